@@ -1,0 +1,61 @@
+#include "foundation/AppPaths.h"
+
+#include "platform/text/SettingsFile.h"
+
+#include <QDir>
+
+namespace {
+QString g_base;
+}
+
+namespace AppPaths {
+
+QString resolveBaseFolder(const QStringList& arguments)
+{
+    const qsizetype i = arguments.indexOf(QStringLiteral("--base"));
+    if (i >= 0 && i + 1 < arguments.size())
+        return QDir(arguments[i + 1]).absolutePath();
+    const QString env = qEnvironmentVariable("VENDIRO_BASE");
+    if (!env.isEmpty())
+        return QDir(env).absolutePath();
+    return QDir::home().filePath(QStringLiteral("Mirtuso"));
+}
+
+void setBaseFolder(const QString& folder)
+{
+    g_base = QDir(folder).absolutePath();
+}
+
+QString baseFolder()
+{
+    if (g_base.isEmpty())
+        g_base = resolveBaseFolder({});
+    return g_base;
+}
+
+QString settingsFolder()
+{
+    return QDir(baseFolder()).filePath(QStringLiteral("vdados"));
+}
+
+QString imagesFolder()
+{
+    return QDir(settingsFolder()).filePath(QStringLiteral("imagens"));
+}
+
+QString settingsFile(const QString& name)
+{
+    return settingsPath(settingsFolder(), name);
+}
+
+QString mainDatabasePath()
+{
+    return settingsPath(settingsFolder(), QStringLiteral("VENDIRODB26.FDB"));
+}
+
+QString localDatabasePath()
+{
+    return settingsPath(settingsFolder(), QStringLiteral("VendiroLocal26.FDB"));
+}
+
+} // namespace AppPaths

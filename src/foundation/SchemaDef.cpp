@@ -1,0 +1,246 @@
+#include "foundation/SchemaDef.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// Sale numbers are the register number followed by a running number, which
+// outgrows a 32-bit integer; these columns hold them.
+const QStringList kSaleNumberColumns = {
+    QStringLiteral("FATURA.NOTA"),     QStringLiteral("RECARQ.NFISCAL"),   QStringLiteral("ESTFIC.NFISCAL"),
+    QStringLiteral("ESTFIC2.NFISCAL"), QStringLiteral("CRECEBER.NFISCAL"),
+};
+
+SchemaDef buildMain()
+{
+    SchemaDef s;
+    s.tables = {
+        {QStringLiteral("CAIXA"), QStringLiteral("CAIXA"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, DATA DATE, HISTORICO VARCHAR(30), DEBITO FLOAT, CREDITO FLOAT, DESP INTEGER, CONTA INTEGER")},
+        {QStringLiteral("CENTROCUSTO"), QStringLiteral("CENTROCUSTO"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, NOME VARCHAR(30), TIPO INTEGER, CODIGO INTEGER")},
+        {QStringLiteral("CHEQUES"), QStringLiteral("CHEQUES"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, BANCO FLOAT, CHEQUE FLOAT, CONTA FLOAT, EMISSAO DATE, VENCIMENTO DATE, BAIXA DATE, VALOR FLOAT, CODCLI INTEGER, NOMEEMITENTE VARCHAR(30), JUROS FLOAT, FATURA VARCHAR(12), VENDEDOR INTEGER, TERMINAL INTEGER, CAIXA INTEGER")},
+        {QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, BLOQUEADO VARCHAR(1), NOME VARCHAR(40), FANTASIA VARCHAR(40), ENDERECO VARCHAR(50), BAIRRO VARCHAR(20), CIDADE VARCHAR(20), ESTADO VARCHAR(2), CEP VARCHAR(9), FONE VARCHAR(15), FAX VARCHAR(15), VEDEDOR INTEGER, EMAIL VARCHAR(40), CONTATO VARCHAR(20), CNPJ VARCHAR(18), ESTADUAL VARCHAR(18), ENTENDERECO VARCHAR(40), ENTREFERENCIA VARCHAR(40), ENTBAIRRO VARCHAR(20), ENTCEP VARCHAR(9), ENTCIDADE VARCHAR(20), ENTESTADO VARCHAR(2), COBENDERECO VARCHAR(40), COBBAIRRO VARCHAR(20), COBCEP VARCHAR(9), COBCIDADE VARCHAR(20), COBESTADO VARCHAR(2), REFCOM VARCHAR(40), REFCOMFONE VARCHAR(15), REFBAN VARCHAR(40), REFBANFONE VARCHAR(15), REFPES VARCHAR(40), REFPESFONE VARCHAR(15), PROEMPRESA VARCHAR(40), PROENDERECO VARCHAR(40), PROBAIRRO VARCHAR(20), PROCIDADE VARCHAR(20), PROESTADO VARCHAR(2), PROCEP VARCHAR(9), PROFONE VARCHAR(15), PRORAMAL VARCHAR(5), PROCARGO VARCHAR(20), PROADMISSAO DATE, PROSALARIO NUMERIC, FILPAI VARCHAR(40), FILMAE VARCHAR(40), FILCONJ VARCHAR(40), NASC DATE, OBS VARCHAR(60), ULTCOMPRA DATE, LIMITE NUMERIC, DESCONTO INTEGER, CADNATUAL VARCHAR(20), CADESTADO VARCHAR(2), TIPOFISJUR VARCHAR(1), ALTERACAO VARCHAR(20), MEMO BLOB, INTERNET VARCHAR(40), CADASTRO DATE, PONTOS FLOAT, REF VARCHAR(40)")},
+        {QStringLiteral("COMPPED"), QStringLiteral("PEDCOMP"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODPED INTEGER, CODIGO VARCHAR(14), QUANT NUMERIC, CUSTO NUMERIC, IPI INTEGER, ICM INTEGER")},
+        {QStringLiteral("COMPRAS"), QStringLiteral("COMPRAS"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, FORNE INTEGER, DATA DATE, ENTREGA DATE, PRAZO VARCHAR(15), OBS VARCHAR(60)")},
+        {QStringLiteral("CONTA"), QStringLiteral("CONTA"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, CONTA INTEGER, NOME VARCHAR(20)")},
+        {QStringLiteral("CRECEBER"), QStringLiteral("CRECEBER"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, NOME VARCHAR(50), EMISSAO DATE, VENCIMENTO DATE, VALOR NUMERIC(12,2), JUROS NUMERIC(12,2), DC VARCHAR(1), NFISCAL INTEGER, TOTAL NUMERIC(12,2), BANCO VARCHAR(10), VENDEDOR INTEGER, CAIXA INTEGER, TERMINAL INTEGER, HISTORICO VARCHAR(30), OPERADOR VARCHAR(20), HORA VARCHAR(20)")},
+        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(40), ENDERECO VARCHAR(40), CIDADE VARCHAR(20), ESTADO VARCHAR(2), FONE VARCHAR(15)")},
+        {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, PEDIDO VARCHAR(14), CODIGO VARCHAR(16), NOME VARCHAR(40), OBS VARCHAR(40), QUANT FLOAT, VALOR FLOAT")},
+        {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, DATA DATE, HORA VARCHAR(8), STATUS VARCHAR(15), VALOR FLOAT, MOTOBOY INTEGER, ENTREGA INTEGER, CLIENTE VARCHAR(40), FONE VARCHAR(20)")},
+        {QStringLiteral("DESPESA"), QStringLiteral("DESPESA"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(20), VALOR FLOAT")},
+        {QStringLiteral("DESPLOJA"), QStringLiteral("DESPESAS"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, DATA DATE, HISTORICO VARCHAR(40), VALOR NUMERIC, CAIXA INTEGER, TERMINAL INTEGER, CCUSTO INTEGER")},
+        {QStringLiteral("EMPRESA"), QStringLiteral(""), false, false,
+         QStringLiteral("EMPRESA VARCHAR(40), ENDERECO VARCHAR(40), CIDADE VARCHAR(20), ESTADO VARCHAR(2), CNPJ VARCHAR(20), IESTADUAL VARCHAR(20), NUMERADOR INTEGER, FISCAL VARCHAR(1), DATAFATURA DATE, CHAVE VARCHAR(240), VENDA INTEGER, SCL1 INTEGER, SCL2 INTEGER, SCL3 INTEGER, SCL4 INTEGER, SCL5 INTEGER, SCC1 INTEGER, SCC2 INTEGER, SCC3 INTEGER, SCC4 INTEGER, SCC5 INTEGER, CANHOTO VARCHAR(1), IMPSIMPLES VARCHAR(1), SISTEMA VARCHAR(1), SANGRIA FLOAT, TELEFONE VARCHAR(20), GRADECOL BLOB, GRADEROW BLOB, CONFIGBALANCA INTEGER, USARBALANCA VARCHAR(1), VALIDADE VARCHAR(100), JUNTAR VARCHAR(1), PONTOS FLOAT, CORBORDA VARCHAR(12), CORFUNDO VARCHAR(12), CORTITULO VARCHAR(12), CORMENU VARCHAR(12)")},
+        {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, BAIRRO VARCHAR(20), TAXA FLOAT")},
+        {QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), DATA DATE, HISTORICO VARCHAR(50), ENTRADA NUMERIC, SAIDA NUMERIC, NFISCAL INTEGER, PEDIDO INTEGER, VENDEDOR INTEGER, VALOR NUMERIC, CLIENTE INTEGER, CCUSTO INTEGER, CAIXA INTEGER, TERMINAL INTEGER, PET VARCHAR(10), HORA VARCHAR(20), GCOL INTEGER, GROW INTEGER, CUSTO FLOAT, TABELA INTEGER")},
+        {QStringLiteral("ESTFIC2"), QStringLiteral("ESTFIC2"), true, true,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), DATA DATE, HISTORICO VARCHAR(50), ENTRADA NUMERIC(12,3), SAIDA NUMERIC(12,3), NFISCAL INTEGER, PEDIDO INTEGER, VENDEDOR INTEGER, VALOR NUMERIC(12,2), CLIENTE INTEGER, CCUSTO INTEGER, CAIXA INTEGER, TERMINAL INTEGER, PET VARCHAR(10), HORA VARCHAR(20), GCOL INTEGER, GROW INTEGER, CUSTO FLOAT, TABELA INTEGER")},
+        {QStringLiteral("EXCLUIDOS"), QStringLiteral("EXCLUIDOS"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, DATA DATE, VALOR FLOAT, CUPOM VARCHAR(30), USUARIO VARCHAR(20)")},
+        {QStringLiteral("FATURA"), QStringLiteral("FATURA"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, NOTA INTEGER, DATA DATE, CLIENTE VARCHAR(50), VALOR NUMERIC, VENDEDOR INTEGER, CODCLIENTE INTEGER, CAIXA INTEGER, TERMINAL INTEGER, HORA VARCHAR(20), DESCONTOS FLOAT, ACRESCIMO FLOAT, TABELA INTEGER, FRETE FLOAT, DELYENTREGA INTEGER, DELYTAXA FLOAT")},
+        {QStringLiteral("FORMAPAGA"), QStringLiteral("FORMAPAGA"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, NOME VARCHAR(20), VALOR FLOAT, VALOR1 FLOAT, VALOR2 FLOAT, BX VARCHAR(1), CD INTEGER, DAV VARCHAR(2)")},
+        {QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(40), ENDERECO VARCHAR(40), CIDADE VARCHAR(20), ESTADO VARCHAR(2), CEP VARCHAR(9), FONE VARCHAR(18), FAX VARCHAR(18), ESTADUAL VARCHAR(18), OPERADOR VARCHAR(20), CNPJ VARCHAR(20), EMAIL VARCHAR(40), PAGINA VARCHAR(40), CONTATO VARCHAR(40)")},
+        {QStringLiteral("GERAID"), QStringLiteral(""), false, false,
+         QStringLiteral("ID INTEGER NOT NULL")},
+        {QStringLiteral("KITMASTER"), QStringLiteral("KITMASTER"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(10), NOME VARCHAR(30), VALOT NUMERIC, IMPFISCAL VARCHAR(4)")},
+        {QStringLiteral("KITPROD"), QStringLiteral("KITPROD"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(10), CODPROD VARCHAR(14), QUANT FLOAT")},
+        {QStringLiteral("MIRTUSO"), QStringLiteral("SENHA"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, NOME VARCHAR(15), SENHA VARCHAR(10), MASTER VARCHAR(1), RECEBER VARCHAR(1), ESTOQUE VARCHAR(1), PAGAR VARCHAR(1), CODVEND INTEGER")},
+        {QStringLiteral("ORCAITEM"), QStringLiteral("ORCAITEM"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), ORCA INTEGER, QUANTIDADE NUMERIC, VALOR NUMERIC, NOME VARCHAR(40), OBS VARCHAR(50), GCOL INTEGER, GROW INTEGER, GRADE VARCHAR(512), GRADEROW BLOB")},
+        {QStringLiteral("ORCAPED"), QStringLiteral("ORCAPED"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, CODCLIENTE INTEGER, VENDEDOR INTEGER, DATA DATE, PAGA VARCHAR(20), DESCONTO FLOAT, PRAZO VARCHAR(20), OBSERVACAO VARCHAR(80), PARCELA VARCHAR(255), TABELA VARCHAR(20), FORMA VARCHAR(20), NPARCELA VARCHAR(20), FATURADO VARCHAR(1), VALOR FLOAT, INTERVALO VARCHAR(3)")},
+        {QStringLiteral("ORDARQPROD"), QStringLiteral("ORDARQPROD"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), CODPROD VARCHAR(14), QUANT NUMERIC, VALOR NUMERIC")},
+        {QStringLiteral("ORDARQSERV"), QStringLiteral("ORDARQSERV"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), NOME VARCHAR(40), QUANT NUMERIC, VALOR NUMERIC")},
+        {QStringLiteral("ORDSERVICO"), QStringLiteral("ORDSERVICO"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, CODCLIENTE INTEGER, STATUS VARCHAR(2), TECNICO VARCHAR(4), DATAENTRADA DATE, MODELO VARCHAR(15), MARCA VARCHAR(15), KM VARCHAR(15), ANO VARCHAR(4), DEFEITO1 VARCHAR(80), DEFEITO2 VARCHAR(80), DEFEITO3 VARCHAR(80), DATARETIRADA DATE, DATACONCLUSAO DATE, EQUIPAMENTO VARCHAR(20), CLIENTE VARCHAR(40), CAIXA INTEGER")},
+        {QStringLiteral("PAGARQ"), QStringLiteral("PAGARQ"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, EMISSAO DATE, VENCIMENTO DATE, BAIXA DATE, VALOR NUMERIC, JUROS NUMERIC, TIPO INTEGER, IMPRESSO VARCHAR(1), NOME VARCHAR(30), NFISCAL INTEGER, TOTAL NUMERIC, BANCO VARCHAR(10), OBS VARCHAR(40)")},
+        {QStringLiteral("PAGFIC"), QStringLiteral("PAGFIC"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, DATA DATE, VALOR NUMERIC, DC VARCHAR(1), VENCIMENTO DATE, JUROS NUMERIC")},
+        {QStringLiteral("PRODUTOS"), QStringLiteral("PRODUTO"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), NOME VARCHAR(40), PESO NUMERIC, CUBAGEM NUMERIC, IPI NUMERIC, CLAS VARCHAR(4), CLASSE INTEGER, VALOR NUMERIC, UNIDADE VARCHAR(2), ESTOQUE NUMERIC, CUSTO NUMERIC, MEDIO NUMERIC, FORNECEDOR INTEGER, MINIMO NUMERIC, COMPOSICAO VARCHAR(1), IMPFISCAL VARCHAR(4), TIPO VARCHAR(1), LOCACAO VARCHAR(5), REFERENCIA VARCHAR(12), COR VARCHAR(12), NUMERO VARCHAR(5), GARANTIA VARCHAR(15), VALIDADE DATE, COMISSAO NUMERIC, VALOR1 NUMERIC, VALOR2 NUMERIC, ENTRADA FLOAT, SAIDA FLOAT, CONTROLE FLOAT, ESTGERAL NUMERIC, MARCA VARCHAR(20), VALOR3 FLOAT, VALOR4 FLOAT, VALOR5 FLOAT, VALOR6 FLOAT, VALOR7 FLOAT, VALOR8 FLOAT, BALANCA VARCHAR(1), CAIXA FLOAT, GRADE VARCHAR(1), CODBARRA VARCHAR(16), VLRPROM FLOAT, ATIVAPROM VARCHAR(1), QUANTPROM FLOAT, GRADECOL VARCHAR(2000), GRADEROW VARCHAR(2000), ETIQUETA VARCHAR(1)")},
+        {QStringLiteral("RECARQ"), QStringLiteral("RECARQ"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, EMISSAO DATE, VENCIMENTO DATE, BAIXA DATE, VALOR NUMERIC, JUROS NUMERIC, TIPO INTEGER, IMPRESSO VARCHAR(1), NOME VARCHAR(50), NFISCAL INTEGER, TOTAL NUMERIC, BANCO VARCHAR(10), VENDEDOR INTEGER, CAIXA INTEGER, CAIXABAIXA INTEGER, VALOR1 NUMERIC, VALOR2 NUMERIC, VALOR3 NUMERIC, TERMINAL INTEGER, HORA VARCHAR(20), FPAGTO INTEGER, TABELA INTEGER")},
+        {QStringLiteral("RECFIC"), QStringLiteral("RECFIC"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, DATA DATE, VALOR NUMERIC, DC VARCHAR(1), VENCIMENTO DATE, JUROS NUMERIC")},
+        {QStringLiteral("SANGRIA"), QStringLiteral("SANGRIA"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CAIXA INTEGER, VALOR FLOAT, DC VARCHAR(1), HISTORICO VARCHAR(25), TERMINAL INTEGER")},
+        {QStringLiteral("SERVICO"), QStringLiteral("SERVICO"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), NOME VARCHAR(30), VALOR NUMERIC")},
+        {QStringLiteral("TIPBAIXA"), QStringLiteral("TIPBAIXA"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(20)")},
+        {QStringLiteral("TIPOS"), QStringLiteral("TIPOS"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(20), QUANT NUMERIC, VALOR NUMERIC")},
+        {QStringLiteral("TPAGAR"), QStringLiteral("TPAGAR"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, TITULO VARCHAR(12), VENCIMENTO DATE, VALOR NUMERIC")},
+        {QStringLiteral("VALES"), QStringLiteral("VALES"), true, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, DATA DATE, HISTORICO VARCHAR(40), DEBITO DECIMAL(12,2), CREDITO DECIMAL(12,2)")},
+        {QStringLiteral("VENDEDOR"), QStringLiteral("VENDEDOR"), false, false,
+         QStringLiteral("ID INTEGER NOT NULL, CODIGO INTEGER, NOME VARCHAR(30), ENDERECO VARCHAR(30), CIDADE VARCHAR(20), ESTADO VARCHAR(2), CNPJ VARCHAR(20), ESTADUAL VARCHAR(20), CEP VARCHAR(10), VALOR NUMERIC, FONE VARCHAR(14)")},
+    };
+
+    // MIRTUSO keeps passwords as salted hashes beside the old plain column.
+    for (TableDef& t : s.tables)
+        if (t.name == QLatin1String("MIRTUSO"))
+            t.declaredColumns += QStringLiteral(", SENHAHASH VARCHAR(200)");
+
+    for (const TableDef& t : s.tables)
+        if (!t.generator.isEmpty() && !s.generators.contains(t.generator))
+            s.generators << t.generator;
+
+    s.triggers = {
+        {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
+        {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
+        {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
+        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::Always},
+        {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
+        {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::WhenMissing},
+        {QStringLiteral("FATURA_BI"), QStringLiteral("FATURA"), QStringLiteral("FATURA"), IdTrigger::WhenMissing},
+        {QStringLiteral("DESPLOJA_BI"), QStringLiteral("DESPLOJA"), QStringLiteral("DESPESAS"), IdTrigger::WhenMissing},
+    };
+
+    // Business codes are unique so that two terminals can never store the same
+    // one; the rest serve the hot look-ups.
+    s.indexes = {
+        {QStringLiteral("UNQ_PRODUTOS_CODIGO"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("UNQ_CLIENTES_CODIGO"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("UNQ_FORNECEDOR_CODIGO"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_PRODUTOS_CODBARRA"), QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRA"), false},
+        {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
+        {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
+        {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_RECARQ_CODIGO"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_RECARQ_DUPLICATA"), QStringLiteral("RECARQ"), QStringLiteral("DUPLICATA"), false},
+        {QStringLiteral("IDX_RECARQ_VENDA"), QStringLiteral("RECARQ"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_FATURA_CAIXA"), QStringLiteral("FATURA"), QStringLiteral("CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_FATURA_NOTA"), QStringLiteral("FATURA"), QStringLiteral("NOTA"), false},
+        {QStringLiteral("IDX_DESPLOJA_CAIXA"), QStringLiteral("DESPLOJA"), QStringLiteral("CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_SANGRIA_CAIXA"), QStringLiteral("SANGRIA"), QStringLiteral("CAIXA, TERMINAL"), false},
+    };
+    // Rows are found again by ID after an edit: tables without a primary key get an index on it.
+    for (const TableDef& t : s.tables)
+        if (t.hasId() && !t.primaryKey)
+            s.indexes << IndexDef{QStringLiteral("IDX_%1_ID").arg(t.name), t.name, QStringLiteral("ID"), false};
+    return s;
+}
+
+SchemaDef buildLocal()
+{
+    SchemaDef s;
+    s.tables = {
+        {QStringLiteral("CONTCAIXA"), QString(), false, false, QStringLiteral("CAIXA INTEGER, NUMEDADOR INTEGER")},
+        {QStringLiteral("CONTDATA"), QStringLiteral("CONTDATA"), false, false,
+         QStringLiteral("ID INTEGER, CAIXA INTEGER, DATA DATE, ABERTURA NUMERIC, NUMERADOR INTEGER, "
+                        "OPERADOR VARCHAR(25), MENSAGEM1 VARCHAR(20), MENSAGEM2 VARCHAR(20)")},
+    };
+    s.generators = {QStringLiteral("CONTDATA")};
+    return s;
+}
+
+} // namespace
+
+QList<ColumnDef> TableDef::columns() const
+{
+    QList<ColumnDef> out;
+    for (const QString& part : declaredColumns.split(u',')) {
+        // A comma inside NUMERIC(12,2) splits the type; join it back.
+        if (!out.isEmpty() && out.last().type.count(u'(') > out.last().type.count(u')')) {
+            out.last().type += u',' + part.trimmed();
+            continue;
+        }
+        const QString p = part.trimmed();
+        const qsizetype sp = p.indexOf(u' ');
+        ColumnDef c;
+        c.name = p.left(sp).toUpper();
+        QString type = p.mid(sp + 1).trimmed().toUpper();
+        if (type.endsWith(QLatin1String(" NOT NULL"))) {
+            c.notNull = true;
+            type.chop(9);
+        }
+        c.type = type.trimmed();
+        out << c;
+    }
+    for (ColumnDef& c : out)
+        c.type = mendedColumnType(name, c.name, c.type);
+    return out;
+}
+
+QString mendedColumnType(const QString& table, const QString& column, const QString& declaredType)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    if (kSaleNumberColumns.contains(table.toUpper() + u'.' + column.toUpper()))
+        return QStringLiteral("BIGINT");
+    if (t == QLatin1String("NUMERIC"))
+        return QStringLiteral("NUMERIC(18,4)");
+    if (t == QLatin1String("FLOAT"))
+        return QStringLiteral("DOUBLE PRECISION");
+    return t;
+}
+
+QString createTableStatement(const TableDef& table)
+{
+    QStringList cols;
+    for (const ColumnDef& c : table.columns())
+        cols << c.name + u' ' + c.type + (c.notNull ? QStringLiteral(" NOT NULL") : QString());
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
+}
+
+QString TriggerDef::createStatement() const
+{
+    const QString body = kind == IdTrigger::Always
+                             ? QStringLiteral("NEW.ID = GEN_ID(%1, 1);").arg(generator)
+                             : QStringLiteral("IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%1, 1);").arg(generator);
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS\nBEGIN\n  %3\nEND")
+        .arg(name, table, body);
+}
+
+QString IndexDef::createStatement() const
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, table, columns);
+}
+
+const TableDef* SchemaDef::table(const QString& name) const
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const SchemaDef& mainSchema()
+{
+    static const SchemaDef s = buildMain();
+    return s;
+}
+
+const SchemaDef& localSchema()
+{
+    static const SchemaDef s = buildLocal();
+    return s;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The description of both databases: what a new installation is created with
+// and what the start-up upgrade brings an older database up to.
+
+struct ColumnDef {
+    QString name;
+    QString type; // as created: "INTEGER", "NUMERIC(18,4)", "VARCHAR(40)", ...
+    bool notNull = false;
+};
+
+struct TableDef {
+    QString name;
+    QString generator; // numbers ID; empty when the table has none
+    bool upgradeTable;  // one of the tables older installations may lack
+    bool primaryKey;    // primary key on ID
+    QString declaredColumns; // the column list as declared, before type mends
+
+    QList<ColumnDef> columns() const;
+    bool hasId() const { return declaredColumns.startsWith(QStringLiteral("ID ")); }
+};
+
+enum class IdTrigger {
+    Always,        // sets NEW.ID from the generator whatever the insert gave
+    WhenMissing,   // only when the insert gave no ID
+};
+
+struct TriggerDef {
+    QString name;
+    QString table;
+    QString generator;
+    IdTrigger kind;
+
+    QString createStatement() const;
+};
+
+struct IndexDef {
+    QString name;
+    QString table;
+    QString columns;
+    bool unique = false;
+
+    QString createStatement() const;
+};
+
+struct SchemaDef {
+    QList<TableDef> tables;
+    QStringList generators;
+    QList<TriggerDef> triggers;
+    QList<IndexDef> indexes;
+
+    const TableDef* table(const QString& name) const;
+};
+
+const SchemaDef& mainSchema();
+const SchemaDef& localSchema();
+
+// The type a declared column is created with: plain NUMERIC becomes
+// NUMERIC(18,4), FLOAT becomes DOUBLE PRECISION, sale-number columns BIGINT.
+QString mendedColumnType(const QString& table, const QString& column, const QString& declaredType);
+
+QString createTableStatement(const TableDef& table);

@@ -1,0 +1,240 @@
+#include "foundation/SchemaUpgrade.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// Catalogue type codes.
+constexpr int kSmallint = 7, kInteger = 8, kFloat = 10, kBigint = 16, kDouble = 27, kBlob = 261;
+
+struct ColumnInfo {
+    int type = 0;
+    int scale = 0;     // negative: decimals
+    int precision = 0; // 0 for plain integers
+};
+
+struct Catalogue {
+    QHash<QString, QHash<QString, ColumnInfo>> tables;
+    QSet<QString> generators, triggers, indexes, primaryKeys;
+};
+
+Catalogue readCatalogue(fb::Connection& db, int& queries)
+{
+    Catalogue c;
+    db.forEach(QStringLiteral(
+                   "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                   "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
+                   "FROM RDB$RELATION_FIELDS RF "
+                   "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                   "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"),
+               {}, [&](const fb::Row& r) {
+                   c.tables[r.at(0).toString()][r.at(1).toString()] =
+                       ColumnInfo{r.at(2).toInt(), r.at(3).toInt(), r.at(4).toInt()};
+               });
+    db.forEach(QStringLiteral(
+                   "SELECT 'G', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'T', TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'I', TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'P', TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                   "WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+               {}, [&](const fb::Row& r) {
+                   const QString kind = r.at(0).toString();
+                   const QString name = r.at(1).toString();
+                   if (kind == u'G')
+                       c.generators << name;
+                   else if (kind == u'T')
+                       c.triggers << name;
+                   else if (kind == u'I')
+                       c.indexes << name;
+                   else
+                       c.primaryKeys << name;
+               });
+    queries += 2;
+    return c;
+}
+
+// Whole digits and decimals an exact numeric type holds; nullopt for other types.
+struct Exact {
+    int wholeDigits;
+    int decimals;
+};
+
+std::optional<Exact> exactOf(const ColumnInfo& c)
+{
+    const int decimals = -c.scale;
+    switch (c.type) {
+    case kSmallint:
+        return Exact{(c.precision ? c.precision : 4) - decimals, decimals};
+    case kInteger:
+        return Exact{(c.precision ? c.precision : 9) - decimals, decimals};
+    case kBigint:
+        return Exact{(c.precision ? c.precision : 18) - decimals, decimals};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Exact> exactOf(const QString& type)
+{
+    if (type == QLatin1String("SMALLINT"))
+        return Exact{4, 0};
+    if (type == QLatin1String("INTEGER"))
+        return Exact{9, 0};
+    if (type == QLatin1String("BIGINT"))
+        return Exact{18, 0};
+    static const QRegularExpression numeric(QStringLiteral("^(NUMERIC|DECIMAL)\\((\\d+)(?:,(\\d+))?\\)$"));
+    const auto m = numeric.match(type);
+    if (m.hasMatch()) {
+        const int p = m.captured(2).toInt();
+        const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        return Exact{p - s, s};
+    }
+    return std::nullopt;
+}
+
+bool needsWidening(const ColumnInfo& current, const QString& described)
+{
+    if (current.type == kFloat && described == QLatin1String("DOUBLE PRECISION"))
+        return true;
+    const auto cur = exactOf(current);
+    const auto want = exactOf(described);
+    return cur && want && (want->wholeDigits > cur->wholeDigits || want->decimals > cur->decimals);
+}
+
+class Upgrader {
+public:
+    Upgrader(fb::Connection& db, UpgradeReport& report) : m_db(db), m_report(report) {}
+
+    bool run(const QString& statement)
+    {
+        try {
+            m_db.execute(statement);
+            m_report.executed << statement;
+            return true;
+        } catch (const fb::Error& e) {
+            m_report.errors << statement.section(u'\n', 0, 0) + QStringLiteral(": ") + e.message();
+            return false;
+        }
+    }
+
+    void gridCopy(const Catalogue& cat)
+    {
+        // Older installations kept the product grid in BLOBs; a text copy sits
+        // beside each, refreshed only where it differs.
+        const auto prod = cat.tables.value(QStringLiteral("PRODUTOS"));
+        for (const QString col : {QStringLiteral("GRADECOL"), QStringLiteral("GRADEROW")}) {
+            if (!prod.contains(col) || prod.value(col).type != kBlob)
+                continue;
+            const QString copy = col + u'2';
+            if (!prod.contains(copy) &&
+                !run(QStringLiteral("ALTER TABLE PRODUTOS ADD %1 VARCHAR(2000)").arg(copy)))
+                continue;
+            const QString text = QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR 2000) AS VARCHAR(2000))").arg(col);
+            run(QStringLiteral("UPDATE PRODUTOS SET %1 = %2 WHERE %1 IS DISTINCT FROM %2").arg(copy, text));
+        }
+    }
+
+private:
+    fb::Connection& m_db;
+    UpgradeReport& m_report;
+};
+
+} // namespace
+
+UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
+{
+    UpgradeReport report;
+    db.connect();
+    db.clearStatementCache();
+    Catalogue cat = readCatalogue(db, report.catalogueQueries);
+    Upgrader up(db, report);
+
+    if (schema.table(QStringLiteral("PRODUTOS")))
+        up.gridCopy(cat);
+
+    QSet<QString> usable; // tables present now
+    for (const TableDef& t : schema.tables) {
+        if (cat.tables.contains(t.name)) {
+            usable << t.name;
+            continue;
+        }
+        if (up.run(createTableStatement(t))) {
+            usable << t.name;
+            auto& cols = cat.tables[t.name];
+            for (const ColumnDef& c : t.columns())
+                cols[c.name] = ColumnInfo{}; // freshly created with the described types
+            cat.primaryKeys.remove(t.name);
+        }
+    }
+
+    for (const QString& g : schema.generators)
+        if (!cat.generators.contains(g))
+            up.run(QStringLiteral("CREATE GENERATOR %1").arg(g));
+
+    for (const TableDef& t : schema.tables) {
+        if (!usable.contains(t.name))
+            continue;
+        auto& present = cat.tables[t.name];
+        for (const ColumnDef& c : t.columns()) {
+            if (!present.contains(c.name)) {
+                up.run(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.name, c.name, c.type));
+            } else if (present.value(c.name).type != 0 && needsWidening(present.value(c.name), c.type)) {
+                up.run(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.name, c.name, c.type));
+            }
+        }
+        if (t.primaryKey && !cat.primaryKeys.contains(t.name))
+            up.run(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (ID)").arg(t.name));
+    }
+
+    for (const TriggerDef& tr : schema.triggers)
+        if (usable.contains(tr.table) && !cat.triggers.contains(tr.name))
+            up.run(tr.createStatement());
+
+    for (const IndexDef& ix : schema.indexes)
+        if (usable.contains(ix.table) && !cat.indexes.contains(ix.name))
+            up.run(ix.createStatement());
+
+    return report;
+}
+
+namespace {
+
+void createDatabase(const fb::ConnectionSettings& settings, const SchemaDef& schema,
+                    const std::function<void(fb::Transaction&)>& seed, UpgradeReport* out)
+{
+    fb::Connection::createDatabase(settings);
+    fb::Connection db(settings);
+    UpgradeReport report = upgradeDatabase(db, schema);
+    if (report.ok())
+        db.inTransaction(seed);
+    if (out)
+        *out = report;
+}
+
+} // namespace
+
+void createMainDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report)
+{
+    createDatabase(settings, mainSchema(), [](fb::Transaction& t) {
+        t.execute(QStringLiteral("INSERT INTO GERAID (ID) VALUES (1)"));
+        t.execute(QStringLiteral("INSERT INTO EMPRESA (EMPRESA, CHAVE, NUMERADOR, SANGRIA, PONTOS, CONFIGBALANCA, "
+                                 "USARBALANCA) VALUES (:EMPRESA, :CHAVE, 0, 0, 0, 0, 'N')"),
+                  {{QStringLiteral("EMPRESA"), QStringLiteral("MINHA LOJA")},
+                   {QStringLiteral("CHAVE"), QStringLiteral("Varejo       Atacado      Promocao     ")}});
+        const auto id = t.nextValue(QStringLiteral("SENHA"));
+        t.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, MASTER) VALUES (:ID, :NOME, :SENHA, 'S')"),
+                  {{QStringLiteral("ID"), id},
+                   {QStringLiteral("NOME"), QString::fromLatin1(kFirstUserName)},
+                   {QStringLiteral("SENHA"), QString::fromLatin1(kFirstUserPassword)}});
+    }, report);
+}
+
+void createLocalDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report)
+{
+    createDatabase(settings, localSchema(), [](fb::Transaction& t) {
+        t.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+    }, report);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/SchemaDef.h"
+#include "platform/firebird/Connection.h"
+
+#include <QStringList>
+
+// Brings a database up to its description: creates missing tables, columns,
+// generators, keys, triggers and indexes, and widens columns whose described
+// type holds more. Never drops, renames or narrows anything. Each statement
+// commits on its own, so a step left half done is completed at the next start.
+struct UpgradeReport {
+    QStringList executed;   // statements that ran
+    QStringList errors;     // "statement: engine message", in order
+    int catalogueQueries = 0;
+    bool ok() const { return errors.isEmpty(); }
+};
+
+UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema);
+
+// Creates a new database file with the whole schema and its first rows
+// (company row, generator row and first user; the local register row).
+void createMainDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report = nullptr);
+void createLocalDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report = nullptr);
+
+// The first user of a new installation (a master user).
+inline constexpr const char* kFirstUserName = "MASTER";
+inline constexpr const char* kFirstUserPassword = "vendiro";

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Value.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace fb {
+
+class Transaction;
+
+struct ConnectionSettings {
+    // Bare path: embedded engine. "host:path": a database server.
+    QString database;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    // Seconds a statement waits for another transaction's row lock.
+    int lockTimeoutSeconds = 5;
+    // Times a transaction is run again after an update conflict or a lock time-out.
+    int retries = 3;
+};
+
+// One attachment to a database. Statements outside an explicit transaction
+// commit on their own; Transaction groups several into one unit.
+// Not thread-safe: a worker thread opens a connection of its own.
+class Connection {
+public:
+    Connection();
+    explicit Connection(ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const ConnectionSettings& settings() const { return m_settings; }
+    void setSettings(const ConnectionSettings& settings);
+    void setDatabase(const QString& database);
+    QString database() const { return m_settings.database; }
+
+    // Creates the database file (SQL dialect 3, default character set UTF8).
+    static void createDatabase(const ConnectionSettings& settings, int pageSize = 8192);
+
+    void connect();
+    void disconnect() noexcept;
+    bool isConnected() const;
+
+    // Runs a statement in a transaction of its own: rows of a select, nothing for others.
+    Rows query(const QString& sql, const Params& params = {});
+    // The first row, or nothing.
+    std::optional<Row> queryFirst(const QString& sql, const Params& params = {});
+    // Executes a statement in a transaction of its own; returns the rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Reads rows one at a time without holding them all.
+    void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn);
+
+    Transaction begin();
+
+    // Runs `work` in one transaction and commits it. An update conflict or a lock
+    // time-out rolls it back and runs `work` again, up to settings().retries more
+    // times; any other error, or the last one, rolls back and is thrown.
+    void inTransaction(const std::function<void(Transaction&)>& work);
+
+    // Forgets prepared statements (before schema changes).
+    void clearStatementCache();
+    // Statements prepared since the connection was made (cache hits excluded).
+    int preparedCount() const;
+    // Statements run since the connection was made.
+    int executedCount() const;
+
+    struct Impl;
+
+private:
+    friend class Transaction;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Impl> d;
+};
+
+// An explicit transaction: read committed, record version, wait with the
+// connection's lock time-out. Rolled back on destruction unless committed.
+class Transaction {
+public:
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    Rows query(const QString& sql, const Params& params = {});
+    std::optional<Row> queryFirst(const QString& sql, const Params& params = {});
+    int execute(const QString& sql, const Params& params = {});
+    void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn);
+    // The next value of a generator (its name is a fixed identifier, never user text).
+    std::int64_t nextValue(const QString& generator, int step = 1);
+
+    void commit();
+    void rollback() noexcept;
+    bool isActive() const;
+
+    Connection& connection() { return *m_connection; }
+
+private:
+    friend class Connection;
+    Transaction(Connection& connection, bool readOnly);
+    Connection* m_connection;
+    void* m_handle; // Firebird::ITransaction
+};
+
+// Splits ":name" parameters out of a statement: returns the text with "?" in
+// their place and fills `names` with them in order. Literals, quoted
+// identifiers and comments are left alone.
+QString convertNamedParameters(const QString& sql, QStringList& names);
+
+} // namespace fb

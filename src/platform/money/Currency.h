@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// Fixed-point amount with four decimals (value × 10 000 in a signed 64-bit
+// integer), the store's one type for prices, amounts and quantities.
+// Arithmetic is exact; rounding happens only where a caller asks for it.
+class Currency {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+
+    static constexpr Currency fromRaw(std::int64_t raw) { return Currency(raw); }
+    static constexpr Currency fromUnits(std::int64_t units) { return Currency(units * Scale); }
+    static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
+    // A decimal held as an integer with `scale` decimals (as a database NUMERIC
+    // arrives). More than four decimals are rounded half away from zero.
+    static Currency fromScaled(std::int64_t value, int scale);
+
+    // Accepts "1.234,56", "1234,56", "1234.56", "-0,0001", with blanks around;
+    // thousands points are only taken before a decimal comma. Anything else,
+    // including more than four decimals, is refused.
+    static std::optional<Currency> parse(const QString& text);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    // The value with `scale` decimals, rounded half away from zero when fewer than four.
+    std::int64_t toScaled(int scale) const;
+
+    Currency roundedTo(int decimals) const;
+    Currency roundedToCents() const { return roundedTo(2); }
+
+    // pt-BR text: "1.234,56" (thousands points and `decimals` places, rounded).
+    QString format(int decimals = 2) const;
+    // Plain text with a decimal point and no grouping, for files and logs: "1234.5600".
+    QString toPlainString(int decimals = 4) const;
+    double toDouble() const { return double(m_raw) / Scale; }
+
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+
+    constexpr Currency operator-() const { return Currency(-m_raw); }
+    constexpr Currency operator+(Currency o) const { return Currency(m_raw + o.m_raw); }
+    constexpr Currency operator-(Currency o) const { return Currency(m_raw - o.m_raw); }
+    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
+    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    // Product of two fixed-point values (price × quantity), rounded half away
+    // from zero to four decimals.
+    Currency operator*(Currency o) const;
+    Currency operator*(std::int64_t n) const { return Currency(m_raw * n); }
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    constexpr explicit Currency(std::int64_t raw) : m_raw(raw) {}
+    std::int64_t m_raw = 0;
+};
