@@ -185,8 +185,10 @@ QList<ColumnDef> TableDef::columns() const
         c.type = type.trimmed();
         out << c;
     }
-    for (ColumnDef& c : out)
+    for (ColumnDef& c : out) {
+        c.declaredType = c.type;
         c.type = mendedColumnType(name, c.name, c.type);
+    }
     return out;
 }
 

@@ -9,7 +9,8 @@
 
 struct ColumnDef {
     QString name;
-    QString type; // as created: "INTEGER", "NUMERIC(18,4)", "VARCHAR(40)", ...
+    QString type;         // as created: "INTEGER", "NUMERIC(18,4)", "VARCHAR(40)", ...
+    QString declaredType; // as declared, before the mends (what older installations have)
     bool notNull = false;
 };
 

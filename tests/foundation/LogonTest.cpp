@@ -1,0 +1,172 @@
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "platform/text/SettingsFile.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace testing_support;
+
+namespace {
+
+// A TLogon on copies of a new installation's databases.
+class LogonFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
+        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))));
+    }
+
+    TempDir dir;
+    TLogon logon;
+};
+
+struct NamedCase {
+    const char* name;
+    const char* query; // the query that must hold the statement
+    bool local;
+};
+
+TEST_F(LogonFixture, RunNamedQueryPicksQueryByUpperCasedName)
+{
+    const NamedCase cases[] = {
+        {"produtos", "Produtos", false}, {"PRODUTOS", "Produtos", false}, {"XYZ", "Atualiza", false},
+        {"atualiza2", "Atualiza2", false}, {"Pesquisa", "Pesquisa", false}, {"entregador", "Entregador", false},
+        {"Mirtuso", "Atualiza", false}, // has a query of its own but is not routed by name
+        {"contcaixa", "ContCaixa", true}, {"ContData", "ContData", true},
+    };
+    for (const auto& c : cases) {
+        const QString table = c.local ? QStringLiteral("CONTCAIXA") : QStringLiteral("EMPRESA");
+        const QString sql = QStringLiteral("select count(*) as N from ") + table;
+        SharedQuery& q = logon.RunNamedQuery(QString::fromUtf8(c.name), sql, QStringLiteral("open"));
+        EXPECT_EQ(q.name(), QString::fromUtf8(c.query)) << c.name;
+        EXPECT_EQ(&q.connection(), c.local ? &logon.ConLocal : &logon.Conecta) << c.name;
+        EXPECT_TRUE(q.isOpen()) << c.name;
+        EXPECT_EQ(q.fieldByName(QStringLiteral("N")).toInt(), 1) << c.name;
+        EXPECT_EQ(logon.query(QString::fromUtf8(c.query)).sql(), sql) << c.name;
+    }
+}
+
+TEST_F(LogonFixture, RunNamedQueryModes)
+{
+    // EXEC runs the statement, OPEN reads rows, anything else only replaces the text.
+    logon.RunNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update EMPRESA set EMPRESA = :N"), QStringLiteral("Exec"),
+                        {{QStringLiteral("N"), QStringLiteral("Loja da Esquina")}});
+    SharedQuery& q = logon.RunNamedQuery(QStringLiteral("Empresa"), QStringLiteral("select EMPRESA from EMPRESA"),
+                                         QStringLiteral("OPEN"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EMPRESA")).toString(), QStringLiteral("Loja da Esquina"));
+
+    SharedQuery& kept = logon.RunNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("delete from EMPRESA"),
+                                            QStringLiteral("prepare"));
+    EXPECT_FALSE(kept.isOpen());
+    EXPECT_EQ(kept.sql(), QStringLiteral("delete from EMPRESA"));
+    EXPECT_EQ(logon.Conecta.query(QStringLiteral("select count(*) from EMPRESA")).front().at(0).toInt(), 1);
+}
+
+TEST_F(LogonFixture, RunNamedQueryErrorsReachTheCaller)
+{
+    EXPECT_THROW(logon.RunNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from NAO_EXISTE"),
+                                     QStringLiteral("OPEN")),
+                 fb::Error);
+}
+
+TEST_F(LogonFixture, LogonCloseDisconnectsAndNextUseReconnects)
+{
+    logon.RunNamedQuery(QStringLiteral("Empresa"), QStringLiteral("select * from EMPRESA"), QStringLiteral("OPEN"));
+    logon.Conecta.connect();
+    logon.ConLocal.connect();
+    logon.LogonClose();
+    EXPECT_FALSE(logon.Conecta.isConnected());
+    EXPECT_FALSE(logon.ConLocal.isConnected());
+    EXPECT_FALSE(logon.query(QStringLiteral("Empresa")).isOpen());
+    logon.LogonClose(); // twice is harmless
+    SharedQuery& q = logon.RunNamedQuery(QStringLiteral("ContCaixa"), QStringLiteral("select CAIXA from CONTCAIXA"),
+                                         QStringLiteral("OPEN"));
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(logon.ConLocal.isConnected());
+}
+
+// First start of a single-computer installation on an empty base folder.
+class FirstStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        logon.onError = [this](const QString& m) { errors << m; };
+        logon.onServerUnreachable = [this](const QString& server) {
+            unreachable << server;
+            return abortOnFailure;
+        };
+    }
+
+    TempDir dir;
+    TLogon logon;
+    QStringList errors;
+    QStringList unreachable;
+    bool abortOnFailure = false;
+};
+
+TEST_F(FirstStart, CreatesBothDatabasesAndASecondStartChangesNothing)
+{
+    ASSERT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("loja/vdados/VENDIRODB26.FDB"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("loja/vdados/VendiroLocal26.FDB"))));
+    EXPECT_TRUE(logon.ServerAddress.isEmpty());
+    EXPECT_TRUE(logon.mainUpgrade.executed.isEmpty());
+
+    const auto company = logon.Conecta.query(QStringLiteral("select count(*) from EMPRESA")).front().at(0).toInt();
+    const auto ids = logon.Conecta.query(QStringLiteral("select count(*) from GERAID")).front().at(0).toInt();
+    const auto masters = logon.Conecta.query(QStringLiteral("select count(*) from MIRTUSO where MASTER = 'S'")).front().at(0).toInt();
+    const auto local = logon.ConLocal.query(QStringLiteral("select CAIXA, NUMEDADOR from CONTCAIXA"));
+    EXPECT_EQ(company, 1);
+    EXPECT_EQ(ids, 1);
+    EXPECT_EQ(masters, 1);
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_EQ(local[0][QStringLiteral("CAIXA")].toInt(), 0);
+    EXPECT_EQ(local[0][QStringLiteral("NUMEDADOR")].toInt(), 0);
+    logon.LogonClose();
+
+    TLogon again;
+    again.onError = [this](const QString& m) { errors << m; };
+    ASSERT_EQ(again.DataModuleCreate(), TLogon::StartResult::Connected);
+    EXPECT_TRUE(again.mainUpgrade.executed.isEmpty()) << again.mainUpgrade.executed.join(u'\n').toStdString();
+    EXPECT_TRUE(again.localUpgrade.executed.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(again.Conecta.query(QStringLiteral("select count(*) from MIRTUSO")).front().at(0).toInt(), 1);
+}
+
+TEST_F(FirstStart, AbortAfterUnreachableServerTouchesNoDatabase)
+{
+    const QString vdados = dir.file(QStringLiteral("loja/vdados"));
+    QDir().mkpath(vdados);
+    // A networked terminal whose server does not answer (nothing listens on this loopback port's server).
+    ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/Instalacao.ini"), {QStringLiteral("1")}));
+    ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/SetupRede.ini"), {QStringLiteral("127.0.0.2")}));
+    abortOnFailure = true;
+
+    EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Aborted);
+    EXPECT_EQ(unreachable, QStringList{QStringLiteral("127.0.0.2")});
+    EXPECT_FALSE(logon.Conecta.isConnected());
+    EXPECT_FALSE(QFileInfo::exists(vdados + QStringLiteral("/VENDIRODB26.FDB")));
+}
+
+TEST_F(FirstStart, ConnectAfterUnreachableServerFallsBackToFilesOnThisComputer)
+{
+    const QString vdados = dir.file(QStringLiteral("loja/vdados"));
+    QDir().mkpath(vdados);
+    ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/Instalacao.ini"), {QStringLiteral("1")}));
+    ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/SetupRede.ini"), {QStringLiteral("127.0.0.2")}));
+    abortOnFailure = false;
+
+    EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(unreachable.size(), 1);
+    EXPECT_EQ(logon.Conecta.database(), AppPaths::mainDatabasePath());
+    EXPECT_TRUE(logon.Conecta.isConnected());
+}
+
+} // namespace

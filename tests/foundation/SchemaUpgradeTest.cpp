@@ -1,0 +1,295 @@
+#include "foundation/SchemaUpgrade.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace testing_support;
+
+namespace {
+
+struct ColumnShape {
+    int type, scale;
+    bool operator==(const ColumnShape&) const = default;
+};
+
+// table -> column -> (type, scale) of every user table.
+QMap<QString, QMap<QString, ColumnShape>> columnsOf(fb::Connection& db)
+{
+    QMap<QString, QMap<QString, ColumnShape>> out;
+    for (const fb::Row& r : db.query(QStringLiteral(
+             "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE "
+             "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0")))
+        out[r.at(0).toString()][r.at(1).toString()] = {r.at(2).toInt(), r.at(3).toInt()};
+    return out;
+}
+
+QSet<QString> namesOf(fb::Connection& db, const QString& sql)
+{
+    QSet<QString> out;
+    for (const fb::Row& r : db.query(sql))
+        out << r.at(0).toString();
+    return out;
+}
+
+QSet<QString> generators(fb::Connection& db)
+{
+    return namesOf(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"));
+}
+QSet<QString> triggers(fb::Connection& db)
+{
+    return namesOf(db, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"));
+}
+QSet<QString> indexes(fb::Connection& db)
+{
+    return namesOf(db, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 "
+                                      "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'"));
+}
+QSet<QString> primaryKeys(fb::Connection& db)
+{
+    return namesOf(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                      "WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+}
+
+// Columns that older installations added later, one by one.
+const QSet<QString> kLaterColumns = {
+    QStringLiteral("PRODUTOS.CODBARRA"), QStringLiteral("PRODUTOS.ETIQUETA"), QStringLiteral("PRODUTOS.VLRPROM"),
+    QStringLiteral("EMPRESA.CORBORDA"),  QStringLiteral("EMPRESA.CORMENU"),   QStringLiteral("FATURA.DESCONTOS"),
+    QStringLiteral("RECARQ.FPAGTO"),     QStringLiteral("CLIENTES.PONTOS"),   QStringLiteral("ORCAITEM.GRADEROW"),
+    QStringLiteral("CONTDATA.OPERADOR"), QStringLiteral("CONTDATA.MENSAGEM1"), QStringLiteral("CONTDATA.MENSAGEM2"),
+};
+
+// Builds a database as an old installation has it: only the tables it came
+// with, their declared types (plain NUMERIC, FLOAT, INTEGER sale numbers), the
+// product grid in BLOBs, and without the columns added later.
+void buildOldDatabase(fb::Connection& db, const SchemaDef& schema)
+{
+    for (const TableDef& t : schema.tables) {
+        if (t.upgradeTable)
+            continue;
+        QStringList cols;
+        for (const ColumnDef& c : t.columns()) {
+            if (kLaterColumns.contains(t.name + u'.' + c.name) || c.name == QLatin1String("SENHAHASH"))
+                continue;
+            QString type = c.declaredType;
+            if (t.name == QLatin1String("PRODUTOS") && (c.name == QLatin1String("GRADECOL") || c.name == QLatin1String("GRADEROW")))
+                type = QStringLiteral("BLOB SUB_TYPE TEXT");
+            cols << c.name + u' ' + type + (c.notNull ? QStringLiteral(" NOT NULL") : QString());
+        }
+        db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+    }
+    for (const TableDef& t : schema.tables)
+        if (!t.upgradeTable && !t.generator.isEmpty() && !generators(db).contains(t.generator))
+            db.execute(QStringLiteral("CREATE GENERATOR ") + t.generator);
+}
+
+TEST(SchemaUpgrade, NewDatabaseIsCompleteAndACheckRunsOnlyCatalogueQueries)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    const auto before = columnsOf(db);
+    for (const TableDef& t : mainSchema().tables) {
+        ASSERT_TRUE(before.contains(t.name)) << t.name.toStdString();
+        EXPECT_EQ(before[t.name].size(), t.columns().size()) << t.name.toStdString();
+    }
+    EXPECT_EQ(generators(db), QSet<QString>(mainSchema().generators.begin(), mainSchema().generators.end()));
+
+    db.disconnect();
+    db.connect();
+    const UpgradeReport report = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(report.executed.isEmpty()) << report.executed.join(u'\n').toStdString();
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(report.catalogueQueries, 2);
+    EXPECT_EQ(db.executedCount(), 2);
+    EXPECT_EQ(columnsOf(db), before);
+}
+
+TEST(SchemaUpgrade, ColumnTypesCarryTheMends)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    const auto cols = columnsOf(db);
+    const struct {
+        const char* table;
+        const char* column;
+        ColumnShape shape;
+    } cases[] = {
+        {"FATURA", "NOTA", {16, 0}},          // sale numbers: BIGINT
+        {"RECARQ", "NFISCAL", {16, 0}},
+        {"ESTFIC", "NFISCAL", {16, 0}},
+        {"PRODUTOS", "VALOR", {16, -4}},       // plain NUMERIC: NUMERIC(18,4)
+        {"DESPLOJA", "VALOR", {16, -4}},
+        {"SANGRIA", "VALOR", {27, 0}},         // FLOAT: DOUBLE PRECISION
+        {"CRECEBER", "VALOR", {16, -2}},       // NUMERIC(12,2) as declared
+        {"ESTFIC2", "ENTRADA", {16, -3}},      // NUMERIC(12,3) as declared
+        {"PRODUTOS", "GRADECOL", {37, 0}},     // VARCHAR(2000)
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cols[QString::fromLatin1(c.table)][QString::fromLatin1(c.column)], c.shape) << c.table << '.' << c.column;
+
+    fb::Connection local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+    EXPECT_EQ((columnsOf(local)[QStringLiteral("CONTDATA")][QStringLiteral("ABERTURA")]), (ColumnShape{16, -4}));
+}
+
+TEST(SchemaUpgrade, OldDatabaseIsBroughtFullyUpToDateInOneStartWithItsData)
+{
+    TempDir dir;
+    fb::Connection fresh(settingsFor(copyMainDatabase(dir.file(QStringLiteral("new.fdb")))));
+    const auto target = columnsOf(fresh);
+
+    fb::Connection db(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("old.fdb")))));
+    buildOldDatabase(db, mainSchema());
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, GRADECOL, GRADEROW) VALUES (:ID, :C, :N, 12, :GC, :GR)"),
+               {{QStringLiteral("ID"), 1}, {QStringLiteral("C"), QStringLiteral("000001")}, {QStringLiteral("N"), QStringLiteral("Camiseta")},
+                {QStringLiteral("GC"), QStringLiteral("P;M;G")}, {QStringLiteral("GR"), QStringLiteral("Azul;Branca")}});
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, GRADECOL) VALUES (2, '000002', 'Bermuda', '38;40')"));
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (3, '000003', 'Meia')"));
+    db.execute(QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, TERMINAL, VALOR) VALUES (1, 30012, 3, 1, 25)"));
+    db.execute(QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR) VALUES (1, 3, 10.5)"));
+
+    const UpgradeReport report = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
+
+    auto cols = columnsOf(db);
+    for (auto t = target.begin(); t != target.end(); ++t) {
+        for (auto c = t.value().begin(); c != t.value().end(); ++c) {
+            const bool grid = t.key() == QLatin1String("PRODUTOS") &&
+                              (c.key() == QLatin1String("GRADECOL") || c.key() == QLatin1String("GRADEROW"));
+            if (grid)
+                EXPECT_EQ(cols[t.key()][c.key()].type, 261) << "the grid BLOBs stay BLOBs";
+            else
+                EXPECT_EQ(cols[t.key()][c.key()], c.value()) << t.key().toStdString() << '.' << c.key().toStdString();
+        }
+    }
+    EXPECT_EQ(generators(db), generators(fresh));
+    EXPECT_EQ(triggers(db), triggers(fresh));
+    EXPECT_EQ(indexes(db), indexes(fresh));
+    EXPECT_EQ(primaryKeys(db), primaryKeys(fresh));
+
+    const auto grid = db.query(QStringLiteral("SELECT CODIGO, GRADECOL2, GRADEROW2 FROM PRODUTOS ORDER BY CODIGO"));
+    ASSERT_EQ(grid.size(), 3u);
+    EXPECT_EQ(grid[0][QStringLiteral("GRADECOL2")].toString(), QStringLiteral("P;M;G"));
+    EXPECT_EQ(grid[0][QStringLiteral("GRADEROW2")].toString(), QStringLiteral("Azul;Branca"));
+    EXPECT_EQ(grid[1][QStringLiteral("GRADECOL2")].toString(), QStringLiteral("38;40"));
+    EXPECT_TRUE(grid[2][QStringLiteral("GRADECOL2")].isNull());
+
+    // Data kept through the widening, and the widened columns take what they could not before.
+    const auto sale = db.query(QStringLiteral("SELECT NOTA, VALOR FROM FATURA")).front();
+    EXPECT_EQ(sale[QStringLiteral("NOTA")].toLongLong(), 30012);
+    EXPECT_EQ(sale[QStringLiteral("VALOR")].toCurrency(), Currency::fromUnits(25));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT VALOR FROM SANGRIA")).front().at(0).toCurrency(), *Currency::parse("10,5"));
+    db.execute(QStringLiteral("UPDATE FATURA SET NOTA = :N, VALOR = :V"),
+               {{QStringLiteral("N"), qint64(991234567890)}, {QStringLiteral("V"), *Currency::parse("25,99")}});
+    const auto widened = db.query(QStringLiteral("SELECT NOTA, VALOR FROM FATURA")).front();
+    EXPECT_EQ(widened[QStringLiteral("NOTA")].toLongLong(), 991234567890);
+    EXPECT_EQ(widened[QStringLiteral("VALOR")].toCurrency(), *Currency::parse("25,99"));
+
+    // The next start only looks; the grid copy finds nothing to refresh.
+    db.disconnect();
+    const UpgradeReport second = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(second.ok());
+    for (const QString& statement : second.executed)
+        EXPECT_TRUE(statement.startsWith(QLatin1String("UPDATE PRODUTOS SET GRADE"))) << statement.toStdString();
+}
+
+TEST(SchemaUpgrade, OldLocalDatabaseGetsItsLaterColumns)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("local.fdb")))));
+    buildOldDatabase(db, localSchema());
+    db.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (4, 7)"));
+    const UpgradeReport r = upgradeDatabase(db, localSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    const auto cols = columnsOf(db)[QStringLiteral("CONTDATA")];
+    for (const char* c : {"OPERADOR", "MENSAGEM1", "MENSAGEM2"})
+        EXPECT_TRUE(cols.contains(QString::fromLatin1(c))) << c;
+    EXPECT_EQ(db.query(QStringLiteral("SELECT NUMEDADOR FROM CONTCAIXA")).front().at(0).toInt(), 7);
+}
+
+// A main database as a new installation has it, less the objects a case removes.
+class MissingObjects : public ::testing::Test {
+protected:
+    void SetUp() override { db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))); }
+    TempDir dir;
+    fb::Connection db;
+};
+
+TEST_F(MissingObjects, MissingTableIsCreatedWithGeneratorAndTrigger)
+{
+    db.execute(QStringLiteral("DROP TRIGGER VALES_BI0"));
+    db.execute(QStringLiteral("DROP TABLE VALES"));
+    db.execute(QStringLiteral("DROP GENERATOR VALES"));
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(generators(db).contains(QStringLiteral("VALES")));
+    db.execute(QStringLiteral("INSERT INTO VALES (ID, CODIGO) VALUES (999, 1)"));
+    db.execute(QStringLiteral("INSERT INTO VALES (ID, CODIGO) VALUES (999, 2)"));
+    const auto ids = db.query(QStringLiteral("SELECT ID FROM VALES ORDER BY CODIGO"));
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0].at(0).toInt(), 1) << "the trigger numbers the row whatever the insert gave";
+    EXPECT_EQ(ids[1].at(0).toInt(), 2);
+}
+
+TEST_F(MissingObjects, GeneratorLeftWithoutItsTableDoesNotStopTheUpgrade)
+{
+    for (const char* t : {"CHEQUES", "DESPESA", "EXCLUIDOS"})
+        db.execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(t)); // generators stay behind
+    db.execute(QStringLiteral("DROP TRIGGER VALES_BI0"));
+    db.execute(QStringLiteral("DROP TABLE VALES"));
+    db.execute(QStringLiteral("ALTER TABLE PRODUTOS DROP ETIQUETA"));
+
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    const auto cols = columnsOf(db);
+    for (const char* t : {"CHEQUES", "DESPESA", "EXCLUIDOS", "VALES"})
+        EXPECT_TRUE(cols.contains(QString::fromLatin1(t))) << t;
+    EXPECT_TRUE(cols[QStringLiteral("PRODUTOS")].contains(QStringLiteral("ETIQUETA")));
+    EXPECT_TRUE(primaryKeys(db).contains(QStringLiteral("CHEQUES")));
+    EXPECT_TRUE(triggers(db).contains(QStringLiteral("VALES_BI0")));
+}
+
+TEST_F(MissingObjects, TableCreatedInPartIsCompletedNextStart)
+{
+    // As if an earlier start stopped right after CREATE TABLE.
+    db.execute(QStringLiteral("DROP TRIGGER DELIVERE"));
+    db.execute(QStringLiteral("DROP TABLE DELIVERE"));
+    const TableDef* t = mainSchema().table(QStringLiteral("DELIVERE"));
+    db.execute(createTableStatement(*t));
+
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(primaryKeys(db).contains(QStringLiteral("DELIVERE")));
+    EXPECT_TRUE(triggers(db).contains(QStringLiteral("DELIVERE")));
+}
+
+TEST_F(MissingObjects, FailingStatementIsReportedAndTheRestGoesOn)
+{
+    db.execute(QStringLiteral("DROP INDEX UNQ_CLIENTES_CODIGO"));
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'A')"));
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'B')"));
+    db.execute(QStringLiteral("ALTER TABLE EMPRESA DROP CORMENU"));
+
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(QStringLiteral("UNQ_CLIENTES_CODIGO")));
+    EXPECT_TRUE(columnsOf(db)[QStringLiteral("EMPRESA")].contains(QStringLiteral("CORMENU")));
+}
+
+TEST_F(MissingObjects, IdTriggersOfTheSaleTables)
+{
+    // Rows written without an ID get the next value; a given ID stays.
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, ENTRADA) VALUES ('000001', 1)"));
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (500, '000002', 1)"));
+    db.execute(QStringLiteral("INSERT INTO DESPLOJA (HISTORICO, VALOR) VALUES ('Desconto Cupom 1', 2)"));
+    const auto est = db.query(QStringLiteral("SELECT ID FROM ESTFIC ORDER BY CODIGO"));
+    EXPECT_EQ(est[0].at(0).toInt(), 1);
+    EXPECT_EQ(est[1].at(0).toInt(), 500);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT GEN_ID(DESPESAS, 0) FROM RDB$DATABASE")).front().at(0).toInt(), 1);
+
+    db.execute(QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO) VALUES (77, 1)"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM DELIVERE")).front().at(0).toInt(), 1);
+}
+
+} // namespace
