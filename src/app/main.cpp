@@ -8,11 +8,48 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStyleFactory>
+
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+// The database engine handles SIGINT and SIGTERM by shutting itself down under
+// the program's feet. Block them in every thread (before any thread starts)
+// and read them from a descriptor, so that the program closes its databases
+// and ends as asked.
+int blockTerminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+void quitOnTerminationSignals(QApplication& app, int fd)
+{
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, fd] {
+        signalfd_siginfo info;
+        [[maybe_unused]] auto n = ::read(fd, &info, sizeof info);
+        app.quit();
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    const int signalFd = blockTerminationSignals();
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(assets);
     AppPaths::setBaseFolder(AppPaths::resolveBaseFolder(app.arguments()));
 
     // One copy per computer.
@@ -37,6 +74,7 @@ int main(int argc, char* argv[])
     Logon = &logon;
     if (logon.DataModuleCreate() == TLogon::StartResult::Aborted)
         return 0;
+    quitOnTerminationSignals(app, signalFd);
 
     TTabela tabela(logon.Conecta);
     Tabela = &tabela;
