@@ -58,8 +58,8 @@ Currency Value::toCurrency() const
     if (auto d = decimal())
         return Currency::fromScaled(d->value, d->scale);
     if (auto d = std::get_if<double>(&m_v)) {
-        // Legacy floating columns: take the shortest decimal text of the value,
-        // so 0.1 stays 0,1 instead of its binary neighbour.
+        // Floating columns: round the binary value to four decimals through its
+        // decimal text, so 0.1 reads as 0,1 and not as its binary neighbour.
         auto c = Currency::parse(QString::number(*d, 'f', 4));
         if (!c)
             throw Error(QStringLiteral("Valor %1 fora da faixa de valores monetários.").arg(*d));
