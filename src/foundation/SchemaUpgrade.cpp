@@ -125,7 +125,7 @@ public:
         // Older installations kept the product grid in BLOBs; a text copy sits
         // beside each, refreshed only where it differs.
         const auto prod = cat.tables.value(QStringLiteral("PRODUTOS"));
-        for (const QString col : {QStringLiteral("GRADECOL"), QStringLiteral("GRADEROW")}) {
+        for (const QString& col : {QStringLiteral("GRADECOL"), QStringLiteral("GRADEROW")}) {
             if (!prod.contains(col) || prod.value(col).type != kBlob)
                 continue;
             const QString copy = col + u'2';

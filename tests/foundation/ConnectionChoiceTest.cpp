@@ -23,8 +23,9 @@ TEST_P(ConnectionChoice, BuildsBothDatabaseStrings)
 {
     const ChoiceCase& c = GetParam();
     TempDir dir;
-    if (c.setupRede)
+    if (c.setupRede) {
         ASSERT_TRUE(writeSettingsFile(dir.file(QStringLiteral("SetupRede.ini")), *c.setupRede));
+    }
     const QString mainPath = QStringLiteral("/loja/vdados/VENDIRODB26.FDB");
     const QString localPath = QStringLiteral("/loja/vdados/VendiroLocal26.FDB");
 

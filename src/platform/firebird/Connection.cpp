@@ -18,6 +18,7 @@ constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr int kStatementCacheSize = 256;
+constexpr qsizetype kMaxVarchar = 32765; // bytes a VARCHAR parameter can carry
 
 IMaster* master()
 {
@@ -214,9 +215,17 @@ struct Connection::Impl {
                     setType(SQL_DOUBLE, 8);
                 } else if (v.isText()) {
                     texts[i] = v.toString().toUtf8();
+                    if (texts[i].size() > kMaxVarchar)
+                        throw Error(QStringLiteral("Texto longo demais (%1 bytes) para o parâmetro :%2.")
+                                        .arg(texts[i].size())
+                                        .arg(p.names.value(int(i))));
                     setType(SQL_VARYING, unsigned(std::max<qsizetype>(texts[i].size(), 1)), 0, kCharsetUtf8);
                 } else if (v.isBytes()) {
                     texts[i] = v.toBytes();
+                    if (texts[i].size() > kMaxVarchar)
+                        throw Error(QStringLiteral("Dado longo demais (%1 bytes) para o parâmetro :%2.")
+                                        .arg(texts[i].size())
+                                        .arg(p.names.value(int(i))));
                     setType(SQL_VARYING, unsigned(std::max<qsizetype>(texts[i].size(), 1)), 0, kCharsetOctets);
                 } else if (v.isDate()) {
                     setType(SQL_TYPE_DATE, sizeof(ISC_DATE));
@@ -368,7 +377,9 @@ struct Connection::Impl {
             case SQL_TIMESTAMP: {
                 ISC_TIMESTAMP x;
                 std::memcpy(&x, f, sizeof x);
-                out = QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time));
+                // Wall-clock values without a zone: held as UTC so that no local
+                // daylight-saving gap can make them invalid.
+                out = QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time), Qt::UTC);
                 break;
             }
             case SQL_BOOLEAN:

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Error.h"
 
+
 #include <cmath>
 
 namespace fb {
@@ -151,7 +152,7 @@ QDateTime Value::toDateTime() const
     if (auto t = std::get_if<QDateTime>(&m_v))
         return *t;
     if (auto d = std::get_if<QDate>(&m_v))
-        return QDateTime(*d, QTime(0, 0));
+        return QDateTime(*d, QTime(0, 0), Qt::UTC);
     if (isNull())
         return {};
     throw Error(QStringLiteral("Valor \"%1\" não é data e hora.").arg(toString()));

@@ -67,6 +67,7 @@ public:
     QString toString() const;
     QDate toDate() const;
     QTime toTime() const;
+    // Timestamps are wall-clock values without a zone, held as UTC QDateTime.
     QDateTime toDateTime() const;
     QByteArray toBytes() const;
 
