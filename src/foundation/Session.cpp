@@ -1,0 +1,24 @@
+#include "foundation/Session.h"
+
+QString SessionUser;
+QString SessionMaster;
+int SessionPermissions = 0;
+int SessionOwnPermissions = 0;
+QString RestrictedOk = QStringLiteral("N");
+QString RestrictedUser;
+QString TerminalNumberText = QStringLiteral("01");
+int TerminalNumber = 1;
+QString CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj, CompanyStateReg;
+QString PickedCode;
+
+bool hasPermission(int mask, int bit)
+{
+    // Only the bit asked for counts: no stray high bits or odd values grant anything.
+    const bool oneOfTheBits = bit > 0 && bit <= Perm::SomenteBalcao && (bit & (bit - 1)) == 0;
+    return oneOfTheBits && mask >= 0 && (mask & bit) != 0;
+}
+
+QString HasPermission(int mask, int bit)
+{
+    return hasPermission(mask, bit) ? QStringLiteral("S") : QStringLiteral("N");
+}

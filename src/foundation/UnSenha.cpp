@@ -1,0 +1,141 @@
+#include "foundation/UnSenha.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/text/SettingsFile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDefaultPriceTitles = QStringLiteral("Varejo       Atacado      Promocao     ");
+}
+
+TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("FormProtecao"));
+    setWindowTitle(QStringLiteral("Acesso sistema"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setModal(true);
+
+    auto* outer = new QHBoxLayout(this);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("ImageLogo"));
+    m_picture->setMinimumSize(260, 220);
+    m_picture->setAlignment(Qt::AlignCenter);
+    outer->addWidget(m_picture);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PanelAcesso"));
+    auto* form = new QVBoxLayout(panel);
+    auto* heading = new QLabel(QStringLiteral("Acesso sistema"), panel);
+    heading->setObjectName(QStringLiteral("LabelTitulo"));
+    QFont f = heading->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    heading->setFont(f);
+    form->addWidget(heading);
+    form->addWidget(new QLabel(QStringLiteral("Escolha o usuario e digite a senha a Vendiro."), panel));
+
+    form->addWidget(new QLabel(QStringLiteral("👤 Usuário"), panel));
+    m_nome = new QLineEdit(panel);
+    m_nome->setObjectName(QStringLiteral("EditNome"));
+    m_nome->setMaxLength(15);
+    makeUpperCase(m_nome);
+    form->addWidget(m_nome);
+
+    form->addWidget(new QLabel(QStringLiteral("🔒 Senha"), panel));
+    m_senha = new QLineEdit(panel);
+    m_senha->setObjectName(QStringLiteral("EditSenha"));
+    m_senha->setEchoMode(QLineEdit::Password);
+    makeUpperCase(m_senha);
+    form->addWidget(m_senha);
+
+    auto* buttons = new QHBoxLayout;
+    auto* entrar = new QPushButton(QStringLiteral("Entrar"), panel);
+    entrar->setObjectName(QStringLiteral("BtEntrar"));
+    entrar->setAutoDefault(false);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), panel);
+    sair->setObjectName(QStringLiteral("BtSair"));
+    sair->setAutoDefault(false);
+    buttons->addWidget(entrar);
+    buttons->addWidget(sair);
+    form->addLayout(buttons);
+    outer->addWidget(panel);
+
+    connect(m_nome, &QLineEdit::returnPressed, m_senha, [this] { m_senha->setFocus(); });
+    connect(m_senha, &QLineEdit::returnPressed, this, &TFormProtecao::entrar);
+    connect(entrar, &QPushButton::clicked, this, &TFormProtecao::entrar);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The central picture is a nicety: any problem leaves the area empty.
+    const QString logo = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    if (!logo.isEmpty() && QFileInfo::exists(logo)) {
+        QPixmap pix(logo);
+        if (!pix.isNull())
+            m_picture->setPixmap(pix.scaled(m_picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_nome->setFocus();
+}
+
+void TFormProtecao::prepareCompanyRow()
+{
+    const auto company = m_db.queryFirst(QStringLiteral(
+        "SELECT FIRST 1 CHAVE, CNPJ, IESTADUAL, EMPRESA, ENDERECO, CIDADE, ESTADO FROM EMPRESA"));
+    if (!company)
+        return;
+    if ((*company)[QStringLiteral("CHAVE")].toString().left(26).trimmed().isEmpty())
+        m_db.execute(QStringLiteral("UPDATE EMPRESA SET CHAVE = :CHAVE"), {{QStringLiteral("CHAVE"), kDefaultPriceTitles}});
+    CompanyCnpj = (*company)[QStringLiteral("CNPJ")].toString();
+    CompanyStateReg = (*company)[QStringLiteral("IESTADUAL")].toString();
+    CompanyName = (*company)[QStringLiteral("EMPRESA")].toString();
+    CompanyAddress = (*company)[QStringLiteral("ENDERECO")].toString();
+    CompanyCity = (*company)[QStringLiteral("CIDADE")].toString();
+    CompanyState = (*company)[QStringLiteral("ESTADO")].toString();
+}
+
+void TFormProtecao::entrar()
+{
+    std::optional<UserRecord> user;
+    try {
+        prepareCompanyRow();
+        m_found = QStringLiteral("N");
+        user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::Last);
+    } catch (const fb::Error& e) {
+        ShowMessageDialog(QStringLiteral("Erro ao consultar os usuários.\n") + e.message(), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), this);
+        return;
+    }
+
+    if (user) {
+        m_found = QStringLiteral("S");
+        m_userName = user->name;
+        m_userMaster = user->master;
+        SessionPermissions = user->permissions;
+        SessionOwnPermissions = user->permissions;
+        accept();
+        return;
+    }
+
+    ++m_failures;
+    ShowMessageDialog(QStringLiteral("Usuário ou senha incorretos."), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    m_nome->setFocus();
+    m_nome->selectAll();
+    if (m_failures > MaxFailures) {
+        QApplication::beep();
+        ShowMessageDialog(QStringLiteral("Número de tentativas esgotado. O programa será encerrado."),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_terminate = true;
+        reject();
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+namespace fb {
+class Connection;
+}
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The sign-in window. After it closes the caller reads the result; an empty
+// user means nobody signed in, and terminateRequested() that the program must end.
+class TFormProtecao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormProtecao(fb::Connection& db, QWidget* parent = nullptr);
+
+    QString found() const { return m_found; }
+    QString userName() const { return m_userName; }
+    QString userMaster() const { return m_userMaster; }
+    int loginFailures() const { return m_failures; }
+    bool terminateRequested() const { return m_terminate; }
+
+    static constexpr int MaxFailures = 3;
+
+private:
+    void entrar();
+    void prepareCompanyRow();
+
+    fb::Connection& m_db;
+    QLineEdit* m_nome;
+    QLineEdit* m_senha;
+    QLabel* m_picture;
+    QString m_found = QStringLiteral("N");
+    QString m_userName;
+    QString m_userMaster;
+    int m_failures = 0;
+    bool m_terminate = false;
+};

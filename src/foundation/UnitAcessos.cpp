@@ -1,0 +1,107 @@
+#include "foundation/UnitAcessos.h"
+
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("FormAcessos"));
+    setWindowTitle(QStringLiteral("Operação Restrita"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Confirmação de Acesso"), this);
+    title->setObjectName(QStringLiteral("PanelTitulo"));
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    title->setFont(f);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("Informe um usúario com permissão para esse procedimento"), this));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("USUÁRIO"), this), 0, 0);
+    m_nome = new QLineEdit(this);
+    m_nome->setObjectName(QStringLiteral("EditNome"));
+    m_nome->setMaxLength(15);
+    makeUpperCase(m_nome);
+    grid->addWidget(m_nome, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("SENHA"), this), 1, 0);
+    m_senha = new QLineEdit(this);
+    m_senha->setObjectName(QStringLiteral("EditSenha"));
+    m_senha->setEchoMode(QLineEdit::Password);
+    makeUpperCase(m_senha);
+    grid->addWidget(m_senha, 1, 1);
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    auto* confirmar = new QPushButton(QStringLiteral("CONFIRMAR"), this);
+    confirmar->setObjectName(QStringLiteral("BtConfirmar"));
+    confirmar->setAutoDefault(false);
+    auto* voltar = new QPushButton(QStringLiteral("VOLTAR"), this);
+    voltar->setObjectName(QStringLiteral("BtVoltar"));
+    voltar->setAutoDefault(false);
+    buttons->addWidget(confirmar);
+    buttons->addWidget(voltar);
+    layout->addLayout(buttons);
+
+    connect(m_nome, &QLineEdit::returnPressed, m_senha, [this] { m_senha->setFocus(); });
+    connect(m_senha, &QLineEdit::returnPressed, this, &TFormAcessos::confirmar);
+    connect(confirmar, &QPushButton::clicked, this, &TFormAcessos::confirmar);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        SessionPermissions = 0;
+        reject();
+    });
+    m_nome->setFocus();
+}
+
+void TFormAcessos::confirmar()
+{
+    SessionPermissions = 0;
+    RestrictedOk = QStringLiteral("N");
+    std::optional<UserRecord> user;
+    try {
+        user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::First);
+    } catch (const fb::Error& e) {
+        ShowMessageDialog(QStringLiteral("Erro ao consultar os usuários.\n") + e.message(), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), this);
+        return;
+    }
+    if (!user) {
+        ShowMessageDialog(QStringLiteral("Usuário ou Senha -> Está Incorreta"), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), this);
+        m_nome->setFocus();
+        m_nome->selectAll();
+        return;
+    }
+    // Only an exact "S" makes a master.
+    if (user->master == QLatin1String("S"))
+        RestrictedOk = QStringLiteral("S");
+    SessionPermissions = user->permissions;
+    RestrictedUser = user->name;
+    accept();
+}
+
+bool ConfirmRestrictedOperation(fb::Connection& db, int bit, bool masterOnly, QWidget* parent)
+{
+    RestrictedOk = QStringLiteral("N");
+    {
+        TFormAcessos form(db, parent);
+        form.exec();
+    }
+    const bool allowed =
+        RestrictedOk == QLatin1String("S") || (!masterOnly && hasPermission(SessionPermissions, bit));
+    SessionPermissions = SessionOwnPermissions;
+    return allowed;
+}

@@ -1,0 +1,171 @@
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/UnitManSen.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+class UserMaintenance : public ::testing::Test {
+protected:
+    UserMaintenance() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
+
+    template <typename T>
+    T* child(TFormManSen& form, const char* name)
+    {
+        auto* w = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    void click(TFormManSen& form, const char* button) { child<QPushButton>(form, button)->click(); }
+
+    // Types a new user's name, password and master flag and sets its rights.
+    void newUser(TFormManSen& form, const QString& name, const QString& password, const QList<int>& boxes,
+                 const char* profile)
+    {
+        click(form, "BtNovo");
+        type(child<QLineEdit>(form, "EditNome"), name);
+        type(child<QLineEdit>(form, "EditSenha"), password);
+        type(child<QLineEdit>(form, "EditMaster"), QStringLiteral("n"));
+        for (int bit : boxes)
+            child<QCheckBox>(form, qPrintable(QStringLiteral("CheckBit%1").arg(bit)))->setChecked(true);
+        child<QRadioButton>(form, profile)->setChecked(true);
+        click(form, "BtConfirmar");
+    }
+
+    std::optional<fb::Row> user(const QString& name)
+    {
+        return db.queryFirst(QStringLiteral("SELECT * FROM MIRTUSO WHERE NOME = :N"), {{QStringLiteral("N"), name}});
+    }
+
+    TempDir dir;
+    fb::Connection db;
+    ModalWatcher watcher{QStringLiteral("SIM")};
+};
+
+TEST_F(UserMaintenance, NewUsersGetTheMaskOfTheirChoicesAndAHashedPassword)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    newUser(form, QStringLiteral("caixa1"), QStringLiteral("c1"), {}, "RadioVenda");
+    newUser(form, QStringLiteral("gerente"), QStringLiteral("g9"), TFormManSen::boxBits(), "RadioRetaguarda");
+
+    const auto caixa = user(QStringLiteral("CAIXA1"));
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ((*caixa)[QStringLiteral("CODVEND")].toInt(), 4096);
+    EXPECT_TRUE((*caixa)[QStringLiteral("SENHA")].toString().isEmpty());
+    EXPECT_TRUE(authenticateUser(db, QStringLiteral("caixa1"), QStringLiteral("C1"), MatchRule::Last));
+
+    const auto gerente = user(QStringLiteral("GERENTE"));
+    ASSERT_TRUE(gerente);
+    EXPECT_EQ((*gerente)[QStringLiteral("CODVEND")].toInt(), 4095);
+    EXPECT_EQ((*gerente)[QStringLiteral("MASTER")].toString(), QStringLiteral("N"));
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(UserMaintenance, LoadingAMaskChoosesTheLastProfileBitSet)
+{
+    TFormManSen form(db);
+    form.loadMask(8192 + 4);
+    EXPECT_TRUE(child<QRadioButton>(form, "RadioBalcao")->isChecked());
+    EXPECT_EQ(form.currentMask(), 8192);
+    form.loadMask(4 + 1 + 512);
+    EXPECT_TRUE(child<QRadioButton>(form, "RadioRetaguarda")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(form, "CheckBit512")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(form, "CheckBit2")->isChecked());
+    EXPECT_EQ(form.currentMask(), 4 + 1 + 512);
+}
+
+TEST_F(UserMaintenance, DuplicateNamesAreRefused)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    newUser(form, QStringLiteral("master"), QStringLiteral("x"), {}, "RadioVenda");
+    ASSERT_EQ(watcher.messages().size(), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Já existe um usuário com o nome MASTER.")));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM MIRTUSO")).front().at(0).toInt(), 1);
+}
+
+TEST_F(UserMaintenance, AbandonedNewUserLeavesNoRow)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    click(form, "BtNovo");
+    click(form, "BtRetornar");
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM MIRTUSO")).front().at(0).toInt(), 1);
+}
+
+TEST_F(UserMaintenance, EditingKeepsThePasswordWhenItsFieldIsLeftEmpty)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    newUser(form, QStringLiteral("ana"), QStringLiteral("a1"), {}, "RadioVenda");
+    // After saving, the first user is current; pick ANA in the grid and give her another right.
+    auto* grid = form.findChild<QWidget*>(QStringLiteral("GridUsuarios"));
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(form.currentId(), (*user(QStringLiteral("ANA")))[QStringLiteral("ID")].toLongLong());
+    child<QCheckBox>(form, "CheckBit128")->setChecked(true);
+    click(form, "BtConfirmar");
+
+    EXPECT_EQ((*user(QStringLiteral("ANA")))[QStringLiteral("CODVEND")].toInt(), 4096 + 128);
+    EXPECT_TRUE(authenticateUser(db, QStringLiteral("ana"), QStringLiteral("a1"), MatchRule::Last));
+}
+
+TEST_F(UserMaintenance, TheLastMasterCanBeNeitherDeletedNorDemoted)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    ASSERT_EQ(form.currentId(), (*user(QStringLiteral("MASTER")))[QStringLiteral("ID")].toLongLong());
+    click(form, "BtExcluir");
+    EXPECT_TRUE(user(QStringLiteral("MASTER")));
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("É obrigatório manter um usuário MASTER.")));
+
+    type(child<QLineEdit>(form, "EditMaster"), QStringLiteral("N"));
+    click(form, "BtConfirmar");
+    EXPECT_EQ((*user(QStringLiteral("MASTER")))[QStringLiteral("MASTER")].toString(), QStringLiteral("S"));
+}
+
+TEST_F(UserMaintenance, DeleteAsksFirst)
+{
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    newUser(form, QStringLiteral("temp"), QStringLiteral("t"), {}, "RadioVenda");
+    QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("GridUsuarios")), Qt::Key_Down);
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    click(form, "BtExcluir");
+    EXPECT_TRUE(user(QStringLiteral("TEMP")));
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Excluir Usuario?")));
+
+    QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("GridUsuarios")), Qt::Key_Down);
+    watcher.setAnswer(QStringLiteral("SIM"));
+    click(form, "BtExcluir");
+    EXPECT_FALSE(user(QStringLiteral("TEMP")));
+}
+
+} // namespace

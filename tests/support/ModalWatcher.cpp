@@ -1,0 +1,83 @@
+#include "ModalWatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace testing_support {
+
+ModalWatcher::ModalWatcher(QString answer) : m_answer(std::move(answer))
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
+    m_timer.start(5);
+}
+
+void ModalWatcher::handle(const QString& name, std::function<void(QWidget*)> handler)
+{
+    for (auto& h : m_handlers)
+        if (h.first == name) {
+            h.second = std::move(handler);
+            return;
+        }
+    m_handlers.append({name, std::move(handler)});
+}
+
+void ModalWatcher::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    m_seenWindows.removeAll(QPointer<QWidget>());
+    for (const auto& w : m_seenWindows)
+        if (w == modal)
+            return;
+    m_seenWindows << modal;
+    ++m_seen;
+
+    QStringList texts;
+    for (const QLabel* l : modal->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            texts << l->text();
+    m_messages << texts.join(u'\n');
+
+    const QPointer<QWidget> guard(modal);
+    for (const auto& [name, handler] : m_handlers) {
+        if (modal->objectName() == name) {
+            // Let the window's exec() settle before driving it.
+            QTimer::singleShot(0, modal, [guard, h = handler] {
+                if (guard)
+                    h(guard);
+            });
+            return;
+        }
+    }
+    QTimer::singleShot(0, modal, [this, guard] {
+        if (!guard)
+            return;
+        for (QAbstractButton* b : guard->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text().remove(u'&').startsWith(m_answer, Qt::CaseInsensitive)) {
+                b->click();
+                return;
+            }
+        }
+        if (auto* d = qobject_cast<QDialog*>(guard.data()))
+            d->reject();
+        else
+            guard->close();
+    });
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace testing_support

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace testing_support {
+
+// Watches for modal windows opened while a test drives a form, records their
+// texts and closes them: by a handler given for that window, else by the
+// button whose caption starts with `answer` ("SIM", "OK"...), else by reject().
+class ModalWatcher : public QObject {
+public:
+    explicit ModalWatcher(QString answer = QStringLiteral("OK"));
+
+    // Called for a modal window whose objectName is `name`, instead of closing it.
+    void handle(const QString& name, std::function<void(QWidget*)> handler);
+    void setAnswer(const QString& answer) { m_answer = answer; }
+    // A window the test drives itself, never to be closed by the watcher.
+    void ignore(QWidget* window) { m_seenWindows << window; }
+
+    // The label texts of every modal window seen, in order.
+    const QStringList& messages() const { return m_messages; }
+    int windowsSeen() const { return m_seen; }
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    QString m_answer;
+    QStringList m_messages;
+    QList<QPair<QString, std::function<void(QWidget*)>>> m_handlers;
+    QList<QPointer<QWidget>> m_seenWindows;
+    int m_seen = 0;
+};
+
+// Types text into the focused widget with key events that carry the text
+// (QTest::keyClicks aborts on accented letters).
+void typeText(QWidget* widget, const QString& text);
+
+} // namespace testing_support
