@@ -1,8 +1,11 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Login.h"
+#include "foundation/Session.h"
+#include "foundation/UnSenha.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
+#include "platform/widgets/EnterAsTab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +53,7 @@ int main(int argc, char* argv[])
     const int signalFd = blockTerminationSignals();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(assets);
+    InstallEnterAsTab(&app);
     AppPaths::setBaseFolder(AppPaths::resolveBaseFolder(app.arguments()));
 
     // One copy per computer.
@@ -78,6 +82,15 @@ int main(int argc, char* argv[])
 
     TTabela tabela(logon.Conecta);
     Tabela = &tabela;
+
+    {
+        TFormProtecao signIn(logon.Conecta);
+        signIn.exec();
+        if (signIn.terminateRequested() || signIn.userName().isEmpty())
+            return 0;
+        SessionUser = signIn.userName();
+        SessionMaster = signIn.userMaster();
+    }
 
     TFormPrincipal principal;
     principal.show();

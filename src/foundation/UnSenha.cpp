@@ -1,12 +1,14 @@
 #include "foundation/UnSenha.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
+#include "platform/widgets/RoundedCorners.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -85,6 +87,12 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
         if (!pix.isNull())
             m_picture->setPixmap(pix.scaled(m_picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
+    paintHouseBackground(this, ThemePanelColor);
+    paintHouseBackground(panel, ThemeBackgroundColor);
+    paintHouseBackground(m_picture, ThemeBackgroundColor);
+    RoundPanelCorners(panel, 25);
+    RoundPanelCorners(m_picture, 25);
+    RoundFormCorners(this, 20);
     m_nome->setFocus();
 }
 

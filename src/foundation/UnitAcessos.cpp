@@ -1,5 +1,6 @@
 #include "foundation/UnitAcessos.h"
 
+#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -20,14 +21,20 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Confirmação de Acesso"), this);
     title->setObjectName(QStringLiteral("PanelTitulo"));
     QFont f = title->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     title->setFont(f);
-    layout->addWidget(title);
+    title->setContentsMargins(8, 4, 8, 4);
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    outer->addWidget(title);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("PanelConteudo"));
+    outer->addWidget(content);
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(new QLabel(QStringLiteral("Informe um usúario com permissão para esse procedimento"), this));
 
     auto* grid = new QGridLayout;
@@ -63,6 +70,7 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
         SessionPermissions = 0;
         reject();
     });
+    ApplyHouseStyle(this, this, content, title);
     m_nome->setFocus();
 }
 

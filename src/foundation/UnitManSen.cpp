@@ -1,10 +1,12 @@
 #include "foundation/UnitManSen.h"
 
+#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/GridSizing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,14 +74,20 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Manutenção de Senha"));
     setModal(true);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Cadastro de Usuário"), this);
     title->setObjectName(QStringLiteral("PanelTitulo"));
     QFont f = title->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     title->setFont(f);
-    layout->addWidget(title);
+    title->setContentsMargins(8, 4, 8, 4);
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    outer->addWidget(title);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("PanelConteudo"));
+    outer->addWidget(content);
+    auto* layout = new QVBoxLayout(content);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -172,6 +180,7 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
             showUser(row);
     });
 
+    ApplyHouseStyle(this, this, content, title);
     m_nome->setEnabled(false);
     reload();
 }
@@ -193,7 +202,14 @@ void TFormManSen::reload()
         m_grid->setItem(i, 2, new QTableWidgetItem(QString::number(u.mask)));
         m_pesquisa->addItem(u.name);
     }
+    AutoSizeGridColumns(m_grid);
     showUser(m_users.isEmpty() ? -1 : 0);
+}
+
+void TFormManSen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    AutoSizeGridColumns(m_grid);
 }
 
 void TFormManSen::showUser(int index)

@@ -28,6 +28,9 @@ public:
     // The bits that have a box of their own, in screen order.
     static const QList<int>& boxBits();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct User {
         qint64 id;

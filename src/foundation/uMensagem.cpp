@@ -1,22 +1,210 @@
 #include "foundation/uMensagem.h"
 
-#include <QMessageBox>
+#include "foundation/HouseColours.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kOuterMargin = 8;
+constexpr int kTitleHeight = 41;
+constexpr int kContentMargin = 12;
+
+// The message, centred, wrapped to the area's width, one line every 21
+// pixels. Counting and painting share the same layout, so the window is
+// always exactly as tall as the text.
+class MessageArea : public QLabel {
+public:
+    explicit MessageArea(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+    int lineCount(int width) const { return layOut(width, nullptr); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        layOut(width(), &painter);
+    }
+
+private:
+    int layOut(int width, QPainter* painter) const
+    {
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        int row = 0;
+        for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, row * TFormMensagem::kLineHeight +
+                                                (TFormMensagem::kLineHeight - line.height()) / 2));
+                ++row;
+            }
+            layout.endLayout();
+            if (painter)
+                layout.draw(painter, QPointF(0, 0));
+        }
+        return std::max(row, 1);
+    }
+};
+
+} // namespace
+
+HouseDialogFrame buildHouseDialogFrame(QDialog* dialog, const QString& title)
+{
+    HouseDialogFrame frame;
+    auto* root = new QVBoxLayout(dialog);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    frame.outer = new QFrame(dialog);
+    frame.outer->setObjectName(QStringLiteral("outerPanel"));
+    root->addWidget(frame.outer);
+    auto* outerLayout = new QVBoxLayout(frame.outer);
+    outerLayout->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
+    outerLayout->setSpacing(0);
+
+    frame.titleBar = new QFrame(frame.outer);
+    frame.titleBar->setObjectName(QStringLiteral("titleBar"));
+    frame.titleBar->setFixedHeight(kTitleHeight);
+    auto* titleLayout = new QHBoxLayout(frame.titleBar);
+    titleLayout->setContentsMargins(kContentMargin, 0, 4, 0);
+    frame.caption = new QLabel(title.trimmed().toUpper(), frame.titleBar);
+    frame.caption->setObjectName(QStringLiteral("titleCaption"));
+    frame.caption->setAlignment(Qt::AlignCenter);
+    frame.caption->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; }"));
+    titleLayout->addWidget(frame.caption, 1);
+    outerLayout->addWidget(frame.titleBar);
+
+    frame.content = new QFrame(frame.outer);
+    frame.content->setObjectName(QStringLiteral("contentPanel"));
+    outerLayout->addWidget(frame.content, 1);
+
+    ApplyHouseStyle(dialog, frame.outer, frame.content, frame.titleBar);
+    return frame;
+}
+
+QWidget* houseMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    }
+    return QApplication::activeWindow();
+}
+
+void centreOnMainWindow(QWidget* dialog)
+{
+    QWidget* anchor = houseMainWindow();
+    QPoint centre;
+    if (anchor && anchor != dialog)
+        centre = anchor->frameGeometry().center();
+    else if (QScreen* screen = dialog->screen())
+        centre = screen->availableGeometry().center();
+    else
+        return;
+    dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
+}
+
+TFormMensagem::TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormMensagem"));
+    setModal(true);
+    const bool notice = type.trimmed() == QLatin1String("1");
+    // Closed other than by a button (the window manager's close), a question
+    // is not taken as a yes.
+    m_answer = notice ? QStringLiteral("S") : QStringLiteral("N");
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, title);
+
+    auto* area = new MessageArea(frame.content);
+    m_message = area;
+    m_message->setObjectName(QStringLiteral("messageArea"));
+    paintHouseBackground(m_message, ThemeBackgroundColor);
+
+    m_first = new QPushButton(notice ? QStringLiteral("(F3) OK") : QStringLiteral("(F3) SIM"), frame.content);
+    m_first->setObjectName(QStringLiteral("firstButton"));
+    m_second = new QPushButton(QStringLiteral("NÃO"), frame.content);
+    m_second->setObjectName(QStringLiteral("secondButton"));
+    m_second->setVisible(!notice);
+    for (QPushButton* b : {m_first, m_second})
+        b->setMinimumWidth(110);
+    connect(m_first, &QPushButton::clicked, this, [this] { answerWith(QStringLiteral("S")); });
+    connect(m_second, &QPushButton::clicked, this, [this] { answerWith(QStringLiteral("N")); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_second);
+    buttons->addStretch(1);
+    buttons->addWidget(m_first);
+    auto* contentLayout = new QVBoxLayout(frame.content);
+    contentLayout->setContentsMargins(kContentMargin, 14, kContentMargin, 14);
+    contentLayout->addWidget(m_message);
+    contentLayout->addStretch(1);
+    contentLayout->addLayout(buttons);
+
+    // The message sets the height: each line it wraps to is 21 pixels, and
+    // the window grows with it.
+    QString text = message;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_message->setText(text);
+    ensurePolished();
+    const int messageWidth = kWidth - 2 * kOuterMargin - 2 * kContentMargin;
+    m_lines = area->lineCount(messageWidth);
+    m_message->setFixedSize(messageWidth, m_lines * kLineHeight);
+    setFixedSize(kWidth, m_lines * kLineHeight + kExtraHeight);
+
+    m_first->setDefault(true);
+    m_first->setFocus();
+
+    // Key preview: F3 reaches the window whichever control has the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void TFormMensagem::answerWith(const QString& answer)
+{
+    m_answer = answer;
+    accept();
+}
+
+bool TFormMensagem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        m_first->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormMensagem::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no Esc action: only its buttons answer.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QString ShowMessageDialog(const QString& message, const QString& title, const QString& type, QWidget* parent)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(message);
-    if (type.trimmed() == QLatin1String("2")) {
-        box.setIcon(QMessageBox::Question);
-        QPushButton* yes = box.addButton(QStringLiteral("SIM"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("NÃO"), QMessageBox::NoRole);
-        box.exec();
-        return box.clickedButton() == yes ? QStringLiteral("S") : QStringLiteral("N");
-    }
-    box.setIcon(QMessageBox::Warning);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
-    return QStringLiteral("S");
+    TFormMensagem form(title, message, type, parent ? parent : houseMainWindow());
+    centreOnMainWindow(&form);
+    form.exec();
+    return form.answer();
 }

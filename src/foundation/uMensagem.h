@@ -1,10 +1,59 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
-class QWidget;
+class QFrame;
+class QLabel;
+class QPushButton;
 
-// The house message box. Type "1" informs (one button); type "2" asks and
-// returns "S" for yes, "N" for no. The house look comes with the dialogs' own form.
+// The frame both house dialogs are built in: an outer panel with an 8-pixel
+// margin, a 41-pixel title bar holding the caption, and the content below,
+// in the house colours and rounded.
+struct HouseDialogFrame {
+    QFrame* outer = nullptr;
+    QFrame* titleBar = nullptr;
+    QLabel* caption = nullptr;
+    QFrame* content = nullptr;
+};
+HouseDialogFrame buildHouseDialogFrame(QDialog* dialog, const QString& title);
+
+// The main window when there is one, else the active window.
+QWidget* houseMainWindow();
+// Puts a dialog in the middle of the main window (of the screen when there is none).
+void centreOnMainWindow(QWidget* dialog);
+
+// The house message window: a notice with one button (type "1") or a yes/no
+// question (any other type). F3 anywhere presses the first button; Esc does
+// nothing.
+class TFormMensagem : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 460;
+    static constexpr int kLineHeight = 21;
+    static constexpr int kExtraHeight = 166; // everything but the message lines
+
+    TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent = nullptr);
+
+    // "S" for the first button, "N" for the second.
+    QString answer() const { return m_answer; }
+    int messageLines() const { return m_lines; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void answerWith(const QString& answer);
+
+    QLabel* m_message = nullptr;
+    QPushButton* m_first = nullptr;
+    QPushButton* m_second = nullptr;
+    QString m_answer;
+    int m_lines = 1;
+};
+
+// Shows the message window modally over the main window and returns "S" or
+// "N". A notice answers "S".
 QString ShowMessageDialog(const QString& message, const QString& title = QStringLiteral("ATENÇÃO"),
                           const QString& type = QStringLiteral("1"), QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace testing_support {
 
@@ -58,7 +59,10 @@ void ModalWatcher::poll()
         if (!guard)
             return;
         for (QAbstractButton* b : guard->findChildren<QAbstractButton*>()) {
-            if (b->isVisible() && b->text().remove(u'&').startsWith(m_answer, Qt::CaseInsensitive)) {
+            // Captions may carry their key first: "(F3) SIM".
+            static const QRegularExpression keyPrefix(QStringLiteral("^\\(F\\d+\\)\\s*"));
+            const QString caption = b->text().remove(u'&').remove(keyPrefix);
+            if (b->isVisible() && caption.startsWith(m_answer, Qt::CaseInsensitive)) {
                 b->click();
                 return;
             }
