@@ -1,7 +1,5 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Login.h"
-#include "foundation/Session.h"
-#include "foundation/UnSenha.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
@@ -83,16 +81,10 @@ int main(int argc, char* argv[])
     TTabela tabela(logon.Conecta);
     Tabela = &tabela;
 
-    {
-        TFormProtecao signIn(logon.Conecta);
-        signIn.exec();
-        if (signIn.terminateRequested() || signIn.userName().isEmpty())
-            return 0;
-        SessionUser = signIn.userName();
-        SessionMaster = signIn.userMaster();
-    }
-
+    registerFoundationWindows();
     TFormPrincipal principal;
-    principal.show();
+    if (!principal.CLear())
+        return 0;
+    principal.showMaximized();
     return app.exec();
 }

@@ -4,8 +4,11 @@
 
 #include <QDir>
 
+#include <QCoreApplication>
+
 namespace {
 QString g_base;
+QString g_program;
 }
 
 namespace AppPaths {
@@ -46,6 +49,16 @@ QString imagesFolder()
 QString settingsFile(const QString& name)
 {
     return settingsPath(settingsFolder(), name);
+}
+
+QString programFolder()
+{
+    return g_program.isEmpty() ? QCoreApplication::applicationDirPath() : g_program;
+}
+
+void setProgramFolder(const QString& folder)
+{
+    g_program = folder;
 }
 
 QString mainDatabasePath()

@@ -17,6 +17,10 @@ QString imagesFolder();   // <base>/vdados/imagens
 // A settings file of the settings folder, found without regard to case.
 QString settingsFile(const QString& name);
 
+// The program's own folder (terminal.ini lives there); tests may point it elsewhere.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
 QString mainDatabasePath();  // <base>/vdados/VENDIRODB26.FDB
 QString localDatabasePath(); // <base>/vdados/VendiroLocal26.FDB
 

@@ -1,52 +1,454 @@
 #include "foundation/UnitPrincipal.h"
 
+#include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
+#include "foundation/UnSenha.h"
 #include "foundation/UnitAcessos.h"
+#include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitManSen.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
+#include "platform/text/SettingsFile.h"
+#include "platform/widgets/Ribbon.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QStatusBar>
-#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kPortaDefaults = {QStringLiteral("COM1"), QStringLiteral("2400"), QStringLiteral("0"),
+                                    QStringLiteral("7"),    QStringLiteral("1"),    QStringLiteral("N")};
+
+QColor accentColour(const QString& code)
+{
+    if (code == QLatin1String("1"))
+        return QColor(0x38, 0x76, 0x1D); // green
+    if (code == QLatin1String("2"))
+        return QColor(0xC5, 0x5A, 0x11); // orange
+    if (code == QLatin1String("3"))
+        return QColor(0x70, 0x30, 0xA0); // purple
+    if (code == QLatin1String("4"))
+        return QColor(0xBF, 0x90, 0x00); // yellow
+    return QColor(0x2F, 0x54, 0x96);     // blue
+}
+
+// Actions that need another subsystem's window before they can run.
+QString windowNeededBy(const QString& action)
+{
+    if (action == QLatin1String("@faturarOrdem"))
+        return QStringLiteral("TFormFatura");
+    if (action == QLatin1String("@relFidelidade"))
+        return QStringLiteral("TFormRelFidalidade");
+    if (action == QLatin1String("@vendasExcluidas"))
+        return QStringLiteral("TFormExcluidos");
+    if (action == QLatin1String("@aparencia"))
+        return QStringLiteral("TFormConfCor");
+    return {};
+}
+
+} // namespace
+
+StartRoute routeFor(const QString& master, int permissions)
+{
+    if (master == QLatin1String("S"))
+        return StartRoute::Ribbon;
+    if (hasPermission(permissions, 4096))
+        return StartRoute::Billing;
+    if (hasPermission(permissions, 8192))
+        return StartRoute::Counter;
+    return StartRoute::Ribbon;
+}
+
+QSize centralPictureSize(const QSize& original)
+{
+    // Fits the picture in 1024 by 768 without distorting it.
+    if (original.width() <= 1024 && original.height() <= 768)
+        return original;
+    const double factor = std::min(1024.0 / original.width(), 768.0 / original.height());
+    return QSize(std::min(1024, qRound(original.width() * factor)), std::min(768, qRound(original.height() * factor)));
+}
 
 TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     setWindowTitle(QStringLiteral("Vendiro 26"));
-    resize(1024, 700);
-    auto* center = new QLabel(QStringLiteral("Vendiro 26"), this);
-    center->setAlignment(Qt::AlignCenter);
-    QFont f = center->font();
-    f.setPointSize(28);
+    resize(1366, 768);
+
+    signIn = [this] {
+        if (!Logon)
+            return false;
+        TFormProtecao form(Logon->Conecta, this);
+        form.exec();
+        if (form.terminateRequested() || form.found() != QLatin1String("S"))
+            return false;
+        SessionUser = form.userName();
+        SessionMaster = form.userMaster();
+        return true;
+    };
+    endProgram = [this] {
+        close();
+        QCoreApplication::exit(0);
+    };
+    confirm = [this](int bit, bool masterOnly) {
+        return Logon && ConfirmRestrictedOperation(Logon->Conecta, bit, masterOnly, this);
+    };
+    choosePicture = [this] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Imagem central"), QString(),
+            QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;Bitmaps (*.bmp);;JPEG Image File (*.jpeg)"));
+    };
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_ribbon = new Ribbon(central);
+    layout->addWidget(m_ribbon);
+    m_picture = new QLabel(central);
+    m_picture->setObjectName(QStringLiteral("ImagemCentral"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_picture, 1);
+    setCentralWidget(central);
+
+    m_wait = new QFrame(central);
+    m_wait->setObjectName(QStringLiteral("PanelAguarde"));
+    auto* waitLayout = new QVBoxLayout(m_wait);
+    auto* waitText = new QLabel(QStringLiteral("A G U A R D E . . ."), m_wait);
+    QFont f = waitText->font();
+    f.setPointSize(f.pointSize() + 8);
     f.setBold(true);
-    center->setFont(f);
-    setCentralWidget(center);
+    waitText->setFont(f);
+    waitLayout->addWidget(waitText);
+    m_progress = new QProgressBar(m_wait);
+    m_progress->setRange(0, 100);
+    waitLayout->addWidget(m_progress);
+    m_wait->hide();
+
+    statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
+    m_statusText = new QLabel(statusBar());
+    m_statusText->setObjectName(QStringLiteral("StatusTexto"));
+    statusBar()->addWidget(m_statusText, 1);
+
+    buildRibbon();
+}
+
+void TFormPrincipal::buildRibbon()
+{
+    QString lastGroupKey;
+    for (const QString& tab : ribbonTabs()) {
+        QWidget* page = m_ribbon->addPage(tab);
+        QHash<QString, QWidget*> groups;
+        for (const QString& g : ribbonGroups(tab)) {
+            bool hasButtons = false;
+            for (const RibbonEntry& e : ribbonEntries())
+                hasButtons = hasButtons || (e.tab == tab && e.group == g);
+            groups.insert(g, m_ribbon->addGroup(page, hasButtons ? g : QString()));
+        }
+        QHash<QString, QToolButton*> dropDowns;
+        for (const RibbonEntry& e : ribbonEntries()) {
+            if (e.tab != tab)
+                continue;
+            QWidget* group = groups.value(e.group);
+            const QString name = QStringLiteral("dxBarLargeButton%1").arg(m_commands.size() + 1);
+            if (!e.dropDown.isEmpty()) {
+                QToolButton*& drop = dropDowns[e.dropDown];
+                if (!drop)
+                    drop = m_ribbon->addDropDown(group, QStringLiteral("dxBarSubItem%1").arg(dropDowns.size()), e.dropDown);
+                QAction* item = m_ribbon->addMenuItem(drop, name, e.caption);
+                connect(item, &QAction::triggered, this, [this, e] { runCommand(e); });
+                m_commands.append({item, e});
+            } else {
+                QToolButton* b = m_ribbon->addButton(group, name, e.caption);
+                connect(b, &QToolButton::clicked, this, [this, e] { runCommand(e); });
+                m_commands.append({b, e});
+            }
+        }
+    }
+    refreshCommands();
+}
+
+void TFormPrincipal::refreshCommands()
+{
+    for (const auto& [object, entry] : m_commands) {
+        const bool isAction = entry.window.startsWith(u'@');
+        const QString needed = isAction ? windowNeededBy(entry.window) : entry.window;
+        const bool available = needed.isEmpty() || WindowRegistry::has(needed);
+        if (auto* action = qobject_cast<QAction*>(object))
+            action->setEnabled(available);
+        else if (auto* button = qobject_cast<QAbstractButton*>(object))
+            button->setEnabled(available);
+    }
+}
+
+QAbstractButton* TFormPrincipal::ribbonButton(const QString& caption) const
+{
+    for (const auto& [object, entry] : m_commands)
+        if (entry.caption == caption)
+            if (auto* b = qobject_cast<QAbstractButton*>(object))
+                return b;
+    return nullptr;
+}
+
+QAction* TFormPrincipal::ribbonMenuItem(const QString& caption) const
+{
+    for (const auto& [object, entry] : m_commands)
+        if (entry.caption == caption)
+            if (auto* a = qobject_cast<QAction*>(object))
+                return a;
+    return nullptr;
+}
+
+QString TFormPrincipal::statusText() const
+{
+    return m_statusText->text();
+}
+
+void TFormPrincipal::applyAccent()
+{
+    m_ribbon->setAccent(accentColour(ThemeMenuAccent));
+}
+
+void TFormPrincipal::showCentralPicture(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    m_picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+}
+
+bool TFormPrincipal::CLear()
+{
+    m_ribbon->setCurrentIndex(int(ribbonTabs().indexOf(QStringLiteral("Cadastros"))));
+
+    // A missing or garbled terminal number falls back to terminal 01.
+    TerminalNumberText = QStringLiteral("01");
+    const QString terminalFile = settingsPath(AppPaths::programFolder(), QStringLiteral("terminal.ini"));
+    const QString written = ReadSettingLine(terminalFile, 0);
+    bool numeric = false;
+    const int number = written.toInt(&numeric);
+    if (numeric && number >= 0)
+        TerminalNumberText = written;
+    TerminalNumber = TerminalNumberText.toInt();
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Vendiro 26"));
+
+    const QString logo = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    if (!logo.isEmpty() && QFileInfo::exists(logo))
+        showCentralPicture(logo);
+
+    const QString porta = AppPaths::settingsFile(QStringLiteral("PORTA.INI"));
+    if (!QFileInfo::exists(porta))
+        writeSettingsFile(porta, kPortaDefaults);
+
     try {
         loadHouseColours();
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler as cores da empresa.\n") + e.message());
+        ShowMessageDialog(QStringLiteral("Não foi possível ler as cores da empresa.\n") + e.message(),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
     }
-    paintHouseBackground(center, ThemeBackgroundColor);
-    auto* tools = addToolBar(QStringLiteral("Sistema"));
-    tools->setObjectName(QStringLiteral("BarraSistema"));
-    QAction* users = tools->addAction(QStringLiteral("Usuários"));
-    users->setObjectName(QStringLiteral("BtUsuarios"));
-    connect(users, &QAction::triggered, this, [this] {
-        if (!Logon)
-            return;
-        if (!ConfirmRestrictedOperation(Logon->Conecta, 0, true, this)) {
-            ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-            return;
+    paintHouseBackground(centralWidget(), ThemeBackgroundColor);
+    applyAccent();
+
+    if (!signIn || !signIn() || SessionUser.trimmed().isEmpty())
+        return false;
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + TerminalNumberText);
+    return true;
+}
+
+void TFormPrincipal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    const QString operador = QStringLiteral("  Operador: ") + SessionUser + QStringLiteral("  ");
+    const QString terminal = QStringLiteral("  Terminal de Caixa N. ") +
+                             FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(TerminalNumber)).trimmed();
+    m_statusText->setText(QStringLiteral(" | ") + operador + QStringLiteral(" | ") + terminal + QStringLiteral(" | "));
+
+    if (m_routed)
+        return;
+    m_routed = true;
+    const StartRoute route = routeFor(SessionMaster, SessionPermissions);
+    if (route == StartRoute::Ribbon)
+        return;
+    // A restricted profile gets its one screen, and the program ends with it.
+    const QString window = route == StartRoute::Billing ? QStringLiteral("TFormFatura") : QStringLiteral("TFormbalcao");
+    QMetaObject::invokeMethod(
+        this,
+        [this, window] {
+            if (!WindowRegistry::open(window, this))
+                ShowMessageDialog(QStringLiteral("A tela deste usuário ainda não está disponível nesta versão."),
+                                  QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+            if (endProgram)
+                endProgram();
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormPrincipal::runCommand(const RibbonEntry& entry)
+{
+    AccessContext context;
+    context.local = Logon ? &Logon->ConLocal : nullptr;
+    context.confirm = confirm;
+    if (!checkAccess(entry.rule, context, this))
+        return;
+
+    const QString& w = entry.window;
+    if (w == QLatin1String("@sair")) {
+        if (endProgram)
+            endProgram();
+    } else if (w == QLatin1String("@faturarOrdem")) {
+        faturarOrdem();
+    } else if (w == QLatin1String("@relFidelidade")) {
+        WindowRegistry::open(QStringLiteral("TFormRelFidalidade"), this);
+    } else if (w == QLatin1String("@vendasExcluidas")) {
+        WindowRegistry::open(QStringLiteral("TFormExcluidos"), this);
+    } else if (w == QLatin1String("@aparencia")) {
+        const QString before = ThemeMenuAccent;
+        WindowRegistry::open(QStringLiteral("TFormConfCor"), this);
+        if (ThemeMenuAccent != before)
+            applyAccent();
+    } else if (w == QLatin1String("@imagemCentral")) {
+        changeCentralPicture();
+    } else if (w == QLatin1String("@terminal")) {
+        changeTerminalNumber();
+    } else if (w == QLatin1String("@removerAcentos")) {
+        removeAccents();
+    } else if (w == QLatin1String("@backup")) {
+        ShowMessageDialog(QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\n"
+                                         "para fazer o Backup e restauração\r\nda base de dados"),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    } else {
+        WindowRegistry::open(w, this);
+    }
+}
+
+void TFormPrincipal::faturarOrdem()
+{
+    ShowMessageDialog(QStringLiteral("Para fazer o faturamento da ordem de serviço  \r\n"
+                                     "va no modulo de venda, e faça assim... \r\n"
+                                     "(veja no botão ( ? ) na tela de venda tem essa explicação)\r\n"
+                                     "no codigo do produto digite\r\n"
+                                     " \\1   ( barra + o numero do orçamento)\r\n"
+                                     " que o programa traz o orçamento para tela de venda\r\n"
+                                     " e processa o seu faturamento"),
+                      QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    WindowRegistry::open(QStringLiteral("TFormFatura"), this);
+}
+
+void TFormPrincipal::changeTerminalNumber()
+{
+    // Only a master may renumber a terminal; the decision ends with this command.
+    if (!confirm || !confirm(0, true)) {
+        ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+    const QString terminalFile = settingsPath(AppPaths::programFolder(), QStringLiteral("terminal.ini"));
+    const QString answer = ShowInputDialog(QStringLiteral("ATENÇÃO"), QStringLiteral("Entre com o numero desse terminal"),
+                                           TerminalNumberText, this);
+    bool ok = false;
+    const int number = answer.trimmed().toInt(&ok);
+    if (ok && number >= 0)
+        TerminalNumberText = QString::number(number).rightJustified(2, u'0');
+    TerminalNumber = TerminalNumberText.toInt();
+    QString error;
+    if (!writeSettingsFile(terminalFile, {TerminalNumberText}, &error)) {
+        ShowMessageDialog(QStringLiteral("Não foi possível gravar o número do terminal.\n") + error,
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + TerminalNumberText);
+    ShowMessageDialog(QStringLiteral("O sistema precisa ser reiniciado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"),
+                      this);
+    if (endProgram)
+        endProgram();
+}
+
+void TFormPrincipal::changeCentralPicture()
+{
+    const QString chosen = choosePicture ? choosePicture() : QString();
+    if (chosen.isEmpty())
+        return;
+    QImageReader reader(chosen);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ShowMessageDialog(QStringLiteral("Não foi possível abrir a imagem.\n") + reader.errorString(),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+    QDir().mkpath(AppPaths::imagesFolder());
+    const QString target = QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg"));
+    const QSize size = centralPictureSize(image.size());
+    const QImage scaled = ResizeGraphic(image, size.width(), size.height());
+    QFile::remove(target);
+    if (!scaled.save(target, "JPG")) {
+        ShowMessageDialog(QStringLiteral("Não foi possível gravar a imagem central em ") + target,
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+    m_picture->setPixmap(QPixmap::fromImage(scaled));
+    writeSettingsFile(AppPaths::settingsFile(QStringLiteral("templogo.ini")), {target});
+}
+
+void TFormPrincipal::setWaitVisible(bool visible)
+{
+    if (visible) {
+        m_wait->adjustSize();
+        m_wait->move((centralWidget()->width() - m_wait->width()) / 2, (centralWidget()->height() - m_wait->height()) / 2);
+        m_wait->raise();
+    }
+    m_wait->setVisible(visible);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormPrincipal::removeAccents()
+{
+    if (ShowMessageDialog(QStringLiteral("Remover acentos dos Cadastros?"), QStringLiteral("ATENÇÃO"), QStringLiteral("2"),
+                          this) != QLatin1String("S"))
+        return;
+    if (!Logon)
+        return;
+    setWaitVisible(true);
+    try {
+        for (const QString& table : {QStringLiteral("PRODUTOS"), QStringLiteral("CLIENTES")}) {
+            // Table names are fixed above; values are bound.
+            const fb::Rows rows = Logon->Conecta.query(QStringLiteral("SELECT ID, NOME FROM %1 ORDER BY CODIGO").arg(table));
+            const QString update = QStringLiteral("UPDATE %1 SET NOME = :NOME WHERE ID = :ID").arg(table);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const QString name = rows[i][QStringLiteral("NOME")].toString();
+                const QString clean = RemoveAccents(name).toUpper();
+                if (clean != name)
+                    Logon->Conecta.execute(update, {{QStringLiteral("NOME"), clean},
+                                                    {QStringLiteral("ID"), rows[i][QStringLiteral("ID")]}});
+                if (rows.size() > 1)
+                    m_progress->setValue(int(i * 100 / (rows.size() - 1)));
+                if (i % 200 == 0)
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
         }
-        TFormManSen form(Logon->Conecta, this);
+    } catch (const fb::Error& e) {
+        setWaitVisible(false);
+        ShowMessageDialog(QStringLiteral("Não foi possível remover os acentos.\n") + e.message(), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), this);
+        return;
+    }
+    setWaitVisible(false);
+}
+
+void registerFoundationWindows()
+{
+    WindowRegistry::add(QStringLiteral("TFormManSen"), [](QWidget* parent) {
+        TFormManSen form(Logon->Conecta, parent);
         form.exec();
     });
-
-    if (Logon) {
-        statusBar()->addWidget(new QLabel(QStringLiteral("Usuário: ") + SessionUser, this));
-        statusBar()->addWidget(new QLabel(QStringLiteral("Banco: ") + Logon->Conecta.database(), this));
-        statusBar()->addWidget(new QLabel(QStringLiteral("Local: ") + Logon->ConLocal.database(), this));
-    }
 }

@@ -1,11 +1,76 @@
 #pragma once
 
+#include "foundation/RibbonCommands.h"
+
 #include <QMainWindow>
 
-// The main window. For now it shows where this computer's databases are; the
-// sign-in, the ribbon and the house colours come with their own forms.
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QAbstractButton;
+class Ribbon;
+
+// What the signed-in user gets after the sign-in.
+enum class StartRoute {
+    Ribbon,  // the main window and its ribbon
+    Billing, // only the billing screen (sale-only profile)
+    Counter, // only the counter window (counter-only profile)
+};
+StartRoute routeFor(const QString& master, int permissions);
+
+// The size a new central picture is stored at: at most 1024 by 768, proportions kept.
+QSize centralPictureSize(const QSize& original);
+
+// The main window: the ribbon of commands over the central picture.
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormPrincipal(QWidget* parent = nullptr);
+
+    // Prepares the run and signs the user in; false when nobody signed in and
+    // the program must end.
+    bool CLear();
+
+    // Runs a ribbon command: its access rule, then its window or action.
+    void runCommand(const RibbonEntry& entry);
+    // The button or menu item of a caption (the first when several tabs share it).
+    QAbstractButton* ribbonButton(const QString& caption) const;
+    QAction* ribbonMenuItem(const QString& caption) const;
+
+    Ribbon* ribbon() const { return m_ribbon; }
+    QString statusText() const;
+    void applyAccent();
+
+    // Replaced by tests: the sign-in (returns whether someone signed in), the
+    // end of the program, and the supervisor confirmation.
+    std::function<bool()> signIn;
+    std::function<void()> endProgram;
+    std::function<bool(int bit, bool masterOnly)> confirm;
+    // Replaced by tests: the file chosen for a new central picture (empty: cancelled).
+    std::function<QString()> choosePicture;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildRibbon();
+    void refreshCommands();
+    void showCentralPicture(const QString& path);
+    void changeTerminalNumber();
+    void changeCentralPicture();
+    void removeAccents();
+    void faturarOrdem();
+    void setWaitVisible(bool visible);
+
+    Ribbon* m_ribbon = nullptr;
+    QLabel* m_picture = nullptr;
+    QLabel* m_statusText = nullptr;
+    QWidget* m_wait = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QList<QPair<QObject*, RibbonEntry>> m_commands;
+    bool m_routed = false;
 };
+
+// Registers the foundation's own windows with the ribbon.
+void registerFoundationWindows();

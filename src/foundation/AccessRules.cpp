@@ -1,0 +1,61 @@
+#include "foundation/AccessRules.h"
+
+#include "foundation/Session.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+
+#include <QMessageBox>
+
+int openRegisterNumber(fb::Connection& local)
+{
+    const auto row = local.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA"));
+    return row ? row->at(0).toInt() : 0;
+}
+
+AccessResult evaluateAccess(const AccessRule& rule, const AccessContext& context)
+{
+    const auto byBit = [](bool ok) { return ok ? AccessResult::Allowed : AccessResult::NotAuthorized; };
+    switch (rule.kind) {
+    case AccessRule::None:
+        return AccessResult::Allowed;
+    case AccessRule::Bit:
+        return byBit(hasPermission(SessionPermissions, rule.bit));
+    case AccessRule::Master:
+        return byBit(SessionMaster == QLatin1String("S"));
+    case AccessRule::ConfirmBit:
+        return byBit(context.confirm && context.confirm(rule.bit, false));
+    case AccessRule::ConfirmMaster:
+        return byBit(context.confirm && context.confirm(0, true));
+    case AccessRule::OpenRegister:
+        return context.local && openRegisterNumber(*context.local) != 0 ? AccessResult::Allowed
+                                                                         : AccessResult::RegisterClosed;
+    }
+    return AccessResult::NotAuthorized;
+}
+
+bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* parent)
+{
+    AccessResult result;
+    try {
+        result = evaluateAccess(rule, context);
+    } catch (const fb::Error& e) {
+        ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+        return false;
+    }
+    switch (result) {
+    case AccessResult::Allowed:
+        return true;
+    case AccessResult::RegisterClosed:
+        ShowMessageDialog(QStringLiteral("Caixa Fechado, Abrir primeiro o caixa"), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), parent);
+        return false;
+    case AccessResult::NotAuthorized:
+        if (!rule.plainRefusal.isEmpty())
+            QMessageBox::information(parent, QStringLiteral("Vendiro 26"), rule.plainRefusal);
+        else
+            ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"),
+                              parent);
+        return false;
+    }
+    return false;
+}

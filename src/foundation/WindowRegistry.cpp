@@ -1,0 +1,39 @@
+#include "foundation/WindowRegistry.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, WindowRegistry::Opener>& openers()
+{
+    static QHash<QString, WindowRegistry::Opener> map;
+    return map;
+}
+} // namespace
+
+namespace WindowRegistry {
+
+void add(const QString& className, Opener opener)
+{
+    openers().insert(className, std::move(opener));
+}
+
+bool has(const QString& className)
+{
+    return openers().contains(className);
+}
+
+bool open(const QString& className, QWidget* parent)
+{
+    const auto it = openers().constFind(className);
+    if (it == openers().constEnd())
+        return false;
+    (*it)(parent);
+    return true;
+}
+
+void clear()
+{
+    openers().clear();
+}
+
+} // namespace WindowRegistry

@@ -1,0 +1,97 @@
+#include "platform/widgets/Ribbon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("dxRibbon"));
+    setDocumentMode(true);
+    setAccent(QColor(0x2F, 0x54, 0x96));
+}
+
+QWidget* Ribbon::addPage(const QString& caption)
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(6);
+    row->addStretch(1);
+    addTab(page, caption);
+    m_pages.insert(caption, page);
+    return page;
+}
+
+QWidget* Ribbon::page(const QString& caption) const
+{
+    return m_pages.value(caption);
+}
+
+QWidget* Ribbon::addGroup(QWidget* page, const QString& caption)
+{
+    auto* group = new QFrame(page);
+    group->setObjectName(QStringLiteral("RibbonGroup"));
+    group->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    column->addLayout(buttons, 1);
+    auto* title = new QLabel(caption, group);
+    title->setAlignment(Qt::AlignCenter);
+    title->setObjectName(QStringLiteral("RibbonGroupCaption"));
+    title->setVisible(!caption.isEmpty());
+    column->addWidget(title);
+    auto* row = static_cast<QHBoxLayout*>(page->layout());
+    row->insertWidget(row->count() - 1, group); // before the closing stretch
+    return group;
+}
+
+static QHBoxLayout* buttonRow(QWidget* group)
+{
+    return static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(group->layout())->itemAt(0)->layout());
+}
+
+QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const QString& caption)
+{
+    auto* b = new QToolButton(group);
+    b->setObjectName(objectName);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumSize(78, 64);
+    b->setMaximumWidth(110);
+    buttonRow(group)->addWidget(b);
+    return b;
+}
+
+QToolButton* Ribbon::addDropDown(QWidget* group, const QString& objectName, const QString& caption)
+{
+    QToolButton* b = addButton(group, objectName, caption);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(new QMenu(b));
+    return b;
+}
+
+QAction* Ribbon::addMenuItem(QToolButton* dropDown, const QString& objectName, const QString& caption)
+{
+    QAction* a = dropDown->menu()->addAction(caption);
+    a->setObjectName(objectName);
+    return a;
+}
+
+void Ribbon::setAccent(const QColor& accent)
+{
+    m_accent = accent;
+    setStyleSheet(QStringLiteral(
+                      "QTabBar::tab:selected { background: %1; color: white; }"
+                      "QFrame#RibbonGroup { border: 1px solid %2; border-radius: 4px; }"
+                      "QLabel#RibbonGroupCaption { color: %1; font-size: 8pt; }"
+                      "QToolButton { padding: 3px; }"
+                      "QToolButton:hover { background: %3; }")
+                      .arg(accent.name(), accent.lighter(160).name(), accent.lighter(185).name()));
+}

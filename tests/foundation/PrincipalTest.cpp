@@ -1,0 +1,330 @@
+#include "foundation/AppPaths.h"
+#include "foundation/HouseColours.h"
+#include "foundation/Login.h"
+#include "foundation/Session.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/text/SettingsFile.h"
+#include "platform/widgets/Ribbon.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+TEST(StartRoute, RestrictedProfilesGetTheirOneScreenButAMasterAlwaysTheRibbon)
+{
+    const struct {
+        const char* master;
+        int mask;
+        StartRoute route;
+    } cases[] = {
+        {"N", 4096, StartRoute::Billing},       {"N", 8192, StartRoute::Counter},
+        {"N", 4096 + 8192, StartRoute::Billing}, {"S", 4096, StartRoute::Ribbon},
+        {"S", 8192, StartRoute::Ribbon},        {"B", 4096 + 8, StartRoute::Billing},
+        {"N", 4 + 8 + 64, StartRoute::Ribbon},  {"s", 8192, StartRoute::Counter},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(routeFor(QString::fromLatin1(c.master), c.mask), c.route) << c.master << ' ' << c.mask;
+}
+
+TEST(CentralPicture, FitsInTheScreenKeepingItsShape)
+{
+    const struct {
+        QSize in, out;
+    } cases[] = {
+        {{2048, 1536}, {1024, 768}}, {{1500, 1000}, {1024, 683}}, {{800, 1000}, {614, 768}},
+        {{640, 480}, {640, 480}},    {{1024, 768}, {1024, 768}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centralPictureSize(c.in), c.out) << c.in.width() << 'x' << c.in.height();
+}
+
+// The main window on a new installation's databases.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        QDir().mkpath(AppPaths::programFolder());
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+        Logon = &logon;
+        WindowRegistry::clear();
+        SessionUser.clear();
+        SessionMaster.clear();
+        SessionPermissions = SessionOwnPermissions = 0;
+    }
+    void TearDown() override
+    {
+        Logon = nullptr;
+        WindowRegistry::clear();
+    }
+
+    // Signs `name` in with the given master flag and mask, without the window.
+    void prepare(TFormPrincipal& w, const QString& name, const QString& master, int mask)
+    {
+        w.signIn = [=] {
+            SessionUser = name;
+            SessionMaster = master;
+            SessionPermissions = SessionOwnPermissions = mask;
+            return true;
+        };
+        w.endProgram = [this] { ++ended; };
+        w.confirm = [this](int bit, bool masterOnly) {
+            confirmations << qMakePair(bit, masterOnly);
+            return confirmAnswer;
+        };
+    }
+
+    // Registers a stand-in for a window so that its button can open it.
+    void stub(const QString& cls)
+    {
+        WindowRegistry::add(cls, [this, cls](QWidget*) { opened << cls; });
+    }
+
+    TempDir dir;
+    TLogon logon;
+    ModalWatcher watcher;
+    int ended = 0;
+    bool confirmAnswer = true;
+    QList<QPair<int, bool>> confirmations;
+    QStringList opened;
+};
+
+TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
+{
+    const struct {
+        std::optional<const char*> file;
+        const char* caption;
+        const char* status;
+    } cases[] = {
+        {std::nullopt, ": Vendiro 26 : Terminal de N. 01", "Terminal de Caixa N. 001"},
+        {"7", ": Vendiro 26 : Terminal de N. 7", "Terminal de Caixa N. 007"},
+        {"12", ": Vendiro 26 : Terminal de N. 12", "Terminal de Caixa N. 012"},
+        {"abc", ": Vendiro 26 : Terminal de N. 01", "Terminal de Caixa N. 001"}, // garbled: the default
+        {"", ": Vendiro 26 : Terminal de N. 01", "Terminal de Caixa N. 001"},
+    };
+    for (const auto& c : cases) {
+        const QString file = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+        QFile::remove(file);
+        if (c.file)
+            ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
+        TFormPrincipal w;
+        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w.CLear());
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(w.statusText().contains(QString::fromLatin1(c.status))) << w.statusText().toStdString();
+        EXPECT_TRUE(w.statusText().contains(QStringLiteral("  Operador: ANA  ")));
+    }
+    EXPECT_TRUE(QFile::exists(AppPaths::settingsFile(QStringLiteral("PORTA.INI"))));
+}
+
+TEST_F(MainWindow, NobodySignedInEndsTheProgram)
+{
+    TFormPrincipal w;
+    prepare(w, QString(), QString(), 0);
+    EXPECT_FALSE(w.CLear());
+}
+
+TEST_F(MainWindow, MasterSeesAllNineTabs)
+{
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
+    ASSERT_TRUE(w.CLear());
+    ASSERT_EQ(w.ribbon()->count(), 9);
+    const QStringList expected = {"Venda", "Ord de Serviço", "Relatórios", "Funcionarios", "Cadastros",
+                                  "Estoque", "C. Pagar", "C. Receber", "Configuração"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(w.ribbon()->tabText(i), expected[i]);
+    EXPECT_EQ(w.ribbon()->tabText(w.ribbon()->currentIndex()), QStringLiteral("Cadastros"));
+}
+
+TEST_F(MainWindow, ButtonsOfWindowsNotYetBuiltAreDisabled)
+{
+    stub(QStringLiteral("TFormEmpresa"));
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
+    ASSERT_TRUE(w.CLear());
+    EXPECT_TRUE(w.ribbonButton(QStringLiteral("Cadastro da empresa"))->isEnabled());
+    EXPECT_FALSE(w.ribbonButton(QStringLiteral("Cadastro Clientes"))->isEnabled());
+    EXPECT_TRUE(w.ribbonButton(QStringLiteral("Remover Acentos"))->isEnabled());
+    EXPECT_FALSE(w.ribbonMenuItem(QStringLiteral("Curva ABC"))->isEnabled());
+}
+
+TEST_F(MainWindow, AccessRulesAllowAndRefuse)
+{
+    for (const char* cls : {"TFormMovEst", "TFormVenDia", "TFormAbrFec", "TFormManSen", "TFormDesp", "TFormEmpresa"})
+        stub(QString::fromLatin1(cls));
+    const struct {
+        const char* caption;
+        const char* master;
+        int mask;
+        bool confirmAnswer;
+        bool opens;
+        const char* refusal;
+    } cases[] = {
+        {"Cadastro da empresa", "N", 0, false, true, nullptr},                    // none
+        {"Mov Estoque (Ent/Sai)", "N", 64, false, true, nullptr},                 // bit
+        {"Mov Estoque (Ent/Sai)", "N", 8, false, false, "Usuario não autorizado"},
+        {"Venda do dia", "S", 0, false, true, nullptr},                           // master
+        {"Venda do dia", "N", 16383, false, false, "Usuario não autorizado"},
+        {"Abrir Mov Caixa", "N", 0, true, true, nullptr},                         // confirm + bit
+        {"Abrir Mov Caixa", "N", 1, false, false, "Usuario não autorizado"},
+        {"Manutenção de senhas", "N", 0, true, true, nullptr},                    // confirm + master
+        {"Manutenção de senhas", "S", 0, false, false, "Usuario não autorizado"},
+        {"Controle de Despesas", "S", 16383, false, false, "Caixa Fechado, Abrir primeiro o caixa"}, // open register
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        confirmations.clear();
+        const int before = int(watcher.messages().size());
+        TFormPrincipal w;
+        prepare(w, QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
+        confirmAnswer = c.confirmAnswer;
+        ASSERT_TRUE(w.CLear());
+        const QString caption = QString::fromUtf8(c.caption);
+        if (QAbstractButton* b = w.ribbonButton(caption))
+            b->click();
+        else
+            w.ribbonMenuItem(caption)->trigger();
+        EXPECT_EQ(!opened.isEmpty(), c.opens) << c.caption << " mask " << c.mask;
+        if (c.refusal) {
+            ASSERT_EQ(watcher.messages().size(), before + 1) << c.caption;
+            EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.refusal))) << c.caption;
+        } else {
+            EXPECT_EQ(watcher.messages().size(), before) << c.caption;
+        }
+    }
+
+    // With an open register the expenses window opens.
+    logon.ConLocal.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
+    opened.clear();
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w.CLear());
+    w.ribbonButton(QStringLiteral("Controle de Despesas"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFormDesp")});
+}
+
+TEST_F(MainWindow, ConfirmedRightsLastForOneCommandOnly)
+{
+    stub(QStringLiteral("TFormMovEst"));
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    // Run the real confirmation window: a supervisor with every right confirms.
+    w.confirm = [](int bit, bool masterOnly) {
+        SessionPermissions = 16383; // what the supervisor's confirmation leaves in force
+        const bool ok = hasPermission(SessionPermissions, bit) && !masterOnly;
+        SessionPermissions = SessionOwnPermissions;
+        return ok;
+    };
+    ASSERT_TRUE(w.CLear());
+    w.ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(SessionPermissions, 0);
+}
+
+TEST_F(MainWindow, AccentFollowsTheCompanyRow)
+{
+    const struct {
+        const char* code;
+        QColor colour;
+    } cases[] = {
+        {"3", QColor(0x70, 0x30, 0xA0)}, {"1", QColor(0x38, 0x76, 0x1D)},
+        {"-1", QColor(0x2F, 0x54, 0x96)}, {"", QColor(0x2F, 0x54, 0x96)},
+    };
+    for (const auto& c : cases) {
+        logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = '9726208', CORFUNDO = '13427178', "
+                                             "CORTITULO = '9726208', CORMENU = :M"),
+                              {{QStringLiteral("M"), QString::fromLatin1(c.code)}});
+        TFormPrincipal w;
+        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w.CLear());
+        EXPECT_EQ(w.ribbon()->accent(), c.colour) << c.code;
+    }
+}
+
+TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
+{
+    logon.Conecta.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', :N)"),
+                          {{QStringLiteral("N"), QStringLiteral("Pão de açúcar")}});
+    logon.Conecta.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 1, :N)"),
+                          {{QStringLiteral("N"), QStringLiteral("José Araújo")}});
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w.CLear());
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
+    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
+              QStringLiteral("Pão de açúcar"));
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
+    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
+              QStringLiteral("PAO DE ACUCAR"));
+    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM CLIENTES")).front().at(0).toString(),
+              QStringLiteral("JOSE ARAUJO"));
+}
+
+TEST_F(MainWindow, TerminalNumberCommand)
+{
+    const QString file = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, {QStringLiteral("05")}));
+    const struct {
+        bool confirmed;
+        const char* answer;
+        const char* stored;
+        int ends;
+    } cases[] = {
+        {true, "3", "03", 1}, {true, "123", "123", 1}, {true, "abc", "123", 1}, {false, "9", "123", 0},
+    };
+    for (const auto& c : cases) {
+        ended = 0;
+        TFormPrincipal w;
+        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        confirmAnswer = c.confirmed;
+        ASSERT_TRUE(w.CLear());
+        watcher.handle(QStringLiteral("FormMensInput"), [&](QWidget* input) {
+            auto* edit = input->findChild<QLineEdit*>(QStringLiteral("editBox"));
+            edit->setText(QString::fromLatin1(c.answer));
+            input->findChild<QAbstractButton*>(QStringLiteral("confirmButton"))->click();
+        });
+        w.ribbonButton(QStringLiteral("Configura terminal de Rede"))->click();
+        EXPECT_EQ(ReadSettingLine(file, 0), QString::fromLatin1(c.stored)) << c.answer;
+        EXPECT_EQ(ended, c.ends) << c.answer;
+    }
+}
+
+TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
+{
+    const QString source = dir.file(QStringLiteral("foto.png"));
+    QImage image(2048, 1536, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(source));
+    TFormPrincipal w;
+    prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+    w.choosePicture = [&] { return source; };
+    ASSERT_TRUE(w.CLear());
+    w.ribbonButton(QStringLiteral("Altera Imagem Central do Sistema"))->click();
+
+    const QString stored = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    EXPECT_EQ(stored, QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg")));
+    EXPECT_EQ(QImage(stored).size(), QSize(1024, 768));
+}
+
+} // namespace
