@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -164,13 +165,17 @@ void TFormPrincipal::buildRibbon()
             const QString name = QStringLiteral("dxBarLargeButton%1").arg(m_commands.size() + 1);
             if (!e.dropDown.isEmpty()) {
                 QToolButton*& drop = dropDowns[e.dropDown];
-                if (!drop)
+                if (!drop) {
                     drop = m_ribbon->addDropDown(group, QStringLiteral("dxBarSubItem%1").arg(dropDowns.size()), e.dropDown);
+                    drop->setIcon(iconFor(tab));
+                }
                 QAction* item = m_ribbon->addMenuItem(drop, name, e.caption);
                 connect(item, &QAction::triggered, this, [this, e] { runCommand(e); });
                 m_commands.append({item, e});
             } else {
                 QToolButton* b = m_ribbon->addButton(group, name, e.caption);
+                b->setIcon(e.window == QLatin1String("@sair") ? style()->standardIcon(QStyle::SP_DialogCloseButton)
+                                                                : iconFor(tab));
                 connect(b, &QToolButton::clicked, this, [this, e] { runCommand(e); });
                 m_commands.append({b, e});
             }
@@ -190,6 +195,23 @@ void TFormPrincipal::refreshCommands()
         else if (auto* button = qobject_cast<QAbstractButton*>(object))
             button->setEnabled(available);
     }
+}
+
+QIcon TFormPrincipal::iconFor(const QString& tab) const
+{
+    // One picture per tab gives the large buttons their weight.
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {QStringLiteral("Venda"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("Ord de Serviço"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Relatórios"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("Funcionarios"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("Cadastros"), QStyle::SP_FileIcon},
+        {QStringLiteral("Estoque"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("C. Pagar"), QStyle::SP_ArrowUp},
+        {QStringLiteral("C. Receber"), QStyle::SP_ArrowDown},
+        {QStringLiteral("Configuração"), QStyle::SP_ComputerIcon},
+    };
+    return style()->standardIcon(icons.value(tab, QStyle::SP_FileIcon));
 }
 
 QAbstractButton* TFormPrincipal::ribbonButton(const QString& caption) const

@@ -51,6 +51,19 @@ QWidget* Ribbon::addGroup(QWidget* page, const QString& caption)
     return group;
 }
 
+// Large buttons show their caption on up to two lines, broken at a blank.
+static QString wrapCaption(const QString& caption)
+{
+    const QString plain = caption.trimmed();
+    if (plain.size() <= 12 || !plain.contains(u' '))
+        return caption;
+    int best = -1;
+    for (int i = 0; i < plain.size(); ++i)
+        if (plain[i] == u' ' && (best < 0 || qAbs(i - plain.size() / 2) < qAbs(best - plain.size() / 2)))
+            best = i;
+    return plain.left(best).trimmed() + u'\n' + plain.mid(best + 1).trimmed();
+}
+
 static QHBoxLayout* buttonRow(QWidget* group)
 {
     return static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(group->layout())->itemAt(0)->layout());
@@ -60,11 +73,12 @@ QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const 
 {
     auto* b = new QToolButton(group);
     b->setObjectName(objectName);
-    b->setText(caption);
+    b->setText(wrapCaption(caption));
+    b->setToolTip(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setMinimumSize(78, 64);
-    b->setMaximumWidth(110);
+    b->setIconSize(QSize(28, 28));
+    b->setMinimumSize(72, 70);
     buttonRow(group)->addWidget(b);
     return b;
 }
@@ -92,6 +106,7 @@ void Ribbon::setAccent(const QColor& accent)
                       "QFrame#RibbonGroup { border: 1px solid %2; border-radius: 4px; }"
                       "QLabel#RibbonGroupCaption { color: %1; font-size: 8pt; }"
                       "QToolButton { padding: 3px; }"
-                      "QToolButton:hover { background: %3; }")
+                      "QToolButton:hover { background: %3; }"
+                      "QToolButton:disabled { color: #98A4B3; }")
                       .arg(accent.name(), accent.lighter(160).name(), accent.lighter(185).name()));
 }

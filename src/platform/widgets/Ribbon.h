@@ -18,6 +18,7 @@ public:
     QWidget* addPage(const QString& caption);
     // A group at the end of `page`; an empty caption shows none.
     QWidget* addGroup(QWidget* page, const QString& caption);
+    // The caption is broken over two lines when long; the full text stays the tool tip.
     QToolButton* addButton(QWidget* group, const QString& objectName, const QString& caption);
     QToolButton* addDropDown(QWidget* group, const QString& objectName, const QString& caption);
     QAction* addMenuItem(QToolButton* dropDown, const QString& objectName, const QString& caption);
