@@ -7,6 +7,8 @@
 #include "foundation/UnSenha.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitBiblioteca.h"
+#include "foundation/UnitConfCor.h"
+#include "foundation/UnitEmpresa.h"
 #include "foundation/UnitManSen.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensInput.h"
@@ -335,10 +337,11 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
     } else if (w == QLatin1String("@vendasExcluidas")) {
         WindowRegistry::open(QStringLiteral("TFormExcluidos"), this);
     } else if (w == QLatin1String("@aparencia")) {
-        const QString before = ThemeMenuAccent;
         WindowRegistry::open(QStringLiteral("TFormConfCor"), this);
-        if (ThemeMenuAccent != before)
+        // An accent code outside 0 to 4 leaves the ribbon as it was.
+        if (TFormConfCor::menuAccentIndex(ThemeMenuAccent) >= 0)
             applyAccent();
+        paintHouseBackground(centralWidget(), ThemeBackgroundColor);
     } else if (w == QLatin1String("@imagemCentral")) {
         changeCentralPicture();
     } else if (w == QLatin1String("@terminal")) {
@@ -469,6 +472,14 @@ void TFormPrincipal::removeAccents()
 
 void registerFoundationWindows()
 {
+    WindowRegistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
+        TFormEmpresa form(Logon->Conecta, parent);
+        form.exec();
+    });
+    WindowRegistry::add(QStringLiteral("TFormConfCor"), [](QWidget* parent) {
+        TFormConfCor form(Logon->Conecta, parent);
+        form.exec();
+    });
     WindowRegistry::add(QStringLiteral("TFormManSen"), [](QWidget* parent) {
         TFormManSen form(Logon->Conecta, parent);
         form.exec();

@@ -1,0 +1,177 @@
+#include "foundation/UnitEmpresa.h"
+
+#include "foundation/HouseColours.h"
+#include "foundation/Session.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Field {
+    const char* label;
+    const char* objectName;
+    const char* column;
+    int length; // the column's size, so typing can never overflow it
+};
+
+// In tab order.
+const Field kFields[] = {
+    {"Empresa", "EditEmpresa", "EMPRESA", 40},  {"Endereço", "EditEndereco", "ENDERECO", 40},
+    {"Cidade", "EditCidade", "CIDADE", 20},     {"Estado", "EditEstado", "ESTADO", 2},
+    {"CNPJ", "EditCnpj", "CNPJ", 20},           {"I Estadual", "EditIEstadual", "IESTADUAL", 20},
+    {"Telefone", "EditTelefone", "TELEFONE", 20},
+};
+
+const QString kSelectCompany = QStringLiteral(
+    "SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, TELEFONE FROM EMPRESA");
+
+} // namespace
+
+TFormEmpresa::TFormEmpresa(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("FormEmpresa"));
+    setWindowTitle(QStringLiteral("Cadastro da Empresa"));
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QString());
+    m_outer = frame.outer;
+    m_titleBar = frame.titleBar;
+    m_content = frame.content;
+    frame.caption->setText(QStringLiteral("Cadastro de Empresa"));
+
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(16, 14, 16, 14);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const Field& f : kFields) {
+        auto* label = new QLabel(QString::fromUtf8(f.label), m_content);
+        auto* edit = new QLineEdit(m_content);
+        edit->setObjectName(QString::fromLatin1(f.objectName));
+        edit->setMaxLength(f.length);
+        edit->setMinimumWidth(f.length > 2 ? 320 : 48);
+        makeUpperCase(edit);
+        edit->installEventFilter(this);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1, Qt::AlignLeft);
+        m_order << edit;
+        ++row;
+    }
+    layout->addLayout(grid);
+    m_empresa = m_order[0];
+    m_endereco = m_order[1];
+    m_cidade = m_order[2];
+    m_estado = m_order[3];
+    m_cnpj = m_order[4];
+    m_iestadual = m_order[5];
+    m_telefone = m_order[6];
+
+    m_salvar = new QPushButton(QStringLiteral("Salvar/Retornar"), m_content);
+    m_salvar->setObjectName(QStringLiteral("BtSalvar"));
+    m_salvar->setMinimumWidth(160);
+    layout->addWidget(m_salvar, 0, Qt::AlignRight);
+    connect(m_salvar, &QPushButton::clicked, this, &TFormEmpresa::salvar);
+
+    for (int i = 0; i + 1 < m_order.size(); ++i)
+        setTabOrder(m_order[i], m_order[i + 1]);
+    setTabOrder(m_order.last(), m_salvar);
+
+    load();
+    adjustSize();
+}
+
+void TFormEmpresa::load()
+{
+    std::optional<fb::Row> company;
+    try {
+        company = m_db.queryFirst(kSelectCompany);
+    } catch (const fb::Error& e) {
+        ShowMessageDialog(QStringLiteral("Não foi possível ler os dados da empresa.\n") + e.message(),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_salvar->setEnabled(false);
+        return;
+    }
+    m_loaded = true;
+    if (!company)
+        return;
+    for (int i = 0; i < m_order.size(); ++i)
+        m_order[i]->setText((*company)[QString::fromLatin1(kFields[i].column)].toString().toUpper());
+}
+
+void TFormEmpresa::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ApplyHouseStyle(this, m_outer, m_content, m_titleBar);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    m_empresa->setFocus();
+}
+
+bool TFormEmpresa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int index = m_order.indexOf(qobject_cast<QLineEdit*>(watched));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && index >= 0) {
+            if (index + 1 < m_order.size())
+                m_order[index + 1]->setFocus();
+            else
+                m_salvar->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormEmpresa::salvar()
+{
+    if (!m_loaded)
+        return;
+    fb::Params params;
+    for (int i = 0; i < m_order.size(); ++i)
+        params.push_back({QString::fromLatin1(kFields[i].column), m_order[i]->text().toUpper()});
+
+    std::optional<fb::Row> saved;
+    try {
+        m_db.inTransaction([&](fb::Transaction& t) {
+            const int changed = t.execute(
+                QStringLiteral("UPDATE EMPRESA SET EMPRESA = :EMPRESA, ENDERECO = :ENDERECO, CIDADE = :CIDADE, "
+                               "ESTADO = :ESTADO, CNPJ = :CNPJ, IESTADUAL = :IESTADUAL, TELEFONE = :TELEFONE"),
+                params);
+            // Without a company row the update would change nothing and the
+            // store's identity would be lost while the window closed as saved.
+            if (changed == 0)
+                t.execute(QStringLiteral("INSERT INTO EMPRESA (EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, "
+                                         "TELEFONE) VALUES (:EMPRESA, :ENDERECO, :CIDADE, :ESTADO, :CNPJ, "
+                                         ":IESTADUAL, :TELEFONE)"),
+                          params);
+            saved = t.queryFirst(kSelectCompany);
+        });
+    } catch (const fb::Error& e) {
+        ShowMessageDialog(QStringLiteral("Os dados da empresa não foram gravados.\n") + e.message(),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+
+    // The Session values change only once the row is committed.
+    if (saved) {
+        auto column = [&saved](const char* name) { return (*saved)[QString::fromLatin1(name)].toString(); };
+        CompanyName = column("EMPRESA");
+        CompanyCity = column("CIDADE");
+        CompanyState = column("ESTADO");
+        CompanyAddress = column("ENDERECO");
+        CompanyCnpj = column("CNPJ");
+        CompanyStateReg = column("IESTADUAL");
+    }
+    accept();
+}
