@@ -9,6 +9,8 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitConfCor.h"
 #include "foundation/UnitEmpresa.h"
+#include "foundation/UnitLimpa.h"
+#include "foundation/UnitSetupRede.h"
 #include "foundation/UnitManSen.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensInput.h"
@@ -476,6 +478,16 @@ void registerFoundationWindows()
         TFormEmpresa form(Logon->Conecta, parent);
         form.exec();
     });
+    WindowRegistry::add(QStringLiteral("TFormLimpa"), [](QWidget* parent) {
+        TFormLimpa form(Logon->Conecta, parent);
+        form.exec();
+    });
+    // The server address only matters to a computer of a networked installation.
+    if (readInstallationSettings(AppPaths::settingsFolder()).networked)
+        WindowRegistry::add(QStringLiteral("TFormSetupRede"), [](QWidget* parent) {
+            TFormSetupRede form(parent);
+            form.exec();
+        });
     WindowRegistry::add(QStringLiteral("TFormConfCor"), [](QWidget* parent) {
         TFormConfCor form(Logon->Conecta, parent);
         form.exec();
