@@ -1,6 +1,5 @@
 #include "foundation/UnitAcessos.h"
 
-#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -21,20 +20,9 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
 
-    auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Confirmação de Acesso"), this);
-    title->setObjectName(QStringLiteral("PanelTitulo"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    title->setFont(f);
-    title->setContentsMargins(8, 4, 8, 4);
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    outer->addWidget(title);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("PanelConteudo"));
-    outer->addWidget(content);
-    auto* layout = new QVBoxLayout(content);
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("Confirmação de Acesso"));
+    frame.caption->setText(QStringLiteral("Confirmação de Acesso")); // shown as written, not upper-cased
+    auto* layout = new QVBoxLayout(frame.content);
     layout->addWidget(new QLabel(QStringLiteral("Informe um usúario com permissão para esse procedimento"), this));
 
     auto* grid = new QGridLayout;
@@ -70,7 +58,6 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
         SessionPermissions = 0;
         reject();
     });
-    ApplyHouseStyle(this, this, content, title);
     m_nome->setFocus();
 }
 

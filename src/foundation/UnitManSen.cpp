@@ -1,6 +1,5 @@
 #include "foundation/UnitManSen.h"
 
-#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -74,20 +73,9 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Manutenção de Senha"));
     setModal(true);
 
-    auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Cadastro de Usuário"), this);
-    title->setObjectName(QStringLiteral("PanelTitulo"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    title->setFont(f);
-    title->setContentsMargins(8, 4, 8, 4);
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    outer->addWidget(title);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("PanelConteudo"));
-    outer->addWidget(content);
-    auto* layout = new QVBoxLayout(content);
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("Cadastro de Usuário"));
+    frame.caption->setText(QStringLiteral("Cadastro de Usuário")); // shown as written, not upper-cased
+    auto* layout = new QVBoxLayout(frame.content);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -180,7 +168,6 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
             showUser(row);
     });
 
-    ApplyHouseStyle(this, this, content, title);
     m_nome->setEnabled(false);
     reload();
 }
