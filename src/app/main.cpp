@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
+#include "foundation/UnitSetupBal.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 #include "platform/widgets/EnterAsTab.h"
@@ -85,6 +86,9 @@ int main(int argc, char* argv[])
     TFormPrincipal principal;
     if (!principal.CLear())
         return 0;
+    // The scale window lives for the whole run; the billing screen reads weights through it.
+    TFormSetupBal setupBal;
+    FormSetupBal = &setupBal;
     principal.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,442 @@
+#include "support/FakeScale.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/UnitSetupBal.h"
+#include "platform/text/SettingsFile.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+class SetupBal : public ::testing::Test {
+protected:
+    SetupBal() : previousBase(AppPaths::baseFolder())
+    {
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(AppPaths::baseFolder());
+    }
+    ~SetupBal() override
+    {
+        AppPaths::setBaseFolder(previousBase);
+        AppPaths::setProgramFolder(QString());
+    }
+
+    QString iniPath() const { return QDir(AppPaths::baseFolder()).filePath(QStringLiteral("Balanca.INI")); }
+
+    void writeIni(const QStringList& lines) { ASSERT_TRUE(writeSettingsFile(iniPath(), lines)); }
+
+    template <typename T>
+    static T* child(QWidget& form, const char* name)
+    {
+        auto* w = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QComboBox* box(QWidget& form, const char* name) { return child<QComboBox>(form, name); }
+    static void click(QWidget& form, const char* name) { child<QPushButton>(form, name)->click(); }
+
+    // A form talking to the fake scale, not yet connected.
+    std::unique_ptr<TFormSetupBal> formOnFakeScale(int model = 2)
+    {
+        auto form = std::make_unique<TFormSetupBal>();
+        box(*form, "cbBalanca")->setCurrentIndex(model);
+        box(*form, "cbPorta")->setCurrentText(scale.path());
+        return form;
+    }
+
+    QString previousBase;
+    TempDir dir;
+    FakeScale scale;
+    ModalWatcher watcher{QStringLiteral("OK")};
+};
+
+TEST_F(SetupBal, WithoutAFileTheDefaultsShowAndNoModelIsChosen)
+{
+    TFormSetupBal form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Cominucação da Balança (Serial)"));
+    EXPECT_EQ(box(form, "cbBalanca")->count(), 33);
+    EXPECT_EQ(box(form, "cbBalanca")->currentIndex(), -1);
+    EXPECT_EQ(box(form, "cbPorta")->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(box(form, "cbBaudRate")->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(box(form, "cbDataBits")->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(box(form, "cbParity")->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(box(form, "cbStopBits")->currentText(), QStringLiteral("s1"));
+    EXPECT_EQ(box(form, "cbHandShaking")->currentText(), QStringLiteral("Nenhum"));
+    EXPECT_TRUE(child<QCheckBox>(form, "chbMonitorar")->isChecked());
+    EXPECT_TRUE(form.driver().isMonitoring());
+    EXPECT_EQ(form.timeoutMs(), 2000);
+    EXPECT_EQ(form.logFilePath(), QDir(AppPaths::programFolder()).filePath(QStringLiteral("BalLog.txt")));
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SetupBal, SavingWritesTheFourteenLinesAndARestartReadsThemBack)
+{
+    {
+        TFormSetupBal form;
+        watcher.ignore(&form);
+        box(form, "cbPorta")->setCurrentText(QStringLiteral("COM3"));
+        box(form, "cbBalanca")->setCurrentIndex(1);
+        box(form, "cbBaudRate")->setCurrentText(QStringLiteral("4800"));
+        box(form, "cbParity")->setCurrentIndex(2);
+        box(form, "cbStopBits")->setCurrentIndex(2);
+        form.show();
+        click(form, "btnSalvar");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_FALSE(form.isVisible());
+    }
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("balFilizola\r\n4800\r\n8\r\neven\r\ns2\r\nNenhum\r\n"
+                                         "1\r\n5\r\n3\r\n2\r\n2\r\n0\r\nCOM3\r\n2\r\n"));
+
+    TFormSetupBal again;
+    EXPECT_EQ(box(again, "cbBalanca")->currentText(), QStringLiteral("balFilizola"));
+    EXPECT_EQ(box(again, "cbBaudRate")->currentText(), QStringLiteral("4800"));
+    EXPECT_EQ(box(again, "cbParity")->currentText(), QStringLiteral("even"));
+    EXPECT_EQ(box(again, "cbStopBits")->currentText(), QStringLiteral("s2"));
+    EXPECT_EQ(box(again, "cbPorta")->currentText(), QStringLiteral("COM3"));
+}
+
+TEST_F(SetupBal, APortTypedByHandSurvivesARestart)
+{
+    {
+        TFormSetupBal form;
+        box(form, "cbBalanca")->setCurrentIndex(2);
+        box(form, "cbPorta")->setCurrentText(QStringLiteral("/dev/ttyUSB0"));
+        click(form, "btnSalvar");
+    }
+    const QStringList lines = readSettingLines(iniPath());
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[12], QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(lines[13], QStringLiteral("-1"));
+
+    TFormSetupBal again;
+    EXPECT_EQ(box(again, "cbPorta")->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(box(again, "cbPorta")->count(), 8);
+}
+
+TEST_F(SetupBal, EachUnreadableLineLeavesOnlyItsOwnListAsItWas)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        const char* model;
+        const char* baud;
+        const char* dataBits;
+        const char* port;
+    } cases[] = {
+        {"baud not a number",
+         {"", "", "", "", "", "", "2", "x", "2", "1", "0", "1", "COM2", "1"},
+         "balToledo", "9600", "7", "COM2"},
+        {"out of range",
+         {"", "", "", "", "", "", "33", "12", "-1", "0", "0", "0", "COM9", "8"},
+         "", "9600", "8", "COM1"},
+        {"short file", {"", "", "", "", "", "", "16", "9"}, "balGenerica", "38400", "8", "COM1"},
+    };
+    for (const auto& c : cases) {
+        writeIni(c.lines);
+        TFormSetupBal form;
+        EXPECT_EQ(box(form, "cbBalanca")->currentText(), QString::fromLatin1(c.model)) << c.name;
+        EXPECT_EQ(box(form, "cbBaudRate")->currentText(), QString::fromLatin1(c.baud)) << c.name;
+        EXPECT_EQ(box(form, "cbDataBits")->currentText(), QString::fromLatin1(c.dataBits)) << c.name;
+        EXPECT_EQ(box(form, "cbPorta")->currentText(), QString::fromLatin1(c.port)) << c.name;
+    }
+}
+
+TEST_F(SetupBal, ASaveThatFailsSaysSoAndKeepsTheWindowOpen)
+{
+    // The base folder is a file, so nothing can be written under it.
+    AppPaths::setBaseFolder(dir.file(QStringLiteral("arquivo")));
+    QFile blocker(dir.file(QStringLiteral("arquivo")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TFormSetupBal form;
+    watcher.ignore(&form);
+    form.show();
+    click(form, "btnSalvar");
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("As configurações da balança não foram gravadas")));
+    EXPECT_TRUE(form.isVisible());
+    form.reject();
+}
+
+TEST_F(SetupBal, TheScaleAnswersReachTheQuantityFieldAndTheMessage)
+{
+    const struct {
+        const char* name;
+        QByteArray reply;
+        const char* quantity;
+        const char* status;
+        const char* shownWeight;
+        const char* shownReply;
+    } cases[] = {
+        {"stable", QByteArray("\x02" "01250\x03"), "1,250", "Leitura OK !", "1,250", "#2 0 1 2 5 0 #3 "},
+        {"unstable", QByteArray("\x02IIIII\x03"), "0", "Peso Instavel ! \nTente Nova Leitura", "0,000",
+         "#2 I I I I I #3 "},
+        {"overload", QByteArray("\x02SSSSS\x03"), "0", "Sobrepeso !", "0,000", "#2 S S S S S #3 "},
+        {"negative", QByteArray("\x02NNNNN\x03"), "0", "Peso Negativo !", "0,000", "#2 N N N N N #3 "},
+        {"silence", QByteArray(), "0", "TimeOut !\nColoque o produto sobre a Balança!", "0,000", ""},
+    };
+    auto form = formOnFakeScale();
+    child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
+    child<QLineEdit>(*form, "edTimeOut")->setText(QStringLiteral("150"));
+    QLineEdit quantity;
+    form->setQuantityTarget(&quantity);
+    int events = 0;
+    QString announced;
+    QObject::connect(form.get(), &TFormSetupBal::weightRead,
+                     [&](Currency, const QString& text, const QString& status) {
+                         ++events;
+                         announced = text + u'|' + status;
+                     });
+    watcher.ignore(form.get());
+    form->show();
+    click(*form, "btnConectar");
+    ASSERT_TRUE(form->isActive()) << watcher.messages().join(u'|').toStdString();
+
+    for (const auto& c : cases) {
+        scale.answerWith(c.reply);
+        quantity.setText(QStringLiteral("9"));
+        const int before = events;
+        click(*form, "btnLerPeso");
+        ASSERT_TRUE(waitUntil([&] { return events > before; })) << c.name;
+        EXPECT_EQ(quantity.text(), QString::fromUtf8(c.quantity)) << c.name;
+        EXPECT_EQ(form->statusText(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(child<QLabel>(*form, "LabelMensagem")->text(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(child<QLabel>(*form, "LabelPesoLido")->text(), QString::fromUtf8(c.shownWeight)) << c.name;
+        EXPECT_EQ(child<QLabel>(*form, "LabelUltimaResposta")->text(), QString::fromUtf8(c.shownReply)) << c.name;
+        EXPECT_EQ(announced, QString::fromUtf8(c.quantity) + u'|' + QString::fromUtf8(c.status)) << c.name;
+    }
+    EXPECT_EQ(form->lastReadCode(), 0);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(SetupBal, AReplyItCannotReadNeverLeavesAnOldOkBehind)
+{
+    auto form = formOnFakeScale();
+    child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
+    child<QLineEdit>(*form, "edTimeOut")->setText(QStringLiteral("150"));
+    QLineEdit quantity;
+    form->setQuantityTarget(&quantity);
+    int events = 0;
+    QObject::connect(form.get(), &TFormSetupBal::weightRead, [&] { ++events; });
+    ASSERT_TRUE(form->Ativar());
+
+    scale.answerWith(QByteArray("\x02" "00980\x03"));
+    ASSERT_TRUE(form->LerPeso());
+    ASSERT_TRUE(waitUntil([&] { return events == 1; }));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Leitura OK !"));
+    EXPECT_EQ(form->lastWeight(), Currency::fromScaled(980, 3));
+
+    scale.answerWith(QByteArray("\x02" "9A9\x03"));
+    ASSERT_TRUE(form->LerPeso());
+    ASSERT_TRUE(waitUntil([&] { return events == 2; }));
+    EXPECT_EQ(quantity.text(), QStringLiteral("0"));
+    EXPECT_EQ(form->lastWeight(), Currency());
+    EXPECT_EQ(form->statusText(), QStringLiteral("Resposta não reconhecida !\nConfira o modelo da balança"));
+}
+
+TEST_F(SetupBal, WhileMonitoringAWeightPlacedLaterArrivesByItself)
+{
+    auto form = formOnFakeScale();
+    form->driver().setPollInterval(20);
+    QLineEdit quantity;
+    form->setQuantityTarget(&quantity);
+    scale.answerWith(QByteArray("\x02" "00000\x03"));
+    ASSERT_TRUE(form->Ativar());
+    ASSERT_TRUE(form->LerPeso());
+    ASSERT_TRUE(waitUntil([&] { return form->statusText().startsWith(QStringLiteral("TimeOut !")); }));
+    EXPECT_EQ(quantity.text(), QStringLiteral("0"));
+
+    scale.answerWith(QByteArray("\x02" "02500\x03"));
+    ASSERT_TRUE(waitUntil([&] { return quantity.text() == QStringLiteral("2,500"); }));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Leitura OK !"));
+}
+
+TEST_F(SetupBal, AWeightAfterTheQuantityFieldIsGoneStillReachesTheSignal)
+{
+    auto form = formOnFakeScale();
+    child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
+    auto quantity = std::make_unique<QLineEdit>();
+    form->setQuantityTarget(quantity.get());
+    quantity.reset();
+    QString announced;
+    QObject::connect(form.get(), &TFormSetupBal::weightRead,
+                     [&](Currency, const QString& text, const QString&) { announced = text; });
+    scale.answerWith(QByteArray("\x02" "00333\x03"));
+    ASSERT_TRUE(form->Ativar());
+    ASSERT_TRUE(form->LerPeso());
+    ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_EQ(announced, QStringLiteral("0,333"));
+    EXPECT_EQ(form->quantityTarget(), nullptr);
+}
+
+TEST_F(SetupBal, AnUnpluggedScaleSaysSoAndFreesTheSettings)
+{
+    auto form = formOnFakeScale();
+    child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
+    QLineEdit quantity(QStringLiteral("9"));
+    form->setQuantityTarget(&quantity);
+    ASSERT_TRUE(form->Ativar());
+    scale.hangUp();
+    form->LerPeso();
+    ASSERT_TRUE(waitUntil([&] { return !form->isActive(); }));
+    EXPECT_TRUE(form->statusText().startsWith(QStringLiteral("Erro na porta da balança !\n")));
+    EXPECT_EQ(quantity.text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QWidget>(*form, "btnConectar")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(*form, "PanelConfig")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(*form, "btnLerPeso")->isEnabled());
+}
+
+TEST_F(SetupBal, TheButtonsFollowTheConnection)
+{
+    auto form = formOnFakeScale();
+    auto enabled = [&](const char* name) { return child<QWidget>(*form, name)->isEnabled(); };
+    EXPECT_TRUE(enabled("btnConectar"));
+    EXPECT_FALSE(enabled("btnLerPeso"));
+    EXPECT_FALSE(enabled("btnDesconectar"));
+
+    click(*form, "btnConectar");
+    EXPECT_FALSE(enabled("btnConectar"));
+    EXPECT_FALSE(enabled("PanelConfig"));
+    EXPECT_TRUE(enabled("btnLerPeso"));
+    EXPECT_TRUE(enabled("btnDesconectar"));
+
+    click(*form, "btnDesconectar");
+    EXPECT_FALSE(form->isActive());
+    EXPECT_TRUE(enabled("btnConectar"));
+    EXPECT_TRUE(enabled("PanelConfig"));
+    EXPECT_FALSE(enabled("btnLerPeso"));
+    EXPECT_FALSE(enabled("btnDesconectar"));
+
+    // Closing the window disconnects, whichever way it is closed.
+    watcher.ignore(form.get());
+    form->show();
+    click(*form, "btnConectar");
+    ASSERT_TRUE(form->isActive());
+    form->close();
+    EXPECT_FALSE(form->isActive());
+    EXPECT_TRUE(enabled("btnConectar"));
+}
+
+TEST_F(SetupBal, ConnectionFailuresAreShownAndChangeNothing)
+{
+    const struct {
+        int model;
+        const char* port;
+        const char* says;
+    } cases[] = {
+        {-1, nullptr, "Nenhum modelo de balança escolhido."},
+        {5, nullptr, "O modelo de balança balUrano não é suportado por este sistema."},
+        {2, "sem-porta", "Não foi possível abrir a porta "},
+    };
+    for (const auto& c : cases) {
+        auto form = formOnFakeScale(c.model);
+        if (c.port)
+            box(*form, "cbPorta")->setCurrentText(dir.file(QString::fromLatin1(c.port)));
+        watcher.ignore(form.get());
+        form->show();
+        QString failure;
+        QObject::connect(form.get(), &TFormSetupBal::scaleFailed, [&](const QString& m) { failure = m; });
+        const int before = watcher.windowsSeen();
+        click(*form, "btnConectar");
+        ASSERT_TRUE(waitUntil([&] { return watcher.windowsSeen() > before; })) << c.says;
+        EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.says))) << watcher.messages().last().toStdString();
+        EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.says))) << failure.toStdString();
+        EXPECT_TRUE(form->statusText().startsWith(QString::fromUtf8(c.says)));
+        EXPECT_FALSE(form->isActive());
+        EXPECT_TRUE(child<QWidget>(*form, "btnConectar")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(*form, "btnLerPeso")->isEnabled());
+    }
+    EXPECT_EQ(scale.enquiries(), 0);
+}
+
+TEST_F(SetupBal, TheBillingScreensCallsNeverOpenAWindow)
+{
+    auto form = formOnFakeScale(5);
+    QString error;
+    EXPECT_FALSE(form->Ativar(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("não é suportado")));
+    EXPECT_FALSE(form->LerPeso(&error));
+    EXPECT_EQ(error, QStringLiteral("A balança não está ativa."));
+    EXPECT_EQ(form->statusText(), error);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(SetupBal, AnUnsupportedModelSaysSoWhenChosen)
+{
+    TFormSetupBal form;
+    auto* note = child<QLabel>(form, "LabelModeloSuporte");
+    box(form, "cbBalanca")->setCurrentIndex(5);
+    EXPECT_EQ(note->text(), QStringLiteral("Modelo não suportado por este sistema."));
+    box(form, "cbBalanca")->setCurrentIndex(2);
+    EXPECT_TRUE(note->text().isEmpty());
+}
+
+TEST_F(SetupBal, TimeOutAndLogFileReadAsTheReadingUsesThem)
+{
+    TFormSetupBal form;
+    auto* timeout = child<QLineEdit>(form, "edTimeOut");
+    auto* log = child<QLineEdit>(form, "edLog");
+    const struct {
+        const char* typed;
+        int ms;
+    } timeouts[] = {{"350", 350}, {"", 2000}, {"0", 2000}};
+    for (const auto& t : timeouts) {
+        timeout->setText(QString::fromLatin1(t.typed));
+        EXPECT_EQ(form.timeoutMs(), t.ms) << t.typed;
+    }
+    // Only digits can be typed.
+    timeout->clear();
+    typeText(timeout, QStringLiteral("1a2"));
+    EXPECT_EQ(timeout->text(), QStringLiteral("12"));
+
+    log->setText(QStringLiteral("/var/tmp/bal.txt"));
+    EXPECT_EQ(form.logFilePath(), QStringLiteral("/var/tmp/bal.txt"));
+    log->clear();
+    EXPECT_TRUE(form.logFilePath().isEmpty());
+}
+
+TEST_F(SetupBal, TheLogButtonOpensTheLogOfTheProgramFolder)
+{
+    TFormSetupBal form;
+    watcher.ignore(&form);
+    form.show();
+    QString opened;
+    form.openFile = [&](const QString& path) {
+        opened = path;
+        return true;
+    };
+    click(form, "btnLog");
+    ASSERT_TRUE(waitUntil([&] { return watcher.windowsSeen() == 1; }));
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Arquivo de log não encontrado")));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QString path = QDir(AppPaths::programFolder()).filePath(QStringLiteral("BalLog.txt"));
+    QDir().mkpath(AppPaths::programFolder());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    click(form, "btnLog");
+    EXPECT_EQ(opened, path);
+    form.reject();
+}
+
+} // namespace
