@@ -1,0 +1,225 @@
+#include "foundation/PrintText.h"
+
+#include "foundation/CupomIni.h"
+#include "foundation/UnitVisao.h"
+#include "foundation/uMensagem.h"
+#include "platform/print/DevicePort.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterText.h"
+#include "platform/print/Printers.h"
+#include "platform/text/SettingsFile.h"
+
+namespace {
+
+using Advance = TextPrintRule::Advance;
+using UnknownPrinter = TextPrintRule::UnknownPrinter;
+
+TextPrintRule tillExpenseRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = CupomIni::Viewer;
+    r.unknownPrinterMessage = QStringLiteral("Impressora %1 nao localizada.");
+    return r;
+}
+
+TextPrintRule cashMovementRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = CupomIni::Viewer;
+    r.accentedNoOutput = true;
+    r.printerFontDefault = 8;
+    r.advance = Advance::None;
+    r.unknownPrinterMessage = QStringLiteral("Impressora %1 não localizada.");
+    return r;
+}
+
+TextPrintRule withdrawalRule()
+{
+    TextPrintRule r;
+    r.exactDestination = true;
+    r.controlByteOnPort = false;
+    r.kickDrawerOnPort = true;
+    r.advance = Advance::None;
+    r.unknownPrinter = UnknownPrinter::DefaultPrinter;
+    r.unknownPrinterMessage = QStringLiteral(" Impressora nao localizada  ");
+    return r;
+}
+
+TextPrintRule quickCloseRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = CupomIni::NoOutput;
+    r.portPath = false;
+    r.controlByteOnPrinter = false;
+    r.advance = Advance::Full;
+    r.unknownPrinterMessage = QStringLiteral("A impressora %1 não está disponível.");
+    return r;
+}
+
+TextPrintRule creditCloseRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = CupomIni::NoOutput;
+    r.portPath = false;
+    r.controlByteOnPrinter = false;
+    r.advance = Advance::None;
+    r.unknownPrinterMessage = QStringLiteral("Impressora \"%1\" não está disponível.");
+    r.notReadyMessage = QStringLiteral("A impressora selecionada está inativa ou não está pronta.");
+    r.copiesFromLine16 = true;
+    return r;
+}
+
+int wholeNumber(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+const TextPrintRule& textPrintRule(TextPrintout printout)
+{
+    static const TextPrintRule till = tillExpenseRule();
+    static const TextPrintRule cash = cashMovementRule();
+    static const TextPrintRule withdrawal = withdrawalRule();
+    static const TextPrintRule quick = quickCloseRule();
+    static const TextPrintRule credit = creditCloseRule();
+    switch (printout) {
+    case TextPrintout::TillExpenseReceipt:
+        return till;
+    case TextPrintout::CashMovementReport:
+        return cash;
+    case TextPrintout::WithdrawalVoucher:
+        return withdrawal;
+    case TextPrintout::QuickCloseReceipt:
+        return quick;
+    case TextPrintout::CreditCloseReceipt:
+        return credit;
+    }
+    return till;
+}
+
+std::optional<QChar> controlByteForMode(const QString& mode)
+{
+    if (mode == QLatin1String("1"))
+        return QChar(0x0F);
+    if (mode == QLatin1String("2"))
+        return QChar(0x0E);
+    if (mode == QLatin1String("3"))
+        return QChar(0x12);
+    return std::nullopt;
+}
+
+void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrintRequest& request)
+{
+    const TextPrintRule& rule = textPrintRule(printout);
+    // Read once, so one printout never mixes two versions of the file.
+    const QStringList cfg = readSettingLines(CupomIni::path());
+    const auto setting = [&cfg](int line, const QString& fallback) {
+        const QString text = cfg.value(line).trimmed();
+        return text.isEmpty() ? fallback : text;
+    };
+
+    const QString destination = setting(CupomIni::Destination, rule.defaultDestination);
+    int advance = wholeNumber(setting(CupomIni::PaperAdvance, QStringLiteral("5")), 5);
+    if (rule.advance == Advance::AboveFive) {
+        for (; advance > 5; --advance)
+            lines << QStringLiteral(".");
+    } else if (rule.advance == Advance::Full) {
+        for (; advance > 0; --advance)
+            lines << QStringLiteral(".");
+    }
+
+    const Qt::CaseSensitivity cs = rule.exactDestination ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (request.forceViewer || destination.compare(CupomIni::Viewer, cs) == 0) {
+        ShowTextInViewer(lines, request.parent);
+        return;
+    }
+    if (destination.compare(CupomIni::NoOutput, cs) == 0 ||
+        (rule.accentedNoOutput && destination.compare(QStringLiteral("Não Imprimir"), cs) == 0))
+        return;
+
+    const std::optional<QChar> control = controlByteForMode(setting(CupomIni::PrintMode, QStringLiteral("1")));
+
+    if (rule.portPath && destination.compare(CupomIni::PortOutput, cs) == 0) {
+        const QString port = setting(CupomIni::Port, QStringLiteral("LPT1"));
+        DevicePort device(port);
+        if (rule.controlByteOnPort && control)
+            device.writeLine(QString(*control));
+        for (const QString& line : lines)
+            device.writeLine(line);
+        device.close();
+        // The drawer takes its pulse in an opening of its own, after the document.
+        if (rule.kickDrawerOnPort)
+            KickCashDrawer(port);
+        return;
+    }
+
+    std::optional<QString> printer = findInstalledPrinter(destination);
+    if (!printer && rule.unknownPrinter == UnknownPrinter::DefaultPrinter) {
+        const QString fallback = defaultPrinterName();
+        if (!fallback.isEmpty())
+            printer = fallback;
+    }
+    if (!printer)
+        throw PrintError(QString(rule.unknownPrinterMessage).replace(QLatin1String("%1"), destination));
+    if (const std::optional<QString> reason = printerNotReadyReason(*printer))
+        throw PrintError(rule.notReadyMessage.isEmpty() ? *reason : rule.notReadyMessage);
+
+    int fontSize = wholeNumber(setting(CupomIni::FontSize, QString()), rule.printerFontDefault);
+    if (fontSize < 1) // a size of 0 would print nothing legible
+        fontSize = rule.printerFontDefault;
+    QStringList document;
+    if (rule.controlByteOnPrinter && control)
+        document << QString(*control);
+    document += lines;
+    const int copies = rule.copiesFromLine16 && setting(CupomIni::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
+    PrintTextOnPrinter(*printer, document, monospacePrintFont(fontSize), copies);
+}
+
+void PrintTextByCupomIni(QStringList& lines)
+{
+    PrintTextDocument(TextPrintout::TillExpenseReceipt, lines);
+}
+
+bool PrintTextOrView(TextPrintout printout, QStringList& lines,
+                     const std::function<void(const QString& error)>& reportFailure, const TextPrintRequest& request)
+{
+    try {
+        PrintTextDocument(printout, lines, request);
+        return true;
+    } catch (const PrintError& e) {
+        if (reportFailure)
+            reportFailure(e.message());
+        else
+            ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), request.parent);
+        ShowTextInViewer(lines, request.parent);
+        return false;
+    }
+}
+
+void ShowTextInViewer(const QStringList& lines, QWidget* parent)
+{
+    TFormVisao viewer(parent);
+    viewer.setLines(lines);
+    viewer.exec();
+}
+
+QString PrinterKindTag(const QString& code)
+{
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    // Only the plain codes count: "03" or " 3" are not output codes.
+    if (!ok || code != QString::number(n))
+        return QStringLiteral("VI");
+    if (n == 1)
+        return QStringLiteral("SM1");
+    if (n == 2)
+        return QStringLiteral("SM2");
+    if (n >= 3 && n <= 9)
+        return QStringLiteral("S%1").arg(n - 2);
+    if (n >= 10 && n <= 12)
+        return QStringLiteral("JT");
+    return QStringLiteral("VI");
+}
