@@ -7,6 +7,7 @@
 #include "foundation/UnSenha.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitBiblioteca.h"
+#include "foundation/UnitCargaBal.h"
 #include "foundation/UnitConfCor.h"
 #include "foundation/UnitEmpresa.h"
 #include "foundation/UnitLimpa.h"
@@ -476,6 +477,10 @@ void registerFoundationWindows()
 {
     WindowRegistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
         TFormEmpresa form(Logon->Conecta, parent);
+        form.exec();
+    });
+    WindowRegistry::add(QStringLiteral("TFormCargaBal"), [](QWidget* parent) {
+        TFormCargaBal form(Logon->Conecta, parent);
         form.exec();
     });
     WindowRegistry::add(QStringLiteral("TFormLimpa"), [](QWidget* parent) {

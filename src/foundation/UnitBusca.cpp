@@ -1,0 +1,454 @@
+#include "foundation/UnitBusca.h"
+
+#include "foundation/Session.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/widgets/GridSizing.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString containsPattern(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() * 2 + 2);
+    pattern += u'%';
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return pattern;
+}
+
+QString containsCondition(const QString& column)
+{
+    return column + QStringLiteral(" LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\'");
+}
+
+// ---- SearchRowsModel ----------------------------------------------------------
+
+void SearchRowsModel::setColumns(const QList<SearchColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void SearchRowsModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void SearchRowsModel::setRows(fb::Rows rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString SearchRowsModel::text(int row, const QString& field) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || !m_rows[size_t(row)].has(field))
+        return {};
+    return m_rows[size_t(row)][field].toString();
+}
+
+int SearchRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SearchRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant SearchRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= m_columns.size())
+        return {};
+    const SearchColumn& column = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole)
+        return column.kind == SearchColumn::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const fb::Row& row = m_rows[size_t(index.row())];
+    if (!row.has(column.field))
+        return {};
+    const fb::Value& v = row[column.field];
+    if (v.isNull())
+        return QString();
+    if (column.kind == SearchColumn::Money)
+        return formatNumber(QStringLiteral("0.00"), v.toCurrency());
+    return v.toString();
+}
+
+QVariant SearchRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns[section].title;
+    if (role == FieldSizeRole)
+        return m_columns[section].kind == SearchColumn::Text ? m_columns[section].size : 0;
+    return {};
+}
+
+// ---- BackgroundSearch ------------------------------------------------------------
+
+BackgroundSearch::BackgroundSearch(fb::ConnectionSettings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings))
+{
+}
+
+BackgroundSearch::~BackgroundSearch()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_next.reset();
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BackgroundSearch::submit(int ticket, SearchStatement statement)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_next.emplace(ticket, std::move(statement));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { work(); });
+    }
+    m_wake.notify_all();
+}
+
+int BackgroundSearch::statementsRun() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_run;
+}
+
+void BackgroundSearch::work()
+{
+    // The connection belongs to this thread from its opening to its end.
+    fb::Connection db(m_settings);
+    for (;;) {
+        std::pair<int, SearchStatement> request;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || m_next.has_value(); });
+            if (m_stop)
+                return;
+            request = std::move(*m_next);
+            m_next.reset();
+            ++m_run;
+        }
+        fb::Rows rows;
+        std::optional<QString> error;
+        try {
+            rows = db.query(request.second.sql, request.second.params);
+        } catch (const fb::Error& e) {
+            error = e.message();
+            db.disconnect(); // the next search attaches again
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket = request.first, rows = std::move(rows), error] {
+                if (onDone)
+                    onDone(ticket, rows, error);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// ---- TFormPesquisa -------------------------------------------------------------
+
+TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QString& name, QWidget* parent)
+    : QDialog(parent), m_db(db)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(true);
+    resize(640, 480);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, title);
+    frame.outer->setObjectName(QStringLiteral("PanelBorda"));
+    frame.titleBar->setObjectName(QStringLiteral("PanelTitulo"));
+    frame.content->setObjectName(QStringLiteral("PanelConteudo"));
+    frame.caption->setText(title);
+
+    // The house frame has no window border, so the title bar carries the close button.
+    auto* close = new QToolButton(frame.titleBar);
+    close->setObjectName(QStringLiteral("BtFechar"));
+    close->setText(QStringLiteral("X"));
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
+    frame.titleBar->layout()->addWidget(close);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+
+    m_body = new QVBoxLayout(frame.content);
+    m_body->setContentsMargins(10, 8, 10, 10);
+    m_edit = new QLineEdit(frame.content);
+    m_edit->setObjectName(QStringLiteral("EditPesquisa"));
+    makeUpperCase(m_edit);
+    m_body->addWidget(m_edit);
+
+    m_model = new SearchRowsModel(this);
+    m_grid = new QTableView(frame.content);
+    m_grid->setObjectName(QStringLiteral("GridPesquisa"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_body->addWidget(m_grid, 1);
+
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(kTypingPauseMs);
+    connect(&m_typingPause, &QTimer::timeout, this, &TFormPesquisa::startBackground);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_typingPause.start(); });
+}
+
+void TFormPesquisa::startBackground()
+{
+    if (!m_background) {
+        m_background = new BackgroundSearch(m_db.settings(), this);
+        m_background->onDone = [this](int ticket, fb::Rows rows, std::optional<QString> error) {
+            backgroundDone(ticket, std::move(rows), error);
+        };
+    }
+    m_awaited = ++m_ticket;
+    m_awaitedText = m_edit->text();
+    m_background->submit(m_awaited, statementFor(m_awaitedText));
+}
+
+void TFormPesquisa::backgroundDone(int ticket, fb::Rows rows, const std::optional<QString>& error)
+{
+    // Rows of a text typed over since are of no use.
+    if (ticket != m_awaited)
+        return;
+    m_awaited = 0;
+    if (error) {
+        showError(*error);
+        return;
+    }
+    m_model->setRows(std::move(rows));
+    m_shownText = m_awaitedText;
+    rowsLoaded();
+}
+
+void TFormPesquisa::searchNow()
+{
+    if (searchPending())
+        runSearch(m_edit->text());
+}
+
+void TFormPesquisa::runSearch(const QString& text)
+{
+    m_typingPause.stop();
+    ++m_ticket;
+    m_awaited = 0;
+    if (load(statementFor(text))) {
+        m_shownText = text;
+        rowsLoaded();
+    }
+}
+
+bool TFormPesquisa::load(const SearchStatement& statement)
+{
+    fb::Rows rows;
+    try {
+        rows = m_db.query(statement.sql, statement.params);
+    } catch (const fb::Error& e) {
+        showError(e.message());
+        return false;
+    }
+    m_model->setRows(std::move(rows));
+    return true;
+}
+
+void TFormPesquisa::showError(const QString& message)
+{
+    ShowMessageDialog(QStringLiteral("Não foi possível pesquisar.\n") + message, QStringLiteral("ATENÇÃO"),
+                      QStringLiteral("1"), this);
+}
+
+int TFormPesquisa::currentRow() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+// ---- TFormBusca ------------------------------------------------------------------
+
+namespace {
+
+const QString kCustomerColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
+
+// The columns behind the choices "Nome", "Endereço" and "Telefone".
+const QStringList kCustomerSearchColumns = {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("FONE")};
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
+    : TFormPesquisa(db, QStringLiteral("Pesquisa de Clientes"), QStringLiteral("FormBusca"), parent)
+{
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("ComboPesquisa"));
+    m_choice->addItems({QStringLiteral("Nome"), QStringLiteral("Endereço"), QStringLiteral("Telefone")});
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Pesquisar por"), this));
+    top->addWidget(m_choice);
+    top->addWidget(m_edit, 1);
+    m_body->insertLayout(0, top);
+    m_edit->setMaxLength(50);
+    m_grid->setObjectName(QStringLiteral("GridClientes"));
+
+    m_model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 0, SearchColumn::Number},
+                         {QStringLiteral("NOME"), QStringLiteral("Nome"), 40},
+                         {QStringLiteral("ENDERECO"), QStringLiteral("Endereço"), 50},
+                         {QStringLiteral("FONE"), QStringLiteral("Telefone"), 15}});
+    // A new choice searches the text already typed in its column.
+    connect(m_choice, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_edit->text().isEmpty())
+            runSearch(m_edit->text());
+    });
+    connect(m_grid, &QTableView::clicked, this, [this] { touch(); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        touch();
+        accept();
+    });
+    m_edit->installEventFilter(this);
+    m_grid->installEventFilter(this);
+
+    PickedCode.clear();
+    load({QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}});
+}
+
+SearchStatement TFormBusca::statementFor(const QString& text) const
+{
+    const QString column = kCustomerSearchColumns.value(m_choice->currentIndex(), QStringLiteral("NOME"));
+    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
+                .arg(kCustomerColumns, containsCondition(column), column),
+            {{QStringLiteral("P"), containsPattern(text)}}};
+}
+
+void TFormBusca::showEvent(QShowEvent* event)
+{
+    TFormPesquisa::showEvent(event);
+    AutoSizeGridColumns(m_grid);
+    m_edit->setFocus();
+}
+
+void TFormBusca::touch()
+{
+    const int row = currentRow();
+    if (row >= 0)
+        PickedCode = m_model->text(row, QStringLiteral("CODIGO"));
+}
+
+bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return TFormPesquisa::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_edit && event->type() == QEvent::KeyPress && isEnter(key)) {
+        searchNow();
+        m_grid->setFocus();
+        return true;
+    }
+    if (watched == m_grid) {
+        if (event->type() == QEvent::KeyPress && isEnter(key)) {
+            touch();
+            accept();
+            return true;
+        }
+        // Any key in the grid takes the row the cursor is on, once the grid has moved it.
+        if (event->type() == QEvent::KeyRelease)
+            touch();
+    }
+    return TFormPesquisa::eventFilter(watched, event);
+}
+
+// ---- TFormBuscaSimples ----------------------------------------------------------
+
+TFormBuscaSimples::TFormBuscaSimples(fb::Connection& db, Config config, QWidget* parent)
+    : TFormPesquisa(db, config.title, config.name, parent), m_config(std::move(config))
+{
+    m_model->setColumns(m_config.columns);
+    connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+    m_edit->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    if (load({QStringLiteral("SELECT FIRST 30 %1 FROM %2 ORDER BY %3").arg(selectList(), m_config.table, m_config.firstOrder),
+              {}}))
+        rowsLoaded();
+}
+
+QString TFormBuscaSimples::selectList() const
+{
+    QStringList fields;
+    for (const SearchColumn& c : m_config.columns)
+        fields << c.field;
+    if (!fields.contains(m_config.resultField))
+        fields << m_config.resultField;
+    return fields.join(QStringLiteral(", "));
+}
+
+SearchStatement TFormBuscaSimples::statementFor(const QString& text) const
+{
+    return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 WHERE %3 ORDER BY NOME")
+                .arg(selectList(), m_config.table, containsCondition(QStringLiteral("NOME"))),
+            {{QStringLiteral("P"), containsPattern(text)}}};
+}
+
+void TFormBuscaSimples::rowsLoaded()
+{
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void TFormBuscaSimples::done(int result)
+{
+    // Closing by any way takes the row under the grid's cursor.
+    searchNow();
+    int row = currentRow();
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;
+    PickedCode = m_model->text(row, m_config.resultField);
+    TFormPesquisa::done(result);
+}
+
+bool TFormBuscaSimples::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_edit || watched == m_grid) && event->type() == QEvent::KeyPress &&
+        isEnter(static_cast<QKeyEvent*>(event))) {
+        accept();
+        return true;
+    }
+    return TFormPesquisa::eventFilter(watched, event);
+}

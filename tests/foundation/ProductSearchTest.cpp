@@ -1,0 +1,248 @@
+#include "foundation/Session.h"
+#include "foundation/UnitLcProd.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+struct Product {
+    const char* code;
+    const char* name;
+    const char* reference;
+    const char* barcode;
+};
+
+const Product kCatalogue[] = {
+    {"000101", "ARROZ TIPO 1 5KG", "AR-5", "7891000100101"},
+    {"000102", "ARROZ 100% INTEGRAL", "AR100", "7891000100102"},
+    {"000103", "ARROZ 1000 GR", "X100", "7891000100103"},
+    {"000104", "FEIJAO PRETO_1KG", "FP_1", "7891000100104"},
+    {"000105", "FEIJAO PRETO 1KG", "FPX1", nullptr},
+    {"001010", "SABAO EM PO", "SB10", "7891000101010"},
+};
+
+class ProductSearch : public ::testing::Test {
+protected:
+    ProductSearch() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    {
+        int id = 0;
+        for (const Product& p : kCatalogue)
+            db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, REFERENCIA, CODBARRA, VALOR, VALOR1, VALOR2) "
+                                      "VALUES (:ID, :C, :N, :R, :B, :V, :V1, :V2)"),
+                       {{QStringLiteral("ID"), ++id},
+                        {QStringLiteral("C"), p.code},
+                        {QStringLiteral("N"), p.name},
+                        {QStringLiteral("R"), p.reference},
+                        {QStringLiteral("B"), p.barcode ? fb::Value(p.barcode) : fb::Value::null()},
+                        {QStringLiteral("V"), Currency::fromCents(1250)},
+                        {QStringLiteral("V1"), Currency::fromCents(1190)},
+                        {QStringLiteral("V2"), Currency::fromCents(999)}});
+    }
+
+    template <typename T>
+    T* child(QWidget& form, const char* name)
+    {
+        auto* w = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Shown and active, so that the keyboard focus moves as for a user.
+    void open(TFormLcPro& form)
+    {
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QStringList codes(TFormLcPro& form)
+    {
+        QStringList out;
+        for (int r = 0; r < form.rowsModel()->rowCount(); ++r)
+            out << form.rowsModel()->text(r, QStringLiteral("CODIGO"));
+        return out;
+    }
+
+    void type(TFormLcPro& form, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(form, "EditPesquisa");
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    void stock(const char* code, const char* in, const char* out)
+    {
+        db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), :C, :E, :S)"),
+                   {{QStringLiteral("C"), code},
+                    {QStringLiteral("E"), *Currency::parse(QString::fromLatin1(in))},
+                    {QStringLiteral("S"), *Currency::parse(QString::fromLatin1(out))}});
+    }
+
+    TempDir dir;
+    fb::Connection db;
+    ModalWatcher watcher{QStringLiteral("OK")};
+};
+
+struct SearchCase {
+    int choice; // "Nome", "Referencia", "Cod.Interno", "Cod.Barra"
+    const char* typed;
+    QStringList expected;
+};
+
+class ProductSearchBy : public ProductSearch, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(ProductSearchBy, ListsTheProductsHoldingTheTypedTextInOrder)
+{
+    const SearchCase& c = GetParam();
+    TFormLcPro form(db);
+    open(form);
+    child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(c.choice);
+    type(form, QString::fromLatin1(c.typed));
+    form.searchNow();
+    EXPECT_EQ(codes(form), c.expected);
+    EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductSearchBy,
+    ::testing::Values(
+        // By name, ordered by name; typed in lower case, searched in capitals.
+        SearchCase{0, "arroz", {"000102", "000103", "000101"}},
+        // A typed % or _ is that character, not a wildcard.
+        SearchCase{0, "100%", {"000102"}},
+        SearchCase{0, "O_1", {"000104"}},
+        SearchCase{0, "D'AVILA", {}},
+        SearchCase{1, "100", {"000102", "000103"}},
+        SearchCase{1, "_", {"000104"}},
+        SearchCase{2, "0101", {"000101", "001010"}},
+        SearchCase{3, "789100010010", {"000101", "000102", "000103", "000104"}},
+        SearchCase{3, "0101010", {"001010"}}));
+
+TEST_F(ProductSearch, OpensWithTheFirstProductsByNameAndPriceTitlesOfTheCompany)
+{
+    TFormLcPro form(db);
+    open(form);
+    EXPECT_EQ(codes(form), (QStringList{"000102", "000103", "000101", "000105", "000104", "001010"}));
+    const QAbstractItemModel* model = child<QTableView>(form, "GridProdutos")->model();
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Varejo"));
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Atacado"));
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Promocao"));
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("12,50"));
+    EXPECT_EQ(model->data(model->index(0, 4)).toString(), QStringLiteral("9,99"));
+    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_TRUE(PickedProductCode.isEmpty());
+}
+
+TEST_F(ProductSearch, TypingSearchesInTheBackgroundOnceForTheLastText)
+{
+    TFormLcPro form(db);
+    open(form);
+    const int before = db.executedCount();
+    type(form, QStringLiteral("FEIJAO P"));
+    EXPECT_TRUE(form.searchPending());
+    QTRY_VERIFY(!form.searchPending());
+    EXPECT_EQ(form.backgroundSearches(), 1);
+    // The dialog's own connection stays free while the typing is searched.
+    EXPECT_EQ(db.executedCount(), before);
+    EXPECT_EQ(codes(form), (QStringList{"000105", "000104"}));
+}
+
+TEST_F(ProductSearch, TypingOnAfterAFewMatchesNarrowsThem)
+{
+    TFormLcPro form(db);
+    open(form);
+    for (const auto& [typed, expected] :
+         {std::pair{QStringLiteral("ARROZ 1"), QStringList{"000102", "000103"}},
+          std::pair{QStringLiteral("00"), QStringList{"000102", "000103"}},
+          std::pair{QStringLiteral("0"), QStringList{"000103"}}, std::pair{QStringLiteral("%"), QStringList{}}}) {
+        type(form, typed);
+        form.searchNow();
+        EXPECT_EQ(codes(form), expected) << child<QLineEdit>(form, "EditPesquisa")->text().toStdString();
+    }
+    child<QLineEdit>(form, "EditPesquisa")->clear();
+    form.searchNow();
+    EXPECT_EQ(codes(form).size(), 6);
+    EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+}
+
+TEST_F(ProductSearch, ChangingTheChoiceEmptiesTheBoxAndListsByTheNewColumn)
+{
+    TFormLcPro form(db);
+    open(form);
+    type(form, QStringLiteral("SABAO"));
+    child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(1);
+    EXPECT_TRUE(child<QLineEdit>(form, "EditPesquisa")->text().isEmpty());
+    EXPECT_FALSE(form.searchPending());
+    EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000105", "000104", "001010", "000103"}));
+    child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(3);
+    EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000103", "000104", "001010"}));
+}
+
+TEST_F(ProductSearch, EscAtOnceLeavesNoCode)
+{
+    PickedCode = QStringLiteral("999");
+    TFormLcPro form(db);
+    open(form);
+    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_TRUE(PickedProductCode.isEmpty());
+}
+
+TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
+{
+    stock("000103", "10", "2,5");
+    stock("000103", "1,25", "0");
+    TFormLcPro form(db);
+    open(form);
+    type(form, QStringLiteral("ARROZ"));
+    auto* grid = child<QTableView>(form, "GridProdutos");
+    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(PickedCode, QStringLiteral("000103"));
+    EXPECT_EQ(child<QLabel>(form, "LabelNome")->text(), QStringLiteral("ARROZ 1000 GR"));
+    EXPECT_EQ(child<QLabel>(form, "LabelEstoque")->text(), QStringLiteral("        8,75"));
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(child<QLabel>(form, "LabelEstoque")->text(), QStringLiteral("           0"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(PickedCode, QStringLiteral("000101"));
+    EXPECT_EQ(PickedProductCode, QStringLiteral("000101"));
+}
+
+TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
+{
+    TFormLcPro form(db);
+    open(form);
+    type(form, QStringLiteral("FEIJAO"));
+    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+    QTest::keyClick(child<QTableView>(form, "GridProdutos"), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(PickedCode, QStringLiteral("000105"));
+    EXPECT_EQ(PickedProductCode, QStringLiteral("000105"));
+}
+
+TEST_F(ProductSearch, ALongTextFullOfWildcardsIsSearchedWithoutError)
+{
+    TFormLcPro form(db);
+    open(form);
+    type(form, QString(40, u'%'));
+    form.searchNow();
+    EXPECT_TRUE(codes(form).isEmpty());
+    EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "foundation/Session.h"
+#include "foundation/UnitBusca.h"
+#include "foundation/UnitBuscaFor.h"
+#include "foundation/UnitBuscaFpagto.h"
+#include "foundation/UnitBuscaVendedor.h"
+#include "foundation/UnitLcProd.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+class SearchDialogs : public ::testing::Test {
+protected:
+    SearchDialogs() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
+
+    void insert(const QString& sql, const fb::Params& params) { db.execute(sql, params); }
+
+    void customer(int code, const QString& name, const QString& address, const QString& phone = QString())
+    {
+        insert(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, FONE) VALUES (:ID, :C, :N, :E, :F)"),
+               {{QStringLiteral("ID"), code},
+                {QStringLiteral("C"), code},
+                {QStringLiteral("N"), name},
+                {QStringLiteral("E"), address},
+                {QStringLiteral("F"), phone}});
+    }
+
+    void open(QDialog& form)
+    {
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    template <typename T>
+    T* child(QWidget& form, const char* name)
+    {
+        auto* w = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QStringList column(TFormPesquisa& form, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < form.rowsModel()->rowCount(); ++r)
+            out << form.rowsModel()->text(r, QString::fromLatin1(field));
+        return out;
+    }
+
+    void search(TFormPesquisa& form, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(form, "EditPesquisa");
+        edit->setFocus();
+        edit->selectAll();
+        typeText(edit, text);
+        form.searchNow();
+    }
+
+    TempDir dir;
+    fb::Connection db;
+    ModalWatcher watcher{QStringLiteral("OK")};
+};
+
+TEST_F(SearchDialogs, CustomersByAddressAreLimitedTo78AndOrderedByAddress)
+{
+    fb::Transaction t = db.begin();
+    for (int i = 1; i <= 80; ++i)
+        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (:ID, :ID, :N, :E)"),
+                  {{QStringLiteral("ID"), i},
+                   {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(i)},
+                   {QStringLiteral("E"), QStringLiteral("RUA %1 SILVA JARDIM").arg(100 - i)}});
+    t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (81, 81, 'JOSE SILVA', 'AV BRASIL')"));
+    t.commit();
+
+    TFormBusca form(db);
+    open(form);
+    child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(1);
+    search(form, QStringLiteral("silva"));
+    const QStringList addresses = column(form, "ENDERECO");
+    ASSERT_EQ(addresses.size(), TFormBusca::kLimit);
+    QStringList sorted = addresses;
+    sorted.sort();
+    EXPECT_EQ(addresses, sorted);
+    for (const QString& a : addresses)
+        EXPECT_TRUE(a.contains(QStringLiteral("SILVA"))) << a.toStdString();
+    EXPECT_EQ(addresses.first(), QStringLiteral("RUA 20 SILVA JARDIM"));
+}
+
+TEST_F(SearchDialogs, AQuoteInTheTextIsSearchedAsItself)
+{
+    customer(1, QStringLiteral("JOAO D'AVILA"), QStringLiteral("RUA A"));
+    customer(2, QStringLiteral("MARIA DAVILA"), QStringLiteral("RUA B"));
+    TFormBusca form(db);
+    open(form);
+    search(form, QStringLiteral("D'AVILA"));
+    EXPECT_EQ(column(form, "CODIGO"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+}
+
+TEST_F(SearchDialogs, CustomerCodeIsTheLastRowTheCursorWasOnWhenClosed)
+{
+    customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));
+    customer(3, QStringLiteral("BRUNO"), QStringLiteral("RUA B"));
+    customer(5, QStringLiteral("CARLA"), QStringLiteral("RUA C"));
+    PickedCode = QStringLiteral("99");
+    TFormBusca form(db);
+    EXPECT_TRUE(PickedCode.isEmpty());
+    open(form);
+    auto* grid = child<QTableView>(form, "GridClientes");
+    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Up);
+    child<QToolButton>(form, "BtFechar")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(PickedCode, QStringLiteral("3"));
+}
+
+TEST_F(SearchDialogs, CustomerClosedWithoutTouchingARowLeavesNoCode)
+{
+    customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));
+    TFormBusca form(db);
+    open(form);
+    search(form, QStringLiteral("AN"));
+    child<QToolButton>(form, "BtFechar")->click();
+    EXPECT_TRUE(PickedCode.isEmpty());
+}
+
+// The supplier, seller and payment-form searches: the current row's code
+// whatever way they close.
+struct SimpleCase {
+    const char* name;
+    std::function<std::unique_ptr<TFormPesquisa>(fb::Connection&)> make;
+    const char* table;
+    const char* codeColumn;
+};
+
+class SimpleSearch : public SearchDialogs, public ::testing::WithParamInterface<SimpleCase> {
+protected:
+    void row(int id, int code, const QString& name)
+    {
+        const SimpleCase& c = GetParam();
+        insert(QStringLiteral("INSERT INTO %1 (ID, %2, NOME) VALUES (:ID, :C, :N)")
+                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.codeColumn)),
+               {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}, {QStringLiteral("N"), name}});
+    }
+};
+
+TEST_P(SimpleSearch, EnterRightAfterOpeningReturnsTheFirstRow)
+{
+    row(1, 30, QStringLiteral("ZULMIRA"));
+    row(2, 10, QStringLiteral("BETO"));
+    row(3, 20, QStringLiteral("ALFA"));
+    const bool byCode = QString::fromLatin1(GetParam().codeColumn) == QLatin1String("CD");
+    auto form = GetParam().make(db);
+    open(*form);
+    QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    // The payment forms' first page is ordered by their code, the others by name.
+    EXPECT_EQ(PickedCode, byCode ? QStringLiteral("10") : QStringLiteral("20"));
+}
+
+TEST_P(SimpleSearch, TypedTextThenEnterReturnsTheMatchAndTheCloseButtonTheCurrentRow)
+{
+    row(1, 30, QStringLiteral("ZULMIRA"));
+    row(2, 10, QStringLiteral("BETO 50%"));
+    row(3, 20, QStringLiteral("BETO 500"));
+    {
+        auto form = GetParam().make(db);
+        open(*form);
+        search(*form, QStringLiteral("50%"));
+        QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
+        EXPECT_EQ(PickedCode, QStringLiteral("10"));
+    }
+    {
+        auto form = GetParam().make(db);
+        open(*form);
+        search(*form, QStringLiteral("ZUL"));
+        child<QToolButton>(*form, "BtFechar")->click();
+        EXPECT_EQ(PickedCode, QStringLiteral("30"));
+    }
+    {
+        auto form = GetParam().make(db);
+        open(*form);
+        search(*form, QStringLiteral("NINGUEM"));
+        QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
+        EXPECT_TRUE(PickedCode.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, SimpleSearch,
+    ::testing::Values(
+        SimpleCase{"Fornecedores", [](fb::Connection& db) { return std::make_unique<TFormBuscaFor>(db); }, "FORNECEDOR",
+                   "CODIGO"},
+        SimpleCase{"Vendedores", [](fb::Connection& db) { return std::make_unique<TFormBuscaVendedor>(db); }, "VENDEDOR",
+                   "CODIGO"},
+        SimpleCase{"FormasPagamento", [](fb::Connection& db) { return std::make_unique<TFormBuscaFpagto>(db); },
+                   "FORMAPAGA", "CD"}),
+    [](const ::testing::TestParamInfo<SimpleCase>& info) { return std::string(info.param.name); });
+
+TEST(BackgroundSearchQueue, ARequestNotYetStartedIsReplacedByTheNewest)
+{
+    TempDir dir;
+    const fb::ConnectionSettings settings = settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))));
+    QList<int> delivered;
+    QStringList answers;
+    {
+        BackgroundSearch search(settings);
+        search.onDone = [&](int ticket, fb::Rows rows, std::optional<QString> error) {
+            delivered << ticket;
+            answers << (error ? *error : rows.at(0).at(0).toString());
+        };
+        for (int ticket = 1; ticket <= 3; ++ticket)
+            search.submit(ticket, {QStringLiteral("SELECT CAST(:T AS VARCHAR(5)) FROM RDB$DATABASE"),
+                                   {{QStringLiteral("T"), QString::number(ticket)}}});
+        QTRY_VERIFY(delivered.contains(3));
+        EXPECT_LE(search.statementsRun(), 2);
+    }
+    EXPECT_FALSE(delivered.contains(2));
+    EXPECT_EQ(delivered.last(), 3);
+    EXPECT_EQ(answers.last(), QStringLiteral("3"));
+}
+
+// A database error reaches the user in every search, and the dialog stays usable.
+TEST(SearchErrors, EveryDialogShowsADatabaseError)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("vazio.fdb")))));
+    const std::vector<std::function<std::unique_ptr<TFormPesquisa>(fb::Connection&)>> dialogs = {
+        [](fb::Connection& c) { return std::make_unique<TFormBusca>(c); },
+        [](fb::Connection& c) { return std::make_unique<TFormLcPro>(c); },
+        [](fb::Connection& c) { return std::make_unique<TFormBuscaFor>(c); },
+        [](fb::Connection& c) { return std::make_unique<TFormBuscaVendedor>(c); },
+        [](fb::Connection& c) { return std::make_unique<TFormBuscaFpagto>(c); },
+    };
+    for (const auto& make : dialogs) {
+        ModalWatcher watcher(QStringLiteral("OK"));
+        auto form = make(db);
+        watcher.ignore(form.get());
+        form->show();
+        auto* edit = form->findChild<QLineEdit*>(QStringLiteral("EditPesquisa"));
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        form->searchNow();
+        ASSERT_GE(watcher.messages().size(), 2) << form->objectName().toStdString();
+        for (const QString& m : watcher.messages())
+            EXPECT_TRUE(m.contains(QStringLiteral("Não foi possível"))) << m.toStdString();
+        EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Não foi possível pesquisar.")))
+            << form->objectName().toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->rowsModel()->rowCount(), 0);
+    }
+}
+
+} // namespace
