@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/firebird/Value.h"
+#include "platform/report/Export.h"
+#include "platform/report/Report.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QWidget;
+class TLogon;
+
+// The house look of the banded listings, on top of the report engine.
+//
+// A listing in a few lines:
+//
+//     auto r = std::make_unique<HouseReport>(u"CONTROLE DE ESTOQUE - TABELA DE VENDAS"_s,
+//                                            report::Paper::Letter, report::Orientation::Portrait);
+//     r->setFilterLine(u"CENTRO DE CUSTO: TODOS   |   ORDEM: ALFABÉTICA"_s);
+//     r->textColumn(u"CÓDIGO"_s, 8, 80, u"CODIGO"_s);
+//     r->textColumn(u"PRODUTO"_s, 93, 280, u"NOME"_s);
+//     r->moneyColumn(u"TABELA A"_s, 513, 70, u"VALOR"_s);
+//     auto& g = r->group(u"CLASSE"_s, [](const report::BandContext& c) { return c.text(u"CLASSE_NOME"_s); });
+//     r->total(r->groupFooter(g, u"SUBTOTAL"_s, 300, 205), u"VALOR"_s, 513, 70);
+//     r->count(r->summary(u"TOTAL DE PRODUTOS:"_s, 500, 165), 670, 62);
+
+enum class HouseStyle {
+    D,  // the main one: dark blue header and summary, blue column header
+    DB, // D with bluer group bands and grey group texts
+    L,  // header laid out from the band width, light column header, zebra by a toggled flag
+    R,  // receivable listings: D with a lower column header and a fallback company name
+};
+
+// Colours, heights and fonts of one house style.
+struct HouseLook {
+    QColor pageHeader;
+    QColor columnHeader;
+    QColor columnCaption;
+    int columnHeaderHeight = 28;
+    QColor groupHeader;
+    QColor groupLabel;
+    int groupHeaderHeight = 25;
+    QColor detailText;
+    int detailHeight = 22;
+    QColor stripeFirst;
+    QColor stripeSecond;
+    report::StripeBy stripeBy = report::StripeBy::Record;
+    QColor groupFooter;
+    QColor groupFooterCaption;
+    QColor groupFooterValues;
+    bool groupFooterValuesBold = true;
+    int groupFooterHeight = 30;
+    QColor summary;
+    QColor summaryText;
+    QString emptyCompany; // shown when the company row has no name
+
+    static HouseLook of(HouseStyle style);
+};
+
+// The company name every report header shows: the company row's EMPRESA,
+// read afresh through the connection module's company query. Database errors
+// reach the caller.
+QString reportCompanyName(TLogon& logon);
+
+// A house listing: the engine's report with the house page header (title,
+// company, "Emitido em:" with date and time, "Página:" with the page number,
+// filter lines), column captions over their detail values, striped rows,
+// group bands, subtotals and the summary, all in the house colours.
+class HouseReport {
+public:
+    // Reads the company name through the connection module when there is one.
+    HouseReport(const QString& title, report::Paper paper, report::Orientation orientation,
+                HouseStyle style = HouseStyle::D);
+    HouseReport(const HouseReport&) = delete;
+    HouseReport& operator=(const HouseReport&) = delete;
+
+    report::Report& report() { return m_report; }
+    const HouseLook& look() const { return m_look; }
+    HouseStyle style() const { return m_style; }
+    // The width of every band (740 for Letter portrait, 980 for Letter landscape).
+    int width() const { return m_report.page.bandWidth(); }
+
+    void setCompanyName(const QString& name);
+    void setFilterLine(const QString& text);
+    // A second filter line under the first; the header grows to 122.
+    void setSecondFilterLine(const QString& text);
+
+    // A column: its caption in the column header and its value in the detail,
+    // with the same left and width. Text left-aligned, numbers right-aligned.
+    report::Element& textColumn(const QString& caption, int left, int width, const QString& column);
+    report::Element& textColumn(const QString& caption, int left, int width, report::Expr value);
+    report::Element& numberColumn(const QString& caption, int left, int width, const QString& column,
+                                  const QString& mask);
+    report::Element& numberColumn(const QString& caption, int left, int width, report::Expr value,
+                                  const QString& mask);
+    report::Element& moneyColumn(const QString& caption, int left, int width, const QString& column);
+
+    // A group on a column, its header band showing `label` in the group colours.
+    report::Group& group(const QString& column, std::function<QString(const report::BandContext&)> label);
+    // The group's footer band with its caption right-aligned in the given place.
+    report::Band& groupFooter(report::Group& group, const QString& caption, int captionLeft, int captionWidth);
+    // The summary band with its caption right-aligned in the given place.
+    report::Band& summary(const QString& caption, int captionLeft, int captionWidth, int height = 44);
+    // The sum of a column in a group footer (the group's rows) or the summary
+    // (every row), right-aligned; money unless another mask is given.
+    report::Element& total(report::Band& band, const QString& column, int left, int width,
+                           const QString& mask = report::kMoneyMask);
+    // The number of detail rows printed, "#,##0".
+    report::Element& count(report::Band& band, int left, int width);
+
+private:
+    void buildHeader(const QString& title);
+    report::Element& caption(const QString& text, int left, int width, report::Align align);
+    report::Element& detailValue(report::Element& e, report::Align align);
+    report::Font bandFont(bool bold) const;
+    int valueTop(const report::Band& band) const;
+
+    HouseStyle m_style;
+    HouseLook m_look;
+    report::Report m_report;
+};
+
+// The rows of a query result as report rows: exact numerics as Currency (or
+// whole numbers), floating columns as double, dates and texts as they are.
+report::Table tableFromRows(const fb::Rows& rows);
+// Runs a report's query on the shared query Pesquisa of the connection module.
+report::Table houseQuery(const QString& sql, const fb::Params& params = {});
+
+// One run of a listing, as the "GERAR RELATÓRIO" button does it.
+struct HouseRun {
+    // Runs the query (on houseQuery, mostly).
+    std::function<report::Table()> query;
+    // Creates the report and configures its header; the rows are set after.
+    std::function<std::unique_ptr<HouseReport>()> build;
+    // Shown (information box) when the query has no row.
+    QString noDataSentence = QStringLiteral("Nenhum registro foi encontrado para os filtros informados.");
+    // Shown (error box) before the error text when anything fails.
+    QString failureSentence = QStringLiteral("Não foi possível gerar o relatório.");
+    QList<report::ExportFormat> formats{report::ExportFormat::Text, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,
+                                        report::ExportFormat::Pdf};
+    std::optional<report::ExportFormat> preselected;
+};
+
+enum class HouseRunResult { Previewed, NoData, Failed };
+
+// Disables the button while it runs; runs the query; with no row shows the
+// no-data sentence and creates nothing; otherwise builds the report and shows
+// its preview until the user closes it. Any failure shows the failure
+// sentence, a line break and the error text. Always closes Pesquisa and
+// enables the button again.
+HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWidget* parent);

@@ -1,0 +1,370 @@
+#include "foundation/Login.h"
+#include "foundation/ReportHouse.h"
+#include "platform/report/Export.h"
+#include "platform/report/ReportPreview.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace testing_support;
+using report::BandKind;
+using report::Orientation;
+using report::Paper;
+
+namespace {
+
+const QColor kDark(0x1F, 0x4E, 0x79);
+const QColor kBlue(0x2F, 0x54, 0x96);
+const QColor kGroup(0xDD, 0xE6, 0xF2);
+const QColor kStripe(0xF8, 0xFA, 0xFC);
+
+constexpr int kPerGroup = 30;
+
+// A price table of three groups of products.
+report::Table priceRows()
+{
+    report::Table t({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"), QStringLiteral("REFERENCIA"),
+                     QStringLiteral("CLASSE"), QStringLiteral("CLASSE_NOME"), QStringLiteral("VALOR"), QStringLiteral("VALOR1"),
+                     QStringLiteral("VALOR2")});
+    const char* groups[] = {"BEBIDAS", "HIGIENE E LIMPEZA", "MERCEARIA"};
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < kPerGroup; ++i) {
+            const Currency price = Currency::fromCents(199 + 1000 * g + 37 * i);
+            t.addRow({QStringLiteral("%1").arg(g * 100 + i + 1, 6, 10, QLatin1Char('0')),
+                      QStringLiteral("PRODUTO %1 NÚMERO %2").arg(QString::fromLatin1(groups[g])).arg(i + 1),
+                      i % 4 == 0 ? QStringLiteral("KG") : QStringLiteral("UN"), i % 5 == 0 ? QString() : QStringLiteral("REF-%1").arg(i),
+                      std::int64_t(g + 1), QString::fromLatin1(groups[g]), price, price + Currency::fromCents(50),
+                      i == 3 ? report::Value() : report::Value(price + Currency::fromCents(120))});
+        }
+    return t;
+}
+
+std::unique_ptr<HouseReport> priceTable(HouseStyle style = HouseStyle::D)
+{
+    auto r = std::make_unique<HouseReport>(QStringLiteral("Controle de estoque - tabela de vendas"), Paper::Letter,
+                                           Orientation::Portrait, style);
+    r->report().clock = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5, 7)); };
+    r->setFilterLine(QStringLiteral("CENTRO DE CUSTO: TODOS   |   ORDEM: ALFABÉTICA"));
+    r->textColumn(QStringLiteral("CÓDIGO"), 8, 80, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("PRODUTO"), 93, 280, QStringLiteral("NOME"));
+    r->textColumn(QStringLiteral("UN."), 378, 45, QStringLiteral("UNIDADE"));
+    r->textColumn(QStringLiteral("REFERÊNCIA"), 428, 80, QStringLiteral("REFERENCIA"));
+    r->moneyColumn(QStringLiteral("TABELA A"), 513, 70, QStringLiteral("VALOR"));
+    r->moneyColumn(QStringLiteral("TABELA B"), 588, 70, QStringLiteral("VALOR1"));
+    r->moneyColumn(QStringLiteral("TABELA C"), 663, 69, QStringLiteral("VALOR2"));
+    auto& g = r->group(QStringLiteral("CLASSE"), [](const report::BandContext& c) {
+        return QStringLiteral("CENTRO DE CUSTO %1 - %2")
+            .arg(c.text(QStringLiteral("CLASSE")).toInt(), 4, 10, QLatin1Char('0'))
+            .arg(c.text(QStringLiteral("CLASSE_NOME")));
+    });
+    report::Band& footer = r->groupFooter(g, QStringLiteral("SUBTOTAL DO CENTRO DE CUSTO"), 300, 208);
+    r->total(footer, QStringLiteral("VALOR"), 513, 70);
+    r->total(footer, QStringLiteral("VALOR1"), 588, 70);
+    r->total(footer, QStringLiteral("VALOR2"), 663, 69);
+    r->count(r->summary(QStringLiteral("TOTAL DE PRODUTOS:"), 500, 165), 670, 62);
+    r->report().setData(priceRows());
+    return r;
+}
+
+const report::Item* itemNamed(const report::Document& d, int page, BandKind kind, int index)
+{
+    const report::Page& p = d.pages[size_t(page)];
+    for (const report::PlacedBand& b : p.bands)
+        if (b.kind == kind)
+            return &p.items[size_t(b.firstItem + index)];
+    return nullptr;
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+TEST(HouseReportLook, FirstPageInTheHouseColoursWithWhiteArialTitles)
+{
+    auto r = priceTable();
+    r->setCompanyName(QStringLiteral("MERCADINHO BOA VISTA"));
+    const report::Document d = r->report().render();
+    ASSERT_EQ(d.pageCount(), 3);
+
+    const QImage page = report::pageImage(d, 0, 1.0);
+    const double m = d.setup.margin();
+    const auto at = [&](double x, double y) { return page.pixelColor(int(m + x), int(m + y)); };
+    EXPECT_TRUE(near(at(720, 100), kDark));           // page header, right of the filter line
+    EXPECT_TRUE(near(at(300, 104 + 2), kBlue));        // column header above its captions
+    EXPECT_TRUE(near(at(600, 132 + 2), kGroup));       // first group header
+    EXPECT_TRUE(near(at(600, 157 + 1), Qt::white));    // record 1
+    EXPECT_TRUE(near(at(600, 179 + 1), kStripe));      // record 2
+    EXPECT_TRUE(near(at(600, 201 + 1), Qt::white));    // record 3
+
+    // The title and the company: white Arial, bold, 15 and 10 points, centred.
+    for (const auto& [index, points] : {std::pair{0, 15.0}, std::pair{1, 10.0}}) {
+        const report::Item* item = itemNamed(d, 0, BandKind::PageHeader, index);
+        ASSERT_NE(item, nullptr);
+        const report::TextStyle& s = d.styles[size_t(item->style)];
+        EXPECT_EQ(s.font, (report::Font{QStringLiteral("Arial"), points, true})) << index;
+        EXPECT_EQ(s.color, QColor(Qt::white));
+        EXPECT_EQ(s.align, report::Align::Center);
+        int white = 0;
+        const QRect box = item->rect.toRect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                white += page.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+        EXPECT_GT(white, 30) << index; // the letters show on the dark band
+    }
+    EXPECT_EQ(d.texts(0).mid(0, 7),
+              (QStringList{QStringLiteral("CONTROLE DE ESTOQUE - TABELA DE VENDAS"), QStringLiteral("MERCADINHO BOA VISTA"),
+                           QStringLiteral("Emitido em:"), QStringLiteral("15/03/2024 09:05:07"), QStringLiteral("Página:"),
+                           QStringLiteral("1"), QStringLiteral("CENTRO DE CUSTO: TODOS   |   ORDEM: ALFABÉTICA")}));
+
+    // The PDF carries Arial's metric twin (fonts-liberation), embedded.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("house.pdf"));
+    report::exportPdf(d, pdf);
+    if (const QByteArray build = qgetenv("VENDIRO_BUILD_DIR"); !build.isEmpty())
+        QFile::copy(pdf, QDir(QString::fromLocal8Bit(build)).filePath(QStringLiteral("report-house-sample.pdf")));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(list.contains(QStringLiteral("LiberationSans-Bold")) || list.contains(QStringLiteral("Arial"))) << list.toStdString();
+}
+
+TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
+{
+    const struct {
+        HouseStyle style;
+        QColor columnHeader, caption, groupHeader, groupLabel, groupFooter;
+        int columnHeight;
+    } cases[] = {
+        {HouseStyle::D, kBlue, Qt::white, kGroup, kDark, QColor(0xEB, 0xF1, 0xF8), 28},
+        {HouseStyle::DB, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), QColor(0x4F, 0x4F, 0x4F), QColor(0xED, 0xF2, 0xF7), 28},
+        {HouseStyle::L, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEB, 0xF1, 0xF8), 28},
+        {HouseStyle::R, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEA, 0xF2, 0xF9), 24},
+    };
+    for (const auto& c : cases) {
+        auto r = priceTable(c.style);
+        const report::Document d = r->report().render();
+        const report::Page& p = d.pages[0];
+        QMap<BandKind, const report::PlacedBand*> first;
+        for (const report::PlacedBand& b : p.bands)
+            if (!first.contains(b.kind))
+                first[b.kind] = &b;
+        const int style = int(c.style);
+        EXPECT_EQ(first[BandKind::PageHeader]->color, kDark) << style;
+        EXPECT_EQ(first[BandKind::ColumnHeader]->color, c.columnHeader) << style;
+        EXPECT_EQ(first[BandKind::ColumnHeader]->rect.height(), c.columnHeight) << style;
+        EXPECT_EQ(d.styles[size_t(p.items[size_t(first[BandKind::ColumnHeader]->firstItem)].style)].color, c.caption) << style;
+        EXPECT_EQ(first[BandKind::GroupHeader]->color, c.groupHeader) << style;
+        EXPECT_EQ(d.styles[size_t(p.items[size_t(first[BandKind::GroupHeader]->firstItem)].style)].color, c.groupLabel) << style;
+        EXPECT_EQ(first[BandKind::GroupFooter]->color, c.groupFooter) << style;
+        // Numbers right-aligned under right-aligned captions.
+        const report::Item& money = p.items[size_t(first[BandKind::Detail]->firstItem + 4)];
+        EXPECT_EQ(d.styles[size_t(money.style)].align, report::Align::Right) << style;
+        EXPECT_EQ(money.rect.left() - d.setup.margin(), 513) << style;
+    }
+    // The summary, on the last page: dark blue, white bold count of every row.
+    auto r = priceTable();
+    const report::Document d = r->report().render();
+    const report::Page& last = d.pages.back();
+    const report::PlacedBand& summary = last.bands[last.bands.size() - 1];
+    ASSERT_EQ(summary.kind, BandKind::Summary);
+    EXPECT_EQ(summary.color, kDark);
+    EXPECT_EQ(summary.rect.height(), 44);
+    const report::Item& count = last.items[size_t(summary.firstItem + 1)];
+    EXPECT_EQ(count.text, QString::number(3 * kPerGroup));
+    EXPECT_EQ(count.rect.top() - summary.rect.top(), 14);
+    EXPECT_TRUE(d.styles[size_t(count.style)].font.bold);
+    EXPECT_EQ(d.styles[size_t(count.style)].color, QColor(Qt::white));
+}
+
+TEST(HouseReportLook, SubtotalsAndMissingPrices)
+{
+    auto r = priceTable();
+    const report::Document d = r->report().render();
+    QStringList footers;
+    QStringList row4;
+    for (const report::Page& p : d.pages)
+        for (const report::PlacedBand& b : p.bands) {
+            if (b.kind == BandKind::GroupFooter)
+                footers << p.items[size_t(b.firstItem + 1)].text;
+            if (b.kind == BandKind::Detail && p.items[size_t(b.firstItem)].text == QLatin1String("000004"))
+                for (int i = 0; i < b.itemCount; ++i)
+                    row4 << p.items[size_t(b.firstItem + i)].text;
+        }
+    // Group 1: prices from 1,99 by steps of 0,37.
+    Currency first;
+    for (int i = 0; i < kPerGroup; ++i)
+        first += Currency::fromCents(199 + 37 * i);
+    ASSERT_EQ(footers.size(), 3);
+    EXPECT_EQ(footers[0], first.format(2));
+    // A missing price prints as zero; a missing reference prints empty.
+    EXPECT_EQ(row4, (QStringList{QStringLiteral("000004"), QStringLiteral("PRODUTO BEBIDAS NÚMERO 4"), QStringLiteral("UN"),
+                                 QStringLiteral("REF-3"), QStringLiteral("3,10"), QStringLiteral("3,60"), QStringLiteral("0,00")}));
+}
+
+TEST(HouseReportLook, HeaderPlacesPageNumberFromTheRightEdge)
+{
+    const struct {
+        Paper paper;
+        Orientation orientation;
+        int width, labelLeft, labelWidth, numberLeft, numberWidth;
+    } cases[] = {
+        {Paper::Letter, Orientation::Portrait, 740, 658, 36, 696, 36},
+        {Paper::Letter, Orientation::Landscape, 980, 890, 42, 935, 37},
+        {Paper::A4, Orientation::Portrait, 718, 636, 36, 674, 36},
+    };
+    for (const auto& c : cases) {
+        HouseReport r(QStringLiteral("T"), c.paper, c.orientation);
+        EXPECT_EQ(r.width(), c.width);
+        report::Band& h = r.report().pageHeader;
+        EXPECT_EQ(h.find(QStringLiteral("Titulo"))->geometry(), QRect(8, 8, c.width - 16, 24));
+        EXPECT_EQ(h.find(QStringLiteral("PaginaRotulo"))->geometry(), QRect(c.labelLeft, 57, c.labelWidth, 15)) << c.width;
+        EXPECT_EQ(h.find(QStringLiteral("Pagina"))->geometry(), QRect(c.numberLeft, 57, c.numberWidth, 15)) << c.width;
+        EXPECT_EQ(h.height(), 104);
+        r.setSecondFilterLine(QStringLiteral("SEGUNDA LINHA"));
+        EXPECT_EQ(h.height(), 122);
+        EXPECT_EQ(h.find(QStringLiteral("Filtro2"))->geometry(), QRect(8, 99, c.width - 16, 17));
+    }
+}
+
+// --- With the connection module ------------------------------------------------------
+
+class HouseWithDatabase : public ::testing::Test {
+protected:
+    HouseWithDatabase()
+    {
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
+        previous = Logon;
+        Logon = &logon;
+    }
+    ~HouseWithDatabase() override { Logon = previous; }
+
+    void setCompany(const QString& name)
+    {
+        logon.Conecta.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{QStringLiteral("N"), name}});
+    }
+
+    TempDir dir;
+    TLogon logon;
+    TLogon* previous = nullptr;
+};
+
+TEST_F(HouseWithDatabase, CompanyNameComesFreshFromTheCompanyRow)
+{
+    setCompany(QStringLiteral("  LOJA & CIA  "));
+    EXPECT_EQ(HouseReport(QStringLiteral("T"), Paper::A4, Orientation::Portrait).report().pageHeader.find(QStringLiteral("Empresa"))->labelText(),
+              QStringLiteral("LOJA & CIA"));
+    // Renamed since: the next report shows the new name.
+    setCompany(QStringLiteral("LOJA NOVA"));
+    EXPECT_EQ(reportCompanyName(logon), QStringLiteral("LOJA NOVA"));
+
+    const struct {
+        HouseStyle style;
+        const char* shown;
+    } empty[] = {{HouseStyle::D, ""}, {HouseStyle::R, "EMPRESA NÃO INFORMADA"}};
+    setCompany(QString());
+    for (const auto& c : empty)
+        EXPECT_EQ(HouseReport(QStringLiteral("T"), Paper::A4, Orientation::Portrait, c.style)
+                      .report()
+                      .pageHeader.find(QStringLiteral("Empresa"))
+                      ->labelText(),
+                  QString::fromUtf8(c.shown));
+}
+
+TEST_F(HouseWithDatabase, QueryRowsKeepExactNumbers)
+{
+    const report::Table t = houseQuery(QStringLiteral(
+        "select cast(1234.5678 as numeric(18,4)) as V, 7 as I, cast(0.1 as double precision) as D, "
+        "cast(null as varchar(5)) as N, cast('2024-03-15' as date) as DT, 'ÁGUA' as T from rdb$database"));
+    ASSERT_EQ(t.rowCount(), 1);
+    const auto& row = t.row(0);
+    EXPECT_EQ(std::get<Currency>(row[size_t(t.columnIndex(QStringLiteral("v")))]), Currency::fromRaw(12345678));
+    EXPECT_EQ(std::get<std::int64_t>(row[size_t(t.columnIndex(QStringLiteral("I")))]), 7);
+    EXPECT_DOUBLE_EQ(std::get<double>(row[size_t(t.columnIndex(QStringLiteral("D")))]), 0.1);
+    EXPECT_TRUE(report::isNull(row[size_t(t.columnIndex(QStringLiteral("N")))]));
+    EXPECT_EQ(std::get<QDate>(row[size_t(t.columnIndex(QStringLiteral("DT")))]), QDate(2024, 3, 15));
+    EXPECT_EQ(std::get<QString>(row[size_t(t.columnIndex(QStringLiteral("T")))]), QStringLiteral("ÁGUA"));
+}
+
+TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButtonBack)
+{
+    QPushButton button(QStringLiteral("GERAR RELATÓRIO"));
+    const QString rows90 = QStringLiteral(
+        "with recursive N(I) as (select 1 from rdb$database union all select I + 1 from N where I < :LIMITE) "
+        "select lpad(I, 6, '0') as CODIGO, 'PRODUTO ' || I as NOME, '' as UNIDADE, '' as REFERENCIA, "
+        "mod(I, 3) as CLASSE, 'GRUPO ' || mod(I, 3) as CLASSE_NOME, cast(I * 1.25 as numeric(18,4)) as VALOR, "
+        "cast(I as numeric(18,4)) as VALOR1, cast(0 as numeric(18,4)) as VALOR2 from N order by mod(I, 3), I");
+    const struct {
+        const char* name;
+        QString sql;
+        int limit;
+        HouseRunResult result;
+        QString message; // the start of the box the user sees
+    } cases[] = {
+        {"no rows", rows90 + QStringLiteral(" rows 0"), 90, HouseRunResult::NoData,
+         QStringLiteral("Nenhum produto foi encontrado para os filtros informados.")},
+        {"bad query", QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"), 0, HouseRunResult::Failed,
+         QStringLiteral("Não foi possível gerar a tabela de vendas.\r\n")},
+        {"rows", rows90, 90, HouseRunResult::Previewed, QStringLiteral("Página 1 de 3")},
+    };
+    for (const auto& c : cases) {
+        ModalWatcher watcher;
+        QString previewPage;
+        QList<report::ExportFormat> previewFormats;
+        watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
+            auto* preview = static_cast<report::ReportPreview*>(w);
+            previewPage = preview->findChild<QLabel*>(QStringLiteral("LbPagina"))->text();
+            previewFormats = preview->formats();
+            EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+            EXPECT_FALSE(button.isEnabled()) << "the button stays off while the preview is open";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass over the preview";
+            preview->reject();
+        });
+        HouseRun run;
+        run.query = [&] {
+            fb::Params params;
+            if (c.limit > 0)
+                params.push_back({QStringLiteral("LIMITE"), c.limit});
+            return houseQuery(c.sql, params);
+        };
+        run.build = [] {
+            auto r = std::make_unique<HouseReport>(QStringLiteral("Controle de estoque - tabela de vendas"), Paper::Letter,
+                                                   Orientation::Portrait);
+            r->textColumn(QStringLiteral("CÓDIGO"), 8, 80, QStringLiteral("CODIGO"));
+            r->moneyColumn(QStringLiteral("TABELA A"), 513, 70, QStringLiteral("VALOR"));
+            r->group(QStringLiteral("CLASSE"), [](const report::BandContext& ctx) { return ctx.text(QStringLiteral("CLASSE_NOME")); });
+            r->count(r->summary(QStringLiteral("TOTAL DE PRODUTOS:"), 500, 165), 670, 62);
+            return r;
+        };
+        run.noDataSentence = QStringLiteral("Nenhum produto foi encontrado para os filtros informados.");
+        run.failureSentence = QStringLiteral("Não foi possível gerar a tabela de vendas.");
+        run.preselected = report::ExportFormat::Pdf;
+
+        EXPECT_EQ(runHouseReport(run, &button, nullptr), c.result) << c.name;
+        EXPECT_TRUE(button.isEnabled()) << c.name;
+        EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen()) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+        if (c.result == HouseRunResult::Previewed) {
+            EXPECT_EQ(previewPage, c.message);
+            EXPECT_EQ(previewFormats, run.formats);
+        } else {
+            ASSERT_EQ(watcher.messages().size(), 1) << c.name;
+            EXPECT_TRUE(watcher.messages()[0].startsWith(c.message)) << c.name << ": " << watcher.messages()[0].toStdString();
+            if (c.result == HouseRunResult::Failed) {
+                EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << c.name;
+            }
+        }
+    }
+}
+
+} // namespace
