@@ -120,8 +120,9 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
     for (const auto& c : cases) {
         const QString file = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
         QFile::remove(file);
-        if (c.file)
+        if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
+        }
         TFormPrincipal w;
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());

@@ -4,7 +4,9 @@
 #include <ibase.h>
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cstring>
 
@@ -618,9 +620,11 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     t.commit();
 }
 
-void Connection::inTransaction(const std::function<void(Transaction&)>& work)
+void Connection::inTransaction(const std::function<void(Transaction&)>& work, Retry retry)
 {
-    for (int attempt = 0;; ++attempt) {
+    int conflicts = 0;
+    int takenCodes = 0;
+    for (int attempt = 1;; ++attempt) {
         Transaction t = begin();
         try {
             work(t);
@@ -628,9 +632,13 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work)
             return;
         } catch (const Error& e) {
             t.rollback();
-            if (!e.isTransient() || attempt >= m_settings.retries)
+            const bool taken = retry == Retry::ConflictsAndTakenCodes && e.isUniqueViolation();
+            if (taken ? ++takenCodes > m_settings.codeRetries
+                      : !e.isTransient() || ++conflicts > m_settings.retries)
                 throw;
         }
+        const quint32 ceilingMicros = 1000u << std::min(attempt, 5);
+        QThread::usleep(QRandomGenerator::global()->bounded(ceilingMicros));
     }
 }
 

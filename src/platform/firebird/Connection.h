@@ -12,6 +12,12 @@ namespace fb {
 
 class Transaction;
 
+// What makes Connection::inTransaction run a transaction again.
+enum class Retry {
+    Conflicts,                 // update conflicts and lock time-outs
+    ConflictsAndTakenCodes,    // and a unique index refusing a code another terminal took first
+};
+
 struct ConnectionSettings {
     // Bare path: embedded engine. "host:path": a database server.
     QString database;
@@ -20,7 +26,10 @@ struct ConnectionSettings {
     // Seconds a statement waits for another transaction's row lock.
     int lockTimeoutSeconds = 5;
     // Times a transaction is run again after an update conflict or a lock time-out.
-    int retries = 3;
+    int retries = 8;
+    // Times a transaction that takes "the highest code plus one" is run again
+    // after another terminal stored that code first.
+    int codeRetries = 50;
 };
 
 // One attachment to a database. Statements outside an explicit transaction
@@ -58,9 +67,11 @@ public:
     Transaction begin();
 
     // Runs `work` in one transaction and commits it. An update conflict or a lock
-    // time-out rolls it back and runs `work` again, up to settings().retries more
-    // times; any other error, or the last one, rolls back and is thrown.
-    void inTransaction(const std::function<void(Transaction&)>& work);
+    // time-out (and, when asked, a code taken by another terminal) rolls it back
+    // and runs `work` again after a short random pause that grows with each try,
+    // so that two terminals do not meet again in step; after the bounded number
+    // of tries, or on any other error, it rolls back and throws.
+    void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts);
 
     // Forgets prepared statements (before schema changes).
     void clearStatementCache();

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Starts or stops a private Firebird 3 server on the loopback address for the
+# tests, leaving the system's own Firebird configuration alone.
+#
+#   firebird-server.sh start|stop [DIR]
+#
+# DIR (default: $TMPDIR/vendiro-firebird-server) holds the server's own root
+# folder (configuration, security database, lock folder), its output and its
+# PID file. The engine's own log stays where the package put it
+# (/var/log/firebird on Debian; the path is built in).
+# FB_TEST_PORT (default 3050) and FB_TEST_PASSWORD (SYSDBA, default "brintoval")
+# change the port and the password, FB_TEST_SERVER_MODE (default Super) the
+# server mode, FB_ENGINE_DIR the installed engine's folder.
+set -euo pipefail
+
+action=${1:-}
+if [ "$action" != start ] && [ "$action" != stop ]; then
+  echo "usage: $0 start|stop [DIR]" >&2
+  exit 2
+fi
+dir=${2:-${TMPDIR:-/tmp}/vendiro-firebird-server}
+port=${FB_TEST_PORT:-3050}
+password=${FB_TEST_PASSWORD:-brintoval}
+engine=${FB_ENGINE_DIR:-}
+if [ -z "$engine" ]; then
+  for candidate in /usr/lib/x86_64-linux-gnu/firebird/3.0 /usr/lib/aarch64-linux-gnu/firebird/3.0 /usr/lib/firebird/3.0; do
+    if [ -d "$candidate/plugins" ]; then
+      engine=$candidate
+      break
+    fi
+  done
+fi
+server_bin=${FB_SERVER_BIN:-/usr/sbin/firebird}
+system_security=${FB_SECURITY_DB:-/var/lib/firebird/3.0/system/security3.fdb}
+start_wait_seconds=${FB_START_WAIT:-20}
+
+fail() {
+  echo "firebird-server: $*" >&2
+  exit 1
+}
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+root=$dir/firebird-root
+pid_file=$dir/firebird.pid
+log_file=$dir/server.out
+
+# True when PID names a live firebird process (not a zombie, not a reused PID).
+is_server() {
+  local pid=$1 state
+  [ -n "$pid" ] && [ -r "/proc/$pid/stat" ] || return 1
+  state=$(sed -E 's/^[0-9]+ \(.*\) ([A-Za-z]) .*/\1/' "/proc/$pid/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ] && [ "$state" != X ] || return 1
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$(basename "$server_bin")" ]
+}
+
+# Waits up to TENTHS tenths of a second for PID to end.
+wait_gone() {
+  local pid=$1 tries=$2
+  while is_server "$pid" && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+}
+
+port_open() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+}
+
+# Runs isql-fb on the private configuration (embedded engine, private locks).
+private_isql() {
+  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp isql-fb -q -user SYSDBA "$@"
+}
+
+sql_literal() {
+  printf "'%s'" "${1//\'/\'\'}"
+}
+
+write_config() {
+  rm -rf "$root"
+  mkdir -p "$root/lock" "$root/tmp" "$root/data"
+  for entry in plugins intl lib firebird.msg; do
+    if [ -z "$engine" ] || [ ! -e "$engine/$entry" ]; then
+      fail "no engine file $engine/$entry (firebird3.0-server-core installed? FB_ENGINE_DIR?)"
+    fi
+    ln -s "$engine/$entry" "$root/$entry"
+  done
+  cp "$system_security" "$root/security3.fdb" ||
+    fail "cannot copy $system_security (firebird3.0-server installed? running as root?)"
+  chmod 600 "$root/security3.fdb"
+  # WireCrypt = Enabled: clients on the default configuration (Enabled) and
+  # older ones without encryption both attach.
+  cat >"$root/firebird.conf" <<EOF
+ServerMode = ${FB_TEST_SERVER_MODE:-Super}
+RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $port
+AuthServer = Srp
+AuthClient = Srp
+UserManager = Srp
+WireCrypt = Enabled
+TempDirectories = $root/tmp
+Providers = Engine12
+EOF
+  cat >"$root/databases.conf" <<EOF
+security.db = $root/security3.fdb
+EOF
+}
+
+set_password() {
+  local out
+  # Embedded on the private copy, before the server holds it.
+  out=$(private_isql "$root/security3.fdb" 2>&1 <<EOF
+create or alter user SYSDBA password $(sql_literal "$password") using plugin Srp;
+commit;
+EOF
+  ) || fail "cannot set the SYSDBA password: $out"
+  if [ -n "$out" ]; then
+    fail "cannot set the SYSDBA password: $out"
+  fi
+}
+
+# Attaches through the server as a client on the default configuration would.
+check_remote_attach() {
+  local probe=$root/data/probe.fdb out
+  rm -f "$probe"
+  out=$(env -u FIREBIRD -u FIREBIRD_LOCK -u FIREBIRD_TMP isql-fb -q 2>&1 <<EOF
+create database '127.0.0.1/$port:$probe' user 'SYSDBA' password $(sql_literal "$password");
+select 'remote-ok' from rdb\$database;
+drop database;
+EOF
+  ) || true
+  case $out in
+  *remote-ok*) ;;
+  *)
+    stop >/dev/null
+    fail "the server started but a remote attach as SYSDBA failed: $out"
+    ;;
+  esac
+}
+
+start() {
+  command -v isql-fb >/dev/null || fail "isql-fb not found (firebird3.0-utils)"
+  [ -x "$server_bin" ] || fail "$server_bin not found (firebird3.0-server)"
+  if [ -f "$pid_file" ] && is_server "$(cat "$pid_file")"; then
+    fail "a server from $dir is already running (PID $(cat "$pid_file"))"
+  fi
+  rm -f "$pid_file"
+  if port_open; then
+    fail "127.0.0.1:$port is already taken; set FB_TEST_PORT to a free port"
+  fi
+
+  write_config
+  set_password
+
+  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp \
+    "$server_bin" </dev/null >"$log_file" 2>&1 &
+  local pid=$!
+  echo "$pid" >"$pid_file"
+
+  local tries=$((start_wait_seconds * 10))
+  until port_open; do
+    if ! is_server "$pid"; then
+      rm -f "$pid_file"
+      fail "the server ended at start-up: $(cat "$log_file" 2>/dev/null) (see also /var/log/firebird)"
+    fi
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
+      kill -KILL "$pid" 2>/dev/null || true
+      wait_gone "$pid" 50
+      rm -f "$pid_file"
+      fail "the server did not listen on 127.0.0.1:$port within ${start_wait_seconds}s: $(cat "$log_file" 2>/dev/null)"
+    fi
+    sleep 0.1
+  done
+  check_remote_attach
+  echo "firebird-server: listening on 127.0.0.1:$port (PID $pid, folder $dir)"
+}
+
+stop() {
+  if [ ! -f "$pid_file" ]; then
+    echo "firebird-server: no server from $dir"
+    return 0
+  fi
+  local pid how=TERM
+  pid=$(cat "$pid_file")
+  if is_server "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    wait_gone "$pid" 30
+    # Now and then the server takes SIGTERM and keeps waiting on its listening
+    # socket; its databases are the tests' throw-away copies, so end it hard.
+    if is_server "$pid"; then
+      how=KILL
+      kill -KILL "$pid" 2>/dev/null || true
+      wait_gone "$pid" 100
+      is_server "$pid" && fail "PID $pid did not end"
+    fi
+  fi
+  rm -f "$pid_file"
+  echo "firebird-server: stopped (PID $pid, $how)"
+}
+
+"$action"

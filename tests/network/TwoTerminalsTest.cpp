@@ -1,0 +1,220 @@
+// Two terminal processes write at the same time to one main database through
+// the loopback server started by scripts/firebird-server.sh, each beside its
+// own local database; nothing may be lost or stored twice.
+
+#include "foundation/SchemaUpgrade.h"
+#include "platform/firebird/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kWritesPerTerminal = 200;
+
+QString env(const char* name, const QString& fallback = {})
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+// "127.0.0.1" on the standard port, "127.0.0.1/PORT" on another one.
+QString serverAddress()
+{
+    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
+    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
+}
+
+QString password()
+{
+    return env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+}
+
+fb::ConnectionSettings settingsFor(const QString& database)
+{
+    fb::ConnectionSettings s;
+    s.database = database;
+    s.password = password();
+    return s;
+}
+
+std::int64_t scalar(fb::Connection& db, const QString& sql, const fb::Params& params = {})
+{
+    const auto row = db.queryFirst(sql, params);
+    return row ? row->at(0).toLongLong() : -1;
+}
+
+struct Terminal {
+    int number = 0;
+    QString base;
+    std::unique_ptr<QProcess> process;
+    QByteArray output;
+};
+
+class TwoTerminals : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_driver = env("VENDIRO_TERMINAL_DRIVER");
+        ASSERT_TRUE(QFile::exists(m_driver)) << "VENDIRO_TERMINAL_DRIVER does not name the terminal driver";
+
+        // Made through the server: the engine in this process never opens the file itself.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("shared")));
+        m_mainFile = m_dir.filePath(QStringLiteral("shared/VENDIRODB26.FDB"));
+        UpgradeReport report;
+        createMainDatabase(settingsFor(remote(m_mainFile)), &report);
+        ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
+
+        // Held open for the whole test, so the terminals' first attaches find the database open.
+        m_main.setSettings(settingsFor(remote(m_mainFile)));
+        m_main.connect();
+    }
+
+    QString remote(const QString& path) const { return serverAddress() + u':' + path; }
+
+    // A terminal's base folder whose main database file is the one shared file.
+    QString prepareBase(int number)
+    {
+        const QString base = m_dir.filePath(QStringLiteral("terminal%1").arg(number, 2, 10, QLatin1Char('0')));
+        QDir().mkpath(base + QStringLiteral("/vdados"));
+        const QString link = base + QStringLiteral("/vdados/VENDIRODB26.FDB");
+        EXPECT_TRUE(QFile::link(m_mainFile, link)) << "cannot link " << link.toStdString();
+        return base;
+    }
+
+    void launch(Terminal& t)
+    {
+        t.process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP"})
+            environment.remove(QString::fromLatin1(name));
+        t.process->setProcessEnvironment(environment);
+        t.process->setProcessChannelMode(QProcess::SeparateChannels);
+        t.process->start(m_driver, {QStringLiteral("--base"), t.base, QStringLiteral("--terminal"),
+                                    QString::number(t.number), QStringLiteral("--count"),
+                                    QString::number(kWritesPerTerminal), QStringLiteral("--server"), serverAddress(),
+                                    QStringLiteral("--password"), password(), QStringLiteral("--wait-for-go")});
+    }
+
+    // True once the terminal said "ready"; false when it ended first.
+    static bool waitReady(Terminal& t)
+    {
+        if (!t.process->waitForStarted(-1))
+            return false;
+        while (!t.output.contains("ready\n")) {
+            if (!t.process->waitForReadyRead(-1))
+                return false;
+            t.output += t.process->readAllStandardOutput();
+        }
+        return true;
+    }
+
+    static QString describe(Terminal& t)
+    {
+        t.output += t.process->readAllStandardOutput();
+        return QStringLiteral("terminal %1 (exit %2):\n%3%4")
+            .arg(t.number)
+            .arg(t.process->exitCode())
+            .arg(QString::fromLocal8Bit(t.output), QString::fromLocal8Bit(t.process->readAllStandardError()));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_driver;
+    QString m_mainFile;
+    fb::Connection m_main;
+};
+
+TEST_F(TwoTerminals, WritingAtOnceThroughTheServerLosesAndDuplicatesNothing)
+{
+    Terminal terminals[2];
+    for (int i = 0; i < 2; ++i) {
+        terminals[i].number = i + 1;
+        terminals[i].base = prepareBase(i + 1);
+        launch(terminals[i]);
+    }
+    for (Terminal& t : terminals)
+        ASSERT_TRUE(waitReady(t)) << describe(t).toStdString();
+    // Both are connected; let them loose together.
+    for (Terminal& t : terminals) {
+        t.process->write("go\n");
+        t.process->waitForBytesWritten(-1);
+    }
+    for (Terminal& t : terminals) {
+        t.process->waitForFinished(-1);
+        const QString report = describe(t);
+        EXPECT_EQ(t.process->exitStatus(), QProcess::NormalExit) << report.toStdString();
+        EXPECT_EQ(t.process->exitCode(), 0) << report.toStdString();
+        std::cout << t.output.constData();
+    }
+
+    const int total = 2 * kWritesPerTerminal;
+    // Their writes interleave, or this proved nothing about two terminals at once.
+    std::vector<int> order;
+    m_main.forEach(QStringLiteral("SELECT TERMINAL FROM SANGRIA ORDER BY ID"), {},
+                   [&](const fb::Row& r) { order.push_back(r.at(0).toInt()); });
+    int turns = 0;
+    for (size_t i = 1; i < order.size(); ++i)
+        turns += order[i] != order[i - 1];
+    EXPECT_GE(turns, 2) << "the terminals wrote one after the other";
+
+    // Keyed by generator: every row stored once, under its own key.
+    EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(*) FROM SANGRIA")), total);
+    EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(DISTINCT ID) FROM SANGRIA")), total);
+    for (const Terminal& t : terminals)
+        EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(*) FROM SANGRIA WHERE TERMINAL = :T"),
+                         {{QStringLiteral("T"), t.number}}),
+                  kWritesPerTerminal)
+            << "terminal " << t.number;
+
+    // "Highest code plus one": the codes are exactly 1..2K, none twice, none skipped.
+    std::set<std::int64_t> codes;
+    int rows = 0;
+    m_main.forEach(QStringLiteral("SELECT CODIGO FROM CLIENTES"), {}, [&](const fb::Row& r) {
+        ++rows;
+        codes.insert(r.at(0).toLongLong());
+    });
+    EXPECT_EQ(rows, total);
+    ASSERT_EQ(int(codes.size()), total);
+    EXPECT_EQ(*codes.begin(), 1);
+    EXPECT_EQ(*codes.rbegin(), total);
+    for (const Terminal& t : terminals)
+        EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME STARTING WITH :P"),
+                         {{QStringLiteral("P"), QStringLiteral("CLIENTE %1/").arg(t.number)}}),
+                  kWritesPerTerminal)
+            << "terminal " << t.number;
+
+    // The shared counter saw every increment.
+    EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 1);
+    EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), total);
+
+    // Each local database counted its own terminal's writes and nothing else.
+    m_main.disconnect();
+    for (const Terminal& t : terminals) {
+        fb::Connection local(settingsFor(t.base + QStringLiteral("/vdados/VendiroLocal26.FDB")));
+        EXPECT_EQ(scalar(local, QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA")), 1) << "terminal " << t.number;
+        EXPECT_EQ(scalar(local, QStringLiteral("SELECT NUMEDADOR FROM CONTCAIXA")), kWritesPerTerminal)
+            << "terminal " << t.number;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Remote attaches need the default client configuration, not a private embedded one.
+    qunsetenv("FIREBIRD");
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
