@@ -107,6 +107,19 @@ SchemaDef buildMain()
         if (t.name == QLatin1String("MIRTUSO"))
             t.declaredColumns += QStringLiteral(", SENHAHASH VARCHAR(200)");
 
+    // The product search reads names and codes through this narrow copy: a
+    // "contains" search must read every record it tests, and product records
+    // are wide (the two grid columns alone are thousands of bytes).
+    TableDef search{QStringLiteral("PRODBUSCA"), QString(), true, false,
+                    QStringLiteral("CODIGO VARCHAR(14), NOME VARCHAR(40), REFERENCIA VARCHAR(12), CODBARRA VARCHAR(16)")};
+    search.maintainedBy = QStringLiteral("PRODUTOS_BUSCA");
+    search.rebuild = {
+        QStringLiteral("DELETE FROM PRODBUSCA"),
+        QStringLiteral("INSERT INTO PRODBUSCA (CODIGO, NOME, REFERENCIA, CODBARRA) "
+                       "SELECT CODIGO, NOME, REFERENCIA, CODBARRA FROM PRODUTOS"),
+    };
+    s.tables << search;
+
     for (const TableDef& t : s.tables)
         if (!t.generator.isEmpty() && !s.generators.contains(t.generator))
             s.generators << t.generator;
@@ -120,6 +133,20 @@ SchemaDef buildMain()
         {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::WhenMissing},
         {QStringLiteral("FATURA_BI"), QStringLiteral("FATURA"), QStringLiteral("FATURA"), IdTrigger::WhenMissing},
         {QStringLiteral("DESPLOJA_BI"), QStringLiteral("DESPLOJA"), QStringLiteral("DESPESAS"), IdTrigger::WhenMissing},
+        {QStringLiteral("PRODUTOS_BUSCA"), QStringLiteral("PRODUTOS"), QString(), IdTrigger::Custom,
+         QStringLiteral("CREATE TRIGGER PRODUTOS_BUSCA FOR PRODUTOS ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS\n"
+                        "BEGIN\n"
+                        "  IF (UPDATING AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
+                        "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME\n"
+                        "      AND NEW.REFERENCIA IS NOT DISTINCT FROM OLD.REFERENCIA\n"
+                        "      AND NEW.CODBARRA IS NOT DISTINCT FROM OLD.CODBARRA) THEN\n"
+                        "    EXIT;\n"
+                        "  IF (DELETING OR UPDATING) THEN\n"
+                        "    DELETE FROM PRODBUSCA WHERE CODIGO = OLD.CODIGO;\n"
+                        "  IF (INSERTING OR UPDATING) THEN\n"
+                        "    INSERT INTO PRODBUSCA (CODIGO, NOME, REFERENCIA, CODBARRA)\n"
+                        "    VALUES (NEW.CODIGO, NEW.NOME, NEW.REFERENCIA, NEW.CODBARRA);\n"
+                        "END")},
     };
 
     // Business codes are unique so that two terminals can never store the same
@@ -141,6 +168,9 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_FATURA_NOTA"), QStringLiteral("FATURA"), QStringLiteral("NOTA"), false},
         {QStringLiteral("IDX_DESPLOJA_CAIXA"), QStringLiteral("DESPLOJA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_SANGRIA_CAIXA"), QStringLiteral("SANGRIA"), QStringLiteral("CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_PRODBUSCA_CODIGO"), QStringLiteral("PRODBUSCA"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_PRODBUSCA_NOME"), QStringLiteral("PRODBUSCA"), QStringLiteral("NOME"), false},
+        {QStringLiteral("IDX_PRODBUSCA_REFERENCIA"), QStringLiteral("PRODBUSCA"), QStringLiteral("REFERENCIA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
@@ -214,6 +244,8 @@ QString createTableStatement(const TableDef& table)
 
 QString TriggerDef::createStatement() const
 {
+    if (kind == IdTrigger::Custom)
+        return statement;
     const QString body = kind == IdTrigger::Always
                              ? QStringLiteral("NEW.ID = GEN_ID(%1, 1);").arg(generator)
                              : QStringLiteral("IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%1, 1);").arg(generator);

@@ -20,12 +20,17 @@ struct TableDef {
     bool upgradeTable;  // one of the tables older installations may lack
     bool primaryKey;    // primary key on ID
     QString declaredColumns; // the column list as declared, before type mends
+    // A table kept by a trigger from another: rebuilt whole, in one transaction,
+    // when it or its trigger is created.
+    QString maintainedBy;
+    QStringList rebuild;
 
     QList<ColumnDef> columns() const;
     bool hasId() const { return declaredColumns.startsWith(QStringLiteral("ID ")); }
 };
 
 enum class IdTrigger {
+    Custom,        // the statement is given whole
     Always,        // sets NEW.ID from the generator whatever the insert gave
     WhenMissing,   // only when the insert gave no ID
 };
@@ -35,6 +40,7 @@ struct TriggerDef {
     QString table;
     QString generator;
     IdTrigger kind;
+    QString statement; // for Custom
 
     QString createStatement() const;
 };

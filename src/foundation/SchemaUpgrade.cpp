@@ -120,6 +120,22 @@ public:
         }
     }
 
+    // Statements that stand or fall together.
+    bool runTogether(const QStringList& statements)
+    {
+        try {
+            m_db.inTransaction([&](fb::Transaction& t) {
+                for (const QString& s : statements)
+                    t.execute(s);
+            });
+            m_report.executed << statements;
+            return true;
+        } catch (const fb::Error& e) {
+            m_report.errors << statements.join(QStringLiteral("; ")) + QStringLiteral(": ") + e.message();
+            return false;
+        }
+    }
+
     void gridCopy(const Catalogue& cat)
     {
         // Older installations kept the product grid in BLOBs; a text copy sits
@@ -156,6 +172,7 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
         up.gridCopy(cat);
 
     QSet<QString> usable; // tables present now
+    QSet<QString> createdNow;
     for (const TableDef& t : schema.tables) {
         if (cat.tables.contains(t.name)) {
             usable << t.name;
@@ -163,6 +180,7 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
         }
         if (up.run(createTableStatement(t))) {
             usable << t.name;
+            createdNow << t.name;
             auto& cols = cat.tables[t.name];
             for (const ColumnDef& c : t.columns())
                 cols[c.name] = ColumnInfo{}; // freshly created with the described types
@@ -189,13 +207,20 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
             up.run(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (ID)").arg(t.name));
     }
 
+    QSet<QString> newTriggers;
     for (const TriggerDef& tr : schema.triggers)
-        if (usable.contains(tr.table) && !cat.triggers.contains(tr.name))
-            up.run(tr.createStatement());
+        if (usable.contains(tr.table) && !cat.triggers.contains(tr.name) && up.run(tr.createStatement()))
+            newTriggers << tr.name;
 
     for (const IndexDef& ix : schema.indexes)
         if (usable.contains(ix.table) && !cat.indexes.contains(ix.name))
             up.run(ix.createStatement());
+
+    // A copy kept by a trigger is rebuilt once the trigger is in place.
+    for (const TableDef& t : schema.tables)
+        if (!t.rebuild.isEmpty() && usable.contains(t.name) &&
+            (createdNow.contains(t.name) || newTriggers.contains(t.maintainedBy)))
+            up.runTogether(t.rebuild);
 
     return report;
 }

@@ -19,6 +19,8 @@ QString PickedProductCode;
 namespace {
 
 const QString kColumns = QStringLiteral("CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA");
+const QString kJoinedColumns =
+    QStringLiteral("P.CODIGO, P.NOME, P.VALOR, P.VALOR1, P.VALOR2, P.REFERENCIA, P.MARCA");
 
 struct FieldInfo {
     QString column;
@@ -67,11 +69,20 @@ bool movesRow(const QKeyEvent* key)
 SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit)
 {
     const FieldInfo f = fieldInfo(field);
-    if (!text.isEmpty())
-        return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE %2 %3ORDER BY %4")
-                    .arg(kColumns, containsCondition(f.column),
-                         fewerThanLimit ? QStringLiteral("PLAN (PRODUTOS NATURAL) ") : QString(), f.order),
+    // The text is looked for in the narrow search copy; only the 25 rows shown
+    // are read from the product table. A short text matches many products, so
+    // walking the index in order finds 25 at once; a longer one (or one known
+    // to match few) is sought in one pass in stored order and the few matches
+    // sorted (the appended '' keeps the sort off the index).
+    if (!text.isEmpty()) {
+        const bool onePass = fewerThanLimit || text.size() >= 3;
+        return {QStringLiteral("SELECT %1 FROM (SELECT FIRST 25 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
+                               "WHERE %2 ORDER BY %3%4) B "
+                               "JOIN PRODUTOS P ON P.CODIGO = B.CODIGO ORDER BY B.ORDEM")
+                    .arg(kJoinedColumns, containsCondition(f.column), f.order,
+                         onePass ? QStringLiteral(" || ''") : QString()),
                 {{QStringLiteral("P"), containsPattern(text)}}};
+    }
     if (field == ProductSearchField::CodBarra)
         return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns), {}};
     return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS ORDER BY %2").arg(kColumns, f.order), {}};

@@ -174,6 +174,8 @@ TEST(SchemaUpgrade, OldDatabaseIsBroughtFullyUpToDateInOneStartWithItsData)
     EXPECT_EQ(grid[0][QStringLiteral("GRADEROW2")].toString(), QStringLiteral("Azul;Branca"));
     EXPECT_EQ(grid[1][QStringLiteral("GRADECOL2")].toString(), QStringLiteral("38;40"));
     EXPECT_TRUE(grid[2][QStringLiteral("GRADECOL2")].isNull());
+    // The search copy of the products is filled when it is created.
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM PRODBUSCA")).front().at(0).toInt(), 3);
 
     // Data kept through the widening, and the widened columns take what they could not before.
     const auto sale = db.query(QStringLiteral("SELECT NOTA, VALOR FROM FATURA")).front();
@@ -275,6 +277,31 @@ TEST_F(MissingObjects, FailingStatementIsReportedAndTheRestGoesOn)
     ASSERT_EQ(r.errors.size(), 1);
     EXPECT_TRUE(r.errors[0].contains(QStringLiteral("UNQ_CLIENTES_CODIGO")));
     EXPECT_TRUE(columnsOf(db)[QStringLiteral("EMPRESA")].contains(QStringLiteral("CORMENU")));
+}
+
+TEST_F(MissingObjects, SearchCopyFollowsTheProducts)
+{
+    const auto copy = [&] {
+        QStringList rows;
+        for (const fb::Row& r : db.query(QStringLiteral("SELECT CODIGO, NOME, REFERENCIA, CODBARRA FROM PRODBUSCA ORDER BY CODIGO")))
+            rows << QStringList{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()}.join(u'|');
+        return rows;
+    };
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, REFERENCIA, CODBARRA) VALUES (1, '000001', 'ARROZ', 'R1', '789')"));
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (2, '000002', 'FEIJAO')"));
+    EXPECT_EQ(copy(), (QStringList{"000001|ARROZ|R1|789", "000002|FEIJAO||"}));
+    db.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'ARROZ TIPO 1', VALOR = 9 WHERE ID = 1"));
+    db.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000003' WHERE ID = 2"));
+    EXPECT_EQ(copy(), (QStringList{"000001|ARROZ TIPO 1|R1|789", "000003|FEIJAO||"}));
+    db.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE ID = 1"));
+    EXPECT_EQ(copy(), (QStringList{"000003|FEIJAO||"}));
+
+    // A copy that lost its trigger is rebuilt whole when the trigger comes back.
+    db.execute(QStringLiteral("DROP TRIGGER PRODUTOS_BUSCA"));
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (4, '000004', 'SAL')"));
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    EXPECT_EQ(copy(), (QStringList{"000003|FEIJAO||", "000004|SAL||"}));
 }
 
 TEST_F(MissingObjects, IdTriggersOfTheSaleTables)
