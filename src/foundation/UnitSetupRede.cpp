@@ -171,18 +171,14 @@ void TFormSetupRede::loadFile()
     Role found = Servidor;
     const QString path = settingsPath(AppPaths::settingsFolder(), kFileName);
     if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QString error;
+        const std::optional<QStringList> read = tryReadSettingLines(path, &error);
+        if (!read) {
             showBox(this, QMessageBox::Warning,
-                    QStringLiteral("Não foi possível ler a configuração de rede.\r\n\r\n") + file.errorString() +
+                    QStringLiteral("Não foi possível ler a configuração de rede.\r\n\r\n") + error +
                         QStringLiteral("\r\n\r\n") + QStringLiteral("A configuração padrão de servidor será exibida."));
         } else {
-            QStringList lines = decodeCp1252(file.readAll()).split(u'\n');
-            for (QString& l : lines)
-                if (l.endsWith(u'\r'))
-                    l.chop(1);
-            if (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
+            const QStringList& lines = *read;
             if (lines.size() >= 2 && lines[1].trimmed() == QLatin1String("1")) {
                 found = Servidor;
             } else {

@@ -13,7 +13,7 @@ std::shared_ptr<const fb::Columns> TableDataset::columns()
         for (const fb::Row& r : m_db.query(
                  QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
                                 "ORDER BY RDB$FIELD_POSITION"),
-                 {{QStringLiteral("T"), m_spec.table}}))
+                 {{QStringLiteral("T"), m_def.table}}))
             names << r.at(0).toString();
         m_columns = std::make_shared<fb::Columns>(names);
     }
@@ -22,9 +22,9 @@ std::shared_ptr<const fb::Columns> TableDataset::columns()
 
 void TableDataset::refresh()
 {
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(m_spec.table);
-    if (!m_spec.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(m_def.table);
+    if (!m_def.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_def.orderBy;
     m_rows = m_db.query(sql);
 }
 
@@ -45,9 +45,9 @@ fb::Row TableDataset::insert()
     auto cols = columns();
     std::vector<fb::Value> values(size_t(cols->size()));
     fb::Row row(cols, std::move(values));
-    if (!m_spec.generator.isEmpty()) {
+    if (!m_def.generator.isEmpty()) {
         std::int64_t id = 0;
-        m_db.inTransaction([&](fb::Transaction& t) { id = t.nextValue(m_spec.generator); });
+        m_db.inTransaction([&](fb::Transaction& t) { id = t.nextValue(m_def.generator); });
         row.set(QStringLiteral("ID"), id);
         m_pendingInserts.push_back(id);
     }
@@ -71,13 +71,13 @@ void TableDataset::post(const fb::Row& row)
         QStringList marks;
         for (const QString& n : names)
             marks << u':' + n;
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_spec.table, names.join(u','), marks.join(u','));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def.table, names.join(u','), marks.join(u','));
     } else {
         QStringList sets;
         for (const QString& n : names)
             if (n != QLatin1String("ID"))
                 sets << n + QStringLiteral(" = :") + n;
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(m_spec.table, sets.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(m_def.table, sets.join(QStringLiteral(", ")));
         if (hasId)
             sql += QStringLiteral(" WHERE ID = :ID");
     }
@@ -93,7 +93,7 @@ void TableDataset::remove(const fb::Row& row)
     // The company row has no ID and is never deleted.
     if (!row.has(QStringLiteral("ID")))
         throw fb::Error(QStringLiteral("Este registro não pode ser excluído."));
-    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(m_spec.table),
+    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(m_def.table),
                  {{QStringLiteral("ID"), row[QStringLiteral("ID")]}});
     if (m_open)
         refresh();
@@ -102,7 +102,7 @@ void TableDataset::remove(const fb::Row& row)
 TTabela::TTabela(fb::Connection& main, QObject* parent) : QObject(parent), m_db(main)
 {
     setObjectName(QStringLiteral("Tabela"));
-    const QList<TableDataset::Spec> specs = {
+    const QList<TableDataset::Definition> definitions = {
         {QStringLiteral("TabEstFic"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO"), QStringLiteral("ESTFIC")},
         {QStringLiteral("TabEmpresa"), QStringLiteral("EMPRESA"), QString(), QString()},
         {QStringLiteral("TabForne"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), QStringLiteral("FORNECEDOR")},
@@ -130,7 +130,7 @@ TTabela::TTabela(fb::Connection& main, QObject* parent) : QObject(parent), m_db(
         {QStringLiteral("TabServico"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), QStringLiteral("SERVICO")},
         {QStringLiteral("TabVales"), QStringLiteral("VALES"), QString(), QStringLiteral("VALES")},
     };
-    for (const auto& s : specs)
+    for (const auto& s : definitions)
         m_sets.emplace(s.name.toUpper(), std::make_unique<TableDataset>(m_db, s));
 }
 
@@ -146,7 +146,7 @@ QStringList TTabela::datasetNames() const
 {
     QStringList out;
     for (const auto& [key, set] : m_sets)
-        out << set->spec().name;
+        out << set->definition().name;
     return out;
 }
 

@@ -14,16 +14,16 @@
 // committed at once.
 class TableDataset {
 public:
-    struct Spec {
+    struct Definition {
         QString name;      // "TabProd"
         QString table;     // "PRODUTOS"
         QString orderBy;   // column, or empty
         QString generator; // empty: no ID of its own
     };
 
-    TableDataset(fb::Connection& db, Spec spec) : m_db(db), m_spec(std::move(spec)) {}
+    TableDataset(fb::Connection& db, Definition definition) : m_db(db), m_def(std::move(definition)) {}
 
-    const Spec& spec() const { return m_spec; }
+    const Definition& definition() const { return m_def; }
 
     void open();
     void close();
@@ -43,7 +43,7 @@ private:
     void refresh();
 
     fb::Connection& m_db;
-    Spec m_spec;
+    Definition m_def;
     std::shared_ptr<const fb::Columns> m_columns;
     fb::Rows m_rows;
     bool m_open = false;

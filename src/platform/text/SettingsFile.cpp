@@ -22,9 +22,19 @@ QString settingsPath(const QString& folder, const QString& name)
 
 QStringList readSettingLines(const QString& path)
 {
+    return tryReadSettingLines(path).value_or(QStringList());
+}
+
+std::optional<QStringList> tryReadSettingLines(const QString& path, QString* error)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.exists())
+        return QStringList();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
     QStringList lines = decodeCp1252(file.readAll()).split(u'\n');
     for (QString& l : lines)
         if (l.endsWith(u'\r'))

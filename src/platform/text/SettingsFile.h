@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Line-numbered settings files: Windows-1252, one value per line, CR LF.
 
 // Finds `name` in `folder` without regard to case; returns the path to use
@@ -11,6 +13,10 @@ QString settingsPath(const QString& folder, const QString& name);
 
 // All lines of the file (line ends removed); empty when it is missing or unreadable.
 QStringList readSettingLines(const QString& path);
+
+// The same, telling an unreadable file (nothing, with the reason in `error`)
+// from a missing one (no lines).
+std::optional<QStringList> tryReadSettingLines(const QString& path, QString* error = nullptr);
 
 // Line `line` (from 0) trimmed, or `fallback` when the file is missing,
 // shorter, or the line is empty.
