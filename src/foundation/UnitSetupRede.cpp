@@ -3,7 +3,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/uMensagem.h"
-#include "platform/text/Cp1252.h"
 #include "platform/text/SettingsFile.h"
 
 #include <QButtonGroup>
