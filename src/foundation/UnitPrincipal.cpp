@@ -6,6 +6,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnSenha.h"
 #include "foundation/UnitAcessos.h"
+#include "foundation/UnitAbrFec.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitCargaBal.h"
 #include "foundation/UnitConfCor.h"
@@ -475,6 +476,10 @@ void TFormPrincipal::removeAccents()
 
 void registerFoundationWindows()
 {
+    WindowRegistry::add(QStringLiteral("TFormAbrFec"), [](QWidget* parent) {
+        TFormAbrFec form(Logon->ConLocal, parent);
+        form.exec();
+    });
     WindowRegistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
         TFormEmpresa form(Logon->Conecta, parent);
         form.exec();

@@ -1,0 +1,442 @@
+#include "foundation/UnitAbrFec.h"
+
+#include "foundation/Session.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAmountField = QStringLiteral("Valor abertura do caixa");
+const QString kFillDateAndAmount = QStringLiteral("|        Preencha os Campos Data e Valor       |");
+const QString kAlreadyOpen = QStringLiteral("|         Caixa ja aberto...          |");
+const QString kAlreadyClosed = QStringLiteral("|         Caixa ja Fechado...          |");
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* edit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QString sevenDigits(int number)
+{
+    return FormatRightAligned(QStringLiteral("0000000"), 7, std::int64_t(number));
+}
+
+// What is typed so far may still become a number: "150," and "-" are on their way.
+bool mayBecomeNumber(const QString& text)
+{
+    return Currency::parse(text) || Currency::parse(text + QLatin1Char('0'));
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// The control row every opening and closing starts from, read inside the
+// operation's own transaction so that the decision and the writes agree.
+struct ControlRow {
+    int open = 0;
+    int issued = 0;
+};
+
+ControlRow readControlRow(fb::Transaction& t)
+{
+    const auto row = t.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA, NUMEDADOR FROM CONTCAIXA"));
+    if (!row)
+        throw fb::Error(QStringLiteral("A tabela CONTCAIXA deste terminal está vazia."));
+    return {row->at(0).toInt(), row->at(1).toInt()};
+}
+
+} // namespace
+
+TFormAbrFec::TFormAbrFec(fb::Connection& local, QWidget* parent) : QDialog(parent), m_local(local)
+{
+    setObjectName(QStringLiteral("FormAbrFec"));
+    setWindowTitle(QStringLiteral("Abertura e Fechamento Movimento do Caixa"));
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("ABERTURA E FECHAMENTO DO CAIXA"));
+    auto* layout = new QVBoxLayout(frame.content);
+
+    auto* state = new QGridLayout;
+    state->addWidget(new QLabel(QStringLiteral("Estado do Caixa"), this), 0, 0);
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("LabelEstado"));
+    state->addWidget(m_estado, 0, 1);
+    state->addWidget(new QLabel(QStringLiteral("Movimento do Caixa N."), this), 1, 0);
+    m_numero = new QLabel(this);
+    m_numero->setObjectName(QStringLiteral("LabelNumero"));
+    state->addWidget(m_numero, 1, 1);
+    layout->addLayout(state);
+
+    layout->addWidget(new QLabel(QStringLiteral("| Abertura do caixa |"), this));
+    auto* opening = new QGridLayout;
+    opening->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
+    m_data = edit(QStringLiteral("EditData"), this);
+    m_data->setInputMask(QStringLiteral("99/99/99;_"));
+    m_data->setEnabled(false);
+    opening->addWidget(m_data, 0, 1);
+    opening->addWidget(new QLabel(kAmountField, this), 1, 0);
+    m_valor = edit(QStringLiteral("EditValor"), this);
+    m_valor->setText(QStringLiteral("0"));
+    m_valor->setEnabled(false);
+    opening->addWidget(m_valor, 1, 1);
+    opening->addWidget(new QLabel(QStringLiteral("Operador"), this), 2, 0);
+    m_operador = edit(QStringLiteral("EditOperador"), this);
+    makeUpperCase(m_operador);
+    opening->addWidget(m_operador, 2, 1);
+    m_btConfirmar = button(QStringLiteral("CONFIRMAR"), QStringLiteral("BtConfirmar"), this);
+    m_btConfirmar->setEnabled(false);
+    opening->addWidget(m_btConfirmar, 3, 1);
+    layout->addLayout(opening);
+
+    auto* reopen = new QHBoxLayout;
+    reopen->addWidget(new QLabel(QStringLiteral("Reabrir Caixa de numero"), this));
+    m_reabrirNumero = edit(QStringLiteral("EditReabrir"), this);
+    m_reabrirNumero->setText(QStringLiteral("0"));
+    m_reabrirNumero->setEnabled(false);
+    reopen->addWidget(m_reabrirNumero);
+    m_btConfirmarReabrir = button(QStringLiteral("Confirmar"), QStringLiteral("BtConfirmarReabrir"), this);
+    m_btConfirmarReabrir->setEnabled(false);
+    reopen->addWidget(m_btConfirmarReabrir);
+    layout->addLayout(reopen);
+
+    m_painelMensagem = new QFrame(this);
+    m_painelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
+    auto* messageLayout = new QVBoxLayout(m_painelMensagem);
+    messageLayout->addWidget(new QLabel(QStringLiteral("Mensagem Fechamento do caixa"), m_painelMensagem));
+    m_mensagem1 = edit(QStringLiteral("EditMensagem1"), m_painelMensagem);
+    m_mensagem2 = edit(QStringLiteral("EditMensagem2"), m_painelMensagem);
+    for (QLineEdit* line : {m_mensagem1, m_mensagem2}) {
+        line->setMaxLength(kMessageLineKeys);
+        line->setEnabled(false);
+        makeUpperCase(line);
+        messageLayout->addWidget(line);
+    }
+    m_btConfirma = button(QStringLiteral("Confirma"), QStringLiteral("BtConfirma"), m_painelMensagem);
+    messageLayout->addWidget(m_btConfirma);
+    m_painelMensagem->hide();
+    layout->addWidget(m_painelMensagem);
+
+    auto* buttons = new QHBoxLayout;
+    m_btAbrir = button(QStringLiteral("&Abrir Novo caixa"), QStringLiteral("BtAbrir"), this);
+    m_btFechar = button(QStringLiteral("&Fechar Caixa"), QStringLiteral("BtFechar"), this);
+    m_btReabrir = button(QStringLiteral("Reabrir &Caixa"), QStringLiteral("BtReabrir"), this);
+    m_btVoltar = button(QStringLiteral("VOLTAR"), QStringLiteral("BtVoltar"), this);
+    for (QPushButton* b : {m_btAbrir, m_btFechar, m_btReabrir, m_btVoltar})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    auto* hint = new QLabel(QStringLiteral("Função reabrir caixa somente para\nmodificar caixa ja fechado"), this);
+    hint->setObjectName(QStringLiteral("LabelDicaReabrir"));
+    layout->addWidget(hint);
+
+    connect(m_btAbrir, &QPushButton::clicked, this, &TFormAbrFec::abrirNovo);
+    connect(m_btConfirmar, &QPushButton::clicked, this, &TFormAbrFec::confirmarAbertura);
+    connect(m_btFechar, &QPushButton::clicked, this, &TFormAbrFec::fecharCaixa);
+    connect(m_btConfirma, &QPushButton::clicked, this, &TFormAbrFec::confirmarFechamento);
+    connect(m_btReabrir, &QPushButton::clicked, this, &TFormAbrFec::reabrirCaixa);
+    connect(m_btConfirmarReabrir, &QPushButton::clicked, this, [this] {
+        m_btConfirmarReabrir->setEnabled(false);
+        m_btVoltar->setFocus();
+        // A click that did not take the focus from the field reopens here.
+        reabrir();
+    });
+    connect(m_btVoltar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_data, &QLineEdit::returnPressed, this, [this] { m_valor->setFocus(); });
+    connect(m_valor, &QLineEdit::returnPressed, this, [this] { m_btConfirmar->setFocus(); });
+    connect(m_reabrirNumero, &QLineEdit::returnPressed, this, [this] {
+        m_btConfirmarReabrir->setFocus();
+        reabrir();
+    });
+    for (QLineEdit* e : {m_valor, m_mensagem1, m_mensagem2, m_reabrirNumero})
+        e->installEventFilter(this);
+
+    m_operador->clear();
+    readRegister();
+    showRegister();
+    if (m_register.open != 0) {
+        const auto row = m_local.queryFirst(QStringLiteral("SELECT FIRST 1 OPERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
+                                            {{QStringLiteral("CAIXA"), m_register.open}});
+        m_operador->setText(row ? row->at(0).toString() : QString());
+    }
+}
+
+void TFormAbrFec::notify(const QString& message)
+{
+    ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+}
+
+void TFormAbrFec::readRegister()
+{
+    m_register = {};
+    if (const auto row = m_local.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA, NUMEDADOR FROM CONTCAIXA"))) {
+        m_register.found = true;
+        m_register.open = row->at(0).toInt();
+        m_register.issued = row->at(1).toInt();
+    }
+}
+
+void TFormAbrFec::showRegister()
+{
+    const bool open = m_register.open != 0;
+    m_estado->setText(open ? QStringLiteral("Caixa Aberto") : QStringLiteral("Caixa Fechado"));
+    m_numero->setText(open ? sevenDigits(m_register.open) : QString());
+}
+
+bool TFormAbrFec::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_valor)
+            return amountKey(key);
+        if (watched == m_mensagem1 || watched == m_mensagem2)
+            return messageKey(static_cast<QLineEdit*>(watched), key);
+    } else if (watched == m_reabrirNumero) {
+        if (event->type() == QEvent::FocusIn) {
+            m_btConfirmarReabrir->setEnabled(true);
+        } else if (event->type() == QEvent::FocusOut) {
+            // A message window or a menu taking the focus is not the operator leaving the field.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                reabrir();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormAbrFec::amountKey(QKeyEvent* key)
+{
+    if (key->text().isEmpty())
+        return false;
+    if (m_valor->text().trimmed().isEmpty())
+        m_valor->setText(QStringLiteral("0"));
+    const QString text = m_valor->text();
+    if (!mayBecomeNumber(text)) {
+        notify(QStringLiteral("|    erro no preencimento    -> ") + text + QStringLiteral("  |"));
+        m_valor->setText(text.left(text.size() - 1));
+        return true;
+    }
+    if (key->text() == QStringLiteral(".")) {
+        m_valor->insert(QStringLiteral(","));
+        return true;
+    }
+    return false;
+}
+
+bool TFormAbrFec::messageKey(QLineEdit* line, QKeyEvent* key)
+{
+    // A full line takes no more keys, Enter included; keys that edit it still work.
+    if (line->text().size() >= kMessageLineKeys && (isEnter(key) || (!key->text().isEmpty() && key->text()[0].isPrint())))
+        return true;
+    if (isEnter(key)) {
+        (line == m_mensagem1 ? static_cast<QWidget*>(m_mensagem2) : m_btConfirma)->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TFormAbrFec::abrirNovo()
+{
+    m_valor->setEnabled(true);
+    m_data->setEnabled(true);
+    m_btConfirmar->setEnabled(true);
+    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    m_data->setFocus();
+    m_operador->setText(SessionUser);
+}
+
+void TFormAbrFec::confirmarAbertura()
+{
+    const QString amountText = m_valor->text().trimmed();
+    const auto amount = Currency::parse(amountText);
+    const auto date = parseDate(m_data->text());
+    if (!date) {
+        notify(kFillDateAndAmount + QStringLiteral("\nO campo Data não contém uma data válida: ") + m_data->text());
+        m_data->setFocus();
+        return;
+    }
+    if (!amount) {
+        notify(kFillDateAndAmount + QStringLiteral("\nO campo %1 não contém um valor válido: \"%2\"")
+                                        .arg(kAmountField, amountText));
+        m_data->setFocus();
+        return;
+    }
+    if (amount->isNegative()) {
+        notify(QStringLiteral("O campo %1 não aceita valor negativo: %2").arg(kAmountField, amountText));
+        m_valor->setFocus();
+        return;
+    }
+
+    m_data->setEnabled(false);
+    m_btConfirmar->setEnabled(false);
+    const QString operatorName = m_operador->text().trimmed().left(kOperatorColumn);
+    bool alreadyOpen = false;
+    try {
+        // The new number and its opening row are written together or not at all.
+        m_local.inTransaction([&](fb::Transaction& t) {
+            const ControlRow control = readControlRow(t);
+            alreadyOpen = control.open != 0;
+            if (alreadyOpen)
+                return;
+            const int number = control.issued + 1;
+            t.execute(QStringLiteral("UPDATE CONTCAIXA SET NUMEDADOR = :NUMERO, CAIXA = :CAIXA"),
+                      {{QStringLiteral("NUMERO"), number}, {QStringLiteral("CAIXA"), number}});
+            // The register opens today; the typed date is only checked.
+            t.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) "
+                                     "VALUES (:ID, :CAIXA, :DATA, :ABERTURA, :OPERADOR)"),
+                      {{QStringLiteral("ID"), t.nextValue(QStringLiteral("CONTDATA"))},
+                       {QStringLiteral("CAIXA"), number},
+                       {QStringLiteral("DATA"), QDate::currentDate()},
+                       {QStringLiteral("ABERTURA"), *amount},
+                       {QStringLiteral("OPERADOR"), operatorName}});
+        });
+    } catch (const std::exception& e) {
+        m_data->setEnabled(true);
+        m_btConfirmar->setEnabled(true);
+        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
+        notify(QStringLiteral("O caixa não foi aberto; nada foi gravado.\n") +
+               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        return;
+    }
+    readRegister();
+    showRegister();
+    if (alreadyOpen) {
+        m_data->setEnabled(true);
+        m_btConfirmar->setEnabled(true);
+        notify(kAlreadyOpen);
+        return;
+    }
+    notify(QStringLiteral("|             Foi Aberto Novo Caixa             |"));
+    accept();
+}
+
+void TFormAbrFec::fecharCaixa()
+{
+    m_painelMensagem->show();
+    m_mensagem1->setEnabled(true);
+    m_mensagem2->setEnabled(true);
+    m_mensagem1->setFocus();
+}
+
+void TFormAbrFec::confirmarFechamento()
+{
+    m_btConfirma->setEnabled(false);
+    const QString line1 = m_mensagem1->text().trimmed().left(kMessageColumn);
+    const QString line2 = m_mensagem2->text().trimmed().left(kMessageColumn);
+    bool alreadyClosed = false;
+    try {
+        // The closing message and the closed state are written together.
+        m_local.inTransaction([&](fb::Transaction& t) {
+            const ControlRow control = readControlRow(t);
+            alreadyClosed = control.open == 0;
+            if (alreadyClosed)
+                return;
+            t.execute(QStringLiteral("UPDATE CONTDATA SET MENSAGEM1 = :M1, MENSAGEM2 = :M2 WHERE CAIXA = :CAIXA"),
+                      {{QStringLiteral("M1"), line1}, {QStringLiteral("M2"), line2}, {QStringLiteral("CAIXA"), control.open}});
+            t.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+        });
+    } catch (const std::exception& e) {
+        m_btConfirma->setEnabled(true);
+        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
+        notify(QStringLiteral("O caixa não foi fechado; nada foi gravado.\n") +
+               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        return;
+    }
+    m_btConfirma->setEnabled(true);
+    readRegister();
+    showRegister();
+    if (alreadyClosed) {
+        notify(kAlreadyClosed);
+        return;
+    }
+    notify(QStringLiteral("|             O Caixa foi Fechado             |"));
+    accept();
+}
+
+void TFormAbrFec::reabrirCaixa()
+{
+    m_reabrirNumero->setEnabled(true);
+    m_reabrirNumero->setFocus();
+    m_btConfirmarReabrir->setEnabled(true);
+}
+
+void TFormAbrFec::reabrir()
+{
+    // Runs once per "Reabrir Caixa": whichever of Enter, "Confirmar" or leaving the field comes first.
+    if (m_reopening || !m_reabrirNumero->isEnabled())
+        return;
+    m_reopening = true;
+
+    bool isNumber = false;
+    const int number = m_reabrirNumero->text().trimmed().toInt(&isNumber);
+    if (!isNumber)
+        m_reabrirNumero->setText(QStringLiteral("0"));
+
+    enum class Outcome { Nothing, Reopened, AlreadyOpen, NotIssued, Failed } outcome = Outcome::Nothing;
+    QString error;
+    try {
+        m_local.inTransaction([&](fb::Transaction& t) {
+            const ControlRow control = readControlRow(t);
+            if (control.open != 0) {
+                outcome = Outcome::AlreadyOpen;
+                return;
+            }
+            if (!isNumber || number == 0) {
+                outcome = Outcome::Nothing;
+                return;
+            }
+            // Only a register this terminal opened can be reopened: its movements
+            // in the main database belong to that opening.
+            const bool issued = number > 0 && number <= control.issued &&
+                                t.queryFirst(QStringLiteral("SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = :CAIXA"),
+                                             {{QStringLiteral("CAIXA"), number}});
+            if (!issued) {
+                outcome = Outcome::NotIssued;
+                return;
+            }
+            t.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :CAIXA"), {{QStringLiteral("CAIXA"), number}});
+            outcome = Outcome::Reopened;
+        });
+    } catch (const std::exception& e) {
+        outcome = Outcome::Failed;
+        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
+        error = dbError ? dbError->message() : QString::fromUtf8(e.what());
+    }
+
+    m_reabrirNumero->setEnabled(false);
+    m_btConfirmarReabrir->setEnabled(false);
+    readRegister();
+    showRegister();
+    if (outcome == Outcome::AlreadyOpen)
+        notify(kAlreadyOpen);
+    else if (outcome == Outcome::NotIssued)
+        notify(QStringLiteral("O caixa %1 não foi aberto neste terminal e não pode ser reaberto.")
+                   .arg(m_reabrirNumero->text().trimmed()));
+    else if (outcome == Outcome::Failed)
+        notify(QStringLiteral("O caixa não foi reaberto.\n") + error);
+    m_reopening = false;
+}
