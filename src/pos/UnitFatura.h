@@ -1,0 +1,196 @@
+#pragma once
+
+#include "foundation/CupomIni.h"
+#include "platform/money/Currency.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+class TabPedido;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+
+// One line of a programmed order or quote loaded for billing.
+struct PedidoGridLine {
+    int item = 0;
+    QString codigo; // 16
+    QString nome;   // 40
+    Currency qtde;
+    Currency valor;
+    Currency total;
+    int id = 0;
+};
+
+// One product of a quote's discount list.
+struct DescontoLine {
+    QString codigo; // 15
+    QString nome;   // 40
+    Currency valor;
+    Currency desconto;
+    Currency limite;
+    Currency quant;
+};
+
+// The receipt lines the billing screen keeps in memory: those of CfgCupom
+// and line 11.
+struct FaturaCupomCopy {
+    CfgCupomValues values;
+    QString line11 = QStringLiteral("S");
+};
+
+// "Faturamento": the point-of-sale screen. It keeps the sale being entered in
+// the connection module's TabPedido; other forms (the closes, the quote and
+// delivery billing, the scale) read and set the public members below.
+class TFormFatura : public QDialog {
+    Q_OBJECT
+public:
+    // Uses the global connection module.
+    explicit TFormFatura(QWidget* parent = nullptr);
+    TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, QWidget* parent = nullptr);
+    ~TFormFatura() override;
+
+    // ---- State shared with other forms -------------------------------------
+    int OpenCashNumber = 0;       // this terminal's open register, 0 when none
+    int SaleItemCount = 0;        // lines added since creation, reset after a sale
+    std::int64_t SaleCounter = 1; // Contador.INI line 0
+    std::int64_t prevenda = 0;    // quote or delivery order being billed, 0 when none
+    int ReceiptFontLarge = 9;
+    int ReceiptFontSmall = 7;
+    FaturaCupomCopy CupomCopy;
+
+    std::vector<PedidoGridLine> PedidoGrid; // kept in ID order
+    std::vector<DescontoLine> Descontos;
+
+    // The price table chosen in RadioGroup1 (0 VALOR, 1 VALOR1, 2 VALOR2).
+    int priceTableIndex() const;
+    void setPriceTableIndex(int index);
+    QStringList priceTableTitles() const;
+
+    // Re-reads this terminal's open register and shows it (creation and the
+    // screen's own open/close command).
+    void refreshRegisterState();
+
+    // One tick of the price-lock timer: the price field and the discount
+    // button follow permission 256; the timer stops once a register is open.
+    void priceLockTick();
+    bool priceLockRunning() const;
+
+    // ---- Pure rules, exposed for the tests ----------------------------------
+    // Contador.INI's line 0: a whole number of at least 1, anything else 1.
+    static std::int64_t saleCounterFrom(const QStringList& lines);
+    // The in-memory receipt lines from Cupom.INI's lines (none: the defaults).
+    static FaturaCupomCopy cupomCopyFrom(const QStringList& lines);
+    // The form's scaling for a screen: multiplier and divisor, or nothing when
+    // the screen is 1024 pixels wide.
+    static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
+    // Small and large receipt font sizes for a receipt panel width.
+    static std::pair<int, int> receiptFontSizes(int receiptPanelWidth);
+    // "CAIXA LIVRE!  [T:001]" / "CAIXA FECHADO!  [T:001]".
+    static QString registerStateText(int openCashNumber, int terminal);
+    // "[Cx N." + the register number in six digits, right-aligned in 7 + "]".
+    static QString registerNumberText(int openCashNumber);
+
+    static const QString& productPrompt();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void formCreate();
+    void readSettingsFiles();
+    void applyHouseLook();
+    void loadPriceTableTitles();
+    void zerarClick();
+    void loadSaleDefaults();
+    void applyPriceLock();
+    void closeScreen();
+
+    fb::Connection& m_main;
+    fb::Connection& m_local;
+    TabPedido& m_sale;
+    bool m_closed = false;
+
+    QTimer* m_timer2 = nullptr;
+
+    QFrame* m_outer = nullptr;
+    QFrame* m_content = nullptr;
+    QLabel* m_panel50 = nullptr;
+    QFrame* m_statusPanel = nullptr;
+    QFrame* m_productPanel = nullptr;
+    QFrame* m_totalsPanel = nullptr;
+    QFrame* m_entryPanel = nullptr;
+    QFrame* m_receiptPanel = nullptr;
+    QFrame* m_logoPanel = nullptr;
+    QFrame* m_panel4 = nullptr;
+    QFrame* m_panel6 = nullptr;
+    QFrame* m_panel14 = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_image1 = nullptr;
+
+public:
+    // ---- Controls other forms read or set (named as on the screen) ---------
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLineEdit* Cliente = nullptr;
+    QLabel* NomeCliente = nullptr;
+    QLineEdit* Vendedor = nullptr;
+    QLabel* NomeVendedor = nullptr;
+    QLineEdit* fpagto = nullptr;
+    QLabel* Nomefpagto = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label25 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QTextEdit* RichEdit2 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QPushButton* SpeedButton59 = nullptr; // F10 percent discount
+    // Steps shared with other handlers and forms, clicked by code.
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* Zerar = nullptr;
+    QPushButton* BtCupom = nullptr;
+    QPushButton* FecArqProd = nullptr;
+    QPushButton* SpeedButton14 = nullptr;
+    QPushButton* VerDebito = nullptr;
+    QPushButton* BtRetOrca = nullptr;
+
+private:
+    QButtonGroup* m_tables = nullptr;
+    QRadioButton* m_tableButtons[3] = {};
+};

@@ -1,0 +1,422 @@
+#include "pos/UnitFatura.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/CupomIni.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/text/SettingsFile.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+Currency money(const char* text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+PedidoLine line(int linha, const char* quantity, const char* price)
+{
+    PedidoLine l;
+    l.ID = linha;
+    l.Linha = linha;
+    l.Codigo = QStringLiteral("%1").arg(linha, 6, 10, QLatin1Char('0'));
+    l.Nome = QStringLiteral("PRODUTO %1").arg(linha);
+    l.Quantidade = money(quantity);
+    l.Valor = money(price);
+    return l;
+}
+
+// The billing screen on copies of a new installation's databases, with its
+// settings folder in a temporary base folder.
+class BillingScreen : public ::testing::Test {
+protected:
+    BillingScreen()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedUser = SessionUser;
+        savedCompany = CompanyName;
+        savedPermissions = SessionPermissions;
+        savedTerminal = TerminalNumber;
+        savedBase = AppPaths::baseFolder();
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionUser = QStringLiteral("MARIA");
+        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
+        SessionPermissions = 0;
+        TerminalNumber = 1;
+        // A confirmed receipt set-up, so that no test meets the set-up window by accident.
+        writeSetting(QStringLiteral("Cupom.INI"), cupomLines({}));
+    }
+    ~BillingScreen() override
+    {
+        SessionUser = savedUser;
+        CompanyName = savedCompany;
+        SessionPermissions = savedPermissions;
+        TerminalNumber = savedTerminal;
+        AppPaths::setBaseFolder(savedBase);
+    }
+
+    void writeSetting(const QString& name, const QStringList& lines)
+    {
+        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + u'/' + name, lines));
+    }
+    void removeSetting(const QString& name) { QFile::remove(AppPaths::settingsFolder() + u'/' + name); }
+
+    // A Cupom.INI as the set-up writes it, with some lines replaced.
+    static QStringList cupomLines(const QMap<int, QString>& changes)
+    {
+        QStringList lines = {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar",
+                             "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            lines[it.key()] = it.value();
+        return lines;
+    }
+
+    void setOpenRegister(int number)
+    {
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C"), {{QStringLiteral("C"), number}});
+    }
+
+    std::unique_ptr<TFormFatura> create()
+    {
+        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        watcher.ignore(form.get());
+        return form;
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher;
+    QString savedUser, savedCompany, savedBase;
+    int savedPermissions = 0, savedTerminal = 0;
+};
+
+TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
+{
+    const struct {
+        std::optional<int> openRegister; // nothing: no control row at all
+        int terminal;
+        const char* number;
+        const char* state;
+    } cases[] = {
+        {std::nullopt, 1, "[Cx N. 000000]", "CAIXA FECHADO!  [T:001]"},
+        {0, 1, "[Cx N. 000000]", "CAIXA FECHADO!  [T:001]"},
+        {7, 12, "[Cx N. 000007]", "CAIXA LIVRE!  [T:012]"},
+        {123, 3, "[Cx N. 000123]", "CAIXA LIVRE!  [T:003]"},
+    };
+    for (const auto& c : cases) {
+        if (c.openRegister) {
+            if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+                local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+            setOpenRegister(*c.openRegister);
+        } else {
+            local.execute(QStringLiteral("DELETE FROM CONTCAIXA"));
+        }
+        TerminalNumber = c.terminal;
+        const auto form = create();
+        EXPECT_EQ(form->OpenCashNumber, c.openRegister.value_or(0)) << c.state;
+        EXPECT_EQ(form->Label4->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(form->Label15->text(), QString::fromLatin1(c.state));
+        EXPECT_EQ(form->Label7->text(), QStringLiteral("Operador :MARIA"));
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, CreationStartsAnEmptySaleWithTheEntryDefaults)
+{
+    sale.append(line(1, "1", "2,00"));
+    const auto form = create();
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendiro 26 / MERCADINHO BOA VISTA"));
+    EXPECT_EQ(form->prevenda, 0);
+    EXPECT_EQ(form->SaleItemCount, 0);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,00"));
+    EXPECT_EQ(form->Edit1->text(), QString());
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Edit3->text(), QString());
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("Digite Codigo,Referência ou nome ou (0)zero p/pesquisa"));
+    for (const char* name : {"BitBtn2", "Zerar", "BtCupom", "FecArqProd", "SpeedButton14", "VerDebito", "BtRetOrca"}) {
+        const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isHidden()) << name;
+    }
+}
+
+TEST_F(BillingScreen, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
+{
+    const struct {
+        std::optional<QStringList> file; // nothing: no file
+        std::int64_t counter;
+    } cases[] = {
+        {std::nullopt, 1},
+        {QStringList{}, 1},
+        {QStringList{QStringLiteral("abc")}, 1},
+        {QStringList{QStringLiteral("12,5")}, 1},
+        {QStringList{QStringLiteral("-4")}, 1},
+        {QStringList{QStringLiteral("42")}, 42},
+        {QStringList{QStringLiteral(" 7 "), QStringLiteral("x")}, 7},
+    };
+    for (const auto& c : cases) {
+        removeSetting(QStringLiteral("Contador.INI"));
+        if (c.file)
+            writeSetting(QStringLiteral("Contador.INI"), *c.file);
+        const auto form = create();
+        EXPECT_EQ(form->SaleCounter, c.counter) << (c.file ? c.file->join(u'|').toStdString() : "missing");
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, ReceiptSettingsKeepTheirDefaultsWhereTheFileSaysNothing)
+{
+    removeSetting(QStringLiteral("Cupom.INI"));
+    FaturaCupomCopy missing = create()->CupomCopy;
+    const QStringList defaults = {"S", "S", "M", "N", "15", "N", "N", "1", "S"};
+    const auto values = [](const FaturaCupomCopy& c) {
+        return QStringList{c.values.flag0,  c.values.flag1,        c.values.printerType,
+                           c.values.checkStock, c.values.value5,   c.values.value6,
+                           c.values.customerData, c.values.printMode, c.line11};
+    };
+    EXPECT_EQ(values(missing), defaults);
+
+    const struct {
+        QStringList file;
+        QStringList expected;
+    } cases[] = {
+        {cupomLines({}), {"N", "N", "J", "S", "20", "S", "S", "2", "EDIT6"}},
+        {cupomLines({{8, "3"}, {11, ""}}), {"N", "N", "J", "S", "20", "S", "S", "1", "S"}},
+        {cupomLines({{0, " X "}, {4, ""}, {8, "garbled"}}), {"X", "N", "J", "N", "20", "S", "S", "1", "EDIT6"}},
+        {{"N", "N", "T", "V"}, {"N", "N", "T", "N", "15", "N", "N", "1", "S"}},
+    };
+    for (const auto& c : cases) {
+        writeSetting(QStringLiteral("Cupom.INI"), c.file);
+        const auto form = create();
+        EXPECT_EQ(values(form->CupomCopy), c.expected) << c.file.join(u'|').toStdString();
+        EXPECT_EQ(CfgCupom, form->CupomCopy.values);
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, AnUnconfirmedReceiptSetUpIsOfferedOnceAndWhatWasReadStays)
+{
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{3, ""}, {2, "T"}}));
+    QStringList shown;
+    watcher.handle(QStringLiteral("FormSetCup"), [&](QWidget* w) {
+        shown << w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+    const auto form = create();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("FormSetCup")});
+    EXPECT_EQ(form->CupomCopy.values.printerType, QStringLiteral("T"));
+}
+
+TEST_F(BillingScreen, EntryOptionsAndFooterComeFromTheirFiles)
+{
+    const struct {
+        std::optional<QStringList> cbarra;
+        bool automatic, confirm;
+    } cases[] = {
+        {std::nullopt, false, false},
+        {QStringList{"S", "N"}, true, false},
+        {QStringList{"N", "S"}, false, true},
+        {QStringList{"S"}, true, false},
+        {QStringList{"s", "SIM"}, false, false},
+    };
+    writeSetting(QStringLiteral("Comanda.INI"), {QStringLiteral("Obrigado pela preferência"), QStringLiteral("Volte sempre")});
+    for (const auto& c : cases) {
+        removeSetting(QStringLiteral("CBarra.INI"));
+        if (c.cbarra)
+            writeSetting(QStringLiteral("CBarra.INI"), *c.cbarra);
+        const auto form = create();
+        EXPECT_EQ(form->CheckBox1->isChecked(), c.automatic);
+        EXPECT_EQ(form->CheckBox2->isChecked(), c.confirm);
+        EXPECT_TRUE(form->CheckBox1->toolTip().startsWith(QStringLiteral("\r  Marcando venda automatica")));
+        EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Obrigado pela preferência\nVolte sempre"));
+    }
+}
+
+TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
+{
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 5, 'ZECA')"));
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, 'ANA')"));
+    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'JOAO')"));
+    const auto form = create();
+    int redraws = 0;
+    QObject::connect(form->BtCupom, &QPushButton::clicked, [&] { ++redraws; });
+
+    // Lines the close has not removed: each rounds to 0,33, so the total is 0,99 and not 1,00.
+    for (int i = 1; i <= 3; ++i)
+        sale.append(line(i, "0,3333", "1,00"));
+    form->PedidoGrid.push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
+    form->Cliente->setText(QStringLiteral("99"));
+    form->NomeCliente->setText(QStringLiteral("FULANO"));
+    form->Vendedor->clear();
+    form->fpagto->setText(QStringLiteral("fpagto"));
+    form->Label14->setText(QStringLiteral("5,00"));
+    form->Label18->setText(QStringLiteral("ARROZ 5KG"));
+
+    form->Zerar->click();
+
+    EXPECT_EQ(sale.count(), 3);
+    EXPECT_TRUE(form->PedidoGrid.empty());
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,99"));
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("        0,99"));
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->Label25->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->Label18->text(), TFormFatura::productPrompt());
+    EXPECT_EQ(form->Cliente->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(form->Vendedor->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->NomeVendedor->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(form->fpagto->text(), QStringLiteral("01")); // no payment form registered
+    EXPECT_EQ(form->Nomefpagto->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, ResetKeepsAChosenSellerAndFillsOnlyAnEmptyPaymentForm)
+{
+    const auto form = create();
+    form->Vendedor->setText(QStringLiteral("9"));
+    form->NomeVendedor->setText(QStringLiteral("PEDRO"));
+    const struct {
+        const char* fpagto;
+        const char* name;
+        const char* expectedCode;
+        const char* expectedName;
+    } cases[] = {
+        {"4", "CHEQUE", "4", "CHEQUE"},
+        {"", "", "1", "DINHEIRO"},
+        {"fpagto", "?", "1", "DINHEIRO"},
+    };
+    for (const auto& c : cases) {
+        form->fpagto->setText(QString::fromLatin1(c.fpagto));
+        form->Nomefpagto->setText(QString::fromLatin1(c.name));
+        form->Zerar->click();
+        EXPECT_EQ(form->fpagto->text(), QString::fromLatin1(c.expectedCode)) << c.fpagto;
+        EXPECT_EQ(form->Nomefpagto->text(), QString::fromLatin1(c.expectedName)) << c.fpagto;
+        EXPECT_EQ(form->Vendedor->text(), QStringLiteral("9"));
+        EXPECT_EQ(form->NomeVendedor->text(), QStringLiteral("PEDRO"));
+        EXPECT_EQ(form->Cliente->text(), QStringLiteral("01")); // no customer registered
+        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("VENDA CONSUMIDOR"));
+        EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,00"));
+    }
+}
+
+TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
+{
+    const struct {
+        int mask;
+        bool priceEnabled;
+    } cases[] = {{0, true}, {256, false}, {256 | 512 | 1, false}, {512 | 128, true}, {4095 & ~256, true}};
+    const auto form = create();
+    for (const auto& c : cases) {
+        SessionPermissions = c.mask;
+        form->priceLockTick();
+        EXPECT_EQ(form->Edit3->isEnabled(), c.priceEnabled) << c.mask;
+        EXPECT_EQ(form->SpeedButton59->isEnabled(), c.priceEnabled) << c.mask;
+        EXPECT_TRUE(form->priceLockRunning()) << c.mask;
+    }
+
+    // Once a register is open the timer stops, so the last state stays.
+    SessionPermissions = 0;
+    form->priceLockTick();
+    setOpenRegister(4);
+    form->refreshRegisterState();
+    EXPECT_EQ(form->Label15->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
+    form->priceLockTick();
+    EXPECT_FALSE(form->priceLockRunning());
+    EXPECT_TRUE(form->Edit3->isEnabled());
+    EXPECT_TRUE(form->SpeedButton59->isEnabled());
+}
+
+TEST_F(BillingScreen, ALockedUserFindsPriceAndDiscountDisabledByTheRunningTimer)
+{
+    SessionPermissions = 256;
+    const auto form = create();
+    form->show();
+    // Showing locks the price field at once; the discount button waits for the timer.
+    EXPECT_FALSE(form->Edit3->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton59->isEnabled(); }, 5000));
+    form->reject();
+}
+
+TEST_F(BillingScreen, ShowingTitlesThePriceTablesAndResets)
+{
+    const struct {
+        std::optional<QString> chave; // nothing: no company row
+        QStringList titles;
+    } cases[] = {
+        {QStringLiteral("Varejo       Atacado      Promocao     "),
+         {QStringLiteral("Varejo       "), QStringLiteral("Atacado      "), QStringLiteral("Promocao     ")}},
+        {QStringLiteral("Balcao       Revenda      Func"),
+         {QStringLiteral("Balcao       "), QStringLiteral("Revenda      "), QStringLiteral("Func")}},
+        {std::nullopt, {QStringLiteral("  Varejo"), QStringLiteral("  Atacado"), QStringLiteral("  Promoção")}},
+    };
+    for (const auto& c : cases) {
+        if (c.chave)
+            main.execute(QStringLiteral("UPDATE EMPRESA SET CHAVE = :C"), {{QStringLiteral("C"), *c.chave}});
+        else
+            main.execute(QStringLiteral("DELETE FROM EMPRESA"));
+        const auto form = create();
+        form->setPriceTableIndex(2);
+        form->show();
+        EXPECT_EQ(form->priceTableTitles(), c.titles);
+        EXPECT_EQ(form->priceTableIndex(), 0);
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel50"))->text(),
+                  QStringLiteral("PDV - MERCADINHO BOA VISTA"));
+        EXPECT_EQ(form->Label14->text(), QStringLiteral("0,00")); // emptied, then set by the reset
+        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("VENDA CONSUMIDOR"));
+        form->reject();
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, ClosingEndsTheSaleAndStopsTheTimer)
+{
+    const auto form = create();
+    form->show();
+    sale.append(line(1, "2", "3,50"));
+    form->reject();
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_FALSE(form->priceLockRunning());
+}
+
+TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)
+{
+    const struct {
+        QSize screen;
+        std::optional<std::pair<int, int>> scaling;
+    } screens[] = {
+        {{1366, 768}, std::pair{1210, 1024}}, {{1024, 768}, std::nullopt}, {{1024, 600}, std::nullopt},
+        {{1280, 1024}, std::pair{1613, 1024}}, {{800, 600}, std::pair{945, 1024}},
+    };
+    for (const auto& s : screens)
+        EXPECT_EQ(TFormFatura::scalingFor(s.screen), s.scaling) << s.screen.width() << 'x' << s.screen.height();
+
+    const struct {
+        int width;
+        std::pair<int, int> fonts;
+    } widths[] = {{452, {7, 9}}, {904, {14, 18}}, {600, {9, 12}}, {226, {4, 5}}, {0, {0, 0}}};
+    for (const auto& w : widths)
+        EXPECT_EQ(TFormFatura::receiptFontSizes(w.width), w.fonts) << w.width;
+}
+
+} // namespace
