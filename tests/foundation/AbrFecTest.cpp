@@ -1,6 +1,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitAbrFec.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,6 @@ protected:
         return db.queryFirst(QStringLiteral("SELECT * FROM CONTDATA WHERE CAIXA = :C"), {{QStringLiteral("C"), number}});
     }
 
-    template <typename T>
-    T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     QString text(QWidget& form, const char* label) { return child<QLabel>(form, label)->text(); }
     void click(QWidget& form, const char* button) { child<QPushButton>(form, button)->click(); }
 

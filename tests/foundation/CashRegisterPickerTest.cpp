@@ -1,6 +1,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    template <typename T>
-    T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     // The grid as "dd/mm/yyyy caixa movimentos" lines.
     QStringList listed(TFormVerCaixa& form)

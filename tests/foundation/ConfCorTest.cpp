@@ -1,6 +1,7 @@
 #include "foundation/HouseColours.h"
 #include "foundation/UnitConfCor.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,6 @@ protected:
         return nullptr;
     }
 
-    template <typename T>
-    T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     void click(QWidget& form, const QString& caption) { QTest::mouseClick(buttonCaptioned(form, caption), Qt::LeftButton); }
 

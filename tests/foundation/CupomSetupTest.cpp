@@ -5,6 +5,7 @@
 #include "foundation/UnitSetCup.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
 
-    template <typename T>
-    static T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     static void choose(QWidget& form, const char* combo, const QString& item)
     {

@@ -1,5 +1,6 @@
 #include "foundation/UnitLimpa.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -153,13 +154,6 @@ protected:
         return form;
     }
 
-    template <typename T>
-    static T* child(QWidget& form, const QString& name)
-    {
-        auto* w = form.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
 
     static void check(QWidget& form, const QStringList& boxes)
     {

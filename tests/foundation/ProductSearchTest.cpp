@@ -1,6 +1,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitLcProd.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,6 @@ protected:
                         {QStringLiteral("V2"), Currency::fromCents(999)}});
     }
 
-    template <typename T>
-    T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     // Shown and active, so that the keyboard focus moves as for a user.
     void open(TFormLcPro& form)

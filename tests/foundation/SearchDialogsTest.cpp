@@ -5,6 +5,7 @@
 #include "foundation/UnitBuscaVendedor.h"
 #include "foundation/UnitLcProd.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +47,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    template <typename T>
-    T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     QStringList column(TFormPesquisa& form, const char* field)
     {

@@ -4,6 +4,7 @@
 #include "foundation/UnitSetupBal.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,6 @@ protected:
 
     void writeIni(const QStringList& lines) { ASSERT_TRUE(writeSettingsFile(iniPath(), lines)); }
 
-    template <typename T>
-    static T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static QComboBox* box(QWidget& form, const char* name) { return child<QComboBox>(form, name); }
     static void click(QWidget& form, const char* name) { child<QPushButton>(form, name)->click(); }
 

@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/UnitSetupRede.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,6 @@ protected:
         return form;
     }
 
-    template <typename T>
-    static T* child(QWidget& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     static void click(QWidget& form, const char* name) { QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton); }
 

@@ -2,6 +2,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitManSen.h"
 #include "support/ModalWatcher.h"
+#include "support/FormTesting.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ class UserMaintenance : public ::testing::Test {
 protected:
     UserMaintenance() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
 
-    template <typename T>
-    T* child(TFormManSen& form, const char* name)
-    {
-        auto* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     void type(QLineEdit* edit, const QString& text)
     {
