@@ -12,7 +12,9 @@
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/RoundedCorners.h"
+#include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"
+#include "foundation/UnitAcessos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +25,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -264,7 +270,16 @@ void TFormFatura::buildControls()
     m_panel6 = panel(QStringLiteral("Panel6"), m_content);
     (new QVBoxLayout(m_panel6))->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), m_panel6));
     m_panel14 = panel(QStringLiteral("Panel14"), m_content);
+    DBGrid4 = named(new QListWidget(m_panel14), QStringLiteral("DBGrid4"));
+    (new QVBoxLayout(m_panel14))->addWidget(DBGrid4);
+    m_panel14->resize(520, 260);
     m_panel14->hide();
+    Panel38 = panel(QStringLiteral("Panel38"), m_content);
+    auto* valuePanel = new QVBoxLayout(Panel38);
+    valuePanel->addWidget(new QLabel(QStringLiteral("INFORME O VALOR DO PRODUTO"), Panel38));
+    Edit9 = named(new QLineEdit(Panel38), QStringLiteral("Edit9"));
+    valuePanel->addWidget(Edit9);
+    Panel38->hide();
 
     Memo2 = named(new QPlainTextEdit(this), QStringLiteral("Memo2"));
     Memo2->hide();
@@ -281,6 +296,33 @@ void TFormFatura::buildControls()
     VerDebito = hiddenButton(QStringLiteral("VerDebito"), this);
     BtRetOrca = hiddenButton(QStringLiteral("BtRetOrca"), this);
     connect(Zerar, &QPushButton::clicked, this, &TFormFatura::zerarClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormFatura::addItemClick);
+    connect(BtCupom, &QPushButton::clicked, this, &TFormFatura::redrawReceipt);
+    connect(FecArqProd, &QPushButton::clicked, this, [] {}); // nothing is kept open between look-ups
+
+    connect(Edit1, &QLineEdit::textChanged, this, &TFormFatura::edit1Changed);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TFormFatura::edit1Return);
+    connect(Edit2, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
+    connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
+    // The store's decimal separator is the comma.
+    for (QLineEdit* e : {Edit2, Edit3, Edit9})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t.contains(u'.')) {
+                const int at = e->cursorPosition();
+                e->setText(QString(t).replace(u'.', u','));
+                e->setCursorPosition(at);
+            }
+        });
+    connect(Edit9, &QLineEdit::returnPressed, this, [this] {
+        Edit3->setText(Edit9->text());
+        Panel38->hide();
+        if (OpenCashNumber == 0)
+            m_timer2->start();
+        BitBtn2->click();
+    });
+    connect(DBGrid4, &QListWidget::itemDoubleClicked, this, &TFormFatura::pickSearchedProduct);
+    DBGrid4->installEventFilter(this);
+    Edit1->installEventFilter(this);
 
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -587,4 +629,534 @@ void TFormFatura::closeScreen()
     m_timer2->stop();
     // The sale in progress ends with the screen; the next opening starts empty.
     m_sale.clear();
+}
+
+// ---- Item entry ---------------------------------------------------------------
+
+namespace {
+
+const QString kClosedRegister =
+    QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |");
+const QString kMissingPrice = QStringLiteral(" Cadastro de produto faltando informar o valor   ");
+const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado      ");
+const QString kNoStock = QStringLiteral("| .....      Estoque insuficiente     ...... |");
+const QString kReturnPrefix = QStringLiteral("DEV#");
+
+QString money2(Currency v)
+{
+    return formatNumber(QStringLiteral("0.00"), v);
+}
+
+bool isReturn(const QString& code)
+{
+    return code.startsWith(kReturnPrefix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString TFormFatura::productDescription(const QString& nome)
+{
+    return nome.left(30) + u' ';
+}
+
+bool TFormFatura::searchListShown() const
+{
+    return !m_panel14->isHidden() && DBGrid4->count() > 0;
+}
+
+void TFormFatura::message(const QString& text)
+{
+    ShowMessageDialog(text, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+}
+
+void TFormFatura::setCode(const QString& code)
+{
+    m_settingCode = true;
+    Edit1->setText(code);
+    m_settingCode = false;
+}
+
+QString TFormFatura::quantityPrefix(const QString& typed)
+{
+    const qsizetype star = typed.indexOf(u'*');
+    return star > 0 ? typed.left(star).trimmed() : QString();
+}
+
+bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        // Ready for a new code: no list over the screen, and a usable quantity.
+        hideSearch();
+        const auto q = Currency::parse(Edit2->text());
+        if (!q || q->isZero())
+            Edit2->setText(QStringLiteral("1"));
+    } else if (watched == DBGrid4 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pickSearchedProduct();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormFatura::hideSearch()
+{
+    m_panel14->hide();
+    DBGrid4->clear();
+}
+
+void TFormFatura::edit1Changed(const QString& text)
+{
+    if (m_settingCode)
+        return;
+    const QString t = text.trimmed();
+    // Codes and numbers are resolved on Enter; only names are searched as typed.
+    if (t.size() < 3 || itemcode::isWholeNumber(t) || Currency::parse(t) || t.startsWith(u'/')) {
+        hideSearch();
+        return;
+    }
+    try {
+        const auto found = itemlookup::searchByName(m_main, t);
+        DBGrid4->clear();
+        for (const auto& [codigo, nome] : found) {
+            auto* item = new QListWidgetItem(codigo.leftJustified(16) + nome, DBGrid4);
+            item->setData(Qt::UserRole, codigo);
+        }
+        if (found.empty()) {
+            m_panel14->hide();
+            return;
+        }
+        DBGrid4->setCurrentRow(0);
+        m_panel14->move(17, 200);
+        m_panel14->raise();
+        m_panel14->show();
+    } catch (const std::exception&) {
+        // A failed search only means no list; the code is still resolved on Enter.
+        hideSearch();
+    }
+}
+
+void TFormFatura::pickSearchedProduct()
+{
+    const QListWidgetItem* item = DBGrid4->currentItem();
+    setCode(item ? item->data(Qt::UserRole).toString() : QString());
+    hideSearch();
+    Edit1->setFocus();
+}
+
+void TFormFatura::edit1Return()
+{
+    if (searchListShown()) {
+        DBGrid4->setFocus();
+        return;
+    }
+    hideSearch();
+    if (OpenCashNumber == 0) {
+        message(kClosedRegister);
+        Edit1->setFocus();
+        return;
+    }
+    Edit2->setFocus();
+    resolveCode();
+}
+
+void TFormFatura::resolveCode()
+{
+    if (OpenCashNumber == 0) {
+        message(kClosedRegister);
+        Edit1->setFocus();
+        return;
+    }
+    const QString typed = Edit1->text().trimmed();
+    try {
+        const itemcode::LabelSettings labels = itemlookup::companyLabelSettings(m_main);
+        const itemcode::Entry entry = itemcode::parseItemCode(typed, labels);
+        switch (entry.kind) {
+        case itemcode::Kind::Empty:
+            setCode(QString());
+            return;
+        case itemcode::Kind::Invalid:
+            message(entry.error);
+            Edit1->setFocus();
+            Edit1->selectAll();
+            return;
+        case itemcode::Kind::Order:
+            SpeedButton14->click();
+            return;
+        case itemcode::Kind::Kit:
+            if (const auto kit = itemlookup::findKit(m_main, entry.code)) {
+                setCode(u'/' + kit->codigo);
+                Edit2->setText(QStringLiteral("1"));
+                Edit3->setText(money2(kit->valot));
+                Label18->setText(productDescription(kit->nome));
+                Edit2->setFocus();
+            } else {
+                askUnregisteredProduct();
+            }
+            return;
+        case itemcode::Kind::ServiceOrder:
+            if (itemlookup::serviceOrderExists(m_main, entry.number)) {
+                setCode(u'\\' + QString::number(entry.number));
+                BitBtn2->click();
+            } else {
+                message(QStringLiteral("Ordem de Servico nao localizado"));
+                setCode(QString());
+                Edit1->setFocus();
+            }
+            return;
+        case itemcode::Kind::Return:
+            resolveReturn(entry);
+            return;
+        case itemcode::Kind::Product:
+        case itemcode::Kind::ScaleLabel:
+            resolveProduct(entry, labels);
+            return;
+        }
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        Edit1->setFocus();
+    }
+}
+
+void TFormFatura::resolveProduct(const itemcode::Entry& entry, const itemcode::LabelSettings& labels)
+{
+    const QString codeText = entry.kind == itemcode::Kind::ScaleLabel ? entry.typed
+                                                                      : entry.typed.mid(entry.typed.indexOf(u'*') + 1).trimmed();
+    // A registered barcode or code is the most specific match, before any label rule.
+    std::optional<itemlookup::Product> product =
+        itemlookup::findProductByBarcode(m_main, entry.kind == itemcode::Kind::ScaleLabel ? entry.typed : entry.barcode);
+    if (!product)
+        product = itemlookup::findProductByCode(m_main, itemcode::normalizeCode(codeText));
+
+    if (product && product->label && itemcode::looksLikeScaleLabel(codeText)) {
+        applyProductLabel(codeText);
+        return;
+    }
+    if (!product && entry.kind == itemcode::Kind::ScaleLabel && entry.label) {
+        applyCompanyLabel(*entry.label);
+        return;
+    }
+    Q_UNUSED(labels);
+    if (!product) {
+        askUnregisteredProduct();
+        return;
+    }
+    setCode(product->codigo);
+    Label18->setText(productDescription(product->nome));
+    Edit3->setText(money2(pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor))));
+    const QString quantity = quantityPrefix(entry.typed);
+    if (!quantity.isEmpty())
+        Edit2->setText(quantity);
+    if (!product->weighed && CheckBox1->isChecked()) {
+        BitBtn2->click();
+        return;
+    }
+    Edit2->setFocus();
+}
+
+void TFormFatura::applyProductLabel(const QString& text)
+{
+    const itemcode::LabelResult decoded = itemcode::decodeProductLabel(text);
+    const auto product = decoded.label ? itemlookup::findProductByCode(m_main, decoded.label->lookupCode) : std::nullopt;
+    if (!product) {
+        askUnregisteredProduct();
+        return;
+    }
+    const Currency price =
+        pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor));
+    const itemcode::LabelLine line = itemcode::labelLine(*decoded.label, price);
+    setCode(product->codigo);
+    Label18->setText(productDescription(product->nome));
+    Edit3->setText(money2(price));
+    if (!line.quantity) {
+        message(line.error);
+        Edit1->setFocus();
+        return;
+    }
+    Edit2->setText(formatNumber(QStringLiteral("#0.000"), *line.quantity));
+    Edit2->setFocus();
+}
+
+void TFormFatura::applyCompanyLabel(const itemcode::ScaleLabel& label)
+{
+    const auto product = itemlookup::findProductByCode(m_main, label.lookupCode);
+    if (!product) {
+        // The cut code stays for the operator to see; a label of an unknown product sells nothing.
+        setCode(label.productCode);
+        Edit1->setFocus();
+        return;
+    }
+    // Labels are priced by the scale from the first table.
+    const Currency price = product->prices.valor;
+    setCode(product->codigo);
+    Label18->setText(productDescription(product->nome));
+    Edit3->setText(money2(price));
+    const itemcode::LabelLine line = itemcode::labelLine(label, price);
+    if (!line.quantity) {
+        message(price.isZero() ? kMissingPrice : line.error);
+        Edit3->setFocus();
+        return;
+    }
+    Edit2->setText(FormatRightAligned(QStringLiteral("#0.000"), 8, *line.quantity));
+    if (price.isZero()) {
+        Edit3->setFocus();
+        return;
+    }
+    BitBtn2->click();
+}
+
+void TFormFatura::resolveReturn(const itemcode::Entry& entry)
+{
+    m_confirmedReturn.clear();
+    if (!ConfirmRestrictedOperation(m_main, 0, /*masterOnly=*/true, this)) {
+        message(kNotAuthorized);
+        Edit1->setFocus();
+        return;
+    }
+    const auto product = itemlookup::findProductByCode(m_main, entry.code);
+    if (!product) {
+        askUnregisteredProduct();
+        return;
+    }
+    m_confirmedReturn = kReturnPrefix + product->codigo;
+    setCode(m_confirmedReturn);
+    Label18->setText(productDescription(product->nome));
+    Edit3->setText(money2(pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor))));
+    const QString quantity = quantityPrefix(entry.typed);
+    if (!quantity.isEmpty())
+        Edit2->setText(quantity);
+    Edit2->setFocus();
+}
+
+void TFormFatura::askUnregisteredProduct()
+{
+    // Selling an unregistered product is the price panel's job; here the operator is only asked.
+    ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"), QStringLiteral("ATENÇÃO"),
+                      QStringLiteral("2"), this);
+    Edit1->setFocus();
+}
+
+bool TFormFatura::stockCheckOn() const
+{
+    bool exists = false;
+    const QStringList lines = settingsLines(QStringLiteral("Cupom.INI"), &exists);
+    const QString flag = exists ? lines.value(CupomIni::CheckStock).trimmed() : CupomCopy.values.checkStock;
+    return flag == QLatin1String("S");
+}
+
+void TFormFatura::addItemClick()
+{
+    QString code = Edit1->text().trimmed();
+    const bool serviceOrder = code.startsWith(u'\\');
+    const bool returned = isReturn(code);
+
+    // A service order is charged by its parts and services; it has no price of its own.
+    std::optional<Currency> price = serviceOrder ? std::optional<Currency>(Currency()) : Currency::parse(Edit3->text());
+    if (!price) {
+        message(QStringLiteral("Valor inválido: ") + Edit3->text());
+        Edit3->setFocus();
+        return;
+    }
+    if (!serviceOrder && price->roundedToCents().isZero()) {
+        m_timer2->stop();
+        if (!code.isEmpty()) {
+            Edit9->clear();
+            Panel38->raise();
+            Panel38->show();
+            Edit9->setFocus();
+        }
+        return;
+    }
+    if (price->isNegative()) {
+        message(QStringLiteral("Valor negativo não é aceito: ") + Edit3->text());
+        Edit3->setFocus();
+        return;
+    }
+    m_pages->setCurrentIndex(0);
+
+    const QString quantityText = Edit2->text().trimmed();
+    if (code.isEmpty() || quantityText.isEmpty() || quantityText == QLatin1String("0")) {
+        Edit1->setFocus();
+        return;
+    }
+    Currency quantity = Currency::fromUnits(1);
+    if (!serviceOrder) {
+        const auto q = Currency::parse(quantityText);
+        if (!q || q->isNegative()) {
+            message(QStringLiteral("Quantidade inválida: ") + quantityText);
+            Edit2->setFocus();
+            return;
+        }
+        if (!pos::quantityWithinLimit(*q)) {
+            message(QStringLiteral("   erro na quantiidade    -->") + quantityText);
+            Edit2->setFocus();
+            return;
+        }
+        quantity = *q;
+    }
+    if (returned && code.compare(m_confirmedReturn, Qt::CaseInsensitive) != 0) {
+        message(kNotAuthorized);
+        Edit1->setFocus();
+        return;
+    }
+
+    code = itemcode::normalizeCode(code);
+    std::optional<itemlookup::Product> product;
+    try {
+        if (!serviceOrder && !returned && !code.startsWith(u'/'))
+            product = itemlookup::findProductByCode(m_main, code);
+        if (product && stockCheckOn()) {
+            // What this sale already takes of the product counts against the same balance.
+            Currency inSale;
+            for (const PedidoLine& l : m_sale.lines())
+                if (l.Codigo == product->codigo)
+                    inSale += l.Quantidade;
+            if (itemlookup::stockBalance(m_main, product->codigo) < inSale + quantity) {
+                message(kNoStock);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (quantity.isZero() && !serviceOrder) {
+        Edit2->clear();
+        message(QStringLiteral("              Obrigatorio \r    informar a quantidade      "));
+        Edit2->setFocus();
+        return;
+    }
+
+    ++SaleItemCount;
+    bool sellerOk = false;
+    const int seller = Edit4->text().trimmed().toInt(&sellerOk);
+    if (!sellerOk)
+        Edit4->setText(QStringLiteral("1"));
+
+    PedidoLine line;
+    line.Linha = m_sale.isEmpty() ? 1 : m_sale.lines().back().Linha + 1;
+    line.ID = line.Linha;
+    line.Codigo = code;
+    line.Vendedor = sellerOk ? seller : 1;
+    if (serviceOrder) {
+        // Named and valued once here; the totals never rewrite a line.
+        line.Nome = PadRight(QStringLiteral("Ordem de Serviço N.") + code.mid(1), 39);
+        line.Quantidade = Currency::fromUnits(1);
+        line.Valor = Currency();
+    } else {
+        line.Nome = PadRight(Label18->text().left(39), 39);
+        line.Quantidade = quantity;
+        line.Valor = pos::lineUnitPrice(code, *price);
+    }
+    if (product) {
+        line.UNIDADE = product->unidade;
+        line.Ludra = product->unidade;
+        line.SEMDESCONTO =
+            pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor));
+        line.PROMOCAO = product->promotion.price;
+        line.LIMITE = product->promotionLimit;
+        line.ATIVAPROM = product->ativaProm;
+    }
+    m_sale.append(line);
+    if (returned)
+        m_confirmedReturn.clear();
+    CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
+    CfgCupom = CupomCopy.values;
+
+    BtCupom->click();
+    showTotals();
+
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+void TFormFatura::showTotals()
+{
+    Currency total;
+    try {
+        m_sale.recompute(m_main);
+        std::vector<pos::LineAmounts> amounts;
+        for (const PedidoLine& l : m_sale.lines())
+            amounts.push_back(pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor)
+                                                                     : Currency()));
+        total = pos::saleTotals(amounts).net;
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+    }
+    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, total));
+    Label27->setText(money2(total));
+    Label14->setText(QStringLiteral("0,00"));
+    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+}
+
+void TFormFatura::styleReceiptPanels()
+{
+    m_receiptPanel->setContentsMargins(8, 8, 8, 8);
+    const QFont consolas(QStringLiteral("Consolas"));
+    for (QTextEdit* box : {RichEdit1, RichEdit2}) {
+        box->setFrameShape(QFrame::NoFrame);
+        box->setFont(consolas);
+    }
+    RichEdit1->setTextColor(QColor(0x00, 0x00, 0x80));
+    RichEdit2->setTextColor(Qt::black);
+    RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        e->setPalette(p);
+    }
+}
+
+void TFormFatura::redrawReceipt()
+{
+    if (m_sale.isEmpty())
+        return;
+    styleReceiptPanels();
+    try {
+        m_sale.recompute(m_main);
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    RichEdit2->clear();
+    for (const PedidoLine& l : m_sale.lines()) {
+        const pos::LineAmounts a =
+            pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency());
+        drawReceiptItem(l, a.unitPrice, a.total);
+    }
+}
+
+void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total)
+{
+    // The printed amounts are those charged, so the lines add up to the total shown.
+    QTextCursor c(RichEdit2->document());
+    c.movePosition(QTextCursor::End);
+    const auto add = [&](const QString& text, const QColor& colour, int size, bool bold) {
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Consolas")});
+        f.setForeground(colour);
+        f.setFontPointSize(std::max(size, 1));
+        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        if (!RichEdit2->document()->isEmpty())
+            c.insertBlock();
+        QTextBlockFormat b;
+        b.setAlignment(Qt::AlignLeft);
+        c.setBlockFormat(b);
+        c.insertText(text, f);
+    };
+    add(FormatRightAligned(QStringLiteral("000"), 0, std::int64_t(line.Linha)) + u'\t' + line.Nome.left(70),
+        QColor(0x00, 0x00, 0x80), ReceiptFontLarge, true);
+    const QString totalText = money2(total) == QLatin1String("0,00")
+        ? QString(12, u' ')
+        : PadRight(FormatRightAligned(QStringLiteral("0.00"), 12, total), 12);
+    add(u'\t' + PadRight(line.Codigo, 21) + PadRight(FormatRightAligned(QStringLiteral("0.000"), 12, line.Quantidade), 12) +
+            QStringLiteral("  ") + PadRight(line.Ludra, 3) +
+            PadRight(FormatRightAligned(QStringLiteral("0.00"), 12, unitPrice), 12) + totalText,
+        QColor(0x80, 0x80, 0x80), ReceiptFontSmall, false);
+    add(u'\t' + QString(76, u'-'), QColor(0xC0, 0xC0, 0xC0), ReceiptFontSmall, false);
+    RichEdit2->moveCursor(QTextCursor::End);
+    RichEdit2->verticalScrollBar()->setValue(RichEdit2->verticalScrollBar()->maximum());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/CupomIni.h"
 #include "platform/money/Currency.h"
+#include "pos/ItemCode.h"
 
 #include <QDialog>
 #include <QSize>
@@ -16,6 +17,7 @@ namespace fb {
 class Connection;
 }
 class TabPedido;
+struct PedidoLine;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -128,6 +131,31 @@ private:
     void applyPriceLock();
     void closeScreen();
 
+    // ---- Item entry -------------------------------------------------------
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void edit1Return();
+    void edit1Changed(const QString& text);
+    void pickSearchedProduct();
+    void hideSearch();
+    void resolveCode();
+    void resolveProduct(const itemcode::Entry& entry, const itemcode::LabelSettings& labels);
+    void resolveReturn(const itemcode::Entry& entry);
+    void applyCompanyLabel(const itemcode::ScaleLabel& label);
+    void applyProductLabel(const QString& text);
+    void askUnregisteredProduct();
+    void setCode(const QString& code);
+    void addItemClick();
+    bool stockCheckOn() const;
+    void showTotals();
+    void redrawReceipt();
+    void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
+    void styleReceiptPanels();
+    void message(const QString& text);
+    static QString quantityPrefix(const QString& typed);
+
+    bool m_settingCode = false;   // Edit1 filled by the screen itself: no name search
+    QString m_confirmedReturn;    // the "DEV#" code a supervisor confirmed, until it is added
+
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido& m_sale;
@@ -189,6 +217,15 @@ public:
     QPushButton* SpeedButton14 = nullptr;
     QPushButton* VerDebito = nullptr;
     QPushButton* BtRetOrca = nullptr;
+    // Name search list (code, name per row) over the screen.
+    QListWidget* DBGrid4 = nullptr;
+    // "INFORME O VALOR DO PRODUTO": the price of a line added at zero.
+    QFrame* Panel38 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+
+    // Description shown for a product: first 30 characters of its name and a blank.
+    static QString productDescription(const QString& nome);
+    bool searchListShown() const;
 
 private:
     QButtonGroup* m_tables = nullptr;

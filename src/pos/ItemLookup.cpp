@@ -1,0 +1,124 @@
+#include "pos/ItemLookup.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace itemlookup {
+
+namespace {
+
+const QString ProductColumns = QStringLiteral(
+    "CODIGO, NOME, UNIDADE, VALOR, VALOR1, VALOR2, VLRPROM, QUANTPROM, ATIVAPROM, BALANCA, GRADE, ETIQUETA");
+
+bool flagOn(const fb::Value& v)
+{
+    return v.toString().trimmed().toUpper() == QLatin1String("S");
+}
+
+Product productFrom(const fb::Row& r)
+{
+    Product p;
+    p.codigo = r[QStringLiteral("CODIGO")].toString().trimmed();
+    p.nome = r[QStringLiteral("NOME")].toString();
+    p.unidade = r[QStringLiteral("UNIDADE")].toString();
+    p.prices.valor = r[QStringLiteral("VALOR")].toCurrency();
+    p.prices.valor1 = r[QStringLiteral("VALOR1")].toCurrency();
+    p.prices.valor2 = r[QStringLiteral("VALOR2")].toCurrency();
+    // VLRPROM and QUANTPROM are FLOAT columns: taken to cents and to whole units.
+    p.promotion.price = r[QStringLiteral("VLRPROM")].toCurrency().roundedToCents();
+    p.promotionLimit = int(r[QStringLiteral("QUANTPROM")].toCurrency().roundedTo(0).raw() / Currency::Scale);
+    p.promotion.minimumQuantity = p.promotionLimit;
+    p.ativaProm = r[QStringLiteral("ATIVAPROM")].toString().trimmed().toUpper();
+    p.promotion.active = p.ativaProm == QLatin1String("S");
+    p.weighed = flagOn(r[QStringLiteral("BALANCA")]);
+    p.grid = flagOn(r[QStringLiteral("GRADE")]);
+    p.label = flagOn(r[QStringLiteral("ETIQUETA")]);
+    return p;
+}
+
+std::optional<Product> findBy(fb::Connection& db, const QString& column, const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return std::nullopt;
+    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE %2 = :V").arg(ProductColumns, column),
+                                   {{QStringLiteral("V"), v}});
+    if (!row)
+        return std::nullopt;
+    return productFrom(*row);
+}
+
+} // namespace
+
+std::optional<Product> findProductByCode(fb::Connection& db, const QString& code)
+{
+    return findBy(db, QStringLiteral("CODIGO"), code);
+}
+
+std::optional<Product> findProductByBarcode(fb::Connection& db, const QString& barcode)
+{
+    return findBy(db, QStringLiteral("CODBARRA"), barcode);
+}
+
+std::optional<Kit> findKit(fb::Connection& db, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = :C"),
+                                   {{QStringLiteral("C"), c}});
+    if (!row)
+        return std::nullopt;
+    return Kit{row->at(0).toString().trimmed(), row->at(1).toString(), row->at(2).toCurrency()};
+}
+
+bool serviceOrderExists(fb::Connection& db, std::int64_t number)
+{
+    return db.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO FROM ORDSERVICO WHERE CODIGO = :C"),
+                         {{QStringLiteral("C"), number}})
+        .has_value();
+}
+
+Currency stockBalance(fb::Connection& db, const QString& code)
+{
+    const auto row = db.queryFirst(
+        QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC WHERE CODIGO = :C"),
+        {{QStringLiteral("C"), code.trimmed()}});
+    return row ? row->at(0).toCurrency() : Currency();
+}
+
+itemcode::LabelSettings companyLabelSettings(fb::Connection& db)
+{
+    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 USARBALANCA, CONFIGBALANCA FROM EMPRESA"));
+    if (!row)
+        return {};
+    std::optional<int> layout;
+    if (!row->at(1).isNull())
+        layout = row->at(1).toInt();
+    return itemcode::labelSettings(row->at(0).toString(), layout);
+}
+
+QString likeContains(const QString& text)
+{
+    QString escaped;
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const QString& text)
+{
+    std::vector<std::pair<QString, QString>> found;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return found;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT FIRST 100 CODIGO, NOME FROM PRODUTOS "
+                                                    "WHERE NOME LIKE :T ESCAPE '\\' ORDER BY NOME"),
+                                     {{QStringLiteral("T"), likeContains(t)}}))
+        found.emplace_back(r.at(0).toString().trimmed(), r.at(1).toString());
+    return found;
+}
+
+} // namespace itemlookup

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pos/ItemCode.h"
+#include "pos/SaleArithmetic.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+// The billing screen's reads of products, kits, service orders and stock.
+// Every value is bound; nothing here touches a widget.
+namespace itemlookup {
+
+struct Product {
+    QString codigo;  // trimmed
+    QString nome;
+    QString unidade;
+    pos::ProductPrices prices;
+    pos::Promotion promotion;
+    int promotionLimit = 0; // QUANTPROM, a whole number of units
+    QString ativaProm;      // ATIVAPROM as stored, upper case
+    bool weighed = false;   // BALANCA = "S"
+    bool grid = false;      // GRADE = "S"
+    bool label = false;     // ETIQUETA = "S": a 13-digit code of it is a scale label
+};
+
+std::optional<Product> findProductByCode(fb::Connection& db, const QString& code);
+std::optional<Product> findProductByBarcode(fb::Connection& db, const QString& barcode);
+
+struct Kit {
+    QString codigo;
+    QString nome;
+    Currency valot;
+};
+
+std::optional<Kit> findKit(fb::Connection& db, const QString& code);
+
+bool serviceOrderExists(fb::Connection& db, std::int64_t number);
+
+// SUM(ENTRADA) - SUM(SAIDA) of the product's ledger rows, read through the
+// (CODIGO, DATA) index: only the product's own rows are visited.
+Currency stockBalance(fb::Connection& db, const QString& code);
+
+// The company's scale-label rule (EMPRESA.USARBALANCA and CONFIGBALANCA);
+// without a company row the rule is off.
+itemcode::LabelSettings companyLabelSettings(fb::Connection& db);
+
+// "%" and "_" typed by the operator are matched literally.
+QString likeContains(const QString& text);
+
+// Up to 100 products whose name contains `text`, by name.
+std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const QString& text);
+
+} // namespace itemlookup

@@ -1,0 +1,335 @@
+#include "pos/UnitFatura.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/text/SettingsFile.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+// A message window as the watcher records it: its title, then the text.
+QString shown(const QString& text)
+{
+    return QStringLiteral("ATENÇÃO\n") + text;
+}
+
+Currency money(const char* text)
+{
+    return *Currency::parse(QString::fromUtf8(text));
+}
+
+struct Expected {
+    const char* codigo;
+    const char* quantidade;
+    const char* valor;
+};
+
+// The billing screen with an open register on copies of new databases.
+class ItemEntry : public ::testing::Test {
+protected:
+    ItemEntry()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedPermissions = SessionPermissions;
+        savedOwn = SessionOwnPermissions;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionPermissions = 0;
+        SessionOwnPermissions = 0;
+        setStockCheck(QStringLiteral("N"));
+        if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+            local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
+        main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'N', CONFIGBALANCA = 0"));
+    }
+    ~ItemEntry() override
+    {
+        SessionPermissions = savedPermissions;
+        SessionOwnPermissions = savedOwn;
+        AppPaths::setBaseFolder(savedBase);
+    }
+
+    void setStockCheck(const QString& flag)
+    {
+        QStringList lines = {"N", "N", "J", "V", flag, "20", "S", "S", "2", "Visualizar",
+                             "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
+        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
+    }
+
+    void product(int id, const QString& code, const QString& name, const char* price, const QString& barcode = {},
+                 const QString& etiqueta = QStringLiteral("N"))
+    {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
+                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', :B, "
+                                    "'N', :E, 'N', 'N')"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), code},
+                      {QStringLiteral("N"), name},
+                      {QStringLiteral("V"), money(price)},
+                      {QStringLiteral("B"), barcode.isEmpty() ? fb::Value() : fb::Value(barcode)},
+                      {QStringLiteral("E"), etiqueta}});
+    }
+
+    void stock(const QString& code, const char* in, const char* out)
+    {
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES (:C, CURRENT_DATE, :E, :S)"),
+                     {{QStringLiteral("C"), code}, {QStringLiteral("E"), money(in)}, {QStringLiteral("S"), money(out)}});
+    }
+
+    std::unique_ptr<TFormFatura> create()
+    {
+        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        watcher.ignore(form.get());
+        return form;
+    }
+
+    // Types a code and Enter; when the code leaves the line for the operator, Enter in the quantity adds it.
+    static void enter(TFormFatura& form, const QString& code, bool confirmQuantity = true)
+    {
+        form.Edit1->clear();
+        typeText(form.Edit1, code);
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        if (confirmQuantity && !form.Edit1->text().isEmpty())
+            QTest::keyClick(form.Edit2, Qt::Key_Return);
+    }
+
+    void expectLines(const TFormFatura& form, const std::vector<Expected>& expected, const char* total)
+    {
+        ASSERT_EQ(sale.count(), int(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const PedidoLine& l = sale.lines()[i];
+            EXPECT_EQ(l.Linha, int(i) + 1);
+            EXPECT_EQ(l.Codigo, QString::fromUtf8(expected[i].codigo)) << i;
+            EXPECT_EQ(l.Quantidade, money(expected[i].quantidade)) << expected[i].codigo;
+            EXPECT_EQ(l.Valor, money(expected[i].valor)) << expected[i].codigo;
+        }
+        EXPECT_EQ(form.Label27->text(), QString::fromUtf8(total));
+        EXPECT_EQ(form.Label2->text().trimmed(), QString::fromUtf8(total));
+        EXPECT_EQ(form.Label11->text(), QStringLiteral("Qtd Itens : %1").arg(expected.size()));
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher;
+    QString savedBase;
+    int savedPermissions = 0, savedOwn = 0;
+};
+
+TEST_F(ItemEntry, AClosedRegisterRefusesTheCode)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+    const auto form = create();
+    enter(*form, QStringLiteral("123"), false);
+    EXPECT_EQ(watcher.messages(),
+              QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("123"));
+    EXPECT_TRUE(sale.isEmpty());
+}
+
+TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000777"), QStringLiteral("FEIJAO 1KG"), "7,49", QStringLiteral("0789100000017"));
+    main.execute(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, 'K1', 'CESTA BASICA', 55.5)"));
+    const auto form = create();
+
+    enter(*form, QStringLiteral("123"));
+    expectLines(*form, {{"000123", "1", "20"}}, "20,00");
+    EXPECT_EQ(sale.lines()[0].Nome, QStringLiteral("ARROZ 5KG").leftJustified(39));
+    EXPECT_EQ(sale.lines()[0].SEMDESCONTO, money("20"));
+    EXPECT_EQ(sale.lines()[0].UNIDADE, QStringLiteral("UN"));
+
+    enter(*form, QStringLiteral("0789100000017"));
+    expectLines(*form, {{"000123", "1", "20"}, {"000777", "1", "7,49"}}, "27,49");
+
+    enter(*form, QStringLiteral("3*123"));
+    expectLines(*form, {{"000123", "1", "20"}, {"000777", "1", "7,49"}, {"000123", "3", "20"}}, "87,49");
+
+    enter(*form, QStringLiteral("/K1"));
+    expectLines(*form,
+                {{"000123", "1", "20"}, {"000777", "1", "7,49"}, {"000123", "3", "20"}, {"/K1", "1", "55,50"}},
+                "142,99");
+    EXPECT_EQ(sale.lines()[3].SEMDESCONTO, Currency());
+    EXPECT_EQ(sale.lines()[3].UNIDADE, QString());
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+    // Three receipt lines per sale line, the last amount that of the kit.
+    const QStringList receipt = form->RichEdit2->toPlainText().split(u'\n');
+    ASSERT_EQ(receipt.size(), 12);
+    EXPECT_TRUE(receipt[9].startsWith(QStringLiteral("004\tCESTA BASICA")));
+    EXPECT_TRUE(receipt[10].trimmed().endsWith(QStringLiteral("55,50")));
+}
+
+TEST_F(ItemEntry, ScaleLabelsFollowTheCompanyLayout)
+{
+    product(1, QStringLiteral("123456"), QStringLiteral("QUEIJO MUSSARELA"), "10,00");
+    const struct {
+        int layout;
+        const char* quantity;
+    } cases[] = {{2, "1,234"}, {5, "1,234"}};
+    for (const auto& c : cases) {
+        sale.clear();
+        main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'S', CONFIGBALANCA = :L"),
+                     {{QStringLiteral("L"), c.layout}});
+        const auto form = create();
+        // Added at once: the label carries the quantity.
+        enter(*form, QStringLiteral("2123456012347"), false);
+        expectLines(*form, {{"123456", c.quantity, "10"}}, "12,34");
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(ItemEntry, AWeighedItemIsRoundedToCentsAndThePromotionStartsAtItsQuantity)
+{
+    product(1, QStringLiteral("000050"), QStringLiteral("CAFE 500G"), "10,00");
+    main.execute(QStringLiteral("UPDATE PRODUTOS SET ATIVAPROM = 'S', VLRPROM = 8, QUANTPROM = 3 WHERE CODIGO = '000050'"));
+    product(2, QStringLiteral("000060"), QStringLiteral("PICANHA KG"), "39,90");
+    const auto form = create();
+
+    form->Edit1->clear();
+    typeText(form->Edit1, QStringLiteral("60"));
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    form->Edit2->clear();
+    typeText(form->Edit2, QStringLiteral("1.234")); // a point is taken as the decimal comma
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1,234"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    expectLines(*form, {{"000060", "1,234", "39,90"}}, "49,24");
+
+    enter(*form, QStringLiteral("2*50"));
+    expectLines(*form, {{"000060", "1,234", "39,90"}, {"000050", "2", "10"}}, "69,24");
+    enter(*form, QStringLiteral("3*50"));
+    // 3 × 8,00 while the line keeps the table price.
+    expectLines(*form, {{"000060", "1,234", "39,90"}, {"000050", "2", "10"}, {"000050", "3", "10"}}, "93,24");
+}
+
+TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "5,00");
+    main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
+                 {{QStringLiteral("H"), Passwords::hash(QStringLiteral("1234"))}});
+    main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (91, 'CAIXA', :H, 'N', 4095)"),
+                 {{QStringLiteral("H"), Passwords::hash(QStringLiteral("1111"))}});
+    QString user, password;
+    watcher.handle(QStringLiteral("FormAcessos"), [&](QWidget* w) {
+        auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
+        auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+        QTest::keyClicks(nome, user);
+        QTest::keyClicks(senha, password);
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+    const auto form = create();
+    enter(*form, QStringLiteral("10*123")); // 10 × 5,00
+    ASSERT_EQ(sale.count(), 1);
+
+    user = QStringLiteral("CAIXA");
+    password = QStringLiteral("1111");
+    enter(*form, QStringLiteral("DEV#123"), false);
+    EXPECT_TRUE(watcher.messages().contains(shown(QStringLiteral("     Usuario não autorizado      "))));
+    QTest::keyClick(form->Edit2, Qt::Key_Return); // the unconfirmed return cannot be added either
+    expectLines(*form, {{"000123", "10", "5"}}, "50,00");
+
+    user = QStringLiteral("CHEFE");
+    password = QStringLiteral("1234");
+    enter(*form, QStringLiteral("2*DEV#123"), false);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("DEV#000123"));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("5,00"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}}, "40,00");
+    EXPECT_EQ(SessionPermissions, 0); // the supervisor's rights ended with the return
+}
+
+TEST_F(ItemEntry, StockIsCheckedAgainstTheBalanceAndWhatTheSaleAlreadyTakes)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
+    stock(QStringLiteral("000123"), "5", "0");
+    stock(QStringLiteral("000123"), "0", "3");
+    stock(QStringLiteral("000124"), "100", "0"); // another product's rows do not count
+    setStockCheck(QStringLiteral("S"));
+    const QString noStock = shown(QStringLiteral("| .....      Estoque insuficiente     ...... |"));
+    const auto form = create();
+
+    enter(*form, QStringLiteral("3*123"));
+    EXPECT_EQ(watcher.messages(), QStringList{noStock});
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000123")); // the fields keep their values
+    EXPECT_TRUE(sale.isEmpty());
+
+    enter(*form, QStringLiteral("2*123"));
+    expectLines(*form, {{"000123", "2", "20"}}, "40,00");
+    enter(*form, QStringLiteral("123"));
+    EXPECT_EQ(watcher.messages(), (QStringList{noStock, noStock}));
+    expectLines(*form, {{"000123", "2", "20"}}, "40,00");
+
+    setStockCheck(QStringLiteral("N"));
+    enter(*form, QStringLiteral("9*123"));
+    expectLines(*form, {{"000123", "2", "20"}, {"000123", "9", "20"}}, "220,00");
+}
+
+TEST_F(ItemEntry, MalformedCodesAndQuantitiesAreRefusedWithTheirMessage)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    const auto form = create();
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"abc*123", "Quantidade inválida: abc"},
+        {"123456789012345", "Código com mais de 14 caracteres."},
+        {"\\x", "Número da ordem de serviço inválido: x"},
+    };
+    for (const auto& c : cases) {
+        enter(*form, QString::fromUtf8(c.code), false);
+        ASSERT_FALSE(watcher.messages().isEmpty()) << c.code;
+        EXPECT_EQ(watcher.messages().last(), shown(QString::fromUtf8(c.message)));
+    }
+    enter(*form, QStringLiteral("123"), false);
+    form->Edit2->setText(QStringLiteral("100000"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("   erro na quantiidade    -->100000")));
+    form->Edit2->setText(QStringLiteral("0,0"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    // The window breaks the text at its CR.
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Obrigatorio ")));
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("    informar a quantidade      ")));
+    EXPECT_EQ(form->Edit2->text(), QString());
+    EXPECT_TRUE(sale.isEmpty());
+}
+
+TEST_F(ItemEntry, TheNameSearchListPicksACode)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
+    product(3, QStringLiteral("000200"), QStringLiteral("100% ALGODAO"), "9,00");
+    const auto form = create();
+    typeText(form->Edit1, QStringLiteral("ROZ"));
+    ASSERT_EQ(form->DBGrid4->count(), 2);
+    EXPECT_TRUE(form->DBGrid4->item(0)->text().contains(QStringLiteral("ARROZ 1KG")));
+    QTest::keyClick(form->Edit1, Qt::Key_Return); // to the list, nothing resolved
+    QTest::keyClick(form->DBGrid4, Qt::Key_Return);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000124"));
+    EXPECT_EQ(form->DBGrid4->count(), 0);
+    form->Edit1->clear();
+    typeText(form->Edit1, QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
+    EXPECT_EQ(form->DBGrid4->count(), 1);
+    EXPECT_TRUE(sale.isEmpty());
+}
+
+} // namespace
