@@ -13,6 +13,12 @@
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "pos/ItemLookup.h"
+#include "pos/QuantityEntry.h"
+#include "pos/SaleParties.h"
+#include "foundation/UnitBusca.h"
+#include "foundation/UnitBuscaFpagto.h"
+#include "foundation/UnitBuscaVendedor.h"
+#include "foundation/UnitSetupBal.h"
 #include "pos/SaleArithmetic.h"
 #include "foundation/UnitAcessos.h"
 
@@ -26,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -169,10 +176,19 @@ void TFormFatura::buildControls()
         name = named(new QLabel(m_content), labelName);
         people->addWidget(name, row, 2);
     };
+    const auto search = [&](int row, const QString& caption, const QString& buttonName) {
+        auto* b = named(new QPushButton(caption, m_content), buttonName);
+        b->setFocusPolicy(Qt::NoFocus);
+        people->addWidget(b, row, 3);
+        return b;
+    };
     field(0, QStringLiteral("Cliente"), Cliente, QStringLiteral("Cliente"), NomeCliente, QStringLiteral("NomeCliente"));
     field(1, QStringLiteral("Vendedor"), Vendedor, QStringLiteral("Vendedor"), NomeVendedor,
           QStringLiteral("NomeVendedor"));
     field(2, QStringLiteral("F.Pagto"), fpagto, QStringLiteral("fpagto"), Nomefpagto, QStringLiteral("Nomefpagto"));
+    SpeedButton28 = search(0, QStringLiteral("(F6)"), QStringLiteral("SpeedButton28"));
+    SpeedButton27 = search(1, QStringLiteral("(F7)"), QStringLiteral("SpeedButton27"));
+    SpeedButton7 = search(2, QStringLiteral("(F8)"), QStringLiteral("SpeedButton7"));
     people->addWidget(new QLabel(QStringLiteral("Crédito"), m_content), 3, 0);
     Label25 = named(new QLabel(QStringLiteral("00000"), m_content), QStringLiteral("Label25"));
     people->addWidget(Label25, 3, 1);
@@ -302,7 +318,19 @@ void TFormFatura::buildControls()
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFormFatura::edit1Changed);
     connect(Edit1, &QLineEdit::returnPressed, this, &TFormFatura::edit1Return);
-    connect(Edit2, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
+    // Enter in the quantity field is routed by quantityKey(); the price field adds the line.
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
+    Edit2->installEventFilter(this);
+    connect(VerDebito, &QPushButton::clicked, this, &TFormFatura::verDebitoClick);
+    connect(Cliente, &QLineEdit::returnPressed, this, [this] { Vendedor->setFocus(); });
+    connect(Vendedor, &QLineEdit::returnPressed, this, [this] { fpagto->setFocus(); });
+    connect(fpagto, &QLineEdit::returnPressed, this, [this] { Edit1->setFocus(); });
+    for (QLineEdit* e : {Cliente, Vendedor, fpagto})
+        e->installEventFilter(this);
+    connect(SpeedButton28, &QPushButton::clicked, this, &TFormFatura::searchCustomer);
+    connect(SpeedButton27, &QPushButton::clicked, this, &TFormFatura::searchSeller);
+    connect(SpeedButton7, &QPushButton::clicked, this, &TFormFatura::searchPaymentForm);
     connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
     // The store's decimal separator is the comma.
     for (QLineEdit* e : {Edit2, Edit3, Edit9})
@@ -627,6 +655,7 @@ void TFormFatura::closeScreen()
         return;
     m_closed = true;
     m_timer2->stop();
+    stopWeighing();
     // The sale in progress ends with the screen; the next opening starts empty.
     m_sale.clear();
 }
@@ -684,6 +713,30 @@ QString TFormFatura::quantityPrefix(const QString& typed)
 
 bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
 {
+    // Focus that moves to or from a message window is no entering or leaving of a field.
+    const auto fieldFocus = [event] {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (watched == Edit2) {
+        if (event->type() == QEvent::KeyPress && quantityKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::FocusIn && fieldFocus())
+            enterQuantity();
+        else if (event->type() == QEvent::FocusOut && fieldFocus()) {
+            stopWeighing();
+            leaveQuantity(false);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut && fieldFocus()) {
+        if (watched == Cliente)
+            VerDebito->click();
+        else if (watched == Vendedor)
+            sellerCheck();
+        else if (watched == fpagto)
+            paymentCheck();
+    }
     if (watched == Edit1 && event->type() == QEvent::FocusIn) {
         // Ready for a new code: no list over the screen, and a usable quantity.
         hideSearch();
@@ -1159,4 +1212,273 @@ void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Cu
     add(u'\t' + QString(76, u'-'), QColor(0xC0, 0xC0, 0xC0), ReceiptFontSmall, false);
     RichEdit2->moveCursor(QTextCursor::End);
     RichEdit2->verticalScrollBar()->setValue(RichEdit2->verticalScrollBar()->maximum());
+}
+
+// ---- Quantity field -------------------------------------------------------------
+
+bool TFormFatura::moveFromQuantity(QLineEdit* target)
+{
+    if (!target->isEnabled() || !target->isVisibleTo(this))
+        return false;
+    // The exit checks run before the focus moves, so they do not depend on the window being active.
+    leaveQuantity(false);
+    target->setFocus();
+    return true;
+}
+
+void TFormFatura::addFromQuantity()
+{
+    // Box rounding applies before the line is added, even when the focus never left the field.
+    leaveQuantity(true);
+    BitBtn2->click();
+}
+
+bool TFormFatura::quantityKey(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && event->text().isEmpty())
+        return false; // arrows, modifiers: only characters take part
+    const QString code = Edit1->text().trimmed();
+    if (isReturn(code)) {
+        // Any key adds a confirmed return; the key is consumed so that it does not
+        // land in the next line's quantity.
+        addFromQuantity();
+        return true;
+    }
+    if (!enter)
+        return false;
+
+    enum class Next { Price, Code, Add };
+    Next next = Next::Add;
+    if (quantityentry::isGoToPrice(Edit2->text())) {
+        next = Next::Price;
+    } else {
+        std::optional<quantityentry::QuantityProduct> product;
+        try {
+            product = quantityentry::findQuantityProduct(m_main, code);
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+            return true;
+        }
+        const bool weighed = product && product->weighed;
+        if (weighed && !code.isEmpty() && Edit3->isEnabled())
+            next = Next::Price; // the weight is confirmed with its price
+        else if (weighed && !Edit3->isEnabled())
+            next = Next::Add;
+        else if (CheckBox1->isChecked() || code.isEmpty())
+            next = Next::Code;
+        else if (CheckBox2->isChecked())
+            next = Next::Price;
+    }
+    if (next == Next::Code)
+        moveFromQuantity(Edit1);
+    else if (next == Next::Add || !moveFromQuantity(Edit3))
+        addFromQuantity();
+    return true;
+}
+
+void TFormFatura::enterQuantity()
+{
+    m_quantityChecked = false;
+    if (!Currency::parse(Edit3->text()))
+        Edit3->setText(QStringLiteral("0"));
+    // The code field is resolved right after the focus arrives; weigh the product it resolves to.
+    QTimer::singleShot(0, this, &TFormFatura::weighIfWeighed);
+}
+
+void TFormFatura::weighIfWeighed()
+{
+    if (!Edit2->hasFocus() || !FormSetupBal)
+        return;
+    try {
+        const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text());
+        if (!product || !product->weighed)
+            return;
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    Edit2->setText(QStringLiteral("0"));
+    FormSetupBal->setQuantityTarget(Edit2);
+    QString error;
+    if (!FormSetupBal->Ativar(&error) || !FormSetupBal->LerPeso(&error)) {
+        // The quantity stays "0": the operator sees why and types the weight.
+        message(QStringLiteral("Erro na balança: ") + error);
+    }
+}
+
+void TFormFatura::stopWeighing()
+{
+    if (FormSetupBal && FormSetupBal->quantityTarget() == Edit2) {
+        FormSetupBal->Desativar();
+        FormSetupBal->setQuantityTarget(nullptr);
+    }
+}
+
+void TFormFatura::leaveQuantity(bool adding)
+{
+    if (m_quantityChecked)
+        return;
+    const QString typed = Edit2->text().trimmed();
+    if (typed.isEmpty() || quantityentry::isGoToPrice(typed))
+        Edit2->setText(QStringLiteral("1"));
+    // Any other text that is not a number stays for the add to refuse by name.
+    if (const auto quantity = Currency::parse(Edit2->text())) {
+        if (!pos::quantityWithinLimit(*quantity)) {
+            // An add refuses the quantity itself; a typing error is never sold as 1.
+            if (adding)
+                return;
+            message(QStringLiteral(" saida informada incorreta -> ") + Edit2->text());
+            Edit2->setText(QStringLiteral("1"));
+            m_quantityChecked = true;
+            return;
+        }
+        try {
+            if (const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text())) {
+                if (const auto boxes = pos::roundToWholeBoxes(*quantity, product->unit, product->boxContent)) {
+                    message(quantityentry::boxMessage(product->boxContent, *quantity, boxes->boxes));
+                    Edit2->setText(quantityentry::boxQuantityText(boxes->quantity));
+                }
+            }
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (Edit2->text().trimmed() != QLatin1String("0") && !Currency::parse(Edit3->text()))
+        Edit3->setText(QStringLiteral("0"));
+    m_quantityChecked = true;
+}
+
+// ---- Customer, seller and payment form ----------------------------------------------
+
+void TFormFatura::verDebitoClick()
+{
+    const QString typed = Cliente->text().trimmed();
+    if (!itemcode::isWholeNumber(typed))
+        Cliente->setText(QStringLiteral("1"));
+    try {
+        const auto code = parties::codeOf(Cliente->text());
+        const auto customer = code ? parties::findCustomer(m_main, *code) : std::nullopt;
+        Currency limit;
+        if (customer) {
+            Cliente->setText(customer->code);
+            NomeCliente->setText(customer->name);
+            limit = customer->limit;
+        } else {
+            message(QStringLiteral(" Cliente não Localizado.... "));
+            Cliente->setText(QStringLiteral("01"));
+            NomeCliente->setText(QStringLiteral("CONSUMIDOR"));
+        }
+        // Without a limit nothing is checked, so the receivables need not be read.
+        const QString credit =
+            limit.isZero() ? QStringLiteral("0")
+                           : parties::availableCreditText(
+                                 limit, parties::creditReceivables(m_main, parties::codeOf(Cliente->text()).value_or(0)));
+        Label25->setText(credit);
+        NomeCliente->setText(NomeCliente->text() + QStringLiteral("  (L R$ ") + credit + QStringLiteral(" )"));
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormFatura::sellerCheck()
+{
+    if (!itemcode::isWholeNumber(Vendedor->text().trimmed()))
+        Vendedor->setText(QStringLiteral("1"));
+    try {
+        const auto code = parties::codeOf(Vendedor->text());
+        if (const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt) {
+            Vendedor->setText(seller->code);
+            NomeVendedor->setText(seller->name);
+            return;
+        }
+        message(QStringLiteral(" Vendedor não Localizado.... "));
+        Vendedor->setText(QStringLiteral("01"));
+        NomeVendedor->setText(QStringLiteral("LOJA"));
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormFatura::paymentCheck()
+{
+    try {
+        const auto code = parties::codeOf(fpagto->text());
+        if (const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt) {
+            fpagto->setText(form->code);
+            Nomefpagto->setText(form->name);
+            return;
+        }
+        fpagto->setText(QStringLiteral("01"));
+        Nomefpagto->setText(QStringLiteral("DINHEIRO"));
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormFatura::searchCustomer()
+{
+    // A code left over from an earlier search must not pass for this one's choice.
+    PickedCode.clear();
+    {
+        TFormBusca search(m_main, this);
+        search.exec();
+    }
+    const QString picked = PickedCode.trimmed();
+    PickedCode.clear();
+    if (!picked.isEmpty()) {
+        try {
+            const auto code = parties::codeOf(picked);
+            const auto customer = code ? parties::findCustomer(m_main, *code) : std::nullopt;
+            Cliente->setText(customer ? customer->code : QStringLiteral("01"));
+            NomeCliente->setText(customer ? customer->name : QStringLiteral("CONSUMIDOR"));
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    // The credit is looked up when the operator leaves the field.
+    Cliente->setFocus();
+}
+
+void TFormFatura::searchSeller()
+{
+    PickedCode.clear();
+    {
+        TFormBuscaVendedor search(m_main, this);
+        search.exec();
+    }
+    const QString picked = PickedCode.trimmed();
+    PickedCode.clear();
+    if (picked.isEmpty())
+        return; // nothing chosen: the seller stays
+    try {
+        const auto code = parties::codeOf(picked);
+        const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt;
+        Vendedor->setText(seller ? seller->code : QStringLiteral("01"));
+        NomeVendedor->setText(seller ? seller->name : QStringLiteral("LOJA"));
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormFatura::searchPaymentForm()
+{
+    PickedCode.clear();
+    {
+        TFormBuscaFpagto search(m_main, this);
+        search.exec();
+    }
+    const QString picked = PickedCode.trimmed();
+    PickedCode.clear();
+    if (!picked.isEmpty()) {
+        try {
+            const auto code = parties::codeOf(picked);
+            const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt;
+            fpagto->setText(form ? form->code : QStringLiteral("1"));
+            Nomefpagto->setText(form ? form->name : QStringLiteral("DINHEIRO"));
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    update();
 }

@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -153,6 +154,24 @@ private:
     void message(const QString& text);
     static QString quantityPrefix(const QString& typed);
 
+    // ---- Quantity field -------------------------------------------------------
+    bool quantityKey(QKeyEvent* event); // true when the key is consumed
+    void enterQuantity();
+    void weighIfWeighed();
+    void leaveQuantity(bool adding); // adding: the line is added right after
+    void stopWeighing();
+    bool moveFromQuantity(QLineEdit* target);
+    void addFromQuantity();
+    bool m_quantityChecked = false; // the field's current text already passed the exit checks
+
+    // ---- Customer, seller and payment form ----------------------------------
+    void verDebitoClick();
+    void sellerCheck();
+    void paymentCheck();
+    void searchCustomer();
+    void searchSeller();
+    void searchPaymentForm();
+
     bool m_settingCode = false;   // Edit1 filled by the screen itself: no name search
     QString m_confirmedReturn;    // the "DEV#" code a supervisor confirmed, until it is added
 
@@ -216,6 +235,10 @@ public:
     QPushButton* FecArqProd = nullptr;
     QPushButton* SpeedButton14 = nullptr;
     QPushButton* VerDebito = nullptr;
+    // Searches of the customer (F6), seller (F7) and payment form (F8).
+    QPushButton* SpeedButton28 = nullptr;
+    QPushButton* SpeedButton27 = nullptr;
+    QPushButton* SpeedButton7 = nullptr;
     QPushButton* BtRetOrca = nullptr;
     // Name search list (code, name per row) over the screen.
     QListWidget* DBGrid4 = nullptr;

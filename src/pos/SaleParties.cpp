@@ -1,0 +1,76 @@
+#include "pos/SaleParties.h"
+
+#include "foundation/UnitBiblioteca.h"
+#include "platform/firebird/Connection.h"
+#include "pos/ItemCode.h"
+
+#include <limits>
+
+namespace parties {
+
+std::optional<int> codeOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!itemcode::isWholeNumber(t))
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(v);
+}
+
+namespace {
+
+std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
+{
+    const auto row = db.queryFirst(sql, {{QStringLiteral("C"), code}});
+    if (!row || row->at(0).isNull())
+        return std::nullopt;
+    Party p;
+    p.code = QString::number(row->at(0).toLongLong());
+    p.name = row->at(1).toString();
+    if (row->size() > 2)
+        p.limit = row->at(2).toCurrency();
+    return p;
+}
+
+} // namespace
+
+std::optional<Party> findCustomer(fb::Connection& db, int code)
+{
+    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, LIMITE FROM CLIENTES WHERE CODIGO = :C"), code);
+}
+
+std::optional<Party> findSeller(fb::Connection& db, int code)
+{
+    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR WHERE CODIGO = :C"), code);
+}
+
+std::optional<Party> findPaymentForm(fb::Connection& db, int code)
+{
+    return first(db, QStringLiteral("SELECT FIRST 1 CD, NOME FROM FORMAPAGA WHERE CD = :C"), code);
+}
+
+std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)
+{
+    std::vector<pos::Receivable> out;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT VALOR, BAIXA, VENCIMENTO FROM RECARQ WHERE CODIGO = :C "
+                                                    "AND (BAIXA IS NULL OR VENCIMENTO IS NULL) ORDER BY EMISSAO, ID"),
+                                     {{QStringLiteral("C"), code}})) {
+        pos::Receivable rec;
+        rec.amount = r.at(0).toCurrency();
+        rec.settled = !r.at(1).isNull();
+        rec.hasDueDate = !r.at(2).isNull();
+        out.push_back(rec);
+    }
+    return out;
+}
+
+QString availableCreditText(Currency limit, const std::vector<pos::Receivable>& receivables)
+{
+    const auto available = pos::availableCredit(limit, receivables);
+    return available ? formatNumber(QStringLiteral("0.00"), *available) : QStringLiteral("0");
+}
+
+} // namespace parties
