@@ -1,0 +1,317 @@
+#include "pos/UnitFatura.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitAbrFec.h"
+#include "foundation/UnitSetupBal.h"
+#include "platform/text/SettingsFile.h"
+#include "support/FakeScale.h"
+#include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+Currency money(const char* text)
+{
+    return *Currency::parse(QString::fromUtf8(text));
+}
+
+// A message window as the watcher records it: its title, then the text.
+QString shown(const QString& text)
+{
+    return QStringLiteral("ATENÇÃO\n") + text;
+}
+
+// One terminal on copies of new main and local databases, its settings in a
+// temporary base folder; the globals the screens read are put back afterwards.
+class SaleJourney : public ::testing::Test {
+protected:
+    SaleJourney()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedUser = SessionUser;
+        savedCompany = CompanyName;
+        savedPermissions = SessionPermissions;
+        savedOwn = SessionOwnPermissions;
+        savedTerminal = TerminalNumber;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionUser = QStringLiteral("CHEFE");
+        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
+        SessionPermissions = 0;
+        SessionOwnPermissions = 0;
+        TerminalNumber = 1;
+    }
+    ~SaleJourney() override
+    {
+        FormSetupBal = nullptr;
+        SessionUser = savedUser;
+        CompanyName = savedCompany;
+        SessionPermissions = savedPermissions;
+        SessionOwnPermissions = savedOwn;
+        TerminalNumber = savedTerminal;
+        AppPaths::setBaseFolder(savedBase);
+    }
+
+    void product(int id, const QString& code, const QString& name, const char* price, const QString& unit,
+                 const QString& barcode, const QString& weighed)
+    {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
+                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, :U, :B, "
+                                    "'N', 'N', :W, 'N')"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), code},
+                      {QStringLiteral("N"), name},
+                      {QStringLiteral("V"), money(price)},
+                      {QStringLiteral("U"), unit},
+                      {QStringLiteral("B"), barcode.isEmpty() ? fb::Value() : fb::Value(barcode)},
+                      {QStringLiteral("W"), weighed}});
+    }
+
+    void stock(const QString& code, const char* in, const char* out)
+    {
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES (:C, CURRENT_DATE, :E, :S)"),
+                     {{QStringLiteral("C"), code}, {QStringLiteral("E"), money(in)}, {QStringLiteral("S"), money(out)}});
+    }
+
+    std::pair<int, int> registerControl()
+    {
+        const fb::Row r = local.query(QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA")).front();
+        return {r.at(0).toInt(), r.at(1).toInt()};
+    }
+
+    // Shown and active, so that the focus moves as the operator sees it.
+    std::unique_ptr<TFormFatura> showBillingScreen()
+    {
+        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        watcher.ignore(form.get());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Edit1->setFocus();
+        return form;
+    }
+
+    static void typeCode(TFormFatura& form, const QString& code)
+    {
+        form.Edit1->setFocus();
+        form.Edit1->clear();
+        typeText(form.Edit1, code);
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+    }
+
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher;
+    QString savedBase, savedUser, savedCompany;
+    int savedPermissions = 0, savedOwn = 0, savedTerminal = 0;
+};
+
+TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
+{
+    // ---- The store as the back office left it ---------------------------------
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00", QStringLiteral("UN"), {}, QStringLiteral("N"));
+    product(2, QStringLiteral("000777"), QStringLiteral("FEIJAO 1KG"), "7,49", QStringLiteral("UN"),
+            QStringLiteral("0789100000017"), QStringLiteral("N"));
+    product(3, QStringLiteral("123456"), QStringLiteral("QUEIJO MUSSARELA"), "13,99", QStringLiteral("KG"), {},
+            QStringLiteral("N"));
+    product(4, QStringLiteral("000500"), QStringLiteral("PICANHA KG"), "39,99", QStringLiteral("KG"), {},
+            QStringLiteral("S"));
+    main.execute(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (:ID, :C, :N, :V)"),
+                 {{QStringLiteral("ID"), 1},
+                  {QStringLiteral("C"), QStringLiteral("K1")},
+                  {QStringLiteral("N"), QStringLiteral("CESTA BASICA")},
+                  {QStringLiteral("V"), money("55,50")}});
+    main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (:ID, :C, :P, :Q)"),
+                 {{QStringLiteral("ID"), 1}, {QStringLiteral("C"), QStringLiteral("K1")},
+                  {QStringLiteral("P"), QStringLiteral("000123")}, {QStringLiteral("Q"), 2.0}});
+    // Enough stock for the whole sale, so the stock check (on below) lets every line through.
+    stock(QStringLiteral("000123"), "10", "4");
+    stock(QStringLiteral("000777"), "5", "0");
+    stock(QStringLiteral("123456"), "2", "0");
+    stock(QStringLiteral("000500"), "1", "0");
+    // Labels of the store's scale: layout 5, a six-digit code and the weight in grams.
+    main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = :U, CONFIGBALANCA = :L"),
+                 {{QStringLiteral("U"), QStringLiteral("S")}, {QStringLiteral("L"), 5}});
+    // A confirmed receipt set-up with the stock check on.
+    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
+                                  {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
+                                   "LPT1", "0", "1", "10", "N"}));
+    // This terminal issued register 41 and closed it.
+    if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+        local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C, NUMEDADOR = :N"),
+                  {{QStringLiteral("C"), 0}, {QStringLiteral("N"), 41}});
+
+    // ---- With the register closed the billing screen refuses a code -----------
+    {
+        auto closed = showBillingScreen();
+        EXPECT_EQ(closed->Label15->text(), QStringLiteral("CAIXA FECHADO!  [T:001]"));
+        EXPECT_EQ(closed->Label4->text(), QStringLiteral("[Cx N. 000000]"));
+        typeCode(*closed, QStringLiteral("123"));
+        EXPECT_EQ(watcher.messages(),
+                  QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
+        EXPECT_EQ(closed->Edit1->text(), QStringLiteral("123"));
+        // Back to the code once the message is gone (the window itself is reactivated later).
+        EXPECT_EQ(closed->focusWidget(), closed->Edit1);
+        EXPECT_TRUE(sale.isEmpty());
+        closed->reject(); // the operator leaves the screen for the supervisor
+    }
+    ASSERT_EQ(registerControl(), std::make_pair(0, 41));
+
+    // ---- The supervisor opens register 42 -----------------------------------------
+    {
+        TFormAbrFec opening(local);
+        watcher.ignore(&opening);
+        opening.show();
+        opening.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opening));
+        EXPECT_EQ(child<QLabel>(opening, "LabelEstado")->text(), QStringLiteral("Caixa Fechado"));
+        child<QPushButton>(opening, "BtAbrir")->click();
+        EXPECT_EQ(child<QLineEdit>(opening, "EditOperador")->text(), QStringLiteral("CHEFE"));
+        auto* valor = child<QLineEdit>(opening, "EditValor");
+        valor->setFocus();
+        valor->selectAll();
+        typeText(valor, QStringLiteral("100.00")); // the point is taken as the decimal comma
+        EXPECT_EQ(valor->text(), QStringLiteral("100,00"));
+        child<QPushButton>(opening, "BtConfirmar")->click();
+        EXPECT_EQ(child<QLabel>(opening, "LabelEstado")->text(), QStringLiteral("Caixa Aberto"));
+        EXPECT_EQ(child<QLabel>(opening, "LabelNumero")->text(), QStringLiteral("0000042"));
+        EXPECT_EQ(opening.result(), QDialog::Accepted);
+    }
+    ASSERT_EQ(watcher.messages().size(), 2) << seen();
+    EXPECT_TRUE(watcher.messages()[1].contains(QStringLiteral("|             Foi Aberto Novo Caixa             |")));
+    ASSERT_EQ(registerControl(), std::make_pair(42, 42));
+    const auto opened = local.queryFirst(QStringLiteral("SELECT * FROM CONTDATA WHERE CAIXA = :C"), {{QStringLiteral("C"), 42}});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)[QStringLiteral("DATA")].toDate(), QDate::currentDate());
+    EXPECT_EQ((*opened)[QStringLiteral("ABERTURA")].toCurrency(), money("100"));
+    EXPECT_EQ((*opened)[QStringLiteral("OPERADOR")].toString(), QStringLiteral("CHEFE"));
+
+    // ---- The shared scale window, on a fake counter scale -------------------------
+    FakeScale scale;
+    scale.answerWith(QByteArray("\x02" "00735\x03")); // 0,735 kg
+    TFormSetupBal scaleForm;
+    watcher.ignore(&scaleForm);
+    child<QComboBox>(scaleForm, "cbBalanca")->setCurrentIndex(2);
+    child<QComboBox>(scaleForm, "cbPorta")->setCurrentText(scale.path());
+    child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
+    FormSetupBal = &scaleForm;
+
+    // ---- Back on the billing screen: the register is free -------------------------
+    const auto form = showBillingScreen();
+    EXPECT_EQ(form->OpenCashNumber, 42);
+    EXPECT_EQ(form->Label15->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("[Cx N. 000042]"));
+    EXPECT_TRUE(sale.isEmpty());
+
+    // A barcode: Enter in the code, Enter in the quantity.
+    typeCode(*form, QStringLiteral("0789100000017"));
+    ASSERT_TRUE(form->Edit2->hasFocus());
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 1) << seen();
+    EXPECT_EQ(sale.lines()[0].Codigo, QStringLiteral("000777"));
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("7,49"));
+    EXPECT_TRUE(form->Edit1->hasFocus());
+
+    // A quantity typed before the code.
+    typeCode(*form, QStringLiteral("3*123"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 2) << seen();
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("67,49"));
+
+    // A kit, at the kit's own price.
+    typeCode(*form, QStringLiteral("/K1"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 3) << seen();
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("122,99"));
+
+    // A scale label: code 123456 and 1,234 kg, added at once.
+    typeCode(*form, QStringLiteral("2123456012347"));
+    ASSERT_EQ(sale.count(), 4) << seen();
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("140,25")); // 1,234 × 13,99 = 17,26366
+
+    // A weighed product: the quantity comes from the scale, Enter to the price, Enter adds.
+    typeCode(*form, QStringLiteral("500"));
+    ASSERT_TRUE(waitUntil([&] { return form->Edit2->text() == QStringLiteral("0,735"); }))
+        << form->Edit2->text().toStdString() << " | " << seen();
+    EXPECT_GE(scale.enquiries(), 1);
+    EXPECT_EQ(sale.count(), 4);
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(form->Edit3->hasFocus());
+    EXPECT_FALSE(scaleForm.isActive());
+    QTest::keyClick(form->Edit3, Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 5) << seen();
+
+    // ---- The sale's lines -----------------------------------------------------------
+    EXPECT_EQ(watcher.messages().size(), 2) << seen(); // nothing since the opening
+    const struct {
+        const char* codigo;
+        const char* nome;
+        const char* quantidade;
+        const char* valor;
+        const char* quantityShown;
+        const char* total; // cent-rounded
+    } expected[] = {
+        {"000777", "FEIJAO 1KG", "1", "7,49", "1,000", "7,49"},
+        {"000123", "ARROZ 5KG", "3", "20", "3,000", "60,00"},
+        {"/K1", "CESTA BASICA", "1", "55,50", "1,000", "55,50"},
+        {"123456", "QUEIJO MUSSARELA", "1,234", "13,99", "1,234", "17,26"},
+        {"000500", "PICANHA KG", "0,735", "39,99", "0,735", "29,39"}, // 29,39265
+    };
+    const QStringList receipt = form->RichEdit2->toPlainText().split(u'\n');
+    ASSERT_EQ(receipt.size(), 3 * 5) << form->RichEdit2->toPlainText().toStdString();
+    Currency sumOfLines;
+    for (int i = 0; i < 5; ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.codigo);
+        const PedidoLine& l = sale.lines()[i];
+        EXPECT_EQ(l.Linha, i + 1);
+        EXPECT_EQ(l.Codigo, QString::fromUtf8(e.codigo));
+        EXPECT_EQ(l.Nome.trimmed(), QString::fromUtf8(e.nome));
+        EXPECT_EQ(l.Quantidade, money(e.quantidade));
+        EXPECT_EQ(l.Valor, money(e.valor));
+        sumOfLines += money(e.total);
+
+        // Three receipt lines per sale line: number and name, the amounts, a rule.
+        const QString number = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(receipt[3 * i].startsWith(number + u'\t' + QString::fromUtf8(e.nome))) << receipt[3 * i].toStdString();
+        const QString amounts = receipt[3 * i + 1];
+        EXPECT_TRUE(amounts.startsWith(u'\t' + QString::fromUtf8(e.codigo))) << amounts.toStdString();
+        EXPECT_TRUE(amounts.contains(QString::fromUtf8(e.quantityShown))) << amounts.toStdString();
+        EXPECT_TRUE(amounts.trimmed().endsWith(QString::fromUtf8(e.total))) << amounts.toStdString();
+        EXPECT_TRUE(receipt[3 * i + 2].trimmed().startsWith(QStringLiteral("-----"))) << receipt[3 * i + 2].toStdString();
+    }
+
+    // The total is the sum of the rounded lines (169,64), not the rounded sum of
+    // the exact amounts (169,64631 would give 169,65).
+    EXPECT_EQ(sumOfLines, money("169,64"));
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("169,64"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("      169,64"));
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 5"));
+    EXPECT_EQ(registerControl(), std::make_pair(42, 42)); // selling leaves the register as opened
+}
+
+} // namespace
