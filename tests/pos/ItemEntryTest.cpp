@@ -180,11 +180,13 @@ TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
 
 TEST_F(ItemEntry, ScaleLabelsFollowTheCompanyLayout)
 {
-    product(1, QStringLiteral("123456"), QStringLiteral("QUEIJO MUSSARELA"), "10,00");
+    // A unit price other than 10,00 tells a price label from a weight label.
+    product(1, QStringLiteral("123456"), QStringLiteral("QUEIJO MUSSARELA"), "13,99");
     const struct {
         int layout;
         const char* quantity;
-    } cases[] = {{2, "1,234"}, {5, "1,234"}};
+        const char* total;
+    } cases[] = {{2, "0,882", "12,34"}, {5, "1,234", "17,26"}};
     for (const auto& c : cases) {
         sale.clear();
         main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'S', CONFIGBALANCA = :L"),
@@ -192,7 +194,7 @@ TEST_F(ItemEntry, ScaleLabelsFollowTheCompanyLayout)
         const auto form = create();
         // Added at once: the label carries the quantity.
         enter(*form, QStringLiteral("2123456012347"), false);
-        expectLines(*form, {{"123456", c.quantity, "10"}}, "12,34");
+        expectLines(*form, {{"123456", c.quantity, "13,99"}}, c.total);
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
