@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QFocusEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +116,42 @@ TEST_F(CustomerFields, TheCustomerLookUpFillsTheNameAndTheAvailableCredit)
         EXPECT_EQ(form->Cliente->text(), QString::fromUtf8(c.code)) << c.typed;
         EXPECT_EQ(form->NomeCliente->text(), QString::fromUtf8(c.name)) << c.typed;
         EXPECT_EQ(form->Label25->text(), QString::fromUtf8(c.credit)) << c.typed;
+        EXPECT_EQ(watcher.messages().mid(before).join(u'|'), QString::fromUtf8(c.message)) << c.typed;
+    }
+}
+
+// Leaving a field runs its check; the focus event is sent straight to the field.
+void leave(QWidget* field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+TEST_F(CustomerFields, LeavingTheSellerAndPaymentFieldsChecksThem)
+{
+    const struct {
+        bool seller;
+        const char* typed;
+        const char* code;
+        const char* name;
+        const char* message; // empty: none
+    } cases[] = {
+        {true, "4", "4", "ANA", ""},
+        {true, "99", "01", "LOJA", "ATENÇÃO\n Vendedor não Localizado.... "},
+        {true, "x", "1", "LOJA", ""},
+        {false, "3", "3", "CARTAO", ""},
+        {false, "99", "01", "DINHEIRO", ""},
+        {false, "abc", "01", "DINHEIRO", ""},
+    };
+    const auto form = showForm();
+    for (const auto& c : cases) {
+        const int before = watcher.messages().size();
+        QLineEdit* field = c.seller ? form->Vendedor : form->fpagto;
+        QLabel* name = c.seller ? form->NomeVendedor : form->Nomefpagto;
+        field->setText(QString::fromUtf8(c.typed));
+        leave(field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.code)) << c.typed;
+        EXPECT_EQ(name->text(), QString::fromUtf8(c.name)) << c.typed;
         EXPECT_EQ(watcher.messages().mid(before).join(u'|'), QString::fromUtf8(c.message)) << c.typed;
     }
 }
