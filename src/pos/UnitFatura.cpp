@@ -1416,16 +1416,28 @@ void TFormFatura::paymentCheck()
     }
 }
 
-void TFormFatura::searchCustomer()
+// Opens a search dialog and gives back the code it left, or nothing. A code
+// left over from an earlier search must not pass for this one's choice.
+namespace {
+
+template <typename Dialog>
+QString pickWith(fb::Connection& db, QWidget* parent)
 {
-    // A code left over from an earlier search must not pass for this one's choice.
     PickedCode.clear();
     {
-        TFormBusca search(m_main, this);
+        Dialog search(db, parent);
         search.exec();
     }
     const QString picked = PickedCode.trimmed();
     PickedCode.clear();
+    return picked;
+}
+
+} // namespace
+
+void TFormFatura::searchCustomer()
+{
+    const QString picked = pickWith<TFormBusca>(m_main, this);
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
@@ -1442,13 +1454,7 @@ void TFormFatura::searchCustomer()
 
 void TFormFatura::searchSeller()
 {
-    PickedCode.clear();
-    {
-        TFormBuscaVendedor search(m_main, this);
-        search.exec();
-    }
-    const QString picked = PickedCode.trimmed();
-    PickedCode.clear();
+    const QString picked = pickWith<TFormBuscaVendedor>(m_main, this);
     if (picked.isEmpty())
         return; // nothing chosen: the seller stays
     try {
@@ -1463,13 +1469,7 @@ void TFormFatura::searchSeller()
 
 void TFormFatura::searchPaymentForm()
 {
-    PickedCode.clear();
-    {
-        TFormBuscaFpagto search(m_main, this);
-        search.exec();
-    }
-    const QString picked = PickedCode.trimmed();
-    PickedCode.clear();
+    const QString picked = pickWith<TFormBuscaFpagto>(m_main, this);
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
