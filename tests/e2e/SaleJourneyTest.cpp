@@ -10,6 +10,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@
 using namespace testing_support;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromUtf8(text));
-}
 
 // A message window as the watcher records it: its title, then the text.
 QString shown(const QString& text)

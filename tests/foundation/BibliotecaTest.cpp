@@ -1,9 +1,12 @@
 #include "foundation/UnitBiblioteca.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <QWidget>
+
+using testing_support::money;
 
 namespace {
 
@@ -15,11 +18,6 @@ std::string u8(const QString& s)
 QString q(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
 }
 
 std::string spaces(int n)

@@ -1,20 +1,18 @@
 #include "foundation/NumberToWords.h"
 #include "foundation/UnitBiblioteca.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using testing_support::money;
 
 namespace {
 
 std::string u8(const QString& s)
 {
     return s.toStdString();
-}
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
 }
 
 TEST(NumberToWords, WholeNumbersReadAsPortuguese)

@@ -1,16 +1,12 @@
 #include "foundation/TabPedido.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
 using namespace testing_support;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
-}
 
 PedidoLine line(int linha, const char* code, const char* qty, const char* listPrice, const char* price)
 {

@@ -5,6 +5,7 @@
 #include "foundation/TabPedido.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@
 using namespace testing_support;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromUtf8(text));
-}
 
 class CustomerFields : public ::testing::Test {
 protected:

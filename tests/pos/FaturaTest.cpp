@@ -7,6 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@
 using namespace testing_support;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
-}
 
 PedidoLine line(int linha, const char* quantity, const char* price)
 {

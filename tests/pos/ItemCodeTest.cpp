@@ -1,15 +1,13 @@
 #include "pos/ItemCode.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
 using namespace itemcode;
 
-namespace {
+using testing_support::money;
 
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
-}
+namespace {
 
 const char* kindName(Kind k)
 {

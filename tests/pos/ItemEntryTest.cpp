@@ -7,6 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ namespace {
 QString shown(const QString& text)
 {
     return QStringLiteral("ATENÇÃO\n") + text;
-}
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromUtf8(text));
 }
 
 struct Expected {

@@ -10,6 +10,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,6 @@
 using namespace testing_support;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return *Currency::parse(QString::fromUtf8(text));
-}
 
 // The billing screen with an open register, shown and active so that the
 // focus moves as the operator sees it.

@@ -1,17 +1,13 @@
 #include "pos/SaleArithmetic.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
 using namespace pos;
 
-namespace {
+using testing_support::money;
 
-Currency money(const char* text)
-{
-    const std::optional<Currency> v = Currency::parse(QString::fromLatin1(text));
-    EXPECT_TRUE(v.has_value()) << text;
-    return v.value_or(Currency());
-}
+namespace {
 
 struct LineCase {
     const char* code;
