@@ -1,0 +1,16 @@
+#include "pos/UnitImgPix.h"
+
+TFormImgPix::TFormImgPix(QWidget* parent)
+    : SalePictureChooser({QStringLiteral("FormImgPix"),
+                          SalePictures::pixPath(),
+                          QSize(kLargestWidth, kLargestHeight),
+                          QStringLiteral("Imagem do QrCode PIX"),
+                          {QStringLiteral("Utilize o app do seu "),
+                           QStringLiteral("banco para "),
+                           QStringLiteral("gerar uma imagem do "),
+                           QStringLiteral("QrCode do "),
+                           QStringLiteral("seu pix ")},
+                          true},
+                         parent)
+{
+}
