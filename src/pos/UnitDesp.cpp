@@ -1,0 +1,476 @@
+#include "pos/UnitDesp.h"
+
+#include "foundation/AccessRules.h"
+#include "foundation/Login.h"
+#include "foundation/PrintText.h"
+#include "foundation/Session.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/widgets/GridSizing.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDiscountPrefix = QStringLiteral("Desconto Cupom");
+const QString kClosedRegister = QStringLiteral("O caixa esta fechado. Abra um caixa antes de lancar despesas.");
+const QString kDiscountRefused =
+    QStringLiteral("Este lancamento e um desconto de venda: ele e gravado pelo fechamento da venda e nao pode ser "
+                   "alterado nem excluido aqui.");
+
+// A discount row may change only if a sale close or cancellation changes it;
+// the guard holds even when the row was rewritten after the list was read.
+const QString kNotDiscount =
+    QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableWidgetItem* headerItem(const QString& title, int fieldSize)
+{
+    auto* item = new QTableWidgetItem(title);
+    item->setData(FieldSizeRole, fieldSize);
+    return item;
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+QString amountText(Currency value)
+{
+    return formatNumber(QStringLiteral("#,##0.00"), value);
+}
+
+} // namespace
+
+bool isSaleDiscountRow(const QString& historico)
+{
+    return historico.left(kDiscountPrefix.size()).compare(kDiscountPrefix, Qt::CaseInsensitive) == 0;
+}
+
+TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local)
+{
+    setObjectName(QStringLiteral("FormDesp"));
+    setWindowTitle(QStringLiteral("Despesas Diarias"));
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("DESPESAS DIARIAS"));
+    auto* close = new QToolButton(frame.titleBar);
+    close->setObjectName(QStringLiteral("BtFechar"));
+    close->setText(QStringLiteral("X"));
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; padding: 2px 8px; }"));
+    static_cast<QHBoxLayout*>(frame.titleBar->layout())->addWidget(close);
+
+    auto* layout = new QVBoxLayout(frame.content);
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Caixa"), this), 0, 0);
+    m_caixaLabel = new QLabel(this);
+    m_caixaLabel->setObjectName(QStringLiteral("LabelCaixa"));
+    fields->addWidget(m_caixaLabel, 0, 1);
+
+    fields->addWidget(new QLabel(QStringLiteral("Historico"), this), 1, 0);
+    m_historico = new QLineEdit(this);
+    m_historico->setObjectName(QStringLiteral("EditHistorico"));
+    // The column's size: a longer text could only fail at the database.
+    m_historico->setMaxLength(kHistoricoColumn);
+    makeUpperCase(m_historico);
+    fields->addWidget(m_historico, 1, 1);
+
+    fields->addWidget(new QLabel(QStringLiteral("Centro Custo"), this), 2, 0);
+    m_ccusto = new QComboBox(this);
+    m_ccusto->setObjectName(QStringLiteral("ComboCCusto"));
+    m_ccusto->setEditable(false);
+    fields->addWidget(m_ccusto, 2, 1);
+
+    fields->addWidget(new QLabel(QStringLiteral("Valor"), this), 3, 0);
+    m_valor = new QLineEdit(this);
+    m_valor->setObjectName(QStringLiteral("EditValor"));
+    fields->addWidget(m_valor, 3, 1);
+    layout->addLayout(fields);
+
+    auto* buttons = new QHBoxLayout;
+    m_btNovo = button(QStringLiteral("&Novo"), QStringLiteral("BtNovo"), this);
+    m_btAlterar = button(QStringLiteral("&Alterar"), QStringLiteral("BtAlterar"), this);
+    m_btExcluir = button(QStringLiteral("&Excluir"), QStringLiteral("BtExcluir"), this);
+    m_btImprimir = button(QStringLiteral("&Imprimir"), QStringLiteral("BtImprimir"), this);
+    m_btRetornar = button(QStringLiteral("&Retornar"), QStringLiteral("BtRetornar"), this);
+    m_btConfirmar = button(QStringLiteral("&Confirmar"), QStringLiteral("BtConfirmar"), this);
+    for (QPushButton* b : {m_btNovo, m_btAlterar, m_btExcluir, m_btImprimir, m_btRetornar, m_btConfirmar})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    m_grid = new QTableWidget(0, 4, this);
+    m_grid->setObjectName(QStringLiteral("GridDespesas"));
+    m_grid->setHorizontalHeaderItem(0, headerItem(QStringLiteral("Data"), 0));
+    m_grid->setHorizontalHeaderItem(1, headerItem(QStringLiteral("C. custo"), 0));
+    m_grid->setHorizontalHeaderItem(2, headerItem(QStringLiteral("Historico"), kHistoricoColumn));
+    m_grid->setHorizontalHeaderItem(3, headerItem(QStringLiteral("Valor"), 0));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setMinimumSize(560, 220);
+    layout->addWidget(m_grid, 1);
+
+    setTabOrder(m_historico, m_ccusto);
+    setTabOrder(m_ccusto, m_valor);
+    setTabOrder(m_valor, m_btConfirmar);
+    // Enter moves on even where the program's Enter-as-Tab filter is not installed.
+    connect(m_historico, &QLineEdit::returnPressed, m_ccusto, [this] { m_ccusto->setFocus(); });
+    connect(m_valor, &QLineEdit::returnPressed, m_btConfirmar, [this] { m_btConfirmar->setFocus(); });
+
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_btRetornar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btNovo, &QPushButton::clicked, this, &TFormDesp::novo);
+    connect(m_btAlterar, &QPushButton::clicked, this, &TFormDesp::alterar);
+    connect(m_btExcluir, &QPushButton::clicked, this, &TFormDesp::excluir);
+    connect(m_btImprimir, &QPushButton::clicked, this, &TFormDesp::imprimir);
+    connect(m_btConfirmar, &QPushButton::clicked, this, &TFormDesp::confirmar);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { loadCurrent(); });
+
+    try {
+        m_caixa = openRegisterNumber(m_local);
+    } catch (const fb::Error& e) {
+        m_caixa = 0;
+        error(QStringLiteral("Nao foi possivel ler o caixa aberto.\r\n") + e.message());
+    }
+    m_caixaLabel->setText(QString::number(m_caixa));
+    readCostCentres();
+    readList();
+    clearFields();
+    m_historico->setFocus();
+}
+
+void TFormDesp::warn(const QString& text, QWidget* focus)
+{
+    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    if (focus)
+        focus->setFocus();
+}
+
+void TFormDesp::inform(const QString& text)
+{
+    QMessageBox::information(this, QStringLiteral("Informação"), text);
+}
+
+void TFormDesp::error(const QString& text)
+{
+    QMessageBox::critical(this, QStringLiteral("Erro"), text);
+}
+
+bool TFormDesp::ask(const QString& text)
+{
+    return QMessageBox::question(this, QStringLiteral("Confirmação"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TFormDesp::refuseDiscount()
+{
+    inform(kDiscountRefused);
+}
+
+void TFormDesp::readCostCentres()
+{
+    m_ccusto->clear();
+    try {
+        for (const fb::Row& row : m_main.query(QStringLiteral("SELECT CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO"))) {
+            const int code = row.at(0).toInt();
+            m_ccusto->addItem(QString::asprintf("%.3d  ", code) + trimText(row.at(1).toString()), code);
+        }
+    } catch (const fb::Error& e) {
+        error(QStringLiteral("Nao foi possivel ler os centros de custo.\r\n") + e.message());
+    }
+}
+
+void TFormDesp::readList(std::int64_t selectId)
+{
+    m_rows.clear();
+    // No open register, no expenses: rows of register 0 belong to nobody.
+    if (m_caixa != 0) {
+        try {
+            const fb::Rows rows = m_main.query(
+                QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR FROM DESPLOJA "
+                               "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC"),
+                {{QStringLiteral("CAIXA"), m_caixa}, {QStringLiteral("TERMINAL"), TerminalNumber}});
+            for (const fb::Row& row : rows) {
+                Expense e;
+                e.id = row[QStringLiteral("ID")].toLongLong();
+                e.data = row[QStringLiteral("DATA")].toDate();
+                e.ccusto = row[QStringLiteral("CCUSTO")].toInt();
+                e.historico = row[QStringLiteral("HISTORICO")].toString();
+                e.valor = row[QStringLiteral("VALOR")].toCurrency();
+                e.discount = isSaleDiscountRow(e.historico);
+                m_rows.push_back(e);
+            }
+        } catch (const fb::Error& e) {
+            m_rows.clear();
+            error(QStringLiteral("Nao foi possivel ler as despesas do caixa.\r\n") + e.message());
+        }
+    }
+
+    m_grid->setRowCount(int(m_rows.size()));
+    int current = m_rows.empty() ? -1 : 0;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const Expense& e = m_rows[size_t(i)];
+        m_grid->setItem(i, 0, cell(e.data.toString(QStringLiteral("dd/MM/yyyy"))));
+        m_grid->setItem(i, 1, cell(QString::number(e.ccusto), Qt::AlignRight | Qt::AlignVCenter));
+        m_grid->setItem(i, 2, cell(trimText(e.historico)));
+        m_grid->setItem(i, 3, cell(amountText(e.valor), Qt::AlignRight | Qt::AlignVCenter));
+        if (selectId != 0 && e.id == selectId)
+            current = i;
+    }
+    if (current >= 0)
+        m_grid->selectRow(current);
+    m_grid->setCurrentCell(current, current >= 0 ? 0 : -1);
+    AutoSizeGridColumns(m_grid);
+}
+
+const TFormDesp::Expense* TFormDesp::currentExpense() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+bool TFormDesp::loadCurrent()
+{
+    const Expense* e = currentExpense();
+    if (!e || e->discount)
+        return false;
+    m_editId = e->id;
+    m_editDate = e->data.isValid() ? e->data : tillNow(m_clock).date();
+    m_historico->setText(trimText(e->historico));
+    m_valor->setText(amountText(e->valor));
+    selectCostCentre(e->ccusto);
+    return true;
+}
+
+void TFormDesp::selectCostCentre(int code)
+{
+    m_ccusto->setCurrentIndex(m_ccusto->findData(code));
+}
+
+void TFormDesp::clearFields()
+{
+    m_editId = 0;
+    m_editDate = tillNow(m_clock).date();
+    m_historico->clear();
+    m_valor->setText(QStringLiteral("0,00"));
+    m_ccusto->setCurrentIndex(m_ccusto->count() > 0 ? 0 : -1);
+}
+
+void TFormDesp::novo()
+{
+    clearFields();
+    m_historico->setFocus();
+}
+
+void TFormDesp::alterar()
+{
+    const Expense* e = currentExpense();
+    if (!e)
+        return;
+    if (e->discount) {
+        refuseDiscount();
+        return;
+    }
+    loadCurrent();
+    m_historico->setFocus();
+}
+
+void TFormDesp::confirmar()
+{
+    if (m_caixa == 0) {
+        warn(kClosedRegister, m_historico);
+        return;
+    }
+    const QString historico = trimText(m_historico->text());
+    if (historico.isEmpty()) {
+        warn(QStringLiteral("Informe o historico da despesa."), m_historico);
+        return;
+    }
+    // The cash report takes such a history for a sale discount and would
+    // leave the expense out of the cash to deposit.
+    if (isSaleDiscountRow(historico)) {
+        warn(QStringLiteral("O historico \"%1...\" e reservado aos descontos de venda. Informe outro historico.")
+                 .arg(kDiscountPrefix),
+             m_historico);
+        return;
+    }
+    const int ccusto = m_ccusto->currentIndex() >= 0 ? m_ccusto->currentData().toInt() : 0;
+    if (ccusto <= 0) {
+        warn(QStringLiteral("Selecione o centro de custo."), m_ccusto);
+        return;
+    }
+    const std::optional<Currency> valor = readTillAmount(m_valor->text());
+    if (!valor) {
+        warn(QStringLiteral("O campo Valor nao contem um valor valido: \"%1\".\r\nInforme um valor maior que zero.")
+                 .arg(m_valor->text().trimmed()),
+             m_valor);
+        return;
+    }
+    if (*valor <= Currency()) {
+        warn(QStringLiteral("Informe um valor maior que zero."), m_valor);
+        return;
+    }
+
+    std::int64_t written = m_editId;
+    try {
+        // The register may have been closed since the form opened: an expense
+        // must not land on a register that is no longer this terminal's.
+        if (openRegisterNumber(m_local) != m_caixa) {
+            warn(kClosedRegister, m_historico);
+            return;
+        }
+        m_main.inTransaction([&](fb::Transaction& t) {
+            int changed = 0;
+            if (m_editId == 0) {
+                written = t.nextValue(QStringLiteral("DESPESAS"));
+                changed = t.execute(QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
+                                                   "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)"),
+                                    {{QStringLiteral("ID"), written},
+                                     {QStringLiteral("DATA"), tillNow(m_clock).date()},
+                                     {QStringLiteral("CAIXA"), m_caixa},
+                                     {QStringLiteral("HISTORICO"), historico},
+                                     {QStringLiteral("TERMINAL"), TerminalNumber},
+                                     {QStringLiteral("CCUSTO"), ccusto},
+                                     {QStringLiteral("VALOR"), *valor}});
+            } else {
+                changed = t.execute(QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
+                                                   "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
+                                        kNotDiscount,
+                                    {{QStringLiteral("HISTORICO"), historico},
+                                     {QStringLiteral("CCUSTO"), ccusto},
+                                     {QStringLiteral("VALOR"), *valor},
+                                     {QStringLiteral("ID"), m_editId},
+                                     {QStringLiteral("CAIXA"), m_caixa},
+                                     {QStringLiteral("TERMINAL"), TerminalNumber}});
+            }
+            if (changed != 1)
+                throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
+        });
+    } catch (const fb::Error& e) {
+        error(QStringLiteral("Nao foi possivel gravar a despesa.\r\n") + e.message());
+        return;
+    }
+    readList(written);
+    clearFields();
+    m_historico->setFocus();
+}
+
+void TFormDesp::excluir()
+{
+    const Expense* e = currentExpense();
+    if (!e) {
+        inform(QStringLiteral("Selecione uma despesa para excluir."));
+        return;
+    }
+    if (e->discount) {
+        refuseDiscount();
+        return;
+    }
+    const std::int64_t id = e->id;
+    if (!ask(QStringLiteral("Confirma a exclusao da despesa selecionada?")))
+        return;
+    try {
+        m_main.inTransaction([&](fb::Transaction& t) {
+            const int deleted = t.execute(QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA "
+                                                         "AND TERMINAL = :TERMINAL") +
+                                              kNotDiscount,
+                                          {{QStringLiteral("ID"), id},
+                                           {QStringLiteral("CAIXA"), m_caixa},
+                                           {QStringLiteral("TERMINAL"), TerminalNumber}});
+            if (deleted != 1)
+                throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
+        });
+    } catch (const fb::Error& err) {
+        error(QStringLiteral("Nao foi possivel excluir a despesa.\r\n") + err.message());
+        // Show the register as it now stands.
+        readList();
+        return;
+    }
+    readList();
+    clearFields();
+}
+
+void TFormDesp::imprimir()
+{
+    if (m_editId == 0) {
+        const Expense* e = currentExpense();
+        if (!e) {
+            inform(QStringLiteral("Selecione uma despesa para imprimir."));
+            return;
+        }
+        if (e->discount) {
+            refuseDiscount();
+            return;
+        }
+        loadCurrent();
+    }
+    const std::optional<Currency> valor = readTillAmount(m_valor->text());
+    if (!valor) {
+        warn(QStringLiteral("O valor da despesa e invalido."), m_valor);
+        return;
+    }
+    if (!ask(QStringLiteral("Deseja imprimir o recibo da despesa?")))
+        return;
+
+    // The fields as they stand: a change not yet saved prints as typed.
+    TillExpenseReceiptText receipt;
+    receipt.company = CompanyName;
+    receipt.city = CompanyCity;
+    receipt.amount = *valor;
+    receipt.description = m_historico->text();
+    receipt.caixa = m_caixa;
+    receipt.date = m_editDate;
+    receipt.printedAt = tillNow(m_clock);
+    QStringList lines = tillExpenseReceiptLines(receipt);
+    TextPrintRequest request;
+    request.parent = this;
+    PrintTextOrView(
+        TextPrintout::TillExpenseReceipt, lines,
+        [this](const QString& err) {
+            warn(QStringLiteral("Nao foi possivel imprimir o recibo.\r\n") + err + QStringLiteral("\r\n") +
+                 QStringLiteral("O recibo sera exibido na tela."));
+        },
+        request);
+}
+
+void registerTillWindows()
+{
+    // The ribbon checks for an open register before it opens the form.
+    WindowRegistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
+        TFormDesp form(Logon->Conecta, Logon->ConLocal, parent);
+        form.exec();
+    });
+}
+
+void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local)
+{
+    TFormDesp form(main, local, parent);
+    form.exec();
+}

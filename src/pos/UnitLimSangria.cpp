@@ -1,0 +1,110 @@
+#include "pos/UnitLimSangria.h"
+
+#include "foundation/Session.h"
+#include "foundation/UnitAcessos.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "pos/TillVouchers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kField = QStringLiteral("Valor Limite para a Sangria");
+
+} // namespace
+
+TFormLimSangria::TFormLimSangria(fb::Connection& main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("FormLimSangria"));
+    setWindowTitle(QStringLiteral("Limite para Sangria"));
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QString());
+    frame.caption->setText(QStringLiteral("Limite para Sangria"));
+
+    auto* layout = new QVBoxLayout(frame.content);
+    layout->addWidget(new QLabel(kField, this));
+    m_limite = new QLineEdit(this);
+    m_limite->setObjectName(QStringLiteral("EditLimite"));
+    layout->addWidget(m_limite);
+    auto* buttons = new QHBoxLayout;
+    m_btAlterar = new QPushButton(QStringLiteral("Alterar"), this);
+    m_btAlterar->setObjectName(QStringLiteral("BtAlterar"));
+    m_btRetornar = new QPushButton(QStringLiteral("Retornar"), this);
+    m_btRetornar->setObjectName(QStringLiteral("BtRetornar"));
+    for (QPushButton* b : {m_btAlterar, m_btRetornar}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    connect(m_limite, &QLineEdit::returnPressed, m_btAlterar, [this] { m_btAlterar->setFocus(); });
+    connect(m_btAlterar, &QPushButton::clicked, this, &TFormLimSangria::alterar);
+    connect(m_btRetornar, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        const auto row = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SANGRIA FROM EMPRESA"));
+        m_limite->setText(formatNumber(QStringLiteral("0.00"), row ? row->at(0).toCurrency() : Currency()));
+    } catch (const fb::Error& e) {
+        notify(QStringLiteral("Nao foi possivel ler o limite para sangria.\n") + e.message());
+    }
+}
+
+void TFormLimSangria::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_limite->setFocus();
+}
+
+void TFormLimSangria::notify(const QString& message)
+{
+    ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+}
+
+void TFormLimSangria::alterar()
+{
+    const QString typed = m_limite->text().trimmed();
+    const std::optional<Currency> limit = readTillAmount(typed);
+    if (!limit) {
+        notify(QStringLiteral("O campo %1 nao contem um valor valido: \"%2\".").arg(kField, typed));
+        m_limite->setFocus();
+        return;
+    }
+    if (limit->isNegative()) {
+        notify(QStringLiteral("O campo %1 nao aceita valor negativo: %2").arg(kField, typed));
+        m_limite->setFocus();
+        return;
+    }
+    try {
+        m_main.inTransaction([&](fb::Transaction& t) {
+            // The company table holds the store's one row.
+            const int changed = t.execute(QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA"),
+                                          {{QStringLiteral("SANGRIA"), *limit}});
+            // Without a company row the limit would be lost while the form said it was stored.
+            if (changed == 0)
+                t.execute(QStringLiteral("INSERT INTO EMPRESA (SANGRIA) VALUES (:SANGRIA)"),
+                          {{QStringLiteral("SANGRIA"), *limit}});
+        });
+    } catch (const fb::Error& e) {
+        notify(QStringLiteral("O limite para sangria nao foi gravado.\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+void openLimSangriaFromBillingScreen(QWidget* parent, fb::Connection& main)
+{
+    if (!ConfirmRestrictedOperation(main, Perm::AbrirFecharCaixa, false, parent)) {
+        QMessageBox::information(parent, QStringLiteral("Vendiro 26"), QStringLiteral("     Usuario não autorizado      "));
+        return;
+    }
+    TFormLimSangria form(main, parent);
+    form.exec();
+}
