@@ -1,0 +1,178 @@
+#pragma once
+
+#include "pos/ConcludedSale.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+class Transaction;
+}
+
+// Writing a concluded sale to the main database.
+namespace pos {
+
+// The next value of a generator the sale may draw from: only RECARQ and
+// TIPBAIXA (any case); another name raises "Gerador não autorizado: %s".
+std::int64_t NextGeneratorValue(fb::Connection& main, const QString& name);
+// The same inside the sale's transaction.
+std::int64_t NextGeneratorValue(fb::Transaction& t, const QString& name);
+
+// The sale's number, drawn before its receipt is built and before the
+// transaction: a value drawn for a sale that is not concluded is lost.
+struct SaleNumbering {
+    std::int64_t tipbaixa = 0;
+    std::int64_t nota = 0;
+    QString reference; // "Cx:05 Num:00042"
+};
+// Raises an error, before anything is written, when the number does not fit
+// the 64-bit sale-number columns.
+SaleNumbering drawSaleNumber(fb::Connection& main, int openCash);
+
+// NOTA as formed: "050042" (stored as the number 50042).
+QString saleNumberText(int openCash, std::int64_t tipbaixa);
+
+// A code typed in a field as the integer columns store it: 0 when not a number.
+int storedCode(const QString& text);
+
+// The customer row of `code` (first match), or nothing.
+std::optional<SaleCustomerRow> OpenCustomerRow(fb::Connection& main, const QString& code);
+
+// The parts and services of every service-order line ("\" + number) of the
+// sale. Parts are filed under the number as typed, services under its numeric
+// form, as the line total and the receipt read them.
+std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const std::vector<PedidoLine>& lines);
+
+// Receivable number of a sale payment: "03.000004521" for form 3 and ID 4521.
+QString receivableNumber(int formCode, std::int64_t id);
+
+// One RECARQ row of a sale.
+struct ReceivableRow {
+    std::int64_t id = 0;
+    QString duplicata;
+    QString hora;              // "HH:mm:ss"
+    int codigo = 0;            // customer
+    QString nome;              // cut to 39 characters when written
+    QDate emissao;
+    QDate vencimento;
+    int vendedor = 0;
+    std::optional<QDate> baixa; // settled at once, or open
+    Currency valor;
+    int terminal = 0;
+    int caixa = 0;
+    std::int64_t nfiscal = 0;
+};
+void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row);
+
+// One ESTFIC row of a sale (its ID comes from the generator in the statement).
+struct StockRow {
+    QDate data;
+    int gcol = 0;
+    int grow = 0;
+    QString historico;         // cut to 39 characters when written
+    QString codigo;
+    Currency entrada;
+    Currency saida;
+    Currency valor;
+    Currency custo;
+    int vendedor = 0;
+    int cliente = 0;
+    int caixa = 0;
+    int terminal = 0;
+    int tabela = 0;
+    std::int64_t nfiscal = 0;
+};
+void InsertStockRow(fb::Transaction& t, const StockRow& row);
+
+// PRODUTOS.VALOR and CUSTO of a code; both 0 when there is no such product.
+struct ProductAmounts {
+    Currency valor;
+    Currency custo;
+};
+ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code);
+
+// PRODUTOS.CUSTO of the products a sale moves, read a batch at a time rather
+// than one statement per line; a code not read beforehand is read when asked.
+class ProductCosts {
+public:
+    void prefetch(fb::Transaction& t, const QStringList& codes);
+    Currency cost(fb::Transaction& t, const QString& code);
+
+private:
+    QHash<QString, Currency> m_known;
+};
+
+// The product code whose cost a sale line's own row carries: the returned
+// product of a "DEV#" line, none for a kit (its components bring their own),
+// else the line's code.
+std::optional<QString> costCodeOfLine(const PedidoLine& line);
+
+// What every stock row of one sale shares.
+struct StockRowContext {
+    QDate data;
+    int vendedor = 0;
+    int cliente = 0;
+    QString customerRowCode;   // "cust": the code of the customer row found, empty when none
+    int caixa = 0;
+    int terminal = 0;
+    int tabela = 0;
+    std::int64_t nota = 0;
+};
+
+// The stock rows of one sale line, in the order they are written: a service
+// order's parts and services first, then the kit and its components, the
+// return entry or the product exit. Every row carries the sale's number.
+std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext& context, const PedidoLine& line,
+                                      const ServiceOrderDetail* serviceOrder, ProductCosts& costs);
+// The same, reading the costs it needs itself.
+std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext& context, const PedidoLine& line,
+                                      const ServiceOrderDetail* serviceOrder);
+
+// Points earned by a purchase: `amount` / the company's money per point.
+// Nothing when the company gives no points (0 or less).
+std::optional<double> pointsEarned(Currency amount, double moneyPerPoint);
+
+// Adds the points `amount` earns to the customer in one relative update
+// (never written back from a value read earlier); customer 1, the walk-in
+// consumer, earns none. The new total loses its fraction.
+void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount);
+void setLastPurchase(fb::Transaction& t, int customer, const QDate& date);
+void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
+                       Currency valor);
+
+// The FATURA row of a quick-close sale.
+struct SaleRow {
+    std::int64_t nota = 0;
+    QDate data;
+    QString cliente;           // the customer's name, cut to 39 characters when written
+    Currency valor;
+    int vendedor = 0;
+    int terminal = 0;
+    QString hora;
+    int tabela = 0;
+    Currency frete;
+    Currency descontos;
+    Currency acrescimo;
+    int caixa = 0;
+};
+void insertSaleRow(fb::Transaction& t, const SaleRow& row);
+
+// Every row of the quick close's sale, in `t`; neither commits nor rolls back.
+void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale);
+
+// Writes the quick close's sale in one transaction: receivables, loyalty
+// points, the discount row, the last-purchase date, FATURA and the stock
+// ledger. On any error nothing is kept and the error is raised again.
+void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale);
+
+// "A venda não foi concluída. Nenhum lançamento local foi mantido." + line end + the error.
+QString saleNotConcludedMessage(const QString& error);
+
+} // namespace pos
