@@ -1,0 +1,108 @@
+#pragma once
+
+#include "pos/QuickClosePayments.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+namespace fb {
+class Connection;
+}
+class TabPedido;
+class TFormFatura;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Fechamento rápido de venda": ends a counter sale paid now, in up to four
+// payment lines, with change out of cash only. The opener sets Label4 (the
+// amount to pay), Edit24 (the customer code) and Label3, then runs exec().
+// A concluded sale is written, printed, and the current sale and the billing
+// screen are reset before the form closes itself; leaving without a sale sets
+// PickedCode to "SEM VENDAS".
+class TFormVenRapida : public QDialog {
+    Q_OBJECT
+public:
+    TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, QWidget* parent = nullptr);
+
+    // The delivery billing hands over the order's telephone in Edit24: the
+    // sale then has no customer, even when some customer's code happens to
+    // read like that number.
+    void setCustomerIsTelephone(bool telephone) { m_customerIsTelephone = telephone; }
+    // The clock of the sale's date and time (the system clock by default).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    bool saleConcluded() const { return m_concluded; }
+
+    // Inputs set by the opener.
+    QLabel* Label4 = nullptr;    // amount to pay, "123,45"
+    QLineEdit* Edit24 = nullptr; // customer code (hidden)
+    QLabel* Label3 = nullptr;    // available credit as the billing screen showed it (hidden)
+
+    QLineEdit* Edit15 = nullptr; // surcharge %
+    QLineEdit* Edit14 = nullptr; // surcharge value
+    QLabel* Label7 = nullptr;    // subtotal
+    std::array<QComboBox*, 4> ComboBoxes{};
+    std::array<QLineEdit*, 4> Amounts{}; // Edit2 .. Edit5
+    QLabel* Label8 = nullptr;
+    QPushButton* SpeedButton1 = nullptr; // PIX picture
+    QLabel* Image1 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // discount %
+    QLineEdit* Edit12 = nullptr; // discount value
+    QLabel* Panel4 = nullptr;    // "   TROCO" / "   FALTA"
+    QLabel* Label5 = nullptr;    // the balance's value
+    QLineEdit* Edit13 = nullptr; // observation
+    QPushButton* BitBtn1 = nullptr;      // F3 CONCLUIR VENDA
+    QPushButton* SpeedButton4 = nullptr; // close glyph: leaves without a sale
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void formShow();
+    void loadPixPicture();
+    void speedButton1Click();
+    bool handleKey(QKeyEvent* key); // true when consumed
+    void fieldExit(QWidget* field);
+    void edit15Exit();
+    void edit14Exit();
+    void edit1Exit();
+    void edit12Exit();
+    void confirmDiscount(bool percentage);
+
+    pos::QuickCloseTexts texts() const;
+    QLineEdit* fieldOf(pos::QuickCloseField field) const;
+    // Rewrites the fields and the balance; false (after a message naming the
+    // field) when some field cannot be read.
+    bool RecalcBalance();
+    void showProblem(QWidget* field, const QString& message);
+    void message(const QString& text);
+
+    void BitBtn1Click();
+    void conclude();
+
+    TFormFatura& m_fatura;
+    fb::Connection& m_main;
+    TabPedido& m_sale;
+    std::function<QDateTime()> m_clock;
+    bool m_customerIsTelephone = false;
+    bool m_shown = false;
+    bool m_concluded = false;
+    bool m_busy = false;
+    bool m_closing = false; // fields losing the focus to a closing form are not being left
+    pos::QuickCloseAmounts m_amounts;
+    // A field the focus is being sent back to after a refusal: others the
+    // focus passes through meanwhile were not really left.
+    QPointer<QWidget> m_returningTo;
+};

@@ -1,0 +1,507 @@
+#include "pos/UnitVendaRapida.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/ConcludedSale.h"
+#include "pos/UnitFatura.h"
+#include "support/ModalWatcher.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 5, 10), QTime(14, 30, 5));
+
+// Leaving a field runs its exit handler; the focus event goes straight to the field.
+void leave(QWidget* field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void type(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->setText(text);
+    leave(field);
+}
+
+// The quick close over a billing screen, on copies of new databases: register
+// 5 open on terminal 2, three payment forms, two products worth 100,00.
+class QuickClose : public ::testing::Test {
+protected:
+    QuickClose()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedUser = SessionUser;
+        savedTerminal = TerminalNumber;
+        savedPermissions = SessionPermissions;
+        savedOwn = SessionOwnPermissions;
+        savedPicked = PickedCode;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionUser = QStringLiteral("MARIA");
+        TerminalNumber = 2;
+        SessionPermissions = 0;
+        SessionOwnPermissions = 0;
+        PickedCode = QStringLiteral("antes");
+        const QStringList cupom = {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Nao Imprimir",
+                                   "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
+        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
+
+        if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+            local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
+        for (const char* table : {"CLIENTES", "VENDEDOR", "FORMAPAGA", "RECARQ", "PRODUTOS"})
+            main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        main.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 0"));
+        form(1, 1, "S", "DINHEIRO");
+        form(2, 2, "S", "CARTAO DEBITO");
+        form(3, 3, "N", "CREDIARIO");
+        customer(1, 1, "CONSUMIDOR", "0");
+        customer(2, 7, "MARIA DAS DORES", "100");
+        customer(3, 33221100, "JOSE DO TELEFONE", "0");
+        // Customer 7's limit is used up to 0,00 by one open receivable.
+        main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, EMISSAO, VENCIMENTO, VALOR) "
+                                    "VALUES (900, 7, '2024-04-01', '2024-05-01', 100)"));
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+        product(1, "000010", "ARROZ 5KG", "60,00");
+        product(2, "000020", "FEIJAO 1KG", "40,00");
+
+        fatura = std::make_unique<TFormFatura>(main, local, sale);
+        watcher.ignore(fatura.get());
+        // The billing screen empties the sale when it is created; the lines come after.
+        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        fatura->fpagto->setText(QStringLiteral("1"));
+        fatura->Vendedor->setText(QStringLiteral("1"));
+        fatura->NomeVendedor->setText(QStringLiteral("LOJA"));
+        fatura->prevenda = 77;
+        fatura->SaleItemCount = 2;
+        fatura->RichEdit2->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
+        fatura->Edit1->setEnabled(false);
+    }
+    ~QuickClose() override
+    {
+        AppPaths::setBaseFolder(savedBase);
+        SessionUser = savedUser;
+        TerminalNumber = savedTerminal;
+        SessionPermissions = savedPermissions;
+        SessionOwnPermissions = savedOwn;
+        PickedCode = savedPicked;
+    }
+
+    void form(int id, int cd, const char* bx, const char* nome)
+    {
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), cd},
+                      {QStringLiteral("B"), QString::fromLatin1(bx)},
+                      {QStringLiteral("N"), QString::fromLatin1(nome)}});
+    }
+
+    void customer(int id, int code, const char* name, const char* limit)
+    {
+        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, LIMITE) VALUES (:I, :C, :N, :L)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), code},
+                      {QStringLiteral("N"), QString::fromUtf8(name)},
+                      {QStringLiteral("L"), money(limit)}});
+    }
+
+    void product(int id, const char* code, const char* name, const char* price)
+    {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
+                                    "VALUES (:I, :C, :N, :V, :V, :V, 1, 'UN')"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("V"), money(price)}});
+    }
+
+    void user(int id, const char* name, const char* password, const char* master, int mask)
+    {
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :C)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(password))},
+                      {QStringLiteral("M"), QString::fromLatin1(master)},
+                      {QStringLiteral("C"), mask}});
+    }
+
+    // The supervisor confirmation answers with this name and password.
+    void supervisor(const QString& name, const QString& password)
+    {
+        watcher.handle(QStringLiteral("FormAcessos"), [name, password](QWidget* w) {
+            auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
+            auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+            QTest::keyClicks(nome, name);
+            QTest::keyClicks(senha, password);
+            QTest::keyClick(senha, Qt::Key_Return);
+        });
+    }
+
+    static PedidoLine line(int linha, const char* code, const char* name, const char* qty, const char* price)
+    {
+        PedidoLine l;
+        l.ID = linha;
+        l.Linha = linha;
+        l.Codigo = QString::fromLatin1(code);
+        l.Nome = QString::fromLatin1(name);
+        l.Quantidade = money(qty);
+        l.Valor = money(price);
+        l.SEMDESCONTO = money(price);
+        return l;
+    }
+
+    // The form as the billing screen's F3 opens it.
+    std::unique_ptr<TFormVenRapida> open(const QString& customerCode = QStringLiteral("1"), bool telephone = false)
+    {
+        auto form = std::make_unique<TFormVenRapida>(*fatura, main, sale);
+        watcher.ignore(form.get());
+        form->setClock([] { return kNow; });
+        form->setCustomerIsTelephone(telephone);
+        form->Label4->setText(QStringLiteral("100,00"));
+        form->Edit24->setText(customerCode);
+        form->Label3->setText(QStringLiteral("0"));
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    static void pressKey(TFormVenRapida& form, Qt::Key key)
+    {
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QTest::keyClick(target, key);
+    }
+
+    int count(const QString& table)
+    {
+        return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ") + table)->at(0).toInt();
+    }
+
+    std::int64_t lastTipbaixa()
+    {
+        return main.queryFirst(QStringLiteral("SELECT GEN_ID(TIPBAIXA, 0) FROM RDB$DATABASE"))->at(0).toLongLong();
+    }
+
+    void expectNothingWritten()
+    {
+        EXPECT_EQ(count(QStringLiteral("FATURA")), 0);
+        EXPECT_EQ(count(QStringLiteral("RECARQ")), 1); // customer 7's old receivable only
+        EXPECT_EQ(count(QStringLiteral("ESTFIC")), 0);
+        EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
+        EXPECT_EQ(sale.count(), 2);
+        EXPECT_EQ(fatura->prevenda, 77);
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher;
+    std::unique_ptr<TFormFatura> fatura;
+    QString savedBase, savedUser, savedPicked;
+    int savedTerminal = 0, savedPermissions = 0, savedOwn = 0;
+};
+
+TEST_F(QuickClose, ShowsTheAmountOnLineOneWithTheSalesPaymentForm)
+{
+    fatura->fpagto->setText(QStringLiteral("02"));
+    const auto form = open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Fechamento rápido de venda"));
+    const QStringList expected = {"01S - DINHEIRO", "02S - CARTAO DEBITO", "03N - CREDIARIO"};
+    const char* selected[4] = {"02S - CARTAO DEBITO", "02S - CARTAO DEBITO", "03N - CREDIARIO", ""};
+    for (size_t i = 0; i < 4; ++i) {
+        QComboBox* combo = form->ComboBoxes[i];
+        ASSERT_EQ(combo->count(), 3);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(combo->itemText(k), expected[k]);
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(selected[i])) << i;
+    }
+    EXPECT_EQ(fatura->fpagto->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(form->Amounts[1]->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->Label7->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(form->Edit1->isEnabled());
+    EXPECT_FALSE(form->Edit12->isEnabled());
+    EXPECT_EQ(form->focusWidget(), form->Amounts[0]);
+}
+
+TEST_F(QuickClose, F2CapturesTheMissingAmountIntoTheFocusedField)
+{
+    const auto form = open();
+    type(form->Amounts[0], QStringLiteral("60"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   FALTA"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("40,00"));
+    form->Amounts[1]->setFocus();
+    pressKey(*form, Qt::Key_F2);
+    EXPECT_EQ(form->Amounts[1]->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   FALTA")); // recomputed only when the field is left
+    leave(form->Amounts[1]);
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
+    // With nothing missing F2 captures nothing.
+    form->Amounts[2]->setFocus();
+    pressKey(*form, Qt::Key_F2);
+    EXPECT_EQ(form->Amounts[2]->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
+{
+    const std::int64_t counter = fatura->SaleCounter;
+    const auto form = open();
+    type(form->Amounts[0], QStringLiteral("150"));
+    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("50,00"));
+
+    pressKey(*form, Qt::Key_F3);
+
+    EXPECT_TRUE(form->saleConcluded());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(PickedCode, QStringLiteral("antes"));
+
+    const std::optional<std::int64_t> nota = pos::saleNumber(5, lastTipbaixa());
+    ASSERT_TRUE(nota.has_value());
+    const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, DATA, VALOR, CAIXA, TERMINAL, CLIENTE FROM FATURA"));
+    ASSERT_TRUE(fat.has_value());
+    EXPECT_EQ(fat->at(0).toLongLong(), *nota);
+    EXPECT_EQ(fat->at(1).toDate(), kNow.date());
+    EXPECT_EQ(fat->at(2).toCurrency(), money("100,00"));
+    EXPECT_EQ(fat->at(3).toInt(), 5);
+    EXPECT_EQ(fat->at(4).toInt(), 2);
+    EXPECT_EQ(fat->at(5).toString(), QStringLiteral("CONSUMIDOR"));
+
+    // The change came out of the cash line: one settled receivable of 100,00.
+    const fb::Rows rec = main.query(QStringLiteral("SELECT VALOR, BAIXA, VENCIMENTO, NFISCAL, CODIGO, DUPLICATA "
+                                                   "FROM RECARQ WHERE ID <> 900"));
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].at(0).toCurrency(), money("100,00"));
+    EXPECT_EQ(rec[0].at(1).toDate(), kNow.date());
+    EXPECT_EQ(rec[0].at(2).toDate(), QDate(2024, 6, 9));
+    EXPECT_EQ(rec[0].at(3).toLongLong(), *nota);
+    EXPECT_EQ(rec[0].at(4).toInt(), 1);
+    EXPECT_TRUE(rec[0].at(5).toString().startsWith(QStringLiteral("01.")));
+    const fb::Rows stock = main.query(QStringLiteral("SELECT CODIGO, SAIDA, NFISCAL FROM ESTFIC ORDER BY CODIGO"));
+    ASSERT_EQ(stock.size(), 2u);
+    EXPECT_EQ(stock[0].at(0).toString(), QStringLiteral("000010"));
+    EXPECT_EQ(stock[1].at(0).toString(), QStringLiteral("000020"));
+    for (const fb::Row& r : stock) {
+        EXPECT_EQ(r.at(1).toCurrency(), money("1"));
+        EXPECT_EQ(r.at(2).toLongLong(), *nota);
+    }
+    EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
+
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_EQ(fatura->SaleCounter, counter + 1);
+    EXPECT_EQ(fatura->SaleItemCount, 0);
+    EXPECT_EQ(fatura->prevenda, 0);
+    EXPECT_TRUE(fatura->RichEdit2->toPlainText().isEmpty());
+    EXPECT_TRUE(fatura->Edit1->isEnabled());
+    EXPECT_EQ(fatura->NomeCliente->text(), QStringLiteral("CONSUMIDOR"));
+}
+
+TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
+{
+    user(90, "GERENTE", "1234", "N", 1);
+    supervisor(QStringLiteral("GERENTE"), QStringLiteral("1234"));
+    const auto form = open();
+
+    type(form->Edit15, QStringLiteral("10"));
+    EXPECT_EQ(form->Edit14->text(), QStringLiteral("10,00"));
+    type(form->Edit14, form->Edit14->text());
+    EXPECT_EQ(form->Label7->text(), QStringLiteral("110,00"));
+    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("110,00"));
+
+    pressKey(*form, Qt::Key_F5);
+    ASSERT_TRUE(form->Edit1->isEnabled());
+    EXPECT_EQ(form->focusWidget(), form->Edit1);
+    type(form->Edit1, QStringLiteral("5")); // of the amount, not of the subtotal
+    EXPECT_EQ(form->Edit12->text(), QStringLiteral("5,00"));
+    leave(form->Edit12);
+    EXPECT_FALSE(form->Edit1->isEnabled());
+    EXPECT_FALSE(form->Edit12->isEnabled());
+    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("105,00"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(SessionPermissions, 0);
+
+    pressKey(*form, Qt::Key_F3);
+    ASSERT_TRUE(form->saleConcluded());
+
+    const auto fat = main.queryFirst(QStringLiteral("SELECT VALOR, FRETE, ACRESCIMO, DESCONTOS FROM FATURA"));
+    ASSERT_TRUE(fat.has_value());
+    EXPECT_EQ(fat->at(0).toCurrency(), money("100,00"));
+    EXPECT_EQ(fat->at(1).toCurrency(), money("10,00"));
+    EXPECT_EQ(fat->at(2).toCurrency(), money("10,00"));
+    EXPECT_EQ(fat->at(3).toCurrency(), money("5,00"));
+    const auto discount = main.queryFirst(QStringLiteral("SELECT VALOR FROM DESPLOJA"));
+    ASSERT_TRUE(discount.has_value());
+    EXPECT_EQ(discount->at(0).toCurrency(), money("5,00"));
+    const auto paid = main.queryFirst(QStringLiteral("SELECT SUM(VALOR) FROM RECARQ WHERE ID <> 900"));
+    EXPECT_EQ(paid->at(0).toCurrency(), money("105,00"));
+}
+
+TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
+{
+    user(90, "CAIXA", "1111", "N", 16383 - 1); // every right but bit 1
+    user(91, "GERENTE", "1234", "N", 1);
+    const struct {
+        const char* name;
+        const char* password;
+        Qt::Key key;
+        bool enabled;
+    } cases[] = {
+        {"CAIXA", "1111", Qt::Key_F4, false},
+        {"CAIXA", "1111", Qt::Key_F5, false},
+        {"GERENTE", "1234", Qt::Key_F4, true},
+    };
+    for (const auto& c : cases) {
+        supervisor(QString::fromLatin1(c.name), QString::fromLatin1(c.password));
+        const auto form = open();
+        form->Edit12->setText(QStringLiteral("9,99"));
+        const int seen = watcher.windowsSeen();
+        pressKey(*form, c.key);
+        EXPECT_EQ(watcher.windowsSeen(), seen + 1) << "the confirmation window was shown";
+        EXPECT_EQ(form->Edit12->isEnabled(), c.enabled) << c.name << " " << c.password;
+        EXPECT_FALSE(form->Edit1->isEnabled()) << c.name;
+        if (c.enabled) {
+            EXPECT_EQ(form->Edit12->text(), QString());
+            EXPECT_EQ(form->focusWidget(), form->Edit12);
+        } else {
+            EXPECT_EQ(form->focusWidget(), form->Amounts[0]) << c.name << " " << c.password;
+        }
+        // The supervisor's rights end with the decision.
+        EXPECT_EQ(SessionPermissions, 0);
+        form->close();
+    }
+}
+
+TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
+{
+    main.execute(QStringLiteral("CREATE EXCEPTION E_FATURA_TESTE 'FATURA recusada pelo teste'"));
+    main.execute(QStringLiteral("CREATE TRIGGER T_FATURA_TESTE FOR FATURA BEFORE INSERT AS BEGIN "
+                                "EXCEPTION E_FATURA_TESTE; END"));
+    const std::int64_t counter = fatura->SaleCounter;
+    const auto form = open();
+    type(form->Amounts[0], QStringLiteral("150"));
+
+    const int before = watcher.messages().size();
+    pressKey(*form, Qt::Key_F3);
+
+    ASSERT_GT(watcher.messages().size(), before);
+    const QString shown = watcher.messages().last();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("FATURA recusada pelo teste"))) << shown.toStdString();
+    EXPECT_FALSE(form->saleConcluded());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("150,00"));
+    expectNothingWritten();
+    EXPECT_EQ(fatura->SaleCounter, counter);
+    EXPECT_EQ(PickedCode, QStringLiteral("antes"));
+
+    // Once the cause is gone the operator confirms again, under a new number.
+    const std::int64_t failedNumber = lastTipbaixa();
+    main.clearStatementCache();
+    main.execute(QStringLiteral("DROP TRIGGER T_FATURA_TESTE"));
+    pressKey(*form, Qt::Key_F3);
+    EXPECT_TRUE(form->saleConcluded());
+    const auto nota = main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"));
+    ASSERT_TRUE(nota.has_value());
+    EXPECT_EQ(nota->at(0).toLongLong(), *pos::saleNumber(5, failedNumber + 1));
+}
+
+TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
+{
+    const struct {
+        const char* customer;
+        int line1Form; // index in the list
+        const char* line1;
+        const char* line2;
+        const char* message;
+    } cases[] = {
+        {"1", 1, "120", "0", "O troco deve sair de um pagamento em dinheiro. Revise as formas e os valores informados."},
+        {"1", 0, "99,99", "0", "Faltando informar valores"},
+        {"1", 0, "100", "abc", "Pagamento 2: \"abc\" não é um valor válido."},
+        {"1", 0, "100", "-5", "Pagamento 2: o valor não pode ser negativo."},
+        // Customer 7 has a limit used up to 0,00: the deferred line is refused.
+        {"7", 2, "100", "0", "Verifique limite de credito para venda crediario"},
+    };
+    for (const auto& c : cases) {
+        const auto form = open(QString::fromLatin1(c.customer));
+        form->ComboBoxes[0]->setCurrentIndex(c.line1Form);
+        form->Amounts[1]->setFocus();
+        form->Amounts[0]->setText(QString::fromUtf8(c.line1));
+        form->Amounts[1]->setText(QString::fromUtf8(c.line2));
+        const int before = watcher.messages().size();
+        QTest::keyClick(form->Amounts[1], Qt::Key_F3); // the field still being typed in
+        EXPECT_EQ(watcher.messages().mid(before).join(u'|').toStdString(), "ATENÇÃO\n" + std::string(c.message));
+        EXPECT_TRUE(form->isVisible()) << c.message;
+        EXPECT_TRUE(form->BitBtn1->isEnabled()) << c.message;
+        EXPECT_FALSE(form->saleConcluded()) << c.message;
+        expectNothingWritten();
+        form->close();
+    }
+}
+
+TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
+{
+    for (const bool byButton : {false, true}) {
+        PickedCode.clear();
+        const auto form = open();
+        type(form->Amounts[0], QStringLiteral("150"));
+        if (byButton)
+            form->SpeedButton4->click();
+        else
+            pressKey(*form, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << byButton;
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_EQ(PickedCode, QStringLiteral("SEM VENDAS"));
+        expectNothingWritten();
+    }
+}
+
+TEST_F(QuickClose, ATelephoneInTheCustomerFieldIsNoCustomer)
+{
+    // Customer 33221100 exists, but a delivery order hands over a telephone.
+    const auto form = open(QStringLiteral("33221100"), true);
+    form->ComboBoxes[0]->setCurrentIndex(2); // deferred: no customer, no limit to check
+    pressKey(*form, Qt::Key_F3);
+    ASSERT_TRUE(form->saleConcluded());
+    EXPECT_EQ(fatura->NomeCliente->text(), QString());
+    const auto rec = main.queryFirst(QStringLiteral("SELECT CODIGO, BAIXA, VALOR FROM RECARQ WHERE ID <> 900"));
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->at(0).toInt(), 0);
+    EXPECT_TRUE(rec->at(1).isNull());
+    EXPECT_EQ(rec->at(2).toCurrency(), money("100,00"));
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT CLIENTE FROM FATURA"))->at(0).toString(), QString());
+    EXPECT_TRUE(main.queryFirst(QStringLiteral("SELECT ULTCOMPRA FROM CLIENTES WHERE CODIGO = 33221100"))->at(0).isNull());
+}
+
+} // namespace
