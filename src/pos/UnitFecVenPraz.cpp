@@ -1,0 +1,1189 @@
+#include "pos/UnitFecVenPraz.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/CupomIni.h"
+#include "foundation/HouseColours.h"
+#include "foundation/PrintText.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitAcessos.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/UnitBusca.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/CreditPrintouts.h"
+#include "pos/QuickClosePayments.h"
+#include "pos/SaleParties.h"
+#include "pos/SaleWriter.h"
+#include "pos/UnitFatura.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAttention = QStringLiteral("ATENÇÃO");
+const QString kCustomerNotFound = QStringLiteral("|      Cliente não Localizado...        |");
+const QString kCustomerBlocked = QStringLiteral("|      Cliente Bloqueado no sistema...        |");
+const QString kCheckLimit = QStringLiteral("Verificar o Limite e valor da compra ");
+const QString kNotCovered = QStringLiteral("|       O valor informado não fecha a venda...       |");
+const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado  ");
+const QString kConsumerDeferred = QStringLiteral("Forma de Pagamento não permitida  para venda consumidor ");
+const QString kPlanRefused = QStringLiteral(
+    "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
+const QString kChange = QStringLiteral("Troco..");
+
+// The customer row as the credit close checks it.
+struct CreditCustomer {
+    QString codigo;
+    QString nome;
+    bool blocked = false;
+    Currency limit;
+};
+
+std::optional<CreditCustomer> findCreditCustomer(fb::Connection& main, const QString& typed)
+{
+    const std::optional<int> code = parties::codeOf(typed);
+    if (!code)
+        return std::nullopt;
+    const auto row = main.queryFirst(
+        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, BLOQUEADO, LIMITE FROM CLIENTES WHERE CODIGO = :CODIGO"),
+        {{QStringLiteral("CODIGO"), *code}});
+    if (!row)
+        return std::nullopt;
+    return CreditCustomer{row->at(0).toString(), row->at(1).toString(),
+                          row->at(2).toString().trimmed() == QLatin1String("S"), row->at(3).toCurrency()};
+}
+
+Currency overdueDebt(fb::Connection& main, int code, const QDate& today)
+{
+    const auto row = main.queryFirst(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) AS DEBX FROM RECARQ "
+                                                    "WHERE VENCIMENTO < :HOJE AND CODIGO = :CODIGO AND BAIXA IS NULL"),
+                                     {{QStringLiteral("HOJE"), today}, {QStringLiteral("CODIGO"), code}});
+    return row ? row->at(0).toCurrency() : Currency();
+}
+
+// A label that holds an amount handed over or computed ("  190,00").
+Currency labelAmount(const QLabel* label)
+{
+    return Currency::parse(label->text().trimmed()).value_or(Currency());
+}
+
+QString subtotalText(Currency value)
+{
+    return FormatRightAligned(QStringLiteral("#####0.00"), 12, value);
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Focus that moves to or from a message window is no leaving of a field.
+bool leavesField(QEvent* event)
+{
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+QLineEdit* lineEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString prazoIniPath()
+{
+    return AppPaths::settingsFile(QStringLiteral("prazo.INI"));
+}
+
+} // namespace
+
+TFormFecVenPraz::TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale,
+                                 QWidget* parent)
+    : QDialog(parent), m_fatura(fatura), m_main(main), m_local(local), m_sale(sale)
+{
+    setObjectName(QStringLiteral("FormFecVenPraz"));
+    setWindowTitle(QStringLiteral("Fecha Venda a prazo"));
+    setModal(true);
+    buildControls();
+    formCreate();
+}
+
+TFormFecVenPraz::~TFormFecVenPraz()
+{
+    if (m_hooked)
+        qApp->removeEventFilter(this);
+}
+
+void TFormFecVenPraz::buildControls()
+{
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("FECHAR CONTA A PRAZO"));
+    SpeedButton7 = button(QStringLiteral("X"), QStringLiteral("SpeedButton7"), frame.titleBar);
+    SpeedButton7->setFocusPolicy(Qt::NoFocus);
+    frame.titleBar->layout()->addWidget(SpeedButton7);
+
+    auto* layout = new QVBoxLayout(frame.content);
+
+    auto* menu = new QMenuBar(frame.content);
+    menu->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* stop = menu->addMenu(QStringLiteral("Interromper Pagamento"));
+    RetornarVendas = stop->addAction(QStringLiteral("Retornar a tela de Vendas"));
+    RetornarVendas->setObjectName(QStringLiteral("RetornarVendas"));
+    QMenu* customers = menu->addMenu(QStringLiteral("Clientes (Cadastro/Debitos)"));
+    VerDebito = customers->addAction(QStringLiteral("Ver debito do cliente"));
+    VerDebito->setObjectName(QStringLiteral("VerDebito"));
+    layout->setMenuBar(menu);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    Edit24 = lineEdit(QStringLiteral("Edit24"), this);
+    Edit24->setToolTip(QStringLiteral("Informe o codigo do cliente ou tecle ENTER para Consumidor"));
+    BitBtn4 = button(QStringLiteral("Busca"), QStringLiteral("BitBtn4"), this);
+    Label32 = label(QString(), QStringLiteral("Label32"), this);
+    grid->addWidget(label(QStringLiteral("Cliente"), {}, this), row, 0);
+    grid->addWidget(Edit24, row, 1);
+    grid->addWidget(BitBtn4, row, 2);
+    grid->addWidget(Label32, row, 3, 1, 3);
+    ++row;
+
+    ComboBox3 = new QComboBox(this);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    grid->addWidget(label(QStringLiteral("| Tipo de Venda |"), {}, this), row, 0);
+    grid->addWidget(ComboBox3, row, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("Numero Nota"), QStringLiteral("Label37"), this), row, 3);
+    Edit2 = lineEdit(QStringLiteral("Edit2"), this);
+    Edit2->setReadOnly(true);
+    Edit2->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(Edit2, row, 4);
+    ++row;
+
+    grid->addWidget(label(QStringLiteral("Vendedor"), QStringLiteral("Label38"), this), row, 0);
+    Edit3 = lineEdit(QStringLiteral("Edit3"), this);
+    grid->addWidget(Edit3, row, 1);
+    Label4 = label(QString(), QStringLiteral("Label4"), this);
+    grid->addWidget(Label4, row, 2, 1, 3);
+    ++row;
+
+    grid->addWidget(label(QStringLiteral("Valor da Compra"), {}, this), row, 0);
+    Label20 = label(QString(), QStringLiteral("Label20"), this);
+    grid->addWidget(Label20, row, 1);
+    grid->addWidget(label(QStringLiteral("Sub-Total"), {}, this), row, 3);
+    Label16 = label(QString(), QStringLiteral("Label16"), this);
+    grid->addWidget(Label16, row, 4);
+    ++row;
+
+    grid->addWidget(label(QStringLiteral("Desconto"), {}, this), row, 0);
+    Edit26 = lineEdit(QStringLiteral("Edit26"), this);
+    Edit7 = lineEdit(QStringLiteral("Edit7"), this);
+    grid->addWidget(Edit26, row, 1);
+    grid->addWidget(label(QStringLiteral("%"), {}, this), row, 2);
+    grid->addWidget(Edit7, row, 3);
+    ++row;
+    grid->addWidget(label(QStringLiteral("Taxa adicional"), {}, this), row, 0);
+    Edit8 = lineEdit(QStringLiteral("Edit8"), this);
+    Edit5 = lineEdit(QStringLiteral("Edit5"), this);
+    grid->addWidget(Edit8, row, 1);
+    grid->addWidget(label(QStringLiteral("%"), {}, this), row, 2);
+    grid->addWidget(Edit5, row, 3);
+    ++row;
+
+    grid->addWidget(label(QStringLiteral("Valor da entrada"), {}, this), row, 0);
+    Edit6 = lineEdit(QStringLiteral("Edit6"), this);
+    grid->addWidget(Edit6, row, 1);
+    grid->addWidget(label(QStringLiteral("Tipo de entrada (em)"), {}, this), row, 3);
+    ComboBox4 = new QComboBox(this);
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    grid->addWidget(ComboBox4, row, 4);
+    ++row;
+
+    grid->addWidget(label(QStringLiteral("Parcelas"), {}, this), row, 0);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(pos::instalmentCountItems());
+    ComboBox1->setCurrentIndex(1);
+    grid->addWidget(ComboBox1, row, 1);
+    grid->addWidget(label(QStringLiteral("Intervalo (parcelas)"), {}, this), row, 3);
+    Edit1 = lineEdit(QStringLiteral("Edit1"), this);
+    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), Edit1));
+    grid->addWidget(Edit1, row, 4);
+    grid->addWidget(label(QStringLiteral("Dias"), {}, this), row, 5);
+    ++row;
+    layout->addLayout(grid);
+
+    BitBtn3 = button(QStringLiteral("Calcular Parcelas"), QStringLiteral("BitBtn3"), this);
+    layout->addWidget(BitBtn3);
+
+    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO")});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(DBGrid1);
+
+    auto* coverage = new QHBoxLayout;
+    Label21 = label(QStringLiteral("Falta.."), QStringLiteral("Label21"), this);
+    Label25 = label(QStringLiteral("0,00"), QStringLiteral("Label25"), this);
+    coverage->addWidget(Label21);
+    coverage->addWidget(Label25);
+    coverage->addStretch();
+    coverage->addWidget(label(QStringLiteral("|  Utilize o ENTER para mudar de Celula |"), QStringLiteral("Label29"), this));
+    layout->addLayout(coverage);
+
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(label(QStringLiteral("Mensagem Cupom"), {}, this));
+    Edit4 = lineEdit(QStringLiteral("Edit4"), this);
+    Edit4->setMaxLength(78);
+    makeUpperCase(Edit4);
+    messageRow->addWidget(Edit4, 1);
+    layout->addLayout(messageRow);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Imprimir no cupom as parcelas"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("Imprimir Carnê após o cupom?"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox3 = new QCheckBox(QStringLiteral("Imprimir Nota Promissoria   após o cupom?"), this);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3})
+        layout->addWidget(c);
+
+    auto* buttons = new QHBoxLayout;
+    SpeedButton2 = button(QStringLiteral("Teclado"), QStringLiteral("SpeedButton2"), this);
+    SpeedButton2->setToolTip(QStringLiteral("Ativar/Desativar Teclado Virtual"));
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    BitBtn6 = button(QStringLiteral("&X - Confirmar/Fechar"), QStringLiteral("BitBtn6"), this);
+    BitBtn6->setEnabled(false);
+    buttons->addWidget(SpeedButton2);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn6);
+    layout->addLayout(buttons);
+
+    // The on-screen keyboard types into whatever field has the focus.
+    TouchKeyboard1 = new QFrame(this);
+    TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
+    auto* keys = new QGridLayout(TouchKeyboard1);
+    const QString rows[] = {QStringLiteral("1234567890"), QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL,"),
+                            QStringLiteral("ZXCVBNM./")};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QChar ch = rows[r][c];
+            auto* key = new QPushButton(QString(ch), TouchKeyboard1);
+            key->setFocusPolicy(Qt::NoFocus);
+            keys->addWidget(key, r, c);
+            connect(key, &QPushButton::clicked, this, [ch] {
+                if (QWidget* target = QApplication::focusWidget()) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(target, &press);
+                }
+            });
+        }
+    const std::pair<QString, int> special[] = {{QStringLiteral("Espaço"), Qt::Key_Space},
+                                               {QStringLiteral("<---"), Qt::Key_Backspace},
+                                               {QStringLiteral("ENTER"), Qt::Key_Return}};
+    for (int i = 0; i < 3; ++i) {
+        auto* key = new QPushButton(special[i].first, TouchKeyboard1);
+        key->setFocusPolicy(Qt::NoFocus);
+        keys->addWidget(key, 4, i * 3, 1, 3);
+        const int code = special[i].second;
+        connect(key, &QPushButton::clicked, this, [code] {
+            if (QWidget* target = QApplication::focusWidget()) {
+                QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier,
+                                code == Qt::Key_Space ? QStringLiteral(" ") : QString());
+                QApplication::sendEvent(target, &press);
+            }
+        });
+    }
+    TouchKeyboard1->hide();
+    layout->addWidget(TouchKeyboard1);
+
+    // Hidden holders.
+    Label54 = label(QStringLiteral("0,00"), QStringLiteral("Label54"), this);
+    Edit23 = lineEdit(QStringLiteral("Edit23"), this);
+    MaskEdit1 = lineEdit(QStringLiteral("MaskEdit1"), this);
+    for (QWidget* w : {static_cast<QWidget*>(Label54), static_cast<QWidget*>(Edit23), static_cast<QWidget*>(MaskEdit1)})
+        w->hide();
+
+    Panel6 = new QFrame(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setFrameShape(QFrame::Box);
+    auto* panel = new QHBoxLayout(Panel6);
+    panel->addWidget(label(QStringLiteral("Confirme a nova data"), {}, Panel6));
+    MaskEdit3 = lineEdit(QStringLiteral("MaskEdit3"), Panel6);
+    MaskEdit3->setInputMask(QStringLiteral("99/99/99;_"));
+    panel->addWidget(MaskEdit3);
+    BitBtn5 = button(QStringLiteral("Confirmar"), QStringLiteral("BitBtn5"), Panel6);
+    BitBtn7 = button(QStringLiteral("Retornar"), QStringLiteral("BitBtn7"), Panel6);
+    panel->addWidget(BitBtn5);
+    panel->addWidget(BitBtn7);
+    Panel6->hide();
+    layout->addWidget(Panel6);
+
+    setTabOrder(Edit24, Edit26);
+    setTabOrder(Edit26, Edit7);
+    setTabOrder(Edit7, Edit8);
+    setTabOrder(Edit8, Edit5);
+    setTabOrder(Edit5, Edit6);
+    setTabOrder(Edit6, ComboBox1);
+    setTabOrder(ComboBox1, Edit1);
+    setTabOrder(Edit1, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn6);
+
+    // The store's decimal separator is the comma.
+    for (QLineEdit* e : {Edit26, Edit7, Edit6, Edit24})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t.contains(u'.')) {
+                const int at = e->cursorPosition();
+                e->setText(QString(t).replace(u'.', u','));
+                e->setCursorPosition(at);
+            }
+        });
+    // Every key in the surcharge updates the sub-total once the text is a number.
+    connect(Edit5, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const auto surcharge = pos::readAmount(t, QString());
+        const auto discount = pos::readAmount(Edit7->text(), QString());
+        if (surcharge.value && discount.value)
+            Label16->setText(subtotalText(labelAmount(Label20) + *surcharge.value - *discount.value));
+    });
+
+    connect(BitBtn4, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn4Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn3Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn6Click);
+    connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFormFecVenPraz::toggleKeyboard);
+    connect(RetornarVendas, &QAction::triggered, this, &TFormFecVenPraz::retornarVendas);
+    connect(VerDebito, &QAction::triggered, this, &TFormFecVenPraz::verDebito);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });
+    connect(BitBtn5, &QPushButton::clicked, this, &TFormFecVenPraz::confirmDueDate);
+    connect(BitBtn7, &QPushButton::clicked, this, [this] {
+        Panel6->hide();
+        m_editedRow = -1;
+    });
+
+    m_confirmTimer = new QTimer(this);
+    m_confirmTimer->setInterval(200);
+    connect(m_confirmTimer, &QTimer::timeout, this, &TFormFecVenPraz::timerTick);
+}
+
+void TFormFecVenPraz::formCreate()
+{
+    // One application-wide filter: F12 toggles the on-screen keyboard wherever
+    // the focus is, and the form's own fields are watched through it as well.
+    qApp->installEventFilter(this);
+    m_hooked = true;
+
+    try {
+        if (const auto company = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SCL1 FROM EMPRESA")))
+            TouchKeyboard1->setVisible(!company->at(0).isNull() && company->at(0).toInt() == 1);
+    } catch (const std::exception&) {
+        // The keyboard switch is a convenience; the form works without it.
+    }
+
+    Edit3->clear();
+    CheckBox1->setChecked(true);
+    const QString imptitulo = AppPaths::settingsFile(QStringLiteral("imptitulo.INI"));
+    if (QFile::exists(imptitulo))
+        CheckBox1->setChecked(ReadSettingLine(imptitulo, 0) == QLatin1String("S"));
+
+    try {
+        for (const fb::Row& r : m_main.query(QStringLiteral("SELECT CD, NOME FROM FORMAPAGA ORDER BY CD"))) {
+            if (r.at(0).isNull())
+                continue;
+            const QString item = twoDigits(r.at(0).toInt()) + u'-' + r.at(1).toString();
+            ComboBox3->addItem(item);
+            ComboBox4->addItem(item);
+        }
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao ler as formas de pagamento: ") + QString::fromUtf8(e.what()));
+    }
+    ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
+    ComboBox4->setCurrentIndex(ComboBox4->count() > 0 ? 0 : -1);
+
+    Label21->setText(QStringLiteral("Falta.."));
+    Label25->setText(QStringLiteral("0,00"));
+    LoadCfgCupom();
+    QString interval = ReadSettingLine(prazoIniPath(), 0, QStringLiteral("30"));
+    Edit1->setText(interval.isEmpty() ? QStringLiteral("30") : interval);
+
+    try {
+        const auto first = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"));
+        if (!first) {
+            Edit24->setText(QStringLiteral("1"));
+            Label32->setText(QStringLiteral("Cliente: CONSUMIDOR"));
+        } else {
+            Edit24->setText(QStringLiteral("%1").arg(first->at(0).toLongLong(), 6, 10, QLatin1Char('0')));
+            Label32->setText(QStringLiteral("Cliente: ") + first->at(1).toString());
+        }
+        const auto register_ = m_local.queryFirst(
+            QStringLiteral("SELECT FIRST 1 NUMERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
+            {{QStringLiteral("CAIXA"), openCash()}});
+        m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao ler o cliente e o caixa: ") + QString::fromUtf8(e.what()));
+    }
+    Edit2->setText(QStringLiteral("%1").arg(m_nextSequence, 4, 10, QLatin1Char('0')));
+}
+
+int TFormFecVenPraz::openCash() const
+{
+    return m_fatura.OpenCashNumber;
+}
+
+QDate TFormFecVenPraz::today() const
+{
+    return (m_clock ? m_clock() : QDateTime::currentDateTime()).date();
+}
+
+void TFormFecVenPraz::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    formShow();
+}
+
+void TFormFecVenPraz::formShow()
+{
+    // The frame painted the house colours and rounded the form; the date panel follows them.
+    paintHouseBackground(Panel6, ThemePanelColor);
+    QTimer::singleShot(100, Edit24, [this] { Edit24->setFocus(Qt::OtherFocusReason); });
+    m_confirmTimer->start();
+    if (m_fatura.prevenda != 0)
+        loadQuote();
+    bool ok = false;
+    Edit1->text().trimmed().toInt(&ok);
+    if (!ok)
+        Edit1->setText(QStringLiteral("30"));
+}
+
+void TFormFecVenPraz::loadQuote()
+{
+    try {
+        const auto quote = m_main.queryFirst(
+            QStringLiteral("SELECT FIRST 1 VENDEDOR, FORMA, NPARCELA, DESCONTO, CODCLIENTE, OBSERVACAO FROM ORCAPED "
+                           "WHERE ID = :ID"),
+            {{QStringLiteral("ID"), qlonglong(m_fatura.prevenda)}});
+        if (quote) {
+            Edit3->setText(QString::number(quote->at(0).isNull() ? 0 : quote->at(0).toLongLong()));
+            const int form = ComboBox3->findText(quote->at(1).toString().trimmed());
+            if (form >= 0)
+                ComboBox3->setCurrentIndex(form);
+            const int count = ComboBox1->findText(quote->at(2).toString().trimmed());
+            if (count >= 0)
+                ComboBox1->setCurrentIndex(count);
+            const Currency rate = quote->at(3).isNull() ? Currency() : quote->at(3).toCurrency();
+            Edit26->setText(formatNumber(QStringLiteral("0.##"), rate));
+            Edit24->setText(quote->at(4).isNull() ? QStringLiteral("1") : QString::number(quote->at(4).toLongLong()));
+            Edit4->setText(quote->at(5).toString());
+            if (!Edit24->text().trimmed().isEmpty()) {
+                if (const auto customer = findCreditCustomer(m_main, Edit24->text())) {
+                    Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
+                    bool approved = !customer->blocked;
+                    if (customer->blocked) {
+                        message(kCustomerBlocked);
+                        approved = ConfirmRestrictedOperation(m_main, 0, true, this);
+                        if (approved)
+                            m_blockedApproved = customer->codigo;
+                    }
+                    if (approved)
+                        Edit24->setText(customer->codigo);
+                    QTimer::singleShot(120, this, [this, approved] { (approved ? Edit6 : Edit24)->setFocus(); });
+                }
+            }
+            const Currency purchase = labelAmount(Label20);
+            const Currency discount = pos::percentOf(purchase, rate);
+            Edit7->setText(pos::amountText(discount));
+            Label16->setText(pos::amountText(purchase - discount));
+        }
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao ler o pedido: ") + QString::fromUtf8(e.what()));
+    }
+    bitBtn3Click();
+}
+
+// ---- Keys and fields -----------------------------------------------------------
+
+bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The application-wide hook: F12 wherever the focus is.
+        if (key->key() == Qt::Key_F12 && isVisible()) {
+            toggleKeyboard();
+            return true;
+        }
+        if (watched != this && !(watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))))
+            return QDialog::eventFilter(watched, event);
+        if (handleKey(watched, key))
+            return true;
+    }
+    if (watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched))) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusOut && leavesField(event))
+            fieldExit(widget);
+        else if (event->type() == QEvent::FocusIn && widget == ComboBox3 && leavesField(event))
+            comboBox3Enter();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormFecVenPraz::handleKey(QObject* watched, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Escape && (watched == this || watched == focusWidget())) {
+        reject();
+        return true;
+    }
+    if (watched != focusWidget())
+        return false;
+    if (watched == ComboBox3) {
+        // The type of sale is chosen with the mouse; Enter moves on, any other
+        // key but the focus keys is swallowed.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        if (isEnter(key))
+            Edit24->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!isEnter(key))
+        return false;
+    QWidget* next = nullptr;
+    if (watched == Edit26)
+        next = Edit7;
+    else if (watched == Edit7)
+        next = Edit8;
+    else if (watched == Edit8)
+        next = Edit5;
+    else if (watched == Edit6)
+        next = ComboBox1;
+    else if (watched == ComboBox1)
+        next = Edit1;
+    else if (watched == Edit1)
+        next = BitBtn3;
+    else if (watched == Edit24)
+        next = Edit26;
+    else if (watched == Edit5)
+        next = Edit6;
+    else if (watched == MaskEdit3) {
+        BitBtn5->click();
+        return true;
+    }
+    if (!next)
+        return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void TFormFecVenPraz::fieldExit(QWidget* field)
+{
+    // The focus only passed through this field on its way back to a refused one.
+    if (m_returningTo && field != m_returningTo)
+        return;
+    if (field == Edit24)
+        edit24Exit();
+    else if (field == Edit26)
+        edit26Exit();
+    else if (field == Edit8)
+        edit8Exit();
+    else if (field == Edit7 || field == Edit5)
+        recalcSubtotal(static_cast<QLineEdit*>(field));
+    else if (field == Edit6)
+        edit6Exit();
+    else if (field == ComboBox3)
+        comboBox3Exit();
+    else if (field == Edit1)
+        edit1Exit();
+}
+
+std::optional<Currency> TFormFecVenPraz::readField(QLineEdit* field, const QString& name)
+{
+    const pos::AmountRead read = pos::readAmount(field->text(), name);
+    if (!read.value) {
+        // A text that is not an amount is never taken as zero behind the operator's back.
+        field->setText(QStringLiteral("0"));
+        showProblem(field, read.error);
+    }
+    return read.value;
+}
+
+bool TFormFecVenPraz::edit24Exit()
+{
+    if (Edit24->text().trimmed().isEmpty())
+        Edit24->setText(QStringLiteral("1"));
+    std::optional<CreditCustomer> customer;
+    try {
+        customer = findCreditCustomer(m_main, Edit24->text());
+        if (customer)
+            Label54->setText(pos::amountText(overdueDebt(m_main, parties::codeOf(customer->codigo).value_or(0), today())));
+    } catch (const std::exception& e) {
+        showProblem(Edit24, QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!customer) {
+        showProblem(Edit24, kCustomerNotFound);
+        return false;
+    }
+    Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
+    if (customer->codigo != m_blockedApproved)
+        m_blockedApproved.clear();
+    if (customer->blocked && m_blockedApproved.isEmpty()) {
+        message(kCustomerBlocked);
+        if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
+            showProblem(Edit24, QString());
+            return false;
+        }
+        m_blockedApproved = customer->codigo;
+    }
+    const Currency limit = customer->limit.roundedTo(0);
+    const Currency debt = labelAmount(Label54);
+    if (Edit24->text().trimmed() != QLatin1String("1") && !limit.isZero() && debt > limit)
+        message(kCheckLimit);
+    // Moving on is no second leaving of the customer field.
+    m_returningTo = Edit26;
+    Edit26->setFocus(Qt::TabFocusReason);
+    m_returningTo = nullptr;
+    return true;
+}
+
+void TFormFecVenPraz::bitBtn4Click()
+{
+    PickedCode.clear();
+    {
+        TFormBusca search(m_main, this);
+        search.exec();
+    }
+    try {
+        if (const auto customer = findCreditCustomer(m_main, PickedCode)) {
+            Edit24->setText(QStringLiteral("%1").arg(customer->codigo.toLongLong(), 6, 10, QLatin1Char('0')));
+            Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
+        }
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+    }
+    Edit24->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFecVenPraz::edit26Exit()
+{
+    const std::optional<Currency> rate = readField(Edit26, QStringLiteral("Desconto (%)"));
+    if (!rate)
+        return;
+    if (*rate > Currency())
+        Edit7->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(labelAmount(Label20), *rate)));
+    recalcSubtotal(nullptr);
+}
+
+void TFormFecVenPraz::edit8Exit()
+{
+    const std::optional<Currency> rate = readField(Edit8, QStringLiteral("Taxa adicional (%)"));
+    if (!rate)
+        return;
+    if (*rate > Currency())
+        Edit5->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(labelAmount(Label20), *rate)));
+    recalcSubtotal(nullptr);
+}
+
+// Label16 follows the purchase value, the surcharge and the discount as soon
+// as either amount changes, so the plan and the sale use the same sub-total.
+bool TFormFecVenPraz::recalcSubtotal(QLineEdit* left)
+{
+    const pos::AmountRead discount = pos::readAmount(Edit7->text(), QStringLiteral("Desconto"));
+    const pos::AmountRead surcharge = pos::readAmount(Edit5->text(), QStringLiteral("Taxa adicional"));
+    if (!discount.value || !surcharge.value) {
+        QLineEdit* bad = !discount.value ? Edit7 : Edit5;
+        bad->setText(QStringLiteral("0,00"));
+        showProblem(left ? left : bad, !discount.value ? discount.error : surcharge.error);
+        return false;
+    }
+    if (left)
+        left->setText(pos::amountText(left == Edit7 ? *discount.value : *surcharge.value));
+    Label16->setText(subtotalText(labelAmount(Label20) + *surcharge.value - *discount.value));
+    return true;
+}
+
+void TFormFecVenPraz::edit6Exit()
+{
+    const std::optional<Currency> down = readField(Edit6, QStringLiteral("Valor da entrada"));
+    if (!down)
+        return;
+    const pos::Coverage cover = pos::downPaymentCoverage(labelAmount(Label16), *down);
+    Label25->setText(pos::amountText(cover.difference));
+    Label21->setText(cover.caption());
+    QWidget* next = ComboBox1;
+    if (!(*down < labelAmount(Label16)))
+        next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
+    QTimer::singleShot(0, next, [next] { next->setFocus(Qt::TabFocusReason); });
+}
+
+void TFormFecVenPraz::comboBox3Enter()
+{
+    m_plan.rows.clear();
+    m_plan.refused = false;
+    showPlan();
+}
+
+void TFormFecVenPraz::comboBox3Exit()
+{
+    ComboBox1->setCurrentText(ComboBox3->currentText().left(2) == QLatin1String("01") ? QStringLiteral("AV")
+                                                                                      : QStringLiteral("01"));
+}
+
+void TFormFecVenPraz::edit1Exit()
+{
+    QString error;
+    if (!writeSettingsFile(prazoIniPath(), {Edit1->text()}, &error))
+        message(QStringLiteral("Não foi possível gravar o intervalo das parcelas: ") + error);
+}
+
+// ---- The plan ----------------------------------------------------------------------
+
+void TFormFecVenPraz::bitBtn3Click()
+{
+    computePlan(true);
+    QWidget* next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFormFecVenPraz::computePlan(bool announceRefusal)
+{
+    const Currency total = labelAmount(Label16);
+    const Currency down = pos::readAmount(Edit6->text(), QString()).value.value_or(Currency());
+    bool ok = false;
+    Edit1->text().trimmed().toInt(&ok);
+    if (!ok)
+        Edit1->setText(QStringLiteral("30"));
+
+    pos::InstalmentPlanInputs in;
+    in.total = total;
+    in.down = down;
+    in.formCode = ComboBox3->currentText().left(2);
+    try {
+        const auto register_ = m_local.queryFirst(
+            QStringLiteral("SELECT FIRST 1 NUMERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
+            {{QStringLiteral("CAIXA"), openCash()}});
+        m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao ler o caixa: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    in.stem = pos::planStem(TerminalNumber, openCash(), m_nextSequence);
+    in.count = pos::instalmentCount(ComboBox1->currentText());
+    if (!in.count)
+        Edit1->setText(QStringLiteral("0"));
+    in.intervalDays = Edit1->text().trimmed().toInt();
+    in.today = today();
+
+    m_plan = pos::refreshInstalmentPlan(m_plan, in);
+    showPlan();
+    const pos::Coverage cover = pos::planCoverage(total, down, m_plan);
+    Label21->setText(cover.caption());
+    Label25->setText(pos::amountText(cover.difference));
+    if (m_plan.refused && announceRefusal)
+        message(kPlanRefused);
+    timerTick();
+    return !m_plan.refused;
+}
+
+void TFormFecVenPraz::showPlan()
+{
+    DBGrid1->setRowCount(int(m_plan.rows.size()));
+    for (int i = 0; i < int(m_plan.rows.size()); ++i) {
+        const pos::Instalment& row = m_plan.rows[size_t(i)];
+        auto* value = new QTableWidgetItem(pos::amountText(row.value));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        DBGrid1->setItem(i, 0, value);
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(row.due.toString(QStringLiteral("dd/MM/yy"))));
+    }
+}
+
+void TFormFecVenPraz::timerTick()
+{
+    BitBtn6->setEnabled(Label21->text().trimmed() == kChange && !m_busy && !m_concluded);
+}
+
+void TFormFecVenPraz::editDueDate(int row)
+{
+    if (row < 0 || row >= int(m_plan.rows.size()))
+        return;
+    m_editedRow = row;
+    MaskEdit3->setText(m_plan.rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yy")));
+    Panel6->show();
+    MaskEdit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFecVenPraz::confirmDueDate()
+{
+    if (m_editedRow < 0 || m_editedRow >= int(m_plan.rows.size())) {
+        Panel6->hide();
+        return;
+    }
+    const std::optional<QDate> due = parseDate(MaskEdit3->text(), today());
+    if (!due) {
+        showProblem(MaskEdit3, QStringLiteral("Data de vencimento inválida: ") + MaskEdit3->text());
+        return;
+    }
+    if (*due < today()) {
+        showProblem(MaskEdit3, QStringLiteral("O vencimento não pode ser anterior à data da venda."));
+        return;
+    }
+    m_plan.rows[size_t(m_editedRow)].due = *due;
+    m_editedRow = -1;
+    Panel6->hide();
+    showPlan();
+}
+
+// ---- Other commands ------------------------------------------------------------------
+
+void TFormFecVenPraz::toggleKeyboard()
+{
+    try {
+        const auto company = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SCL1 FROM EMPRESA"));
+        const bool on = company && !company->at(0).isNull() && company->at(0).toInt() == 1;
+        m_main.execute(on ? QStringLiteral("UPDATE EMPRESA SET SCL1 = 0") : QStringLiteral("UPDATE EMPRESA SET SCL1 = 1"));
+        TouchKeyboard1->setVisible(!on);
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao gravar a opção do teclado: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormFecVenPraz::retornarVendas()
+{
+    if (ConfirmRestrictedOperation(m_main, 0, true, this))
+        reject();
+    else
+        message(kNotAuthorized);
+}
+
+QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& customerCode, const QDate& today)
+{
+    QStringList out;
+    const QString rule = RepeatText(QStringLiteral("-"), 130);
+    out << QStringLiteral("Contas a Receber - Relatorio de Titulos por Cliente");
+    out << QStringLiteral("Data.:") + today.toString(QStringLiteral("dd/MM/yy"));
+    out << QStringLiteral("Empresa:") + CompanyName;
+    out << rule;
+    out << PadRight(QStringLiteral("Duplicata"), 12) + PadRight(QStringLiteral("Codigo"), 8) +
+               PadRight(QStringLiteral("Cliente"), 40) + PadRight(QStringLiteral("Emissao"), 11) +
+               PadRight(QStringLiteral("Vencimento"), 11) + PadRight(QStringLiteral("Baixa"), 11) +
+               PadRight(QStringLiteral("Valor"), 14) + PadRight(QStringLiteral("Juros"), 14) + PadRight(QStringLiteral("Tipo"), 10);
+    out << rule;
+    Currency values;
+    Currency interest;
+    if (const std::optional<int> code = parties::codeOf(customerCode)) {
+        const auto date = [](const fb::Value& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yy")); };
+        for (const fb::Row& r : main.query(
+                 QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO "
+                                "FROM RECARQ WHERE CODIGO = :CODIGO AND BAIXA IS NULL ORDER BY DUPLICATA"),
+                 {{QStringLiteral("CODIGO"), *code}})) {
+            const Currency valor = r.at(6).toCurrency();
+            const Currency juros = r.at(7).toCurrency();
+            out << PadRight(r.at(0).toString(), 12) +
+                       FormatRightAligned(QStringLiteral("000000"), 6, std::int64_t(r.at(1).toLongLong())) +
+                       QStringLiteral("  ") + PadRight(r.at(2).toString(), 40) + PadRight(date(r.at(3)), 11) +
+                       PadRight(date(r.at(4)), 11) + PadRight(date(r.at(5)), 11) +
+                       FormatRightAligned(QStringLiteral("0.00"), 13, valor) + u' ' +
+                       FormatRightAligned(QStringLiteral("0.00"), 13, juros) + u' ' +
+                       formatNumber(QStringLiteral("000"), Currency::fromUnits(r.at(8).toLongLong())) + u' ' +
+                       r.at(9).toString();
+            values += valor;
+            interest += juros;
+        }
+    }
+    out << rule;
+    out << RepeatText(QStringLiteral(" "), 93) + FormatRightAligned(QStringLiteral("0.00"), 13, values) + u' ' +
+               FormatRightAligned(QStringLiteral("0.00"), 13, interest) + u' ';
+    return out;
+}
+
+void TFormFecVenPraz::verDebito()
+{
+    QStringList lines;
+    try {
+        lines = debtListing(m_main, Edit24->text(), today());
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao listar o débito do cliente: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    ShowTextInViewer(lines, this);
+}
+
+// ---- Confirmation ------------------------------------------------------------------------
+
+void TFormFecVenPraz::bitBtn6Click()
+{
+    if (m_busy || m_concluded)
+        return;
+    m_busy = true;
+    confirm();
+    m_busy = false;
+    timerTick();
+}
+
+void TFormFecVenPraz::confirm()
+{
+    // 1. The amounts as they stand, also one still being typed in.
+    if (!readField(Edit6, QStringLiteral("Valor da entrada")) || !recalcSubtotal(nullptr))
+        return;
+    const Currency purchase = labelAmount(Label20);
+    const Currency discount = *pos::readAmount(Edit7->text(), QString()).value;
+    const Currency surcharge = *pos::readAmount(Edit5->text(), QString()).value;
+    if (discount > purchase + surcharge && purchase > Currency()) {
+        showProblem(Edit7, QStringLiteral("O desconto não pode ser maior que o valor da compra."));
+        return;
+    }
+
+    // 2. The plan afresh; due dates edited by hand stay while nothing it depends on changed.
+    if (!computePlan(true))
+        return;
+
+    // 3. The customer as the database holds it now.
+    std::optional<CreditCustomer> customer;
+    std::optional<pos::SaleCustomerRow> customerRow;
+    std::vector<pos::PaymentFormRow> forms;
+    try {
+        customer = findCreditCustomer(m_main, Edit24->text());
+        customerRow = customer ? pos::OpenCustomerRow(m_main, customer->codigo) : std::nullopt;
+        for (const fb::Row& r : m_main.query(QStringLiteral("SELECT CD, BX, NOME FROM FORMAPAGA ORDER BY CD")))
+            if (!r.at(0).isNull())
+                forms.push_back({r.at(0).toInt(), r.at(1).toString(), r.at(2).toString()});
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    // Receivables need someone who owes them.
+    if (!customer || !customerRow) {
+        showProblem(Edit24, kCustomerNotFound);
+        return;
+    }
+    m_fatura.NomeCliente->setText(customerRow->nome);
+    // A block set since the customer was typed counts too.
+    if (customer->blocked && m_blockedApproved != customer->codigo) {
+        message(kCustomerBlocked);
+        if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
+            showProblem(Edit24, QString());
+            return;
+        }
+        m_blockedApproved = customer->codigo;
+    }
+    const auto settles = [&forms](const QString& code) {
+        bool ok = false;
+        const int cd = code.left(2).toInt(&ok);
+        for (const pos::PaymentFormRow& f : forms)
+            if (ok && f.cd == cd)
+                return std::optional<bool>(f.settlesAtOnce());
+        return std::optional<bool>();
+    };
+    const bool consumer = parties::codeOf(customer->codigo) == 1;
+    for (const pos::Instalment& row : m_plan.rows) {
+        const std::optional<bool> settled = settles(row.doc);
+        if (!settled) {
+            message(pos::kInvalidForm + ComboBox3->currentText());
+            return;
+        }
+        // Nobody can be charged later for an anonymous sale.
+        if (consumer && !*settled) {
+            message(kConsumerDeferred);
+            return;
+        }
+    }
+
+    // 4 and 5.
+    BitBtn6->setEnabled(false);
+    const Currency sum = m_plan.sum();
+    const QString seller = Edit3->text().trimmed();
+    if (!parties::codeOf(seller)) {
+        message(QStringLiteral("Vendedor: \"%1\" não é um código válido.").arg(seller));
+        Edit3->setFocus();
+        return;
+    }
+    Edit7->setText(pos::amountText(discount));
+
+    // 6.
+    const std::optional<QString> tag = pos::discountTag(discount, purchase);
+    if (!tag) {
+        showProblem(Edit7, QStringLiteral("Não há valor da compra sobre o qual calcular o desconto."));
+        return;
+    }
+
+    // 7 to 9.
+    const Currency total = labelAmount(Label16);
+    const Currency down = *pos::readAmount(Edit6->text(), QString()).value;
+    if (Edit24->text().trimmed() == QLatin1String("0"))
+        Edit24->setText(QStringLiteral("1"));
+    Edit23->setText(pos::amountText(down));
+
+    // 10.
+    if (total > sum + down + Currency::fromRaw(49)) {
+        BitBtn6->setEnabled(true);
+        message(kNotCovered);
+        Edit6->setVisible(true);
+        Edit6->setFocus();
+        return;
+    }
+
+    // Writing.
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    MaskEdit1->setText(now.date().toString(QStringLiteral("dd/MM/yy")));
+    pos::CreditSale credit;
+    pos::ConcludedSale& sale = credit.sale;
+    sale.date = now.date();
+    sale.confirmedAt = now;
+    sale.dueDate = now.date();
+    sale.terminal = TerminalNumber;
+    sale.openCash = openCash();
+    sale.customerCode = Edit24->text().trimmed();
+    sale.customerName = customerRow->nome;
+    sale.customerRow = customerRow;
+    sale.seller = seller;
+    sale.sellerName = m_fatura.NomeVendedor->text();
+    sale.priceTable = m_fatura.priceTableIndex();
+    sale.amount = purchase;
+    sale.surcharge = surcharge;
+    sale.discount = discount;
+    sale.observation = Edit4->text().toUpper();
+    sale.lines = m_sale.lines();
+    credit.subtotal = total;
+    credit.discountTag = *tag;
+    credit.downTyped = down;
+    credit.downTaken = pos::downPaymentTaken(total, down);
+    credit.downForm = ComboBox4->currentText().left(2).toInt();
+    credit.plan = m_plan.rows;
+
+    pos::CreditSaleWritten written;
+    pos::CreditReceiptSettings settings;
+    try {
+        sale.serviceOrders = pos::loadServiceOrders(m_main, sale.lines);
+        settings = pos::loadCreditReceiptSettings(m_main, now);
+        if (credit.downTaken > Currency() && !settles(ComboBox4->currentText()))
+            throw fb::Error(pos::kInvalidForm + ComboBox4->currentText());
+        written = pos::writeCreditSale(m_main, credit);
+    } catch (const std::exception& e) {
+        BitBtn6->setEnabled(true);
+        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), pos::saleNotConcludedMessage(QString::fromUtf8(e.what())));
+        return;
+    }
+    m_concluded = true;
+    BitBtn6->setEnabled(false);
+
+    // After the commit only printing happens; a failure there never undoes the sale.
+    pos::CreditReceiptInput receipt;
+    receipt.credit = &credit;
+    receipt.written = written;
+    receipt.message = Edit4->text().toUpper();
+    const pos::Coverage cover = pos::planCoverage(total, down, m_plan);
+    receipt.change = cover.short_ ? Currency() : cover.difference;
+    receipt.saleTypeText = ComboBox3->currentText();
+    receipt.saleTypeSettles = settles(ComboBox3->currentText()).value_or(false);
+    try {
+        receipt.receivables = pos::saleReceivables(m_main, written.nota, sale.openCash, sale.terminal);
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão: ") +
+                QString::fromUtf8(e.what()));
+    }
+    pos::printCreditReceipts(receipt, settings, this);
+
+    if (CheckBox2->isChecked() || CheckBox3->isChecked()) {
+        try {
+            const pos::PrintoutParties parties = pos::loadPrintoutParties(m_main, customer->codigo);
+            if (CheckBox2->isChecked()) {
+                pos::TFormImpCarne2 carne(parties, pos::printoutRows(receipt.receivables, parties, now.date()));
+                carne.QRLabel16->text(QStringLiteral("Nota.: ") + Edit2->text());
+                pos::previewPrintout(carne.report(), this);
+            }
+            if (CheckBox3->isChecked()) {
+                pos::PrintoutParties notes = parties;
+                notes.companyName = CompanyName;
+                notes.companyAddress = CompanyAddress;
+                notes.companyCity = CompanyCity;
+                notes.companyState = CompanyState;
+                pos::TFormImpProm2 prom(notes, pos::printoutRows(receipt.receivables, notes, now.date()), now.date());
+                pos::previewPrintout(prom.report(), this);
+            }
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erro na impressão: ") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    m_fatura.SaleItemCount = 0;
+    m_fatura.SaleCounter += 1;
+    Edit6->clear();
+    m_sale.clear();
+    m_fatura.RichEdit2->clear();
+    m_fatura.Edit1->setEnabled(true);
+    m_fatura.prevenda = 0;
+    accept();
+}
+
+void TFormFecVenPraz::done(int result)
+{
+    if (m_hooked) {
+        qApp->removeEventFilter(this);
+        m_hooked = false;
+    }
+    m_confirmTimer->stop();
+    QDialog::done(result);
+}
+
+void TFormFecVenPraz::showProblem(QWidget* field, const QString& text)
+{
+    if (!text.isEmpty())
+        message(text);
+    if (!field)
+        return;
+    m_returningTo = field;
+    QTimer::singleShot(0, field, [this, field] {
+        field->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->selectAll();
+        m_returningTo = nullptr;
+    });
+}
+
+void TFormFecVenPraz::message(const QString& text)
+{
+    ShowMessageDialog(text, kAttention, QStringLiteral("1"), this);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "pos/CreditSaleWriter.h"
+#include "pos/InstalmentPlan.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace fb {
+class Connection;
+}
+class TabPedido;
+class TFormFatura;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+// "Fecha Venda a prazo": ends a counter sale paid partly or wholly later, with
+// an optional down payment and up to twelve instalments that become
+// receivables. The billing screen sets Label20 and Label16 (the sale's
+// amount), Edit24 (customer), Edit3 (seller), Label32 and Label4 (their
+// names), then runs exec(). A concluded sale is written, printed, and the
+// current sale and the billing screen are reset before the form closes itself.
+class TFormFecVenPraz : public QDialog {
+    Q_OBJECT
+public:
+    TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale,
+                    QWidget* parent = nullptr);
+    ~TFormFecVenPraz() override;
+
+    // The clock of the sale's date and time (the system clock by default).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    bool saleConcluded() const { return m_concluded; }
+    // TabPrazo: the plan the grid shows.
+    const pos::InstalmentPlan& plan() const { return m_plan; }
+    // The register's next sequence number as "Numero Nota" shows it.
+    int nextSequence() const { return m_nextSequence; }
+
+    // The customer's open receivables as the viewer lists them.
+    static QStringList debtListing(fb::Connection& main, const QString& customerCode, const QDate& today);
+
+    // ---- Inputs set by the opener -------------------------------------------------
+    QLabel* Label20 = nullptr;   // purchase value, gross
+    QLabel* Label16 = nullptr;   // sub-total, net
+    QLineEdit* Edit24 = nullptr; // customer code
+    QLineEdit* Edit3 = nullptr;  // seller code
+    QLabel* Label32 = nullptr;   // "Cliente: " + name
+    QLabel* Label4 = nullptr;    // seller name
+
+    // ---- Controls --------------------------------------------------------------------
+    QPushButton* BitBtn4 = nullptr;  // "Busca" (customer search)
+    QComboBox* ComboBox3 = nullptr;  // type of sale
+    QLineEdit* Edit2 = nullptr;      // "Numero Nota"
+    QLineEdit* Edit26 = nullptr;     // discount %
+    QLineEdit* Edit7 = nullptr;      // discount amount
+    QLineEdit* Edit8 = nullptr;      // surcharge %
+    QLineEdit* Edit5 = nullptr;      // surcharge amount
+    QLineEdit* Edit6 = nullptr;      // down payment
+    QComboBox* ComboBox4 = nullptr;  // down payment's payment form
+    QComboBox* ComboBox1 = nullptr;  // instalments: AV, 01..12
+    QLineEdit* Edit1 = nullptr;      // interval in days
+    QPushButton* BitBtn3 = nullptr;  // "Calcular Parcelas"
+    QTableWidget* DBGrid1 = nullptr; // the plan
+    QLabel* Label21 = nullptr;       // "Falta..", "Faltando.." or "Troco.."
+    QLabel* Label25 = nullptr;       // the difference
+    QLineEdit* Edit4 = nullptr;      // receipt message
+    QCheckBox* CheckBox1 = nullptr;  // instalments on the receipt
+    QCheckBox* CheckBox2 = nullptr;  // carnê after the receipt
+    QCheckBox* CheckBox3 = nullptr;  // promissory notes after the receipt
+    QPushButton* BitBtn6 = nullptr;  // "&X - Confirmar/Fechar"
+    QPushButton* SpeedButton7 = nullptr; // title bar close
+    QPushButton* SpeedButton2 = nullptr; // on-screen keyboard on/off
+    QFrame* TouchKeyboard1 = nullptr;
+    QAction* RetornarVendas = nullptr;   // "Retornar a tela de Vendas"
+    QAction* VerDebito = nullptr;        // "Ver debito do cliente"
+    QLabel* Label54 = nullptr;       // overdue debt (hidden)
+    QLineEdit* Edit23 = nullptr;     // down payment at confirmation (hidden)
+    QLineEdit* MaskEdit1 = nullptr;  // sale date (hidden)
+    QFrame* Panel6 = nullptr;        // "Confirme a nova data"
+    QLineEdit* MaskEdit3 = nullptr;
+    QPushButton* BitBtn5 = nullptr;  // "Confirmar"
+    QPushButton* BitBtn7 = nullptr;  // "Retornar"
+
+    // Opens the due-date panel for a row of the plan (the grid's double click).
+    void editDueDate(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void formCreate();
+    void formShow();
+    void loadQuote();
+    bool handleKey(QObject* watched, QKeyEvent* key); // true when consumed
+    void fieldExit(QWidget* field);
+
+    // Customer: found, blocked, credit limit. False when the focus goes back.
+    bool edit24Exit();
+    void bitBtn4Click();
+    void edit26Exit();
+    void edit8Exit();
+    bool recalcSubtotal(QLineEdit* left);
+    void edit6Exit();
+    void comboBox3Enter();
+    void comboBox3Exit();
+    void edit1Exit();
+    void bitBtn3Click();
+    bool computePlan(bool announceRefusal);
+    void showPlan();
+    void timerTick();
+    void confirmDueDate();
+    void toggleKeyboard();
+    void retornarVendas();
+    void verDebito();
+    void bitBtn6Click();
+    void confirm();
+
+    int openCash() const;
+    QDate today() const;
+    void showProblem(QWidget* field, const QString& message);
+    void message(const QString& text);
+    std::optional<Currency> readField(QLineEdit* field, const QString& name);
+
+    TFormFatura& m_fatura;
+    fb::Connection& m_main;
+    fb::Connection& m_local;
+    TabPedido& m_sale;
+    std::function<QDateTime()> m_clock;
+    pos::InstalmentPlan m_plan;
+    int m_nextSequence = 1;
+    int m_editedRow = -1;
+    bool m_shown = false;
+    bool m_busy = false;
+    bool m_concluded = false;
+    bool m_hooked = false;
+    QString m_blockedApproved; // the blocked customer a master let through
+    QTimer* m_confirmTimer = nullptr;
+    QPointer<QWidget> m_returningTo;
+};

@@ -1,0 +1,504 @@
+#include "pos/UnitFecVenPraz.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/UnitFatura.h"
+#include "support/ModalWatcher.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+void leave(QWidget* field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void enter(QWidget* field)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+}
+
+// A store with three payment forms, the consumer, a customer and a blocked
+// one, register 5 open on terminal 1 and a sale of 2 x 50,00 on the billing screen.
+class CreditClose : public ::testing::Test {
+protected:
+    CreditClose()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedUser = SessionUser;
+        savedCompany = CompanyName;
+        savedTerminal = TerminalNumber;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionUser = QStringLiteral("MARIA");
+        CompanyName = QStringLiteral("MERCADO BOM");
+        TerminalNumber = 1;
+        QStringList cupom = {"N", "N", "J", "V", "S", "20", "S", "N", "1", "Nao Imprimir",
+                             "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
+        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
+
+        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"},
+                                            std::tuple{5, "CARTAO", "S"}})
+            main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
+                         {{QStringLiteral("ID"), cd},
+                          {QStringLiteral("CD"), cd},
+                          {QStringLiteral("NOME"), QString::fromLatin1(nome)},
+                          {QStringLiteral("BX"), QString::fromLatin1(bx)}});
+        customer(1, 1, "CONSUMIDOR", "N");
+        customer(2, 7, "JOAQUINA DAS DORES", "N");
+        customer(3, 8, "CLIENTE BLOQUEADO", "S");
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA')"));
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO) VALUES (1, '000123', 'ARROZ', 50, 30)"));
+        main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 41"));
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5, NUMEDADOR = 5"));
+        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 5, :D, 41)"),
+                      {{QStringLiteral("D"), kToday}});
+
+        // The billing screen empties the current sale when it is created.
+        fatura = std::make_unique<TFormFatura>(main, local, sale);
+        PedidoLine l;
+        l.ID = 1;
+        l.Linha = 1;
+        l.Codigo = QStringLiteral("000123");
+        l.Nome = QStringLiteral("ARROZ");
+        l.Quantidade = money("2");
+        l.Valor = money("50,00");
+        sale.append(l);
+    }
+    ~CreditClose() override
+    {
+        form.reset();
+        fatura.reset();
+        AppPaths::setBaseFolder(savedBase);
+        SessionUser = savedUser;
+        CompanyName = savedCompany;
+        TerminalNumber = savedTerminal;
+    }
+
+    void customer(int id, int code, const char* name, const char* blocked)
+    {
+        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO) VALUES (:I, :C, :N, :B)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), code},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("B"), QString::fromLatin1(blocked)}});
+    }
+
+    // The credit close as the billing screen opens it with F11.
+    TFormFecVenPraz& open(const char* total, const char* customerCode = "7")
+    {
+        form = std::make_unique<TFormFecVenPraz>(*fatura, main, local, sale);
+        form->setClock([] { return QDateTime(kToday, QTime(15, 4, 5)); });
+        form->Label20->setText(QString::fromLatin1(total));
+        form->Label16->setText(QString::fromLatin1(total));
+        form->Edit24->setText(QString::fromLatin1(customerCode));
+        form->Edit3->setText(QStringLiteral("3"));
+        form->Label32->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+        form->Label4->setText(QStringLiteral("ANA"));
+        watcher.ignore(form.get());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::qWait(150); // the customer field takes the focus
+        return *form;
+    }
+
+    void choose(QComboBox* box, const char* text)
+    {
+        const int i = box->findText(QString::fromLatin1(text));
+        ASSERT_GE(i, 0) << text;
+        box->setCurrentIndex(i);
+    }
+
+    // Type of sale, count and interval, then "Calcular Parcelas".
+    void plan(const char* type, const char* count, const char* interval = "30")
+    {
+        enter(form->ComboBox3);
+        choose(form->ComboBox3, type);
+        leave(form->ComboBox3);
+        choose(form->ComboBox1, count);
+        form->Edit1->setText(QString::fromLatin1(interval));
+        form->BitBtn3->click();
+    }
+
+    int count(const char* table)
+    {
+        return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))->at(0).toInt();
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    std::unique_ptr<TFormFatura> fatura;
+    std::unique_ptr<TFormFecVenPraz> form;
+    ModalWatcher watcher{QStringLiteral("SIM")};
+    QString savedBase, savedUser, savedCompany;
+    int savedTerminal = 0;
+};
+
+} // namespace
+
+TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
+{
+    auto& f = open("100,00");
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("0042"));
+    f.Edit6->setText(QStringLiteral("30,00"));
+    leave(f.Edit6);
+    EXPECT_EQ(f.Label21->text(), QStringLiteral("Faltando.."));
+    EXPECT_EQ(f.Label25->text(), QStringLiteral("70,00"));
+    choose(f.ComboBox4, "01-DINHEIRO");
+    plan("04-CARNE", "03");
+
+    ASSERT_EQ(f.plan().rows.size(), 3u);
+    const struct {
+        const char* doc;
+        QDate due;
+        const char* value;
+    } expected[] = {{"0415004201", QDate(2026, 4, 9), "24,00"},
+                    {"0415004202", QDate(2026, 5, 9), "23,00"},
+                    {"0415004203", QDate(2026, 6, 8), "23,00"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.plan().rows[i].doc, QString::fromLatin1(expected[i].doc));
+        EXPECT_EQ(f.plan().rows[i].due, expected[i].due);
+        EXPECT_EQ(f.plan().rows[i].value, money(expected[i].value));
+    }
+    EXPECT_EQ(f.Label21->text(), QStringLiteral("Troco.."));
+    EXPECT_EQ(f.Label25->text(), QStringLiteral("0,00"));
+    ASSERT_TRUE(f.BitBtn6->isEnabled());
+
+    const std::int64_t counter = fatura->SaleCounter;
+    fatura->prevenda = 0;
+    f.BitBtn6->click();
+
+    EXPECT_TRUE(f.saleConcluded());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    // Two receipt passes for a sale with open instalments, each asked first.
+    EXPECT_EQ(watcher.messages(), QStringList({QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?"),
+                                               QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?")}));
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_EQ(fatura->SaleCounter, counter + 1);
+    EXPECT_EQ(fatura->SaleItemCount, 0);
+    EXPECT_EQ(fatura->NomeCliente->text(), QStringLiteral("JOAQUINA DAS DORES"));
+
+    const fb::Rows rows = main.query(QStringLiteral("SELECT DUPLICATA, VENCIMENTO, BAIXA, VALOR, NFISCAL, CAIXA, TERMINAL "
+                                                    "FROM RECARQ ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0]["DUPLICATA"].toString().startsWith(QStringLiteral("01.")));
+    EXPECT_EQ(rows[0]["VALOR"].toCurrency(), money("30,00"));
+    EXPECT_EQ(rows[0]["BAIXA"].toDate(), kToday);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_TRUE(rows[i]["DUPLICATA"].toString().startsWith(QStringLiteral("04.")));
+        EXPECT_EQ(rows[i]["VENCIMENTO"].toDate(), expected[i - 1].due);
+        EXPECT_TRUE(rows[i]["BAIXA"].isNull());
+        EXPECT_EQ(rows[i]["VALOR"].toCurrency(), money(expected[i - 1].value));
+    }
+    for (const fb::Row& r : rows) {
+        EXPECT_EQ(r["NFISCAL"].toLongLong(), 50042);
+        EXPECT_EQ(r["CAIXA"].toInt(), 5);
+        EXPECT_EQ(r["TERMINAL"].toInt(), 1);
+    }
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT VALOR FROM FATURA WHERE NOTA = 50042"))->at(0).toCurrency(),
+              money("100,00"));
+    EXPECT_EQ(count("ESTFIC"), 1);
+}
+
+TEST_F(CreditClose, TenReaisInTwelveInstalmentsIsRefused)
+{
+    auto& f = open("10,00");
+    plan("04-CARNE", "12");
+    EXPECT_TRUE(f.plan().refused);
+    EXPECT_TRUE(f.plan().rows.empty());
+    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(f.Label21->text(), QStringLiteral("Faltando.."));
+    EXPECT_FALSE(f.BitBtn6->isEnabled());
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Parcelas inválidas")));
+
+    // Fewer instalments make a plan that can be confirmed.
+    plan("04-CARNE", "05");
+    EXPECT_FALSE(f.plan().refused);
+    EXPECT_EQ(f.plan().sum(), money("10,00"));
+    EXPECT_TRUE(f.BitBtn6->isEnabled());
+}
+
+TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
+{
+    auto& f = open("90,00");
+    plan("04-CARNE", "03");
+    f.editDueDate(1);
+    ASSERT_TRUE(f.Panel6->isVisibleTo(&f));
+    EXPECT_EQ(f.MaskEdit3->text(), QStringLiteral("09/05/26"));
+    f.MaskEdit3->setText(QStringLiteral("20/05/26"));
+    f.BitBtn5->click();
+    EXPECT_FALSE(f.Panel6->isVisibleTo(&f));
+    EXPECT_EQ(f.plan().rows[1].due, QDate(2026, 5, 20));
+
+    f.BitBtn3->click(); // the same inputs: the same plan
+    EXPECT_EQ(f.plan().rows[1].due, QDate(2026, 5, 20));
+    EXPECT_EQ(f.DBGrid1->item(1, 1)->text(), QStringLiteral("20/05/26"));
+
+    f.BitBtn6->click();
+    ASSERT_TRUE(f.saleConcluded());
+    const fb::Rows rows = main.query(QStringLiteral("SELECT VENCIMENTO FROM RECARQ ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][QStringLiteral("VENCIMENTO")].toDate(), QDate(2026, 4, 9));
+    EXPECT_EQ(rows[1][QStringLiteral("VENCIMENTO")].toDate(), QDate(2026, 5, 20));
+    EXPECT_EQ(rows[2][QStringLiteral("VENCIMENTO")].toDate(), QDate(2026, 6, 8));
+}
+
+TEST_F(CreditClose, AnInvalidOrPastDueDateIsRefused)
+{
+    auto& f = open("90,00");
+    plan("04-CARNE", "03");
+    for (const char* typed : {"31/02/26", "09/03/26"}) {
+        f.editDueDate(0);
+        f.MaskEdit3->setText(QString::fromLatin1(typed));
+        f.BitBtn5->click();
+        EXPECT_TRUE(f.Panel6->isVisibleTo(&f)) << typed;
+        EXPECT_EQ(f.plan().rows[0].due, QDate(2026, 4, 9)) << typed;
+    }
+    ASSERT_EQ(watcher.messages().size(), 2);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Data de vencimento inválida")));
+    EXPECT_TRUE(watcher.messages()[1].contains(QStringLiteral("anterior à data da venda")));
+}
+
+TEST_F(CreditClose, ACustomerBlockedMeanwhileIsCheckedAgainAtConfirmation)
+{
+    auto& f = open("100,00");
+    plan("04-CARNE", "02");
+    ASSERT_TRUE(f.BitBtn6->isEnabled());
+    main.execute(QStringLiteral("UPDATE CLIENTES SET BLOQUEADO = 'S' WHERE CODIGO = 7"));
+
+    f.BitBtn6->click(); // the supervisor window is closed without a confirmation
+
+    EXPECT_FALSE(f.saleConcluded());
+    ASSERT_GE(watcher.messages().size(), 2);
+    EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\n|      Cliente Bloqueado no sistema...        |"));
+    EXPECT_EQ(count("RECARQ"), 0);
+    EXPECT_EQ(count("FATURA"), 0);
+    EXPECT_FALSE(sale.isEmpty());
+}
+
+TEST_F(CreditClose, LeavingTheCustomerFieldChecksTheCustomer)
+{
+    const struct {
+        const char* typed;
+        const char* message; // empty: none
+        const char* label;
+    } cases[] = {
+        {"99", "ATENÇÃO\n|      Cliente não Localizado...        |", "Cliente: JOAQUINA DAS DORES"},
+        {"abc", "ATENÇÃO\n|      Cliente não Localizado...        |", "Cliente: JOAQUINA DAS DORES"},
+        {"", "", "Cliente: CONSUMIDOR"},
+        {"0007", "", "Cliente: JOAQUINA DAS DORES"},
+        {"8", "ATENÇÃO\n|      Cliente Bloqueado no sistema...        |", "Cliente: CLIENTE BLOQUEADO"},
+    };
+    auto& f = open("100,00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.Label32->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+        const int before = watcher.messages().size();
+        f.Edit24->setText(QString::fromLatin1(c.typed));
+        leave(f.Edit24);
+        QTest::qWait(20);
+        const QStringList seen = watcher.messages().mid(before);
+        if (*c.message) {
+            ASSERT_FALSE(seen.isEmpty()) << c.typed;
+        }
+        EXPECT_EQ(seen.value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(f.Label32->text(), QString::fromLatin1(c.label));
+    }
+}
+
+TEST_F(CreditClose, PercentDiscountBecomesTheTagOfTheStockRows)
+{
+    auto& f = open("200,00");
+    sale.lines()[0].Quantidade = money("4");
+    f.Edit26->setText(QStringLiteral("5"));
+    leave(f.Edit26);
+    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.Label16->text().trimmed(), QStringLiteral("190,00"));
+    leave(f.Edit7);
+    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10,00"));
+    plan("01-DINHEIRO", "AV");
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("AV"));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("0"));
+    ASSERT_EQ(f.plan().rows.size(), 1u);
+    EXPECT_EQ(f.plan().rows[0].value, money("190,00"));
+    EXPECT_EQ(f.plan().rows[0].due, kToday);
+
+    f.BitBtn6->click();
+    ASSERT_TRUE(f.saleConcluded());
+    EXPECT_EQ(watcher.messages().size(), 1); // settled at once: one receipt pass
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT HISTORICO FROM ESTFIC"))->at(0).toString(),
+              QStringLiteral("DSC:0,050  Cli:7"));
+    const auto discount = main.queryFirst(QStringLiteral("SELECT HISTORICO, VALOR FROM DESPLOJA"));
+    EXPECT_EQ(discount->at(0).toString(), QStringLiteral("Desconto CupomCx:05 Num:0042"));
+    EXPECT_EQ(discount->at(1).toCurrency(), money("10,00"));
+    const auto receivable = main.queryFirst(QStringLiteral("SELECT VALOR, BAIXA FROM RECARQ"));
+    EXPECT_EQ(receivable->at(0).toCurrency(), money("190,00"));
+    EXPECT_EQ(receivable->at(1).toDate(), kToday);
+}
+
+TEST_F(CreditClose, AQuoteBeingBilledFillsTheFormAndThePlan)
+{
+    main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, VENDEDOR, FORMA, NPARCELA, DESCONTO, CODCLIENTE, OBSERVACAO) "
+                                "VALUES (77, 3, '04-CARNE', '03', 10, 7, 'ENTREGAR A TARDE')"));
+    fatura->prevenda = 77;
+    auto& f = open("100,00", "1");
+    EXPECT_EQ(f.Edit3->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("03"));
+    EXPECT_EQ(f.Edit26->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.Edit24->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.Label32->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+    EXPECT_EQ(f.Edit4->text(), QStringLiteral("ENTREGAR A TARDE"));
+    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f.Label16->text(), QStringLiteral("90,00"));
+    ASSERT_EQ(f.plan().rows.size(), 3u);
+    for (const pos::Instalment& row : f.plan().rows)
+        EXPECT_EQ(row.value, money("30,00"));
+    EXPECT_TRUE(watcher.messages().isEmpty());
+}
+
+TEST_F(CreditClose, TheTypeOfSaleSetsTheInstalmentCount)
+{
+    auto& f = open("100,00");
+    for (const auto& [type, count] : {std::pair{"01-DINHEIRO", "AV"}, std::pair{"04-CARNE", "01"},
+                                      std::pair{"05-CARTAO", "01"}}) {
+        choose(f.ComboBox1, "07");
+        choose(f.ComboBox3, type);
+        leave(f.ComboBox3);
+        EXPECT_EQ(f.ComboBox1->currentText(), QString::fromLatin1(count)) << type;
+    }
+}
+
+TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
+{
+    auto& f = open("100,00");
+    plan("05-CARTAO", "01");
+    f.Edit5->setText(QStringLiteral("2,x"));
+    f.BitBtn6->click();
+    QTest::qWait(20);
+    EXPECT_FALSE(f.saleConcluded());
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Taxa adicional: \"2,x\" não é um valor válido.")));
+    EXPECT_EQ(f.Edit5->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(count("RECARQ"), 0);
+}
+
+TEST_F(CreditClose, TheConsumerCannotOweInstalments)
+{
+    auto& f = open("100,00", "1");
+    plan("04-CARNE", "02");
+    f.BitBtn6->click();
+    EXPECT_FALSE(f.saleConcluded());
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\nForma de Pagamento não permitida  para venda consumidor "));
+    EXPECT_EQ(count("RECARQ"), 0);
+}
+
+TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
+{
+    main.execute(QStringLiteral("CREATE EXCEPTION E_FATURA_RECUSADA 'venda recusada pelo banco'"));
+    main.execute(QStringLiteral("CREATE TRIGGER FATURA_FALHA FOR FATURA BEFORE INSERT AS BEGIN EXCEPTION E_FATURA_RECUSADA; END"));
+    auto& f = open("100,00");
+    plan("04-CARNE", "02");
+    f.BitBtn6->click();
+
+    EXPECT_FALSE(f.saleConcluded());
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].startsWith(
+        QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n")));
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("venda recusada pelo banco")));
+    EXPECT_TRUE(f.BitBtn6->isEnabled());
+    EXPECT_FALSE(sale.isEmpty());
+    for (const char* table : {"RECARQ", "FATURA", "ESTFIC", "DESPLOJA"})
+        EXPECT_EQ(count(table), 0) << table;
+
+    // The cause removed, the same form concludes the sale under a new number.
+    main.execute(QStringLiteral("DROP TRIGGER FATURA_FALHA"));
+    f.BitBtn6->click();
+    EXPECT_TRUE(f.saleConcluded());
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"))->at(0).toLongLong(), 50043);
+}
+
+TEST_F(CreditClose, F12AnywhereSwitchesTheOnScreenKeyboardForTheWholeStore)
+{
+    auto& f = open("100,00");
+    EXPECT_FALSE(f.TouchKeyboard1->isVisible());
+    const auto scl1 = [this] { return main.queryFirst(QStringLiteral("SELECT SCL1 FROM EMPRESA"))->at(0).toInt(); };
+    QTest::keyClick(f.Edit6, Qt::Key_F12);
+    EXPECT_TRUE(f.TouchKeyboard1->isVisible());
+    EXPECT_EQ(scl1(), 1);
+    QTest::keyClick(f.Edit4, Qt::Key_F12);
+    EXPECT_FALSE(f.TouchKeyboard1->isVisible());
+    EXPECT_EQ(scl1(), 0);
+}
+
+TEST_F(CreditClose, ReturningToTheSaleNeedsAMaster)
+{
+    auto& f = open("100,00");
+    f.RetornarVendas->trigger(); // the supervisor window is closed without a confirmation
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n     Usuario não autorizado  "));
+    EXPECT_FALSE(sale.isEmpty());
+}
+
+TEST_F(CreditClose, TheDebtListingShowsTheOpenReceivables)
+{
+    const auto receivable = [this](int id, const char* dup, const char* value, const char* juros, bool settled) {
+        main.execute(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, "
+                                    "JUROS, TIPO, BANCO) VALUES (:I, :D, 7, 'JOAQUINA DAS DORES', :E, :V, :B, :VA, :J, 4, 'CX')"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("D"), QString::fromLatin1(dup)},
+                      {QStringLiteral("E"), QDate(2026, 1, 5)},
+                      {QStringLiteral("V"), QDate(2026, 2, 4)},
+                      {QStringLiteral("B"), settled ? fb::Value(QDate(2026, 2, 4)) : fb::Value()},
+                      {QStringLiteral("VA"), money(value)},
+                      {QStringLiteral("J"), money(juros)}});
+    };
+    receivable(1, "04.000000002", "50,00", "1,25", false);
+    receivable(2, "04.000000001", "70,00", "0", false);
+    receivable(3, "04.000000003", "99,00", "0", true);
+
+    const QStringList lines = TFormFecVenPraz::debtListing(main, QStringLiteral("7"), kToday);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], QStringLiteral("Contas a Receber - Relatorio de Titulos por Cliente"));
+    EXPECT_EQ(lines[1], QStringLiteral("Data.:10/03/26"));
+    EXPECT_EQ(lines[2], QStringLiteral("Empresa:MERCADO BOM"));
+    EXPECT_EQ(lines[3], QString(130, u'-'));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Duplicata   Codigo  Cliente")));
+    const auto blanks = [](int n) { return QString(n, u' '); };
+    EXPECT_EQ(lines[6], QStringLiteral("04.000000001000007  JOAQUINA DAS DORES") + blanks(22) + QStringLiteral("05/01/26") +
+                            blanks(3) + QStringLiteral("04/02/26") + blanks(3) + blanks(11) + blanks(8) +
+                            QStringLiteral("70,00 ") + blanks(9) + QStringLiteral("0,00 004 CX"));
+    EXPECT_TRUE(lines[7].startsWith(QStringLiteral("04.000000002")));
+    EXPECT_EQ(lines[9], blanks(93) + blanks(7) + QStringLiteral("120,00 ") + blanks(9) + QStringLiteral("1,25 "));
+}
