@@ -22,6 +22,7 @@
 #include "pos/SaleArithmetic.h"
 #include "foundation/UnitAcessos.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,10 @@ QStringList settingsLines(const QString& name, bool* exists = nullptr)
         *exists = QFile::exists(path);
     return readSettingLines(path);
 }
+
+// The payment form every fallback gives: code 1 written as a found CD is
+// written, so the field reads the same whichever way it got there.
+const QString kCashPaymentForm = QStringLiteral("1");
 
 // a × b / c rounded half up, for the positive sizes of the screen.
 int roundedRatio(std::int64_t a, std::int64_t b, std::int64_t c)
@@ -296,6 +301,20 @@ void TFormFatura::buildControls()
     Edit9 = named(new QLineEdit(Panel38), QStringLiteral("Edit9"));
     valuePanel->addWidget(Edit9);
     Panel38->hide();
+    Panel11 = panel(QStringLiteral("Panel11"), m_content);
+    auto* unregistered = new QGridLayout(Panel11);
+    unregistered->addWidget(new QLabel(QStringLiteral("Produto não Cadastrado"), Panel11), 0, 0, 1, 2);
+    Edit5 = named(new QLineEdit(QStringLiteral("PRODUTO NAO CADASTRADO"), Panel11), QStringLiteral("Edit5"));
+    Edit5->setMaxLength(40);
+    Edit6 = named(new QLineEdit(Panel11), QStringLiteral("Edit6"));
+    BtConfirma11 = named(new QPushButton(QStringLiteral("Confirmar"), Panel11), QStringLiteral("BtConfirma11"));
+    // Enter on the button is handled here, so it never becomes the screen's default button.
+    BtConfirma11->setAutoDefault(false);
+    unregistered->addWidget(Edit5, 1, 0, 1, 2);
+    unregistered->addWidget(Edit6, 2, 0);
+    unregistered->addWidget(BtConfirma11, 2, 1);
+    Panel11->resize(420, 120);
+    Panel11->hide();
 
     Memo2 = named(new QPlainTextEdit(this), QStringLiteral("Memo2"));
     Memo2->hide();
@@ -333,7 +352,7 @@ void TFormFatura::buildControls()
     connect(SpeedButton7, &QPushButton::clicked, this, &TFormFatura::searchPaymentForm);
     connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
     // The store's decimal separator is the comma.
-    for (QLineEdit* e : {Edit2, Edit3, Edit9})
+    for (QLineEdit* e : {Edit2, Edit3, Edit6, Edit9})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             if (t.contains(u'.')) {
                 const int at = e->cursorPosition();
@@ -348,6 +367,11 @@ void TFormFatura::buildControls()
             m_timer2->start();
         BitBtn2->click();
     });
+    connect(Edit5, &QLineEdit::returnPressed, this, [this] { Edit6->setFocus(); });
+    connect(Edit6, &QLineEdit::returnPressed, this, [this] { BtConfirma11->setFocus(); });
+    connect(BtConfirma11, &QPushButton::clicked, this, &TFormFatura::confirmUnregisteredProduct);
+    BtConfirma11->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TFormFatura::leftUnregisteredPanel);
     connect(DBGrid4, &QListWidget::itemDoubleClicked, this, &TFormFatura::pickSearchedProduct);
     DBGrid4->installEventFilter(this);
     Edit1->installEventFilter(this);
@@ -606,7 +630,7 @@ void TFormFatura::zerarClick()
 
     Label18->setText(productPrompt());
     if (fpagto->text().isEmpty() || fpagto->text() == QLatin1String("fpagto")) {
-        fpagto->setText(QStringLiteral("1"));
+        fpagto->setText(kCashPaymentForm);
         Nomefpagto->setText(QStringLiteral("DINHEIRO"));
     }
     if (Vendedor->text().isEmpty()) {
@@ -634,12 +658,28 @@ void TFormFatura::loadSaleDefaults()
             first(QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO"), Vendedor, NomeVendedor,
                   QStringLiteral("01"), QStringLiteral("LOJA"));
             first(QStringLiteral("SELECT FIRST 1 CD, NOME FROM FORMAPAGA ORDER BY CD"), fpagto, Nomefpagto,
-                  QStringLiteral("01"), QStringLiteral("DINHEIRO"));
+                  kCashPaymentForm, QStringLiteral("DINHEIRO"));
         }
     } catch (const std::exception& e) {
         ShowMessageDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão: ") +
                               QString::fromUtf8(e.what()),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    }
+}
+
+void TFormFatura::keyPressEvent(QKeyEvent* event)
+{
+    // Esc would reject the dialog and drop the sale in progress; the screen is
+    // left by its own command only. Enter moves between the fields, each of
+    // which handles it; it never presses a default button of the dialog.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
 }
 
@@ -737,12 +777,24 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         else if (watched == fpagto)
             paymentCheck();
     }
-    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+    if (watched == Edit1 && event->type() == QEvent::FocusOut && fieldFocus()) {
+        scheduleCodeExit();
+    } else if (watched == Edit1 && event->type() == QEvent::FocusIn) {
         // Ready for a new code: no list over the screen, and a usable quantity.
         hideSearch();
         const auto q = Currency::parse(Edit2->text());
         if (!q || q->isZero())
             Edit2->setText(QStringLiteral("1"));
+        if (fieldFocus()) {
+            m_gridPick.reset();
+            m_gridPickCode.clear();
+        }
+    } else if (watched == BtConfirma11 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BtConfirma11->click();
+            return true;
+        }
     } else if (watched == DBGrid4 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -811,6 +863,38 @@ void TFormFatura::edit1Return()
         return;
     }
     Edit2->setFocus();
+    // Leaving the field runs its exit handler; run it here, once, whether or
+    // not the window was active enough for the focus move to report it.
+    m_codeExitPending = false;
+    leaveCode();
+}
+
+void TFormFatura::scheduleCodeExit()
+{
+    // Run after the focus has settled: the exit handler moves the focus and
+    // opens windows of its own, which must not happen inside a focus change.
+    if (m_codeExitPending || m_closed)
+        return;
+    m_codeExitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_codeExitPending || m_closed)
+            return;
+        m_codeExitPending = false;
+        leaveCode();
+    });
+}
+
+void TFormFatura::leaveCode()
+{
+    // The operator is choosing in the name list: the code is not finished.
+    if (searchListShown())
+        return;
+    hideSearch();
+    // Passing through an empty field to another one is no attempt to sell.
+    if (Edit1->text().trimmed().isEmpty()) {
+        setCode(QString());
+        return;
+    }
     resolveCode();
 }
 
@@ -822,6 +906,9 @@ void TFormFatura::resolveCode()
         return;
     }
     const QString typed = Edit1->text().trimmed();
+    // A size and colour belong to the code they were picked for.
+    m_gridPick.reset();
+    m_gridPickCode.clear();
     try {
         const itemcode::LabelSettings labels = itemlookup::companyLabelSettings(m_main);
         const itemcode::Entry entry = itemcode::parseItemCode(typed, labels);
@@ -845,7 +932,7 @@ void TFormFatura::resolveCode()
                 Label18->setText(productDescription(kit->nome));
                 Edit2->setFocus();
             } else {
-                askUnregisteredProduct();
+                askUnregisteredProduct(entry.typed, QString());
             }
             return;
         case itemcode::Kind::ServiceOrder:
@@ -892,11 +979,13 @@ void TFormFatura::resolveProduct(const itemcode::Entry& entry, const itemcode::L
     }
     Q_UNUSED(labels);
     if (!product) {
-        askUnregisteredProduct();
+        askUnregisteredProduct(itemcode::normalizeCode(codeText), quantityPrefix(entry.typed));
         return;
     }
     setCode(product->codigo);
-    Label18->setText(productDescription(product->nome));
+    if (product->grid)
+        chooseGridCell(*product, product->codigo);
+    Label18->setText(productDescription(product->nome) + (m_gridPick ? m_gridPick->title : QString()));
     Edit3->setText(money2(pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor))));
     const QString quantity = quantityPrefix(entry.typed);
     if (!quantity.isEmpty())
@@ -913,7 +1002,7 @@ void TFormFatura::applyProductLabel(const QString& text)
     const itemcode::LabelResult decoded = itemcode::decodeProductLabel(text);
     const auto product = decoded.label ? itemlookup::findProductByCode(m_main, decoded.label->lookupCode) : std::nullopt;
     if (!product) {
-        askUnregisteredProduct();
+        askUnregisteredProduct(text, QString());
         return;
     }
     const Currency price =
@@ -969,12 +1058,16 @@ void TFormFatura::resolveReturn(const itemcode::Entry& entry)
     }
     const auto product = itemlookup::findProductByCode(m_main, entry.code);
     if (!product) {
-        askUnregisteredProduct();
+        // The supervisor confirmed the return; the panel only names and prices it.
+        m_confirmedReturn = kReturnPrefix + entry.code;
+        askUnregisteredProduct(m_confirmedReturn, quantityPrefix(entry.typed));
         return;
     }
     m_confirmedReturn = kReturnPrefix + product->codigo;
     setCode(m_confirmedReturn);
-    Label18->setText(productDescription(product->nome));
+    if (product->grid)
+        chooseGridCell(*product, m_confirmedReturn);
+    Label18->setText(productDescription(product->nome) + (m_gridPick ? m_gridPick->title : QString()));
     Edit3->setText(money2(pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor))));
     const QString quantity = quantityPrefix(entry.typed);
     if (!quantity.isEmpty())
@@ -982,12 +1075,59 @@ void TFormFatura::resolveReturn(const itemcode::Entry& entry)
     Edit2->setFocus();
 }
 
-void TFormFatura::askUnregisteredProduct()
+void TFormFatura::chooseGridCell(const itemlookup::Product& product, const QString& lineCode)
 {
-    // Selling an unregistered product is the price panel's job; here the operator is only asked.
-    ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"), QStringLiteral("ATENÇÃO"),
-                      QStringLiteral("2"), this);
-    Edit1->setFocus();
+    m_gridPick = TFormGradeVen::choose(m_main, product.codigo, this);
+    m_gridPickCode = m_gridPick ? lineCode : QString();
+}
+
+void TFormFatura::askUnregisteredProduct(const QString& code, const QString& quantity)
+{
+    // The field holds the code the line will carry, without a quantity prefix.
+    setCode(code);
+    if (!quantity.isEmpty())
+        Edit2->setText(quantity);
+    if (ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
+        Edit1->setFocus();
+        return;
+    }
+    // The code stays in Edit1; the panel gives the line its name and price.
+    Edit5->clear();
+    Edit6->setText(QStringLiteral("0"));
+    Panel11->move(std::max(0, (m_content->width() - Panel11->width()) / 2), 200);
+    Panel11->raise();
+    Panel11->show();
+    Edit5->setFocus();
+}
+
+void TFormFatura::confirmUnregisteredProduct()
+{
+    const auto price = Currency::parse(Edit6->text());
+    if (!price || price->isNegative()) {
+        message(QStringLiteral("Valor do produto inválido: ") + Edit6->text());
+        Edit6->setFocus();
+        Edit6->selectAll();
+        return;
+    }
+    Panel11->hide();
+    Edit3->setText(money2(*price));
+    // A line needs a name on the receipt even when none was typed.
+    const QString name = Edit5->text().trimmed();
+    Label18->setText(name.isEmpty() ? QStringLiteral("PRODUTO NAO CADASTRADO") : name);
+    Edit2->setFocus();
+    update();
+}
+
+void TFormFatura::leftUnregisteredPanel(QWidget* old, QWidget* now)
+{
+    // Leaving the panel for another field of the screen gives it up.
+    if (Panel11->isHidden() || !old || !Panel11->isAncestorOf(old))
+        return;
+    if (!now || now->window() != this || Panel11->isAncestorOf(now))
+        return;
+    Panel11->hide();
+    Edit2->setFocus();
 }
 
 bool TFormFatura::stockCheckOn() const
@@ -1111,7 +1251,13 @@ void TFormFatura::addItemClick()
         line.LIMITE = product->promotionLimit;
         line.ATIVAPROM = product->ativaProm;
     }
+    if (m_gridPick && code.compare(m_gridPickCode, Qt::CaseInsensitive) == 0) {
+        line.GCOL = m_gridPick->cell.gcol;
+        line.GROW = m_gridPick->cell.grow;
+    }
     m_sale.append(line);
+    m_gridPick.reset();
+    m_gridPickCode.clear();
     if (returned)
         m_confirmedReturn.clear();
     CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
@@ -1409,7 +1555,7 @@ void TFormFatura::paymentCheck()
             Nomefpagto->setText(form->name);
             return;
         }
-        fpagto->setText(QStringLiteral("01"));
+        fpagto->setText(kCashPaymentForm);
         Nomefpagto->setText(QStringLiteral("DINHEIRO"));
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
@@ -1474,7 +1620,7 @@ void TFormFatura::searchPaymentForm()
         try {
             const auto code = parties::codeOf(picked);
             const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt;
-            fpagto->setText(form ? form->code : QStringLiteral("1"));
+            fpagto->setText(form ? form->code : kCashPaymentForm);
             Nomefpagto->setText(form ? form->name : QStringLiteral("DINHEIRO"));
         } catch (const std::exception& e) {
             message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));

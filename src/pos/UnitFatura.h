@@ -3,6 +3,7 @@
 #include "foundation/CupomIni.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
+#include "pos/UnitGradeVen.h"
 
 #include <QDialog>
 #include <QSize>
@@ -15,6 +16,9 @@
 
 namespace fb {
 class Connection;
+}
+namespace itemlookup {
+struct Product;
 }
 class TabPedido;
 struct PedidoLine;
@@ -119,6 +123,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
@@ -138,12 +143,17 @@ private:
     void edit1Changed(const QString& text);
     void pickSearchedProduct();
     void hideSearch();
+    void scheduleCodeExit();
+    void leaveCode();
     void resolveCode();
+    void chooseGridCell(const itemlookup::Product& product, const QString& lineCode);
     void resolveProduct(const itemcode::Entry& entry, const itemcode::LabelSettings& labels);
     void resolveReturn(const itemcode::Entry& entry);
     void applyCompanyLabel(const itemcode::ScaleLabel& label);
     void applyProductLabel(const QString& text);
-    void askUnregisteredProduct();
+    void askUnregisteredProduct(const QString& code, const QString& quantity);
+    void confirmUnregisteredProduct();
+    void leftUnregisteredPanel(QWidget* old, QWidget* now);
     void setCode(const QString& code);
     void addItemClick();
     bool stockCheckOn() const;
@@ -173,6 +183,10 @@ private:
     void searchPaymentForm();
 
     bool m_settingCode = false;   // Edit1 filled by the screen itself: no name search
+    bool m_codeExitPending = false; // the code field was left; its exit handler runs next
+    // The size and colour picked for the code now in Edit1, until that field is entered again.
+    std::optional<GridPick> m_gridPick;
+    QString m_gridPickCode;
     QString m_confirmedReturn;    // the "DEV#" code a supervisor confirmed, until it is added
 
     fb::Connection& m_main;
@@ -245,6 +259,11 @@ public:
     // "INFORME O VALOR DO PRODUTO": the price of a line added at zero.
     QFrame* Panel38 = nullptr;
     QLineEdit* Edit9 = nullptr;
+    // "Produto não Cadastrado": name and price of a code that is no product.
+    QFrame* Panel11 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QPushButton* BtConfirma11 = nullptr;
 
     // Description shown for a product: first 30 characters of its name and a blank.
     static QString productDescription(const QString& nome);

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 using namespace testing_support;
@@ -41,6 +43,8 @@ protected:
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 4, 'ANA')"));
         main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (1, 1, 'DINHEIRO')"));
         main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (2, 3, 'CARTAO')"));
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (3, 9, 'BETO')"));
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (3, 5, 'CHEQUE')"));
         // Customer 7: 300 and 150 open, 50 settled without due date (a credit), 999 paid.
         receivable(1, 7, "300", false, true);
         receivable(2, 7, "150", false, true);
@@ -136,8 +140,9 @@ TEST_F(CustomerFields, LeavingTheSellerAndPaymentFieldsChecksThem)
         {true, "99", "01", "LOJA", "ATENÇÃO\n Vendedor não Localizado.... "},
         {true, "x", "1", "LOJA", ""},
         {false, "3", "3", "CARTAO", ""},
-        {false, "99", "01", "DINHEIRO", ""},
-        {false, "abc", "01", "DINHEIRO", ""},
+        // A payment form not found falls back to cash, written as a found code 1 is.
+        {false, "99", "1", "DINHEIRO", ""},
+        {false, "abc", "1", "DINHEIRO", ""},
     };
     const auto form = showForm();
     for (const auto& c : cases) {
@@ -149,6 +154,114 @@ TEST_F(CustomerFields, LeavingTheSellerAndPaymentFieldsChecksThem)
         EXPECT_EQ(field->text(), QString::fromUtf8(c.code)) << c.typed;
         EXPECT_EQ(name->text(), QString::fromUtf8(c.name)) << c.typed;
         EXPECT_EQ(watcher.messages().mid(before).join(u'|'), QString::fromUtf8(c.message)) << c.typed;
+    }
+}
+
+TEST_F(CustomerFields, EnterMovesFromCustomerToSellerToPaymentFormToTheCode)
+{
+    const auto form = showForm();
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        QWidget* next;
+        const char* code;
+        QLabel* name;
+        const char* shown;
+    } steps[] = {
+        {form->Cliente, "0007", form->Vendedor, "7", form->NomeCliente, "MARIA DAS DORES  (L R$ 600,00 )"},
+        {form->Vendedor, "4", form->fpagto, "4", form->NomeVendedor, "ANA"},
+        {form->fpagto, "3", form->Edit1, "3", form->Nomefpagto, "CARTAO"},
+    };
+    form->Cliente->setFocus();
+    for (const auto& s : steps) {
+        s.field->setText(QString::fromUtf8(s.typed));
+        QTest::keyClick(s.field, Qt::Key_Return);
+        EXPECT_EQ(form->focusWidget(), s.next) << s.typed;
+        leave(s.field);
+        EXPECT_EQ(s.field->text(), QString::fromUtf8(s.code)) << s.typed;
+        EXPECT_EQ(s.name->text(), QString::fromUtf8(s.shown)) << s.typed;
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+// Puts the search grid's cursor on the row showing `text` and presses Enter there.
+void pickRow(QWidget* dialog, const QString& text)
+{
+    auto* grid = dialog->findChild<QTableView*>(QStringLiteral("GridPesquisa"));
+    if (!grid)
+        grid = dialog->findChild<QTableView*>(QStringLiteral("GridClientes"));
+    ASSERT_NE(grid, nullptr);
+    const QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data().toString().trimmed() == text) {
+                grid->setCurrentIndex(model->index(r, c));
+                QTest::keyClick(grid, Qt::Key_Return);
+                return;
+            }
+    FAIL() << "no row " << text.toStdString();
+}
+
+TEST_F(CustomerFields, TheCustomerSearchFillsTheCustomerAndLeavesTheCreditForLeavingTheField)
+{
+    const auto form = showForm();
+    bool choose = true;
+    watcher.handle(QStringLiteral("FormBusca"), [&](QWidget* w) {
+        if (choose)
+            pickRow(w, QStringLiteral("MARIA DAS DORES"));
+        else
+            w->findChild<QToolButton*>(QStringLiteral("BtFechar"))->click();
+    });
+
+    form->SpeedButton28->click();
+    EXPECT_EQ(form->Cliente->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(form->focusWidget(), form->Cliente);
+    EXPECT_TRUE(PickedCode.isEmpty());
+    leave(form->Cliente);
+    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("MARIA DAS DORES  (L R$ 600,00 )"));
+
+    // Closed without a choice: the customer stays, the field has the focus.
+    choose = false;
+    form->Cliente->setText(QStringLiteral("8"));
+    form->NomeCliente->setText(QStringLiteral("JOSE SEM LIMITE"));
+    form->SpeedButton28->click();
+    EXPECT_EQ(form->Cliente->text(), QStringLiteral("8"));
+    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("JOSE SEM LIMITE"));
+    EXPECT_EQ(form->focusWidget(), form->Cliente);
+    EXPECT_EQ(watcher.windowsSeen(), 2);
+}
+
+TEST_F(CustomerFields, TheSellerAndPaymentFormSearchesFillTheirFields)
+{
+    const auto form = showForm();
+    const struct {
+        const char* dialog;
+        const char* row;
+        bool goneMeanwhile; // the chosen row is deleted before the choice is read
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"FormBuscaVendedor", "ANA", false, "4", "ANA"},
+        {"FormBuscaVendedor", "BETO", true, "01", "LOJA"},
+        {"FormBuscaFpagto", "CARTAO", false, "3", "CARTAO"},
+        {"FormBuscaFpagto", "CHEQUE", true, "1", "DINHEIRO"},
+    };
+    for (const auto& c : cases) {
+        const QString dialog = QString::fromUtf8(c.dialog);
+        const bool seller = dialog == QLatin1String("FormBuscaVendedor");
+        watcher.handle(dialog, [&](QWidget* w) {
+            if (c.goneMeanwhile)
+                main.execute(seller ? QStringLiteral("DELETE FROM VENDEDOR WHERE NOME = 'BETO'")
+                                    : QStringLiteral("DELETE FROM FORMAPAGA WHERE NOME = 'CHEQUE'"));
+            pickRow(w, QString::fromUtf8(c.row));
+        });
+        const int seen = watcher.windowsSeen();
+        (seller ? form->SpeedButton27 : form->SpeedButton7)->click();
+        EXPECT_EQ(watcher.windowsSeen(), seen + 1) << c.row; // the search only: no message
+        EXPECT_EQ((seller ? form->Vendedor : form->fpagto)->text(), QString::fromUtf8(c.code)) << c.row;
+        EXPECT_EQ((seller ? form->NomeVendedor : form->Nomefpagto)->text(), QString::fromUtf8(c.name)) << c.row;
+        EXPECT_TRUE(PickedCode.isEmpty()) << c.row;
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("ANA"));
     EXPECT_EQ(form->Vendedor->text(), QStringLiteral("3"));
     EXPECT_EQ(form->NomeVendedor->text(), QStringLiteral("JOAO"));
-    EXPECT_EQ(form->fpagto->text(), QStringLiteral("01")); // no payment form registered
+    EXPECT_EQ(form->fpagto->text(), QStringLiteral("1")); // no payment form registered: cash, code 1
     EXPECT_EQ(form->Nomefpagto->text(), QStringLiteral("DINHEIRO"));
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(watcher.windowsSeen(), 0);
@@ -393,6 +393,19 @@ TEST_F(BillingScreen, ClosingEndsTheSaleAndStopsTheTimer)
     form->reject();
     EXPECT_TRUE(sale.isEmpty());
     EXPECT_FALSE(form->priceLockRunning());
+}
+
+TEST_F(BillingScreen, EscNeitherClosesTheScreenNorDropsTheSale)
+{
+    const auto form = create();
+    form->show();
+    sale.append(line(1, "2", "3,50"));
+    for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Edit1),
+                       static_cast<QWidget*>(form->Cliente)})
+        QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(sale.count(), 1);
+    form->reject();
 }
 
 TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)

@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -252,6 +257,17 @@ TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
     QTest::keyClick(form->Edit2, Qt::Key_Return);
     expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}}, "40,00");
     EXPECT_EQ(SessionPermissions, 0); // the supervisor's rights ended with the return
+
+    // A confirmed return of a code that is no product is named and priced in the panel.
+    watcher.setAnswer(QStringLiteral("SIM"));
+    enter(*form, QStringLiteral("DEV#555"), false);
+    ASSERT_FALSE(form->Panel11->isHidden());
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("DEV#000555"));
+    form->Edit5->setText(QStringLiteral("BRINDE"));
+    form->Edit6->setText(QStringLiteral("3"));
+    form->BtConfirma11->click();
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}, {"DEV#000555", "1", "-3"}}, "37,00");
 }
 
 TEST_F(ItemEntry, StockIsCheckedAgainstTheBalanceAndWhatTheSaleAlreadyTakes)
@@ -328,6 +344,160 @@ TEST_F(ItemEntry, TheNameSearchListPicksACode)
     typeText(form->Edit1, QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
     EXPECT_EQ(form->DBGrid4->count(), 1);
     EXPECT_TRUE(sale.isEmpty());
+}
+
+TEST_F(ItemEntry, AGridProductAsksForItsSizeAndColourAndTheLineKeepsThem)
+{
+    product(1, QStringLiteral("000500"), QStringLiteral("CAMISA POLO"), "59,90", QStringLiteral("7891234500001"));
+    main.execute(QStringLiteral("UPDATE PRODUTOS SET GRADE = 'S', GRADECOL = :C, GRADEROW = :R WHERE CODIGO = '000500'"),
+                 {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
+                  {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
+    stock(QStringLiteral("000500"), "10", "0");
+    // The cell double-clicked in the grid dialog; none closes it by its close box.
+    std::optional<std::pair<int, int>> cell;
+    watcher.handle(QStringLiteral("FormGradeVen"), [&](QWidget* w) {
+        if (!cell) {
+            w->close();
+            return;
+        }
+        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        const QRect r = grid->visualItemRect(grid->item(cell->second, cell->first));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    });
+    const auto form = create();
+
+    const struct {
+        const char* typed;
+        std::optional<std::pair<int, int>> cell;
+        const char* codigo;
+        const char* nome;
+        int gcol, grow;
+    } cases[] = {
+        {"500", std::pair{2, 2}, "000500", "CAMISA POLO M PRETO", 2, 2},
+        {"7891234500001", std::pair{3, 1}, "000500", "CAMISA POLO G AZUL", 3, 1},
+        {"2*500", std::nullopt, "000500", "CAMISA POLO", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const int seen = watcher.windowsSeen();
+        cell = c.cell;
+        enter(*form, QString::fromUtf8(c.typed));
+        EXPECT_EQ(watcher.windowsSeen(), seen + 1) << c.typed; // the grid dialog, nothing else
+        ASSERT_FALSE(sale.isEmpty()) << c.typed;
+        const PedidoLine& l = sale.lines().back();
+        EXPECT_EQ(l.Codigo, QString::fromUtf8(c.codigo)) << c.typed;
+        EXPECT_EQ(l.Nome, QString::fromUtf8(c.nome).leftJustified(39)) << c.typed;
+        EXPECT_EQ(l.GCOL, c.gcol) << c.typed;
+        EXPECT_EQ(l.GROW, c.grow) << c.typed;
+    }
+    EXPECT_EQ(sale.count(), 3);
+}
+
+TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
+{
+    const auto form = create();
+    const QString question = shown(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"));
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    enter(*form, QStringLiteral("999"), false);
+    EXPECT_EQ(watcher.messages(), QStringList{question});
+    EXPECT_TRUE(form->Panel11->isHidden());
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    enter(*form, QStringLiteral("999"), false);
+    ASSERT_FALSE(form->Panel11->isHidden());
+    EXPECT_EQ(form->focusWidget(), form->Edit5);
+    EXPECT_EQ(form->Edit5->text(), QString());
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("0"));
+
+    typeText(form->Edit5, QStringLiteral("PARAFUSO 3MM"));
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), form->Edit6);
+    form->Edit6->clear();
+    typeText(form->Edit6, QStringLiteral("abc"));
+    QTest::keyClick(form->Edit6, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), form->BtConfirma11);
+    QTest::keyClick(form->BtConfirma11, Qt::Key_Return);
+    EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("Valor do produto inválido: abc")));
+    EXPECT_FALSE(form->Panel11->isHidden()); // the price is asked again
+
+    form->Edit6->clear();
+    typeText(form->Edit6, QStringLiteral("2.5"));
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,5"));
+    form->BtConfirma11->click();
+    EXPECT_TRUE(form->Panel11->isHidden());
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("PARAFUSO 3MM"));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000999"));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    expectLines(*form, {{"000999", "1", "2,5"}}, "2,50");
+    EXPECT_EQ(sale.lines()[0].Nome, QStringLiteral("PARAFUSO 3MM").leftJustified(39));
+
+    // Nothing typed as the name: the receipt still names the line.
+    enter(*form, QStringLiteral("4*998"), false);
+    form->Edit6->setText(QStringLiteral("1,25"));
+    form->BtConfirma11->click();
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    expectLines(*form, {{"000999", "1", "2,5"}, {"000998", "4", "1,25"}}, "7,50");
+    EXPECT_EQ(sale.lines()[1].Nome, QStringLiteral("PRODUTO NAO CADASTRADO").leftJustified(39));
+}
+
+// Leaving the code field resolves it as Enter does; the focus event is sent
+// straight to the field, and its handler runs once the focus has settled.
+void leaveCodeField(TFormFatura& form)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form.Edit1, &out);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ItemEntry, LeavingTheCodeFieldResolvesTheCode)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
+    const auto form = create();
+
+    typeText(form->Edit1, QStringLiteral("123"));
+    leaveCodeField(*form);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000123"));
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("ARROZ 5KG "));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("20,00"));
+    EXPECT_TRUE(sale.isEmpty()); // the line waits for the quantity
+
+    // While the name list is offered the code is not finished.
+    form->Edit1->clear();
+    typeText(form->Edit1, QStringLiteral("ROZ"));
+    ASSERT_EQ(form->DBGrid4->count(), 2);
+    leaveCodeField(*form);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("ROZ"));
+    EXPECT_EQ(form->DBGrid4->count(), 2);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+
+    // A closed register refuses a code, not an empty field passed through.
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+    const auto closed = create();
+    leaveCodeField(*closed);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+    typeText(closed->Edit1, QStringLiteral("123"));
+    leaveCodeField(*closed);
+    EXPECT_EQ(watcher.messages(),
+              QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
+}
+
+TEST_F(ItemEntry, EnterOnAShownScreenResolvesTheCodeOnce)
+{
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    const auto form = create();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit1->setFocus();
+    typeText(form->Edit1, QStringLiteral("999"));
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::qWait(50);
+    // The focus move and Enter both count as leaving the field; the question comes once.
+    EXPECT_EQ(watcher.messages(),
+              QStringList{shown(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"))});
 }
 
 } // namespace

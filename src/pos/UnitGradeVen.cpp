@@ -1,0 +1,172 @@
+#include "pos/UnitGradeVen.h"
+
+#include "foundation/HouseColours.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QStringList gridTitles(const QString& definition)
+{
+    const qsizetype at = definition.indexOf(u'@');
+    if (at <= 0)
+        return {};
+    bool ok = false;
+    const int count = trimText(definition.left(at)).toInt(&ok);
+    QStringList titles;
+    // A garbled count is a grid without titles, as GridTitle reads it.
+    for (int n = 1; ok && n < count; ++n)
+        titles << GridTitle(definition, n);
+    return titles;
+}
+
+GridStock readGridStock(fb::Connection& db, const QString& code)
+{
+    GridStock stock;
+    const fb::Rows rows = db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) "
+                                                  "FROM ESTFIC WHERE CODIGO = :CODIGO GROUP BY GCOL, GROW"),
+                                   {{QStringLiteral("CODIGO"), code.trimmed()}});
+    for (const fb::Row& r : rows) {
+        const int gcol = r.at(0).isNull() ? 0 : r.at(0).toInt();
+        const int grow = r.at(1).isNull() ? 0 : r.at(1).toInt();
+        const Currency balance = r.at(2).toCurrency();
+        if (gcol < 1 || grow < 1) {
+            stock.corner = stock.corner.value_or(Currency()) + balance;
+            continue;
+        }
+        stock.cells[{gcol, grow}] = balance;
+        stock.columns = std::max(stock.columns, gcol);
+        stock.rows = std::max(stock.rows, grow);
+    }
+    return stock;
+}
+
+namespace {
+
+QTableWidgetItem* readOnlyItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QString stockText(Currency value)
+{
+    return formatNumber(QStringLiteral("0.###"), value);
+}
+
+} // namespace
+
+TFormGradeVen::TFormGradeVen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormGradeVen"));
+    setWindowTitle(QStringLiteral("Consulta Grade Estoque"));
+    setModal(true);
+    resize(640, 400);
+
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+
+    // The title row and column are cells of their own, as the ledger numbers
+    // sizes and colours from 1 beside them.
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setTabKeyNavigation(false);
+    layout->addWidget(StringGrid1, 1);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TFormGradeVen::pick);
+    StringGrid1->installEventFilter(this);
+
+    paintHouseBackground(this, ThemeBackgroundColor);
+}
+
+void TFormGradeVen::load(fb::Connection& db, const QString& code)
+{
+    const auto product = db.queryFirst(
+        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, GRADECOL, GRADEROW FROM PRODUTOS WHERE CODIGO = :CODIGO"),
+        {{QStringLiteral("CODIGO"), code.trimmed()}});
+    m_sizes = product ? gridTitles(product->at(2).toString()) : QStringList();
+    m_colours = product ? gridTitles(product->at(3).toString()) : QStringList();
+    Label1->setText(product ? product->at(0).toString().trimmed() : code.trimmed());
+    Label2->setText(product ? product->at(1).toString() : QString());
+
+    const GridStock stock = readGridStock(db, code);
+    // Stock kept in a cell the titles no longer reach is still shown.
+    const int columns = std::max(int(m_sizes.size()), stock.columns) + 1;
+    const int rows = std::max(int(m_colours.size()), stock.rows) + 1;
+    StringGrid1->clear();
+    StringGrid1->setColumnCount(columns);
+    StringGrid1->setRowCount(rows);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            StringGrid1->setItem(r, c, readOnlyItem(QString()));
+    for (int i = 0; i < m_sizes.size(); ++i)
+        StringGrid1->item(0, i + 1)->setText(m_sizes[i]);
+    for (int j = 0; j < m_colours.size(); ++j)
+        StringGrid1->item(j + 1, 0)->setText(m_colours[j]);
+    for (const auto& [cell, balance] : stock.cells)
+        StringGrid1->item(cell.second, cell.first)->setText(stockText(balance));
+    if (stock.corner)
+        StringGrid1->item(0, 0)->setText(stockText(*stock.corner));
+    if (columns > 1 && rows > 1)
+        StringGrid1->setCurrentCell(1, 1);
+}
+
+void TFormGradeVen::pick(int row, int column)
+{
+    // The corner and the titles name no cell.
+    if (row < 1 || column < 1)
+        return;
+    m_picked = GridCell{column, row};
+    accept();
+}
+
+bool TFormGradeVen::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a cell picks it as a double click does, for the operator at the keyboard.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pick(StringGrid1->currentRow(), StringGrid1->currentColumn());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFormGradeVen::cellTitle(const GridCell& cell) const
+{
+    return trimText(m_sizes.value(cell.gcol - 1) + u' ' + m_colours.value(cell.grow - 1));
+}
+
+std::optional<GridPick> TFormGradeVen::choose(fb::Connection& db, const QString& code, QWidget* parent)
+{
+    TFormGradeVen dialog(parent);
+    try {
+        dialog.load(db, code);
+    } catch (const std::exception& e) {
+        ShowMessageDialog(QStringLiteral("Erro ao consultar a grade do produto: ") + QString::fromUtf8(e.what()),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+        return std::nullopt;
+    }
+    dialog.Label1->setText(code.trimmed());
+    dialog.exec();
+    if (const auto cell = dialog.picked())
+        return GridPick{*cell, dialog.cellTitle(*cell)};
+    return std::nullopt;
+}
