@@ -1,0 +1,125 @@
+#include "pos/UnitBalcao.h"
+
+#include "foundation/Login.h"
+#include "foundation/UnitLcProd.h"
+#include "foundation/UnitSetCup.h"
+#include "foundation/WindowRegistry.h"
+#include "pos/UnitRelMDev.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+struct ButtonSpec {
+    const char* name;
+    const char* window; // empty: closes the counter window
+    const char* hint;
+    QStyle::StandardPixmap picture;
+    int row;
+    int column;
+};
+
+const ButtonSpec kButtons[] = {
+    {"BitBtn1", "TFormOrcamento", "Pre-Venda", QStyle::SP_FileIcon, 0, 0},
+    {"BitBtn4", "TFormAltOrcamento", "Altera Orcamento", QStyle::SP_FileDialogDetailedView, 0, 1},
+    {"BitBtn3", "TFormSetCup", "Configuração do Cupom", QStyle::SP_FileDialogInfoView, 0, 2},
+    {"BitBtn5", "TFormLcPro", "Localiza Produto", QStyle::SP_FileDialogContentsView, 1, 0},
+    {"BitBtn6", "TFormOrdServ", "Ordem de serviço", QStyle::SP_FileDialogListView, 1, 1},
+    {"BitBtn7", "TFormCliente", "Cadastro de clientes", QStyle::SP_DirHomeIcon, 1, 2},
+    {"BitBtn2", "", "Sair", QStyle::SP_DialogCloseButton, 2, 0},
+};
+
+} // namespace
+
+TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Formbalcao"));
+    setWindowTitle(QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :."));
+    setModal(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+
+    // Large picture buttons; a size in the sheet, as the house sheet sets button heights.
+    setStyleSheet(QStringLiteral("QPushButton { min-width: 104px; max-width: 104px; min-height: 96px; max-height: 96px; }"));
+    auto* layout = new QHBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    for (const ButtonSpec& spec : kButtons) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(spec.name));
+        b->setIcon(style()->standardIcon(spec.picture));
+        b->setIconSize(QSize(64, 64));
+        b->setAutoDefault(false);
+        b->setToolTip(QString::fromUtf8(spec.hint));
+        b->setAccessibleName(QString::fromUtf8(spec.hint));
+        grid->addWidget(b, spec.row, spec.column);
+        const QString window = QString::fromLatin1(spec.window);
+        if (window.isEmpty()) {
+            connect(b, &QPushButton::clicked, this, &QDialog::accept);
+            continue;
+        }
+        // The form opened here reads nothing back into the counter window.
+        connect(b, &QPushButton::clicked, this, [this, window] { WindowRegistry::open(window, this); });
+        m_buttons.append({b, window});
+    }
+    grid->setRowStretch(3, 1);
+    layout->addLayout(grid);
+
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(m_picture, 1);
+
+    refreshButtons();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormbalcao::refreshButtons()
+{
+    for (const auto& [button, window] : m_buttons)
+        button->setEnabled(WindowRegistry::has(window));
+}
+
+void TFormbalcao::showEvent(QShowEvent* event)
+{
+    refreshButtons();
+    QDialog::showEvent(event);
+}
+
+void TFormbalcao::keyPressEvent(QKeyEvent* event)
+{
+    // Closing this window ends the program: a stray Esc must not do it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void registerCounterWindows()
+{
+    WindowRegistry::add(QStringLiteral("TFormbalcao"), [](QWidget* parent) {
+        TFormbalcao form(parent);
+        form.exec();
+    });
+    WindowRegistry::add(QStringLiteral("TFormRelMDev"), [](QWidget* parent) {
+        TFormRelMDev form(parent);
+        form.exec();
+    });
+    // Foundation windows the counter opens; the product search's pick is not used here.
+    if (!WindowRegistry::has(QStringLiteral("TFormLcPro")))
+        WindowRegistry::add(QStringLiteral("TFormLcPro"), [](QWidget* parent) {
+            TFormLcPro form(Logon->Conecta, parent);
+            form.exec();
+        });
+    if (!WindowRegistry::has(QStringLiteral("TFormSetCup")))
+        WindowRegistry::add(QStringLiteral("TFormSetCup"), [](QWidget* parent) {
+            TFormSetCup form(parent);
+            form.exec();
+        });
+}

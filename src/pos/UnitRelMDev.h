@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/report/ReportTypes.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+// The filters of the returned-goods report: both days included; an empty
+// code means every product.
+struct ReturnedGoodsFilter {
+    QDate inicio;
+    QDate fim;
+    QString codigo;
+};
+
+// The statement of the returned-goods report: the return entries ("DEV#"
+// history) of the stock ledger in the period, of one product when a code is
+// given, by date, code and sale number.
+QString returnedGoodsStatement(bool oneProduct);
+// Runs it on the connection module's shared query Pesquisa.
+report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter);
+
+// "Relatório de mercadorias devolvidas": the filters of the returned-goods
+// report, which it previews through TFormDevQui.
+class TFormRelMDev : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormRelMDev(QWidget* parent = nullptr);
+
+    // "GERAR RELATÓRIO".
+    void gerar();
+
+    // The filters as the fields hold them now.
+    ReturnedGoodsFilter filter() const;
+
+    void done(int result) override;
+
+private:
+    QLineEdit* m_codigo = nullptr;
+    QDateEdit* m_inicio = nullptr;
+    QDateEdit* m_fim = nullptr;
+    QPushButton* m_gerar = nullptr;
+};

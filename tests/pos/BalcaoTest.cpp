@@ -1,0 +1,193 @@
+#include "pos/UnitBalcao.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "foundation/Session.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+const QStringList kOpeningButtons = {"BitBtn1", "BitBtn4", "BitBtn3", "BitBtn5", "BitBtn6", "BitBtn7"};
+
+class CounterWindow : public ::testing::Test {
+protected:
+    CounterWindow() { WindowRegistry::clear(); }
+    ~CounterWindow() override { WindowRegistry::clear(); }
+
+    // A stand-in for a window: records that it was opened, and over which window.
+    void stub(const QString& cls)
+    {
+        WindowRegistry::add(cls, [this, cls](QWidget* parent) {
+            opened << cls;
+            parents << parent;
+        });
+    }
+
+    QStringList opened;
+    QList<QWidget*> parents;
+};
+
+TEST_F(CounterWindow, ButtonsOpenExactlyTheRegisteredWindows)
+{
+    const struct {
+        const char* name;
+        QStringList registered;
+    } cases[] = {
+        {"nothing registered yet", {}},
+        {"every window", {"TFormOrcamento", "TFormAltOrcamento", "TFormSetCup", "TFormLcPro", "TFormOrdServ", "TFormCliente"}},
+        {"foundation's windows only", {"TFormSetCup", "TFormLcPro"}},
+        {"orders and registers", {"TFormCliente", "TFormOrdServ", "TFormFatura"}},
+    };
+    const QHash<QString, QString> windowOf = {
+        {"BitBtn1", "TFormOrcamento"}, {"BitBtn4", "TFormAltOrcamento"}, {"BitBtn3", "TFormSetCup"},
+        {"BitBtn5", "TFormLcPro"},     {"BitBtn6", "TFormOrdServ"},      {"BitBtn7", "TFormCliente"},
+    };
+    for (const auto& c : cases) {
+        WindowRegistry::clear();
+        opened.clear();
+        parents.clear();
+        for (const QString& cls : c.registered)
+            stub(cls);
+        TFormbalcao form;
+        QStringList expected;
+        for (const QString& name : kOpeningButtons) {
+            auto* b = child<QAbstractButton>(form, name.toLatin1().constData());
+            ASSERT_NE(b, nullptr);
+            const bool registered = c.registered.contains(windowOf.value(name));
+            EXPECT_EQ(b->isEnabled(), registered) << c.name << ' ' << name.toStdString();
+            EXPECT_TRUE(b->text().isEmpty()) << "picture buttons carry no caption";
+            b->click();
+            if (registered)
+                expected << windowOf.value(name);
+        }
+        EXPECT_EQ(opened, expected) << c.name;
+        for (QWidget* p : parents)
+            EXPECT_EQ(p, &form) << c.name;
+        EXPECT_TRUE(child<QAbstractButton>(form, "BitBtn2")->isEnabled()) << c.name;
+    }
+}
+
+TEST_F(CounterWindow, ReachesNoBillingScreenAndTakesNewRegistrationsWhenShown)
+{
+    stub(QStringLiteral("TFormFatura"));
+    TFormbalcao form;
+    auto* cliente = child<QAbstractButton>(form, "BitBtn7");
+    EXPECT_FALSE(cliente->isEnabled());
+    // Registered after the window was made: shown again, the button is on.
+    stub(QStringLiteral("TFormCliente"));
+    form.show();
+    EXPECT_TRUE(cliente->isEnabled());
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+
+    const QList<QAbstractButton*> buttons = form.findChildren<QAbstractButton*>();
+    EXPECT_EQ(buttons.size(), 7);
+    for (QAbstractButton* b : buttons)
+        if (b->objectName() != QLatin1String("BitBtn2"))
+            b->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFormCliente")});
+    form.close();
+}
+
+TEST_F(CounterWindow, RegistrationKeepsWindowsAlreadyRegistered)
+{
+    stub(QStringLiteral("TFormLcPro"));
+    registerCounterWindows();
+    for (const char* cls : {"TFormbalcao", "TFormRelMDev", "TFormLcPro", "TFormSetCup"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(cls))) << cls;
+    // The product search already there is the one opened.
+    EXPECT_TRUE(WindowRegistry::open(QStringLiteral("TFormLcPro"), nullptr));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFormLcPro")});
+}
+
+// A counter-only user after the sign-in: the main window opens the counter
+// window, and closing it in any way ends the program.
+class CounterOnlyUser : public CounterWindow {
+protected:
+    CounterOnlyUser()
+    {
+        savedBase = AppPaths::baseFolder();
+        savedProgram = AppPaths::programFolder();
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        QDir().mkpath(AppPaths::programFolder());
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+        previous = Logon;
+        Logon = &logon;
+    }
+    ~CounterOnlyUser() override
+    {
+        Logon = previous;
+        AppPaths::setBaseFolder(savedBase);
+        AppPaths::setProgramFolder(savedProgram);
+        SessionUser.clear();
+        SessionMaster.clear();
+        SessionPermissions = SessionOwnPermissions = 0;
+    }
+
+    TempDir dir;
+    TLogon logon;
+    TLogon* previous = nullptr;
+    QString savedBase;
+    QString savedProgram;
+};
+
+TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> close;
+    } cases[] = {
+        {"BitBtn2", [](QWidget* w) { w->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click(); }},
+        {"close box", [](QWidget* w) { w->close(); }},
+    };
+    for (const auto& c : cases) {
+        registerCounterWindows();
+        TFormPrincipal w;
+        int ended = 0;
+        w.signIn = [] {
+            SessionUser = QStringLiteral("BALCAO");
+            SessionMaster = QStringLiteral("N");
+            SessionPermissions = SessionOwnPermissions = Perm::SomenteBalcao;
+            return true;
+        };
+        w.endProgram = [&ended] { ++ended; };
+        ASSERT_TRUE(w.CLear());
+
+        ModalWatcher watcher;
+        QString caption;
+        bool maximized = false;
+        bool survivedEscape = false;
+        watcher.handle(QStringLiteral("Formbalcao"), [&](QWidget* counter) {
+            caption = counter->windowTitle();
+            maximized = counter->windowState() & Qt::WindowMaximized;
+            QTest::keyClick(counter, Qt::Key_Escape);
+            survivedEscape = counter->isVisible();
+            c.close(counter);
+        });
+        w.show();
+        for (int i = 0; i < 500 && ended == 0; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(ended, 1) << c.name;
+        EXPECT_EQ(caption, QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :.")) << c.name;
+        EXPECT_TRUE(maximized) << c.name;
+        EXPECT_TRUE(survivedEscape) << "a stray Esc does not end the program";
+        WindowRegistry::clear();
+    }
+}
+
+} // namespace
