@@ -2,6 +2,7 @@
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
+#include "pos/PosWindows.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 #include "platform/widgets/EnterAsTab.h"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[])
     Tabela = &tabela;
 
     registerFoundationWindows();
+    registerPosWindows();
     TFormPrincipal principal;
     if (!principal.CLear())
         return 0;

@@ -21,6 +21,9 @@
 #include "foundation/UnitSetupBal.h"
 #include "pos/SaleArithmetic.h"
 #include "foundation/UnitAcessos.h"
+#include "pos/SaleHandOff.h"
+#include "pos/UnitFecVenPraz.h"
+#include "pos/UnitVendaRapida.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -278,7 +281,22 @@ void TFormFatura::buildControls()
     SpeedButton59 = named(new QPushButton(QStringLiteral("F10\nDesconto %"), m_pages->widget(0)),
                           QStringLiteral("SpeedButton59"));
     SpeedButton59->setAutoDefault(false);
-    (new QVBoxLayout(m_pages->widget(0)))->addWidget(SpeedButton59, 0, Qt::AlignLeft | Qt::AlignTop);
+    SpeedButton10 = named(new QPushButton(QStringLiteral("F3\nFim Rapida"), m_pages->widget(0)),
+                          QStringLiteral("SpeedButton10"));
+    SpeedButton11 = named(new QPushButton(QStringLiteral("F11\nFim prazo"), m_pages->widget(0)),
+                          QStringLiteral("SpeedButton11"));
+    {
+        auto* salesPage = new QGridLayout(m_pages->widget(0));
+        salesPage->addWidget(SpeedButton10, 0, 0);
+        salesPage->addWidget(SpeedButton11, 0, 1);
+        salesPage->addWidget(SpeedButton59, 0, 2);
+        salesPage->setRowStretch(1, 1);
+        salesPage->setColumnStretch(3, 1);
+    }
+    for (QPushButton* b : {SpeedButton10, SpeedButton11})
+        b->setAutoDefault(false);
+    connect(SpeedButton10, &QPushButton::clicked, this, [this] { closeSale(CloseKind::Quick); });
+    connect(SpeedButton11, &QPushButton::clicked, this, [this] { closeSale(CloseKind::Credit); });
 
     // Dialog panels, shown over the screen when their step needs them.
     m_panel4 = panel(QStringLiteral("Panel4"), m_content);
@@ -673,6 +691,14 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     // left by its own command only. Enter moves between the fields, each of
     // which handles it; it never presses a default button of the dialog.
     switch (event->key()) {
+    case Qt::Key_F3:
+        event->accept();
+        SpeedButton10->click();
+        return;
+    case Qt::Key_F11:
+        event->accept();
+        SpeedButton11->click();
+        return;
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1272,16 +1298,21 @@ void TFormFatura::addItemClick()
     Edit1->setFocus();
 }
 
+Currency TFormFatura::saleNetTotal()
+{
+    m_sale.recompute(m_main);
+    std::vector<pos::LineAmounts> amounts;
+    for (const PedidoLine& l : m_sale.lines())
+        amounts.push_back(
+            pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
+    return pos::saleTotals(amounts).net;
+}
+
 void TFormFatura::showTotals()
 {
     Currency total;
     try {
-        m_sale.recompute(m_main);
-        std::vector<pos::LineAmounts> amounts;
-        for (const PedidoLine& l : m_sale.lines())
-            amounts.push_back(pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor)
-                                                                     : Currency()));
-        total = pos::saleTotals(amounts).net;
+        total = saleNetTotal();
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
     }
@@ -1627,4 +1658,81 @@ void TFormFatura::searchPaymentForm()
         }
     }
     update();
+}
+
+// ---- Handing the sale to a close ---------------------------------------------------
+
+void TFormFatura::closeSale(CloseKind kind)
+{
+    verDebitoClick();
+    if (!itemcode::isWholeNumber(fpagto->text().trimmed()))
+        fpagto->setText(kCashPaymentForm);
+
+    pos::HandOffFacts facts;
+    Currency amount;
+    try {
+        facts.customer = parties::codeOf(Cliente->text());
+        if (const auto customer = facts.customer ? parties::findCustomer(m_main, *facts.customer) : std::nullopt) {
+            facts.customerLimit = customer->limit;
+            facts.availableCredit =
+                pos::availableCredit(customer->limit, parties::creditReceivables(m_main, *facts.customer))
+                    .value_or(Currency());
+        }
+        facts.paymentForm = parties::codeOf(fpagto->text()).value_or(1);
+        if (const auto bx = m_main.queryFirst(QStringLiteral("SELECT BX FROM FORMAPAGA WHERE CD = :CD"),
+                                              {{QStringLiteral("CD"), facts.paymentForm}}))
+            facts.paymentSettles = bx->at(0).toString().trimmed();
+        // What the customer will pay, from the lines themselves, never read back from a label.
+        amount = saleNetTotal();
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao conferir a venda: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    facts.grossTotal = amount;
+    facts.sessionMaster = SessionMaster;
+    Edit1->setText(Edit1->text().trimmed());
+    facts.pendingCode = Edit1->text();
+    facts.saleEmpty = m_sale.isEmpty();
+
+    const pos::HandOffStep step = pos::checkHandOff(facts);
+    if (step != pos::HandOffStep::Go)
+        message(pos::handOffMessage(step));
+    if (pos::endsWithoutReset(step))
+        return;
+    if (step == pos::HandOffStep::PendingCode)
+        Edit1->setFocus();
+    if (step == pos::HandOffStep::EmptySale) {
+        Edit1->setFocus();
+        Edit2->setText(QStringLiteral("1"));
+    }
+
+    if (step == pos::HandOffStep::Go) {
+        const QString amountText = money2(amount);
+        if (kind == CloseKind::Quick) {
+            TFormVenRapida close(*this, m_main, m_sale, this);
+            close.Label4->setText(amountText);
+            close.Edit24->setText(Cliente->text().trimmed());
+            close.Label3->setText(Label25->text());
+            close.exec();
+        } else {
+            TFormFecVenPraz close(*this, m_main, m_local, m_sale, this);
+            close.Label20->setText(amountText);
+            close.Label16->setText(amountText);
+            close.Edit24->setText(Cliente->text());
+            close.Edit3->setText(Vendedor->text());
+            close.Label32->setText(NomeCliente->text());
+            close.Label4->setText(NomeVendedor->text());
+            close.exec();
+        }
+        // The same reset whether or not the sale was concluded.
+        setPriceTableIndex(0);
+        SaleItemCount = 0;
+        setCode(QString());
+        Edit3->clear();
+        Edit2->setText(QStringLiteral("1"));
+        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
+            e->setEnabled(true);
+        Edit1->setFocus();
+    }
+    zerarClick();
 }

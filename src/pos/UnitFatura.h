@@ -137,6 +137,12 @@ private:
     void applyPriceLock();
     void closeScreen();
 
+    // ---- Handing the sale to a close -----------------------------------------
+    enum class CloseKind { Quick, Credit };
+    void closeSale(CloseKind kind);
+    // The amount to pay, from the sale's lines as they stand.
+    Currency saleNetTotal();
+
     // ---- Item entry -------------------------------------------------------
     bool eventFilter(QObject* watched, QEvent* event) override;
     void edit1Return();
@@ -242,6 +248,8 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
     QPushButton* SpeedButton59 = nullptr; // F10 percent discount
+    QPushButton* SpeedButton10 = nullptr; // F3 "Fim Rapida": the quick close
+    QPushButton* SpeedButton11 = nullptr; // F11 "Fim prazo": the credit close
     // Steps shared with other handlers and forms, clicked by code.
     QPushButton* BitBtn2 = nullptr;
     QPushButton* Zerar = nullptr;

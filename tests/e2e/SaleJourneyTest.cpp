@@ -1,10 +1,12 @@
 #include "pos/UnitFatura.h"
+#include "pos/UnitVendaRapida.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitSetupBal.h"
+#include "foundation/UnitVisao.h"
 #include "platform/text/SettingsFile.h"
 #include "support/FakeScale.h"
 #include "support/FormTesting.h"
@@ -23,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QFocusEvent>
+#include <QApplication>
 
 using namespace testing_support;
 
@@ -308,6 +313,91 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(form->Label2->text(), QStringLiteral("      169,64"));
     EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 5"));
     EXPECT_EQ(registerControl(), std::make_pair(42, 42)); // selling leaves the register as opened
+
+    // ---- F3: the quick close, paid by card and in cash with change --------------------
+    for (const auto& [id, cd, bx, nome] : {std::tuple{1, 1, "S", "DINHEIRO"}, std::tuple{2, 2, "S", "CARTAO DEBITO"}})
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), cd},
+                      {QStringLiteral("B"), QString::fromLatin1(bx)},
+                      {QStringLiteral("N"), QString::fromLatin1(nome)}});
+    const int messagesBefore = watcher.messages().size();
+    QString amountHandedOver, balanceShown, changeShown;
+    watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
+        auto* close = static_cast<TFormVenRapida*>(w);
+        amountHandedOver = close->Label4->text();
+        // Driven once the close's own event loop runs, as the operator would.
+        QTimer::singleShot(0, close, [&, close] {
+            const auto pay = [](QLineEdit* field, const QString& amount) {
+                field->setFocus();
+                field->selectAll();
+                typeText(field, amount);
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(field, &out);
+            };
+            close->ComboBoxes[1]->setCurrentIndex(1); // 02S - CARTAO DEBITO
+            pay(close->Amounts[1], QStringLiteral("100,00"));
+            pay(close->Amounts[0], QStringLiteral("100,00"));
+            balanceShown = close->Panel4->text();
+            changeShown = close->Label5->text();
+            QTest::keyClick(close->Amounts[0], Qt::Key_F3);
+        });
+    });
+    watcher.setAnswer(QStringLiteral("SIM")); // "Deseja Imprimir cupom?"
+    QStringList viewed;
+    watcher.handle(QStringLiteral("FormVisao"), [&](QWidget* w) {
+        viewed = static_cast<TFormVisao*>(w)->lines();
+        static_cast<QDialog*>(w)->reject();
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_F3);
+
+    EXPECT_EQ(amountHandedOver, QStringLiteral("169,64"));
+    EXPECT_EQ(balanceShown, QStringLiteral("   TROCO"));
+    EXPECT_EQ(changeShown, QStringLiteral("30,36"));
+    EXPECT_EQ(watcher.messages().mid(messagesBefore).filter(QStringLiteral("Deseja Imprimir cupom?")).size(), 1)
+        << seen();
+
+    // The sale is in the database under register 42 and terminal 1.
+    const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, VALOR, CAIXA, TERMINAL FROM FATURA"));
+    ASSERT_TRUE(fat) << seen();
+    const std::int64_t nota = fat->at(0).toLongLong();
+    EXPECT_EQ(QString::number(nota).left(2), QStringLiteral("42"));
+    EXPECT_EQ(fat->at(1).toCurrency(), money("169,64"));
+    EXPECT_EQ(fat->at(2).toInt(), 42);
+    EXPECT_EQ(fat->at(3).toInt(), 1);
+    const fb::Rows payments = main.query(
+        QStringLiteral("SELECT SUBSTRING(DUPLICATA FROM 1 FOR 2), VALOR, NFISCAL, CAIXA, TERMINAL FROM RECARQ ORDER BY 1"));
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(payments[0].at(0).toString(), QStringLiteral("01"));
+    EXPECT_EQ(payments[0].at(1).toCurrency(), money("69,64")); // 100,00 in cash less 30,36 change
+    EXPECT_EQ(payments[1].at(0).toString(), QStringLiteral("02"));
+    EXPECT_EQ(payments[1].at(1).toCurrency(), money("100,00"));
+    for (const fb::Row& p : payments) {
+        EXPECT_EQ(p.at(2).toLongLong(), nota);
+        EXPECT_EQ(p.at(3).toInt(), 42);
+        EXPECT_EQ(p.at(4).toInt(), 1);
+    }
+    // Every stock row of the sale carries it, the kit's component included.
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = :N AND CAIXA = 42 AND TERMINAL = 1"),
+                              {{QStringLiteral("N"), nota}})
+                  ->at(0)
+                  .toInt(),
+              6);
+
+    // The receipt went to the viewer with both payments, the amounts as typed.
+    const QString text = viewed.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("ARROZ 5KG"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL RECEBIDO")) && text.contains(QStringLiteral("200,00")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TROCO")) && text.contains(QStringLiteral("30,36"))) << text.toStdString();
+
+    // The billing screen is ready for the next sale.
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_EQ(form->Label27->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_TRUE(form->RichEdit2->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->priceTableIndex(), 0);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#include "pos/PosWindows.h"
+
+#include "foundation/WindowRegistry.h"
+#include "pos/UnitBalcao.h"
+#include "pos/UnitDesp.h"
+#include "pos/UnitFatura.h"
+
+void registerPosWindows()
+{
+    WindowRegistry::add(QStringLiteral("TFormFatura"), [](QWidget* parent) {
+        TFormFatura form(parent);
+        form.exec();
+    });
+    registerTillWindows();
+    registerCounterWindows();
+}
