@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+// Cancelling a concluded sale: everything the sale wrote goes in one
+// transaction, and the cancellation is logged in EXCLUIDOS.
+namespace pos {
+
+// A FATURA row as the cancellation list shows it; all 0 when none is selected.
+struct SaleToCancel {
+    std::int64_t id = 0;
+    std::int64_t nota = 0;
+    int caixa = 0;
+    int terminal = 0;
+    QDate data;
+    Currency valor;
+};
+
+enum class SaleListing { Last50, All };
+
+std::vector<SaleToCancel> listSales(fb::Connection& main, int terminal, SaleListing listing);
+std::vector<SaleToCancel> listSalesOfDate(fb::Connection& main, int terminal, const QDate& date);
+std::vector<SaleToCancel> listSalesOfValue(fb::Connection& main, int terminal, Currency value);
+
+// One stock-ledger row of a sale, with its product's name when it is registered.
+struct SaleItem {
+    QDate data;
+    QString codigo;
+    Currency saida;
+    std::optional<QString> nome;
+};
+std::vector<SaleItem> saleItems(fb::Connection& main, const SaleToCancel& sale);
+// The heading and one line per item, as the item box shows them.
+QStringList saleItemLines(const std::vector<SaleItem>& items);
+
+// "CP:10345 CX:1 Term:1".
+QString cancellationLogText(const SaleToCancel& sale);
+
+// The histories a sale's discount row may carry: the quick close's
+// "Desconto Cupom 010345" and the credit close's "Desconto CupomCx:01 Num:0345".
+// The register's leading zero and the generator value are recovered from the
+// stored number; a number the register could not have formed gives the
+// six-digit form alone.
+QStringList saleDiscountHistories(std::int64_t nota, int caixa);
+
+struct CancellationResult {
+    int receivables = 0;
+    int stockRows = 0;
+    int discountRows = 0;
+    int customer = 0;        // whose points went back, 0 when none did
+    std::int64_t pointsRemoved = 0;
+};
+
+// Removes the sale and everything it wrote, logs it under `user` and takes
+// back the loyalty points it earned, in one transaction. Raises
+// "A venda nao existe mais ou ja foi cancelada." when the sale row is gone
+// (another terminal cancelled it first); on any error nothing is changed.
+CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, const QString& user);
+
+} // namespace pos
+
+// ".: Cancela Vendas :.": lists a terminal's sales, shows one's items and
+// cancels it.
+class TFormCancel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCancel(fb::Connection& main, QWidget* parent = nullptr);
+
+    // The row under the list's cursor; all 0 when there is none.
+    const pos::SaleToCancel& selected() const { return m_selected; }
+
+    void listByChoice();
+    void listByDate();
+    void listByValue();
+    void showItems();
+    void cancelSelected();
+
+private:
+    std::optional<int> terminalNumber();
+    void fillList(std::vector<pos::SaleToCancel> rows);
+    void followCurrentRow();
+
+    void warn(const QString& text);
+    void inform(const QString& text);
+    void error(const QString& text);
+    bool ask(const QString& text);
+
+    fb::Connection& m_main;
+    std::vector<pos::SaleToCancel> m_rows;
+    pos::SaleToCancel m_selected;
+    // How the list was last read, so a cancellation reads it the same way again.
+    enum class LastListing { Choice, Date, Value } m_last = LastListing::Choice;
+
+    QLineEdit* m_data;
+    QLineEdit* m_valor;
+    QLineEdit* m_terminal;
+    QRadioButton* m_ultimas;
+    QRadioButton* m_todas;
+    QTableWidget* m_grid;
+    QLineEdit* m_caixa;
+    QLineEdit* m_cupom;
+    QPlainTextEdit* m_itens;
+    QPushButton* m_btCancelar;
+};
+
+// Registers TFormCancel and TFormExcMovCai with the window registry under the
+// names the ribbon opens; the ribbon asks for the supervisor first.
+void registerCancelWindows();
