@@ -1,0 +1,239 @@
+#include "pos/UnitFecha.h"
+
+#include "foundation/CupomIni.h"
+#include "foundation/HouseColours.h"
+#include "foundation/Login.h"
+#include "foundation/PrintText.h"
+#include "foundation/Session.h"
+#include "foundation/UnitAguardeRelatorio.h"
+#include "foundation/UnitVerCaixa.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "pos/CashMovementReport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* numberField(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    e->setMaxLength(9);
+    return e;
+}
+
+// A whole number above 0, else nothing.
+std::optional<int> positive(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local)
+{
+    setObjectName(QStringLiteral("FormFecha"));
+    setWindowTitle(QStringLiteral("Fechamento do Caixa"));
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("FECHAMENTO DO CAIXA"));
+    auto* layout = new QVBoxLayout(frame.content);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* heading = new QLabel(QStringLiteral("Fechamento do Caixa - Não Fiscal"), frame.content);
+    heading->setObjectName(QStringLiteral("LabelTitulo"));
+    layout->addWidget(heading);
+
+    auto* fields = new QHBoxLayout;
+    auto* caixaBox = new QVBoxLayout;
+    caixaBox->addWidget(new QLabel(QStringLiteral("Numero do caixa"), frame.content));
+    auto* caixaRow = new QHBoxLayout;
+    m_caixa = numberField(QStringLiteral("EditCaixa"), QStringLiteral("0"), frame.content);
+    auto* pick = new QToolButton(frame.content);
+    pick->setObjectName(QStringLiteral("BtVerCaixa"));
+    pick->setText(QStringLiteral("..."));
+    caixaRow->addWidget(m_caixa);
+    caixaRow->addWidget(pick);
+    caixaBox->addLayout(caixaRow);
+    auto* terminalBox = new QVBoxLayout;
+    terminalBox->addWidget(new QLabel(QStringLiteral("Numero do terminal"), frame.content));
+    m_terminal = numberField(QStringLiteral("EditTerminal"), QString::number(TerminalNumber), frame.content);
+    terminalBox->addWidget(m_terminal);
+    fields->addLayout(caixaBox);
+    fields->addLayout(terminalBox);
+    layout->addLayout(fields);
+
+    auto* tipo = new QGroupBox(QStringLiteral("| Tipo de relatório |"), frame.content);
+    tipo->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* tipoLayout = new QVBoxLayout(tipo);
+    m_resumido = new QRadioButton(QStringLiteral("1- Rel. Resumido 40 colunas"), tipo);
+    m_resumido->setObjectName(QStringLiteral("RadioResumido"));
+    m_completo = new QRadioButton(QStringLiteral("2- Rel. Completo 40 Colunas"), tipo);
+    m_completo->setObjectName(QStringLiteral("RadioCompleto"));
+    m_resumido->setChecked(true);
+    tipoLayout->addWidget(m_resumido);
+    tipoLayout->addWidget(m_completo);
+    layout->addWidget(tipo);
+
+    m_visualizar = new QCheckBox(QStringLiteral("    Visualizar Relatório"), frame.content);
+    m_visualizar->setObjectName(QStringLiteral("CheckVisualizar"));
+    layout->addWidget(m_visualizar);
+
+    auto* buttons = new QHBoxLayout;
+    m_voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
+    m_voltar->setObjectName(QStringLiteral("BtVoltar"));
+    m_voltar->setAutoDefault(false);
+    m_gerar = new QPushButton(QStringLiteral("GERAR RELATÓRIO"), frame.content);
+    m_gerar->setObjectName(QStringLiteral("BtGerar"));
+    m_gerar->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(m_voltar);
+    buttons->addWidget(m_gerar);
+    layout->addLayout(buttons);
+
+    m_caixa->installEventFilter(this);
+    m_terminal->installEventFilter(this);
+    connect(pick, &QToolButton::clicked, this, &TFormFecha::pickRegister);
+    connect(m_gerar, &QPushButton::clicked, this, &TFormFecha::gerar);
+    connect(m_voltar, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            reject();
+    });
+    resize(420, 330);
+    suggestRegister();
+}
+
+void TFormFecha::suggestRegister()
+{
+    try {
+        const auto row = m_main.queryFirst(QStringLiteral("select first 1 CAIXA from FATURA order by CAIXA desc"));
+        if (row && row->at(0).toInt() > 0)
+            m_caixa->setText(QString::number(row->at(0).toInt()));
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const fb::Error*>(&e);
+        QMessageBox::warning(this, QStringLiteral("Atenção"),
+                             QStringLiteral("Não foi possível sugerir o último caixa.\r\n") +
+                                 (db ? db->message() : QString::fromUtf8(e.what())));
+    }
+}
+
+void TFormFecha::pickRegister()
+{
+    TFormVerCaixa picker(m_main, this);
+    picker.exec();
+    const auto n = positive(QString::number(picker.caixaSelecionado()).left(5));
+    if (n)
+        m_caixa->setText(QString::number(*n));
+}
+
+bool TFormFecha::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_caixa || watched == m_terminal) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            gerar();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormFecha::warn(const QString& text, QLineEdit* field)
+{
+    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    field->setFocus();
+    field->selectAll();
+}
+
+void TFormFecha::gerar()
+{
+    if (m_busy)
+        return;
+    const auto caixa = positive(m_caixa->text());
+    if (!caixa) {
+        warn(QStringLiteral("Informe um número de caixa válido."), m_caixa);
+        return;
+    }
+    const auto terminal = positive(m_terminal->text());
+    if (!terminal) {
+        warn(QStringLiteral("Informe um número de terminal válido."), m_terminal);
+        return;
+    }
+
+    m_busy = true;
+    m_gerar->setEnabled(false);
+    m_voltar->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        m_busy = false;
+        m_gerar->setEnabled(true);
+        m_voltar->setEnabled(true);
+    });
+    const auto failed = [this](const QString& error) {
+        QMessageBox::critical(this, QStringLiteral("Erro"),
+                              QStringLiteral("Não foi possível gerar o fechamento do caixa.\r\n") + error);
+    };
+
+    const bool complete = m_completo->isChecked();
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    QStringList lines;
+    try {
+        // The local database holds this terminal's openings only: another
+        // terminal's register of the same number is a different register.
+        pos::CashOpening opening;
+        if (*terminal == TerminalNumber)
+            opening = pos::readCashOpening(m_local, *caixa);
+        pos::CashReportFigures figures =
+            RunWithWaitWindow(QStringLiteral("Gerando o relatorio de estoque atual..."), m_main.settings(),
+                              [&](fb::Connection& db) {
+                                  return pos::readCashReportFigures(db, *caixa, *terminal, complete, now.date());
+                              });
+        figures.opening = opening;
+        lines = pos::cashReportText(figures, pos::CashReportCompany::fromSession(), complete, now);
+    } catch (const fb::Error& e) {
+        failed(e.message());
+        return;
+    } catch (const std::exception& e) {
+        failed(QString::fromUtf8(e.what()));
+        return;
+    }
+    // A port or printer that fails is reported and the report stays in the viewer.
+    PrintTextOrView(TextPrintout::CashMovementReport, lines, failed, {m_visualizar->isChecked(), this});
+}
+
+void TFormFecha::done(int result)
+{
+    if (m_busy)
+        return;
+    QDialog::done(result);
+}
+
+void registerCashReportWindows()
+{
+    WindowRegistry::add(QStringLiteral("TFormFecha"), [](QWidget* parent) {
+        TFormFecha form(Logon->Conecta, Logon->ConLocal, parent);
+        form.exec();
+    });
+}
+
+void openCashReportFromBillingScreen(QWidget* parent)
+{
+    TFormFecha form(Logon->Conecta, Logon->ConLocal, parent);
+    form.exec();
+}
