@@ -2,8 +2,10 @@
 
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitBalcao.h"
+#include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
+#include "pos/UnitFecha.h"
 
 void registerPosWindows()
 {
@@ -13,4 +15,6 @@ void registerPosWindows()
     });
     registerTillWindows();
     registerCounterWindows();
+    registerCancelWindows();
+    registerCashReportWindows();
 }
