@@ -1,0 +1,173 @@
+#include "pos/UnitFatura.h"
+#include "pos/UnitFecVenPraz.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/text/SettingsFile.h"
+#include "support/ModalWatcher.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace testing_support;
+
+namespace {
+
+void focusEvent(QWidget* field, QEvent::Type type)
+{
+    QFocusEvent e(type, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &e);
+}
+
+// A customer with a credit limit buys on the billing screen and pays in
+// three monthly instalments through F11.
+class CreditJourney : public ::testing::Test {
+protected:
+    CreditJourney()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedUser = SessionUser;
+        savedTerminal = TerminalNumber;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionUser = QStringLiteral("CAIXA1");
+        TerminalNumber = 3;
+    }
+    ~CreditJourney() override
+    {
+        AppPaths::setBaseFolder(savedBase);
+        SessionUser = savedUser;
+        TerminalNumber = savedTerminal;
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher{QStringLiteral("SIM")};
+    QString savedBase, savedUser;
+    int savedTerminal = 0;
+};
+
+TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
+{
+    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
+                                  {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Nao Imprimir", "10", "EDIT6", "Nao",
+                                   "N", "LPT1", "0", "1", "10", "N"}));
+    for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"}})
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
+                     {{QStringLiteral("ID"), cd},
+                      {QStringLiteral("CD"), cd},
+                      {QStringLiteral("NOME"), QString::fromLatin1(nome)},
+                      {QStringLiteral("BX"), QString::fromLatin1(bx)}});
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
+                                "VALUES (1, 1, 'CONSUMIDOR', 'N', 0)"));
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
+                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', :L)"),
+                 {{QStringLiteral("L"), money("500,00")}});
+    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE, "
+                                "ATIVAPROM, GRADE, BALANCA) VALUES (1, '000123', 'PANELA INOX', 45, 45, 45, 20, 'UN', "
+                                "'N', 'N', 'N')"));
+    main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 9"));
+    // Register 8 of this terminal is open.
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
+    local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+
+    TFormFatura form(main, local, sale);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.OpenCashNumber, 8);
+
+    // Customer 7 and the carnê payment form.
+    form.Cliente->setText(QStringLiteral("7"));
+    focusEvent(form.Cliente, QEvent::FocusOut);
+    EXPECT_EQ(form.Label25->text(), QStringLiteral("500,00"));
+    form.fpagto->setText(QStringLiteral("4"));
+    focusEvent(form.fpagto, QEvent::FocusOut);
+
+    // Two pans.
+    form.Edit1->setFocus();
+    typeText(form.Edit1, QStringLiteral("2*123"));
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(form.Label27->text(), QStringLiteral("90,00"));
+
+    QString handedAmount, handedCustomer;
+    watcher.handle(QStringLiteral("FormFecVenPraz"), [&](QWidget* w) {
+        auto* close = static_cast<TFormFecVenPraz*>(w);
+        handedAmount = close->Label16->text();
+        handedCustomer = close->Edit24->text();
+        QTimer::singleShot(0, close, [close] {
+            focusEvent(close->ComboBox3, QEvent::FocusIn);
+            close->ComboBox3->setCurrentIndex(close->ComboBox3->findText(QStringLiteral("04-CARNE")));
+            focusEvent(close->ComboBox3, QEvent::FocusOut);
+            close->ComboBox1->setCurrentIndex(close->ComboBox1->findText(QStringLiteral("03")));
+            close->Edit1->setText(QStringLiteral("30"));
+            close->BitBtn3->click();
+            close->BitBtn6->click();
+        });
+    });
+    QTest::keyClick(form.Edit1, Qt::Key_F11);
+
+    EXPECT_EQ(handedAmount, QStringLiteral("90,00"));
+    EXPECT_EQ(handedCustomer.trimmed(), QStringLiteral("7"));
+
+    const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, VALOR, CAIXA, TERMINAL FROM FATURA"));
+    ASSERT_TRUE(fat) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(fat->at(0).toLongLong(), 80010);
+    EXPECT_EQ(fat->at(1).toCurrency(), money("90,00"));
+    EXPECT_EQ(fat->at(2).toInt(), 8);
+    EXPECT_EQ(fat->at(3).toInt(), 3);
+
+    // Three open receivables of 30,00, a month apart, all under the sale.
+    const fb::Rows rows = main.query(
+        QStringLiteral("SELECT DUPLICATA, VENCIMENTO, BAIXA, VALOR, CODIGO, NFISCAL, CAIXA, TERMINAL FROM RECARQ ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3u);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const fb::Row& r = rows[size_t(i)];
+        EXPECT_TRUE(r["DUPLICATA"].toString().startsWith(QStringLiteral("04.")));
+        EXPECT_EQ(r["VENCIMENTO"].toDate(), today.addDays(30 * (i + 1)));
+        EXPECT_TRUE(r["BAIXA"].isNull());
+        EXPECT_EQ(r["VALOR"].toCurrency(), money("30,00"));
+        EXPECT_EQ(r["CODIGO"].toInt(), 7);
+        EXPECT_EQ(r["NFISCAL"].toLongLong(), 80010);
+        EXPECT_EQ(r["CAIXA"].toInt(), 8);
+        EXPECT_EQ(r["TERMINAL"].toInt(), 3);
+    }
+    const auto stock = main.queryFirst(
+        QStringLiteral("SELECT CODIGO, SAIDA, NFISCAL FROM ESTFIC WHERE CAIXA = 8 AND TERMINAL = 3"));
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->at(0).toString(), QStringLiteral("000123"));
+    EXPECT_EQ(stock->at(1).toCurrency(), money("2"));
+    EXPECT_EQ(stock->at(2).toLongLong(), 80010);
+
+    // The screen is ready for the next sale, and the customer's credit left reflects the debt.
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_EQ(form.Label27->text().trimmed(), QStringLiteral("0,00"));
+    form.Cliente->setText(QStringLiteral("7"));
+    focusEvent(form.Cliente, QEvent::FocusOut);
+    EXPECT_EQ(form.Label25->text(), QStringLiteral("410,00"));
+}
+
+} // namespace
