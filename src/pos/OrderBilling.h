@@ -1,0 +1,95 @@
+#pragma once
+
+#include "foundation/TabPedido.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+// Billing a programmed order or a quote typed as "*" + its number at the
+// billing screen. Nothing here touches a widget: the screen passes what it
+// has and applies what comes back.
+//
+// The order is claimed with a conditional update inside the same transaction
+// that reads its header, lines and products, so two terminals can never both
+// load it, and an error while reading leaves the order unbilled.
+namespace orderbilling {
+
+// Messages, shown by the caller with ShowMessageDialog, title "ATENÇÃO", type "1".
+QString cashClosedMessage();     // " Caixa Fechado, Abrir caixa primeiro  "
+QString notFoundMessage();       // "  Pedido não Localizado...   "
+QString alreadyBilledMessage();  // "  Pedido ja Faturado   "
+// Another terminal claimed the order between this terminal's read and its claim.
+QString billedElsewhereMessage();
+// The order's discount (ORCAPED.CODIGO) is not a percentage between 0 and 100.
+QString invalidDiscountMessage();
+
+enum class Outcome {
+    Billed,           // lines and parties below are to be applied; the order is flagged "X"
+    CashClosed,       // nothing read or changed
+    NotFound,         // nothing changed
+    AlreadyBilled,    // nothing changed
+    BilledElsewhere,  // nothing changed: another terminal got it first
+    InvalidDiscount,  // nothing changed: the order is left unbilled
+};
+
+// "*25" → 25. The text after "*" (at most 14 characters) as a whole number;
+// anything else (letters, blanks, out of range) is 0, which finds no order.
+std::int64_t orderNumberOf(const QString& codeText);
+
+// The order's discount from ORCAPED.CODIGO: 0 when it equals the order's ID.
+// nullopt when it is not a percentage from 0 to 100 (an order caught while
+// being created, or a corrupt row), which would give negative prices.
+std::optional<std::int64_t> discountPercentOf(std::int64_t id, std::optional<std::int64_t> codigo);
+
+// VALOR less `percent` per cent, rounded to cents; VALOR as stored when 0.
+Currency discountedPrice(Currency valor, std::int64_t percent);
+
+struct BilledOrder {
+    Outcome outcome = Outcome::NotFound;
+    QString message;            // empty when Billed; else the text to show
+
+    std::int64_t number = 0;    // → TFormFatura::prevenda
+
+    // Lines to append to TabPedido, in order, already numbered: ID = Linha =
+    // the sale's last Linha + 1, + 2, … . Codigo, Nome, Quantidade, Valor
+    // (discounted, in cents), SEMDESCONTO (list price of the chosen table; 0 for
+    // a product not found), Vendedor, GCOL and GROW are set; the rest is empty.
+    std::vector<PedidoLine> lines;
+
+    // The screen's fields to take over.
+    QString cliente;            // → Cliente: the customer's code, "01" when not found
+    QString nomeCliente;        // → NomeCliente: its name, "CONSUMIDOR" when not found
+    QString vendedor;           // → Vendedor: the seller's code, "01" when not found
+    QString nomeVendedor;       // → NomeVendedor: its name, "VENDEDOR" when not found
+    QString fpagto;             // → fpagto: characters 1-2 of ORCAPED.PRAZO
+    QString nomeFpagto;         // → Nomefpagto: characters 4-23 of PRAZO, trimmed
+    QString sellerText;         // → the hidden seller field Edit4: ORCAPED.VENDEDOR as text ("0" when empty)
+};
+
+// The "*" + number handler (SpeedButton14).
+//   main            the main database connection (Conecta)
+//   codeText        the code field Edit1 as typed, "*" included
+//   openCashNumber  this terminal's open register (TFormFatura::OpenCashNumber); 0 → CashClosed
+//   sale            the current sale, read only for its last Linha
+//   priceTableIndex RadioGroup1's choice (0, 1, 2) for SEMDESCONTO, the same
+//                   columns item entry uses (VALOR, VALOR1, VALOR2)
+// On Billed the caller appends `lines` to TabPedido (appendTo), sets the fields
+// above and prevenda, recomputes the gross total Label2 from TabPedido
+// (Quantidade × Valor of every line), empties Edit1 and Edit3, sets Edit2 to
+// "1" and focuses Edit1. On any other outcome it shows `message` and changes
+// nothing. Database errors are thrown (fb::Error) with the order left unbilled.
+BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber,
+                              const TabPedido& sale, int priceTableIndex);
+
+// Appends a billed order's lines to the sale.
+void appendTo(TabPedido& sale, const BilledOrder& order);
+
+} // namespace orderbilling

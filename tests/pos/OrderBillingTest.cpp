@@ -1,0 +1,278 @@
+#include "pos/OrderBilling.h"
+
+#include "foundation/TabPedido.h"
+#include "platform/firebird/Error.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+
+using namespace testing_support;
+using namespace orderbilling;
+
+namespace {
+
+class OrderBilling : public ::testing::Test {
+protected:
+    OrderBilling() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), main(settingsFor(path))
+    {
+        for (const char* table : {"CLIENTES", "VENDEDOR", "PRODUTOS", "ORCAPED", "ORCAITEM"})
+            main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'MARIA DAS DORES')"));
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 4, 'ANA')"));
+        product(1, "100", "10,00", "11,50", "9,75");
+        product(2, "200", "3,33", "3,50", "3,10");
+        product(3, "300", "1,25", "1,40", "1,20");
+    }
+
+    void product(int id, const char* code, const char* valor, const char* valor1, const char* valor2)
+    {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, VALOR3) "
+                                    "VALUES (:I, :C, :N, :V, :V1, :V2, 99)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QStringLiteral("PRODUTO ") + QString::fromLatin1(code)},
+                      {QStringLiteral("V"), money(valor)},
+                      {QStringLiteral("V1"), money(valor1)},
+                      {QStringLiteral("V2"), money(valor2)}});
+    }
+
+    // An order as the order forms leave it: CODIGO = ID unless a discount was given.
+    void order(int id, std::optional<int> codigo, std::optional<int> seller, std::optional<int> customer,
+               const fb::Value& prazo)
+    {
+        auto opt = [](std::optional<int> v) { return v ? fb::Value(*v) : fb::Value::null(); };
+        main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, VENDEDOR, CODCLIENTE, PRAZO) "
+                                    "VALUES (:I, :C, :V, :K, :P)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("C"), opt(codigo)},
+                      {QStringLiteral("V"), opt(seller)},
+                      {QStringLiteral("K"), opt(customer)},
+                      {QStringLiteral("P"), prazo}});
+    }
+
+    void item(int id, int orca, const char* code, const char* qty, const char* valor, int gcol = 0, int grow = 0)
+    {
+        main.execute(QStringLiteral("INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW) "
+                                    "VALUES (:I, :O, :C, :N, :Q, :V, :GC, :GR)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("O"), orca},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QStringLiteral("ITEM ") + QString::fromLatin1(code)},
+                      {QStringLiteral("Q"), money(qty)},
+                      {QStringLiteral("V"), money(valor)},
+                      {QStringLiteral("GC"), gcol},
+                      {QStringLiteral("GR"), grow}});
+    }
+
+    // Three lines ordered 100, 200, 300 and one product no longer registered.
+    void standardOrder(int id, std::optional<int> codigo)
+    {
+        order(id, codigo, 4, 7, QStringLiteral("02-CARTAO DE CREDITO"));
+        item(id * 10 + 3, id, "100", "2", "10,00", 1, 2);
+        item(id * 10 + 1, id, "200", "1", "3,33");
+        item(id * 10 + 2, id, "300", "3", "1,25");
+        item(id * 10 + 4, id, "999", "1", "0,05");
+    }
+
+    QString flag(int id)
+    {
+        const auto row = main.queryFirst(QStringLiteral("SELECT FATURADO FROM ORCAPED WHERE ID = :I"), {{QStringLiteral("I"), id}});
+        return row ? row->at(0).toString() : QStringLiteral("<none>");
+    }
+
+    TempDir dir;
+    QString path;
+    fb::Connection main;
+};
+
+} // namespace
+
+TEST(OrderNumber, TextAfterTheStarAsAWholeNumber)
+{
+    const struct {
+        const char* typed;
+        std::int64_t number;
+    } cases[] = {{"*25", 25}, {"*0007", 7}, {"*ABC", 0}, {"*", 0}, {"*12,5", 0}, {"*99999999999", 0},
+                 // Only 14 characters after the star are read.
+                 {"*00000000000001999", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(orderNumberOf(QString::fromLatin1(c.typed)), c.number);
+    }
+}
+
+TEST_F(OrderBilling, OrderLinesBecomeSaleLinesWithTheOrdersDiscount)
+{
+    standardOrder(25, 25); // no discount
+    standardOrder(26, 10); // ten per cent off every line
+
+    const struct {
+        int order;
+        int priceTable;
+        int linesAlreadyInSale;
+        // Expected per order line, in ORCAITEM.ID order: 200, 300, 100, 999.
+        const char* valor[4];
+        const char* list[4];
+    } cases[] = {
+        {25, 0, 0, {"3,33", "1,25", "10,00", "0,05"}, {"3,33", "1,25", "10,00", "0"}},
+        // 3,33 → 2,997 and 1,25 → 1,125 round half away from zero; 0,05 → 0,045 → 0,05.
+        {26, 2, 3, {"3,00", "1,13", "9,00", "0,05"}, {"3,10", "1,20", "9,75", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        TabPedido sale;
+        for (int i = 1; i <= c.linesAlreadyInSale; ++i) {
+            PedidoLine l;
+            l.ID = l.Linha = i;
+            l.Codigo = QStringLiteral("100");
+            l.Quantidade = money("1");
+            l.Valor = money("10,00");
+            sale.append(l);
+        }
+
+        const BilledOrder r = billOrderByNumber(main, QStringLiteral("*%1").arg(c.order), 1, sale, c.priceTable);
+        ASSERT_EQ(r.outcome, Outcome::Billed) << r.message.toStdString();
+        EXPECT_TRUE(r.message.isEmpty());
+        EXPECT_EQ(r.number, c.order);
+        EXPECT_EQ(r.cliente, QStringLiteral("7"));
+        EXPECT_EQ(r.nomeCliente, QStringLiteral("MARIA DAS DORES"));
+        EXPECT_EQ(r.vendedor, QStringLiteral("4"));
+        EXPECT_EQ(r.nomeVendedor, QStringLiteral("ANA"));
+        EXPECT_EQ(r.sellerText, QStringLiteral("4"));
+        EXPECT_EQ(r.fpagto, QStringLiteral("02"));
+        EXPECT_EQ(r.nomeFpagto, QStringLiteral("CARTAO DE CREDITO"));
+
+        const char* codes[] = {"200", "300", "100", "999"};
+        const char* quantities[] = {"1", "3", "2", "1"};
+        ASSERT_EQ(r.lines.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const PedidoLine& l = r.lines[size_t(i)];
+            EXPECT_EQ(l.Linha, c.linesAlreadyInSale + i + 1);
+            EXPECT_EQ(l.ID, l.Linha);
+            EXPECT_EQ(l.Codigo, QString::fromLatin1(codes[i]));
+            EXPECT_EQ(l.Nome, QStringLiteral("ITEM ") + QString::fromLatin1(codes[i]));
+            EXPECT_EQ(l.Quantidade, money(quantities[i]));
+            EXPECT_EQ(l.Valor, money(c.valor[i]));
+            EXPECT_EQ(l.SEMDESCONTO, money(c.list[i]));
+            EXPECT_EQ(l.Vendedor, 4);
+        }
+        EXPECT_EQ(r.lines[2].GCOL, 1);
+        EXPECT_EQ(r.lines[2].GROW, 2);
+
+        appendTo(sale, r);
+        ASSERT_EQ(sale.count(), c.linesAlreadyInSale + 4);
+        for (int i = 0; i < sale.count(); ++i)
+            EXPECT_EQ(sale.lines()[size_t(i)].Linha, i + 1);
+        EXPECT_EQ(flag(c.order), QStringLiteral("X"));
+    }
+}
+
+TEST_F(OrderBilling, UnknownSellerAndCustomerFallBackToTheDefaults)
+{
+    order(30, 30, std::nullopt, 55, fb::Value::null());
+    item(301, 30, "100", "1", "10,00");
+
+    const BilledOrder r = billOrderByNumber(main, QStringLiteral("*30"), 1, TabPedido(), 0);
+    ASSERT_EQ(r.outcome, Outcome::Billed);
+    EXPECT_EQ(r.vendedor, QStringLiteral("01"));
+    EXPECT_EQ(r.nomeVendedor, QStringLiteral("VENDEDOR"));
+    EXPECT_EQ(r.sellerText, QStringLiteral("0"));
+    EXPECT_EQ(r.cliente, QStringLiteral("01"));
+    EXPECT_EQ(r.nomeCliente, QStringLiteral("CONSUMIDOR"));
+    EXPECT_TRUE(r.fpagto.isEmpty());
+    EXPECT_TRUE(r.nomeFpagto.isEmpty());
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].Linha, 1);
+    EXPECT_EQ(r.lines[0].Vendedor, 0);
+}
+
+TEST_F(OrderBilling, RefusedOrdersChangeNothing)
+{
+    standardOrder(40, 40);
+    standardOrder(41, 41);
+    order(42, 98989898, 4, 7, QStringLiteral("01-DINHEIRO")); // caught while being created
+    item(421, 42, "100", "1", "10,00");
+    order(43, -5, 4, 7, QStringLiteral("01-DINHEIRO"));
+    item(431, 43, "100", "1", "10,00");
+    ASSERT_EQ(billOrderByNumber(main, QStringLiteral("*41"), 1, TabPedido(), 0).outcome, Outcome::Billed);
+
+    const struct {
+        const char* typed;
+        int openCash;
+        Outcome outcome;
+        QString message;
+        int order;         // whose flag is checked afterwards
+        const char* flagAfter;
+    } cases[] = {
+        {"*40", 0, Outcome::CashClosed, QStringLiteral(" Caixa Fechado, Abrir caixa primeiro  "), 40, ""},
+        {"*999", 1, Outcome::NotFound, QStringLiteral("  Pedido não Localizado...   "), 40, ""},
+        {"*ABC", 1, Outcome::NotFound, QStringLiteral("  Pedido não Localizado...   "), 40, ""},
+        {"*41", 1, Outcome::AlreadyBilled, QStringLiteral("  Pedido ja Faturado   "), 41, "X"},
+        {"*42", 1, Outcome::InvalidDiscount, invalidDiscountMessage(), 42, ""},
+        {"*43", 1, Outcome::InvalidDiscount, invalidDiscountMessage(), 43, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TabPedido sale;
+        const BilledOrder r = billOrderByNumber(main, QString::fromLatin1(c.typed), c.openCash, sale, 0);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_TRUE(r.cliente.isEmpty());
+        appendTo(sale, r);
+        EXPECT_TRUE(sale.isEmpty());
+        EXPECT_EQ(flag(c.order), QString::fromLatin1(c.flagAfter));
+    }
+}
+
+TEST_F(OrderBilling, AnErrorWhileReadingLeavesTheOrderUnbilled)
+{
+    standardOrder(50, 50);
+    // Without its product table the line look-ups fail after the claim.
+    main.clearStatementCache();
+    main.execute(QStringLiteral("DROP TABLE PRODUTOS"));
+    EXPECT_THROW(billOrderByNumber(main, QStringLiteral("*50"), 1, TabPedido(), 0), fb::Error);
+    EXPECT_EQ(flag(50), QString());
+}
+
+TEST_F(OrderBilling, TwoTerminalsClaimingTheSameOrderOnlyOneGetsIt)
+{
+    constexpr int rounds = 6;
+    for (int id = 1; id <= rounds; ++id)
+        standardOrder(60 + id, 60 + id);
+
+    fb::Connection terminalA(settingsFor(path));
+    fb::Connection terminalB(settingsFor(path));
+    terminalA.connect();
+    terminalB.connect();
+
+    for (int id = 61; id <= 60 + rounds; ++id) {
+        SCOPED_TRACE(id);
+        const QString typed = QStringLiteral("*%1").arg(id);
+        BilledOrder a, b;
+        std::latch start(2);
+        auto claim = [&](fb::Connection& db, BilledOrder& out) {
+            start.arrive_and_wait();
+            out = billOrderByNumber(db, typed, 1, TabPedido(), 0);
+        };
+        std::thread ta(claim, std::ref(terminalA), std::ref(a));
+        std::thread tb(claim, std::ref(terminalB), std::ref(b));
+        ta.join();
+        tb.join();
+
+        ASSERT_NE(a.outcome == Outcome::Billed, b.outcome == Outcome::Billed) << "exactly one terminal bills it";
+        const BilledOrder& winner = a.outcome == Outcome::Billed ? a : b;
+        const BilledOrder& loser = a.outcome == Outcome::Billed ? b : a;
+        EXPECT_EQ(winner.lines.size(), 4u);
+        EXPECT_TRUE(loser.lines.empty());
+        EXPECT_TRUE(loser.outcome == Outcome::AlreadyBilled || loser.outcome == Outcome::BilledElsewhere)
+            << int(loser.outcome);
+        EXPECT_TRUE(loser.message.contains(QStringLiteral("Pedido ja Faturado"))) << loser.message.toStdString();
+        EXPECT_EQ(flag(id), QStringLiteral("X"));
+    }
+}
