@@ -6,6 +6,7 @@
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
 #include "pos/UnitFecha.h"
+#include "pos/UnitListSang.h"
 
 void registerPosWindows()
 {
@@ -17,4 +18,5 @@ void registerPosWindows()
     registerCounterWindows();
     registerCancelWindows();
     registerCashReportWindows();
+    registerListingWindows();
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/ReportHouse.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace fb {
+class Connection;
+}
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+class QVBoxLayout;
+
+// A range of cash-register numbers, both ends included.
+struct RegisterRange {
+    int inicial = 0;
+    int final = 0;
+};
+
+// The lowest and highest CAIXA of `table` on `db`; 0 where the table has none.
+RegisterRange registerRangeOf(fb::Connection& db, const QString& table);
+
+// The parameter form the register listings share: "Caixa inicial" "até"
+// "Caixa final" with a picker each, a status line and the two buttons. The
+// listing adds its own choice under the range and runs its report.
+class RegisterRangeForm : public QDialog {
+    Q_OBJECT
+public:
+    // The validated range; warns and focuses the field otherwise.
+    std::optional<RegisterRange> validatedRange();
+    // "GERAR RELATÓRIO".
+    virtual void gerar() = 0;
+
+    QString statusText() const;
+
+protected:
+    struct Texts {
+        QString objectName, caption, heading, instruction;
+    };
+    RegisterRangeForm(const Texts& texts, QWidget* parent);
+
+    // Where the listing puts its own choice.
+    QVBoxLayout* choiceLayout() const { return m_choices; }
+    QWidget* content() const { return m_content; }
+    void setRange(const RegisterRange& range);
+    void setStatus(const QString& text);
+    // Runs the report the listing's way, with the status lines around it.
+    HouseRunResult runReport(HouseRun run, const QString& consulting);
+
+    QLineEdit* m_inicial = nullptr;
+    QLineEdit* m_final = nullptr;
+    QPushButton* m_gerar = nullptr;
+
+private:
+    void pick(QLineEdit* field);
+
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_choices = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+enum class WithdrawalKind { All, Withdrawals, TopUps };
+
+// The withdrawal and top-up listing's statement, with the kind's line.
+QString withdrawalListingStatement(WithdrawalKind kind);
+// Runs it on the shared query Pesquisa.
+report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind);
+
+// "Sangrias e reforços de caixa": the range and the kind of movement, previewed
+// through TFormListSangQui.
+class TFormListSang : public RegisterRangeForm {
+    Q_OBJECT
+public:
+    explicit TFormListSang(QWidget* parent = nullptr);
+
+    void gerar() override;
+    WithdrawalKind kind() const;
+    void done(int result) override;
+
+private:
+    QComboBox* m_tipo = nullptr;
+};
+
+// Registers the listing windows of the ribbon's cash reports under their
+// class names (the ribbon applies their access rules first).
+void registerListingWindows();
