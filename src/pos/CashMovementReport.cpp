@@ -1,4 +1,5 @@
 #include "pos/CashMovementReport.h"
+#include "pos/SaleWriter.h"
 
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -83,15 +84,14 @@ CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int ter
         // find them), but the kit's own row already holds what was charged:
         // counting them again would inflate the sales.
         main.forEach(
-            QStringLiteral(
-                "select E.CODIGO, coalesce(P.NOME, K.NOME, E.CODIGO) as PRODUTO, "
-                "sum(coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) as QUANT, "
-                "sum((coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) * coalesce(E.VALOR, 0)) as TOTAL "
-                "from ESTFIC E left join PRODUTOS P on P.CODIGO = E.CODIGO "
-                "left join KITMASTER K on ('/' || K.CODIGO) = E.CODIGO "
-                "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL > 0 "
-                "and not (coalesce(E.HISTORICO, '') starting with 'KIT: ' and E.CODIGO not starting with '/') "
-                "group by E.CODIGO, P.NOME, K.NOME order by 2"),
+            QStringLiteral("select E.CODIGO, coalesce(P.NOME, K.NOME, E.CODIGO) as PRODUTO, "
+                           "sum(coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) as QUANT, "
+                           "sum((coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) * coalesce(E.VALOR, 0)) as TOTAL "
+                           "from ESTFIC E left join PRODUTOS P on P.CODIGO = E.CODIGO "
+                           "left join KITMASTER K on ('/' || K.CODIGO) = E.CODIGO "
+                           "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL > 0 and not ") +
+                QLatin1String(pos::kKitComponentRow) +
+                QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2"),
             both, [&](const fb::Row& r) {
                 CashReportFigures::Product p{r.at(1).toString(), r.at(2).toCurrency(),
                                              r.at(3).toCurrency().roundedToCents()};

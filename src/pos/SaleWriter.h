@@ -175,4 +175,12 @@ void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale);
 // "A venda não foi concluída. Nenhum lançamento local foi mantido." + line end + the error.
 QString saleNotConcludedMessage(const QString& error);
 
+// SQL condition true for a kit component's stock row (alias `E`). Components
+// carry the sale's number so that a cancellation finds them, but readers that
+// list what was sold must leave them out: the kit's own row already counts.
+// The credit close may put its discount tag in front of the history.
+inline constexpr const char* kKitComponentRow =
+    "(E.CODIGO not starting with '/' and (coalesce(E.HISTORICO, '') starting with 'KIT: ' "
+    "or coalesce(E.HISTORICO, '') like 'DSC:%KIT: %'))";
+
 } // namespace pos

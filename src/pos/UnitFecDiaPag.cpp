@@ -1,4 +1,5 @@
 #include "pos/UnitFecDiaPag.h"
+#include "pos/SaleWriter.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/Login.h"
@@ -88,8 +89,8 @@ std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Conn
         // The ledger rows of this sale only: its number, register and terminal.
         main.forEach(QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E "
                                     "left join PRODUTOS P on E.CODIGO = P.CODIGO "
-                                    "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL "
-                                    "order by E.ID"),
+                                    "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
+                         QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID"),
                      {{QStringLiteral("NOTA"), nota}, {QStringLiteral("CAIXA"), caixa},
                       {QStringLiteral("TERMINAL"), terminal}},
                      [&sale](const fb::Row& row) {
