@@ -24,6 +24,28 @@
 #include "pos/SaleHandOff.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitVendaRapida.h"
+#include "foundation/UnitAbrFec.h"
+#include "foundation/UnitLcProd.h"
+#include "foundation/UnitSConfBal.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/FaturaCommands.h"
+#include "pos/ReceiptReprint.h"
+#include "pos/SalePictureChooser.h"
+#include "pos/UnitDesp.h"
+#include "pos/UnitFecha.h"
+#include "pos/UnitImgProd.h"
+#include "pos/UnitLimSangria.h"
+#include "pos/UnitMenComanda.h"
+#include "pos/UnitSangria.h"
+#include "pos/OrderBilling.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTableWidget>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -120,7 +142,8 @@ TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido&
     : QDialog(parent), m_main(main), m_local(local), m_sale(sale)
 {
     setObjectName(QStringLiteral("FormFatura"));
-    setWindowFlags(Qt::Window);
+    // No title bar and no close item: the screen closes through "Sair" only.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setModal(true);
     buildControls();
     formCreate();
@@ -278,36 +301,8 @@ void TFormFatura::buildControls()
                                 QStringLiteral("Cadastros"), QStringLiteral("Configurações"), QStringLiteral("Teclado")})
         m_pages->addTab(new QWidget(m_pages), page);
     right->addWidget(m_pages, 1);
-    SpeedButton59 = named(new QPushButton(QStringLiteral("F10\nDesconto %"), m_pages->widget(0)),
-                          QStringLiteral("SpeedButton59"));
-    SpeedButton59->setAutoDefault(false);
-    SpeedButton10 = named(new QPushButton(QStringLiteral("F3\nFim Rapida"), m_pages->widget(0)),
-                          QStringLiteral("SpeedButton10"));
-    SpeedButton11 = named(new QPushButton(QStringLiteral("F11\nFim prazo"), m_pages->widget(0)),
-                          QStringLiteral("SpeedButton11"));
-    {
-        auto* salesPage = new QGridLayout(m_pages->widget(0));
-        salesPage->addWidget(SpeedButton10, 0, 0);
-        salesPage->addWidget(SpeedButton11, 0, 1);
-        salesPage->addWidget(SpeedButton59, 0, 2);
-        salesPage->setRowStretch(1, 1);
-        salesPage->setColumnStretch(3, 1);
-    }
-    for (QPushButton* b : {SpeedButton10, SpeedButton11})
-        b->setAutoDefault(false);
-    connect(SpeedButton10, &QPushButton::clicked, this, [this] { closeSale(CloseKind::Quick); });
-    connect(SpeedButton11, &QPushButton::clicked, this, [this] { closeSale(CloseKind::Credit); });
 
     // Dialog panels, shown over the screen when their step needs them.
-    m_panel4 = panel(QStringLiteral("Panel4"), m_content);
-    auto* cancel = new QGridLayout(m_panel4);
-    cancel->addWidget(new QLabel(QStringLiteral("CANCELAR ITEM"), m_panel4), 0, 0, 1, 2);
-    cancel->addWidget(named(new QLineEdit(m_panel4), QStringLiteral("Edit16")), 1, 0, 1, 2);
-    cancel->addWidget(named(new QPushButton(QStringLiteral("&Sim"), m_panel4), QStringLiteral("BtCancelaSim")), 2, 0);
-    cancel->addWidget(named(new QPushButton(QStringLiteral("&Não"), m_panel4), QStringLiteral("BtCancelaNao")), 2, 1);
-    m_panel4->hide();
-    m_panel6 = panel(QStringLiteral("Panel6"), m_content);
-    (new QVBoxLayout(m_panel6))->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), m_panel6));
     m_panel14 = panel(QStringLiteral("Panel14"), m_content);
     DBGrid4 = named(new QListWidget(m_panel14), QStringLiteral("DBGrid4"));
     (new QVBoxLayout(m_panel14))->addWidget(DBGrid4);
@@ -365,9 +360,6 @@ void TFormFatura::buildControls()
     connect(fpagto, &QLineEdit::returnPressed, this, [this] { Edit1->setFocus(); });
     for (QLineEdit* e : {Cliente, Vendedor, fpagto})
         e->installEventFilter(this);
-    connect(SpeedButton28, &QPushButton::clicked, this, &TFormFatura::searchCustomer);
-    connect(SpeedButton27, &QPushButton::clicked, this, &TFormFatura::searchSeller);
-    connect(SpeedButton7, &QPushButton::clicked, this, &TFormFatura::searchPaymentForm);
     connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
     // The store's decimal separator is the comma.
     for (QLineEdit* e : {Edit2, Edit3, Edit6, Edit9})
@@ -398,6 +390,8 @@ void TFormFatura::buildControls()
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(1000);
     connect(m_timer2, &QTimer::timeout, this, &TFormFatura::priceLockTick);
+
+    buildCommands();
 }
 
 void TFormFatura::formCreate()
@@ -414,15 +408,11 @@ void TFormFatura::formCreate()
         }
     }
 
-    const QString logo = AppPaths::imagesFolder() + QStringLiteral("/vendas.jpg");
-    if (QFile::exists(logo)) {
-        QPixmap picture;
-        if (picture.load(logo)) // a picture that cannot be read leaves the panel empty
-            m_image1->setPixmap(picture);
-    }
+    // A picture that is missing or cannot be read leaves the panel empty.
+    m_image1->setPixmap(SalePictures::load(SalePictures::logoPath()));
 
     prevenda = 0;
-    m_panel6->hide();
+    Panel6->hide();
     ComboBox4->addItems({QStringLiteral("Nao Imprimir"), QStringLiteral("Visualizar")});
 
     refreshRegisterState();
@@ -457,7 +447,7 @@ void TFormFatura::readSettingsFiles()
     }
     CheckBox1->setToolTip(kCheckBox1Hint);
 
-    m_panel4->move(40, 230);
+    Panel4->move(40, 230);
 
     const QStringList cupom = settingsLines(QStringLiteral("Cupom.INI"), &exists);
     CupomCopy = cupomCopyFrom(cupom);
@@ -563,6 +553,7 @@ void TFormFatura::showEvent(QShowEvent* event)
     Zerar->click();
 
     m_pages->setCurrentIndex(0);
+    refreshCommandButtons();
     loadPriceTableTitles();
     applyPriceLock();
 }
@@ -570,8 +561,8 @@ void TFormFatura::showEvent(QShowEvent* event)
 void TFormFatura::applyHouseLook()
 {
     paintHouseBackground(m_outer, ThemePanelColor);
-    for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(m_panel4),
-                       static_cast<QWidget*>(m_panel6), static_cast<QWidget*>(m_panel14)})
+    for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(Panel4),
+                       static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36), static_cast<QWidget*>(m_panel14)})
         paintHouseBackground(w, ThemeBackgroundColor);
     const QColor dark = darkenColor(ThemeTitleColor, 40);
     for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
@@ -690,15 +681,18 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     // Esc would reject the dialog and drop the sale in progress; the screen is
     // left by its own command only. Enter moves between the fields, each of
     // which handles it; it never presses a default button of the dialog.
+    // The function keys reach the screen whatever field has the focus, since
+    // no field takes them; each clicks its button of the command table.
+    if (const pos::FaturaCommand* c = pos::faturaCommandByKey(event->key());
+        c && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (QPushButton* b = command(c->button); b && b->isEnabled())
+            b->click();
+        else if (b && c->check == pos::FaturaCheck::PriceUnlocked)
+            percentDiscount(); // does nothing itself while the price is locked
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_F3:
-        event->accept();
-        SpeedButton10->click();
-        return;
-    case Qt::Key_F11:
-        event->accept();
-        SpeedButton11->click();
-        return;
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -707,6 +701,16 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void TFormFatura::closeEvent(QCloseEvent* event)
+{
+    // No title bar, no close box: the screen is left through "Sair" only.
+    if (!m_leaving) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TFormFatura::done(int result)
@@ -784,6 +788,15 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
+    if ((watched == CheckBox1 || watched == CheckBox2) && event->type() == QEvent::FocusOut && fieldFocus()) {
+        // Run after the focus has settled: leaving the second box asks for a supervisor.
+        QPointer<QCheckBox> box = static_cast<QCheckBox*>(watched);
+        QTimer::singleShot(0, this, [this, box] {
+            if (box && !m_closed)
+                leaveCheckBox(box);
+        });
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == Edit2) {
         if (event->type() == QEvent::KeyPress && quantityKey(static_cast<QKeyEvent*>(event)))
             return true;
@@ -1735,4 +1748,559 @@ void TFormFatura::closeSale(CloseKind kind)
         Edit1->setFocus();
     }
     zerarClick();
+}
+
+// ---- Commands of the pages, the panels and the keys ------------------------------------
+
+namespace {
+
+QString buttonCaption(const QString& caption)
+{
+    return QString(caption).replace(u'\r', u'\n');
+}
+
+} // namespace
+
+QPushButton* TFormFatura::command(const QString& button) const
+{
+    return findChild<QPushButton*>(button);
+}
+
+QPushButton* TFormFatura::commandButton(const pos::FaturaCommand& c, QWidget* parent)
+{
+    // Buttons built with their fields (the customer searches) are taken as they are.
+    if (QPushButton* existing = command(c.button))
+        return existing;
+    if (c.page.isEmpty())
+        return hiddenButton(c.button, this);
+    auto* b = named(new QPushButton(buttonCaption(c.caption), parent), c.button);
+    b->setAutoDefault(false);
+    // Commands leave the focus where the operator is typing.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void TFormFatura::buildCommands()
+{
+    m_statusBar = panel(QStringLiteral("StatusBar1"), m_content);
+    auto* statusLayout = new QHBoxLayout(m_statusBar);
+    statusLayout->setContentsMargins(4, 2, 4, 2);
+    statusLayout->addStretch(1);
+    static_cast<QBoxLayout*>(m_content->layout())->addWidget(m_statusBar);
+
+    const QStringList pages = pos::faturaPages();
+    QList<QGridLayout*> pageGrids;
+    QList<int> pageCounts;
+    for (int i = 0; i < pages.size(); ++i) {
+        pageGrids << new QGridLayout(m_pages->widget(i));
+        pageCounts << 0;
+    }
+    auto* productButtons = new QHBoxLayout;
+    static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
+    productButtons->addStretch(1);
+
+    for (const pos::FaturaCommand& c : pos::faturaCommands()) {
+        const int page = pages.indexOf(c.page);
+        QWidget* parent = page >= 0                              ? m_pages->widget(page)
+                          : c.page == QLatin1String("Status")  ? m_statusBar
+                          : c.page == QLatin1String("Produto") ? m_productPanel
+                          : c.page == QLatin1String("Logo")    ? m_logoPanel
+                                                               : static_cast<QWidget*>(this);
+        QPushButton* b = commandButton(c, parent);
+        if (page >= 0) {
+            pageGrids[page]->addWidget(b, 0, pageCounts[page]++);
+        } else if (c.page == QLatin1String("Status")) {
+            statusLayout->addWidget(b);
+        } else if (c.page == QLatin1String("Produto")) {
+            productButtons->addWidget(b);
+        } else if (c.page == QLatin1String("Logo")) {
+            m_logoPanel->layout()->addWidget(b);
+        }
+        if (c.button == QLatin1String("SpeedButton34")) {
+            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
+        } else if (c.button == QLatin1String("SpeedButton2")) {
+            b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+            b->setToolTip(QStringLiteral("Alterar logo da empresa"));
+        }
+        const QString name = c.button;
+        connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
+    }
+    for (int i = 0; i < pageGrids.size(); ++i) {
+        pageGrids[i]->setRowStretch(1, 1);
+        pageGrids[i]->setColumnStretch(pageCounts[i], 1);
+    }
+
+    SpeedButton10 = command(QStringLiteral("SpeedButton10"));
+    SpeedButton11 = command(QStringLiteral("SpeedButton11"));
+    SpeedButton16 = command(QStringLiteral("SpeedButton16"));
+    SpeedButton59 = command(QStringLiteral("SpeedButton59"));
+    SpeedButton3 = command(QStringLiteral("SpeedButton3"));
+    BitBtn1 = command(QStringLiteral("BitBtn1"));
+    BitBtn3 = command(QStringLiteral("BitBtn3"));
+
+    const auto openThen = [this](const QString& window, std::function<void()> after) {
+        return [this, window, after] {
+            openRegistered(window);
+            if (after)
+                after();
+        };
+    };
+    const auto retOrca = [this] { BtRetOrca->click(); };
+    m_actions = {
+        {QStringLiteral("SpeedButton10"), [this] { closeSale(CloseKind::Quick); }},
+        {QStringLiteral("SpeedButton11"), [this] { closeSale(CloseKind::Credit); }},
+        {QStringLiteral("SpeedButton16"), [this] { cancelItem(); }},
+        {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"), {})},
+        {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
+        {QStringLiteral("SpeedButton17"), [this] { openCloseRegister(); }},
+        {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local); }},
+        {QStringLiteral("SpeedButton19"),
+         [this] {
+             TFormFecha report(m_main, m_local, this);
+             report.exec();
+         }},
+        {QStringLiteral("SpeedButton79"), openThen(QStringLiteral("TFormFecDiaPag"), {})},
+        {QStringLiteral("SpeedButton20"), [this] { withdrawals(); }},
+        {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, this); }},
+        {QStringLiteral("SpeedButton23"), openThen(QStringLiteral("TFormOrcamento"), retOrca)},
+        {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
+        {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
+                                                   [this] {
+                                                       Zerar->click();
+                                                       BtCupom->click();
+                                                   })},
+        {QStringLiteral("SpeedButton26"), openThen(QStringLiteral("TFormRomanio"), retOrca)},
+        {QStringLiteral("SpeedButton31"), openThen(QStringLiteral("TFormProd"), {})},
+        {QStringLiteral("SpeedButton32"), openThen(QStringLiteral("TFormCliente"), {})},
+        {QStringLiteral("SpeedButton8"), openThen(QStringLiteral("TFormCR"), {})},
+        {QStringLiteral("SpeedButton39"), openThen(QStringLiteral("TFormVerDebito"), {})},
+        {QStringLiteral("SpeedButton22"), [this] { openLimSangriaFromBillingScreen(this, m_main); }},
+        {QStringLiteral("SpeedButton29"), [this] { scaleSetUp(); }},
+        {QStringLiteral("SpeedButton30"),
+         [this] {
+             TFormSConfBal layout(m_main, this);
+             layout.exec();
+         }},
+        {QStringLiteral("SpeedButton37"), [this] { footerEditor(); }},
+        {QStringLiteral("SpeedButton38"),
+         [this] {
+             TFormSetCup setup(this);
+             setup.exec();
+             Edit1->setFocus();
+         }},
+        {QStringLiteral("SpeedButton3"), [this] { leaveScreen(); }},
+        {QStringLiteral("SpeedButton34"), [this] { productSearch(); }},
+        {QStringLiteral("SpeedButton59"), [this] { percentDiscount(); }},
+        {QStringLiteral("SpeedButton2"), [this] { logoChooser(); }},
+        {QStringLiteral("SpeedButton28"), [this] { searchCustomer(); }},
+        {QStringLiteral("SpeedButton27"), [this] { searchSeller(); }},
+        {QStringLiteral("SpeedButton7"), [this] { searchPaymentForm(); }},
+        // The entry options change the box only; the file is written when a box is left.
+        {QStringLiteral("BitBtn1"), [this] { CheckBox2->toggle(); }},
+        {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
+    };
+    connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
+    connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
+    CheckBox1->installEventFilter(this);
+    CheckBox2->installEventFilter(this);
+
+    // The on-screen keypad types into whatever field has the focus.
+    auto* keypad = pageGrids[pages.indexOf(QStringLiteral("Teclado"))];
+    const auto& keys = pos::keypadKeys();
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const QString caption = keys[i].caption;
+        auto* b = named(new QPushButton(caption, m_pages->widget(pages.indexOf(QStringLiteral("Teclado")))),
+                        QStringLiteral("Tecla%1").arg(i));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        keypad->addWidget(b, i / 13, i % 13);
+        connect(b, &QPushButton::clicked, this, [this, caption] { keypadKey(caption); });
+    }
+
+    // "CANCELAR ITEM".
+    Panel4 = panel(QStringLiteral("Panel4"), m_content);
+    auto* cancel = new QGridLayout(Panel4);
+    cancel->addWidget(new QLabel(QStringLiteral("CANCELAR ITEM"), Panel4), 0, 0, 1, 2);
+    Edit16 = named(new QLineEdit(Panel4), QStringLiteral("Edit16"));
+    BtCancelaSim = named(new QPushButton(QStringLiteral("&Sim"), Panel4), QStringLiteral("BtCancelaSim"));
+    BtCancelaNao = named(new QPushButton(QStringLiteral("&Não"), Panel4), QStringLiteral("BtCancelaNao"));
+    cancel->addWidget(Edit16, 1, 0, 1, 2);
+    cancel->addWidget(BtCancelaSim, 2, 0);
+    cancel->addWidget(BtCancelaNao, 2, 1);
+    Panel4->resize(260, 110);
+    Panel4->hide();
+    connect(Edit16, &QLineEdit::returnPressed, this, [this] { BtCancelaSim->setFocus(); });
+    connect(BtCancelaSim, &QPushButton::clicked, this, &TFormFatura::cancelItemYes);
+    connect(BtCancelaNao, &QPushButton::clicked, this, &TFormFatura::cancelItemNo);
+
+    // "Desconto (%)".
+    Panel36 = panel(QStringLiteral("Panel36"), m_content);
+    auto* discount = new QGridLayout(Panel36);
+    discount->addWidget(new QLabel(QStringLiteral("Desconto (%)"), Panel36), 0, 0);
+    BtFecha36 = named(new QPushButton(QStringLiteral("X"), Panel36), QStringLiteral("BtFecha36"));
+    discount->addWidget(BtFecha36, 0, 1);
+    Label36 = named(new QLabel(Panel36), QStringLiteral("Label36"));
+    discount->addWidget(Label36, 1, 0, 1, 2);
+    Edit8 = named(new QLineEdit(QStringLiteral("0"), Panel36), QStringLiteral("Edit8"));
+    discount->addWidget(Edit8, 2, 0);
+    BtCalcula = named(new QPushButton(QStringLiteral("Calcula"), Panel36), QStringLiteral("BtCalcula"));
+    discount->addWidget(BtCalcula, 2, 1);
+    Panel36->resize(260, 110);
+    Panel36->hide();
+    connect(Edit8, &QLineEdit::returnPressed, BtCalcula, &QPushButton::click);
+    connect(BtCalcula, &QPushButton::clicked, this, &TFormFatura::percentCalculate);
+    connect(BtFecha36, &QPushButton::clicked, this, [this] {
+        Panel36->hide();
+        Edit3->setFocus();
+    });
+    connect(Edit8, &QLineEdit::textEdited, Edit8, [this](const QString& t) {
+        if (t.contains(u'.'))
+            Edit8->setText(QString(t).replace(u'.', u','));
+    });
+
+    // "CONSULTA DE PRECOS".
+    Panel6 = panel(QStringLiteral("Panel6"), m_content);
+    auto* prices = new QGridLayout(Panel6);
+    prices->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), Panel6), 0, 0);
+    auto* close6 = named(new QPushButton(QStringLiteral("X"), Panel6), QStringLiteral("BtFecha6"));
+    prices->addWidget(close6, 0, 1);
+    prices->addWidget(new QLabel(QStringLiteral("Nome ou Codigo do Produto"), Panel6), 1, 0, 1, 2);
+    Edit7 = named(new QLineEdit(Panel6), QStringLiteral("Edit7"));
+    prices->addWidget(Edit7, 2, 0, 1, 2);
+    GridPrecos = named(new QTableWidget(0, 3, Panel6), QStringLiteral("DBGrid1"));
+    GridPrecos->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
+    GridPrecos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPrecos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridPrecos->verticalHeader()->hide();
+    GridPrecos->horizontalHeader()->setStretchLastSection(true);
+    prices->addWidget(GridPrecos, 3, 0, 1, 2);
+    Label6Erro = named(new QLabel(Panel6), QStringLiteral("Label6Erro"));
+    prices->addWidget(Label6Erro, 4, 0, 1, 2);
+    BtFechar6 = named(new QPushButton(QStringLiteral("Fechar"), Panel6), QStringLiteral("BtFechar6"));
+    prices->addWidget(BtFechar6, 5, 1);
+    Panel6->resize(620, 360);
+    Panel6->hide();
+    connect(Edit7, &QLineEdit::textChanged, this, &TFormFatura::priceLookUpChanged);
+    connect(Edit7, &QLineEdit::returnPressed, this, [this] { BtFechar6->setFocus(); });
+    for (QPushButton* b : {BtFechar6, close6})
+        connect(b, &QPushButton::clicked, Panel6, &QWidget::hide);
+}
+
+void TFormFatura::refreshCommandButtons()
+{
+    for (const pos::FaturaCommand& c : pos::faturaCommands())
+        if (!c.window.isEmpty())
+            if (QPushButton* b = command(c.button))
+                b->setEnabled(WindowRegistry::has(c.window));
+}
+
+bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
+{
+    return ConfirmRestrictedOperation(m_main, bit, masterOnly, this);
+}
+
+void TFormFatura::openRegistered(const QString& window)
+{
+    WindowRegistry::open(window, this);
+}
+
+void TFormFatura::runCommand(const QString& button)
+{
+    const pos::FaturaCommand* c = pos::faturaCommandByButton(button);
+    const auto action = m_actions.constFind(button);
+    if (!c || action == m_actions.cend())
+        return;
+    if (!c->window.isEmpty() && !WindowRegistry::has(c->window))
+        return;
+    if (!c->confirmedByOpener &&
+        !pos::faturaCommandAllowed(*c, SessionPermissions,
+                                   [this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); })) {
+        if (c->plainBox)
+            QMessageBox::information(this, QStringLiteral("Vendiro 26"), c->refusal);
+        else
+            message(c->refusal);
+        return;
+    }
+    (*action)();
+}
+
+// ---- Cancel an item ---------------------------------------------------------------------
+
+void TFormFatura::cancelItem()
+{
+    Edit2->setEnabled(false);
+    Edit4->setEnabled(false);
+    Edit16->clear();
+    setCode(QString());
+    Edit2->clear();
+    Edit3->clear();
+    Panel4->raise();
+    Panel4->show();
+    Edit16->setFocus();
+}
+
+void TFormFatura::enableEntryFields()
+{
+    for (QLineEdit* e : {Edit1, Edit2, Edit4})
+        e->setEnabled(true);
+    // The price stays locked for a user whose mask locks it.
+    Edit3->setEnabled(!hasPermission(SessionPermissions, Perm::BloquearValorVenda));
+}
+
+void TFormFatura::cancelItemYes()
+{
+    bool ok = false;
+    int number = Edit16->text().trimmed().toInt(&ok);
+    if (!ok)
+        number = 0;
+    enableEntryFields();
+    Panel4->hide();
+    const auto& lines = m_sale.lines();
+    const bool found =
+        std::any_of(lines.begin(), lines.end(), [number](const PedidoLine& l) { return l.Linha == number; });
+    if (found) {
+        CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
+        CfgCupom = CupomCopy.values;
+        m_sale.removeLinha(number);
+    }
+    // The remaining lines keep their numbers.
+    RichEdit2->clear();
+    BtCupom->click();
+    showCancelTotals();
+
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+void TFormFatura::cancelItemNo()
+{
+    enableEntryFields();
+    Panel4->hide();
+    showTotals();
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+void TFormFatura::showCancelTotals()
+{
+    pos::SaleTotals totals;
+    try {
+        m_sale.recompute(m_main);
+        std::vector<pos::LineAmounts> amounts;
+        for (const PedidoLine& l : m_sale.lines())
+            amounts.push_back(pos::lineAmounts(
+                l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
+        totals = pos::saleTotals(amounts);
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+    }
+    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, totals.gross));
+    Label14->setText(money2(totals.discount));
+    Label27->setText(money2(totals.net));
+    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+}
+
+// ---- Percent discount and price look-up ----------------------------------------------------
+
+void TFormFatura::percentDiscount()
+{
+    if (!Edit3->isEnabled())
+        return;
+    Label36->setText(QStringLiteral("Valor R$ ") + Edit3->text());
+    Panel36->move(std::max(0, (m_content->width() - Panel36->width()) / 2), 230);
+    Panel36->raise();
+    Panel36->show();
+    Edit8->setFocus();
+    Edit8->selectAll();
+}
+
+void TFormFatura::percentCalculate()
+{
+    Panel36->hide();
+    Edit3->setFocus();
+    if (const auto price = pos::discountedPrice(Edit3->text(), Edit8->text()))
+        Edit3->setText(money2(*price));
+}
+
+void TFormFatura::priceLookUp()
+{
+    Edit7->clear();
+    priceLookUpChanged(QString());
+    CenterPanel(this, Panel6);
+    Panel6->raise();
+    Panel6->show();
+    Edit7->setFocus();
+}
+
+void TFormFatura::priceLookUpChanged(const QString& text)
+{
+    GridPrecos->setRowCount(0);
+    Label6Erro->clear();
+    std::vector<pos::PriceLookupRow> rows;
+    try {
+        rows = pos::lookUpPrices(m_main, text);
+    } catch (const std::exception& e) {
+        // Shown in the panel: a message window on every keystroke would stop the typing.
+        Label6Erro->setText(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    GridPrecos->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        GridPrecos->setItem(i, 0, new QTableWidgetItem(rows[i].codigo));
+        GridPrecos->setItem(i, 1, new QTableWidgetItem(rows[i].nome));
+        auto* value = new QTableWidgetItem(money2(rows[i].valor));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridPrecos->setItem(i, 2, value);
+    }
+}
+
+// ---- Product search, register, till and set-up commands ------------------------------------
+
+void TFormFatura::productSearch()
+{
+    setCode(QString());
+    const QString picked = pickWith<TFormLcPro>(m_main, this);
+    if (OpenCashNumber == 0) {
+        message(kClosedRegister);
+        return;
+    }
+    if (picked.isEmpty())
+        return;
+    Edit1->setFocus();
+    setCode(picked);
+    // Leaving the code field resolves the code, as Enter would.
+    Edit2->setFocus();
+    m_codeExitPending = false;
+    leaveCode();
+}
+
+void TFormFatura::openCloseRegister()
+{
+    {
+        TFormAbrFec form(m_local, this);
+        form.exec();
+    }
+    refreshRegisterState();
+    Label7->setText(QStringLiteral("Operador :") + SessionUser);
+}
+
+void TFormFatura::withdrawals()
+{
+    openSangriaFromBillingScreen(this, m_main, m_local, OpenCashNumber);
+    Label4->setText(registerNumberText(OpenCashNumber));
+    Label15->setText(registerStateText(OpenCashNumber, TerminalNumber));
+}
+
+void TFormFatura::scaleSetUp()
+{
+    // One scale window lives for the whole run; it is made here when the program has none yet.
+    if (!FormSetupBal)
+        FormSetupBal = new TFormSetupBal(nullptr);
+    FormSetupBal->exec();
+}
+
+void TFormFatura::footerEditor()
+{
+    {
+        TFormMenComanda editor(this);
+        editor.exec();
+    }
+    Memo2->setPlainText(ComandaIni::lines().join(u'\n'));
+}
+
+void TFormFatura::logoChooser()
+{
+    {
+        TFormImgProd chooser(this);
+        chooser.exec();
+    }
+    m_image1->setPixmap(SalePictures::load(SalePictures::logoPath()));
+}
+
+// ---- Entry options, keypad and leaving -------------------------------------------------------
+
+void TFormFatura::leaveCheckBox(QCheckBox* box)
+{
+    // Confirming quantity and price is a master's choice, asked each time the box is left.
+    if (box == CheckBox2 && !confirmSupervisor(0, /*masterOnly=*/true)) {
+        CheckBox2->setChecked(false);
+        return;
+    }
+    writeCBarra();
+}
+
+void TFormFatura::writeCBarra()
+{
+    QString error;
+    if (!writeSettingsFile(AppPaths::settingsFile(QStringLiteral("CBarra.INI")),
+                           pos::cbarraLines(CheckBox1->isChecked(), CheckBox2->isChecked()), &error))
+        message(QStringLiteral("Erro ao gravar CBarra.INI: ") + error);
+}
+
+void TFormFatura::keypadKey(const QString& caption)
+{
+    const auto& keys = pos::keypadKeys();
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](const pos::KeypadKey& k) { return k.caption == caption; });
+    QWidget* target = QApplication::focusWidget();
+    if (key == keys.end() || !target)
+        return;
+    const Qt::KeyboardModifiers modifiers = key->numericKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key->key, modifiers, key->text);
+    QApplication::sendEvent(target, &press);
+    // The field may have moved the focus on Enter; the release goes where the press went.
+    QKeyEvent release(QEvent::KeyRelease, key->key, modifiers, key->text);
+    QApplication::sendEvent(target, &release);
+}
+
+void TFormFatura::leaveScreen()
+{
+    // Lines still in the sale do not keep the operator in; closing ends the sale.
+    m_leaving = true;
+    accept();
+}
+
+// ---- Programmed orders ------------------------------------------------------------------------
+
+void TFormFatura::billOrder()
+{
+    orderbilling::BilledOrder order;
+    try {
+        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, m_sale, priceTableIndex());
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erro ao faturar o pedido: ") + QString::fromUtf8(e.what()));
+        Edit1->setFocus();
+        return;
+    }
+    if (order.outcome != orderbilling::Outcome::Billed) {
+        message(order.message);
+        Edit1->setFocus();
+        return;
+    }
+    orderbilling::appendTo(m_sale, order);
+    prevenda = order.number;
+    Cliente->setText(order.cliente);
+    NomeCliente->setText(order.nomeCliente);
+    Vendedor->setText(order.vendedor);
+    NomeVendedor->setText(order.nomeVendedor);
+    fpagto->setText(order.fpagto);
+    Nomefpagto->setText(order.nomeFpagto);
+    Edit4->setText(order.sellerText);
+    // The lines show at once rather than at the next redraw.
+    BtCupom->click();
+    returnFromOrders();
+}
+
+void TFormFatura::returnFromOrders()
+{
+    showTotals();
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+    update();
 }

@@ -6,11 +6,13 @@
 #include "pos/UnitGradeVen.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,8 +37,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QTextEdit;
 class QTimer;
+namespace pos {
+struct FaturaCommand;
+}
 
 // One line of a programmed order or quote loaded for billing.
 struct PedidoGridLine {
@@ -124,6 +130,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
@@ -136,6 +143,37 @@ private:
     void loadSaleDefaults();
     void applyPriceLock();
     void closeScreen();
+
+    // ---- Commands of the pages, the panels and the keys ---------------------
+    void buildCommands();
+    QPushButton* commandButton(const pos::FaturaCommand& command, QWidget* parent);
+    // Runs a command once its rule allows it; the buttons' click handler.
+    void runCommand(const QString& button);
+    void refreshCommandButtons();
+    bool confirmSupervisor(int bit, bool masterOnly);
+    void openRegistered(const QString& window);
+    void cancelItem();
+    void cancelItemYes();
+    void cancelItemNo();
+    void enableEntryFields();
+    void showCancelTotals();
+    void percentDiscount();
+    void percentCalculate();
+    void priceLookUp();
+    void priceLookUpChanged(const QString& text);
+    void productSearch();
+    void openCloseRegister();
+    void withdrawals();
+    void scaleSetUp();
+    void footerEditor();
+    void logoChooser();
+    void leaveCheckBox(QCheckBox* box);
+    void writeCBarra();
+    void keypadKey(const QString& caption);
+    void leaveScreen();
+    void billOrder();
+    void returnFromOrders();
+    QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
     // ---- Handing the sale to a close -----------------------------------------
     enum class CloseKind { Quick, Credit };
@@ -199,6 +237,7 @@ private:
     fb::Connection& m_local;
     TabPedido& m_sale;
     bool m_closed = false;
+    bool m_leaving = false; // "Sair" allowed the screen to close
 
     QTimer* m_timer2 = nullptr;
 
@@ -211,8 +250,7 @@ private:
     QFrame* m_entryPanel = nullptr;
     QFrame* m_receiptPanel = nullptr;
     QFrame* m_logoPanel = nullptr;
-    QFrame* m_panel4 = nullptr;
-    QFrame* m_panel6 = nullptr;
+    QFrame* m_statusBar = nullptr;
     QFrame* m_panel14 = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_image1 = nullptr;
@@ -247,6 +285,29 @@ public:
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
+    // Every command button by its name (pages, panels, hidden toggles).
+    QPushButton* command(const QString& button) const;
+    QPushButton* SpeedButton16 = nullptr; // F5 cancel an item
+    QPushButton* SpeedButton3 = nullptr;  // "Sair"
+    QPushButton* BitBtn1 = nullptr;       // F4 toggles CheckBox2
+    QPushButton* BitBtn3 = nullptr;       // F9 toggles CheckBox1
+    // "CANCELAR ITEM": the line number to delete.
+    QFrame* Panel4 = nullptr;
+    QLineEdit* Edit16 = nullptr;
+    QPushButton* BtCancelaSim = nullptr;
+    QPushButton* BtCancelaNao = nullptr;
+    // "Desconto (%)": the percentage taken off the price field.
+    QFrame* Panel36 = nullptr;
+    QLabel* Label36 = nullptr;
+    QLineEdit* Edit8 = nullptr;
+    QPushButton* BtCalcula = nullptr;
+    QPushButton* BtFecha36 = nullptr;
+    // "CONSULTA DE PRECOS": prices by code, name or barcode.
+    QFrame* Panel6 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QTableWidget* GridPrecos = nullptr;
+    QLabel* Label6Erro = nullptr;
+    QPushButton* BtFechar6 = nullptr;
     QPushButton* SpeedButton59 = nullptr; // F10 percent discount
     QPushButton* SpeedButton10 = nullptr; // F3 "Fim Rapida": the quick close
     QPushButton* SpeedButton11 = nullptr; // F11 "Fim prazo": the credit close

@@ -1,0 +1,222 @@
+#include "pos/FaturaCommands.h"
+
+#include "foundation/Session.h"
+#include "platform/firebird/Connection.h"
+#include "pos/ItemLookup.h"
+
+#include <Qt>
+
+namespace pos {
+
+namespace {
+
+const QString kRefused = QStringLiteral("Usuario não autorizado");
+const QString kRefusedPadded = QStringLiteral("     Usuario não autorizado      ");
+
+FaturaCommand plain(const char* button, const char* page, const char* caption, int key = 0, const char* window = "")
+{
+    FaturaCommand c;
+    c.button = QString::fromLatin1(button);
+    c.page = QString::fromUtf8(page);
+    c.caption = QString::fromUtf8(caption);
+    c.key = key;
+    c.window = QString::fromLatin1(window);
+    return c;
+}
+
+FaturaCommand confirmed(const char* button, const char* page, const char* caption, int bit, int key = 0,
+                        const char* window = "")
+{
+    FaturaCommand c = plain(button, page, caption, key, window);
+    c.rule = AccessRule::confirmBit(bit);
+    c.refusal = kRefused;
+    return c;
+}
+
+FaturaCommand checked(FaturaCommand c, FaturaCheck check)
+{
+    c.check = check;
+    return c;
+}
+
+FaturaCommand byOpener(FaturaCommand c)
+{
+    c.confirmedByOpener = true;
+    return c;
+}
+
+} // namespace
+
+const std::vector<FaturaCommand>& faturaCommands()
+{
+    static const std::vector<FaturaCommand> commands = [] {
+        std::vector<FaturaCommand> t = {
+            checked(plain("SpeedButton10", "Vendas", "(F3) Fechar\rvenda\rrápida", Qt::Key_F3), FaturaCheck::HandOff),
+            checked(plain("SpeedButton11", "Vendas", "(F11) Fechar\rvenda\ra prazo", Qt::Key_F11), FaturaCheck::HandOff),
+            confirmed("SpeedButton16", "Vendas", "(F5) Excluir\rItem\r", Perm::CancelarItem, Qt::Key_F5),
+            plain("SpeedButton15", "Vendas", "Pedido\rDelivery\r", 0, "TFormPedDelivery"),
+            plain("SpeedButton13", "Vendas", "Consulta\rPreços\r"),
+            confirmed("SpeedButton17", "Caixa", "Abrir/Fechar\rMovimento\rCaixa", Perm::AbrirFecharCaixa),
+            plain("SpeedButton18", "Caixa", "Despesas\rno\rCaixa"),
+            confirmed("SpeedButton19", "Caixa", "Imprimir\rMovimento\rCaixa", Perm::ImprimirCaixa),
+            confirmed("SpeedButton79", "Caixa", "Relatório\rTipo\rPagamento", Perm::AbrirFecharCaixa, 0,
+                      "TFormFecDiaPag"),
+            byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", Perm::SangriaReforco)),
+            plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r"),
+            plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", 0, "TFormOrcamento"),
+            plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", 0, "TFormAltOrcamento"),
+            plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", 0, "TFormOrca"),
+            plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", 0, "TFormRomanio"),
+            plain("SpeedButton31", "Cadastros", "Cadastro\rde\rProdutos", 0, "TFormProd"),
+            plain("SpeedButton32", "Cadastros", "Cadastro\rde\rClientes", 0, "TFormCliente"),
+            confirmed("SpeedButton8", "Cadastros", "Contas\ra\rReceber", Perm::AbrirFecharCaixa, 0, "TFormCR"),
+            plain("SpeedButton39", "Cadastros", "Visualizar\rdebito\rCliente", 0, "TFormVerDebito"),
+            byOpener(confirmed("SpeedButton22", "Cadastros", "Limite\rpara\rSangria", Perm::AbrirFecharCaixa)),
+            plain("SpeedButton29", "Configurações", "Configura\r Balança\r"),
+            plain("SpeedButton30", "Configurações", "Configura\r Etiq\r Balança"),
+            plain("SpeedButton37", "Configurações", "Mensagem\r do\r Cupom"),
+            plain("SpeedButton38", "Configurações", "Configuração\r do\r Cupom"),
+            checked(plain("SpeedButton3", "Status", "Sair"), FaturaCheck::Leave),
+            plain("SpeedButton34", "Produto", "", Qt::Key_F12),
+            checked(plain("SpeedButton59", "Produto", "(F10)\r%\r", Qt::Key_F10), FaturaCheck::PriceUnlocked),
+            plain("SpeedButton2", "Logo", ""),
+            // Buttons of the customer fields and hidden toggles that keys click.
+            plain("SpeedButton28", "Cliente", "(F6)", Qt::Key_F6),
+            plain("SpeedButton27", "Cliente", "(F7)", Qt::Key_F7),
+            plain("SpeedButton7", "Cliente", "(F8)", Qt::Key_F8),
+            plain("BitBtn1", "", "", Qt::Key_F4),
+            plain("BitBtn3", "", "", Qt::Key_F9),
+        };
+        for (FaturaCommand& c : t) {
+            if (c.button == QLatin1String("SpeedButton16"))
+                c.refusal = QStringLiteral("Não autorizado");
+            else if (c.button == QLatin1String("SpeedButton31")) {
+                c.rule = AccessRule::needsBit(Perm::CadastroProdutos);
+                c.refusal = kRefusedPadded;
+            } else if (c.button == QLatin1String("SpeedButton22")) {
+                c.refusal = kRefusedPadded;
+                c.plainBox = true;
+            } else if (c.button == QLatin1String("SpeedButton3"))
+                c.refusal = kRefused;
+        }
+        return t;
+    }();
+    return commands;
+}
+
+const FaturaCommand* faturaCommandByButton(const QString& button)
+{
+    for (const FaturaCommand& c : faturaCommands())
+        if (c.button == button)
+            return &c;
+    return nullptr;
+}
+
+const FaturaCommand* faturaCommandByKey(int key)
+{
+    if (key == 0)
+        return nullptr;
+    for (const FaturaCommand& c : faturaCommands())
+        if (c.key == key)
+            return &c;
+    return nullptr;
+}
+
+QStringList faturaPages()
+{
+    return {QStringLiteral("Vendas"),    QStringLiteral("Caixa"),         QStringLiteral("Orçamento"),
+            QStringLiteral("Cadastros"), QStringLiteral("Configurações"), QStringLiteral("Teclado")};
+}
+
+bool faturaCommandAllowed(const FaturaCommand& command, int mask,
+                          const std::function<bool(int bit, bool masterOnly)>& confirm)
+{
+    switch (command.check) {
+    case FaturaCheck::HandOff:
+    case FaturaCheck::PriceUnlocked:
+        return true;
+    case FaturaCheck::Leave:
+        if (hasPermission(mask, Perm::SairVendasSemSenha) || hasPermission(mask, Perm::FecharTelaVenda))
+            return true;
+        return confirm && confirm(0, true);
+    case FaturaCheck::Rule:
+        break;
+    }
+    switch (command.rule.kind) {
+    case AccessRule::None:
+        return true;
+    case AccessRule::Bit:
+        return hasPermission(mask, command.rule.bit);
+    case AccessRule::ConfirmBit:
+        return confirm && confirm(command.rule.bit, false);
+    case AccessRule::ConfirmMaster:
+        return confirm && confirm(0, true);
+    case AccessRule::Master:
+    case AccessRule::OpenRegister:
+        break;
+    }
+    // The screen has no command of the other kinds; refuse rather than guess.
+    return false;
+}
+
+const std::vector<KeypadKey>& keypadKeys()
+{
+    static const std::vector<KeypadKey> keys = [] {
+        std::vector<KeypadKey> k;
+        for (char c = '0'; c <= '9'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_0 + (c - '0'), QString(QLatin1Char(c)), false});
+        for (char c = 'A'; c <= 'Z'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_A + (c - 'A'), QString(QLatin1Char(c)), false});
+        k.push_back({QStringLiteral(","), Qt::Key_Comma, QStringLiteral(","), false});
+        k.push_back({QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), false});
+        k.push_back({QStringLiteral("*"), Qt::Key_Asterisk, QStringLiteral("*"), true});
+        k.push_back({QStringLiteral("/"), Qt::Key_Slash, QStringLiteral("/"), true});
+        k.push_back({QStringLiteral("\\"), Qt::Key_Backslash, QStringLiteral("\\"), false});
+        k.push_back({QStringLiteral("Espaço"), Qt::Key_Space, QStringLiteral(" "), false});
+        k.push_back({QStringLiteral("ENTER"), Qt::Key_Return, QStringLiteral("\r"), false});
+        k.push_back({QStringLiteral("<---"), Qt::Key_Backspace, QString(), false});
+        return k;
+    }();
+    return keys;
+}
+
+std::optional<Currency> discountedPrice(const QString& price, const QString& percent)
+{
+    const auto p = Currency::parse(price);
+    const auto pct = Currency::parse(percent);
+    if (!p || !pct || pct->isNegative() || *pct > Currency::fromUnits(100))
+        return std::nullopt;
+    // price × (100 − pct) is the new price in hundredths; its whole part is the price in cents.
+    const Currency hundredths = *p * (Currency::fromUnits(100) - *pct);
+    return Currency::fromCents(hundredths.toScaled(0));
+}
+
+QStringList cbarraLines(bool automaticSale, bool confirmQuantity)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("S") : QStringLiteral("N"); };
+    return {flag(automaticSale), flag(confirmQuantity)};
+}
+
+std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    const auto read = [&db](const QString& sql, const fb::Params& params) {
+        std::vector<PriceLookupRow> rows;
+        for (const fb::Row& r : db.query(sql, params))
+            rows.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency()});
+        return rows;
+    };
+    if (t.isEmpty())
+        return read(QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY NOME"), {});
+    // The column names are fixed here; only the typed text is bound.
+    for (const QString& column : {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CODBARRA")}) {
+        auto rows = read(QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS WHERE ") + column +
+                             QStringLiteral(" LIKE :T ESCAPE '\\' ORDER BY NOME"),
+                         {{QStringLiteral("T"), itemlookup::likeContains(t)}});
+        if (!rows.empty())
+            return rows;
+    }
+    return {};
+}
+
+} // namespace pos

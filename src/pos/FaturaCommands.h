@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/AccessRules.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+// The billing screen's commands, kept as one table like the ribbon's: the
+// button each one is, where it sits, the function key that clicks it, the
+// rule checked before it runs and what the operator is told on a refusal.
+namespace pos {
+
+// Checks that are the screen's own rather than an access rule.
+enum class FaturaCheck {
+    Rule,          // `rule` decides
+    Leave,         // bit 1024 or 2048 of the mask in force, else a master confirms
+    PriceUnlocked, // only while the price field takes a price
+    HandOff,       // the close's own checks, before the close opens
+};
+
+struct FaturaCommand {
+    QString button;  // objectName of the button
+    QString page;    // page of the page control; "Status", "Produto" or "Logo" for the panels; empty when hidden
+    QString caption; // as set at creation, "\r" for a line break
+    int key = 0;     // the function key that clicks it (Qt::Key), 0 for none
+    FaturaCheck check = FaturaCheck::Rule;
+    AccessRule rule;
+    QString refusal;       // told when the rule refuses
+    bool plainBox = false; // the refusal goes to the platform's standard box
+    // A window of a later subsystem opened through the window registry; the
+    // button stays disabled until that window is registered.
+    QString window;
+    // The opener of the window asks for the confirmation itself.
+    bool confirmedByOpener = false;
+};
+
+const std::vector<FaturaCommand>& faturaCommands();
+const FaturaCommand* faturaCommandByButton(const QString& button);
+const FaturaCommand* faturaCommandByKey(int key);
+// The page buttons in their table order.
+QStringList faturaPages();
+
+// Whether a command may run, given the mask in force; `confirm` asks a
+// supervisor (bit, master only) and decides. HandOff and PriceUnlocked are
+// decided by the screen and pass here.
+bool faturaCommandAllowed(const FaturaCommand& command, int mask,
+                          const std::function<bool(int bit, bool masterOnly)>& confirm);
+
+// One key of the on-screen keypad: the key event it sends to the focused control.
+struct KeypadKey {
+    QString caption;
+    int key = 0;  // Qt::Key
+    QString text; // the character it types, empty for none
+    bool numericKeypad = false;
+};
+const std::vector<KeypadKey>& keypadKeys();
+
+// The price after a percent discount, rounded to cents; nothing when either
+// text is not a number or the percentage lies outside 0 to 100 (a price is
+// never made negative).
+std::optional<Currency> discountedPrice(const QString& price, const QString& percent);
+
+// CBarra.INI as the screen writes it: automatic sale, confirm quantity and price.
+QStringList cbarraLines(bool automaticSale, bool confirmQuantity);
+
+// One row of the price look-up.
+struct PriceLookupRow {
+    QString codigo;
+    QString nome;
+    Currency valor;
+};
+// The first 50 products, by name, whose code holds `text`; when none, whose
+// name holds it; when none, whose barcode holds it. An empty text lists the
+// first 50 by name. Wildcards typed are taken literally.
+std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text);
+
+} // namespace pos

@@ -1,0 +1,230 @@
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/PosWindows.h"
+#include "pos/UnitFatura.h"
+#include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace testing_support;
+
+namespace {
+
+// One terminal on copies of new databases, reached through the connection
+// module as the program reaches it; the start-up registrations are made as
+// the program makes them.
+class CommandsJourney : public ::testing::Test {
+protected:
+    CommandsJourney()
+    {
+        savedBase = AppPaths::baseFolder();
+        savedProgram = AppPaths::programFolder();
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        QDir().mkpath(AppPaths::programFolder());
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+        previous = Logon;
+        Logon = &logon;
+        WindowRegistry::clear();
+        registerPosWindows();
+    }
+    ~CommandsJourney() override
+    {
+        WindowRegistry::clear();
+        Logon = previous;
+        AppPaths::setBaseFolder(savedBase);
+        AppPaths::setProgramFolder(savedProgram);
+        SessionUser.clear();
+        SessionMaster.clear();
+        SessionPermissions = SessionOwnPermissions = 0;
+    }
+
+    // Signs in as a user of the given profile and shows the main window; the
+    // program has ended when `ended` is set.
+    void start(TFormPrincipal& w, const QString& user, int mask)
+    {
+        w.signIn = [user, mask] {
+            SessionUser = user;
+            SessionMaster = QStringLiteral("N");
+            SessionPermissions = SessionOwnPermissions = mask;
+            return true;
+        };
+        w.endProgram = [this] { ++ended; };
+        ASSERT_TRUE(w.CLear());
+        w.show();
+    }
+
+    void waitForTheEnd()
+    {
+        for (int i = 0; i < 1500 && ended == 0; ++i)
+            QTest::qWait(10);
+    }
+
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+
+    TempDir dir;
+    TLogon logon;
+    TLogon* previous = nullptr;
+    QString savedBase, savedProgram;
+    ModalWatcher watcher;
+    int ended = 0;
+};
+
+TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEndsWithIt)
+{
+    TFormPrincipal w;
+    QString reached;
+    watcher.handle(QStringLiteral("Formbalcao"), [&](QWidget* counter) {
+        reached = counter->windowTitle();
+        counter->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    start(w, QStringLiteral("BALCAO"), Perm::SomenteBalcao);
+    waitForTheEnd();
+    EXPECT_EQ(reached, QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :.")) << seen();
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Faturamento")).size(), 0) << "no billing screen on the way";
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeavesWithAMaster)
+{
+    fb::Connection& main = logon.Conecta;
+    for (const auto& [id, code, name, price] :
+         {std::tuple{1, "000123", "ARROZ 5KG", "20,00"}, std::tuple{2, "000777", "FEIJAO 1KG", "7,49"},
+          std::tuple{3, "000555", "CAFE 500G", "10,00"}})
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
+                                    "ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', 'N', 'N', 'N', 'N')"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("V"), money(price)}});
+    for (const auto& [id, name, pass, master, mask] :
+         {std::tuple{90, "CHEFE", "1234", "S", 0}, std::tuple{91, "GERENTE", "2222", "N", int(Perm::CancelarItem)}})
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :P)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(pass))},
+                      {QStringLiteral("M"), QString::fromLatin1(master)},
+                      {QStringLiteral("P"), mask}});
+    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")),
+                                  {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
+                                   "LPT1", "0", "1", "10", "N"}));
+    fb::Connection& local = logon.ConLocal;
+    if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+        local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 12, NUMEDADOR = 12"));
+
+    QString supervisor, password;
+    watcher.handle(QStringLiteral("FormAcessos"), [&](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditNome")), supervisor);
+        auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+        QTest::keyClicks(senha, password);
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+
+    struct Seen {
+        QStringList linhas;
+        QString net, discounts, gross;
+    };
+    std::vector<Seen> after; // after the three items, the cancel, the discounted item
+    QString discountedPrice;
+    bool stayedAfterRefusal = false;
+    int permissionsAfterCancel = -1;
+    const auto snapshot = [&](TFormFatura* f) {
+        Seen s;
+        for (const PedidoLine& l : logon.tabPedido.lines())
+            s.linhas << QStringLiteral("%1 %2").arg(l.Linha).arg(l.Codigo);
+        s.net = f->Label27->text();
+        s.discounts = f->Label14->text();
+        s.gross = f->Label2->text().trimmed();
+        after.push_back(s);
+    };
+    watcher.handle(QStringLiteral("FormFatura"), [&](QWidget* w) {
+        auto* f = static_cast<TFormFatura*>(w);
+        QTimer::singleShot(0, f, [&, f] {
+            f->activateWindow();
+            QTest::qWaitForWindowActive(f);
+            const auto sell = [f](const QString& code) {
+                f->Edit1->setFocus();
+                typeText(f->Edit1, code);
+                QTest::keyClick(f->Edit1, Qt::Key_Return);
+                QTest::keyClick(f->Edit2, Qt::Key_Return);
+            };
+            sell(QStringLiteral("123"));
+            sell(QStringLiteral("2*777"));
+            sell(QStringLiteral("555"));
+            snapshot(f);
+
+            // F5: the manager confirms; line 2 goes, typed and confirmed with Enter.
+            supervisor = QStringLiteral("GERENTE");
+            password = QStringLiteral("2222");
+            QTest::keyClick(f->Edit1, Qt::Key_F5);
+            typeText(f->Edit16, QStringLiteral("2"));
+            QTest::keyClick(f->Edit16, Qt::Key_Return);
+            QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+            permissionsAfterCancel = SessionPermissions;
+            snapshot(f);
+
+            // F10 on the price of the next item: 15 per cent off 20,00.
+            f->Edit1->setFocus();
+            typeText(f->Edit1, QStringLiteral("123"));
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            QTest::keyClick(f->Edit2, Qt::Key_F10);
+            f->Edit8->selectAll();
+            typeText(f->Edit8, QStringLiteral("15"));
+            QTest::keyClick(f->Edit8, Qt::Key_Return);
+            discountedPrice = f->Edit3->text();
+            QTest::keyClick(f->Edit3, Qt::Key_Return);
+            snapshot(f);
+
+            // "Sair": the operator may not leave alone; the manager is no master, the owner is.
+            supervisor = QStringLiteral("GERENTE");
+            f->SpeedButton3->click();
+            stayedAfterRefusal = f->isVisible();
+            supervisor = QStringLiteral("CHEFE");
+            password = QStringLiteral("1234");
+            f->SpeedButton3->click();
+        });
+    });
+    TFormPrincipal w;
+    start(w, QStringLiteral("OPERADOR"), Perm::SomenteVenda);
+    waitForTheEnd();
+
+    EXPECT_EQ(ended, 1) << seen();
+    ASSERT_EQ(after.size(), 3u) << seen();
+    EXPECT_EQ(after[0].linhas, (QStringList{"1 000123", "2 000777", "3 000555"}));
+    EXPECT_EQ(after[0].net, QStringLiteral("44,98"));
+    EXPECT_EQ(after[1].linhas, (QStringList{"1 000123", "3 000555"}));
+    EXPECT_EQ(after[1].net, QStringLiteral("30,00"));
+    EXPECT_EQ(after[1].gross, QStringLiteral("30,00"));
+    EXPECT_EQ(after[1].discounts, QStringLiteral("0,00"));
+    EXPECT_EQ(permissionsAfterCancel, int(Perm::SomenteVenda)) << "the manager's rights served the one deletion";
+    EXPECT_EQ(discountedPrice, QStringLiteral("17,00"));
+    EXPECT_EQ(after[2].linhas, (QStringList{"1 000123", "3 000555", "4 000123"}));
+    // The discounted line is charged 17,00 against its list price of 20,00.
+    EXPECT_EQ(after[2].net, QStringLiteral("47,00"));
+    EXPECT_TRUE(stayedAfterRefusal);
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Usuario não autorizado")).size(), 1) << seen();
+    EXPECT_TRUE(logon.tabPedido.isEmpty()) << "leaving the screen ends the sale";
+}
+
+} // namespace

@@ -1,0 +1,626 @@
+#include "pos/FaturaCommands.h"
+#include "pos/UnitFatura.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/text/SettingsFile.h"
+#include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+QString shown(const QString& text)
+{
+    return QStringLiteral("ATENÇÃO\n") + text;
+}
+
+// ---- The command table ---------------------------------------------------------------
+
+TEST(FaturaCommandTable, EachCommandHasItsPlaceKeyRuleAndRefusal)
+{
+    const QString refused = QStringLiteral("Usuario não autorizado");
+    const QString padded = QStringLiteral("     Usuario não autorizado      ");
+    const struct {
+        const char* button;
+        const char* page;
+        int key;
+        pos::FaturaCheck check;
+        AccessRule::Kind kind;
+        int bit;
+        QString refusal;
+        bool plainBox;
+        const char* window;
+    } cases[] = {
+        {"SpeedButton10", "Vendas", Qt::Key_F3, pos::FaturaCheck::HandOff, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton11", "Vendas", Qt::Key_F11, pos::FaturaCheck::HandOff, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton16", "Vendas", Qt::Key_F5, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 512,
+         QStringLiteral("Não autorizado"), false, ""},
+        {"SpeedButton15", "Vendas", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormPedDelivery"},
+        {"SpeedButton13", "Vendas", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton17", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 1, refused, false, ""},
+        {"SpeedButton18", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton19", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 2, refused, false, ""},
+        {"SpeedButton79", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 1, refused, false, "TFormFecDiaPag"},
+        {"SpeedButton20", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 128, refused, false, ""},
+        {"SpeedButton21", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton23", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormOrcamento"},
+        {"SpeedButton24", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormAltOrcamento"},
+        {"SpeedButton25", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormOrca"},
+        {"SpeedButton26", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormRomanio"},
+        {"SpeedButton31", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::Bit, 8, padded, false, "TFormProd"},
+        {"SpeedButton32", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormCliente"},
+        {"SpeedButton8", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 1, refused, false, "TFormCR"},
+        {"SpeedButton39", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormVerDebito"},
+        {"SpeedButton22", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::ConfirmBit, 1, padded, true, ""},
+        {"SpeedButton29", "Configurações", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton30", "Configurações", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton37", "Configurações", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton38", "Configurações", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton3", "Status", 0, pos::FaturaCheck::Leave, AccessRule::None, 0, refused, false, ""},
+        {"SpeedButton34", "Produto", Qt::Key_F12, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton59", "Produto", Qt::Key_F10, pos::FaturaCheck::PriceUnlocked, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton2", "Logo", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton28", "Cliente", Qt::Key_F6, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton27", "Cliente", Qt::Key_F7, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"SpeedButton7", "Cliente", Qt::Key_F8, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"BitBtn1", "", Qt::Key_F4, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+        {"BitBtn3", "", Qt::Key_F9, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
+    };
+    EXPECT_EQ(pos::faturaCommands().size(), std::size(cases)) << "a command missing from this table";
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.button);
+        SCOPED_TRACE(c.button);
+        const pos::FaturaCommand* command = pos::faturaCommandByButton(name);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->page, QString::fromUtf8(c.page));
+        EXPECT_EQ(command->key, c.key);
+        EXPECT_EQ(command->check, c.check);
+        EXPECT_EQ(command->rule.kind, c.kind);
+        EXPECT_EQ(command->rule.bit, c.bit);
+        EXPECT_EQ(command->refusal, c.refusal);
+        EXPECT_EQ(command->plainBox, c.plainBox);
+        EXPECT_EQ(command->window, QString::fromLatin1(c.window));
+        if (c.key != 0)
+            EXPECT_EQ(pos::faturaCommandByKey(c.key), command);
+    }
+    // F1, F2 and Esc do nothing on the screen.
+    for (int key : {int(Qt::Key_F1), int(Qt::Key_F2), int(Qt::Key_Escape), 0})
+        EXPECT_EQ(pos::faturaCommandByKey(key), nullptr) << key;
+    EXPECT_EQ(pos::faturaCommandByButton(QStringLiteral("SpeedButton10"))->caption,
+              QStringLiteral("(F3) Fechar\rvenda\rrápida"));
+}
+
+TEST(FaturaCommandTable, RulesAskForASupervisorOnlyWhereTheyShould)
+{
+    struct Asked {
+        int bit;
+        bool masterOnly;
+    };
+    const struct {
+        const char* button;
+        int mask;
+        bool supervisorAgrees;
+        bool allowed;
+        std::vector<std::pair<int, bool>> asked;
+    } cases[] = {
+        {"SpeedButton13", 0, false, true, {}},
+        {"SpeedButton31", Perm::CadastroProdutos, false, true, {}},
+        {"SpeedButton31", 0xFFFF & ~Perm::CadastroProdutos, true, false, {}},
+        {"SpeedButton16", 0xFFFF, false, false, {{512, false}}}, // the own mask never stands in for the supervisor
+        {"SpeedButton16", 0, true, true, {{512, false}}},
+        {"SpeedButton19", 0, true, true, {{2, false}}},
+        {"SpeedButton3", Perm::SairVendasSemSenha, false, true, {}},
+        {"SpeedButton3", Perm::FecharTelaVenda, false, true, {}},
+        {"SpeedButton3", 0xFFFF & ~(Perm::SairVendasSemSenha | Perm::FecharTelaVenda), false, false, {{0, true}}},
+        {"SpeedButton3", 0, true, true, {{0, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " mask " + std::to_string(c.mask));
+        std::vector<std::pair<int, bool>> asked;
+        const bool allowed = pos::faturaCommandAllowed(
+            *pos::faturaCommandByButton(QString::fromLatin1(c.button)), c.mask, [&](int bit, bool masterOnly) {
+                asked.emplace_back(bit, masterOnly);
+                return c.supervisorAgrees;
+            });
+        EXPECT_EQ(allowed, c.allowed);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+TEST(FaturaCommandTable, PercentDiscountRoundsToCentsAndRefusesWhatIsNoDiscount)
+{
+    const struct {
+        const char* price;
+        const char* percent;
+        std::optional<const char*> expected;
+    } cases[] = {
+        {"10,00", "15", "8,50"},      {"10,00", "0", "10,00"},   {"10,00", "100", "0,00"},
+        {"0,05", "50", "0,03"},       {"3,33", "33,3333", "2,22"}, {"1.234,56", "10", "1.111,10"},
+        {"10,00", "abc", std::nullopt}, {"abc", "10", std::nullopt}, {"", "10", std::nullopt},
+        {"10,00", "100,01", std::nullopt}, {"10,00", "-5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = pos::discountedPrice(QString::fromUtf8(c.price), QString::fromUtf8(c.percent));
+        SCOPED_TRACE(std::string(c.price) + " less " + c.percent + "%");
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got)
+            EXPECT_EQ(*got, money(*c.expected));
+    }
+}
+
+TEST(FaturaCommandTable, KeypadKeysTypeTheirCharacters)
+{
+    const auto find = [](const char* caption) {
+        for (const pos::KeypadKey& k : pos::keypadKeys())
+            if (k.caption == QString::fromUtf8(caption))
+                return k;
+        ADD_FAILURE() << caption;
+        return pos::KeypadKey{};
+    };
+    EXPECT_EQ(pos::keypadKeys().size(), 10u + 26u + 8u);
+    EXPECT_EQ(find("7").key, int(Qt::Key_7));
+    EXPECT_EQ(find("Q").text, QStringLiteral("Q"));
+    EXPECT_EQ(find(",").text, QStringLiteral(","));
+    EXPECT_TRUE(find("*").numericKeypad);
+    EXPECT_TRUE(find("/").numericKeypad);
+    EXPECT_EQ(find("\\").text, QStringLiteral("\\"));
+    EXPECT_EQ(find("Espaço").key, int(Qt::Key_Space));
+    EXPECT_EQ(find("ENTER").key, int(Qt::Key_Return));
+    EXPECT_EQ(find("<---").key, int(Qt::Key_Backspace));
+}
+
+// ---- The commands on the screen --------------------------------------------------------------
+
+PedidoLine saleLine(int linha, const char* quantity, const char* price, const char* listPrice = "0")
+{
+    PedidoLine l;
+    l.ID = linha;
+    l.Linha = linha;
+    l.Codigo = QStringLiteral("L%1").arg(linha);
+    l.Nome = QStringLiteral("PRODUTO %1").arg(linha);
+    l.Quantidade = money(quantity);
+    l.Valor = money(price);
+    l.SEMDESCONTO = money(listPrice);
+    return l;
+}
+
+class FaturaCommands : public ::testing::Test {
+protected:
+    FaturaCommands()
+        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
+          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
+    {
+        savedBase = AppPaths::baseFolder();
+        savedPermissions = SessionPermissions;
+        savedOwn = SessionOwnPermissions;
+        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(AppPaths::settingsFolder());
+        SessionPermissions = SessionOwnPermissions = 0;
+        WindowRegistry::clear();
+        // A confirmed receipt set-up without the stock check.
+        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")),
+                                      {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao",
+                                       "N", "LPT1", "0", "1", "10", "N"}));
+        if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+            local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 7"));
+        user(90, "CHEFE", "1234", "S", 0);
+        user(91, "GERENTE", "2222", "N", Perm::CancelarItem);
+        user(92, "CAIXA", "1111", "N", 0x3FFF & ~Perm::CancelarItem);
+        watcher.handle(QStringLiteral("FormAcessos"), [this](QWidget* w) {
+            ++confirmations;
+            if (supervisor.isEmpty()) {
+                w->findChild<QPushButton*>(QStringLiteral("BtVoltar"))->click();
+                return;
+            }
+            auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
+            auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+            QTest::keyClicks(nome, supervisor);
+            QTest::keyClicks(senha, password);
+            QTest::keyClick(senha, Qt::Key_Return);
+        });
+    }
+    ~FaturaCommands() override
+    {
+        WindowRegistry::clear();
+        SessionPermissions = savedPermissions;
+        SessionOwnPermissions = savedOwn;
+        AppPaths::setBaseFolder(savedBase);
+    }
+
+    void user(int id, const char* name, const char* pass, const char* master, int mask)
+    {
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :P)"),
+                     {{QStringLiteral("I"), id},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(pass))},
+                      {QStringLiteral("M"), QString::fromLatin1(master)},
+                      {QStringLiteral("P"), mask}});
+    }
+
+    void product(int id, const char* code, const char* name, const char* price, const char* barcode)
+    {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
+                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', :B, "
+                                    "'N', 'N', 'N', 'N')"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("V"), money(price)},
+                      {QStringLiteral("B"), QString::fromLatin1(barcode)}});
+    }
+
+    void confirmAs(const char* name, const char* pass)
+    {
+        supervisor = QString::fromLatin1(name);
+        password = QString::fromLatin1(pass);
+    }
+
+    std::unique_ptr<TFormFatura> create(bool active = false)
+    {
+        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        watcher.ignore(form.get());
+        form->show();
+        if (active) {
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        return form;
+    }
+
+    // Leaves a field as tabbing out of it would, and lets what that starts run.
+    static void leave(QWidget* field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+        QTest::qWait(20);
+    }
+
+    std::vector<int> linhas() const
+    {
+        std::vector<int> n;
+        for (const PedidoLine& l : sale.lines())
+            n.push_back(l.Linha);
+        return n;
+    }
+
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+    // The messages shown, without the supervisor windows.
+    QStringList alerts() const { return watcher.messages().filter(QRegularExpression(QStringLiteral("^ATENÇÃO\n"))); }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    TabPedido sale;
+    ModalWatcher watcher;
+    QString supervisor, password;
+    int confirmations = 0;
+    QString savedBase;
+    int savedPermissions = 0, savedOwn = 0;
+};
+
+TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms)
+{
+    const auto form = create();
+    sale.append(saleLine(1, "2", "3,50", "4,00")); // sold below its list price
+    sale.append(saleLine(2, "1", "10,00"));
+    sale.append(saleLine(3, "3", "1,25"));
+
+    // A supervisor without the bit: refused, no panel.
+    confirmAs("CAIXA", "1111");
+    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    EXPECT_EQ(alerts(), QStringList{shown(QStringLiteral("Não autorizado"))});
+    EXPECT_TRUE(form->Panel4->isHidden());
+
+    // Abandoned confirmation: the same refusal.
+    confirmAs("", "");
+    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    EXPECT_EQ(alerts().size(), 2);
+    EXPECT_TRUE(form->Panel4->isHidden());
+
+    // A line number that is not a whole number, then one of no line: nothing deleted.
+    confirmAs("GERENTE", "2222");
+    for (const char* typed : {"dois", "9"}) {
+        QTest::keyClick(form->Edit1, Qt::Key_F5);
+        ASSERT_FALSE(form->Panel4->isHidden()) << typed;
+        EXPECT_FALSE(form->Edit2->isEnabled());
+        EXPECT_FALSE(form->Edit4->isEnabled());
+        form->Edit16->setText(QString::fromLatin1(typed));
+        form->BtCancelaSim->click();
+        EXPECT_TRUE(form->Panel4->isHidden());
+        EXPECT_EQ(linhas(), (std::vector<int>{1, 2, 3})) << typed;
+    }
+    EXPECT_EQ(alerts().size(), 2) << seen();
+
+    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    form->Edit16->setText(QStringLiteral("2"));
+    form->BtCancelaSim->click();
+    EXPECT_EQ(linhas(), (std::vector<int>{1, 3}));
+    // Net 7,00 + 3,75; the first line saves 1,00 on its list price.
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("10,75"));
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("       11,75"));
+    const QString receipt = form->RichEdit2->toPlainText();
+    EXPECT_TRUE(receipt.startsWith(QStringLiteral("001\tPRODUTO 1"))) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("003\tPRODUTO 3"))) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains(QStringLiteral("PRODUTO 2"))) << receipt.toStdString();
+    for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+        EXPECT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(SessionPermissions, 0) << "the supervisor's rights ended with the deletion";
+
+    // The next item takes the number after the last line, not the freed one.
+    form->Edit1->setText(QStringLiteral("999"));
+    form->Edit3->setText(QStringLiteral("2,00"));
+    form->BitBtn2->click();
+    EXPECT_EQ(linhas(), (std::vector<int>{1, 3, 4})) << seen();
+
+    // Deleting the last lines leaves an empty receipt and zero totals.
+    for (const char* n : {"1", "3", "4"}) {
+        QTest::keyClick(form->Edit1, Qt::Key_F5);
+        form->Edit16->setText(QString::fromLatin1(n));
+        form->BtCancelaSim->click();
+    }
+    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(form->RichEdit2->toPlainText().isEmpty());
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("0,00"));
+    form->reject();
+}
+
+TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
+{
+    SessionPermissions = SessionOwnPermissions = Perm::BloquearValorVenda;
+    const auto form = create();
+    form->priceLockTick();
+    ASSERT_FALSE(form->Edit3->isEnabled());
+    sale.append(saleLine(1, "2", "3,50"));
+    confirmAs("GERENTE", "2222");
+    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    ASSERT_FALSE(form->Panel4->isHidden());
+    form->BtCancelaNao->click();
+    EXPECT_TRUE(form->Panel4->isHidden());
+    EXPECT_EQ(sale.count(), 1);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("        7,00"));
+    EXPECT_TRUE(form->Edit2->isEnabled());
+    EXPECT_FALSE(form->Edit3->isEnabled()) << "the lock outlives the cancel panel";
+    EXPECT_EQ(SessionPermissions, Perm::BloquearValorVenda);
+
+    // Nor does F10 open the discount panel while the price is locked.
+    QTest::keyClick(form->Edit1, Qt::Key_F10);
+    EXPECT_TRUE(form->Panel36->isHidden());
+    form->reject();
+}
+
+TEST_F(FaturaCommands, F10TakesAPercentageOffThePrice)
+{
+    const auto form = create();
+    form->Edit3->setText(QStringLiteral("10,00"));
+    QTest::keyClick(form->Edit2, Qt::Key_F10);
+    ASSERT_FALSE(form->Panel36->isHidden());
+    EXPECT_EQ(form->Label36->text(), QStringLiteral("Valor R$ 10,00"));
+    EXPECT_EQ(form->Edit8->text(), QStringLiteral("0"));
+    form->Edit8->setText(QStringLiteral("15"));
+    QTest::keyClick(form->Edit8, Qt::Key_Return);
+    EXPECT_TRUE(form->Panel36->isHidden());
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("8,50"));
+
+    // The percentage is kept for the next time; a text that is no number changes nothing.
+    form->Edit3->setText(QStringLiteral("20,00"));
+    form->SpeedButton59->click();
+    EXPECT_EQ(form->Edit8->text(), QStringLiteral("15"));
+    form->Edit8->setText(QStringLiteral("quinze"));
+    form->BtCalcula->click();
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("20,00"));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+    form->reject();
+}
+
+TEST_F(FaturaCommands, EntryOptionsToggleByKeyAndAreWrittenWhenTheirBoxIsLeft)
+{
+    const QString file = AppPaths::settingsFile(QStringLiteral("CBarra.INI"));
+    const auto form = create();
+    QTest::keyClick(form->Edit1, Qt::Key_F4);
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    QTest::keyClick(form->Edit1, Qt::Key_F4);
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    QTest::keyClick(form->Edit1, Qt::Key_F9);
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(QFile::exists(file)) << "keys change the boxes only";
+    EXPECT_EQ(confirmations, 0);
+
+    leave(form->CheckBox1);
+    EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
+
+    // Leaving the second box asks for a master every time.
+    form->CheckBox2->setChecked(true);
+    confirmAs("GERENTE", "2222");
+    leave(form->CheckBox2);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
+
+    form->CheckBox2->setChecked(true);
+    confirmAs("CHEFE", "1234");
+    leave(form->CheckBox2);
+    EXPECT_EQ(confirmations, 2);
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_EQ(readSettingLines(file), (QStringList{"S", "S"}));
+    EXPECT_EQ(SessionPermissions, 0);
+    form->reject();
+}
+
+TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
+{
+    product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
+    product(2, "000777", "FEIJAO PRETO", "7,49", "0789100000017");
+    product(3, "000778", "FEIJAO 10% OFF", "6,00", "0789100000024");
+    const auto form = create();
+    form->command(QStringLiteral("SpeedButton13"))->click();
+    ASSERT_FALSE(form->Panel6->isHidden());
+    EXPECT_EQ(form->GridPrecos->rowCount(), 3) << "an empty text lists the first products by name";
+    EXPECT_EQ(form->GridPrecos->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
+
+    const struct {
+        const char* typed;
+        QStringList codes;
+    } cases[] = {
+        {"123", {"000123"}},
+        {"77", {"000778", "000777"}},
+        {"FEIJ", {"000778", "000777"}},      // no code holds it: by name, in name order
+        {"78910000002", {"000778"}},          // neither code nor name: by barcode
+        {"10%", {"000778"}},                  // the percent sign is a character, not a wildcard
+        {"NADA", {}},
+    };
+    for (const auto& c : cases) {
+        form->Edit7->setText(QString::fromLatin1(c.typed));
+        QStringList codes;
+        for (int r = 0; r < form->GridPrecos->rowCount(); ++r)
+            codes << form->GridPrecos->item(r, 0)->text();
+        EXPECT_EQ(codes, c.codes) << c.typed;
+    }
+    form->Edit7->setText(QStringLiteral("123"));
+    EXPECT_EQ(form->GridPrecos->item(0, 2)->text(), QStringLiteral("20,00"));
+    form->BtFechar6->click();
+    EXPECT_TRUE(form->Panel6->isHidden());
+    form->reject();
+}
+
+TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
+{
+    const struct {
+        const char* name;
+        int mask;
+        const char* supervisor;
+        const char* password;
+        bool closes;
+    } cases[] = {
+        {"bit 1024", Perm::SairVendasSemSenha, "", "", true},
+        {"bit 2048", Perm::FecharTelaVenda, "", "", true},
+        {"cancelled", 0, "", "", false},
+        {"not a master", 0, "GERENTE", "2222", false},
+        {"a master", 0, "CHEFE", "1234", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionPermissions = SessionOwnPermissions = c.mask;
+        confirmAs(c.supervisor, c.password);
+        const int before = alerts().size();
+        const int asked = confirmations;
+        const auto form = create();
+        sale.append(saleLine(1, "1", "1,00"));
+        // The window's own close is no way out.
+        form->close();
+        ASSERT_TRUE(form->isVisible());
+        form->SpeedButton3->click();
+        EXPECT_EQ(form->isVisible(), !c.closes);
+        EXPECT_EQ(confirmations - asked, c.mask == 0 ? 1 : 0);
+        EXPECT_EQ(alerts().mid(before),
+                  c.closes ? QStringList{} : QStringList{shown(QStringLiteral("Usuario não autorizado"))});
+        EXPECT_EQ(sale.isEmpty(), c.closes) << "leaving ends the sale";
+        EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+        form->reject();
+        sale.clear();
+    }
+}
+
+TEST_F(FaturaCommands, TheKeypadTypesIntoTheFocusedField)
+{
+    const auto form = create(/*active=*/true);
+    const auto press = [&](const char* caption) {
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("Tecla")) && b->text() == QString::fromUtf8(caption)) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << caption;
+    };
+    form->Edit3->setFocus();
+    form->Edit3->clear();
+    for (const char* k : {"1", "2", ",", "5", "0", "<---"})
+        press(k);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("12,5"));
+    EXPECT_TRUE(form->Edit3->hasFocus()) << "the keypad takes no focus";
+
+    form->Edit1->setFocus();
+    for (const char* k : {"3", "*", "A", "B"})
+        press(k);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3*AB"));
+    form->reject();
+}
+
+TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
+{
+    QStringList opened;
+    const auto form = create();
+    const QStringList later = {"SpeedButton15", "SpeedButton79", "SpeedButton23", "SpeedButton24", "SpeedButton25",
+                               "SpeedButton26", "SpeedButton31", "SpeedButton32", "SpeedButton8", "SpeedButton39"};
+    for (const QString& b : later) {
+        ASSERT_NE(form->command(b), nullptr) << b.toStdString();
+        EXPECT_FALSE(form->command(b)->isEnabled()) << b.toStdString();
+    }
+    for (const char* cls : {"TFormProd", "TFormOrcamento"})
+        WindowRegistry::add(QString::fromLatin1(cls), [&opened, cls](QWidget*) { opened << QString::fromLatin1(cls); });
+    form->hide();
+    form->show();
+    EXPECT_TRUE(form->command(QStringLiteral("SpeedButton31"))->isEnabled());
+    EXPECT_FALSE(form->command(QStringLiteral("SpeedButton32"))->isEnabled());
+
+    // The product register needs bit 8 of the user's own mask; no supervisor is asked.
+    form->command(QStringLiteral("SpeedButton31"))->click();
+    EXPECT_EQ(watcher.messages(), QStringList{shown(QStringLiteral("     Usuario não autorizado      "))});
+    EXPECT_EQ(confirmations, 0);
+    SessionPermissions = SessionOwnPermissions = Perm::CadastroProdutos;
+    form->command(QStringLiteral("SpeedButton31"))->click();
+
+    // Back from a new order the totals are read again from the sale.
+    sale.append(saleLine(1, "2", "2,50"));
+    form->Edit1->setText(QStringLiteral("12"));
+    form->command(QStringLiteral("SpeedButton23"))->click();
+    EXPECT_EQ(opened, (QStringList{"TFormProd", "TFormOrcamento"}));
+    EXPECT_EQ(form->Label2->text().trimmed(), QStringLiteral("5,00"));
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    form->reject();
+}
+
+TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
+{
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+    product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
+    watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
+        PickedCode = QStringLiteral("000123");
+        static_cast<QDialog*>(w)->accept();
+    });
+    const auto form = create();
+    form->Edit1->setText(QStringLiteral("77"));
+    QTest::keyClick(form->Edit1, Qt::Key_F12);
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Caixa Fechado...  Favor Abrir primeiro o Caixa.")).size(), 1)
+        << seen();
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_TRUE(sale.isEmpty());
+    form->reject();
+}
+
+} // namespace
