@@ -5,6 +5,7 @@
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
+#include "pos/UnitFecDiaPag.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitListSang.h"
 
@@ -19,4 +20,6 @@ void registerPosWindows()
     registerCancelWindows();
     registerCashReportWindows();
     registerListingWindows();
+    // Opened from the billing screen only, after its own confirmation.
+    WindowRegistry::add(QStringLiteral("TFormFecDiaPag"), openPaymentFormClosingFromBillingScreen);
 }
