@@ -220,15 +220,24 @@ void besideBare(benchmark::State& state, Lookup lookup, Bare bare)
         double bareTotal = 0;
         std::size_t i = 0;
         for (auto _ : state) {
+            // Whichever runs first reads the product's pages cold and warms
+            // them for the other, so the two take turns at going first.
+            const bool lookupFirst = i % 2 == 0;
             const int p = products[i++ % products.size()];
-            const auto a = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(lookup(db, p));
-            const auto b = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(bare(db, p));
-            const auto c = std::chrono::steady_clock::now();
-            lookupTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            double lookupTime = 0;
+            double bareTime = 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool runLookup = (turn == 0) == lookupFirst;
+                const auto a = std::chrono::steady_clock::now();
+                if (runLookup)
+                    benchmark::DoNotOptimize(lookup(db, p));
+                else
+                    benchmark::DoNotOptimize(bare(db, p));
+                (runLookup ? lookupTime : bareTime) = seconds(std::chrono::steady_clock::now() - a);
+            }
+            lookupTotal += lookupTime;
+            bareTotal += bareTime;
+            state.SetIterationTime(lookupTime);
         }
         const double n = double(state.iterations());
         state.counters["bare_us"] = n ? bareTotal / n * 1e6 : 0;
