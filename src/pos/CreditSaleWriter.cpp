@@ -131,9 +131,9 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
     f.vendedor = seller;
     f.terminal = sale.terminal;
     f.hora = sale.confirmedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    f.tabela = sale.priceTable;
     // The sub-total already has the discount and surcharge in it; only the
-    // surcharge is kept apart, as freight.
+    // surcharge is kept apart, as freight. No price table, discount or
+    // surcharge column: that is how a credit sale is told from a quick one.
     f.frete = sale.surcharge;
     f.caixa = sale.openCash;
     insertSaleRow(t, f);

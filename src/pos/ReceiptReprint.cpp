@@ -41,7 +41,7 @@ struct FaturaData {
     std::optional<Currency> descontos;
     std::optional<Currency> acrescimo;
     Currency frete;
-    int tabela = 0;
+    std::optional<int> tabela; // empty for a credit sale
 };
 
 struct LedgerRow {
@@ -53,6 +53,7 @@ struct LedgerRow {
     int gcol = 0;
     int grow = 0;
     int cliente = 0;
+    int tabela = 0;
 };
 
 struct PaymentRow {
@@ -142,7 +143,8 @@ FaturaData readFatura(fb::Connection& main, std::int64_t id)
     f.descontos = floatAmount(row->at(8));
     f.acrescimo = floatAmount(row->at(9));
     f.frete = floatAmount(row->at(10)).value_or(Currency());
-    f.tabela = row->at(11).toInt();
+    if (!row->at(11).isNull())
+        f.tabela = row->at(11).toInt();
     return f;
 }
 
@@ -154,12 +156,12 @@ fb::Params saleKey(const FaturaData& f)
 std::vector<LedgerRow> readLedger(fb::Connection& main, const FaturaData& f)
 {
     std::vector<LedgerRow> out;
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT CODIGO, HISTORICO, ENTRADA, SAIDA, VALOR, GCOL, GROW, CLIENTE "
-                                                      "FROM ESTFIC WHERE NFISCAL = :NFISCAL AND CAIXA = :CAIXA AND "
+    for (const fb::Row& r : main.query(QStringLiteral("SELECT CODIGO, HISTORICO, ENTRADA, SAIDA, VALOR, GCOL, GROW, CLIENTE, "
+                                                      "TABELA FROM ESTFIC WHERE NFISCAL = :NFISCAL AND CAIXA = :CAIXA AND "
                                                       "TERMINAL = :TERMINAL ORDER BY ID"),
                                        saleKey(f)))
         out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency(), r.at(3).toCurrency(),
-                       r.at(4).toCurrency(), r.at(5).toInt(), r.at(6).toInt(), r.at(7).toInt()});
+                       r.at(4).toCurrency(), r.at(5).toInt(), r.at(6).toInt(), r.at(7).toInt(), r.at(8).toInt()});
     return out;
 }
 
@@ -264,26 +266,11 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// The credit close writes no DESCONTOS or ACRESCIMO of its own, keeps the
-// surcharge only as freight, tags its discounted histories and files its
-// discount under its four-digit reference; a quick close's receivables are all
-// due 30 days after the sale.
-SaleCloseKind closeKindOf(fb::Connection& main, const FaturaData& f, const std::vector<LedgerRow>& ledger,
-                          const std::vector<PaymentRow>& payments, std::optional<std::int64_t> tipbaixa)
+// The quick close always fills DESCONTOS and ACRESCIMO; the credit close
+// leaves both empty.
+SaleCloseKind closeKindOf(const FaturaData& f)
 {
-    if (!f.descontos && !f.acrescimo)
-        return SaleCloseKind::Credit;
-    if (f.acrescimo.value_or(Currency()) != f.frete)
-        return SaleCloseKind::Credit;
-    for (const PaymentRow& p : payments)
-        if (p.vencimento != p.emissao.addDays(30))
-            return SaleCloseKind::Credit;
-    for (const LedgerRow& r : ledger)
-        if ((isReturnRow(r) ? r.historico.mid(kReturnPrefix.size()) : r.historico).startsWith(kTagPrefix))
-            return SaleCloseKind::Credit;
-    if (f.descontos.value_or(Currency()).isZero() && tipbaixa && creditDiscount(main, f, *tipbaixa))
-        return SaleCloseKind::Credit;
-    return SaleCloseKind::Quick;
+    return !f.descontos && !f.acrescimo ? SaleCloseKind::Credit : SaleCloseKind::Quick;
 }
 
 } // namespace
@@ -316,7 +303,7 @@ RebuiltSale rebuildSale(fb::Connection& main, std::int64_t faturaId)
     const std::optional<std::int64_t> tipbaixa = tipbaixaOfSale(f.nota, f.caixa);
 
     RebuiltSale out;
-    out.kind = closeKindOf(main, f, ledger, payments, tipbaixa);
+    out.kind = closeKindOf(f);
 
     ConcludedSale& s = out.sale;
     s.date = f.data;
@@ -335,8 +322,9 @@ RebuiltSale rebuildSale(fb::Connection& main, std::int64_t faturaId)
     s.seller = QString::number(f.vendedor);
     const auto seller = parties::findSeller(main, f.vendedor);
     s.sellerName = seller ? seller->name : QStringLiteral("LOJA");
-    s.priceTable = f.tabela;
-    s.lines = rebuildLines(main, ledger, f.tabela);
+    // The credit close keeps the price table on the stock rows only.
+    s.priceTable = f.tabela ? *f.tabela : (ledger.empty() ? 0 : ledger.front().tabela);
+    s.lines = rebuildLines(main, ledger, s.priceTable);
     s.serviceOrders = loadServiceOrders(main, s.lines);
 
     const auto settles = [&forms](const PaymentRow& p) {

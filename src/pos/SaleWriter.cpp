@@ -431,10 +431,10 @@ void insertSaleRow(fb::Transaction& t, const SaleRow& row)
                {QStringLiteral("VENDEDOR"), row.vendedor},
                {QStringLiteral("TERMINAL"), row.terminal},
                {QStringLiteral("HORA"), row.hora},
-               {QStringLiteral("TABELA"), row.tabela},
+               {QStringLiteral("TABELA"), row.tabela ? fb::Value(*row.tabela) : fb::Value()},
                {QStringLiteral("FRETE"), row.frete},
-               {QStringLiteral("DESCONTOS"), row.descontos},
-               {QStringLiteral("ACRESCIMO"), row.acrescimo},
+               {QStringLiteral("DESCONTOS"), row.descontos ? fb::Value(*row.descontos) : fb::Value()},
+               {QStringLiteral("ACRESCIMO"), row.acrescimo ? fb::Value(*row.acrescimo) : fb::Value()},
                {QStringLiteral("CAIXA"), row.caixa}});
 }
 

@@ -156,10 +156,11 @@ struct SaleRow {
     int vendedor = 0;
     int terminal = 0;
     QString hora;
-    int tabela = 0;
+    // The credit close leaves these three empty; readers tell the two closes apart by them.
+    std::optional<int> tabela;
     Currency frete;
-    Currency descontos;
-    Currency acrescimo;
+    std::optional<Currency> descontos;
+    std::optional<Currency> acrescimo;
     int caixa = 0;
 };
 void insertSaleRow(fb::Transaction& t, const SaleRow& row);
