@@ -6,6 +6,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -25,13 +26,7 @@ const QString kFillDateAndAmount = QStringLiteral("|        Preencha os Campos D
 const QString kAlreadyOpen = QStringLiteral("|         Caixa ja aberto...          |");
 const QString kAlreadyClosed = QStringLiteral("|         Caixa ja Fechado...          |");
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 QLineEdit* edit(const QString& name, QWidget* parent)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,13 +29,7 @@ QCheckBox* box(const QString& text, const QString& name, QWidget* parent)
     return b;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 class WaitCursor {
 public:

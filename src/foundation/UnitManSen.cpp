@@ -6,6 +6,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,13 +47,7 @@ const QStringList kHelp = {
     QStringLiteral("determidadas areas"), QStringLiteral("AS SENHAS NÃO PODEM SER REPETIDAS"),
 };
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 } // namespace
 

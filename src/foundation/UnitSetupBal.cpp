@@ -7,6 +7,7 @@
 #include "platform/scale/ScaleModels.h"
 #include "platform/scale/ScaleProtocol.h"
 #include "platform/text/SettingsFile.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,13 +56,7 @@ QComboBox* combo(const QString& name, const QStringList& items, QWidget* parent)
     return c;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 QLabel* valueLabel(const QString& name, QWidget* parent)
 {

@@ -10,6 +10,7 @@
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitExcMovCai.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -235,20 +236,9 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
 
 namespace {
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
-QTableWidgetItem* headerItem(const QString& title, int fieldSize)
-{
-    auto* item = new QTableWidgetItem(title);
-    item->setData(FieldSizeRole, fieldSize);
-    return item;
-}
+using formcontrols::headerItem;
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {

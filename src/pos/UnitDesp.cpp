@@ -10,6 +10,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,20 +37,9 @@ const QString kDiscountRefused =
 const QString kNotDiscount =
     QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
-QTableWidgetItem* headerItem(const QString& title, int fieldSize)
-{
-    auto* item = new QTableWidgetItem(title);
-    item->setData(FieldSizeRole, fieldSize);
-    return item;
-}
+using formcontrols::headerItem;
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {

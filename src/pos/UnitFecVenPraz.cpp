@@ -18,6 +18,7 @@
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFatura.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,13 +129,7 @@ QLabel* label(const QString& text, const QString& name, QWidget* parent)
     return l;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 QString prazoIniPath()
 {

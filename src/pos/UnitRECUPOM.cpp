@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 #include "pos/ReceiptReprint.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
@@ -85,13 +86,7 @@ private:
 
 namespace {
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 // FLOAT columns of typed amounts: cents at most.
 Currency floatAmount(const fb::Value& v)

@@ -8,6 +8,7 @@
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -33,13 +34,7 @@ QLineEdit* edit(const QString& name, QWidget* parent)
     return e;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "pos/SaleWriter.h"
 #include "pos/UnitFatura.h"
 #include "pos/UnitImgPix.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -56,13 +57,7 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = {})
     return l;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using formcontrols::button;
 
 // Focus that moves to a message or a drop-down list is no leaving of a field.
 bool leavesField(const QEvent* event)
