@@ -15,7 +15,7 @@
 
 namespace {
 
-struct ButtonSpec {
+struct CounterButton {
     const char* name;
     const char* window; // empty: closes the counter window
     const char* hint;
@@ -24,7 +24,7 @@ struct ButtonSpec {
     int column;
 };
 
-const ButtonSpec kButtons[] = {
+const CounterButton kButtons[] = {
     {"BitBtn1", "TFormOrcamento", "Pre-Venda", QStyle::SP_FileIcon, 0, 0},
     {"BitBtn4", "TFormAltOrcamento", "Altera Orcamento", QStyle::SP_FileDialogDetailedView, 0, 1},
     {"BitBtn3", "TFormSetCup", "Configuração do Cupom", QStyle::SP_FileDialogInfoView, 0, 2},
@@ -49,16 +49,16 @@ TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
-    for (const ButtonSpec& spec : kButtons) {
+    for (const CounterButton& entry : kButtons) {
         auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        b->setIcon(style()->standardIcon(spec.picture));
+        b->setObjectName(QString::fromLatin1(entry.name));
+        b->setIcon(style()->standardIcon(entry.picture));
         b->setIconSize(QSize(64, 64));
         b->setAutoDefault(false);
-        b->setToolTip(QString::fromUtf8(spec.hint));
-        b->setAccessibleName(QString::fromUtf8(spec.hint));
-        grid->addWidget(b, spec.row, spec.column);
-        const QString window = QString::fromLatin1(spec.window);
+        b->setToolTip(QString::fromUtf8(entry.hint));
+        b->setAccessibleName(QString::fromUtf8(entry.hint));
+        grid->addWidget(b, entry.row, entry.column);
+        const QString window = QString::fromLatin1(entry.window);
         if (window.isEmpty()) {
             connect(b, &QPushButton::clicked, this, &QDialog::accept);
             continue;
