@@ -117,4 +117,20 @@ TEST_F(EnterAsTabFixture, ButtonsAndNotesKeepTheirOwnEnter)
     EXPECT_EQ(focused(), notes);
 }
 
+// Reached with Enter from the last field, the button is pressed by the next
+// Enter even where it is not a default button (the sign-in window is no dialog).
+TEST_F(EnterAsTabFixture, EnterPressesTheFocusedButtonEvenWhenItIsNoDefault)
+{
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button->setAutoDefault(false);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -53,7 +54,15 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     // A key a field ignored travels on to its parents; only the field that
     // had the focus decides.
-    if (widget->window()->focusWidget() != widget || !EnterAsTabApplies(widget))
+    if (widget->window()->focusWidget() != widget)
+        return false;
+    // Enter on a focused button presses it, as the operator who reached it
+    // with Enter from the last field expects; Qt leaves that to default buttons only.
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled() && !button->isCheckable()) {
+        button->click();
+        return true;
+    }
+    if (!EnterAsTabApplies(widget))
         return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &tab);
