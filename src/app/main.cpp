@@ -39,10 +39,12 @@ void quitOnTerminationSignals(QApplication& app, int fd)
     if (fd < 0)
         return;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, fd] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
         signalfd_siginfo info;
         [[maybe_unused]] auto n = ::read(fd, &info, sizeof info);
-        app.quit();
+        // Not quit(): that asks the windows first, and the billing screen
+        // refuses to be closed by anything but its own command.
+        QCoreApplication::exit(0);
     });
 }
 

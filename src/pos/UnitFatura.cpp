@@ -566,8 +566,11 @@ void TFormFatura::applyHouseLook()
         paintHouseBackground(w, ThemeBackgroundColor);
     const QColor dark = darkenColor(ThemeTitleColor, 40);
     for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
-                       static_cast<QWidget*>(m_totalsPanel), static_cast<QWidget*>(m_pages)})
+                       static_cast<QWidget*>(m_totalsPanel), static_cast<QWidget*>(m_pages)}) {
         paintHouseBackground(w, dark);
+        // Captions on the dark panels would vanish in the program's dark text.
+        w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
+    }
     for (QWidget* w : {m_logoPanel, m_statusPanel, m_productPanel, m_totalsPanel, m_entryPanel, m_receiptPanel})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
