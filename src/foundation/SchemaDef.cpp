@@ -161,6 +161,11 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
         {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
+        // The cash reports read one register's rows; the period reports, a range of days.
+        {QStringLiteral("IDX_ESTFIC_CAIXA"), QStringLiteral("ESTFIC"), QStringLiteral("CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_ESTFIC_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("DATA"), false},
+        {QStringLiteral("IDX_RECARQ_CAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CAIXA, TERMINAL"), false},
+        {QStringLiteral("IDX_RECARQ_CAIXABAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CAIXABAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_RECARQ_CODIGO"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_RECARQ_DUPLICATA"), QStringLiteral("RECARQ"), QStringLiteral("DUPLICATA"), false},
         {QStringLiteral("IDX_RECARQ_VENDA"), QStringLiteral("RECARQ"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
