@@ -1553,6 +1553,8 @@ void TFormFatura::verDebitoClick()
         const auto code = parties::codeOf(Cliente->text());
         const auto customer = code ? parties::findCustomer(m_main, *code) : std::nullopt;
         Currency limit;
+        m_customerLimit = Currency();
+        m_availableCredit = Currency();
         if (customer) {
             Cliente->setText(customer->code);
             NomeCliente->setText(customer->name);
@@ -1563,10 +1565,13 @@ void TFormFatura::verDebitoClick()
             NomeCliente->setText(QStringLiteral("CONSUMIDOR"));
         }
         // Without a limit nothing is checked, so the receivables need not be read.
-        const QString credit =
-            limit.isZero() ? QStringLiteral("0")
-                           : parties::availableCreditText(
-                                 limit, parties::creditReceivables(m_main, parties::codeOf(Cliente->text()).value_or(0)));
+        QString credit = QStringLiteral("0");
+        if (!limit.isZero()) {
+            const auto receivables = parties::creditReceivables(m_main, parties::codeOf(Cliente->text()).value_or(0));
+            credit = parties::availableCreditText(limit, receivables);
+            m_customerLimit = limit;
+            m_availableCredit = pos::availableCredit(limit, receivables).value_or(Currency());
+        }
         Label25->setText(credit);
         NomeCliente->setText(NomeCliente->text() + QStringLiteral("  (L R$ ") + credit + QStringLiteral(" )"));
     } catch (const std::exception& e) {
@@ -1688,12 +1693,8 @@ void TFormFatura::closeSale(CloseKind kind)
     Currency amount;
     try {
         facts.customer = parties::codeOf(Cliente->text());
-        if (const auto customer = facts.customer ? parties::findCustomer(m_main, *facts.customer) : std::nullopt) {
-            facts.customerLimit = customer->limit;
-            facts.availableCredit =
-                pos::availableCredit(customer->limit, parties::creditReceivables(m_main, *facts.customer))
-                    .value_or(Currency());
-        }
+        facts.customerLimit = m_customerLimit;
+        facts.availableCredit = m_availableCredit;
         facts.paymentForm = parties::codeOf(fpagto->text()).value_or(1);
         if (const auto bx = m_main.queryFirst(QStringLiteral("SELECT BX FROM FORMAPAGA WHERE CD = :CD"),
                                               {{QStringLiteral("CD"), facts.paymentForm}}))

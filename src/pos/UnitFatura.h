@@ -220,6 +220,9 @@ private:
 
     // ---- Customer, seller and payment form ----------------------------------
     void verDebitoClick();
+    // What the last customer look-up found: the limit (zero for none) and the credit left.
+    Currency m_customerLimit;
+    Currency m_availableCredit;
     void sellerCheck();
     void paymentCheck();
     void searchCustomer();

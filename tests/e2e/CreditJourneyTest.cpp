@@ -170,4 +170,60 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     EXPECT_EQ(form.Label25->text(), QStringLiteral("410,00"));
 }
 
+// The hand-off checks the customer's credit left against the sale before any
+// close opens: 100,00 of limit with 60,00 open leaves 40,00.
+TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
+{
+    for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"}})
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
+                     {{QStringLiteral("ID"), cd},
+                      {QStringLiteral("CD"), cd},
+                      {QStringLiteral("NOME"), QString::fromLatin1(nome)},
+                      {QStringLiteral("BX"), QString::fromLatin1(bx)}});
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
+                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', 100)"));
+    main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
+    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
+                                "GRADE, BALANCA) VALUES (1, '000123', 'PANELA INOX', 25, 25, 25, 'UN', 'N', 'N', 'N')"));
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
+    local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+
+    TFormFatura form(main, local, sale);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Cliente->setText(QStringLiteral("7"));
+    focusEvent(form.Cliente, QEvent::FocusOut);
+    form.fpagto->setText(QStringLiteral("4"));
+    focusEvent(form.fpagto, QEvent::FocusOut);
+    int closesShown = 0;
+    watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
+        ++closesShown;
+        static_cast<QDialog*>(w)->reject();
+    });
+
+    const auto sell = [&](const char* typed) {
+        form.Edit1->setFocus();
+        typeText(form.Edit1, QString::fromLatin1(typed));
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(form.Edit2, Qt::Key_Return);
+    };
+    sell("2*123"); // 50,00
+    ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    const int before = watcher.messages().size();
+    QTest::keyClick(form.Edit1, Qt::Key_F3);
+    EXPECT_EQ(watcher.messages().mid(before), QStringList{QStringLiteral("ATENÇÃO\nVerificar o Limite e valor da compra ")});
+    EXPECT_EQ(closesShown, 0);
+    EXPECT_EQ(sale.count(), 1); // the sale stays as it was
+    EXPECT_EQ(form.Label27->text().trimmed(), QStringLiteral("50,00"));
+
+    // Down to 40,00 it fits exactly and the close opens.
+    sale.clear();
+    sell("123");
+    sell("0,6*123"); // 25,00 + 15,00
+    QTest::keyClick(form.Edit1, Qt::Key_F3);
+    EXPECT_EQ(closesShown, 1) << watcher.messages().join(u'|').toStdString();
+}
+
 } // namespace
