@@ -1,5 +1,7 @@
 #include "pos/UnitFecha.h"
 
+#include "platform/widgets/FormControls.h"
+
 #include "foundation/CupomIni.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
@@ -28,22 +30,6 @@
 
 namespace {
 
-QLineEdit* numberField(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    e->setMaxLength(9);
-    return e;
-}
-
-// A whole number above 0, else nothing.
-std::optional<int> positive(const QString& text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
-}
 
 } // namespace
 
@@ -65,7 +51,7 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* par
     auto* caixaBox = new QVBoxLayout;
     caixaBox->addWidget(new QLabel(QStringLiteral("Numero do caixa"), frame.content));
     auto* caixaRow = new QHBoxLayout;
-    m_caixa = numberField(QStringLiteral("EditCaixa"), QStringLiteral("0"), frame.content);
+    m_caixa = formcontrols::digitsField(QStringLiteral("EditCaixa"), QStringLiteral("0"), frame.content);
     auto* pick = new QToolButton(frame.content);
     pick->setObjectName(QStringLiteral("BtVerCaixa"));
     pick->setText(QStringLiteral("..."));
@@ -74,7 +60,7 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* par
     caixaBox->addLayout(caixaRow);
     auto* terminalBox = new QVBoxLayout;
     terminalBox->addWidget(new QLabel(QStringLiteral("Numero do terminal"), frame.content));
-    m_terminal = numberField(QStringLiteral("EditTerminal"), QString::number(TerminalNumber), frame.content);
+    m_terminal = formcontrols::digitsField(QStringLiteral("EditTerminal"), QString::number(TerminalNumber), frame.content);
     terminalBox->addWidget(m_terminal);
     fields->addLayout(caixaBox);
     fields->addLayout(terminalBox);
@@ -138,7 +124,7 @@ void TFormFecha::pickRegister()
 {
     TFormVerCaixa picker(m_main, this);
     picker.exec();
-    const auto n = positive(QString::number(picker.caixaSelecionado()).left(5));
+    const auto n = formcontrols::positiveNumber(QString::number(picker.caixaSelecionado()).left(5));
     if (n)
         m_caixa->setText(QString::number(*n));
 }
@@ -166,12 +152,12 @@ void TFormFecha::gerar()
 {
     if (m_busy)
         return;
-    const auto caixa = positive(m_caixa->text());
+    const auto caixa = formcontrols::positiveNumber(m_caixa->text());
     if (!caixa) {
         warn(QStringLiteral("Informe um número de caixa válido."), m_caixa);
         return;
     }
-    const auto terminal = positive(m_terminal->text());
+    const auto terminal = formcontrols::positiveNumber(m_terminal->text());
     if (!terminal) {
         warn(QStringLiteral("Informe um número de terminal válido."), m_terminal);
         return;

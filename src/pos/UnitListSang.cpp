@@ -1,5 +1,7 @@
 #include "pos/UnitListSang.h"
 
+#include "platform/widgets/FormControls.h"
+
 #include "foundation/Login.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/WindowRegistry.h"
@@ -26,18 +28,7 @@ const QString kResting = QStringLiteral("Informe o intervalo de caixas e clique 
 
 QLineEdit* registerField(const QString& name, QWidget* parent)
 {
-    auto* e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setObjectName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    e->setMaxLength(9);
-    return e;
-}
-
-std::optional<int> positive(const QString& text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
+    return formcontrols::digitsField(name, QStringLiteral("0"), parent);
 }
 
 } // namespace
@@ -152,12 +143,12 @@ std::optional<RegisterRange> RegisterRangeForm::validatedRange()
         field->setFocus();
         field->selectAll();
     };
-    const auto inicial = positive(m_inicial->text());
+    const auto inicial = formcontrols::positiveNumber(m_inicial->text());
     if (!inicial) {
         warn(QStringLiteral("Informe um número de caixa inicial válido."), m_inicial);
         return std::nullopt;
     }
-    const auto final = positive(m_final->text());
+    const auto final = formcontrols::positiveNumber(m_final->text());
     if (!final) {
         warn(QStringLiteral("Informe um número de caixa final válido."), m_final);
         return std::nullopt;
