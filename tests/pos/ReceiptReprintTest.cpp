@@ -11,6 +11,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
+#include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
 
@@ -32,56 +33,19 @@ using namespace pos;
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 5, 9));
-
-PedidoLine item(int linha, const char* code, const char* name, const char* quantity, const char* price,
-                const char* listPrice)
-{
-    PedidoLine l;
-    l.ID = l.Linha = linha;
-    l.Codigo = QString::fromUtf8(code);
-    l.Nome = QString::fromUtf8(name).leftJustified(39, u' ');
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    l.SEMDESCONTO = money(listPrice);
-    l.ATIVAPROM = QStringLiteral("N");
-    return l;
-}
-
 PedidoLine promoted(int linha, const char* quantity)
 {
-    PedidoLine soda = item(linha, "789555", "REFRIGERANTE COLA 2L", quantity, "10,00", "10,00");
+    PedidoLine soda = saleItem(linha, "789555", "REFRIGERANTE COLA 2L", quantity, "10,00", "10,00");
     soda.ATIVAPROM = QStringLiteral("S");
     soda.LIMITE = 3;
     soda.PROMOCAO = money("8,00");
     return soda;
 }
 
-SalePayment payment(const char* text, const char* typed, const char* net)
-{
-    return SalePayment{QString::fromUtf8(text), money(typed), money(net)};
-}
-
-SaleCustomerRow joseDaSilva()
-{
-    return SaleCustomerRow{QStringLiteral("27"),     QStringLiteral("JOSE DA SILVA"), QStringLiteral("RUA DAS FLORES 120"),
-                           QStringLiteral("CENTRO"), QStringLiteral("ITAPEMA"),       QStringLiteral("SC"),
-                           QStringLiteral("(47) 3368-1234")};
-}
-
 // Register 5, generator value 42, terminal 3, seller 2 (CARLOS), customer 27.
 ConcludedSale baseSale()
 {
-    ConcludedSale s;
-    s.date = kNow.date();
-    s.confirmedAt = kNow;
-    s.dueDate = s.date.addDays(30);
-    s.tipbaixa = 42;
-    s.openCash = 5;
-    s.nota = saleNumber(5, 42).value();
-    s.terminal = 3;
-    s.seller = QStringLiteral("2");
-    s.sellerName = QStringLiteral("CARLOS");
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("27");
     s.customerName = QStringLiteral("JOSE DA SILVA");
     s.customerRow = joseDaSilva();
@@ -96,10 +60,10 @@ ConcludedSale cashSale()
     s.customerCode = QStringLiteral("1");
     s.customerName.clear();
     s.customerRow.reset();
-    s.lines = {item(1, "7891000100103", "ARROZ TIPO 1 5KG", "2", "24,90", "24,90"),
-               item(2, "000123", "QUEIJO MUSSARELA KG", "0,350", "39,90", "39,90")};
+    s.lines = {saleItem(1, "7891000100103", "ARROZ TIPO 1 5KG", "2", "24,90", "24,90"),
+               saleItem(2, "000123", "QUEIJO MUSSARELA KG", "0,350", "39,90", "39,90")};
     s.amount = money("63,77");
-    s.payments[0] = payment("01S - DINHEIRO", "63,77", "63,77");
+    s.payments[0] = salePayment("01S - DINHEIRO", "63,77", "63,77");
     s.totalReceived = money("63,77");
     return s;
 }
@@ -244,7 +208,7 @@ protected:
     {
         // As the quick close does, the service orders are read with the sale.
         sale.serviceOrders = loadServiceOrders(main, sale.lines);
-        const QStringList original = buildSaleReceipt(sale, loadReceiptContext(main, kNow));
+        const QStringList original = buildSaleReceipt(sale, loadReceiptContext(main, kSaleConfirmedAt));
         writeConcludedSale(main, sale);
         const RebuiltSale rebuilt = rebuildSale(main, faturaIdOf(sale.nota, sale.openCash, sale.terminal));
         EXPECT_EQ(rebuilt.kind, SaleCloseKind::Quick);
@@ -298,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"KitWithItsComponentsAndAPromotion",
                   [] {
                       ConcludedSale s = baseSale();
-                      s.lines = {item(1, "/K1", "KIT CHURRASCO", "2", "30,00", "0"), promoted(2, "3")};
+                      s.lines = {saleItem(1, "/K1", "KIT CHURRASCO", "2", "30,00", "0"), promoted(2, "3")};
                       s.amount = money("84,00");
                       setPaidInFull(s, "01S - DINHEIRO");
                       return s;
@@ -307,13 +271,13 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"ItemSoldBelowItsListPriceWithDiscountSurchargeAndCustomerBlock",
                   [] {
                       ConcludedSale s = baseSale();
-                      s.lines = {item(1, "4455", "CAMISETA POLO", "1", "90,00", "100,00"),
-                                 item(2, "4460", "MEIA SOQUETE", "3", "5,00", "5,00")};
+                      s.lines = {saleItem(1, "4455", "CAMISETA POLO", "1", "90,00", "100,00"),
+                                 saleItem(2, "4460", "MEIA SOQUETE", "3", "5,00", "5,00")};
                       s.amount = money("105,00");
                       s.discount = money("5,00");
                       s.surcharge = money("2,50");
-                      s.payments[0] = payment("02S - CARTAO DEBITO", "50,00", "50,00");
-                      s.payments[1] = payment("05S - PIX", "52,50", "52,50");
+                      s.payments[0] = salePayment("02S - CARTAO DEBITO", "50,00", "50,00");
+                      s.payments[1] = salePayment("05S - PIX", "52,50", "52,50");
                       s.totalReceived = money("102,50");
                       return s;
                   },
@@ -321,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"ReturnBesideASale",
                   [] {
                       ConcludedSale s = baseSale();
-                      s.lines = {item(1, "DEV#000045", "CHINELO PRAIA 38", "1", "-10,00", "0"),
-                                 item(2, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
+                      s.lines = {saleItem(1, "DEV#000045", "CHINELO PRAIA 38", "1", "-10,00", "0"),
+                                 saleItem(2, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
                       s.amount = money("25,00");
                       setPaidInFull(s, "01S - DINHEIRO");
                       return s;
@@ -331,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"ServiceOrderWithPartsAndAServiceOfQuantityZero",
                   [] {
                       ConcludedSale s = baseSale();
-                      s.lines = {item(1, "\\12", "Ordem de Serviço N.12", "1", "0", "0")};
+                      s.lines = {saleItem(1, "\\12", "Ordem de Serviço N.12", "1", "0", "0")};
                       s.amount = money("135,00");
                       s.surcharge = money("5,00");
                       setPaidInFull(s, "05S - PIX");
@@ -341,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"OpenReceivableKeepsTheSignatureBlock",
                   [] {
                       ConcludedSale s = baseSale();
-                      s.lines = {item(1, "46", "SANDALIA COURO 40", "2", "35,00", "35,00")};
+                      s.lines = {saleItem(1, "46", "SANDALIA COURO 40", "2", "35,00", "35,00")};
                       s.amount = money("70,00");
                       setPaidInFull(s, "03N - CREDIARIO");
                       return s;
@@ -355,10 +319,10 @@ TEST_F(ReceiptReprint, WhatTheRowsDoNotKeepIsTheOnlyDifference)
     // return typed with a short code.
     ConcludedSale sale = baseSale();
     sale.observation = QStringLiteral("ENTREGAR NA LOJA 2");
-    sale.lines = {item(1, "4460", "MEIA SOQUETE", "3", "5,00", "5,00"),
-                  item(2, "DEV#45", "CHINELO PRAIA 38", "1", "-10,00", "0"), promoted(3, "3")};
+    sale.lines = {saleItem(1, "4460", "MEIA SOQUETE", "3", "5,00", "5,00"),
+                  saleItem(2, "DEV#45", "CHINELO PRAIA 38", "1", "-10,00", "0"), promoted(3, "3")};
     sale.amount = money("29,00");
-    sale.payments[0] = payment("01S - DINHEIRO", "39,00", "29,00");
+    sale.payments[0] = salePayment("01S - DINHEIRO", "39,00", "29,00");
     sale.totalReceived = money("39,00");
     sale.change = money("10,00");
     auto [original, reprint] = quickOriginalAndReprint(sale);
@@ -384,14 +348,14 @@ TEST_F(ReceiptReprint, OnlyTheSalesOwnRegisterAndTerminalAreRead)
     ConcludedSale ours = baseSale();
     ours.tipbaixa = 10042;
     ours.nota = saleNumber(5, 10042).value();
-    ours.lines = {item(1, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
+    ours.lines = {saleItem(1, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
     ours.amount = money("35,00");
     setPaidInFull(ours, "01S - DINHEIRO");
 
     ConcludedSale otherRegister = ours;
     otherRegister.openCash = 51;
     otherRegister.tipbaixa = 42;
-    otherRegister.lines = {item(1, "4460", "MEIA SOQUETE", "2", "5,00", "5,00")};
+    otherRegister.lines = {saleItem(1, "4460", "MEIA SOQUETE", "2", "5,00", "5,00")};
     otherRegister.amount = money("10,00");
     setPaidInFull(otherRegister, "05S - PIX");
     ConcludedSale otherTerminal = otherRegister;
@@ -440,8 +404,8 @@ TEST_P(CreditReprint, EqualsTheOriginalReceipt)
     CreditSale credit;
     ConcludedSale& s = credit.sale;
     s = baseSale();
-    s.lines = {item(1, "4455", "CAMISETA POLO", "1", "90,00", "100,00"), promoted(2, "3"),
-               item(3, "\\12", "Ordem de Serviço N.12", "1", "0", "0")};
+    s.lines = {saleItem(1, "4455", "CAMISETA POLO", "1", "90,00", "100,00"), promoted(2, "3"),
+               saleItem(3, "\\12", "Ordem de Serviço N.12", "1", "0", "0")};
     s.serviceOrders = loadServiceOrders(main, s.lines);
     s.amount = money("249,00");
     s.surcharge = money("2,00");
@@ -450,8 +414,8 @@ TEST_P(CreditReprint, EqualsTheOriginalReceipt)
     credit.discountTag = QStringLiteral("DSC:0,020  ");
     credit.downTyped = credit.downTaken = money("30,00");
     credit.downForm = 1;
-    credit.plan = {{QStringLiteral("0401"), kNow.date().addDays(30), money("108,00")},
-                   {QStringLiteral("0402"), kNow.date().addDays(60), money("108,00")}};
+    credit.plan = {{QStringLiteral("0401"), kSaleConfirmedAt.date().addDays(30), money("108,00")},
+                   {QStringLiteral("0402"), kSaleConfirmedAt.date().addDays(60), money("108,00")}};
 
     const CreditSaleWritten written = writeCreditSale(main, credit);
     CreditReceiptInput in;
@@ -459,7 +423,7 @@ TEST_P(CreditReprint, EqualsTheOriginalReceipt)
     in.written = written;
     in.receivables = saleReceivables(main, written.nota, 5, 3);
     in.saleTypeText = QStringLiteral("04-CARNE");
-    const QStringList original = buildCreditReceipt(in, loadCreditReceiptSettings(main, kNow));
+    const QStringList original = buildCreditReceipt(in, loadCreditReceiptSettings(main, kSaleConfirmedAt));
 
     const RebuiltSale rebuilt = rebuildSale(main, faturaIdOf(written.nota, 5, 3));
     EXPECT_EQ(rebuilt.kind, SaleCloseKind::Credit);
@@ -517,7 +481,7 @@ TEST_F(ReceiptReprint, EnterOnTheListShowsTheChosenSalesReceipt)
     ConcludedSale second = baseSale();
     second.tipbaixa = 43;
     second.nota = saleNumber(5, 43).value();
-    second.lines = {item(1, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
+    second.lines = {saleItem(1, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
     second.amount = money("35,00");
     setPaidInFull(second, "01S - DINHEIRO");
     writeConcludedSale(main, second);

@@ -8,6 +8,7 @@
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
+#include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
 
@@ -25,78 +26,33 @@ using namespace pos;
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 5, 9));
-
-PedidoLine item(int linha, const char* code, const char* name, const char* quantity, const char* price,
-                const char* listPrice)
-{
-    PedidoLine l;
-    l.ID = linha;
-    l.Linha = linha;
-    l.Codigo = QString::fromUtf8(code);
-    l.Nome = QString::fromUtf8(name).leftJustified(39, u' ');
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    l.SEMDESCONTO = money(listPrice);
-    l.ATIVAPROM = QStringLiteral("N");
-    return l;
-}
-
-SalePayment payment(const char* text, const char* typed, const char* net)
-{
-    return SalePayment{QString::fromUtf8(text), money(typed), money(net)};
-}
-
-SaleCustomerRow joseDaSilva()
-{
-    return SaleCustomerRow{QStringLiteral("27"),     QStringLiteral("JOSE DA SILVA"), QStringLiteral("RUA DAS FLORES 120"),
-                           QStringLiteral("CENTRO"), QStringLiteral("ITAPEMA"),       QStringLiteral("SC"),
-                           QStringLiteral("(47) 3368-1234")};
-}
-
-// What every sale of these tests shares: register 5, generator value 42, terminal 3.
-ConcludedSale baseSale()
-{
-    ConcludedSale s;
-    s.date = kNow.date();
-    s.confirmedAt = kNow;
-    s.dueDate = s.date.addDays(30);
-    s.tipbaixa = 42;
-    s.openCash = 5;
-    s.nota = saleNumber(5, 42).value();
-    s.terminal = 3;
-    s.seller = QStringLiteral("2");
-    s.sellerName = QStringLiteral("CARLOS");
-    return s;
-}
-
 ConcludedSale cashSale()
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("1");
-    s.lines = {item(1, "7891000100103", "ARROZ TIPO 1 5KG", "2", "24,90", "24,90"),
+    s.lines = {saleItem(1, "7891000100103", "ARROZ TIPO 1 5KG", "2", "24,90", "24,90"),
                // A weighed item: 0,350 × 39,90 = 13,965 prints and counts as 13,97.
-               item(2, "000123", "QUEIJO MUSSARELA KG", "0,350", "39,90", "39,90")};
+               saleItem(2, "000123", "QUEIJO MUSSARELA KG", "0,350", "39,90", "39,90")};
     s.amount = money("63,77");
-    s.payments[0] = payment("01S - DINHEIRO", "63,77", "63,77");
+    s.payments[0] = salePayment("01S - DINHEIRO", "63,77", "63,77");
     s.totalReceived = money("63,77");
     return s;
 }
 
 ConcludedSale mixedSale()
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("27");
     s.customerName = QStringLiteral("JOSE DA SILVA");
     s.customerRow = joseDaSilva();
     s.observation = QStringLiteral("ENTREGAR NA LOJA 2");
-    s.lines = {item(1, "4455", "CAMISETA POLO MASCULINA ALGODAO PIMA TAM G AZUL", "1", "90,00", "100,00"),
-               item(2, "4460", "MEIA SOQUETE", "3", "5,00", "5,00")};
+    s.lines = {saleItem(1, "4455", "CAMISETA POLO MASCULINA ALGODAO PIMA TAM G AZUL", "1", "90,00", "100,00"),
+               saleItem(2, "4460", "MEIA SOQUETE", "3", "5,00", "5,00")};
     s.amount = money("105,00");
     s.discount = money("5,00");
-    s.payments[0] = payment("01S - DINHEIRO", "60,00", "50,00");
-    s.payments[1] = payment("02S - CARTAO DEBITO", "50,00", "50,00");
-    s.payments[2] = payment("03N - CREDIARIO", "0", "0");
+    s.payments[0] = salePayment("01S - DINHEIRO", "60,00", "50,00");
+    s.payments[1] = salePayment("02S - CARTAO DEBITO", "50,00", "50,00");
+    s.payments[2] = salePayment("03N - CREDIARIO", "0", "0");
     s.totalReceived = money("110,00");
     s.change = money("10,00");
     return s;
@@ -104,17 +60,17 @@ ConcludedSale mixedSale()
 
 ConcludedSale kitSale()
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("27");
     s.customerRow = joseDaSilva();
-    PedidoLine soda = item(2, "789555", "REFRIGERANTE COLA 2L", "3", "10,00", "10,00");
+    PedidoLine soda = saleItem(2, "789555", "REFRIGERANTE COLA 2L", "3", "10,00", "10,00");
     soda.ATIVAPROM = QStringLiteral("S");
     soda.LIMITE = 3;
     soda.PROMOCAO = money("8,00");
     // A kit has no list price of its own.
-    s.lines = {item(1, "/K1", "KIT CHURRASCO", "2", "30,00", "0"), soda};
+    s.lines = {saleItem(1, "/K1", "KIT CHURRASCO", "2", "30,00", "0"), soda};
     s.amount = money("84,00");
-    s.payments[0] = payment("01S - DINHEIRO", "100,00", "84,00");
+    s.payments[0] = salePayment("01S - DINHEIRO", "100,00", "84,00");
     s.totalReceived = money("100,00");
     s.change = money("16,00");
     return s;
@@ -122,23 +78,23 @@ ConcludedSale kitSale()
 
 ConcludedSale returnSale()
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("27");
     s.customerRow = joseDaSilva();
-    s.lines = {item(1, "DEV#45", "CHINELO PRAIA 38", "1", "-10,00", "0"),
-               item(2, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
+    s.lines = {saleItem(1, "DEV#45", "CHINELO PRAIA 38", "1", "-10,00", "0"),
+               saleItem(2, "46", "SANDALIA COURO 40", "1", "35,00", "35,00")};
     s.amount = money("25,00");
-    s.payments[0] = payment("01S - DINHEIRO", "25,00", "25,00");
+    s.payments[0] = salePayment("01S - DINHEIRO", "25,00", "25,00");
     s.totalReceived = money("25,00");
     return s;
 }
 
 ConcludedSale serviceOrderSale()
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.customerCode = QStringLiteral("27");
     s.customerRow = joseDaSilva();
-    PedidoLine order = item(1, "\\12", "Ordem de Serviço N.12", "1", "0", "0");
+    PedidoLine order = saleItem(1, "\\12", "Ordem de Serviço N.12", "1", "0", "0");
     s.lines = {order};
     ServiceOrderDetail detail;
     detail.lineCode = QStringLiteral("\\12");
@@ -148,7 +104,7 @@ ConcludedSale serviceOrderSale()
     s.serviceOrders = {detail};
     s.amount = money("135,00");
     s.surcharge = money("5,00");
-    s.payments[0] = payment("05S - PIX", "140,00", "140,00");
+    s.payments[0] = salePayment("05S - PIX", "140,00", "140,00");
     s.totalReceived = money("140,00");
     return s;
 }
@@ -230,7 +186,7 @@ protected:
     // The receipt as the operator sees it in the viewer.
     QByteArray viewedReceipt(const ConcludedSale& sale)
     {
-        const ReceiptContext context = loadReceiptContext(main, kNow);
+        const ReceiptContext context = loadReceiptContext(main, kSaleConfirmedAt);
         printSaleReceipts(prepareSaleReceipts(sale, context, false, nullptr), nullptr);
         EXPECT_EQ(viewed.size(), 1);
         return bytesOf(viewed.value(0));
@@ -283,7 +239,7 @@ TEST_F(SaleReceiptTest, ContextComesFromTheSessionTheCompanyRowAndTheSettingsFil
                  cupomLines({{CupomIni::CustomerData, QStringLiteral("S")},
                              {CupomIni::Destination, QStringLiteral(" balcao ")},
                              {CupomIni::Copies, QStringLiteral("2")}}));
-    const ReceiptContext c = loadReceiptContext(main, kNow);
+    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     EXPECT_EQ(c.companyPhone, QStringLiteral("(47) 3366-0000"));
     EXPECT_EQ(c.operatorName, QStringLiteral("MARIA"));
     EXPECT_TRUE(c.customerData);
@@ -298,7 +254,7 @@ TEST_F(SaleReceiptTest, WithoutSettingsFilesNothingIsShownAndTheFooterIsEmpty)
 {
     QFile::remove(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
     QFile::remove(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")));
-    const ReceiptContext c = loadReceiptContext(main, kNow);
+    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     EXPECT_EQ(c.destination, QStringLiteral("Nao Imprimir"));
     EXPECT_EQ(c.copiesSetting, 1);
     EXPECT_FALSE(c.customerData);
@@ -316,7 +272,7 @@ TEST_F(SaleReceiptTest, AnUnknownPrinterIsReportedAndEachCopyStillReachesTheView
     // "Informa porta" has no port here: it is looked up as a printer name.
     writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::Destination, QStringLiteral("Informa porta")},
                                                           {CupomIni::Copies, QStringLiteral("2")}}));
-    const ReceiptContext c = loadReceiptContext(main, kNow);
+    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 2u);
     printSaleReceipts(copies, nullptr);
@@ -352,7 +308,7 @@ TEST_P(ReceiptCopies, Table)
     sale.deferred = p.deferred;
     answers = p.answers;
 
-    const ReceiptContext c = loadReceiptContext(main, kNow);
+    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(sale, c, p.ask, nullptr);
 
     EXPECT_EQ(events, QStringList(p.questions, QStringLiteral("ATENÇÃO|Deseja Imprimir cupom?")));
@@ -386,20 +342,20 @@ ReceiptContext plainContext()
     c.companyName = QStringLiteral("MERCADINHO BOA VISTA");
     c.operatorName = QStringLiteral("MARIA");
     c.destination = QStringLiteral("Visualizar");
-    c.now = kNow;
+    c.now = kSaleConfirmedAt;
     return c;
 }
 
 ConcludedSale oneLineSale(PedidoLine line)
 {
-    ConcludedSale s = baseSale();
+    ConcludedSale s = registerFiveSale();
     s.lines = {std::move(line)};
     return s;
 }
 
 PedidoLine promoted(const char* quantity)
 {
-    PedidoLine l = item(1, "789555", "REFRIGERANTE COLA 2L", quantity, "10,00", "10,00");
+    PedidoLine l = saleItem(1, "789555", "REFRIGERANTE COLA 2L", quantity, "10,00", "10,00");
     l.ATIVAPROM = QStringLiteral("S");
     l.LIMITE = 3;
     l.PROMOCAO = money("8,00");
@@ -418,7 +374,7 @@ class ReceiptLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ReceiptLayout, Table)
 {
-    ConcludedSale sale = oneLineSale(item(1, "1", "PRODUTO", "1", "1,00", "1,00"));
+    ConcludedSale sale = oneLineSale(saleItem(1, "1", "PRODUTO", "1", "1,00", "1,00"));
     ReceiptContext context = plainContext();
     GetParam().setUp(sale, context);
     const QStringList lines = buildSaleReceipt(sale, context);
@@ -469,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         LayoutCase{"QuantityOneAndAHalfSoldBelowTheListPrice",
                    [](ConcludedSale& s, ReceiptContext&) {
-                       s.lines = {item(1, "000777", "CAFE", "1,5", "9,00", "10,00")};
+                       s.lines = {saleItem(1, "000777", "CAFE", "1,5", "9,00", "10,00")};
                    },
                    {QStringLiteral("000777           1,5    10,00     15,00"),
                     QStringLiteral("                Desconto (        1,50)"),
@@ -490,15 +446,15 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Desc. Produtos em Promoção        4,00")}},
         LayoutCase{"AKitShowsItsPriceAndNoDiscountBesideADiscountedItem",
                    [](ConcludedSale& s, ReceiptContext&) {
-                       s.lines = {item(1, "000777", "CAFE", "1", "9,00", "10,00"),
-                                  item(2, "/K1", "KIT", "1", "30,00", "0")};
+                       s.lines = {saleItem(1, "000777", "CAFE", "1", "9,00", "10,00"),
+                                  saleItem(2, "/K1", "KIT", "1", "30,00", "0")};
                    },
                    {QStringLiteral("/K1                1    30,00     30,00"),
                     QStringLiteral("Total                            39,00"), QStringLiteral("Desc. Produtos R$ 1,00")},
                    {QStringLiteral("                Desconto (      -30,00)")}},
         LayoutCase{"AReturnIsNoProductDiscount",
                    [](ConcludedSale& s, ReceiptContext&) {
-                       s.lines = {item(1, "DEV#45", "CHINELO", "1", "-10,00", "0")};
+                       s.lines = {saleItem(1, "DEV#45", "CHINELO", "1", "-10,00", "0")};
                    },
                    {QStringLiteral("*** Devolução de Mercadoria ***"), QStringLiteral("CHINELO"),
                     QStringLiteral("DEV#45             1   -10,00    -10,00"),
@@ -562,7 +518,7 @@ PrivateCups* SaleReceiptOnPrinter::cups = nullptr;
 TEST_F(SaleReceiptOnPrinter, TheNamedPrinterGetsTheReceiptWithItsPaperAdvance)
 {
     writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::Destination, QStringLiteral("cupom_balcao")}}));
-    const ReceiptContext c = loadReceiptContext(main, kNow);
+    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 1u);
     printSaleReceipts(copies, nullptr);
