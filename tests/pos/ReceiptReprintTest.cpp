@@ -10,6 +10,7 @@
 #include "pos/UnitRECUPOM.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
@@ -88,8 +89,6 @@ class ReceiptReprint : public ::testing::Test {
 protected:
     ReceiptReprint() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        saved = {SessionUser, CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj};
-        savedBase = AppPaths::baseFolder();
         AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         QDir().mkpath(AppPaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
@@ -154,16 +153,6 @@ protected:
             w->findChild<QPushButton*>(QStringLiteral("firstButton"))->click();
         });
     }
-    ~ReceiptReprint() override
-    {
-        SessionUser = saved[0];
-        CompanyName = saved[1];
-        CompanyAddress = saved[2];
-        CompanyCity = saved[3];
-        CompanyState = saved[4];
-        CompanyCnpj = saved[5];
-        AppPaths::setBaseFolder(savedBase);
-    }
 
     void product(const char* code, const char* name, const char* price, bool promotion = false)
     {
@@ -215,11 +204,10 @@ protected:
         return {original, buildReprint(main, rebuilt)};
     }
 
+    SessionGuard session; // first, so the globals come back last
     TempDir dir;
     fb::Connection main;
     ModalWatcher watcher;
-    QStringList saved;
-    QString savedBase;
     QList<QStringList> viewed;
     QStringList messages;
 };

@@ -7,6 +7,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
+#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
@@ -133,8 +134,6 @@ class SaleReceiptTest : public ::testing::Test {
 protected:
     SaleReceiptTest() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        saved = {SessionUser, CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj};
-        savedBase = AppPaths::baseFolder();
         AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         QDir().mkpath(AppPaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
@@ -167,16 +166,6 @@ protected:
             w->findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
     }
-    ~SaleReceiptTest() override
-    {
-        SessionUser = saved[0];
-        CompanyName = saved[1];
-        CompanyAddress = saved[2];
-        CompanyCity = saved[3];
-        CompanyState = saved[4];
-        CompanyCnpj = saved[5];
-        AppPaths::setBaseFolder(savedBase);
-    }
 
     void writeSetting(const QString& name, const QStringList& lines)
     {
@@ -192,11 +181,10 @@ protected:
         return bytesOf(viewed.value(0));
     }
 
+    SessionGuard session; // first, so the globals come back last
     TempDir dir;
     fb::Connection main;
     ModalWatcher watcher;
-    QStringList saved;
-    QString savedBase;
     QStringList events;      // "viewer" or "TITLE|message", in the order shown
     QList<QStringList> viewed;
     QStringList answers;     // "S" or "N" for the next questions; "S" when none is left

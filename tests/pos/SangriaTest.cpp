@@ -10,6 +10,7 @@
 #include "pos/UnitSangria.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
 
@@ -41,12 +42,6 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
-        saved = {CompanyName, CompanyAddress, CompanyCity, CompanyState, SessionUser};
-        savedTerminal = TerminalNumber;
-        savedPermissions = SessionPermissions;
-        savedOwnPermissions = SessionOwnPermissions;
-        savedCfg = CfgCupom;
         AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         QDir().mkpath(AppPaths::settingsFolder());
         useNoPrintSystem();
@@ -66,19 +61,6 @@ protected:
             viewed << viewer->lines();
             viewer->reject();
         });
-    }
-    ~Withdrawals() override
-    {
-        AppPaths::setBaseFolder(savedBase);
-        CompanyName = saved[0];
-        CompanyAddress = saved[1];
-        CompanyCity = saved[2];
-        CompanyState = saved[3];
-        SessionUser = saved[4];
-        TerminalNumber = savedTerminal;
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwnPermissions;
-        CfgCupom = savedCfg;
     }
 
     void setOpenRegister(int number)
@@ -158,16 +140,13 @@ protected:
         });
     }
 
+    SessionGuard session; // first, so the globals come back last
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
     QString port;
     ModalWatcher watcher{QStringLiteral("OK")};
     QList<QStringList> viewed;
-    QString savedBase;
-    QStringList saved;
-    int savedTerminal = 0, savedPermissions = 0, savedOwnPermissions = 0;
-    CfgCupomValues savedCfg;
 };
 
 TEST_F(Withdrawals, AWithdrawalIsRecordedAndItsVoucherThenTheDrawerKickGoToThePort)

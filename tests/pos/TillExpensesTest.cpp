@@ -8,6 +8,7 @@
 #include "pos/UnitDesp.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
 
@@ -36,10 +37,6 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
-        savedCompany = CompanyName;
-        savedCity = CompanyCity;
-        savedTerminal = TerminalNumber;
         AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         QDir().mkpath(AppPaths::settingsFolder());
         useNoPrintSystem();
@@ -57,13 +54,6 @@ protected:
             viewed << viewer->lines();
             viewer->reject();
         });
-    }
-    ~TillExpenses() override
-    {
-        AppPaths::setBaseFolder(savedBase);
-        CompanyName = savedCompany;
-        CompanyCity = savedCity;
-        TerminalNumber = savedTerminal;
     }
 
     void setOpenRegister(int number)
@@ -147,14 +137,13 @@ protected:
     void click(TFormDesp& form, const char* name) { child<QPushButton>(form, name)->click(); }
     QString lastMessage() const { return watcher.messages().isEmpty() ? QString() : watcher.messages().last(); }
 
+    SessionGuard session; // first, so the globals come back last
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
     QString port;
     ModalWatcher watcher{QStringLiteral("OK")};
     QList<QStringList> viewed;
-    QString savedBase, savedCompany, savedCity;
-    int savedTerminal = 0;
 };
 
 TEST_F(TillExpenses, ListsTheOpenRegisterOfThisTerminalNewestFirstWithItsSaleDiscounts)
