@@ -1,18 +1,16 @@
 #include "foundation/AppPaths.h"
+#include "foundation/ApplicationSetup.h"
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
 #include "pos/PosWindows.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
-#include "platform/widgets/EnterAsTab.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStyleFactory>
 
 #include <csignal>
 #include <sys/signalfd.h>
@@ -54,8 +52,7 @@ int main(int argc, char* argv[])
 {
     const int signalFd = blockTerminationSignals();
     QApplication app(argc, argv);
-    Q_INIT_RESOURCE(assets);
-    InstallEnterAsTab(&app);
+    SetUpApplication(app);
     AppPaths::setBaseFolder(AppPaths::resolveBaseFolder(app.arguments()));
 
     // One copy per computer.
@@ -66,15 +63,6 @@ int main(int argc, char* argv[])
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"));
         return 1;
     }
-
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFile style(QStringLiteral(":/style/sapphire-kamri.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(style.readAll()));
-    else
-        qWarning("Estilo Sapphire Kamri não carregado; seguindo com o estilo padrão.");
-    app.setApplicationName(QStringLiteral("Vendiro 26"));
-    app.setApplicationDisplayName(QStringLiteral("Vendiro 26"));
 
     TLogon logon;
     Logon = &logon;

@@ -1,5 +1,7 @@
 #include "foundation/UnitSetupRede.h"
 
+#include "platform/widgets/EnterAsTab.h"
+
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/uMensagem.h"
@@ -92,6 +94,8 @@ TFormSetupRede::TFormSetupRede(QWidget* parent) : QDialog(parent)
     m_ip->setStyleSheet(QStringLiteral("QLineEdit { background-color: palette(base); }"
                                        "QLineEdit:disabled { background-color: palette(button); }"));
     m_ip->installEventFilter(this);
+    // Enter here saves, through the default button, rather than moving on.
+    SetEnterAsTab(m_ip, false);
     m_ipCaption->setBuddy(m_ip);
     layout->addWidget(m_ip);
 

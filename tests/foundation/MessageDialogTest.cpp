@@ -1,7 +1,6 @@
 #include "foundation/HouseColours.h"
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
-#include "platform/widgets/EnterAsTab.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +292,6 @@ TEST(InputDialog, LayoutTitleAndTabOrder)
 // "SIM", and Enter there confirms what was typed.
 TEST(InputDialog, EnterAsTabLeadsFromTheEditToTheConfirmButton)
 {
-    EnterAsTabFilter* filter = InstallEnterAsTab(qApp);
     whenModal([](QDialog* d) {
         auto* edit = child<QLineEdit>(d, "editBox");
         edit->setFocus();
@@ -303,8 +301,6 @@ TEST(InputDialog, EnterAsTabLeadsFromTheEditToTheConfirmButton)
         pressEnterOnFocus(d, "confirmButton");
     });
     const QString answer = ShowInputDialog(QStringLiteral("Terminal"), QStringLiteral("Número:"), QStringLiteral("1"));
-    qApp->removeEventFilter(filter);
-    delete filter;
     EXPECT_EQ(answer, QStringLiteral("12"));
 }
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-// A form with three fields, a button and a notes box, the filter installed as
-// the program installs it.
+// A form with three fields, a button and a notes box, under the program's own
+// application set-up (which installs the filter).
 class EnterAsTabFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,11 +30,6 @@ protected:
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    void TearDown() override
-    {
-        qApp->removeEventFilter(filter);
-        delete filter;
     }
 
     QWidget* focused() const { return form.focusWidget(); }

@@ -1,3 +1,4 @@
+#include "foundation/ApplicationSetup.h"
 #include "platform/firebird/Embedded.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    SetUpApplication(app);
     // Tests open their databases through the embedded engine with the program's own configuration.
     QTemporaryDir engineConfig;
     QString error;

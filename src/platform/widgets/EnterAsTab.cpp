@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -17,6 +19,32 @@ bool keepsItsOwnEnter(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+bool isPlainEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// isSignalConnected is protected; a member pointer taken through a subclass
+// reaches it on any object without pretending the object is that subclass.
+struct SignalProbe : QObject {
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        return (object->*(&SignalProbe::isSignalConnected))(signal);
+    }
+};
+
+// A line edit whose returnPressed is connected has run its own Enter action
+// by the time it declines the key (QLineEdit always declines Enter).
+bool hasOwnEnterAction(const QWidget* w)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(w);
+    if (!edit)
+        return false;
+    static const QMetaMethod returnPressed = QMetaMethod::fromSignal(&QLineEdit::returnPressed);
+    return SignalProbe::connected(edit, returnPressed);
 }
 
 } // namespace
@@ -47,11 +75,21 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!isPlainEnter(key))
         return false;
     auto* widget = static_cast<QWidget*>(watched);
+
+    // The key we are offering to a field: let the field have it, and stop it
+    // at the first parent it travels to, which means the field declined it.
+    if (!m_deliveries.empty() && m_deliveries.back().event == event) {
+        Delivery& d = m_deliveries.back();
+        if (d.passOn || widget == d.field)
+            return false;
+        d.declined = true;
+        key->accept();
+        return true;
+    }
+
     // A key a field ignored travels on to its parents; only the field that
     // had the focus decides.
     if (widget->window()->focusWidget() != widget)
@@ -62,10 +100,29 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
         button->click();
         return true;
     }
-    if (!EnterAsTabApplies(widget))
-        return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &tab);
+
+    m_deliveries.push_back({event, widget});
+    QCoreApplication::sendEvent(widget, event);
+    Delivery d = m_deliveries.back();
+    m_deliveries.pop_back();
+
+    QWidget* field = d.field;
+    if (!d.declined || !field || !field->isVisible())
+        return true;
+    if (hasOwnEnterAction(field) || field->window()->focusWidget() != field)
+        return true;
+    if (EnterAsTabApplies(field)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &tab);
+        return true;
+    }
+    // Neither the field nor the rule takes it: on to the form, as without the filter.
+    if (QWidget* parent = field->isWindow() ? nullptr : field->parentWidget()) {
+        m_deliveries.push_back({event, field, false, true});
+        key->accept();
+        QCoreApplication::sendEvent(parent, event);
+        m_deliveries.pop_back();
+    }
     return true;
 }
 

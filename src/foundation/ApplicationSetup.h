@@ -1,0 +1,9 @@
+#pragma once
+
+class QApplication;
+
+// Everything the program installs on the application before its first window:
+// resources, style and style sheet, font, locale, Enter-as-Tab. The program
+// and every test executable call this one routine, so a form is tested as the
+// cashier sees and types at it.
+void SetUpApplication(QApplication& app);
