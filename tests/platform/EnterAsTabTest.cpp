@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,6 +129,132 @@ TEST_F(EnterAsTabFixture, EnterPressesTheFocusedButtonEvenWhenItIsNoDefault)
     button->setEnabled(false);
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+// Keeps Enter for itself, as a form's filter on its quantity field does.
+class EnterEater : public QObject {
+public:
+    int eaten = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+            ++eaten;
+            return true;
+        }
+        return false;
+    }
+};
+
+// The field speaks first: an Enter action of its own runs once and the key
+// does not also move the focus or press a default button.
+TEST(EnterAsTabField, AFieldsOwnEnterRunsOnceAndTheRestBecomesTab)
+{
+    enum class Own { None, ReturnPressed, ReturnPressedMovesOn, Filter, OptedOut };
+    const struct {
+        const char* name;
+        Own own;
+        int actions;         // the field's own action, run this many times
+        int defaultClicks;   // the dialog's default button
+        int focusAfter;      // 0 first field, 1 second, 2 third
+    } cases[] = {
+        {"plain field: Tab", Own::None, 0, 0, 1},
+        {"returnPressed that stays", Own::ReturnPressed, 1, 0, 0},
+        {"returnPressed that moves the focus itself", Own::ReturnPressedMovesOn, 1, 0, 2},
+        {"a filter that keeps Enter", Own::Filter, 1, 0, 0},
+        {"opted out: on to the default button", Own::OptedOut, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        QLineEdit* fields[3];
+        for (auto*& f : fields) {
+            f = new QLineEdit(&dialog);
+            layout->addWidget(f);
+        }
+        auto* ok = new QPushButton(QStringLiteral("Gravar"), &dialog);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        int actions = 0;
+        int clicks = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+        EnterEater eater;
+        switch (c.own) {
+        case Own::None:
+            break;
+        case Own::ReturnPressed:
+            QObject::connect(fields[0], &QLineEdit::returnPressed, [&actions] { ++actions; });
+            break;
+        case Own::ReturnPressedMovesOn:
+            QObject::connect(fields[0], &QLineEdit::returnPressed, [&actions, &fields] {
+                ++actions;
+                fields[2]->setFocus();
+            });
+            break;
+        case Own::Filter:
+            fields[0]->installEventFilter(&eater);
+            break;
+        case Own::OptedOut:
+            SetEnterAsTab(fields[0], false);
+            break;
+        }
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        fields[0]->setFocus();
+        QTest::keyClick(fields[0], Qt::Key_Return);
+        EXPECT_EQ(actions + eater.eaten, c.actions);
+        EXPECT_EQ(clicks, c.defaultClicks);
+        EXPECT_EQ(dialog.focusWidget(), fields[c.focusAfter]);
+    }
+}
+
+// A field's action may open a window that takes Enter keys of its own; the
+// key that opened it still ends as that field's, once.
+TEST(EnterAsTabField, AModalOpenedByTheFieldsEnterTakesItsOwnEnters)
+{
+    QDialog outer;
+    auto* layout = new QVBoxLayout(&outer);
+    auto* code = new QLineEdit(&outer);
+    auto* next = new QLineEdit(&outer);
+    layout->addWidget(code);
+    layout->addWidget(next);
+    auto* ok = new QPushButton(QStringLiteral("Gravar"), &outer);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+    int outerOpens = 0;
+    QString typedInside;
+    QObject::connect(code, &QLineEdit::returnPressed, &outer, [&] {
+        ++outerOpens;
+        QDialog inner(&outer);
+        auto* innerLayout = new QVBoxLayout(&inner);
+        auto* first = new QLineEdit(&inner);
+        auto* second = new QLineEdit(&inner);
+        innerLayout->addWidget(first);
+        innerLayout->addWidget(second);
+        QObject::connect(second, &QLineEdit::returnPressed, &inner, &QDialog::accept);
+        QTimer::singleShot(0, &inner, [&] {
+            first->setFocus();
+            QTest::keyClicks(first, QStringLiteral("7"));
+            QTest::keyClick(first, Qt::Key_Return); // plain field: on to the second
+            QTest::keyClick(inner.focusWidget(), Qt::Key_Return);
+        });
+        inner.exec();
+        typedInside = first->text();
+    });
+    outer.show();
+    outer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(outerOpens, 1);
+    EXPECT_EQ(typedInside, QStringLiteral("7"));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(outer.focusWidget(), code);
 }
 
 } // namespace
