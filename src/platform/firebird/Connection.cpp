@@ -3,12 +3,14 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <cstring>
+#include <optional>
 
 using namespace Firebird;
 
@@ -101,8 +103,18 @@ struct Prepared {
 
 } // namespace
 
+ReconnectObserver& reconnectObserver()
+{
+    static ReconnectObserver observer;
+    return observer;
+}
+
 struct Connection::Impl {
     IAttachment* att = nullptr;
+    // Changes with every attachment, so a transaction of a lost one is never
+    // run on its successor.
+    quint64 attachment = 0;
+    bool lost = false;
     QHash<QString, std::shared_ptr<Prepared>> cache;
     int prepared = 0;
     int executed = 0;
@@ -537,12 +549,13 @@ void Connection::createDatabase(const ConnectionSettings& settings, int pageSize
     });
 }
 
-void Connection::connect()
+void setReconnectObserver(ReconnectObserver observer)
 {
-    if (d->att)
-        return;
-    if (m_settings.database.isEmpty())
-        throw Error(QStringLiteral("Banco de dados não informado."));
+    reconnectObserver() = std::move(observer);
+}
+
+void Connection::attach()
+{
     const QByteArray dpb = buildDpb(m_settings, false, 0);
     const QByteArray path = m_settings.database.toUtf8();
     guarded([&] {
@@ -557,8 +570,55 @@ void Connection::connect()
         }
         prov->release();
     });
+    ++d->attachment;
     d->prepared = 0;
     d->executed = 0;
+}
+
+void Connection::connect()
+{
+    if (d->att)
+        return;
+    if (m_settings.database.isEmpty())
+        throw Error(QStringLiteral("Banco de dados não informado."));
+    if (!d->lost) {
+        attach();
+        return;
+    }
+    // The attachment was lost: wait a bounded time for the server to come back.
+    const ReconnectObserver& observer = reconnectObserver();
+    QDeadlineTimer deadline(std::chrono::seconds(std::max(0, m_settings.reconnectWaitSeconds)));
+    if (observer)
+        observer(true);
+    struct EndWait {
+        const ReconnectObserver& observer;
+        ~EndWait()
+        {
+            if (observer)
+                observer(false);
+        }
+    } endWait{observer};
+    for (unsigned pause = 100;; pause = std::min(pause * 2, 2000u)) {
+        try {
+            attach();
+            d->lost = false;
+            return;
+        } catch (const Error& e) {
+            if (!(e.isUnreachable() || e.isConnectionLost()) || deadline.hasExpired())
+                throw;
+        }
+        if (observer)
+            observer(true);
+        QThread::msleep(std::min<qint64>(pause, std::max<qint64>(deadline.remainingTime(), 0)));
+    }
+}
+
+void Connection::noteFailure(const Error& e) noexcept
+{
+    if (!e.isConnectionLost() || !d->att)
+        return;
+    d->close();
+    d->lost = true;
 }
 
 void Connection::disconnect() noexcept
@@ -624,14 +684,22 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
 {
     int conflicts = 0;
     int takenCodes = 0;
+    int lostConnections = 0;
     for (int attempt = 1;; ++attempt) {
-        Transaction t = begin();
+        std::optional<Transaction> t;
         try {
-            work(t);
-            t.commit();
+            t.emplace(begin());
+            work(*t);
+            t->commit();
             return;
         } catch (const Error& e) {
-            t.rollback();
+            if (t)
+                t->rollback();
+            if (e.commitOutcomeUnknown())
+                throw;
+            // Nothing of it reached the database: run it whole on a new attachment.
+            if (e.isConnectionLost() && ++lostConnections <= m_settings.retries)
+                continue;
             const bool taken = retry == Retry::ConflictsAndTakenCodes && e.isUniqueViolation();
             if (taken ? ++takenCodes > m_settings.codeRetries
                       : !e.isTransient() || ++conflicts > m_settings.retries)
@@ -644,9 +712,11 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
 
 // --- Transaction -------------------------------------------------------------
 
-Transaction::Transaction(Connection& connection, bool readOnly) : m_connection(&connection), m_handle(nullptr)
+Transaction::Transaction(Connection& connection, bool readOnly)
+    : m_connection(&connection), m_handle(nullptr), m_attachment(connection.d->attachment)
 {
-    m_handle = guarded([&] {
+    m_handle = watched([&] {
+        return guarded([&] {
         Status st;
         IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
@@ -663,10 +733,34 @@ Transaction::Transaction(Connection& connection, bool readOnly) : m_connection(&
         }
         tpb->dispose();
         return static_cast<void*>(tra);
+        });
     });
 }
 
-Transaction::Transaction(Transaction&& other) noexcept : m_connection(other.m_connection), m_handle(other.m_handle)
+template <typename F>
+auto Transaction::watched(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const Error& e) {
+        m_connection->noteFailure(e);
+        throw;
+    }
+}
+
+// The engine's handle, while the attachment it was started on is still the connection's.
+void* Transaction::handle() const
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("A transação já foi encerrada."));
+    if (m_attachment != m_connection->d->attachment || !m_connection->d->att)
+        throw Error(QStringLiteral("A conexão com o banco de dados foi perdida; a operação foi desfeita."),
+                    {isc_lost_db_connection});
+    return m_handle;
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : m_connection(other.m_connection), m_handle(other.m_handle), m_attachment(other.m_attachment)
 {
     other.m_handle = nullptr;
 }
@@ -681,24 +775,17 @@ bool Transaction::isActive() const
     return m_handle != nullptr;
 }
 
-static ITransaction* activeHandle(void* handle)
-{
-    if (!handle)
-        throw Error(QStringLiteral("A transação já foi encerrada."));
-    return static_cast<ITransaction*>(handle);
-}
-
 Rows Transaction::query(const QString& sql, const Params& params)
 {
     Rows rows;
-    m_connection->d->run(activeHandle(m_handle), sql, params, [&](const Row& r) { rows.push_back(r); });
+    forEach(sql, params, [&](const Row& r) { rows.push_back(r); });
     return rows;
 }
 
 std::optional<Row> Transaction::queryFirst(const QString& sql, const Params& params)
 {
     std::optional<Row> first;
-    m_connection->d->run(activeHandle(m_handle), sql, params, [&](const Row& r) {
+    forEach(sql, params, [&](const Row& r) {
         if (!first)
             first = r;
     });
@@ -707,12 +794,12 @@ std::optional<Row> Transaction::queryFirst(const QString& sql, const Params& par
 
 int Transaction::execute(const QString& sql, const Params& params)
 {
-    return m_connection->d->run(activeHandle(m_handle), sql, params, {});
+    return watched([&] { return m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, {}); });
 }
 
 void Transaction::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn)
 {
-    m_connection->d->run(activeHandle(m_handle), sql, params, fn);
+    watched([&] { m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, fn); });
 }
 
 std::int64_t Transaction::nextValue(const QString& generator, int step)
@@ -726,11 +813,22 @@ std::int64_t Transaction::nextValue(const QString& generator, int step)
 
 void Transaction::commit()
 {
-    ITransaction* tra = activeHandle(m_handle);
-    guarded([&] {
-        Status st;
-        tra->commit(&st);
-    });
+    auto* tra = static_cast<ITransaction*>(handle());
+    try {
+        guarded([&] {
+            Status st;
+            tra->commit(&st);
+        });
+    } catch (Error& e) {
+        if (e.isConnectionLost()) {
+            // The request may have reached the server; the handle is dead either way.
+            tra->release();
+            m_handle = nullptr;
+            e.setCommitOutcomeUnknown();
+        }
+        m_connection->noteFailure(e);
+        throw;
+    }
     m_handle = nullptr;
 }
 
@@ -763,6 +861,24 @@ bool Error::isLockTimeout() const
 bool Error::isUniqueViolation() const
 {
     return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
+}
+
+bool Error::isConnectionLost() const
+{
+    return hasCode(isc_net_read_err) || hasCode(isc_net_write_err) || hasCode(isc_lost_db_connection) ||
+           hasCode(isc_conn_lost) || hasCode(isc_att_shutdown) || hasCode(isc_shutdown) ||
+           (hasCode(isc_network_error) && !isUnreachable());
+}
+
+bool Error::isUnreachable() const
+{
+    return hasCode(isc_net_connect_err) || hasCode(isc_net_lookup_err) || hasCode(isc_connect_reject) ||
+           hasCode(isc_unavailable);
+}
+
+bool Error::isLoginRefused() const
+{
+    return hasCode(isc_login);
 }
 
 QString convertNamedParameters(const QString& sql, QStringList& names)

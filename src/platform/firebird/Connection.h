@@ -30,7 +30,15 @@ struct ConnectionSettings {
     // Times a transaction that takes "the highest code plus one" is run again
     // after another terminal stored that code first.
     int codeRetries = 50;
+    // Seconds a connection whose attachment was lost keeps trying to attach
+    // again before it gives the error to the caller.
+    int reconnectWaitSeconds = 15;
 };
+
+// Told when a connection starts waiting for a lost server (true) and when the
+// wait ends (false), and between tries, so a window can say so and repaint.
+using ReconnectObserver = std::function<void(bool waiting)>;
+void setReconnectObserver(ReconnectObserver observer);
 
 // One attachment to a database. Statements outside an explicit transaction
 // commit on their own; Transaction groups several into one unit.
@@ -70,7 +78,10 @@ public:
     // time-out (and, when asked, a code taken by another terminal) rolls it back
     // and runs `work` again after a short random pause that grows with each try,
     // so that two terminals do not meet again in step; after the bounded number
-    // of tries, or on any other error, it rolls back and throws.
+    // of tries, or on any other error, it rolls back and throws. A connection
+    // lost before the commit fails the transaction as a whole, and it runs again
+    // on a new attachment; one lost during the commit is never run again: the
+    // error says the outcome is unknown.
     void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts);
 
     // Forgets prepared statements (before schema changes).
@@ -84,6 +95,9 @@ public:
 
 private:
     friend class Transaction;
+    // Drops an attachment the error says is gone, with its statements.
+    void noteFailure(const Error& e) noexcept;
+    void attach();
     ConnectionSettings m_settings;
     std::unique_ptr<Impl> d;
 };
@@ -112,8 +126,12 @@ public:
 private:
     friend class Connection;
     Transaction(Connection& connection, bool readOnly);
+    void* handle() const;
+    template <typename F>
+    auto watched(F&& f) -> decltype(f());
     Connection* m_connection;
     void* m_handle; // Firebird::ITransaction
+    quint64 m_attachment = 0; // the attachment it was started on
 };
 
 // Splits ":name" parameters out of a statement: returns the text with "?" in

@@ -34,12 +34,26 @@ public:
     // Worth running the whole transaction again.
     bool isTransient() const { return isUpdateConflict() || isLockTimeout(); }
     bool isUniqueViolation() const;
+    // The attachment is gone: the server stopped, the network broke or the
+    // database was shut down. The connection makes a new one on its next use.
+    bool isConnectionLost() const;
+    // No server answered at the address.
+    bool isUnreachable() const;
+    // The server refused the user name or the password.
+    bool isLoginRefused() const;
+
+    // The commit was sent and its answer lost with the connection: the
+    // transaction may or may not be stored, and only a look at the database
+    // can tell.
+    bool commitOutcomeUnknown() const { return m_commitUnknown; }
+    void setCommitOutcomeUnknown() { m_commitUnknown = true; }
 
 private:
     QString m_message;
     std::vector<long> m_codes;
     int m_sqlCode;
     QByteArray m_utf8;
+    bool m_commitUnknown = false;
 };
 
 } // namespace fb
