@@ -103,9 +103,14 @@ SchemaDef buildMain()
     };
 
     // MIRTUSO keeps passwords as salted hashes beside the old plain column.
-    for (TableDef& t : s.tables)
+    // ORCAPED records which terminal's billing screen claimed an order, so that
+    // only that terminal can give it back when its sale is abandoned.
+    for (TableDef& t : s.tables) {
         if (t.name == QLatin1String("MIRTUSO"))
             t.declaredColumns += QStringLiteral(", SENHAHASH VARCHAR(200)");
+        else if (t.name == QLatin1String("ORCAPED"))
+            t.declaredColumns += QStringLiteral(", FATURADOPOR INTEGER");
+    }
 
     // The product search reads names and codes through this narrow copy: a
     // "contains" search must read every record it tests, and product records
@@ -146,6 +151,15 @@ SchemaDef buildMain()
                         "  IF (INSERTING OR UPDATING) THEN\n"
                         "    INSERT INTO PRODBUSCA (CODIGO, NOME, REFERENCIA, CODBARRA)\n"
                         "    VALUES (NEW.CODIGO, NEW.NOME, NEW.REFERENCIA, NEW.CODBARRA);\n"
+                        "END")},
+        // The order forms and the order maintenance set and clear FATURADO alone:
+        // an order that is not billed carries no terminal's claim, so a claim mark
+        // can never outlive the flag it was set with.
+        {QStringLiteral("ORCAPED_FATURADOPOR"), QStringLiteral("ORCAPED"), QString(), IdTrigger::Custom,
+         QStringLiteral("CREATE TRIGGER ORCAPED_FATURADOPOR FOR ORCAPED ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS\n"
+                        "BEGIN\n"
+                        "  IF (NEW.FATURADO IS DISTINCT FROM 'X') THEN\n"
+                        "    NEW.FATURADOPOR = NULL;\n"
                         "END")},
     };
 

@@ -59,6 +59,7 @@ const QSet<QString> kLaterColumns = {
     QStringLiteral("EMPRESA.CORBORDA"),  QStringLiteral("EMPRESA.CORMENU"),   QStringLiteral("FATURA.DESCONTOS"),
     QStringLiteral("RECARQ.FPAGTO"),     QStringLiteral("CLIENTES.PONTOS"),   QStringLiteral("ORCAITEM.GRADEROW"),
     QStringLiteral("CONTDATA.OPERADOR"), QStringLiteral("CONTDATA.MENSAGEM1"), QStringLiteral("CONTDATA.MENSAGEM2"),
+    QStringLiteral("ORCAPED.FATURADOPOR"),
 };
 
 // Builds a database as an old installation has it: only the tables it came
