@@ -78,7 +78,7 @@ QString header(const fb::Row& row, const char* column)
 
 } // namespace
 
-BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber,
+BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber, int terminal,
                               const TabPedido& sale, int priceTableIndex)
 {
     BilledOrder out;
@@ -122,9 +122,9 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         }
 
         // The claim: only the terminal whose update finds the order unbilled gets it.
-        const int claimed = t.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X' WHERE ID = :ID "
-                                                     "AND (FATURADO IS NULL OR FATURADO <> 'X')"),
-                                      id);
+        const int claimed = t.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X', FATURADOPOR = :TERMINAL "
+                                                     "WHERE ID = :ID AND (FATURADO IS NULL OR FATURADO <> 'X')"),
+                                      {{QStringLiteral("ID"), number}, {QStringLiteral("TERMINAL"), terminal}});
         if (claimed != 1) {
             out.outcome = Outcome::BilledElsewhere;
             return;
@@ -213,6 +213,18 @@ void appendTo(TabPedido& sale, const BilledOrder& order)
 {
     for (const PedidoLine& line : order.lines)
         sale.append(line);
+}
+
+bool releaseClaim(fb::Connection& main, const OrderClaim& claim)
+{
+    int released = 0;
+    // Touches the order only while it carries the very claim this terminal set.
+    main.inTransaction([&](fb::Transaction& t) {
+        released = t.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
+                                            "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL"),
+                             {{QStringLiteral("ID"), claim.number}, {QStringLiteral("TERMINAL"), claim.terminal}});
+    });
+    return released == 1;
 }
 
 } // namespace orderbilling

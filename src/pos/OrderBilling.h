@@ -19,7 +19,10 @@ class Connection;
 //
 // The order is claimed with a conditional update inside the same transaction
 // that reads its header, lines and products, so two terminals can never both
-// load it, and an error while reading leaves the order unbilled.
+// load it, and an error while reading leaves the order unbilled. The claim
+// marks the order with the claiming terminal (ORCAPED.FATURADOPOR), so that a
+// sale abandoned on that terminal can give the order back without touching a
+// claim made anywhere else.
 namespace orderbilling {
 
 // Messages, shown by the caller with ShowMessageDialog, title "ATENÇÃO", type "1".
@@ -78,6 +81,7 @@ struct BilledOrder {
 //   main            the main database connection (Conecta)
 //   codeText        the code field Edit1 as typed, "*" included
 //   openCashNumber  this terminal's open register (TFormFatura::OpenCashNumber); 0 → CashClosed
+//   terminal        this terminal's number, written with the claim
 //   sale            the current sale, read only for its last Linha
 //   priceTableIndex RadioGroup1's choice (0, 1, 2) for SEMDESCONTO, the same
 //                   columns item entry uses (VALOR, VALOR1, VALOR2)
@@ -86,10 +90,22 @@ struct BilledOrder {
 // (Quantidade × Valor of every line), empties Edit1 and Edit3, sets Edit2 to
 // "1" and focuses Edit1. On any other outcome it shows `message` and changes
 // nothing. Database errors are thrown (fb::Error) with the order left unbilled.
-BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber,
+BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber, int terminal,
                               const TabPedido& sale, int priceTableIndex);
 
 // Appends a billed order's lines to the sale.
 void appendTo(TabPedido& sale, const BilledOrder& order);
+
+// An order this terminal claimed for the sale on its screen.
+struct OrderClaim {
+    std::int64_t number = 0;
+    int terminal = 0;
+};
+
+// Gives back the order of a sale that was abandoned instead of concluded: it is
+// unbilled again only while it still carries this terminal's claim, so a claim
+// by another terminal, or a flag set by the order maintenance, stays. True when
+// the order was given back. Database errors are thrown (fb::Error).
+bool releaseClaim(fb::Connection& main, const OrderClaim& claim);
 
 } // namespace orderbilling

@@ -2274,7 +2274,8 @@ void TFormFatura::billOrder()
 {
     orderbilling::BilledOrder order;
     try {
-        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, m_sale, priceTableIndex());
+        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, TerminalNumber, m_sale,
+                                                priceTableIndex());
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao faturar o pedido: ") + QString::fromUtf8(e.what()));
         Edit1->setFocus();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -84,6 +85,23 @@ protected:
         return row ? row->at(0).toString() : QStringLiteral("<none>");
     }
 
+    // The flag and the terminal whose claim it is: "X|2", "X|" (flagged by hand), "|" (open).
+    QString claim(int id)
+    {
+        const auto row = main.queryFirst(QStringLiteral("SELECT FATURADO, FATURADOPOR FROM ORCAPED WHERE ID = :I"),
+                                         {{QStringLiteral("I"), id}});
+        if (!row)
+            return QStringLiteral("<none>");
+        return row->at(0).toString() + u'|' + (row->at(1).isNull() ? QString() : QString::number(row->at(1).toInt()));
+    }
+
+    // The order maintenance's "Marcar Fat/N Faturado": the flag alone, by hand.
+    void markByHand(int id, const char* faturado)
+    {
+        main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = :F WHERE ID = :I"),
+                     {{QStringLiteral("F"), QString::fromLatin1(faturado)}, {QStringLiteral("I"), id}});
+    }
+
     TempDir dir;
     QString path;
     fb::Connection main;
@@ -134,7 +152,7 @@ TEST_F(OrderBilling, OrderLinesBecomeSaleLinesWithTheOrdersDiscount)
             sale.append(l);
         }
 
-        const BilledOrder r = billOrderByNumber(main, QStringLiteral("*%1").arg(c.order), 1, sale, c.priceTable);
+        const BilledOrder r = billOrderByNumber(main, QStringLiteral("*%1").arg(c.order), 1, 1, sale, c.priceTable);
         ASSERT_EQ(r.outcome, Outcome::Billed) << r.message.toStdString();
         EXPECT_TRUE(r.message.isEmpty());
         EXPECT_EQ(r.number, c.order);
@@ -177,7 +195,7 @@ TEST_F(OrderBilling, UnknownSellerAndCustomerFallBackToTheDefaults)
     order(30, 30, std::nullopt, 55, fb::Value::null());
     item(301, 30, "100", "1", "10,00");
 
-    const BilledOrder r = billOrderByNumber(main, QStringLiteral("*30"), 1, TabPedido(), 0);
+    const BilledOrder r = billOrderByNumber(main, QStringLiteral("*30"), 1, 1, TabPedido(), 0);
     ASSERT_EQ(r.outcome, Outcome::Billed);
     EXPECT_EQ(r.vendedor, QStringLiteral("01"));
     EXPECT_EQ(r.nomeVendedor, QStringLiteral("VENDEDOR"));
@@ -199,7 +217,7 @@ TEST_F(OrderBilling, RefusedOrdersChangeNothing)
     item(421, 42, "100", "1", "10,00");
     order(43, -5, 4, 7, QStringLiteral("01-DINHEIRO"));
     item(431, 43, "100", "1", "10,00");
-    ASSERT_EQ(billOrderByNumber(main, QStringLiteral("*41"), 1, TabPedido(), 0).outcome, Outcome::Billed);
+    ASSERT_EQ(billOrderByNumber(main, QStringLiteral("*41"), 1, 1, TabPedido(), 0).outcome, Outcome::Billed);
 
     const struct {
         const char* typed;
@@ -219,7 +237,7 @@ TEST_F(OrderBilling, RefusedOrdersChangeNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         TabPedido sale;
-        const BilledOrder r = billOrderByNumber(main, QString::fromLatin1(c.typed), c.openCash, sale, 0);
+        const BilledOrder r = billOrderByNumber(main, QString::fromLatin1(c.typed), c.openCash, 1, sale, 0);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, c.message);
         EXPECT_TRUE(r.lines.empty());
@@ -236,7 +254,7 @@ TEST_F(OrderBilling, AnErrorWhileReadingLeavesTheOrderUnbilled)
     // Without its product table the line look-ups fail after the claim.
     main.clearStatementCache();
     main.execute(QStringLiteral("DROP TABLE PRODUTOS"));
-    EXPECT_THROW(billOrderByNumber(main, QStringLiteral("*50"), 1, TabPedido(), 0), fb::Error);
+    EXPECT_THROW(billOrderByNumber(main, QStringLiteral("*50"), 1, 1, TabPedido(), 0), fb::Error);
     EXPECT_EQ(flag(50), QString());
 }
 
@@ -256,23 +274,74 @@ TEST_F(OrderBilling, TwoTerminalsClaimingTheSameOrderOnlyOneGetsIt)
         const QString typed = QStringLiteral("*%1").arg(id);
         BilledOrder a, b;
         std::latch start(2);
-        auto claim = [&](fb::Connection& db, BilledOrder& out) {
+        auto load = [&](fb::Connection& db, int terminal, BilledOrder& out) {
             start.arrive_and_wait();
-            out = billOrderByNumber(db, typed, 1, TabPedido(), 0);
+            out = billOrderByNumber(db, typed, 1, terminal, TabPedido(), 0);
         };
-        std::thread ta(claim, std::ref(terminalA), std::ref(a));
-        std::thread tb(claim, std::ref(terminalB), std::ref(b));
+        std::thread ta(load, std::ref(terminalA), 1, std::ref(a));
+        std::thread tb(load, std::ref(terminalB), 2, std::ref(b));
         ta.join();
         tb.join();
 
         ASSERT_NE(a.outcome == Outcome::Billed, b.outcome == Outcome::Billed) << "exactly one terminal bills it";
-        const BilledOrder& winner = a.outcome == Outcome::Billed ? a : b;
-        const BilledOrder& loser = a.outcome == Outcome::Billed ? b : a;
+        const bool aWon = a.outcome == Outcome::Billed;
+        const BilledOrder& winner = aWon ? a : b;
+        const BilledOrder& loser = aWon ? b : a;
         EXPECT_EQ(winner.lines.size(), 4u);
         EXPECT_TRUE(loser.lines.empty());
         EXPECT_TRUE(loser.outcome == Outcome::AlreadyBilled || loser.outcome == Outcome::BilledElsewhere)
             << int(loser.outcome);
         EXPECT_TRUE(loser.message.contains(QStringLiteral("Pedido ja Faturado"))) << loser.message.toStdString();
-        EXPECT_EQ(flag(id), QStringLiteral("X"));
+        const QString winnersClaim = QStringLiteral("X|%1").arg(aWon ? 1 : 2);
+        EXPECT_EQ(claim(id), winnersClaim);
+
+        // The terminal that lost gives nothing back; the winner's sale still has it.
+        EXPECT_FALSE(releaseClaim(aWon ? terminalB : terminalA, {id, aWon ? 2 : 1}));
+        EXPECT_EQ(claim(id), winnersClaim);
     }
+}
+
+TEST_F(OrderBilling, ReleaseGivesBackOnlyTheClaimThisTerminalMade)
+{
+    const struct {
+        const char* name;
+        std::function<void(int id)> before; // run after terminal 1 claimed the order
+        bool released;
+        const char* after;
+    } cases[] = {
+        {"still terminal 1's claim", [](int) {}, true, "|"},
+        {"unbilled by hand, then claimed by terminal 2",
+         [this](int id) {
+             markByHand(id, "");
+             ASSERT_EQ(billOrderByNumber(main, QStringLiteral("*%1").arg(id), 1, 2, TabPedido(), 0).outcome,
+                       Outcome::Billed);
+         },
+         false, "X|2"},
+        // The mark goes with the flag, so a flag set again by hand is no claim of terminal 1's.
+        {"unbilled and flagged again by hand",
+         [this](int id) {
+             markByHand(id, "");
+             markByHand(id, "X");
+         },
+         false, "X|"},
+        {"already given back", [this](int id) { ASSERT_TRUE(releaseClaim(main, {id, 1})); }, false, "|"},
+    };
+    int id = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        standardOrder(id, id);
+        ASSERT_EQ(billOrderByNumber(main, QStringLiteral("*%1").arg(id), 1, 1, TabPedido(), 0).outcome, Outcome::Billed);
+        ASSERT_EQ(claim(id), QStringLiteral("X|1"));
+        c.before(id);
+
+        EXPECT_EQ(releaseClaim(main, {id, 1}), c.released);
+        EXPECT_EQ(claim(id), QString::fromLatin1(c.after));
+    }
+
+    // An order given back is billed again like any open one.
+    const BilledOrder again = billOrderByNumber(main, QStringLiteral("*71"), 1, 3, TabPedido(), 0);
+    EXPECT_EQ(again.outcome, Outcome::Billed);
+    EXPECT_EQ(again.lines.size(), 4u);
+    EXPECT_EQ(claim(71), QStringLiteral("X|3"));
 }
