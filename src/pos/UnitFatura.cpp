@@ -628,6 +628,7 @@ void TFormFatura::resizeEvent(QResizeEvent* event)
 
 void TFormFatura::zerarClick()
 {
+    releaseAbandonedOrders();
     // The same rounded line amounts the receipt prints, so the totals agree with it.
     Currency s;
     for (const PedidoLine& line : m_sale.lines())
@@ -731,6 +732,7 @@ void TFormFatura::closeScreen()
     stopWeighing();
     // The sale in progress ends with the screen; the next opening starts empty.
     m_sale.clear();
+    releaseAbandonedOrders();
 }
 
 // ---- Item entry ---------------------------------------------------------------
@@ -1731,6 +1733,8 @@ void TFormFatura::closeSale(CloseKind kind)
             close.Edit24->setText(Cliente->text().trimmed());
             close.Label3->setText(Label25->text());
             close.exec();
+            if (close.saleConcluded())
+                m_orderClaims.clear(); // the orders were sold: they stay billed
         } else {
             TFormFecVenPraz close(*this, m_main, m_local, m_sale, this);
             close.Label20->setText(amountText);
@@ -1740,6 +1744,8 @@ void TFormFatura::closeSale(CloseKind kind)
             close.Label32->setText(NomeCliente->text());
             close.Label4->setText(NomeVendedor->text());
             close.exec();
+            if (close.saleConcluded())
+                m_orderClaims.clear();
         }
         // The same reset whether or not the sale was concluded.
         setPriceTableIndex(0);
@@ -2067,6 +2073,8 @@ void TFormFatura::cancelItemYes()
         CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
         CfgCupom = CupomCopy.values;
         m_sale.removeLinha(number);
+        // Deleting every line abandons the sale, and with it any order it took.
+        releaseAbandonedOrders();
     }
     // The remaining lines keep their numbers.
     RichEdit2->clear();
@@ -2287,6 +2295,7 @@ void TFormFatura::billOrder()
         return;
     }
     orderbilling::appendTo(m_sale, order);
+    m_orderClaims.push_back({order.number, TerminalNumber});
     prevenda = order.number;
     Cliente->setText(order.cliente);
     NomeCliente->setText(order.nomeCliente);
@@ -2298,6 +2307,26 @@ void TFormFatura::billOrder()
     // The lines show at once rather than at the next redraw.
     BtCupom->click();
     returnFromOrders();
+}
+
+void TFormFatura::releaseAbandonedOrders()
+{
+    if (!m_sale.isEmpty())
+        return;
+    while (!m_orderClaims.empty()) {
+        const orderbilling::OrderClaim claim = m_orderClaims.back();
+        try {
+            orderbilling::releaseClaim(m_main, claim);
+        } catch (const std::exception& e) {
+            // Kept, so that the next reset tries again; until then the order stays billed.
+            message(QStringLiteral("Erro ao liberar o pedido %1: ").arg(claim.number) + QString::fromUtf8(e.what()));
+            return;
+        }
+        m_orderClaims.pop_back();
+        // The credit close must not take a sale's terms from an order it no longer bills.
+        if (prevenda == claim.number)
+            prevenda = 0;
+    }
 }
 
 void TFormFatura::returnFromOrders()

@@ -3,6 +3,7 @@
 #include "foundation/CupomIni.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
+#include "pos/OrderBilling.h"
 #include "pos/UnitGradeVen.h"
 
 #include <QDialog>
@@ -173,6 +174,10 @@ private:
     void leaveScreen();
     void billOrder();
     void returnFromOrders();
+    // Gives back the orders this screen claimed once their sale is gone from it
+    // without a close having concluded it; while the sale has lines, nothing.
+    void releaseAbandonedOrders();
+    std::vector<orderbilling::OrderClaim> m_orderClaims;
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
     // ---- Handing the sale to a close -----------------------------------------

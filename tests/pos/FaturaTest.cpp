@@ -5,13 +5,19 @@
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
+#include "pos/UnitFecVenPraz.h"
+#include "pos/UnitVendaRapida.h"
 #include "support/ModalWatcher.h"
+#include "support/SessionGuard.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -406,6 +413,207 @@ TEST_F(BillingScreen, EscNeitherClosesTheScreenNorDropsTheSale)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(sale.count(), 1);
     form->reject();
+}
+
+// Billing screens on one store's database, register 3 open, and order 25
+// waiting: two lines of rice for customer 7, paid in cash.
+class OrderOnScreen : public BillingScreen {
+protected:
+    // One terminal's billing screen: its own connection to the main database and its own sale.
+    struct Terminal {
+        Terminal(const fb::ConnectionSettings& mainDb, fb::Connection& localDb, ModalWatcher& watcher)
+            : main(mainDb), form(std::make_unique<TFormFatura>(main, localDb, sale))
+        {
+            watcher.ignore(form.get());
+        }
+        fb::Connection main;
+        TabPedido sale;
+        std::unique_ptr<TFormFatura> form;
+    };
+
+    OrderOnScreen()
+    {
+        setOpenRegister(3);
+        SessionPermissions = Perm::SairVendasSemSenha; // "Sair" closes the screen at once
+        writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{9, QStringLiteral("Nao Imprimir")}}));
+        for (const char* row : {
+                 "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'MARIA DAS DORES')",
+                 "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 4, 'ANA')",
+                 "INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (1, 1, 'S', 'DINHEIRO')",
+                 "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
+                 "VALUES (1, '000010', 'ARROZ 5KG', 20, 20, 20, 1, 'UN')",
+                 "INSERT INTO ORCAPED (ID, CODIGO, VENDEDOR, CODCLIENTE, PRAZO) VALUES (25, 25, 4, 7, '01-DINHEIRO')",
+                 "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES (1, 25, '000010', 'ARROZ 5KG', 2, 20)",
+                 "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES (2, 25, '000010', 'ARROZ 5KG', 1, 20)",
+             })
+            main.execute(QString::fromLatin1(row));
+    }
+
+    std::unique_ptr<Terminal> terminal() { return std::make_unique<Terminal>(main.settings(), local, watcher); }
+
+    // "*25" and Enter in the code field, as the operator types it on that terminal.
+    static void loadOrder(TFormFatura& form, int terminalNumber)
+    {
+        TerminalNumber = terminalNumber;
+        form.Edit1->setFocus();
+        form.Edit1->clear();
+        typeText(form.Edit1, QStringLiteral("*25"));
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+    }
+
+    static void leave(TFormFatura& form) { form.command(QStringLiteral("SpeedButton3"))->click(); }
+
+    // Order 25's flag and the terminal whose claim it is: "X|2"; "|" when it is open.
+    QString claim()
+    {
+        const auto row = main.queryFirst(QStringLiteral("SELECT FATURADO, FATURADOPOR FROM ORCAPED WHERE ID = 25"));
+        return row->at(0).toString() + u'|' + (row->at(1).isNull() ? QString() : QString::number(row->at(1).toInt()));
+    }
+
+    int sales() { return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FATURA"))->at(0).toInt(); }
+
+    SessionGuard guard; // the terminal number and what the closes leave in the globals
+};
+
+TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
+{
+    const struct {
+        const char* name;
+        // Abandons the sale holding order 25 on the screen; true when the screen is left.
+        std::function<bool(Terminal&)> abandon;
+    } ways[] = {
+        {"screen left with the sale on it",
+         [](Terminal& t) {
+             leave(*t.form);
+             return true;
+         }},
+        {"every line deleted",
+         [this](Terminal& t) {
+             for (const char* linha : {"2", "1"}) {
+                 t.form->Panel4->show();
+                 t.form->Edit16->setText(QString::fromLatin1(linha));
+                 t.form->BtCancelaSim->click();
+             }
+             EXPECT_TRUE(t.sale.isEmpty());
+             EXPECT_EQ(t.form->prevenda, 0);
+             EXPECT_EQ(claim(), QStringLiteral("|")) << "given back before the screen is left";
+             return false;
+         }},
+        // The reset after a close that sold nothing keeps the lines, and the order with them.
+        {"close left unpaid, then the screen left",
+         [this](Terminal& t) {
+             watcher.handle(QStringLiteral("FormVenRapida"), [](QWidget* w) {
+                 QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
+             });
+             QTest::keyClick(t.form->Edit1, Qt::Key_F3);
+             EXPECT_EQ(t.sale.count(), 2);
+             EXPECT_EQ(claim(), QStringLiteral("X|1"));
+             leave(*t.form);
+             return true;
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto a = terminal();
+        loadOrder(*a->form, 1);
+        ASSERT_EQ(a->sale.count(), 2) << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(a->form->prevenda, 25);
+        EXPECT_EQ(claim(), QStringLiteral("X|1"));
+
+        const bool left = way.abandon(*a);
+        EXPECT_EQ(claim(), QStringLiteral("|"));
+        if (!left)
+            leave(*a->form);
+        EXPECT_EQ(claim(), QStringLiteral("|"));
+
+        // Another terminal now bills it as any open order.
+        auto b = terminal();
+        loadOrder(*b->form, 2);
+        EXPECT_EQ(b->sale.count(), 2);
+        EXPECT_EQ(claim(), QStringLiteral("X|2"));
+        leave(*b->form);
+        ASSERT_EQ(claim(), QStringLiteral("|"));
+    }
+    EXPECT_EQ(sales(), 0);
+    EXPECT_TRUE(watcher.messages().filter(QStringLiteral("Pedido")).isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
+{
+    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (4, 4, 'N', 'CARNE')"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* window;
+        std::function<void(QWidget*)> pay; // concludes the sale in the close
+    } closes[] = {
+        {"F3 quick close", Qt::Key_F3, "FormVenRapida",
+         [](QWidget* w) {
+             // The amount handed over, paid in cash as it stands.
+             QTest::keyClick(static_cast<TFormVenRapida*>(w)->Amounts[0], Qt::Key_F3);
+         }},
+        {"F11 credit close", Qt::Key_F11, "FormFecVenPraz",
+         [](QWidget* w) {
+             auto* close = static_cast<TFormFecVenPraz*>(w);
+             close->ComboBox3->setCurrentIndex(close->ComboBox3->findText(QStringLiteral("04-CARNE")));
+             close->ComboBox1->setCurrentIndex(close->ComboBox1->findText(QStringLiteral("02")));
+             close->Edit1->setText(QStringLiteral("30"));
+             close->BitBtn3->click();
+             close->BitBtn6->click();
+         }},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.name);
+        main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL WHERE ID = 25"));
+        const int before = sales();
+        auto a = terminal();
+        loadOrder(*a->form, 1);
+        ASSERT_EQ(a->sale.count(), 2);
+        const auto pay = c.pay;
+        watcher.handle(QString::fromLatin1(c.window), [pay](QWidget* w) { QTimer::singleShot(0, w, [pay, w] { pay(w); }); });
+        QTest::keyClick(a->form->Edit1, c.key);
+
+        ASSERT_EQ(sales(), before + 1) << watcher.messages().join(u'|').toStdString();
+        EXPECT_TRUE(a->sale.isEmpty());
+        EXPECT_EQ(claim(), QStringLiteral("X|1"));
+        leave(*a->form);
+        EXPECT_EQ(claim(), QStringLiteral("X|1"));
+
+        auto b = terminal();
+        loadOrder(*b->form, 2);
+        EXPECT_TRUE(b->sale.isEmpty());
+        EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
+        leave(*b->form);
+        EXPECT_EQ(claim(), QStringLiteral("X|1"));
+    }
+}
+
+TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
+{
+    auto a = terminal();
+    auto b = terminal();
+    loadOrder(*a->form, 1);
+    loadOrder(*b->form, 2);
+    EXPECT_EQ(a->sale.count(), 2);
+    EXPECT_TRUE(b->sale.isEmpty());
+    EXPECT_EQ(b->form->prevenda, 0);
+    EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
+
+    // The screen that was refused has nothing to give back.
+    leave(*b->form);
+    EXPECT_EQ(claim(), QStringLiteral("X|1"));
+
+    // The maintenance clears the flag by hand while terminal 1 still shows the sale,
+    // and terminal 3 bills the order: terminal 1 leaving must not take it from 3.
+    main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = '' WHERE ID = 25"));
+    auto c = terminal();
+    loadOrder(*c->form, 3);
+    EXPECT_EQ(c->sale.count(), 2);
+    EXPECT_EQ(claim(), QStringLiteral("X|3"));
+    leave(*a->form);
+    EXPECT_EQ(claim(), QStringLiteral("X|3"));
+    leave(*c->form);
+    EXPECT_EQ(claim(), QStringLiteral("|"));
 }
 
 TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)
