@@ -1,5 +1,7 @@
 #include "pos/CreditSaleWriter.h"
 
+#include "platform/firebird/LostCommit.h"
+
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
 
@@ -167,7 +169,10 @@ CreditSaleWritten writeCreditSale(fb::Connection& main, const CreditSale& credit
 {
     CreditSaleWritten written;
     // A retried transaction draws its numbers again; the last run is the one kept.
-    main.inTransaction([&](fb::Transaction& t) { written = writeCreditSaleRows(t, credit); });
+    fb::writeConfirmingLostCommit(
+        main, [&] { main.inTransaction([&](fb::Transaction& t) { written = writeCreditSaleRows(t, credit); }); },
+        [&](fb::Connection& c) { return saleIsStored(c, written.nota, credit.sale.openCash, credit.sale.terminal); },
+        kSaleOutcomeUnknown);
     return written;
 }
 

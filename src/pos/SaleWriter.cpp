@@ -1,5 +1,7 @@
 #include "pos/SaleWriter.h"
 
+#include "platform/firebird/LostCommit.h"
+
 #include "platform/firebird/Connection.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleParties.h"
@@ -535,12 +537,37 @@ void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale)
 {
     // Refused before the transaction: a number the columns cannot hold writes nothing.
     checkedSaleNumber(sale.openCash, sale.tipbaixa);
-    main.inTransaction([&](fb::Transaction& t) { writeSaleRows(t, sale); });
+    fb::writeConfirmingLostCommit(
+        main, [&] { main.inTransaction([&](fb::Transaction& t) { writeSaleRows(t, sale); }); },
+        [&](fb::Connection& c) { return saleIsStored(c, sale.nota, sale.openCash, sale.terminal); },
+        kSaleOutcomeUnknown);
 }
 
 QString saleNotConcludedMessage(const QString& error)
 {
     return QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n") + error;
+}
+
+bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int terminal)
+{
+    return main
+        .queryFirst(QStringLiteral("select first 1 1 from FATURA where NOTA = :NOTA and CAIXA = :CAIXA "
+                                   "and TERMINAL = :TERMINAL"),
+                    {{QStringLiteral("NOTA"), nota},
+                     {QStringLiteral("CAIXA"), openCash},
+                     {QStringLiteral("TERMINAL"), terminal}})
+        .has_value();
+}
+
+bool saleOutcomeUnknown(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const fb::Error*>(&e);
+    return db && db->commitOutcomeUnknown();
+}
+
+QString saleFailureMessage(const std::exception& e)
+{
+    return saleOutcomeUnknown(e) ? kSaleOutcomeUnknown : saleNotConcludedMessage(QString::fromUtf8(e.what()));
 }
 
 } // namespace pos

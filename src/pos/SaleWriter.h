@@ -176,6 +176,19 @@ void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale);
 // "A venda não foi concluída. Nenhum lançamento local foi mantido." + line end + the error.
 QString saleNotConcludedMessage(const QString& error);
 
+// Whether the sale row of this number, register and terminal is stored: the
+// proof looked for when the answer to a sale's commit was lost.
+bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int terminal);
+
+// Said when a sale's commit lost its answer and the database could not be asked.
+inline const QString kSaleOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a venda foi gravada; verifique antes de cobrar de novo.");
+
+// What a close tells the operator when writing the sale failed.
+QString saleFailureMessage(const std::exception& e);
+// The failure left it unknown whether the sale is stored.
+bool saleOutcomeUnknown(const std::exception& e);
+
 // SQL condition true for a kit component's stock row (alias `E`). Components
 // carry the sale's number so that a cancellation finds them, but readers that
 // list what was sold must leave them out: the kit's own row already counts.

@@ -1097,8 +1097,9 @@ void TFormFecVenPraz::confirm()
             throw fb::Error(pos::kInvalidForm + ComboBox4->currentText());
         written = pos::writeCreditSale(m_main, credit);
     } catch (const std::exception& e) {
-        BitBtn6->setEnabled(true);
-        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), pos::saleNotConcludedMessage(QString::fromUtf8(e.what())));
+        // Stored or not, nobody could tell: a second press might charge twice.
+        BitBtn6->setEnabled(!pos::saleOutcomeUnknown(e));
+        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), pos::saleFailureMessage(e));
         return;
     }
     m_concluded = true;

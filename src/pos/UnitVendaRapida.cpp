@@ -619,8 +619,9 @@ void TFormVenRapida::conclude()
 
         writeConcludedSale(m_main, sale);
     } catch (const std::exception& e) {
-        BitBtn1->setEnabled(true);
-        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), saleNotConcludedMessage(QString::fromUtf8(e.what())));
+        // Stored or not, nobody could tell: a second press might charge twice.
+        BitBtn1->setEnabled(!saleOutcomeUnknown(e));
+        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), saleFailureMessage(e));
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 #include "support/TestDatabases.h"
 
@@ -583,6 +584,62 @@ TEST_F(FirebirdConnection, StatementsArePreparedOnceAndReused)
         con().execute(QStringLiteral("INSERT INTO ITENS VALUES (:id)"), {{QStringLiteral("id"), i}});
     EXPECT_EQ(con().preparedCount(), before + 1);
     EXPECT_EQ(count(QStringLiteral("ITENS")), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A commit whose answer is lost: stored, absent, or the database cannot be asked.
+TEST_F(FirebirdConnection, ALostCommitAnswerIsSettledByLookingForItsRow)
+{
+    con().execute(QStringLiteral("CREATE TABLE VENDA (NOTA BIGINT)"));
+    const QString lostAnswer = QStringLiteral("Error reading data from the connection.");
+    const struct {
+        const char* name;
+        bool engineCommits;   // the commit reached the engine before the answer was lost
+        bool askable;         // the database can be asked afterwards
+        std::int64_t rows;
+        const char* outcome;  // "ok", "failed", "unknown"
+    } cases[] = {
+        {"committed and found", true, true, 1, "ok"},
+        {"never reached the engine", false, true, 0, "failed"},
+        {"cannot be asked", true, false, 1, "unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        con().execute(QStringLiteral("DELETE FROM VENDA"));
+        con().setCommitFault([&, c] {
+            if (!c.askable)
+                con().setDatabase(path() + QStringLiteral(".sumiu"));
+            fb::Error lost(lostAnswer, {335544726L});
+            throw lost;
+        });
+        const auto write = [&] {
+            if (c.engineCommits) {
+                con().inTransaction([](fb::Transaction& t) { t.execute(QStringLiteral("INSERT INTO VENDA VALUES (7)")); });
+                return;
+            }
+            con().setCommitFault({});
+            fb::Error lost(lostAnswer, {335544726L});
+            lost.setCommitOutcomeUnknown();
+            throw lost;
+        };
+        const auto proof = [](fb::Connection& db) {
+            return db.queryFirst(QStringLiteral("SELECT 1 FROM VENDA WHERE NOTA = 7")).has_value();
+        };
+        QString outcome = QStringLiteral("ok");
+        try {
+            fb::writeConfirmingLostCommit(con(), write, proof, QStringLiteral("Não se sabe."));
+        } catch (const fb::Error& e) {
+            outcome = e.commitOutcomeUnknown() ? QStringLiteral("unknown") : QStringLiteral("failed");
+            if (e.commitOutcomeUnknown())
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não se sabe."))) << e.message().toStdString();
+        }
+        EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
+        con().setDatabase(path());
+        EXPECT_EQ(count(QStringLiteral("VENDA")), c.rows);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/ConcludedSale.h"
+#include "pos/SaleWriter.h"
 #include "pos/UnitFatura.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
@@ -505,3 +506,50 @@ TEST_F(QuickClose, ATelephoneInTheCustomerFieldIsNoCustomer)
 }
 
 } // namespace
+
+// The engine committed the sale and its answer was lost with the connection:
+// the close asks the database before it tells the operator anything.
+TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
+{
+    const QString database = main.database();
+    const struct {
+        const char* name;
+        bool reachableAfterwards;
+    } cases[] = {{"stored and found", true}, {"the database cannot be asked", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.execute(QStringLiteral("DELETE FROM FATURA"));
+        main.execute(QStringLiteral("DELETE FROM ESTFIC"));
+        main.execute(QStringLiteral("DELETE FROM RECARQ WHERE ID <> 900"));
+        sale.clear();
+        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        main.setCommitFault([&, reachable = c.reachableAfterwards] {
+            if (!reachable)
+                main.setDatabase(database + QStringLiteral(".sumiu"));
+            throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+        });
+        const auto form = open();
+        type(form->Amounts[0], QStringLiteral("150"));
+        const int before = watcher.messages().size();
+        pressKey(*form, Qt::Key_F3);
+        main.setDatabase(database);
+
+        EXPECT_EQ(count(QStringLiteral("FATURA")), 1) << "the engine committed it once";
+        if (c.reachableAfterwards) {
+            EXPECT_TRUE(form->saleConcluded());
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_TRUE(sale.isEmpty());
+            for (int i = before; i < watcher.messages().size(); ++i)
+                EXPECT_FALSE(watcher.messages()[i].contains(QStringLiteral("não foi concluída")));
+        } else {
+            ASSERT_GT(watcher.messages().size(), before);
+            EXPECT_EQ(watcher.messages().last(), pos::kSaleOutcomeUnknown);
+            EXPECT_FALSE(form->saleConcluded());
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_FALSE(form->BitBtn1->isEnabled()) << "a second press could charge twice";
+            EXPECT_EQ(sale.count(), 2);
+            form->reject();
+        }
+    }
+}

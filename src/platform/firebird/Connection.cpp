@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 using namespace Firebird;
 
@@ -115,6 +116,7 @@ struct Connection::Impl {
     // run on its successor.
     quint64 attachment = 0;
     bool lost = false;
+    std::function<void()> commitFault;
     QHash<QString, std::shared_ptr<Prepared>> cache;
     int prepared = 0;
     int executed = 0;
@@ -631,6 +633,11 @@ bool Connection::isConnected() const
     return d->att != nullptr;
 }
 
+void Connection::setCommitFault(std::function<void()> fault)
+{
+    d->commitFault = std::move(fault);
+}
+
 void Connection::clearStatementCache()
 {
     d->clearCache();
@@ -760,7 +767,8 @@ void* Transaction::handle() const
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : m_connection(other.m_connection), m_handle(other.m_handle), m_attachment(other.m_attachment)
+    : m_connection(other.m_connection), m_handle(other.m_handle), m_attachment(other.m_attachment),
+      m_wrote(other.m_wrote)
 {
     other.m_handle = nullptr;
 }
@@ -794,7 +802,10 @@ std::optional<Row> Transaction::queryFirst(const QString& sql, const Params& par
 
 int Transaction::execute(const QString& sql, const Params& params)
 {
-    return watched([&] { return m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, {}); });
+    const int changed =
+        watched([&] { return m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, {}); });
+    m_wrote = m_wrote || changed > 0;
+    return changed;
 }
 
 void Transaction::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn)
@@ -819,10 +830,16 @@ void Transaction::commit()
             Status st;
             tra->commit(&st);
         });
+        if (m_wrote && m_connection->d->commitFault) {
+            m_handle = nullptr;
+            const std::function<void()> fault = std::exchange(m_connection->d->commitFault, nullptr);
+            fault();
+        }
     } catch (Error& e) {
         if (e.isConnectionLost()) {
             // The request may have reached the server; the handle is dead either way.
-            tra->release();
+            if (m_handle)
+                tra->release();
             m_handle = nullptr;
             e.setCommitOutcomeUnknown();
         }

@@ -84,6 +84,11 @@ public:
     // error says the outcome is unknown.
     void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts);
 
+    // Called once, after the engine committed the next transaction that wrote
+    // rows and before the commit returns: a test that throws a lost-connection
+    // error from it stands in for an answer lost on the network.
+    void setCommitFault(std::function<void()> fault);
+
     // Forgets prepared statements (before schema changes).
     void clearStatementCache();
     // Statements prepared since the connection was made (cache hits excluded).
@@ -132,6 +137,7 @@ private:
     Connection* m_connection;
     void* m_handle; // Firebird::ITransaction
     quint64 m_attachment = 0; // the attachment it was started on
+    bool m_wrote = false;
 };
 
 // Splits ":name" parameters out of a statement: returns the text with "?" in
