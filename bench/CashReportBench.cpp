@@ -42,7 +42,8 @@ Store& store()
             }
             st.db = std::make_unique<fb::Connection>(settings);
             fb::Connection& db = *st.db;
-            for (int cd = 1; cd <= 5; ++cd)
+            // Payment form 1 comes with the new database.
+            for (int cd = 2; cd <= 5; ++cd)
                 db.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME) values (:ID, :CD, :N)"),
                            {{"ID", cd}, {"CD", cd}, {"N", QStringLiteral("FORMA %1").arg(cd)}});
             for (int p = 1; p <= 300; ++p)

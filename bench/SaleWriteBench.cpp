@@ -63,9 +63,9 @@ Store& store()
             fb::Connection db(st->settings);
             fb::Transaction t = db.begin();
             t.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
-            t.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (1, 1, 'DINHEIRO', 'S')"));
+            // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
             t.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (2, 4, 'CARTAO', 'N')"));
-            for (int c = 1; c <= 500; ++c)
+            for (int c = 2; c <= 500; ++c)
                 t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (:ID, :ID, :N, 0)"),
                           {{QStringLiteral("ID"), c}, {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(c)}});
             for (int p = 1; p <= kProducts; ++p)

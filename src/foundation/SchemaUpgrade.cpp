@@ -254,6 +254,14 @@ void createMainDatabase(const fb::ConnectionSettings& settings, UpgradeReport* r
                   {{QStringLiteral("ID"), id},
                    {QStringLiteral("NOME"), QString::fromLatin1(kFirstUserName)},
                    {QStringLiteral("SENHA"), QString::fromLatin1(kFirstUserPassword)}});
+        // The billing screen starts on customer 1 and payment form 1; with both
+        // here a new store can sell through the quick close before its registers exist.
+        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (:ID, 1, :NOME)"),
+                  {{QStringLiteral("ID"), t.nextValue(QStringLiteral("CLIENTES"))},
+                   {QStringLiteral("NOME"), QString::fromLatin1(kFirstCustomerName)}});
+        t.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, 1, :NOME, 'S')"),
+                  {{QStringLiteral("ID"), t.nextValue(QStringLiteral("FORMAPAGA"))},
+                   {QStringLiteral("NOME"), QString::fromLatin1(kFirstPaymentFormName)}});
     }, report);
 }
 

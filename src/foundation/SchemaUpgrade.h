@@ -18,11 +18,16 @@ struct UpgradeReport {
 
 UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema);
 
-// Creates a new database file with the whole schema and its first rows
-// (company row, generator row and first user; the local register row).
+// Creates a new database file with the whole schema and its first rows, in one
+// transaction (company row, generator row, first user, the consumer customer 1
+// and the cash payment form 1; the local register row).
 void createMainDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report = nullptr);
 void createLocalDatabase(const fb::ConnectionSettings& settings, UpgradeReport* report = nullptr);
 
 // The first user of a new installation (a master user).
 inline constexpr const char* kFirstUserName = "MASTER";
 inline constexpr const char* kFirstUserPassword = "vendiro";
+
+// The sale defaults of a new installation: customer 1 and payment form 1 (settled at once).
+inline constexpr const char* kFirstCustomerName = "CONSUMIDOR";
+inline constexpr const char* kFirstPaymentFormName = "DINHEIRO";

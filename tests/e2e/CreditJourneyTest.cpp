@@ -69,14 +69,8 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
                                   {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Nao Imprimir", "10", "EDIT6", "Nao",
                                    "N", "LPT1", "0", "1", "10", "N"}));
-    for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"}})
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                     {{QStringLiteral("ID"), cd},
-                      {QStringLiteral("CD"), cd},
-                      {QStringLiteral("NOME"), QString::fromLatin1(nome)},
-                      {QStringLiteral("BX"), QString::fromLatin1(bx)}});
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                "VALUES (1, 1, 'CONSUMIDOR', 'N', 0)"));
+    // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
+    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
     main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
                                 "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', :L)"),
                  {{QStringLiteral("L"), money("500,00")}});
@@ -174,12 +168,8 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
 // close opens: 100,00 of limit with 60,00 open leaves 40,00.
 TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
 {
-    for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"}})
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                     {{QStringLiteral("ID"), cd},
-                      {QStringLiteral("CD"), cd},
-                      {QStringLiteral("NOME"), QString::fromLatin1(nome)},
-                      {QStringLiteral("BX"), QString::fromLatin1(bx)}});
+    // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
+    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
     main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
                                 "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', 100)"));
     main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));

@@ -315,12 +315,8 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(registerControl(), std::make_pair(42, 42)); // selling leaves the register as opened
 
     // ---- F3: the quick close, paid by card and in cash with change --------------------
-    for (const auto& [id, cd, bx, nome] : {std::tuple{1, 1, "S", "DINHEIRO"}, std::tuple{2, 2, "S", "CARTAO DEBITO"}})
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), cd},
-                      {QStringLiteral("B"), QString::fromLatin1(bx)},
-                      {QStringLiteral("N"), QString::fromLatin1(nome)}});
+    // Payment form 1 DINHEIRO comes with the new database.
+    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (2, 2, 'S', 'CARTAO DEBITO')"));
     const int messagesBefore = watcher.messages().size();
     QString amountHandedOver, balanceShown, changeShown;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {

@@ -90,6 +90,19 @@ TEST_F(LogonFixture, LogonCloseDisconnectsAndNextUseReconnects)
     EXPECT_TRUE(logon.ConLocal.isConnected());
 }
 
+// Each row of `sql` as its columns joined by "|".
+QStringList rowsOf(fb::Connection& db, const QString& sql)
+{
+    QStringList out;
+    for (const fb::Row& r : db.query(sql)) {
+        QStringList cols;
+        for (int i = 0; i < r.size(); ++i)
+            cols << r.at(i).toString().trimmed();
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
 // First start of a single-computer installation on an empty base folder.
 class FirstStart : public ::testing::Test {
 protected:
@@ -129,6 +142,11 @@ TEST_F(FirstStart, CreatesBothDatabasesAndASecondStartChangesNothing)
     ASSERT_EQ(local.size(), 1u);
     EXPECT_EQ(local[0][QStringLiteral("CAIXA")].toInt(), 0);
     EXPECT_EQ(local[0][QStringLiteral("NUMEDADOR")].toInt(), 0);
+    // The billing screen's defaults, so that the new store can sell at once.
+    EXPECT_EQ(rowsOf(logon.Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")),
+              QStringList{QStringLiteral("1|CONSUMIDOR")});
+    EXPECT_EQ(rowsOf(logon.Conecta, QStringLiteral("select CD, NOME, BX from FORMAPAGA")),
+              QStringList{QStringLiteral("1|DINHEIRO|S")});
     logon.LogonClose();
 
     TLogon again;
@@ -138,6 +156,26 @@ TEST_F(FirstStart, CreatesBothDatabasesAndASecondStartChangesNothing)
     EXPECT_TRUE(again.localUpgrade.executed.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(again.Conecta.query(QStringLiteral("select count(*) from MIRTUSO")).front().at(0).toInt(), 1);
+    EXPECT_EQ(rowsOf(again.Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")),
+              QStringList{QStringLiteral("1|CONSUMIDOR")});
+    EXPECT_EQ(rowsOf(again.Conecta, QStringLiteral("select CD, NOME, BX from FORMAPAGA")),
+              QStringList{QStringLiteral("1|DINHEIRO|S")});
+}
+
+TEST_F(FirstStart, AStoresExistingDatabaseGetsNoSaleDefaults)
+{
+    // A store that removed the consumer and sells only by card: its database is left as it is.
+    QDir().mkpath(dir.file(QStringLiteral("loja/vdados")));
+    {
+        fb::Connection existing(settingsFor(copyMainDatabase(AppPaths::mainDatabasePath())));
+        existing.execute(QStringLiteral("DELETE FROM CLIENTES"));
+        existing.execute(QStringLiteral("UPDATE FORMAPAGA SET CD = 3, NOME = 'CARTAO', BX = 'N'"));
+    }
+    ASSERT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(rowsOf(logon.Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")).isEmpty());
+    EXPECT_EQ(rowsOf(logon.Conecta, QStringLiteral("select CD, NOME, BX from FORMAPAGA")),
+              QStringList{QStringLiteral("3|CARTAO|N")});
 }
 
 TEST_F(FirstStart, AbortAfterUnreachableServerTouchesNoDatabase)

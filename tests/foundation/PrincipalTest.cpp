@@ -263,7 +263,7 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
 {
     logon.Conecta.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', :N)"),
                           {{QStringLiteral("N"), QStringLiteral("Pão de açúcar")}});
-    logon.Conecta.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 1, :N)"),
+    logon.Conecta.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, :N)"),
                           {{QStringLiteral("N"), QStringLiteral("José Araújo")}});
     TFormPrincipal w;
     prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
@@ -278,7 +278,7 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
     w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
     EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
               QStringLiteral("PAO DE ACUCAR"));
-    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM CLIENTES")).front().at(0).toString(),
+    EXPECT_EQ(logon.Conecta.queryFirst(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 2"))->at(0).toString(),
               QStringLiteral("JOSE ARAUJO"));
 }
 

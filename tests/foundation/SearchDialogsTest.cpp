@@ -73,9 +73,11 @@ protected:
 TEST_F(SearchDialogs, CustomersByAddressAreLimitedTo78AndOrderedByAddress)
 {
     fb::Transaction t = db.begin();
+    // Codes past the consumer's 1, which a new database already holds.
     for (int i = 1; i <= 80; ++i)
-        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (:ID, :ID, :N, :E)"),
-                  {{QStringLiteral("ID"), i},
+        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (:ID, :C, :N, :E)"),
+                  {{QStringLiteral("ID"), i + 100},
+                   {QStringLiteral("C"), i + 100},
                    {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(i)},
                    {QStringLiteral("E"), QStringLiteral("RUA %1 SILVA JARDIM").arg(100 - i)}});
     t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (81, 81, 'JOSE SILVA', 'AV BRASIL')"));
@@ -97,12 +99,12 @@ TEST_F(SearchDialogs, CustomersByAddressAreLimitedTo78AndOrderedByAddress)
 
 TEST_F(SearchDialogs, AQuoteInTheTextIsSearchedAsItself)
 {
-    customer(1, QStringLiteral("JOAO D'AVILA"), QStringLiteral("RUA A"));
-    customer(2, QStringLiteral("MARIA DAVILA"), QStringLiteral("RUA B"));
+    customer(2, QStringLiteral("JOAO D'AVILA"), QStringLiteral("RUA A"));
+    customer(3, QStringLiteral("MARIA DAVILA"), QStringLiteral("RUA B"));
     TFormBusca form(db);
     open(form);
     search(form, QStringLiteral("D'AVILA"));
-    EXPECT_EQ(column(form, "CODIGO"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(form, "CODIGO"), QStringList{QStringLiteral("2")});
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
 }
 
@@ -147,6 +149,9 @@ struct SimpleCase {
 
 class SimpleSearch : public SearchDialogs, public ::testing::WithParamInterface<SimpleCase> {
 protected:
+    // Each test lists its own rows only (a new database holds payment form 1).
+    SimpleSearch() { insert(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(GetParam().table)), {}); }
+
     void row(int id, int code, const QString& name)
     {
         const SimpleCase& c = GetParam();

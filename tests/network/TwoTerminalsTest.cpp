@@ -177,17 +177,18 @@ TEST_F(TwoTerminals, WritingAtOnceThroughTheServerLosesAndDuplicatesNothing)
                   kWritesPerTerminal)
             << "terminal " << t.number;
 
-    // "Highest code plus one": the codes are exactly 1..2K, none twice, none skipped.
+    // "Highest code plus one": after the consumer 1 a new database starts with,
+    // the codes are exactly 2..2K+1, none twice, none skipped.
     std::set<std::int64_t> codes;
     int rows = 0;
     m_main.forEach(QStringLiteral("SELECT CODIGO FROM CLIENTES"), {}, [&](const fb::Row& r) {
         ++rows;
         codes.insert(r.at(0).toLongLong());
     });
-    EXPECT_EQ(rows, total);
-    ASSERT_EQ(int(codes.size()), total);
+    EXPECT_EQ(rows, total + 1);
+    ASSERT_EQ(int(codes.size()), total + 1);
     EXPECT_EQ(*codes.begin(), 1);
-    EXPECT_EQ(*codes.rbegin(), total);
+    EXPECT_EQ(*codes.rbegin(), total + 1);
     for (const Terminal& t : terminals)
         EXPECT_EQ(scalar(m_main, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME STARTING WITH :P"),
                          {{QStringLiteral("P"), QStringLiteral("CLIENTE %1/").arg(t.number)}}),

@@ -55,12 +55,12 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        int id = 0;
-        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARTAO", "N"},
-                                           std::tuple{5, "CREDIARIO", "N"}})
-            main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) values (:ID, :CD, :N, :BX)"),
-                         {{"ID", ++id}, {"CD", cd}, {"N", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
-        main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME) values (1, 7, 'MARIA SILVA')"));
+        // Payment form 1 DINHEIRO comes with the new database.
+        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARTAO", "N"}, std::tuple{5, "CREDIARIO", "N"}})
+            main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) "
+                                        "values (GEN_ID(FORMAPAGA, 1), :CD, :N, :BX)"),
+                         {{"CD", cd}, {"N", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
+        main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME) values (2, 7, 'MARIA SILVA')"));
         main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 3, 'JOANA')"));
         int pid = 0;
         for (const auto& [code, name, price] : {std::tuple{"000101", "ARROZ 5KG", "25,90"},

@@ -26,19 +26,18 @@ PedidoLine line(int linha, const QString& code, const char* quantity, const char
     return l;
 }
 
-// A new installation's main database with payment forms, a customer, a
-// seller's products and a kit, register 5 on terminal 1.
+// A new installation's main database (payment form 1 DINHEIRO and customer 1
+// CONSUMIDOR come with it) with more payment forms, a customer, a seller's
+// products and a kit, register 5 on terminal 1.
 class CreditSaleWriting : public ::testing::Test {
 protected:
     CreditSaleWriting() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"},
-                                            std::tuple{5, "CARTAO", "S"}})
+        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
             db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
                        {{"ID", cd}, {"CD", cd}, {"NOME", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
-        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (1, 7, :NOME, 10)"),
+        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (2, 7, :NOME, 10)"),
                    {{"NOME", QStringLiteral("JOAQUINA DAS DORES FIGUEIREDO E SILVA")}});
-        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (2, 1, 'CONSUMIDOR', 0)"));
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
         product(1, "000123", "50,00", "31,25");
         product(2, "000200", "4,00", "2,10");

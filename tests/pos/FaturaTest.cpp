@@ -257,6 +257,9 @@ TEST_F(BillingScreen, EntryOptionsAndFooterComeFromTheirFiles)
 
 TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
 {
+    // A store that replaced the consumer a new database starts with and has no payment form.
+    main.execute(QStringLiteral("DELETE FROM CLIENTES"));
+    main.execute(QStringLiteral("DELETE FROM FORMAPAGA"));
     main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 5, 'ZECA')"));
     main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, 'ANA')"));
     main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'JOAO')"));
@@ -296,6 +299,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
 
 TEST_F(BillingScreen, ResetKeepsAChosenSellerAndFillsOnlyAnEmptyPaymentForm)
 {
+    main.execute(QStringLiteral("DELETE FROM CLIENTES"));
     const auto form = create();
     form->Vendedor->setText(QStringLiteral("9"));
     form->NomeVendedor->setText(QStringLiteral("PEDRO"));
@@ -386,10 +390,52 @@ TEST_F(BillingScreen, ShowingTitlesThePriceTablesAndResets)
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel50"))->text(),
                   QStringLiteral("PDV - MERCADINHO BOA VISTA"));
         EXPECT_EQ(form->Label14->text(), QStringLiteral("0,00")); // emptied, then set by the reset
-        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("VENDA CONSUMIDOR"));
+        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("CONSUMIDOR")); // customer 1 of a new database
         form->reject();
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+// A new installation sells before its registers exist: the screen starts on
+// the first start's customer 1 and payment form 1, and F3 twice concludes the sale.
+TEST_F(BillingScreen, ANewDatabaseSellsThroughTheQuickClose)
+{
+    setOpenRegister(4);
+    const auto form = create();
+    form->show();
+    EXPECT_EQ(form->Cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(form->fpagto->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Nomefpagto->text(), QStringLiteral("DINHEIRO"));
+
+    sale.append(line(1, "2", "3,50"));
+    QString paymentLine;
+    watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* close) {
+        // Driven once the close's own event loop runs, as the operator would.
+        QTimer::singleShot(0, close, [&, close] {
+            paymentLine = close->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+            QTest::keyClick(close->focusWidget(), Qt::Key_F3);
+        });
+    });
+    watcher.setAnswer(QStringLiteral("NÃO")); // "Deseja Imprimir cupom?"
+    QTest::keyClick(form->Edit1, Qt::Key_F3);
+
+    EXPECT_EQ(paymentLine, QStringLiteral("01S - DINHEIRO"));
+    const fb::Rows sales = main.query(QStringLiteral("SELECT CLIENTE, VALOR, CAIXA FROM FATURA"));
+    ASSERT_EQ(sales.size(), 1u) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(sales[0].at(0).toString(), QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(sales[0].at(1).toCurrency(), money("7,00"));
+    EXPECT_EQ(sales[0].at(2).toInt(), 4);
+    // Paid in cash: one receivable of customer 1, settled on the spot.
+    const fb::Rows paid = main.query(QStringLiteral("SELECT SUBSTRING(DUPLICATA FROM 1 FOR 2), CODIGO, VALOR, BAIXA "
+                                                    "FROM RECARQ"));
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].at(0).toString(), QStringLiteral("01"));
+    EXPECT_EQ(paid[0].at(1).toInt(), 1);
+    EXPECT_EQ(paid[0].at(2).toCurrency(), money("7,00"));
+    EXPECT_FALSE(paid[0].at(3).isNull());
+    EXPECT_TRUE(sale.isEmpty());
+    form->reject();
 }
 
 TEST_F(BillingScreen, ClosingEndsTheSaleAndStopsTheTimer)

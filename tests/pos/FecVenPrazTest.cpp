@@ -61,14 +61,13 @@ protected:
                              "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
         EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
 
-        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARNE", "N"},
-                                            std::tuple{5, "CARTAO", "S"}})
+        // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
+        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
             main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
                          {{QStringLiteral("ID"), cd},
                           {QStringLiteral("CD"), cd},
                           {QStringLiteral("NOME"), QString::fromLatin1(nome)},
                           {QStringLiteral("BX"), QString::fromLatin1(bx)}});
-        customer(1, 1, "CONSUMIDOR", "N");
         customer(2, 7, "JOAQUINA DAS DORES", "N");
         customer(3, 8, "CLIENTE BLOQUEADO", "S");
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA')"));

@@ -126,16 +126,17 @@ protected:
                      {QStringLiteral("OBRIGADO PELA PREFERÊNCIA"), QString(), QStringLiteral("   VOLTE SEMPRE   "),
                       QStringLiteral("Trocas em até 30 dias")});
 
+        // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
         int id = 0;
-        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{2, "CARTAO DEBITO", "S"},
-                                           std::tuple{3, "CREDIARIO", "N"}, std::tuple{5, "PIX", "S"}})
+        for (const auto& [cd, nome, bx] : {std::tuple{2, "CARTAO DEBITO", "S"}, std::tuple{3, "CREDIARIO", "N"},
+                                           std::tuple{5, "PIX", "S"}})
             main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                         {{QStringLiteral("ID"), ++id},
+                         {{QStringLiteral("ID"), cd},
                           {QStringLiteral("CD"), cd},
                           {QStringLiteral("NOME"), QString::fromUtf8(nome)},
                           {QStringLiteral("BX"), QString::fromUtf8(bx)}});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 2, 'CARLOS')"));
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 27, 'JOSE DA SILVA')"));
+        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 27, 'JOSE DA SILVA')"));
         product("4455", "CAMISETA POLO", "100,00");
         product("4460", "MEIA SOQUETE", "5,00");
         product("000123", "QUEIJO MUSSARELA KG", "39,90");

@@ -439,7 +439,7 @@ class TakingsListing : public RegisterListings {
 protected:
     TakingsListing()
     {
-        formaPaga(1, "DINHEIRO");
+        // Payment form 1 DINHEIRO comes with the new database.
         formaPaga(3, "CARTAO DE CREDITO");
         formaPaga(9, "VALE");
         recarq("01.000000001", QDate(2026, 3, 5), QDate(2026, 3, 5), "30,00", 5);
@@ -516,7 +516,7 @@ protected:
     PaymentFormClosing()
     {
         AppPaths::setBaseFolder(dir.path());
-        formaPaga(1, "DINHEIRO");
+        // Payment form 1 DINHEIRO comes with the new database.
         formaPaga(4, "CARTAO");
         int pid = 0;
         for (const auto& [code, name] : {std::pair{"000101", "ARROZ BRANCO TIPO 1 5KG"}, std::pair{"000200", "CAFE 500G"}})

@@ -71,12 +71,12 @@ protected:
         // Without Cupom.INI the vouchers go to the viewer, which is closed unread.
         watcher.handle(QStringLiteral("FormVisao"), [](QWidget* w) { static_cast<TFormVisao*>(w)->reject(); });
 
-        int id = 0;
-        for (const auto& [cd, nome, bx] : {std::tuple{1, "DINHEIRO", "S"}, std::tuple{4, "CARTAO", "N"},
-                                           std::tuple{5, "CREDIARIO", "N"}})
-            main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) values (:ID, :CD, :N, :BX)"),
-                         {{"ID", ++id}, {"CD", cd}, {"N", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
-        main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME) values (1, 7, 'MARIA SILVA')"));
+        // Payment form 1 DINHEIRO comes with the new database.
+        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARTAO", "N"}, std::tuple{5, "CREDIARIO", "N"}})
+            main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) "
+                                        "values (GEN_ID(FORMAPAGA, 1), :CD, :N, :BX)"),
+                         {{"CD", cd}, {"N", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
+        main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME) values (2, 7, 'MARIA SILVA')"));
         main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 3, 'JOANA')"));
         main.execute(QStringLiteral("insert into CENTROCUSTO (ID, CODIGO, NOME) values (1, 1, 'COPA')"));
         int pid = 0;

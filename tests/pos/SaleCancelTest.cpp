@@ -47,18 +47,12 @@ protected:
     SaleCancel() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path))
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
-        const char* forms[][3] = {{"1", "DINHEIRO", "S"}, {"4", "CARTAO", "N"}};
-        int id = 0;
-        for (const auto& f : forms)
-            db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                       {{QStringLiteral("ID"), ++id},
-                        {QStringLiteral("CD"), QString::fromUtf8(f[0]).toInt()},
-                        {QStringLiteral("NOME"), QString::fromUtf8(f[1])},
-                        {QStringLiteral("BX"), QString::fromUtf8(f[2])}});
+        // Payment form 1 DINHEIRO comes with the new database.
+        db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (2, 4, 'CARTAO', 'N')"));
         // The customer already bought on the sale's date, so the last-purchase
         // date (which a cancellation keeps) stays what it was.
         db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS, ULTCOMPRA) "
-                                  "VALUES (1, 7, 'MARIA SILVA', 40, :D)"),
+                                  "VALUES (2, 7, 'MARIA SILVA', 40, :D)"),
                    {{QStringLiteral("D"), kDate}});
         product(1, "000101", "ARROZ 5KG", "25,90", "18,35");
         product(2, "A", "ESPONJA", "4,00", "2,10");

@@ -53,22 +53,21 @@ struct StockExpect {
     int grow;
 };
 
-// A new installation's main database with payment forms, customers,
-// products, a kit and a service order.
+// A new installation's main database (payment form 1 DINHEIRO and customer 1
+// CONSUMIDOR come with it) with more payment forms, a customer, products, a
+// kit and a service order.
 class SaleWriter : public ::testing::Test {
 protected:
     SaleWriter() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path))
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
-        const char* forms[][3] = {{"1", "DINHEIRO", "S"}, {"3", "DEBITO", "S"}, {"4", "CARTAO", "N"}};
-        int id = 0;
+        const char* forms[][3] = {{"3", "DEBITO", "S"}, {"4", "CARTAO", "N"}};
         for (const auto& f : forms)
-            db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                       {{QStringLiteral("ID"), ++id},
-                        {QStringLiteral("CD"), QString::fromUtf8(f[0]).toInt()},
+            db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) "
+                                      "VALUES (GEN_ID(FORMAPAGA, 1), :CD, :NOME, :BX)"),
+                       {{QStringLiteral("CD"), QString::fromUtf8(f[0]).toInt()},
                         {QStringLiteral("NOME"), QString::fromUtf8(f[1])},
                         {QStringLiteral("BX"), QString::fromUtf8(f[2])}});
-        customer(1, 1, "CONSUMIDOR", 0.0);
         customer(2, 7, "MARIA SILVA", 10.6);
         product(1, "000101", "ARROZ 5KG", "25,90", "18,3500");
         product(2, "A", "ESPONJA", "4,00", "2,1000");
