@@ -2,9 +2,9 @@
 
 #include "platform/text/SettingsFile.h"
 
-#include <QDir>
-
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString g_base;
@@ -59,6 +59,20 @@ QString programFolder()
 void setProgramFolder(const QString& folder)
 {
     g_program = folder;
+}
+
+QString terminalFileToRead()
+{
+    const QString inBase = terminalFileToWrite();
+    if (QFileInfo::exists(inBase))
+        return inBase;
+    const QString besideProgram = settingsPath(programFolder(), QStringLiteral("terminal.ini"));
+    return QFileInfo::exists(besideProgram) ? besideProgram : inBase;
+}
+
+QString terminalFileToWrite()
+{
+    return settingsPath(baseFolder(), QStringLiteral("terminal.ini"));
 }
 
 QString mainDatabasePath()

@@ -17,9 +17,17 @@ QString imagesFolder();   // <base>/vdados/imagens
 // A settings file of the settings folder, found without regard to case.
 QString settingsFile(const QString& name);
 
-// The program's own folder (terminal.ini lives there); tests may point it elsewhere.
+// The program's own folder (older installations kept terminal.ini there);
+// tests may point it elsewhere.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+
+// terminal.ini (this computer's terminal number) lives in the base folder: an
+// installed program's folder is not writable. The copy an older installation
+// left beside the program is read only while the base folder holds none;
+// writing always goes to the base folder.
+QString terminalFileToRead();
+QString terminalFileToWrite();
 
 QString mainDatabasePath();  // <base>/vdados/VENDIRODB26.FDB
 QString localDatabasePath(); // <base>/vdados/VendiroLocal26.FDB

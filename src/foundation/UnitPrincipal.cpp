@@ -261,8 +261,7 @@ bool TFormPrincipal::CLear()
 
     // A missing or garbled terminal number falls back to terminal 01.
     TerminalNumberText = QStringLiteral("01");
-    const QString terminalFile = settingsPath(AppPaths::programFolder(), QStringLiteral("terminal.ini"));
-    const QString written = ReadSettingLine(terminalFile, 0);
+    const QString written = ReadSettingLine(AppPaths::terminalFileToRead(), 0);
     bool numeric = false;
     const int number = written.toInt(&numeric);
     if (numeric && number >= 0)
@@ -381,7 +380,7 @@ void TFormPrincipal::changeTerminalNumber()
         ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
-    const QString terminalFile = settingsPath(AppPaths::programFolder(), QStringLiteral("terminal.ini"));
+    const QString terminalFile = AppPaths::terminalFileToWrite();
     const QString answer = ShowInputDialog(QStringLiteral("ATENÇÃO"), QStringLiteral("Entre com o numero desse terminal"),
                                            TerminalNumberText, this);
     bool ok = false;

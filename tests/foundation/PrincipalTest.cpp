@@ -118,7 +118,7 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         {"", ": Vendiro 26 : Terminal de N. 01", "Terminal de Caixa N. 001"},
     };
     for (const auto& c : cases) {
-        const QString file = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+        const QString file = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
         QFile::remove(file);
         if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
@@ -132,6 +132,36 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         EXPECT_TRUE(w.statusText().contains(QStringLiteral("  Operador: ANA  ")));
     }
     EXPECT_TRUE(QFile::exists(AppPaths::settingsFile(QStringLiteral("PORTA.INI"))));
+}
+
+// terminal.ini is kept in the base folder; an older installation's copy beside
+// the program counts only while the base folder holds none.
+TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
+{
+    const struct {
+        std::optional<const char*> inBase;
+        std::optional<const char*> besideProgram;
+        const char* caption;
+    } cases[] = {
+        {"4", "9", ": Vendiro 26 : Terminal de N. 4"},
+        {std::nullopt, "9", ": Vendiro 26 : Terminal de N. 9"},
+        {"4", std::nullopt, ": Vendiro 26 : Terminal de N. 4"},
+        {"abc", "9", ": Vendiro 26 : Terminal de N. 01"}, // the base folder's file wins, garbled or not
+    };
+    const QString inBase = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
+    const QString besideProgram = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+    for (const auto& c : cases) {
+        for (const auto& [file, line] : {std::pair{inBase, c.inBase}, std::pair{besideProgram, c.besideProgram}}) {
+            QFile::remove(file);
+            if (line) {
+                ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*line)}));
+            }
+        }
+        TFormPrincipal w;
+        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w.CLear());
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
+    }
 }
 
 TEST_F(MainWindow, NobodySignedInEndsTheProgram)
@@ -284,8 +314,10 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
 
 TEST_F(MainWindow, TerminalNumberCommand)
 {
-    const QString file = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
-    ASSERT_TRUE(writeSettingsFile(file, {QStringLiteral("05")}));
+    // An older installation's number beside the program; the new one goes to the base folder.
+    const QString besideProgram = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+    ASSERT_TRUE(writeSettingsFile(besideProgram, {QStringLiteral("05")}));
+    const QString file = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
     const struct {
         bool confirmed;
         const char* answer;
@@ -309,6 +341,7 @@ TEST_F(MainWindow, TerminalNumberCommand)
         EXPECT_EQ(ReadSettingLine(file, 0), QString::fromLatin1(c.stored)) << c.answer;
         EXPECT_EQ(ended, c.ends) << c.answer;
     }
+    EXPECT_EQ(ReadSettingLine(besideProgram, 0), QStringLiteral("05"));
 }
 
 TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
