@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// One button of the main window's ribbon: where it sits, what it opens and
-// the rule checked before. `window` is a window class name, or an action of
-// the main window itself when it starts with '@'.
+// One button of the main window's ribbon: where it sits, what it opens, the
+// rule checked before and the icon it shows. `window` is a window class name,
+// or an action of the main window itself when it starts with '@'.
 struct RibbonEntry {
     QString tab;
     QString group;
@@ -16,9 +16,17 @@ struct RibbonEntry {
     QString caption;
     QString window;
     AccessRule rule;
+    QString icon; // a name of assets/icons/icons.txt; shared only by entries that open the same window
+};
+
+// A drop-down button of the ribbon and its icon.
+struct RibbonDropDown {
+    QString caption;
+    QString icon;
 };
 
 const QStringList& ribbonTabs();
 // Groups of a tab in order (a group may hold no button).
 QStringList ribbonGroups(const QString& tab);
 const QList<RibbonEntry>& ribbonEntries();
+const QList<RibbonDropDown>& ribbonDropDowns();

@@ -1,6 +1,7 @@
 #include "foundation/UnitPrincipal.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/CommandIcons.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,15 +173,17 @@ void TFormPrincipal::buildRibbon()
                 QToolButton*& drop = dropDowns[e.dropDown];
                 if (!drop) {
                     drop = m_ribbon->addDropDown(group, QStringLiteral("dxBarSubItem%1").arg(dropDowns.size()), e.dropDown);
-                    drop->setIcon(iconFor(tab));
+                    for (const RibbonDropDown& d : ribbonDropDowns())
+                        if (d.caption == e.dropDown)
+                            drop->setIcon(commandIcon(d.icon));
                 }
                 QAction* item = m_ribbon->addMenuItem(drop, name, e.caption);
+                item->setIcon(commandIcon(e.icon));
                 connect(item, &QAction::triggered, this, [this, e] { runCommand(e); });
                 m_commands.append({item, e});
             } else {
                 QToolButton* b = m_ribbon->addButton(group, name, e.caption);
-                b->setIcon(e.window == QLatin1String("@sair") ? style()->standardIcon(QStyle::SP_DialogCloseButton)
-                                                                : iconFor(tab));
+                b->setIcon(commandIcon(e.icon));
                 connect(b, &QToolButton::clicked, this, [this, e] { runCommand(e); });
                 m_commands.append({b, e});
             }
@@ -201,23 +203,6 @@ void TFormPrincipal::refreshCommands()
         else if (auto* button = qobject_cast<QAbstractButton*>(object))
             button->setEnabled(available);
     }
-}
-
-QIcon TFormPrincipal::iconFor(const QString& tab) const
-{
-    // One picture per tab gives the large buttons their weight.
-    static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {QStringLiteral("Venda"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("Ord de Serviço"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("Relatórios"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("Funcionarios"), QStyle::SP_DirHomeIcon},
-        {QStringLiteral("Cadastros"), QStyle::SP_FileIcon},
-        {QStringLiteral("Estoque"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("C. Pagar"), QStyle::SP_ArrowUp},
-        {QStringLiteral("C. Receber"), QStyle::SP_ArrowDown},
-        {QStringLiteral("Configuração"), QStyle::SP_ComputerIcon},
-    };
-    return style()->standardIcon(icons.value(tab, QStyle::SP_FileIcon));
 }
 
 QAbstractButton* TFormPrincipal::ribbonButton(const QString& caption) const

@@ -55,7 +55,6 @@ protected:
 
 private:
     void buildRibbon();
-    QIcon iconFor(const QString& tab) const;
     void refreshCommands();
     void showCentralPicture(const QString& path);
     void changeTerminalNumber();

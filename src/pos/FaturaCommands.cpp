@@ -13,21 +13,23 @@ namespace {
 const QString kRefused = QStringLiteral("Usuario não autorizado");
 const QString kRefusedPadded = QStringLiteral("     Usuario não autorizado      ");
 
-FaturaCommand plain(const char* button, const char* page, const char* caption, int key = 0, const char* window = "")
+FaturaCommand plain(const char* button, const char* page, const char* caption, const char* icon, int key = 0,
+                    const char* window = "")
 {
     FaturaCommand c;
     c.button = QString::fromLatin1(button);
     c.page = QString::fromUtf8(page);
     c.caption = QString::fromUtf8(caption);
+    c.icon = QString::fromLatin1(icon);
     c.key = key;
     c.window = QString::fromLatin1(window);
     return c;
 }
 
-FaturaCommand confirmed(const char* button, const char* page, const char* caption, int bit, int key = 0,
-                        const char* window = "")
+FaturaCommand confirmed(const char* button, const char* page, const char* caption, const char* icon, int bit,
+                        int key = 0, const char* window = "")
 {
-    FaturaCommand c = plain(button, page, caption, key, window);
+    FaturaCommand c = plain(button, page, caption, icon, key, window);
     c.rule = AccessRule::confirmBit(bit);
     c.refusal = kRefused;
     return c;
@@ -51,41 +53,51 @@ const std::vector<FaturaCommand>& faturaCommands()
 {
     static const std::vector<FaturaCommand> commands = [] {
         std::vector<FaturaCommand> t = {
-            checked(plain("SpeedButton10", "Vendas", "(F3) Fechar\rvenda\rrápida", Qt::Key_F3), FaturaCheck::HandOff),
-            checked(plain("SpeedButton11", "Vendas", "(F11) Fechar\rvenda\ra prazo", Qt::Key_F11), FaturaCheck::HandOff),
-            confirmed("SpeedButton16", "Vendas", "(F5) Excluir\rItem\r", Perm::CancelarItem, Qt::Key_F5),
-            plain("SpeedButton15", "Vendas", "Pedido\rDelivery\r", 0, "TFormPedDelivery"),
-            plain("SpeedButton13", "Vendas", "Consulta\rPreços\r"),
-            confirmed("SpeedButton17", "Caixa", "Abrir/Fechar\rMovimento\rCaixa", Perm::AbrirFecharCaixa),
-            plain("SpeedButton18", "Caixa", "Despesas\rno\rCaixa"),
-            confirmed("SpeedButton19", "Caixa", "Imprimir\rMovimento\rCaixa", Perm::ImprimirCaixa),
-            confirmed("SpeedButton79", "Caixa", "Relatório\rTipo\rPagamento", Perm::AbrirFecharCaixa, 0,
-                      "TFormFecDiaPag"),
-            byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", Perm::SangriaReforco)),
-            plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r"),
-            plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", 0, "TFormOrcamento"),
-            plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", 0, "TFormAltOrcamento"),
-            plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", 0, "TFormOrca"),
-            plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", 0, "TFormRomanio"),
-            plain("SpeedButton31", "Cadastros", "Cadastro\rde\rProdutos", 0, "TFormProd"),
-            plain("SpeedButton32", "Cadastros", "Cadastro\rde\rClientes", 0, "TFormCliente"),
-            confirmed("SpeedButton8", "Cadastros", "Contas\ra\rReceber", Perm::AbrirFecharCaixa, 0, "TFormCR"),
-            plain("SpeedButton39", "Cadastros", "Visualizar\rdebito\rCliente", 0, "TFormVerDebito"),
-            byOpener(confirmed("SpeedButton22", "Cadastros", "Limite\rpara\rSangria", Perm::AbrirFecharCaixa)),
-            plain("SpeedButton29", "Configurações", "Configura\r Balança\r"),
-            plain("SpeedButton30", "Configurações", "Configura\r Etiq\r Balança"),
-            plain("SpeedButton37", "Configurações", "Mensagem\r do\r Cupom"),
-            plain("SpeedButton38", "Configurações", "Configuração\r do\r Cupom"),
-            checked(plain("SpeedButton3", "Status", "Sair"), FaturaCheck::Leave),
-            plain("SpeedButton34", "Produto", "", Qt::Key_F12),
-            checked(plain("SpeedButton59", "Produto", "(F10)\r%\r", Qt::Key_F10), FaturaCheck::PriceUnlocked),
-            plain("SpeedButton2", "Logo", ""),
+            checked(plain("SpeedButton10", "Vendas", "(F3) Fechar\rvenda\rrápida", "dialog-ok-apply", Qt::Key_F3),
+                    FaturaCheck::HandOff),
+            checked(plain("SpeedButton11", "Vendas", "(F11) Fechar\rvenda\ra prazo", "view-credit-card-account",
+                          Qt::Key_F11),
+                    FaturaCheck::HandOff),
+            confirmed("SpeedButton16", "Vendas", "(F5) Excluir\rItem\r", "edit-table-delete-row", Perm::CancelarItem,
+                      Qt::Key_F5),
+            plain("SpeedButton15", "Vendas", "Pedido\rDelivery\r", "internet-telephony", 0, "TFormPedDelivery"),
+            plain("SpeedButton13", "Vendas", "Consulta\rPreços\r", "view-barcode"),
+            confirmed("SpeedButton17", "Caixa", "Abrir/Fechar\rMovimento\rCaixa", "wallet-open",
+                      Perm::AbrirFecharCaixa),
+            plain("SpeedButton18", "Caixa", "Despesas\rno\rCaixa", "view-expenses-categories"),
+            confirmed("SpeedButton19", "Caixa", "Imprimir\rMovimento\rCaixa", "document-print", Perm::ImprimirCaixa),
+            confirmed("SpeedButton79", "Caixa", "Relatório\rTipo\rPagamento", "office-chart-ring",
+                      Perm::AbrirFecharCaixa, 0, "TFormFecDiaPag"),
+            byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", "view-financial-transfer",
+                               Perm::SangriaReforco)),
+            plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r", "document-print-direct"),
+            plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
+            plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", "document-edit", 0, "TFormAltOrcamento"),
+            plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", "go-jump-today", 0, "TFormOrca"),
+            plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", "view-list-text", 0, "TFormRomanio"),
+            plain("SpeedButton31", "Cadastros", "Cadastro\rde\rProdutos", "ark", 0, "TFormProd"),
+            plain("SpeedButton32", "Cadastros", "Cadastro\rde\rClientes", "system-users", 0, "TFormCliente"),
+            confirmed("SpeedButton8", "Cadastros", "Contas\ra\rReceber", "view-income-categories",
+                      Perm::AbrirFecharCaixa, 0, "TFormCR"),
+            plain("SpeedButton39", "Cadastros", "Visualizar\rdebito\rCliente", "view-bank-account", 0,
+                  "TFormVerDebito"),
+            byOpener(confirmed("SpeedButton22", "Cadastros", "Limite\rpara\rSangria", "security-medium",
+                               Perm::AbrirFecharCaixa)),
+            plain("SpeedButton29", "Configurações", "Configura\r Balança\r", "measure"),
+            plain("SpeedButton30", "Configurações", "Configura\r Etiq\r Balança", "view-form"),
+            plain("SpeedButton37", "Configurações", "Mensagem\r do\r Cupom", "insert-text"),
+            plain("SpeedButton38", "Configurações", "Configuração\r do\r Cupom", "preferences-devices-printer"),
+            checked(plain("SpeedButton3", "Status", "Sair", "system-log-out"), FaturaCheck::Leave),
+            plain("SpeedButton34", "Produto", "", "edit-find", Qt::Key_F12),
+            checked(plain("SpeedButton59", "Produto", "(F10)\r%\r", "arrow-down-double", Qt::Key_F10),
+                    FaturaCheck::PriceUnlocked),
+            plain("SpeedButton2", "Logo", "", "insert-image"),
             // Buttons of the customer fields and hidden toggles that keys click.
-            plain("SpeedButton28", "Cliente", "(F6)", Qt::Key_F6),
-            plain("SpeedButton27", "Cliente", "(F7)", Qt::Key_F7),
-            plain("SpeedButton7", "Cliente", "(F8)", Qt::Key_F8),
-            plain("BitBtn1", "", "", Qt::Key_F4),
-            plain("BitBtn3", "", "", Qt::Key_F9),
+            plain("SpeedButton28", "Cliente", "(F6)", "edit-find-user", Qt::Key_F6),
+            plain("SpeedButton27", "Cliente", "(F7)", "im-user", Qt::Key_F7),
+            plain("SpeedButton7", "Cliente", "(F8)", "wallet-closed", Qt::Key_F8),
+            plain("BitBtn1", "", "", "accessories-calculator", Qt::Key_F4),
+            plain("BitBtn3", "", "", "system-run", Qt::Key_F9),
         };
         for (FaturaCommand& c : t) {
             if (c.button == QLatin1String("SpeedButton16"))

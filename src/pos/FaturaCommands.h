@@ -15,8 +15,8 @@ class Connection;
 }
 
 // The billing screen's commands, kept as one table like the ribbon's: the
-// button each one is, where it sits, the function key that clicks it, the
-// rule checked before it runs and what the operator is told on a refusal.
+// button each one is, where it sits, its icon, the function key that clicks
+// it, the rule checked before it runs and what the operator is told on a refusal.
 namespace pos {
 
 // Checks that are the screen's own rather than an access rule.
@@ -31,6 +31,9 @@ struct FaturaCommand {
     QString button;  // objectName of the button
     QString page;    // page of the page control; "Status", "Produto" or "Logo" for the panels; empty when hidden
     QString caption; // as set at creation, "\r" for a line break
+    // A name of assets/icons/icons.txt; shared only with commands that do the same
+    // (the ribbon's button for the same window).
+    QString icon;
     int key = 0;     // the function key that clicks it (Qt::Key), 0 for none
     FaturaCheck check = FaturaCheck::Rule;
     AccessRule rule;

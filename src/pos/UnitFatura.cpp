@@ -2,6 +2,7 @@
 
 #include "foundation/AccessRules.h"
 #include "foundation/AppPaths.h"
+#include "foundation/CommandIcons.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/Session.h"
@@ -42,7 +43,6 @@
 
 #include <QCloseEvent>
 #include <QPointer>
-#include <QStyle>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -1826,13 +1826,11 @@ void TFormFatura::buildCommands()
         } else if (c.page == QLatin1String("Logo")) {
             m_logoPanel->layout()->addWidget(b);
         }
-        if (c.button == QLatin1String("SpeedButton34")) {
-            b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setIcon(commandIcon(c.icon));
+        if (c.button == QLatin1String("SpeedButton34"))
             b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
-        } else if (c.button == QLatin1String("SpeedButton2")) {
-            b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        else if (c.button == QLatin1String("SpeedButton2"))
             b->setToolTip(QStringLiteral("Alterar logo da empresa"));
-        }
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
     }

@@ -77,7 +77,7 @@ QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const 
     b->setToolTip(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setIconSize(QSize(28, 28));
+    b->setIconSize(QSize(32, 32));
     b->setMinimumSize(72, 70);
     buttonRow(group)->addWidget(b);
     return b;
