@@ -12,6 +12,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
+#include "platform/widgets/FlowLayout.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "pos/ItemLookup.h"
 #include "pos/QuantityEntry.h"
@@ -70,6 +71,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -300,6 +302,8 @@ void TFormFatura::buildControls()
     for (const QString& page : {QStringLiteral("Vendas"), QStringLiteral("Caixa"), QStringLiteral("Orçamento"),
                                 QStringLiteral("Cadastros"), QStringLiteral("Configurações"), QStringLiteral("Teclado")})
         m_pages->addTab(new QWidget(m_pages), page);
+    // Every page stays in sight: the column keeps the width of all six tabs.
+    m_pages->tabBar()->setUsesScrollButtons(false);
     right->addWidget(m_pages, 1);
 
     // Dialog panels, shown over the screen when their step needs them.
@@ -1799,11 +1803,12 @@ void TFormFatura::buildCommands()
     static_cast<QBoxLayout*>(m_content->layout())->addWidget(m_statusBar);
 
     const QStringList pages = pos::faturaPages();
-    QList<QGridLayout*> pageGrids;
-    QList<int> pageCounts;
+    const int keypadPage = int(pages.indexOf(QStringLiteral("Teclado")));
+    // A page's buttons, with their icons, wrap to a second row on a narrow screen.
+    QList<QLayout*> pageLayouts;
     for (int i = 0; i < pages.size(); ++i) {
-        pageGrids << new QGridLayout(m_pages->widget(i));
-        pageCounts << 0;
+        QWidget* page = m_pages->widget(i);
+        pageLayouts << (i == keypadPage ? static_cast<QLayout*>(new QGridLayout(page)) : new FlowLayout(page));
     }
     auto* productButtons = new QHBoxLayout;
     static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
@@ -1818,7 +1823,7 @@ void TFormFatura::buildCommands()
                                                                : static_cast<QWidget*>(this);
         QPushButton* b = commandButton(c, parent);
         if (page >= 0) {
-            pageGrids[page]->addWidget(b, 0, pageCounts[page]++);
+            pageLayouts[page]->addWidget(b);
         } else if (c.page == QLatin1String("Status")) {
             statusLayout->addWidget(b);
         } else if (c.page == QLatin1String("Produto")) {
@@ -1827,6 +1832,8 @@ void TFormFatura::buildCommands()
             m_logoPanel->layout()->addWidget(b);
         }
         b->setIcon(commandIcon(c.icon));
+        // The page buttons have room for a large icon beside their three lines.
+        b->setIconSize(page >= 0 ? QSize(32, 32) : QSize(22, 22));
         if (c.button == QLatin1String("SpeedButton34"))
             b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
         else if (c.button == QLatin1String("SpeedButton2"))
@@ -1834,11 +1841,6 @@ void TFormFatura::buildCommands()
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
     }
-    for (int i = 0; i < pageGrids.size(); ++i) {
-        pageGrids[i]->setRowStretch(1, 1);
-        pageGrids[i]->setColumnStretch(pageCounts[i], 1);
-    }
-
     SpeedButton10 = command(QStringLiteral("SpeedButton10"));
     SpeedButton11 = command(QStringLiteral("SpeedButton11"));
     SpeedButton16 = command(QStringLiteral("SpeedButton16"));
@@ -1914,17 +1916,22 @@ void TFormFatura::buildCommands()
     CheckBox2->installEventFilter(this);
 
     // The on-screen keypad types into whatever field has the focus.
-    auto* keypad = pageGrids[pages.indexOf(QStringLiteral("Teclado"))];
+    auto* keypad = static_cast<QGridLayout*>(pageLayouts[keypadPage]);
     const auto& keys = pos::keypadKeys();
     for (int i = 0; i < int(keys.size()); ++i) {
         const QString caption = keys[i].caption;
-        auto* b = named(new QPushButton(caption, m_pages->widget(pages.indexOf(QStringLiteral("Teclado")))),
-                        QStringLiteral("Tecla%1").arg(i));
+        auto* b = named(new QPushButton(caption, m_pages->widget(keypadPage)), QStringLiteral("Tecla%1").arg(i));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
+        // Narrow side padding: thirteen keys a row must fit the page on a 1024-pixel screen.
+        b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
         keypad->addWidget(b, i / 13, i % 13);
         connect(b, &QPushButton::clicked, this, [this, caption] { keypadKey(caption); });
     }
+    // Keys of even width across the page, the rows kept together at the top.
+    for (int column = 0; column < 13; ++column)
+        keypad->setColumnStretch(column, 1);
+    keypad->setRowStretch(keypad->rowCount(), 1);
 
     // "CANCELAR ITEM".
     Panel4 = panel(QStringLiteral("Panel4"), m_content);

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -660,6 +663,38 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     EXPECT_EQ(claim(), QStringLiteral("X|3"));
     leave(*c->form);
     EXPECT_EQ(claim(), QStringLiteral("|"));
+}
+
+// Under the program's own style sheet, whose paddings decide the buttons' sizes.
+TEST_F(BillingScreen, EveryTabAndPageButtonIsInSightOnTheScreensItRunsOn)
+{
+    const QSize screens[] = {{1366, 768}, {1024, 768}};
+    const auto form = create();
+    form->show();
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    ASSERT_NE(pages, nullptr);
+    for (const QSize& screen : screens) {
+        SCOPED_TRACE(screen.width());
+        EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+        form->resize(screen);
+        QApplication::processEvents();
+        ASSERT_EQ(form->size(), screen);
+        EXPECT_TRUE(form->rect().contains(QRect(form->SpeedButton3->mapTo(form.get(), QPoint()),
+                                                form->SpeedButton3->size())));
+        for (int i = 0; i < pages->count(); ++i) {
+            EXPECT_TRUE(pages->tabBar()->rect().contains(pages->tabBar()->tabRect(i)))
+                << pages->tabText(i).toStdString();
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QWidget* page = pages->widget(i);
+            const auto buttons = page->findChildren<QPushButton*>();
+            ASSERT_FALSE(buttons.isEmpty());
+            for (const QPushButton* b : buttons)
+                EXPECT_TRUE(page->rect().contains(b->geometry()))
+                    << pages->tabText(i).toStdString() << " " << b->objectName().toStdString();
+        }
+    }
+    form->reject();
 }
 
 TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)
