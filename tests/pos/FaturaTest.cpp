@@ -486,9 +486,9 @@ protected:
         SessionPermissions = Perm::SairVendasSemSenha; // "Sair" closes the screen at once
         writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{9, QStringLiteral("Nao Imprimir")}}));
         for (const char* row : {
-                 "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'MARIA DAS DORES')",
+                 // Payment form 1 DINHEIRO comes with the new database.
+                 "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'MARIA DAS DORES')",
                  "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 4, 'ANA')",
-                 "INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (1, 1, 'S', 'DINHEIRO')",
                  "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
                  "VALUES (1, '000010', 'ARROZ 5KG', 20, 20, 20, 1, 'UN')",
                  "INSERT INTO ORCAPED (ID, CODIGO, VENDEDOR, CODCLIENTE, PRAZO) VALUES (25, 25, 4, 7, '01-DINHEIRO')",
