@@ -371,9 +371,10 @@ void TFormSetupBal::updateButtons()
 void TFormSetupBal::updateModelNote()
 {
     const int index = m_balanca->currentIndex();
-    m_modelNote->setText(ScaleModels::protocolOf(index) == ScaleModels::Protocol::Unsupported
-                             ? QStringLiteral("Modelo não suportado por este sistema.")
-                             : QString());
+    // Such a model stays selectable, so that a stored choice survives, but says it cannot be read.
+    const QString reason = ScaleModels::unsupportedReason(index);
+    m_modelNote->setText(reason.isEmpty() ? QString()
+                                          : QStringLiteral("Modelo não suportado por este sistema: %1.").arg(reason));
 }
 
 QString TFormSetupBal::statusText() const

@@ -338,7 +338,7 @@ TEST_F(SetupBal, ConnectionFailuresAreShownAndChangeNothing)
         const char* says;
     } cases[] = {
         {-1, nullptr, "Nenhum modelo de balança escolhido."},
-        {5, nullptr, "O modelo de balança balUrano não é suportado por este sistema."},
+        {32, nullptr, "O modelo de balança balMarte não é suportado por este sistema: o formato da resposta"},
         {2, "sem-porta", "Não foi possível abrir a porta "},
     };
     for (const auto& c : cases) {
@@ -364,7 +364,7 @@ TEST_F(SetupBal, ConnectionFailuresAreShownAndChangeNothing)
 
 TEST_F(SetupBal, TheBillingScreensCallsNeverOpenAWindow)
 {
-    auto form = formOnFakeScale(5);
+    auto form = formOnFakeScale(32);
     QString error;
     EXPECT_FALSE(form->Ativar(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("não é suportado")));
@@ -378,10 +378,13 @@ TEST_F(SetupBal, AnUnsupportedModelSaysSoWhenChosen)
 {
     TFormSetupBal form;
     auto* note = child<QLabel>(form, "LabelModeloSuporte");
-    box(form, "cbBalanca")->setCurrentIndex(5);
-    EXPECT_EQ(note->text(), QStringLiteral("Modelo não suportado por este sistema."));
-    box(form, "cbBalanca")->setCurrentIndex(2);
-    EXPECT_TRUE(note->text().isEmpty());
+    box(form, "cbBalanca")->setCurrentIndex(32); // balMarte
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Modelo não suportado por este sistema: o formato da resposta desta balança não é conhecido."));
+    for (int supported : {2, 5, 17, 31}) {
+        box(form, "cbBalanca")->setCurrentIndex(supported);
+        EXPECT_TRUE(note->text().isEmpty()) << supported;
+    }
 }
 
 TEST_F(SetupBal, TimeOutAndLogFileReadAsTheReadingUsesThem)

@@ -4,81 +4,344 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using Status = ScaleReading::Status;
+using ScaleProtocol::Spec;
+using ScaleProtocol::Stream;
 
-QByteArray frame(const char* payload)
+// One model per family (two where a model changes the request or the decimals).
+enum Model {
+    Filizola = 1,
+    Toledo = 2,
+    Toledo2090 = 3,
+    Urano = 5,
+    LucasTec = 6,
+    Magna = 7,
+    Digitron = 8,
+    UranoPop = 10,
+    Lider = 11,
+    Rinnert = 12,
+    Saturno = 14,
+    Afts = 15,
+    Libratek = 17,
+    Micheletti = 18,
+    Alfa = 19,
+    WeightechWt1000 = 21,
+    Marel = 22,
+    ToledoBcs21 = 25,
+    Precision = 26,
+    DigitronUl = 27,
+    WeightechWt27r = 30,
+    Capital = 31,
+    Marte = 32,
+};
+
+struct Frame {
+    int model;
+    const char* what;
+    QByteArray bytes;
+    Status status;
+    std::int64_t grams;
+};
+
+QByteArray b(const char* text)
 {
-    return QByteArray("\x02") + payload + "\x03";
+    return QByteArray(text);
 }
 
-TEST(EnqProtocol, PayloadsGiveTheirStateWeightAndCode)
+// What each protocol sends, as its public description gives it. A family
+// whose scales never say "overload" (or "unstable") has no such row.
+const std::vector<Frame>& frames()
 {
-    const struct {
-        const char* payload;
-        Status status;
-        std::int64_t grams;
-        int code;
-    } cases[] = {
-        {"01250", Status::Weight, 1250, 1},
-        {"00500", Status::Weight, 500, 0},
-        {"12345", Status::Weight, 12345, 12},
-        {"00000", Status::Weight, 0, 0},
-        {"01.250", Status::Weight, 1250, 1},
-        {"1,25", Status::Weight, 1250, 1},
-        {"2.0005", Status::Weight, 2001, 2}, // a fourth decimal rounds to grams
-        {" 01250 ", Status::Weight, 1250, 1},
-        {"IIIII", Status::Unstable, 0, -1},
-        {"NNNNN", Status::Negative, 0, -2},
-        {"-00125", Status::Negative, 0, -2},
-        {"-00000", Status::Weight, 0, 0},
-        {"SSSSS", Status::Overload, 0, -10},
-        {"", Status::BadReply, 0, -3},
-        {"12A45", Status::BadReply, 0, -3},
-        {"1.2.3", Status::BadReply, 0, -3},
-        {"INS", Status::BadReply, 0, -3},
-        {"1.23456", Status::BadReply, 0, -3},
+    static const std::vector<Frame> list = {
+        {Filizola, "stable", b("\x02" "01250\x03"), Status::Weight, 1250},
+        {Filizola, "unstable", b("\x02IIIII\x03"), Status::Unstable, 0},
+        {Filizola, "overload", b("\x02SSSSS\x03"), Status::Overload, 0},
+        {Filizola, "negative", b("\x02NNNNN\x03"), Status::Negative, 0},
+        {Filizola, "zero", b("\x02" "00000\x03"), Status::Weight, 0},
+        {Filizola, "garbled", b("\x02" "12A45\x03"), Status::BadReply, 0},
+        {Filizola, "kilograms with a comma", b("\x02" "1,25\x03"), Status::Weight, 1250},
+        {Filizola, "a minus sign", b("\x02-00125\x03"), Status::Negative, 0},
+        {Filizola, "noise before STX", b("\x15\x02" "03075\x03"), Status::Weight, 3075},
+        {Toledo, "ended by CR", b("\x02" "01.250\r"), Status::Weight, 1250},
+        {Digitron, "hundredths", b("\x02" "00125\x03"), Status::Weight, 1250},
+        {Digitron, "unstable", b("\x02IIIII\x03"), Status::Unstable, 0},
+
+        // SWA "-": XXX.XXX; SWB "p": kg (motion "x", negative "r", out of range "t"); SWC "`".
+        {Toledo2090, "stable", b("\x02-p`001250000000\r"), Status::Weight, 1250},
+        {Toledo2090, "unstable", b("\x02-x`001250000000\r"), Status::Unstable, 0},
+        {Toledo2090, "overload", b("\x02-t`000000000000\r"), Status::Overload, 0},
+        {Toledo2090, "negative", b("\x02-r`000350000000\r"), Status::Negative, 0},
+        {Toledo2090, "under zero", b("\x02-v`000000000000\r"), Status::Negative, 0},
+        {Toledo2090, "zero", b("\x02-p`000000000000\r"), Status::Weight, 0},
+        {Toledo2090, "garbled", b("\x02-p`00A250000000\r"), Status::BadReply, 0},
+        {Toledo2090, "short form, two decimals", b("\x02,0 001250\r"), Status::Weight, 12500},
+        {Toledo2090, "grams", b("\x02*\x20!001250000000\r"), Status::Weight, 1250},
+        {Toledo2090, "pounds", b("\x02-\x20\x20" "001250000000\r"), Status::BadReply, 0},
+        {Toledo2090, "seven places", b("\x02-p` 001250000000\r"), Status::Weight, 1250},
+        {Toledo2090, "a dummy zero", b("\x02!0 000125\r"), Status::Weight, 1250000},
+
+        {Rinnert, "stable", b("+001.250\x03"), Status::Weight, 1250},
+        {Rinnert, "unstable", b("IIIIIII\x03"), Status::Unstable, 0},
+        {Rinnert, "overload", b("SSSSSSS\x03"), Status::Overload, 0},
+        {Rinnert, "negative", b("-000.350\x03"), Status::Negative, 0},
+        {Rinnert, "zero", b("+000.000\x03"), Status::Weight, 0},
+        {Rinnert, "garbled", b("+0A1.250\x03"), Status::BadReply, 0},
+
+        {ToledoBcs21, "stable", b("\x02S+ 001.250\r"), Status::Weight, 1250},
+        {ToledoBcs21, "unstable", b("\x02" "D+ 001.250\r"), Status::Unstable, 0},
+        {ToledoBcs21, "negative", b("\x02S- 000.350\r"), Status::Negative, 0},
+        {ToledoBcs21, "zero", b("\x02S+ 000.000\r"), Status::Weight, 0},
+        {ToledoBcs21, "garbled", b("\x02X+ 001.250\r"), Status::BadReply, 0},
+
+        {Lider, "stable", b("\x01" "01.250 E\x02"), Status::Weight, 1250},
+        {Lider, "unstable", b("\x01" "01.250 I\x02"), Status::Unstable, 0},
+        {Lider, "negative", b("\x01-00.350 E\x02"), Status::Negative, 0},
+        {Lider, "zero", b("\x01" "00.000 E\x02"), Status::Weight, 0},
+        {Lider, "garbled", b("\x01" "01.2#0 E\x02"), Status::BadReply, 0},
+        {Lider, "leading blanks", b("\x01" "  1.25 E\x02"), Status::Weight, 1250},
+
+        {Libratek, "stable", b("ST,GS,+  1.250kg\r\n"), Status::Weight, 1250},
+        {Libratek, "unstable", b("US,GS,+  1.250kg\r\n"), Status::Unstable, 0},
+        {Libratek, "overload", b("OL,GS,+         kg\r\n"), Status::Overload, 0},
+        {Libratek, "negative", b("ST,NT,-  0.350kg\r\n"), Status::Negative, 0},
+        {Libratek, "under range", b("OL,GS,-         kg\r\n"), Status::Negative, 0},
+        {Libratek, "zero", b("ST,NT,+  0.000kg\r\n"), Status::Weight, 0},
+        {Libratek, "garbled", b("ST,GS,+  1.2#0kg\r\n"), Status::BadReply, 0},
+        {Libratek, "grams", b("ST,GS,+   1250 g\r\n"), Status::Weight, 1250},
+        {Libratek, "pounds", b("ST,GS,+  2.756lb\r\n"), Status::BadReply, 0},
+        {Libratek, "unit after blanks", b("ST,GS,+   0.298  kg\r\n"), Status::Weight, 298},
+
+        {WeightechWt1000, "stable", b("0,001.500,000.250,001.250\r\n"), Status::Weight, 1250},
+        {WeightechWt1000, "unstable", b("1,001.250,000.000,001.250\r\n"), Status::Unstable, 0},
+        {WeightechWt1000, "negative", b("0,-00.350,000.000,-00.350\r\n"), Status::Negative, 0},
+        {WeightechWt1000, "zero", b("0,000.000,000.000,000.000\r\n"), Status::Weight, 0},
+        {WeightechWt1000, "garbled", b("0,001.250,000.000,0A1.250\r\n"), Status::BadReply, 0},
+
+        // Six digits of whole kilograms (grams when the unit is "g").
+        {WeightechWt27r, "stable", b("EB,kg,B: 000002,T:000000,L: 000002\r\n"), Status::Weight, 2000},
+        {WeightechWt27r, "unstable", b("IB,kg,B: 000002,T:000000,L: 000002\r\n"), Status::Unstable, 0},
+        {WeightechWt27r, "overload", b("EB,kg,B: 999999,T:000000,L: 999999\r\n"), Status::Overload, 0},
+        {WeightechWt27r, "negative", b("EB,kg,B:-000003,T:000000,L:-000003\r\n"), Status::Negative, 0},
+        {WeightechWt27r, "zero", b("EB,kg,B: 000000,T:000000,L: 000000\r\n"), Status::Weight, 0},
+        {WeightechWt27r, "garbled", b("EB,kg,B: 00A002,T:000000,L: 00A002\r\n"), Status::BadReply, 0},
+        {WeightechWt27r, "net shown", b("EL,kg,B: 000005,T:000001,L: 000004\r\n"), Status::Weight, 4000},
+        {WeightechWt27r, "grams", b("EB,g ,B: 001250,T:000000,L: 001250\r\n"), Status::Weight, 1250},
+
+        {Urano, "stable", b("* PESO: 1,250kg"), Status::Weight, 1250},
+        {Urano, "unstable", b("  PESO: 1,250kg"), Status::Unstable, 0},
+        {Urano, "negative", b("* PESO:-0,350kg"), Status::Negative, 0},
+        {Urano, "zero", b("* PESO: 0,000kg"), Status::Weight, 0},
+        {Urano, "garbled", b("* PESO: 1,2#0kg"), Status::BadReply, 0},
+
+        {UranoPop, "stable", b("PESO L: 01,250kg"), Status::Weight, 1250},
+        {UranoPop, "unstable", b("PESO L: IIIIIIkg"), Status::Unstable, 0},
+        {UranoPop, "negative", b("PESO L: NNNNNNkg"), Status::Negative, 0},
+        {UranoPop, "zero", b("PESO L: 00,000kg"), Status::Weight, 0},
+        {UranoPop, "garbled", b("PESO L: 01,2#0kg"), Status::BadReply, 0},
+
+        {LucasTec, "stable", b("\x02" "0000 000001 20/06/05  1.50 kg B  0.25 kg T  1.25 kg L\r"), Status::Weight, 1250},
+        {LucasTec, "unstable", b("\x02" "0000 000001 20/06/05\r"), Status::Unstable, 0},
+        {LucasTec, "negative", b("\x02" "0000 000001 20/06/05  0.20 kg B  0.50 kg T  0.00 kg L\r"), Status::Negative,
+         0},
+        {LucasTec, "zero", b("\x02" "0000 000001 20/06/05  0.00 kg B  0.00 kg T  0.00 kg L\r"), Status::Weight, 0},
+        {LucasTec, "garbled", b("\x02" "0000 000001 20/06/05  1.#0 kg B  0.25 kg T  1.25 kg L\r"), Status::BadReply,
+         0},
+
+        {Magna, "stable", b(" 01.250kg\r\n"), Status::Weight, 1250},
+        {Magna, "negative", b(" NNNNNN\r\n"), Status::Negative, 0},
+        {Magna, "zero", b(" 00.000kg\r\n"), Status::Weight, 0},
+        {Magna, "garbled", b(" 01.2#0kg\r\n"), Status::BadReply, 0},
+        {Magna, "grams", b("P 01250\r\n"), Status::Weight, 1250},
+
+        {Saturno, "stable", b("01.250E"), Status::Weight, 1250},
+        {Saturno, "oscillating", b("01.250O"), Status::Unstable, 0},
+        {Saturno, "overload", b("SSSSSSE"), Status::Overload, 0},
+        {Saturno, "negative", b("-0.350E"), Status::Negative, 0},
+        {Saturno, "zero", b("00.000E"), Status::Weight, 0},
+        {Saturno, "garbled", b("01.2#0E"), Status::BadReply, 0},
+        {Saturno, "seven-bit digits", b("\xb0\xb1\xae\xb2\xb5\xb0\xc5"), Status::Weight, 1250},
+
+        // The displayed "0001.250" written from its last character.
+        {Afts, "stable", b("=052.1000"), Status::Weight, 1250},
+        {Afts, "negative", b("=053.000-"), Status::Negative, 0},
+        {Afts, "zero", b("=000.0000"), Status::Weight, 0},
+        {Afts, "garbled", b("=05#.1000"), Status::BadReply, 0},
+
+        {Micheletti, "stable", b("PB:001.250"), Status::Weight, 1250},
+        {Micheletti, "negative", b("PB:-00.350"), Status::Negative, 0},
+        {Micheletti, "zero", b("PB:000.000"), Status::Weight, 0},
+        {Micheletti, "garbled", b("PB:0#1.250"), Status::BadReply, 0},
+
+        {Alfa, "stable", b("    000125"), Status::Weight, 1250},
+        {Alfa, "unstable", b("IIIIIIIIII"), Status::Unstable, 0},
+        {Alfa, "overload", b("SSSSSSSSSS"), Status::Overload, 0},
+        {Alfa, "negative", b("NNNNNNNNNN"), Status::Negative, 0},
+        {Alfa, "zero", b("    000000"), Status::Weight, 0},
+        {Alfa, "garbled", b("    00#125"), Status::BadReply, 0},
+
+        {Precision, "stable", b("B001250\r"), Status::Weight, 1250},
+        {Precision, "unstable", b("A001250\r"), Status::Unstable, 0},
+        {Precision, "negative", b("H000350\r"), Status::Negative, 0},
+        {Precision, "zero", b("F000000\r"), Status::Weight, 0},
+        {Precision, "garbled", b("B00#250\r"), Status::BadReply, 0},
+
+        {DigitronUl, "stable", b("D000125\r"), Status::Weight, 1250},
+        {DigitronUl, "unstable", b("DIIIIII\r"), Status::Unstable, 0},
+        {DigitronUl, "overload", b("DSSSSSS\r"), Status::Overload, 0},
+        {DigitronUl, "negative", b("DNNNNNN\r"), Status::Negative, 0},
+        {DigitronUl, "zero", b("D000000\r"), Status::Weight, 0},
+        {DigitronUl, "garbled", b("D00#125\r"), Status::BadReply, 0},
+
+        {Marel, "stable", b("\x02" "CG62XL NET       1.250"), Status::Weight, 1250},
+        {Marel, "unstable", b("\x02" "CG62XL NET   IIIIIIIII"), Status::Unstable, 0},
+        {Marel, "overload", b("\x02" "CG62XL NET   SSSSSSSSS"), Status::Overload, 0},
+        {Marel, "negative", b("\x02" "CG62XL NET      -0.350"), Status::Negative, 0},
+        {Marel, "zero", b("\x02" "CG62XL NET       0.000"), Status::Weight, 0},
+        {Marel, "garbled", b("\x02" "CG62XL NET       1.2#0"), Status::BadReply, 0},
+        {Marel, "whole kilograms", b("\x02" "CG62XL NET        1250"), Status::Weight, 1250000},
+
+        {Capital, "stable", b("E 1.250k\r"), Status::Weight, 1250},
+        {Capital, "negative", b("E-0.350k\r"), Status::Negative, 0},
+        {Capital, "zero", b("E 0.000k\r"), Status::Weight, 0},
+        {Capital, "garbled", b("E 1.2#0k\r"), Status::BadReply, 0},
     };
-    for (const auto& c : cases) {
-        QByteArray buffer = frame(c.payload);
-        const auto r = EnqProtocol::takeReply(buffer);
-        ASSERT_TRUE(r) << c.payload;
-        EXPECT_EQ(r->status, c.status) << c.payload;
-        EXPECT_EQ(r->weight, Currency::fromScaled(c.grams, 3)) << c.payload;
-        EXPECT_EQ(r->code(), c.code) << c.payload;
-        EXPECT_EQ(r->reply, frame(c.payload)) << c.payload;
-        EXPECT_TRUE(buffer.isEmpty()) << c.payload;
+    return list;
+}
+
+std::string label(const Frame& f)
+{
+    return ScaleModels::names()[f.model].toStdString() + " / " + f.what;
+}
+
+Spec specOf(int model)
+{
+    const auto spec = ScaleModels::specOf(model);
+    EXPECT_TRUE(spec) << model;
+    return spec.value_or(Spec{});
+}
+
+TEST(ScaleProtocol, EachFamilysFramesGiveTheirStateWeightAndCode)
+{
+    for (const Frame& f : frames()) {
+        QByteArray buffer = f.bytes;
+        const auto readings = ScaleProtocol::takeFrames(specOf(f.model), buffer);
+        ASSERT_EQ(readings.size(), 1u) << label(f);
+        const ScaleReading& r = readings[0];
+        EXPECT_EQ(r.status, f.status) << label(f);
+        EXPECT_EQ(r.weight, Currency::fromScaled(f.grams, 3)) << label(f);
+        const int code = f.status == Status::Weight ? int(f.grams / 1000)
+                         : f.status == Status::Unstable ? ScaleReading::UnstableCode
+                         : f.status == Status::Negative ? ScaleReading::NegativeCode
+                         : f.status == Status::Overload ? ScaleReading::OverloadCode
+                                                        : ScaleReading::BadReplyCode;
+        EXPECT_EQ(r.code(), code) << label(f);
+        EXPECT_TRUE(f.bytes.endsWith(r.reply) && !r.reply.isEmpty()) << label(f);
+        EXPECT_TRUE(buffer.isEmpty()) << label(f);
     }
 }
 
-TEST(EnqProtocol, AnswersAreTakenOnlyWhenComplete)
+TEST(ScaleProtocol, EveryFamilyOfTheListHasItsFramesInTheTable)
 {
-    QByteArray buffer("\x15\x02" "012");
-    EXPECT_FALSE(EnqProtocol::takeReply(buffer));
-    buffer += "50\x03\x02IIIII";
-    const auto first = EnqProtocol::takeReply(buffer);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->weight, Currency::fromScaled(1250, 3));
-    // Noise before STX is not part of the answer.
-    EXPECT_EQ(first->reply, QByteArray("\x02" "01250\x03"));
-    EXPECT_EQ(buffer, QByteArray("\x02IIIII"));
-    EXPECT_FALSE(EnqProtocol::takeReply(buffer));
-    buffer += "\x03";
-    EXPECT_EQ(EnqProtocol::takeReply(buffer)->status, Status::Unstable);
+    std::set<ScaleFamily> inTable;
+    for (const Frame& f : frames())
+        inTable.insert(specOf(f.model).family);
+    for (int i = 1; i < ScaleModels::names().size(); ++i) {
+        if (const auto spec = ScaleModels::specOf(i)) {
+            EXPECT_TRUE(inTable.count(spec->family)) << ScaleModels::names()[i].toStdString();
+        }
+    }
 }
 
-TEST(EnqProtocol, TheRequestIsOneEnq)
+// Every frame, cut anywhere in two reads, is read once its last byte is in.
+TEST(ScaleProtocol, AFrameCutInTwoReadsIsReadWhenItsRestArrives)
 {
-    EXPECT_EQ(EnqProtocol::request(), QByteArray("\x05"));
+    for (const Frame& f : frames()) {
+        const Spec spec = specOf(f.model);
+        for (qsizetype cut = 1; cut < f.bytes.size(); ++cut) {
+            Stream stream(spec);
+            // A scale without a stable flag needs its weight repeated first.
+            for (int i = 1; f.status == Status::Weight && i < spec.settleFrames; ++i)
+                ASSERT_FALSE(stream.feed(f.bytes)) << label(f);
+            EXPECT_FALSE(stream.feed(f.bytes.left(cut))) << label(f) << " cut at " << cut;
+            const auto r = stream.feed(f.bytes.mid(cut));
+            ASSERT_TRUE(r) << label(f) << " cut at " << cut;
+            EXPECT_EQ(r->status, f.status) << label(f) << " cut at " << cut;
+            EXPECT_EQ(r->weight, Currency::fromScaled(f.grams, 3)) << label(f) << " cut at " << cut;
+        }
+    }
 }
 
-TEST(ReadableReply, PrintableBytesStayAndOthersBecomeTheirCodes)
+TEST(ScaleProtocol, AContinuousStreamGivesItsLastCompleteFrame)
 {
-    EXPECT_EQ(readableReply(QByteArray("\x02" "12")), QStringLiteral("#2 1 2 "));
-    EXPECT_EQ(readableReply(QByteArray("a \"'`~\x7f")), QStringLiteral("a   #34 #39 #96 ~ #127 "));
-    EXPECT_EQ(readableReply(QByteArray("\xe9\x03")), QStringLiteral("#233 #3 "));
-    EXPECT_EQ(readableReply(QByteArray()), QString());
+    const struct {
+        int model;
+        QByteArray first;
+        QByteArray second;
+        QByteArray third;
+    } cases[] = {
+        {Libratek, "ST,GS,+  1.000kg\r\n", "ST,GS,+  1.250kg\r\n", "ST,GS,+  2.000kg\r\n"},
+        // The checksum after each CR is not a frame of its own, even when it is an STX.
+        {Toledo2090, "\x02-p`001000000000\r\x02", "\x02-p`001250000000\r\x7f", "\x02-p`002000000000\r\x11"},
+        {Lider, "\x01" "01.000 E\x02", "\x01" "01.250 E\x02", "\x01" "02.000 E\x02"},
+        {Precision, "B001000\r", "B001250\r", "B002000\r"},
+        {Afts, "=000.1000", "=052.1000", "=000.2000"},
+    };
+    for (const auto& c : cases) {
+        Stream stream(specOf(c.model));
+        // The read starts in the middle of a frame: that tail is not a weight.
+        const auto r = stream.feed(c.first.mid(3) + c.first + c.second + c.third.left(5));
+        ASSERT_TRUE(r) << c.model;
+        EXPECT_EQ(r->weight, Currency::fromScaled(1250, 3)) << c.model;
+        EXPECT_EQ(r->reply, c.second.left(r->reply.size())) << c.model;
+        const auto next = stream.feed(c.third.mid(5));
+        ASSERT_TRUE(next) << c.model;
+        EXPECT_EQ(next->weight, Currency::fromScaled(2000, 3)) << c.model;
+    }
+}
+
+TEST(ScaleProtocol, AScaleWithoutAStableFlagSettlesOnThreeEqualWeights)
+{
+    auto ticket = [](const char* net) {
+        return QByteArray("\x02" "0000 000001 20/06/05  ") + net + " kg B  0.00 kg T  " + net + " kg L\r";
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> nets;
+        Status status;
+        std::int64_t grams;
+    } cases[] = {
+        {"three equal", {"1.25", "1.25", "1.25"}, Status::Weight, 1250},
+        {"still moving", {"1.10", "1.25", "1.25"}, Status::Unstable, 0},
+        {"settled after moving", {"1.10", "1.25", "1.25", "1.25"}, Status::Weight, 1250},
+    };
+    for (const auto& c : cases) {
+        Stream stream(specOf(LucasTec));
+        QByteArray all;
+        for (const char* net : c.nets)
+            all += ticket(net);
+        const auto r = stream.feed(all);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->status, c.status) << c.name;
+        EXPECT_EQ(r->weight, Currency::fromScaled(c.grams, 3)) << c.name;
+    }
+    // Two frames are not enough to tell.
+    Stream stream(specOf(LucasTec));
+    EXPECT_FALSE(stream.feed(ticket("1.25") + ticket("1.25")));
+    ASSERT_TRUE(stream.unsettled());
+    EXPECT_EQ(stream.unsettled()->weight, Currency::fromScaled(1250, 3));
+}
+
+TEST(ScaleProtocol, BytesThatNeverMakeAFrameStayPending)
+{
+    Stream stream(specOf(Filizola));
+    EXPECT_FALSE(stream.feed("PESO: 1,250kg\r\n"));
+    EXPECT_EQ(stream.pending(), QByteArray("PESO: 1,250kg\r\n"));
+    stream.reset();
+    EXPECT_TRUE(stream.pending().isEmpty());
 }
 
 TEST(ScaleModels, TheListKeepsItsStoredOrder)
@@ -90,18 +353,44 @@ TEST(ScaleModels, TheListKeepsItsStoredOrder)
     EXPECT_EQ(names[2], QStringLiteral("balToledo"));
     EXPECT_EQ(names[16], QStringLiteral("balGenerica"));
     EXPECT_EQ(names[20], QStringLiteral("balToledo9091_8530_8540"));
+    EXPECT_EQ(names[29], QStringLiteral("balToledoTi420"));
     EXPECT_EQ(names[32], QStringLiteral("balMarte"));
 }
 
-TEST(ScaleModels, OnlyTheEnqFamilyIsSupported)
+TEST(ScaleModels, EveryModelButOneHasItsProtocol)
 {
-    EXPECT_EQ(ScaleModels::protocolOf(-1), ScaleModels::Protocol::None);
-    EXPECT_EQ(ScaleModels::protocolOf(0), ScaleModels::Protocol::None);
-    EXPECT_EQ(ScaleModels::protocolOf(33), ScaleModels::Protocol::None);
-    EXPECT_EQ(ScaleModels::protocolOf(1), ScaleModels::Protocol::EnqStxEtx);
-    EXPECT_EQ(ScaleModels::protocolOf(5), ScaleModels::Protocol::Unsupported); // balUrano
-    EXPECT_EQ(ScaleModels::supportedNames(),
-              QStringList({QStringLiteral("balFilizola"), QStringLiteral("balToledo"), QStringLiteral("balGenerica")}));
+    EXPECT_FALSE(ScaleModels::isChosen(-1));
+    EXPECT_FALSE(ScaleModels::isChosen(0));
+    EXPECT_FALSE(ScaleModels::isChosen(33));
+    for (int i = 1; i < 33; ++i) {
+        EXPECT_TRUE(ScaleModels::isChosen(i)) << i;
+        EXPECT_EQ(ScaleModels::isSupported(i), i != Marte) << i;
+        EXPECT_EQ(ScaleModels::unsupportedReason(i).isEmpty(), i != Marte) << i;
+    }
+    EXPECT_EQ(ScaleModels::unsupportedReason(Marte),
+              QStringLiteral("o formato da resposta desta balança não é conhecido"));
+    EXPECT_TRUE(ScaleModels::unsupportedReason(0).isEmpty());
+}
+
+TEST(ScaleModels, EachModelAsksAsItsScaleExpects)
+{
+    const struct {
+        int model;
+        QByteArray request;
+    } cases[] = {
+        {Filizola, "\x05"}, {Toledo2090, "\x05"}, {Magna, "P"}, {9, "W"},         {Lider, ""},
+        {Libratek, ""},     {Precision, ""},      {23, "\x05"}, {ToledoBcs21, "\x05"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(specOf(c.model).request, c.request) << c.model;
+}
+
+TEST(ReadableReply, PrintableBytesStayAndOthersBecomeTheirCodes)
+{
+    EXPECT_EQ(readableReply(QByteArray("\x02" "12")), QStringLiteral("#2 1 2 "));
+    EXPECT_EQ(readableReply(QByteArray("a \"'`~\x7f")), QStringLiteral("a   #34 #39 #96 ~ #127 "));
+    EXPECT_EQ(readableReply(QByteArray("\xe9\x03")), QStringLiteral("#233 #3 "));
+    EXPECT_EQ(readableReply(QByteArray()), QString());
 }
 
 TEST(SerialDevicePath, ComPortsAreTheirTtysAndPathsStay)

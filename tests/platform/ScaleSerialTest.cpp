@@ -15,7 +15,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kToledo = 2;
-constexpr int kUrano = 5;
+constexpr int kMarte = 32; // its answer is not known
 
 class ScaleSerial : public ::testing::Test {
 protected:
@@ -129,7 +129,9 @@ TEST_F(ScaleSerial, ActivationRefusesWhatCannotBeRead)
     } cases[] = {
         {-1, scale.path(), "Nenhum modelo de balança escolhido."},
         {0, scale.path(), "Nenhum modelo de balança escolhido."},
-        {kUrano, scale.path(), "O modelo de balança balUrano não é suportado por este sistema."},
+        {kMarte, scale.path(),
+         "O modelo de balança balMarte não é suportado por este sistema: o formato da resposta desta balança não "
+         "é conhecido."},
         {kToledo, QStringLiteral("/dev/nao-existe-balanca"), "Não foi possível abrir a porta /dev/nao-existe-balanca"},
     };
     for (const auto& c : cases) {

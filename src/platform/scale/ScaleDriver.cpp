@@ -69,16 +69,13 @@ bool ScaleDriver::activate(QString* error)
 {
     deactivate();
     const QStringList& names = ScaleModels::names();
-    switch (ScaleModels::protocolOf(m_model)) {
-    case ScaleModels::Protocol::None:
+    if (!ScaleModels::isChosen(m_model))
         return fail(error, QStringLiteral("Nenhum modelo de balança escolhido."));
-    case ScaleModels::Protocol::Unsupported:
-        return fail(error, QStringLiteral("O modelo de balança %1 não é suportado por este sistema.\n"
-                                          "Modelos suportados: %2.")
-                               .arg(names[m_model], ScaleModels::supportedNames().join(QStringLiteral(", "))));
-    case ScaleModels::Protocol::EnqStxEtx:
-        break;
-    }
+    const auto spec = ScaleModels::specOf(m_model);
+    if (!spec)
+        return fail(error, QStringLiteral("O modelo de balança %1 não é suportado por este sistema: %2.")
+                               .arg(names[m_model], ScaleModels::unsupportedReason(m_model)));
+    m_stream = ScaleProtocol::Stream(*spec);
 
     const QString device = serialDevicePath(m_settings.port);
     if (device.isEmpty())
@@ -119,8 +116,8 @@ bool ScaleDriver::activate(QString* error)
     connect(m_port, &QSerialPort::readyRead, this, &ScaleDriver::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &ScaleDriver::onPortError);
     m_lastReported.reset();
-    m_log.note(QStringLiteral("Ativada: %1 em %2, %3 %4 %5 %6")
-                   .arg(names[m_model], device)
+    m_log.note(QStringLiteral("Ativada: %1 (%2) em %3, %4 %5 %6 %7")
+                   .arg(names[m_model], ScaleProtocol::familyName(spec->family), device)
                    .arg(m_settings.baudRate)
                    .arg(m_settings.dataBits)
                    .arg(ScaleSerialSettings::parityNames().value(m_settings.parity),
@@ -135,7 +132,7 @@ void ScaleDriver::deactivate()
     m_timeoutTimer.stop();
     m_pending = false;
     m_asked = false;
-    m_buffer.clear();
+    m_stream.reset();
     if (m_port) {
         QSerialPort* port = m_port;
         m_port = nullptr;
@@ -191,25 +188,28 @@ void ScaleDriver::startRead(bool asked, int timeoutMs)
 {
     m_pending = true;
     m_asked = asked;
-    m_buffer.clear();
-    // Whatever is left from an answer that came too late would be taken for this one.
+    m_stream.reset();
+    // Whatever is left from an answer that came too late would be taken for
+    // this one; a scale that transmits by itself starts again on a whole frame.
     m_port->clear(QSerialPort::Input);
     // A failing port reports through errorOccurred, which ends the read (and
     // may close the port) before the call returns.
     if (!m_pending)
         return;
-    const QByteArray request = EnqProtocol::request();
-    m_log.sent(request);
-    const qint64 written = m_port->write(request);
-    if (!m_pending)
-        return;
-    if (written != request.size()) {
-        ScaleReading r;
-        r.status = ScaleReading::Status::PortError;
-        r.error = m_port->errorString();
-        m_asked = true;
-        finish(r);
-        return;
+    const QByteArray request = m_stream.spec().request;
+    if (!request.isEmpty()) {
+        m_log.sent(request);
+        const qint64 written = m_port->write(request);
+        if (!m_pending)
+            return;
+        if (written != request.size()) {
+            ScaleReading r;
+            r.status = ScaleReading::Status::PortError;
+            r.error = m_port->errorString();
+            m_asked = true;
+            finish(r);
+            return;
+        }
     }
     m_timeoutTimer.start(timeoutMs);
 }
@@ -221,18 +221,22 @@ void ScaleDriver::onReadyRead()
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
         return;
+    // A scale that transmits by itself is heard only while a read waits;
+    // otherwise its stream would fill the log.
+    if (!m_pending) {
+        if (!m_stream.spec().request.isEmpty())
+            m_log.received(bytes); // a late answer
+        return;
+    }
     m_log.received(bytes);
-    if (!m_pending)
-        return; // nobody asked: a late answer
-    m_buffer += bytes;
-    if (auto reading = EnqProtocol::takeReply(m_buffer)) {
+    if (auto reading = m_stream.feed(bytes)) {
         finish(*reading);
         return;
     }
-    if (m_buffer.size() > kMaxBuffer) {
+    if (m_stream.pending().size() > kMaxBuffer) {
         ScaleReading r;
         r.status = ScaleReading::Status::BadReply;
-        r.reply = m_buffer;
+        r.reply = m_stream.pending();
         finish(r);
     }
 }
@@ -242,11 +246,19 @@ void ScaleDriver::onTimeout()
     if (!m_pending)
         return;
     ScaleReading r;
-    // Bytes that never made a frame mean a scale speaking another protocol, not a silent one.
-    r.status = m_buffer.isEmpty() ? ScaleReading::Status::Timeout : ScaleReading::Status::BadReply;
-    r.reply = m_buffer;
-    m_log.note(r.status == ScaleReading::Status::Timeout ? QStringLiteral("Sem resposta no tempo limite")
-                                                         : QStringLiteral("Resposta não reconhecida"));
+    // Bytes that never made a frame mean a scale speaking another protocol, not a
+    // silent one; weights that never settled, a scale that kept moving.
+    if (m_stream.unsettled()) {
+        r = *m_stream.unsettled();
+        r.status = ScaleReading::Status::Unstable;
+        r.weight = Currency();
+    } else {
+        r.status = m_stream.pending().isEmpty() ? ScaleReading::Status::Timeout : ScaleReading::Status::BadReply;
+        r.reply = m_stream.pending();
+    }
+    m_log.note(r.status == ScaleReading::Status::Timeout    ? QStringLiteral("Sem resposta no tempo limite")
+               : r.status == ScaleReading::Status::Unstable ? QStringLiteral("Peso não estabilizou")
+                                                            : QStringLiteral("Resposta não reconhecida"));
     finish(r);
 }
 
@@ -264,7 +276,7 @@ void ScaleDriver::onPortError()
     ScaleReading r;
     r.status = ScaleReading::Status::PortError;
     r.error = text;
-    r.reply = m_buffer;
+    r.reply = m_stream.pending();
     if (gone)
         deactivate();
     m_asked = true;
@@ -275,7 +287,7 @@ void ScaleDriver::finish(ScaleReading reading)
 {
     m_timeoutTimer.stop();
     m_pending = false;
-    m_buffer.clear();
+    m_stream.reset();
     m_last = reading;
     const bool report = m_asked || !m_lastReported || !m_lastReported->sameAs(reading);
     m_asked = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scale/ScaleLog.h"
+#include "platform/scale/ScaleProtocol.h"
 #include "platform/scale/ScaleReading.h"
 #include "platform/scale/ScaleSerialSettings.h"
 
@@ -15,7 +16,8 @@ class QSerialPort;
 // the port is read as data arrives and the time-outs are timers, so a reading
 // never blocks the screen.
 //
-// A read sends the model's request and waits for one answer; weightRead()
+// A read sends the model's request (nothing, for a scale that transmits by
+// itself) and takes the last complete frame that arrives; weightRead()
 // reports it, or a time-out, or an answer that could not be understood.
 // While monitoring, the driver asks by itself every pollInterval() and reports
 // only readings that differ from the last one reported; a read the caller asks
@@ -78,7 +80,7 @@ private:
     bool m_monitoring = false;
     bool m_pending = false;
     bool m_asked = false; // the pending read was asked for, so it is reported whatever it says
-    QByteArray m_buffer;
+    ScaleProtocol::Stream m_stream; // the chosen model's framing and this read's bytes
     ScaleReading m_last;
     std::optional<ScaleReading> m_lastReported;
 };

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "platform/scale/ScaleProtocol.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The scale models a store can choose, in the order their index is stored in
-// the settings file, and the protocol each one speaks here.
+// the settings file, and what each one speaks.
 namespace ScaleModels {
 
-enum class Protocol {
-    None,      // no model chosen
-    Unsupported,
-    EnqStxEtx, // ENQ asks; STX, the weight or a state, ETX answers
-};
-
 const QStringList& names(); // 33 names, "balNenhum" first
-Protocol protocolOf(int index);
+
+// The protocol of the model at `index`; none for "balNenhum", an index off
+// the list, or a model whose answer is not known (see unsupportedReason()).
+std::optional<ScaleProtocol::Spec> specOf(int index);
+bool isChosen(int index); // a model of the list other than "balNenhum"
 bool isSupported(int index);
-// The names whose protocol is built here, for messages.
-QStringList supportedNames();
+// Why a chosen model cannot be read, in Portuguese; empty when it can.
+QString unsupportedReason(int index);
 
 } // namespace ScaleModels
