@@ -2,6 +2,7 @@
 
 #include "platform/scale/ScaleDriver.h"
 #include "platform/scale/ScaleModels.h"
+#include "platform/scale/ScaleProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,94 @@ TEST_F(ScaleSerial, EachAnswerOfTheScaleIsReadThroughTheSerialPort)
         EXPECT_EQ(driver.lastReading().code(), c.code) << c.name;
     }
     EXPECT_EQ(readings.size(), std::size(cases));
+}
+
+// A stable weight of every model, as its scale sends it: asked with the
+// model's request, or transmitted by the scale without being asked.
+TEST_F(ScaleSerial, EveryModelReadsAWeightThroughTheSerialPort)
+{
+    const QByteArray toledo("\x02-p`001250000000\r");
+    const QByteArray stGs("ST,GS,+  1.250kg\r\n");
+    const struct {
+        int model;
+        QByteArray frame;
+    } cases[] = {
+        {1, "\x02" "01250\x03"},
+        {2, "\x02" "01250\x03"},
+        {3, toledo},
+        {4, toledo},
+        {5, "\x1b" "B * PESO: 1,250kg\x1b" "E"},
+        {6, "\x02" "0000 000001 20/06/05  1.25 kg B  0.00 kg T  1.25 kg L\r"},
+        {7, " 01.250kg\r\n"},
+        {8, "\x02" "00125\x03"},
+        {9, "\x02" "01250\x03"},
+        {10, "PESO L: 01,250kg"},
+        {11, "\x01" "01.250 E\x02"},
+        {12, "\x02+001.250\x03"},
+        {13, "+001.250\x03"},
+        {14, "01.250E\r\n"},
+        {15, "=052.1000"},
+        {16, "\x02" "01250\x03"},
+        {17, stGs},
+        {18, "PB:001.250"},
+        {19, "    000125"},
+        {20, toledo},
+        {21, "0,001.250,000.000,001.250\r\n"},
+        {22, "\x02" "CG62XL NET       1.250"},
+        {23, stGs},
+        {24, toledo},
+        {25, "\x02S+ 001.250\r"},
+        {26, "\x02" "B001250\r"},
+        {27, "D000125\r\n"},
+        {28, stGs},
+        {29, toledo},
+        {30, "EB,g ,B: 001250,T:000000,L: 001250\r\n"},
+        {31, "E 1.250k\r"},
+    };
+    driver.setMonitoring(false);
+    for (const auto& c : cases) {
+        const std::string name = ScaleModels::names()[c.model].toStdString();
+        const auto spec = ScaleModels::specOf(c.model);
+        ASSERT_TRUE(spec) << name;
+        // Scales without a stable flag, and those that need no request, stream their frames.
+        const bool continuous = spec->request.isEmpty() || spec->settleFrames > 1;
+        scale.askedWith(spec->request.isEmpty() ? QByteArray("\x05") : spec->request);
+        scale.answerWith(continuous ? QByteArray() : c.frame);
+        if (continuous)
+            scale.transmitContinuously(c.frame);
+        else
+            scale.stopTransmitting();
+
+        driver.setModel(c.model);
+        QString error;
+        ASSERT_TRUE(driver.activate(&error)) << name << " " << error.toStdString();
+        const int asked = scale.enquiries();
+        const ScaleReading r = readOnce();
+        EXPECT_EQ(r.status, ScaleReading::Status::Weight) << name << " " << readableReply(r.reply).toStdString();
+        EXPECT_EQ(r.weight, Currency::fromScaled(1250, 3)) << name;
+        EXPECT_EQ(scale.enquiries(), asked + (spec->request.isEmpty() ? 0 : 1)) << name;
+        driver.deactivate();
+    }
+    scale.stopTransmitting();
+}
+
+TEST_F(ScaleSerial, AContinuousScaleIsReadFromItsStreamEvenWhenFramesArriveCut)
+{
+    constexpr int kLibratek = 17;
+    driver.setModel(kLibratek);
+    driver.setMonitoring(false);
+    scale.splitReplies(true);
+    scale.transmitContinuously("US,GS,+  1.100kg\r\n", 60);
+    ASSERT_TRUE(driver.activate());
+    EXPECT_EQ(readOnce().status, ScaleReading::Status::Unstable);
+
+    scale.transmitContinuously("ST,GS,+  1.250kg\r\n", 60);
+    // Frames already on their way may still say unstable; the scale settles within a few.
+    ASSERT_TRUE(waitUntil([&] { return readOnce().status == ScaleReading::Status::Weight; }));
+    EXPECT_EQ(readings.back().weight, Currency::fromScaled(1250, 3));
+    EXPECT_EQ(readings.back().reply, QByteArray("ST,GS,+  1.250kg\r\n"));
+    EXPECT_EQ(scale.enquiries(), 0);
+    EXPECT_TRUE(scale.received().isEmpty());
 }
 
 TEST_F(ScaleSerial, AnAnswerInPiecesAfterNoiseIsOneReading)

@@ -1,9 +1,11 @@
 #pragma once
 
 // A counter scale on a pseudo-terminal: the program opens the terminal's
-// device through its serial port, exactly as it opens a real scale, and this
-// side answers every ENQ with the reply it was given (or stays silent).
-// Runs on the test's event loop; shared by the platform and foundation tests.
+// device through its serial port, exactly as it opens a real scale. Asked, this
+// side answers every request (ENQ unless told otherwise) with the reply it was
+// given, or stays silent; continuous, it sends its frame over and over by
+// itself, as the scales that need no request do.
+// Runs on the test's event loop; shared by the platform, foundation and POS tests.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -52,6 +54,7 @@ public:
     // As if the scale's cable were pulled out.
     void hangUp()
     {
+        m_transmitter.reset();
         m_notifier.reset();
         if (m_master >= 0)
             ::close(m_master);
@@ -64,10 +67,30 @@ public:
     // The device the program opens, /dev/pts/N.
     QString path() const { return m_path; }
 
-    // The reply to every ENQ from now on; empty: silence.
+    // The reply to every request from now on; empty: silence.
     void answerWith(const QByteArray& reply) { m_reply = reply; }
-    // Sends each reply in two halves, the second a little later, as a slow scale does.
+    // What the program sends to ask for a weight (ENQ by default).
+    void askedWith(const QByteArray& request) { m_request = request; }
+    // Sends each reply (and each continuous frame) in two halves, the second a
+    // little later, as a slow scale does.
     void splitReplies(bool split) { m_split = split; }
+
+    // Sends `frame` every `intervalMs` by itself until stopTransmitting(); a
+    // new call changes the frame.
+    void transmitContinuously(const QByteArray& frame, int intervalMs = 20)
+    {
+        m_frame = frame;
+        if (!m_transmitter) {
+            m_transmitter = std::make_unique<QTimer>();
+            QObject::connect(m_transmitter.get(), &QTimer::timeout, [this] { send(m_frame); });
+        }
+        m_transmitter->start(intervalMs);
+    }
+    void stopTransmitting()
+    {
+        if (m_transmitter)
+            m_transmitter->stop();
+    }
 
     int enquiries() const { return m_enquiries; }
     const QByteArray& received() const { return m_received; }
@@ -88,24 +111,27 @@ private:
         if (n <= 0)
             return;
         m_received.append(buf, n);
-        for (ssize_t i = 0; i < n; ++i)
-            if (buf[i] == 0x05) {
-                ++m_enquiries;
-                reply();
-            }
+        while (true) {
+            const qsizetype at = m_received.indexOf(m_request, m_scanned);
+            if (at < 0)
+                break;
+            m_scanned = at + m_request.size();
+            ++m_enquiries;
+            send(m_reply);
+        }
     }
 
-    void reply()
+    void send(const QByteArray& bytes)
     {
-        if (m_reply.isEmpty())
+        if (bytes.isEmpty() || m_master < 0)
             return;
         if (!m_split) {
-            write(m_reply);
+            write(bytes);
             return;
         }
-        const qsizetype half = m_reply.size() / 2;
-        write(m_reply.left(half));
-        const QByteArray rest = m_reply.mid(half);
+        const qsizetype half = bytes.size() / 2;
+        write(bytes.left(half));
+        const QByteArray rest = bytes.mid(half);
         QTimer::singleShot(30, m_notifier.get(), [this, rest] { write(rest); });
     }
 
@@ -116,6 +142,10 @@ private:
     QString m_path;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_reply;
+    QByteArray m_request = QByteArray(1, 0x05);
+    qsizetype m_scanned = 0;
+    QByteArray m_frame;
+    std::unique_ptr<QTimer> m_transmitter;
     bool m_split = false;
     int m_enquiries = 0;
     QByteArray m_received;
