@@ -94,35 +94,58 @@ protected:
     int savedPermissions = 0;
 };
 
+// The live weight of an asked scale (the STX family and Urano's printer line)
+// and of one that transmits by itself (ST,GS), each read through the serial port.
 TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPrice)
 {
     product(1, QStringLiteral("000500"), "39,90", QStringLiteral("KG"), "0", QStringLiteral("S"));
-    FakeScale scale;
-    scale.answerWith(QByteArray("\x02" "01250\x03"));
-    TFormSetupBal scaleForm;
-    watcher.ignore(&scaleForm);
-    child<QComboBox>(scaleForm, "cbBalanca")->setCurrentIndex(2);
-    child<QComboBox>(scaleForm, "cbPorta")->setCurrentText(scale.path());
-    child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
-    FormSetupBal = &scaleForm;
+    const struct {
+        int model;
+        bool continuous;
+        QByteArray frame;
+    } cases[] = {
+        {2, false, "\x02" "01250\x03"},                    // balToledo
+        {5, false, "\x1b" "B * PESO: 1,250kg\x1b" "E"},    // balUrano
+        {17, true, "ST,GS,+  1.250kg\r\n"},                // balLibratek
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        FakeScale scale;
+        if (c.continuous)
+            scale.transmitContinuously(c.frame);
+        else
+            scale.answerWith(c.frame);
+        TFormSetupBal scaleForm;
+        watcher.ignore(&scaleForm);
+        child<QComboBox>(scaleForm, "cbBalanca")->setCurrentIndex(c.model);
+        child<QComboBox>(scaleForm, "cbPorta")->setCurrentText(scale.path());
+        child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
+        FormSetupBal = &scaleForm;
 
-    const auto form = showForm();
-    typeCode(*form, QStringLiteral("500"));
-    ASSERT_TRUE(waitUntil([&] { return form->Edit2->text() == QStringLiteral("1,250"); }))
-        << form->Edit2->text().toStdString() << " | " << watcher.messages().join(u'|').toStdString();
-    EXPECT_GE(scale.enquiries(), 1);
-    EXPECT_TRUE(sale.isEmpty());
+        const auto form = showForm();
+        const int before = sale.count();
+        typeCode(*form, QStringLiteral("500"));
+        ASSERT_TRUE(waitUntil([&] { return form->Edit2->text() == QStringLiteral("1,250"); }))
+            << form->Edit2->text().toStdString() << " | " << watcher.messages().join(u'|').toStdString();
+        if (c.continuous) {
+            EXPECT_EQ(scale.enquiries(), 0);
+        } else {
+            EXPECT_GE(scale.enquiries(), 1);
+        }
+        EXPECT_EQ(sale.count(), before);
 
-    // Enter goes to the price; leaving the quantity disconnects the scale.
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
-    EXPECT_TRUE(form->Edit3->hasFocus());
-    EXPECT_FALSE(scaleForm.isActive());
-    EXPECT_TRUE(sale.isEmpty());
-    QTest::keyClick(form->Edit3, Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 1);
-    EXPECT_EQ(sale.lines()[0].Quantidade, money("1,25"));
-    EXPECT_EQ(sale.lines()[0].Valor, money("39,90"));
-    EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        // Enter goes to the price; leaving the quantity disconnects the scale.
+        QTest::keyClick(form->Edit2, Qt::Key_Return);
+        EXPECT_TRUE(form->Edit3->hasFocus());
+        EXPECT_FALSE(scaleForm.isActive());
+        EXPECT_EQ(sale.count(), before);
+        QTest::keyClick(form->Edit3, Qt::Key_Return);
+        ASSERT_EQ(sale.count(), before + 1);
+        EXPECT_EQ(sale.lines().back().Quantidade, money("1,25"));
+        EXPECT_EQ(sale.lines().back().Valor, money("39,90"));
+        EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        FormSetupBal = nullptr;
+    }
 }
 
 TEST_F(QuantityEntry, ProductsSoldByTheBoxAreRaisedToWholeBoxes)
