@@ -1,7 +1,9 @@
 #include "support/FakeScale.h"
+#include "support/ScaleFrames.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/UnitSetupBal.h"
+#include "platform/scale/ScaleModels.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
@@ -220,6 +222,31 @@ TEST_F(SetupBal, TheScaleAnswersReachTheQuantityFieldAndTheMessage)
     }
     EXPECT_EQ(form->lastReadCode(), 0);
     EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+// Every frame of every protocol family ends in the message and quantity that
+// the window shows for a reading.
+TEST(SetupBalMessages, EveryFamilysFramesGiveTheMessageAndQuantity)
+{
+    using namespace testing_support::scale_frames;
+    for (const Frame& f : frames()) {
+        const std::string name = ScaleModels::names()[f.model].toStdString() + " / " + f.what;
+        QByteArray buffer = f.bytes;
+        const auto readings = ScaleProtocol::takeFrames(*ScaleModels::specOf(f.model), buffer);
+        ASSERT_EQ(readings.size(), 1u) << name;
+        const bool weighed = f.status == Status::Weight && f.grams > 0;
+        const QString message = weighed                          ? QStringLiteral("Leitura OK !")
+                                : f.status == Status::Weight     ? QStringLiteral("TimeOut !\nColoque o produto sobre a Balança!")
+                                : f.status == Status::Unstable   ? QStringLiteral("Peso Instavel ! \nTente Nova Leitura")
+                                : f.status == Status::Negative   ? QStringLiteral("Peso Negativo !")
+                                : f.status == Status::Overload   ? QStringLiteral("Sobrepeso !")
+                                                                 : QStringLiteral("Resposta não reconhecida !\nConfira o modelo da balança");
+        EXPECT_EQ(TFormSetupBal::statusFor(readings[0]), message) << name;
+        const QString quantity =
+            weighed ? QStringLiteral("%1,%2").arg(f.grams / 1000).arg(f.grams % 1000, 3, 10, QLatin1Char('0'))
+                    : QStringLiteral("0");
+        EXPECT_EQ(TFormSetupBal::quantityTextFor(readings[0].weight), quantity) << name;
+    }
 }
 
 TEST_F(SetupBal, AReplyItCannotReadNeverLeavesAnOldOkBehind)
