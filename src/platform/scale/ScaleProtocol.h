@@ -8,34 +8,80 @@
 #include <optional>
 #include <vector>
 
-// The ways the counter scales of the model list frame a weight. A family is
-// one framing: where an answer starts and ends, where the weight sits and how
-// the scale says unstable, negative or overload. ScaleModels tells which
-// family each model speaks, what it sends to ask and how many decimals its
-// bare digits carry.
+// The ways the counter scales of the model list frame a weight. ScaleModels
+// tells which family each model speaks, what it sends to ask and how many
+// decimals its bare digits carry; docs/scale-protocols.md gives the public
+// source of each layout.
 //
 // Reading is pure: bytes in, readings out; the serial side lives in ScaleDriver.
+// Each family below: how its answer is framed, where the weight sits and how
+// it says unstable (U), negative (N), overload (O); a weight of zero is "no
+// weight". What a model sends to ask is in ScaleModels. Unless told, a weight
+// with a point or comma is in kilograms and bare digits carry the model's
+// implied decimals (grams for most).
 enum class ScaleFamily {
-    StxEtx,       // STX weight-or-state ETX (or CR); "IIIII", "NNNNN", "SSSSS" for the states
-    ToledoStatus, // STX SWA SWB SWC weight(6) [tare(6)] CR [checksum]; the state in status bits
-    SignedEtx,    // sign and weight with its point, up to ETX (or CR); letter runs for the states
-    ToledoBcs,    // STX "S+"/"S-"/"D+"/"D-" weight(8) CR
-    LiderSoh,     // SOH weight blank E|I STX, sent continuously
-    StGs,         // "ST,GS,+  1.250kg" CR LF; ST/US/OL, GS/NT
-    Weightech25,  // S,gross(7),tare(7),net(7) CR LF; S "0" stable, "1" unstable
-    WeightechEth, // "EB,kg,B:-000000,T:000000,L:-000000" CR LF
-    UranoPrint,   // a printer line "... * PESO: 1,250kg"; the star marks a stable weight
-    UranoPop,     // "PESO L: 01,250kg"
-    LucasTicket,  // STX "... 1.25 kg B  0.00 kg T  1.25 kg L" CR; no stable flag
-    MagnaLine,    // "<x> 1.250kg" LF
-    Saturno,      // weight then E (stable) or O (oscillating), 7-bit digits
-    Reversed,     // "=" and the displayed weight written backwards, 9 bytes, sent continuously
-    Micheletti10, // 10 bytes, the weight with its point in bytes 4 to 10
-    Alfa10,       // 10 bytes, the weight in bytes 5 to 10, state letters first
-    Precision,    // [STX] status letter, weight(6) ... CR, sent continuously
-    DigitronUl,   // "D" (or "F", "@") and the weight's digits, up to CR
-    Marel,        // STX and 22 bytes, the weight in bytes 15 to 23
-    Capital,      // "E", the weight, one byte, CR
+    // STX payload ETX (or CR), variable length. Payload: the weight, or a run
+    // of "I" (U), "N" (N), "S" (O); a leading "-" is N.
+    StxEtx,
+    // STX SWA SWB SWC, the weight in 6 places (7 with a leading blank), the
+    // tare in 6 (absent in the short form), CR, an optional checksum byte.
+    // SWA bits 0-2: decimal point (0 and 1 dummy zeros, 2-7 zero to five
+    // decimals). SWB: bit 1 N, bit 2 out of range (O, or N with bit 1),
+    // bit 3 U, bit 4 kg (else SWC bit 0 grams, else pounds, refused). Bit 5
+    // of every status word is set.
+    ToledoStatus,
+    // From "+"/"-" to ETX (or CR): the sign and the weight with its point;
+    // "-" is N; runs of "I", "N", "S" for the states.
+    SignedEtx,
+    // STX, "S+" stable, "S-" N, "D+"/"D-" U, the weight in 8 places, CR.
+    ToledoBcs,
+    // SOH, the weight with its point (blanks after it are zeros), a blank,
+    // "E" stable or "I" (U), STX. Transmitted continuously. "-" is N.
+    LiderSoh,
+    // "ST"/"US"(U)/"OL"(O, or N with a "-"), ",", "GS"/"NT", ",", the sign,
+    // the weight with its point, the unit ("kg", "g"; "lb" refused), CR LF.
+    StGs,
+    // S,gross,tare,net CR LF, 25 characters: S "0" stable, "1" (U); each
+    // weight 7 places with point and sign; the net weight is taken.
+    Weightech25,
+    // "E"/"I"(U), "B"/"L" (gross or net shown), ",", unit, ",B:", sign and 6
+    // digits, ",T:", 6, ",L:", sign and 6, CR LF. Digits are whole kg (grams
+    // when the unit is "g"); "999999" is O.
+    WeightechEth,
+    // A printer line "... * PESO: 1,250kg": the star marks a stable weight,
+    // a blank in its place (U); "-" after the colon is N; ends at "kg".
+    UranoPrint,
+    // "PESO L: 01,250kg": the weight between the colon and "kg", or a run of
+    // "I" (U) or "N" (N).
+    UranoPop,
+    // STX, a ticket "... 1.50 kg B  0.25 kg T  1.25 kg L", CR. No stable
+    // flag (ScaleModels asks for equal weights in a row); no gross is U; a
+    // tare above the gross is N; the net weight, or the gross without one.
+    LucasTicket,
+    // A line ending in LF: the weight between the first blank and "k"; a
+    // weight starting with "N" is N.
+    MagnaLine,
+    // The weight then "E" (stable) or "O" (oscillating: U). Seven-bit data:
+    // read as eight bits the digits arrive with the high bit set.
+    Saturno,
+    // "=" and the displayed weight (with its point and sign) written from its
+    // last character, 9 bytes, sent continuously. "-" is N.
+    Reversed,
+    // 10 bytes; the weight with its point in bytes 4 to 10.
+    Micheletti10,
+    // 10 bytes; the weight in bytes 5 to 10; "I", "N", "S" first for the states.
+    Alfa10,
+    // [STX], a status letter, the weight in 6 digits, ..., CR. Sent
+    // continuously. "A", "@" U; "H", "T", "M", "L", "I" N; "G", "F" nothing
+    // on the plate.
+    Precision,
+    // "D" (or "F", "@"), the weight's digits or a state run, CR (or LF, ETX).
+    DigitronUl,
+    // STX and 22 bytes, fixed; the weight (point or whole kg) or a state run
+    // in bytes 15 to 23.
+    Marel,
+    // "E", the weight, one byte that is not part of it, CR.
+    Capital,
 };
 
 namespace ScaleProtocol {
