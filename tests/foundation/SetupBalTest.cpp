@@ -232,7 +232,7 @@ TEST(SetupBalMessages, EveryFamilysFramesGiveTheMessageAndQuantity)
     for (const Frame& f : frames()) {
         const std::string name = ScaleModels::names()[f.model].toStdString() + " / " + f.what;
         QByteArray buffer = f.bytes;
-        const auto readings = ScaleProtocol::takeFrames(*ScaleModels::specOf(f.model), buffer);
+        const auto readings = ScaleProtocol::takeFrames(*ScaleModels::profileOf(f.model), buffer);
         ASSERT_EQ(readings.size(), 1u) << name;
         const bool weighed = f.status == Status::Weight && f.grams > 0;
         const QString message = weighed                          ? QStringLiteral("Leitura OK !")

@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing_support::scale_frames;
 using Status = ScaleReading::Status;
-using ScaleProtocol::Spec;
+using ScaleProtocol::Profile;
 using ScaleProtocol::Stream;
 
 std::string label(const Frame& f)
@@ -19,18 +19,18 @@ std::string label(const Frame& f)
     return ScaleModels::names()[f.model].toStdString() + " / " + f.what;
 }
 
-Spec specOf(int model)
+Profile profileOf(int model)
 {
-    const auto spec = ScaleModels::specOf(model);
-    EXPECT_TRUE(spec) << model;
-    return spec.value_or(Spec{});
+    const auto profile = ScaleModels::profileOf(model);
+    EXPECT_TRUE(profile) << model;
+    return profile.value_or(Profile{});
 }
 
 TEST(ScaleProtocol, EachFamilysFramesGiveTheirStateWeightAndCode)
 {
     for (const Frame& f : frames()) {
         QByteArray buffer = f.bytes;
-        const auto readings = ScaleProtocol::takeFrames(specOf(f.model), buffer);
+        const auto readings = ScaleProtocol::takeFrames(profileOf(f.model), buffer);
         ASSERT_EQ(readings.size(), 1u) << label(f);
         const ScaleReading& r = readings[0];
         EXPECT_EQ(r.status, f.status) << label(f);
@@ -50,10 +50,10 @@ TEST(ScaleProtocol, EveryFamilyOfTheListHasItsFramesInTheTable)
 {
     std::set<ScaleFamily> inTable;
     for (const Frame& f : frames())
-        inTable.insert(specOf(f.model).family);
+        inTable.insert(profileOf(f.model).family);
     for (int i = 1; i < ScaleModels::names().size(); ++i) {
-        if (const auto spec = ScaleModels::specOf(i)) {
-            EXPECT_TRUE(inTable.count(spec->family)) << ScaleModels::names()[i].toStdString();
+        if (const auto profile = ScaleModels::profileOf(i)) {
+            EXPECT_TRUE(inTable.count(profile->family)) << ScaleModels::names()[i].toStdString();
         }
     }
 }
@@ -62,11 +62,11 @@ TEST(ScaleProtocol, EveryFamilyOfTheListHasItsFramesInTheTable)
 TEST(ScaleProtocol, AFrameCutInTwoReadsIsReadWhenItsRestArrives)
 {
     for (const Frame& f : frames()) {
-        const Spec spec = specOf(f.model);
+        const Profile profile = profileOf(f.model);
         for (qsizetype cut = 1; cut < f.bytes.size(); ++cut) {
-            Stream stream(spec);
+            Stream stream(profile);
             // A scale without a stable flag needs its weight repeated first.
-            for (int i = 1; f.status == Status::Weight && i < spec.settleFrames; ++i)
+            for (int i = 1; f.status == Status::Weight && i < profile.settleFrames; ++i)
                 ASSERT_FALSE(stream.feed(f.bytes)) << label(f);
             EXPECT_FALSE(stream.feed(f.bytes.left(cut))) << label(f) << " cut at " << cut;
             const auto r = stream.feed(f.bytes.mid(cut));
@@ -93,7 +93,7 @@ TEST(ScaleProtocol, AContinuousStreamGivesItsLastCompleteFrame)
         {Afts, "=000.1000", "=052.1000", "=000.2000"},
     };
     for (const auto& c : cases) {
-        Stream stream(specOf(c.model));
+        Stream stream(profileOf(c.model));
         // The read starts in the middle of a frame: that tail is not a weight.
         const auto r = stream.feed(c.first.mid(3) + c.first + c.second + c.third.left(5));
         ASSERT_TRUE(r) << c.model;
@@ -121,7 +121,7 @@ TEST(ScaleProtocol, AScaleWithoutAStableFlagSettlesOnThreeEqualWeights)
         {"settled after moving", {"1.10", "1.25", "1.25", "1.25"}, Status::Weight, 1250},
     };
     for (const auto& c : cases) {
-        Stream stream(specOf(LucasTec));
+        Stream stream(profileOf(LucasTec));
         QByteArray all;
         for (const char* net : c.nets)
             all += ticket(net);
@@ -131,7 +131,7 @@ TEST(ScaleProtocol, AScaleWithoutAStableFlagSettlesOnThreeEqualWeights)
         EXPECT_EQ(r->weight, Currency::fromScaled(c.grams, 3)) << c.name;
     }
     // Two frames are not enough to tell.
-    Stream stream(specOf(LucasTec));
+    Stream stream(profileOf(LucasTec));
     EXPECT_FALSE(stream.feed(ticket("1.25") + ticket("1.25")));
     ASSERT_TRUE(stream.unsettled());
     EXPECT_EQ(stream.unsettled()->weight, Currency::fromScaled(1250, 3));
@@ -139,7 +139,7 @@ TEST(ScaleProtocol, AScaleWithoutAStableFlagSettlesOnThreeEqualWeights)
 
 TEST(ScaleProtocol, BytesThatNeverMakeAFrameStayPending)
 {
-    Stream stream(specOf(Filizola));
+    Stream stream(profileOf(Filizola));
     EXPECT_FALSE(stream.feed("PESO: 1,250kg\r\n"));
     EXPECT_EQ(stream.pending(), QByteArray("PESO: 1,250kg\r\n"));
     stream.reset();
@@ -184,7 +184,7 @@ TEST(ScaleModels, EachModelAsksAsItsScaleExpects)
         {Libratek, ""},     {Precision, ""},      {23, "\x05"}, {ToledoBcs21, "\x05"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(specOf(c.model).request, c.request) << c.model;
+        EXPECT_EQ(profileOf(c.model).request, c.request) << c.model;
 }
 
 TEST(ReadableReply, PrintableBytesStayAndOthersBecomeTheirCodes)

@@ -125,11 +125,11 @@ TEST_F(ScaleSerial, EveryModelReadsAWeightThroughTheSerialPort)
     driver.setMonitoring(false);
     for (const auto& c : cases) {
         const std::string name = ScaleModels::names()[c.model].toStdString();
-        const auto spec = ScaleModels::specOf(c.model);
-        ASSERT_TRUE(spec) << name;
+        const auto profile = ScaleModels::profileOf(c.model);
+        ASSERT_TRUE(profile) << name;
         // Scales without a stable flag, and those that need no request, stream their frames.
-        const bool continuous = spec->request.isEmpty() || spec->settleFrames > 1;
-        scale.askedWith(spec->request.isEmpty() ? QByteArray("\x05") : spec->request);
+        const bool continuous = profile->request.isEmpty() || profile->settleFrames > 1;
+        scale.askedWith(profile->request.isEmpty() ? QByteArray("\x05") : profile->request);
         scale.answerWith(continuous ? QByteArray() : c.frame);
         if (continuous)
             scale.transmitContinuously(c.frame);
@@ -143,7 +143,7 @@ TEST_F(ScaleSerial, EveryModelReadsAWeightThroughTheSerialPort)
         const ScaleReading r = readOnce();
         EXPECT_EQ(r.status, ScaleReading::Status::Weight) << name << " " << readableReply(r.reply).toStdString();
         EXPECT_EQ(r.weight, Currency::fromScaled(1250, 3)) << name;
-        EXPECT_EQ(scale.enquiries(), asked + (spec->request.isEmpty() ? 0 : 1)) << name;
+        EXPECT_EQ(scale.enquiries(), asked + (profile->request.isEmpty() ? 0 : 1)) << name;
         driver.deactivate();
     }
     scale.stopTransmitting();

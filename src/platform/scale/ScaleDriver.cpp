@@ -71,11 +71,11 @@ bool ScaleDriver::activate(QString* error)
     const QStringList& names = ScaleModels::names();
     if (!ScaleModels::isChosen(m_model))
         return fail(error, QStringLiteral("Nenhum modelo de balança escolhido."));
-    const auto spec = ScaleModels::specOf(m_model);
-    if (!spec)
+    const auto profile = ScaleModels::profileOf(m_model);
+    if (!profile)
         return fail(error, QStringLiteral("O modelo de balança %1 não é suportado por este sistema: %2.")
                                .arg(names[m_model], ScaleModels::unsupportedReason(m_model)));
-    m_stream = ScaleProtocol::Stream(*spec);
+    m_stream = ScaleProtocol::Stream(*profile);
 
     const QString device = serialDevicePath(m_settings.port);
     if (device.isEmpty())
@@ -117,7 +117,7 @@ bool ScaleDriver::activate(QString* error)
     connect(m_port, &QSerialPort::errorOccurred, this, &ScaleDriver::onPortError);
     m_lastReported.reset();
     m_log.note(QStringLiteral("Ativada: %1 (%2) em %3, %4 %5 %6 %7")
-                   .arg(names[m_model], ScaleProtocol::familyName(spec->family), device)
+                   .arg(names[m_model], ScaleProtocol::familyName(profile->family), device)
                    .arg(m_settings.baudRate)
                    .arg(m_settings.dataBits)
                    .arg(ScaleSerialSettings::parityNames().value(m_settings.parity),
@@ -196,7 +196,7 @@ void ScaleDriver::startRead(bool asked, int timeoutMs)
     // may close the port) before the call returns.
     if (!m_pending)
         return;
-    const QByteArray request = m_stream.spec().request;
+    const QByteArray request = m_stream.profile().request;
     if (!request.isEmpty()) {
         m_log.sent(request);
         const qint64 written = m_port->write(request);
@@ -224,7 +224,7 @@ void ScaleDriver::onReadyRead()
     // A scale that transmits by itself is heard only while a read waits;
     // otherwise its stream would fill the log.
     if (!m_pending) {
-        if (!m_stream.spec().request.isEmpty())
+        if (!m_stream.profile().request.isEmpty())
             m_log.received(bytes); // a late answer
         return;
     }

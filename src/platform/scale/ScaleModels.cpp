@@ -6,7 +6,7 @@ namespace ScaleModels {
 
 namespace {
 
-using ScaleProtocol::Spec;
+using ScaleProtocol::Profile;
 using F = ScaleFamily;
 
 const QByteArray kEnq(1, ScaleProtocol::ENQ);
@@ -14,12 +14,12 @@ const QByteArray kNothing; // the scale transmits by itself
 
 struct Model {
     const char* name;
-    std::optional<Spec> spec;
+    std::optional<Profile> profile;
 };
 
-Spec spec(F family, const QByteArray& request = kEnq, int impliedDecimals = 3, int settleFrames = 1)
+Profile profile(F family, const QByteArray& request = kEnq, int impliedDecimals = 3, int settleFrames = 1)
 {
-    return Spec{family, request, impliedDecimals, settleFrames};
+    return Profile{family, request, impliedDecimals, settleFrames};
 }
 
 // Index = position in the list, as Balanca.INI stores it.
@@ -27,38 +27,38 @@ const std::array<Model, 33>& models()
 {
     static const std::array<Model, 33> list = {{
         {"balNenhum", std::nullopt},
-        {"balFilizola", spec(F::StxEtx)},
-        {"balToledo", spec(F::StxEtx)},
-        {"balToledo2090", spec(F::ToledoStatus)},
-        {"balToledo2180", spec(F::ToledoStatus)},
-        {"balUrano", spec(F::UranoPrint)},
+        {"balFilizola", profile(F::StxEtx)},
+        {"balToledo", profile(F::StxEtx)},
+        {"balToledo2090", profile(F::ToledoStatus)},
+        {"balToledo2180", profile(F::ToledoStatus)},
+        {"balUrano", profile(F::UranoPrint)},
         // No stable flag in its ticket: three equal weights in a row are stable.
-        {"balLucasTec", spec(F::LucasTicket, kEnq, 3, 3)},
-        {"balMagna", spec(F::MagnaLine, "P")},
-        {"balDigitron", spec(F::StxEtx, kEnq, 2)},
-        {"balMagellan", spec(F::StxEtx, "W")},
-        {"balUranoPOP", spec(F::UranoPop)},
-        {"balLider", spec(F::LiderSoh, kNothing)},
-        {"balRinnert", spec(F::SignedEtx)},
-        {"balMuller", spec(F::SignedEtx)},
-        {"balSaturno", spec(F::Saturno)},
-        {"balAFTS", spec(F::Reversed)},
-        {"balGenerica", spec(F::StxEtx)},
-        {"balLibratek", spec(F::StGs, kNothing)},
-        {"balMicheletti", spec(F::Micheletti10)},
-        {"balAlfa", spec(F::Alfa10, kEnq, 2)},
-        {"balToledo9091_8530_8540", spec(F::ToledoStatus)},
-        {"balWeightechWT1000", spec(F::Weightech25)},
-        {"balMarelCG62XL", spec(F::Marel, kEnq, 0)},
-        {"balWeightechWT3000_ABS", spec(F::StGs)},
-        {"balToledo2090N", spec(F::ToledoStatus)},
-        {"balToledoBCS21", spec(F::ToledoBcs)},
-        {"balPrecision", spec(F::Precision, kNothing)},
-        {"balDigitron_UL", spec(F::DigitronUl, kEnq, 2)},
-        {"balLibratekWT3000IR", spec(F::StGs)},
-        {"balToledoTi420", spec(F::ToledoStatus)},
-        {"balWeightechWT27R_ETH", spec(F::WeightechEth)},
-        {"balCapital", spec(F::Capital)},
+        {"balLucasTec", profile(F::LucasTicket, kEnq, 3, 3)},
+        {"balMagna", profile(F::MagnaLine, "P")},
+        {"balDigitron", profile(F::StxEtx, kEnq, 2)},
+        {"balMagellan", profile(F::StxEtx, "W")},
+        {"balUranoPOP", profile(F::UranoPop)},
+        {"balLider", profile(F::LiderSoh, kNothing)},
+        {"balRinnert", profile(F::SignedEtx)},
+        {"balMuller", profile(F::SignedEtx)},
+        {"balSaturno", profile(F::Saturno)},
+        {"balAFTS", profile(F::Reversed)},
+        {"balGenerica", profile(F::StxEtx)},
+        {"balLibratek", profile(F::StGs, kNothing)},
+        {"balMicheletti", profile(F::Micheletti10)},
+        {"balAlfa", profile(F::Alfa10, kEnq, 2)},
+        {"balToledo9091_8530_8540", profile(F::ToledoStatus)},
+        {"balWeightechWT1000", profile(F::Weightech25)},
+        {"balMarelCG62XL", profile(F::Marel, kEnq, 0)},
+        {"balWeightechWT3000_ABS", profile(F::StGs)},
+        {"balToledo2090N", profile(F::ToledoStatus)},
+        {"balToledoBCS21", profile(F::ToledoBcs)},
+        {"balPrecision", profile(F::Precision, kNothing)},
+        {"balDigitron_UL", profile(F::DigitronUl, kEnq, 2)},
+        {"balLibratekWT3000IR", profile(F::StGs)},
+        {"balToledoTi420", profile(F::ToledoStatus)},
+        {"balWeightechWT27R_ETH", profile(F::WeightechEth)},
+        {"balCapital", profile(F::Capital)},
         // It is asked with "D05", but no public description of its answer was found.
         {"balMarte", std::nullopt},
     }};
@@ -83,9 +83,9 @@ const QStringList& names()
     return list;
 }
 
-std::optional<Spec> specOf(int index)
+std::optional<Profile> profileOf(int index)
 {
-    return inList(index) ? models()[index].spec : std::nullopt;
+    return inList(index) ? models()[index].profile : std::nullopt;
 }
 
 bool isChosen(int index)
@@ -95,7 +95,7 @@ bool isChosen(int index)
 
 bool isSupported(int index)
 {
-    return specOf(index).has_value();
+    return profileOf(index).has_value();
 }
 
 QString unsupportedReason(int index)

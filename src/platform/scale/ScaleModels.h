@@ -15,7 +15,7 @@ const QStringList& names(); // 33 names, "balNenhum" first
 
 // The protocol of the model at `index`; none for "balNenhum", an index off
 // the list, or a model whose answer is not known (see unsupportedReason()).
-std::optional<ScaleProtocol::Spec> specOf(int index);
+std::optional<ScaleProtocol::Profile> profileOf(int index);
 bool isChosen(int index); // a model of the list other than "balNenhum"
 bool isSupported(int index);
 // Why a chosen model cannot be read, in Portuguese; empty when it can.

@@ -154,12 +154,12 @@ QByteArray withoutLineEnd(QByteArray line)
 
 // ---- STX weight ETX ------------------------------------------------------
 
-ScaleReading readStxEtx(const Spec& spec, const QByteArray& f)
+ScaleReading readStxEtx(const Profile& profile, const QByteArray& f)
 {
     const QByteArray payload = f.mid(1, f.size() - 2).trimmed();
     if (payload.isEmpty())
         return make(S::BadReply, f);
-    return fromNumber(payload, spec.impliedDecimals, f);
+    return fromNumber(payload, profile.impliedDecimals, f);
 }
 
 // ---- Toledo status words -------------------------------------------------
@@ -194,7 +194,7 @@ std::optional<Span> findToledo(const QByteArray& b, qsizetype from)
     return std::nullopt;
 }
 
-ScaleReading readToledo(const Spec&, const QByteArray& f)
+ScaleReading readToledo(const Profile&, const QByteArray& f)
 {
     const QByteArray body = f.mid(1, f.size() - 2);
     const int swa = body[0] & 0x7F;
@@ -229,17 +229,17 @@ ScaleReading readToledo(const Spec&, const QByteArray& f)
 
 // ---- sign, weight, ETX ---------------------------------------------------
 
-ScaleReading readSigned(const Spec& spec, const QByteArray& f)
+ScaleReading readSigned(const Profile& profile, const QByteArray& f)
 {
     QByteArray text = withoutLineEnd(f);
     if (text.startsWith(STX))
         text.remove(0, 1);
-    return fromNumber(text, spec.impliedDecimals, f);
+    return fromNumber(text, profile.impliedDecimals, f);
 }
 
 // ---- Toledo BCS ----------------------------------------------------------
 
-ScaleReading readBcs(const Spec& spec, const QByteArray& f)
+ScaleReading readBcs(const Profile& profile, const QByteArray& f)
 {
     const QByteArray body = f.mid(1, f.size() - 2);
     const QByteArray head = body.left(2);
@@ -249,13 +249,13 @@ ScaleReading readBcs(const Spec& spec, const QByteArray& f)
         return make(S::Negative, f);
     if (head != "S+")
         return make(S::BadReply, f);
-    const auto value = number(body.mid(2), spec.impliedDecimals);
+    const auto value = number(body.mid(2), profile.impliedDecimals);
     return value && !value->isNegative() ? make(S::Weight, f, *value) : make(S::BadReply, f);
 }
 
 // ---- Lider ---------------------------------------------------------------
 
-ScaleReading readLider(const Spec& spec, const QByteArray& f)
+ScaleReading readLider(const Profile& profile, const QByteArray& f)
 {
     QByteArray body = f.mid(1, f.size() - 2);
     if (body.isEmpty())
@@ -268,7 +268,7 @@ ScaleReading readLider(const Spec& spec, const QByteArray& f)
         return make(S::BadReply, f);
     // The blanks after the point stand for zeros ("1.25 " is 1.250).
     body = body.trimmed().replace(' ', '0');
-    const auto value = number(body, spec.impliedDecimals);
+    const auto value = number(body, profile.impliedDecimals);
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
@@ -302,7 +302,7 @@ std::optional<Currency> inKilograms(const QByteArray& digits, const QByteArray& 
     return number(digits, impliedDecimals);
 }
 
-ScaleReading readStGs(const Spec&, const QByteArray& f)
+ScaleReading readStGs(const Profile&, const QByteArray& f)
 {
     const QByteArray line = withoutLineEnd(f);
     const QByteArray state = line.left(2);
@@ -328,14 +328,14 @@ std::optional<Span> findWeightech25(const QByteArray& b, qsizetype from)
     });
 }
 
-ScaleReading readWeightech25(const Spec& spec, const QByteArray& f)
+ScaleReading readWeightech25(const Profile& profile, const QByteArray& f)
 {
     const QByteArray line = withoutLineEnd(f);
     if (line.size() != 25)
         return make(S::BadReply, f);
     if (line[0] == '1')
         return make(S::Unstable, f);
-    const auto value = number(line.mid(18, 7), spec.impliedDecimals); // the net weight
+    const auto value = number(line.mid(18, 7), profile.impliedDecimals); // the net weight
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
@@ -349,7 +349,7 @@ std::optional<Span> findWeightechEth(const QByteArray& b, qsizetype from)
     });
 }
 
-ScaleReading readWeightechEth(const Spec&, const QByteArray& f)
+ScaleReading readWeightechEth(const Profile&, const QByteArray& f)
 {
     const QList<QByteArray> fields = withoutLineEnd(f).split(',');
     if (fields.size() != 5)
@@ -391,7 +391,7 @@ QByteArray valueAfterColon(const QByteArray& f, QByteArrayView label, QByteArray
     return f.mid(colon + 1, e - colon - 1).trimmed();
 }
 
-ScaleReading readUranoPrint(const Spec& spec, const QByteArray& f)
+ScaleReading readUranoPrint(const Profile& profile, const QByteArray& f)
 {
     const qsizetype p = f.indexOf("PESO");
     // "* PESO" is a stable weight; a blank where the star goes, a moving one.
@@ -400,15 +400,15 @@ ScaleReading readUranoPrint(const Spec& spec, const QByteArray& f)
     const QByteArray value = valueAfterColon(f, "PESO", "kg");
     if (value.isEmpty())
         return make(S::BadReply, f);
-    return fromNumber(value, spec.impliedDecimals, f);
+    return fromNumber(value, profile.impliedDecimals, f);
 }
 
-ScaleReading readUranoPop(const Spec& spec, const QByteArray& f)
+ScaleReading readUranoPop(const Profile& profile, const QByteArray& f)
 {
     const QByteArray value = valueAfterColon(f, "PESO L", "kg");
     if (value.isEmpty())
         return make(S::BadReply, f);
-    return fromNumber(value, spec.impliedDecimals, f);
+    return fromNumber(value, profile.impliedDecimals, f);
 }
 
 // ---- LucasTec ticket -----------------------------------------------------
@@ -425,7 +425,7 @@ std::optional<Currency> taggedNumber(const QByteArray& text, QByteArrayView tag,
     return number(before.mid(blank + 1), 3);
 }
 
-ScaleReading readLucas(const Spec&, const QByteArray& f)
+ScaleReading readLucas(const Profile&, const QByteArray& f)
 {
     bool hasGross = false, hasTare = false, hasNet = false;
     const auto gross = taggedNumber(f, "kg B", &hasGross);
@@ -443,7 +443,7 @@ ScaleReading readLucas(const Spec&, const QByteArray& f)
 
 // ---- Magna ---------------------------------------------------------------
 
-ScaleReading readMagna(const Spec& spec, const QByteArray& f)
+ScaleReading readMagna(const Profile& profile, const QByteArray& f)
 {
     const QByteArray line = withoutLineEnd(f);
     const qsizetype blank = std::max<qsizetype>(line.indexOf(' '), 0);
@@ -453,7 +453,7 @@ ScaleReading readMagna(const Spec& spec, const QByteArray& f)
     const QByteArray value = line.mid(blank, k - blank).trimmed();
     if (!value.isEmpty() && value[0] == 'N')
         return make(S::Negative, f);
-    const auto v = number(value, spec.impliedDecimals);
+    const auto v = number(value, profile.impliedDecimals);
     return v ? weightOrNegative(*v, f) : make(S::BadReply, f);
 }
 
@@ -473,7 +473,7 @@ std::optional<Span> findSaturno(const QByteArray& b, qsizetype from)
     return std::nullopt;
 }
 
-ScaleReading readSaturno(const Spec& spec, const QByteArray& f)
+ScaleReading readSaturno(const Profile& profile, const QByteArray& f)
 {
     QByteArray text;
     for (char c : f)
@@ -483,28 +483,28 @@ ScaleReading readSaturno(const Spec& spec, const QByteArray& f)
     text.chop(1);
     if (state == 'O')
         return make(S::Unstable, f);
-    return fromNumber(text, spec.impliedDecimals, f);
+    return fromNumber(text, profile.impliedDecimals, f);
 }
 
 // ---- reversed digits -----------------------------------------------------
 
-ScaleReading readReversed(const Spec& spec, const QByteArray& f)
+ScaleReading readReversed(const Profile& profile, const QByteArray& f)
 {
     QByteArray text = f.mid(1);
     std::reverse(text.begin(), text.end());
-    return fromNumber(text, spec.impliedDecimals, f);
+    return fromNumber(text, profile.impliedDecimals, f);
 }
 
 // ---- ten-byte answers ----------------------------------------------------
 
-ScaleReading readMicheletti(const Spec& spec, const QByteArray& f)
+ScaleReading readMicheletti(const Profile& profile, const QByteArray& f)
 {
-    return fromNumber(f.mid(3, 7), spec.impliedDecimals, f);
+    return fromNumber(f.mid(3, 7), profile.impliedDecimals, f);
 }
 
-ScaleReading readAlfa(const Spec& spec, const QByteArray& f)
+ScaleReading readAlfa(const Profile& profile, const QByteArray& f)
 {
-    if (const auto value = number(f.mid(4, 6), spec.impliedDecimals))
+    if (const auto value = number(f.mid(4, 6), profile.impliedDecimals))
         return weightOrNegative(*value, f);
     if (const auto state = letterState(f.left(1)))
         return make(*state, f);
@@ -532,7 +532,7 @@ std::optional<Span> findPrecision(const QByteArray& b, qsizetype from)
     return std::nullopt;
 }
 
-ScaleReading readPrecision(const Spec& spec, const QByteArray& f)
+ScaleReading readPrecision(const Profile& profile, const QByteArray& f)
 {
     const char status = f[0];
     const QByteArray digits = f.mid(1, 6);
@@ -544,32 +544,32 @@ ScaleReading readPrecision(const Spec& spec, const QByteArray& f)
         return make(S::Negative, f);
     if (QByteArrayView("GF").contains(status)) // nothing on the plate yet
         return make(S::Weight, f);
-    const auto value = number(digits, spec.impliedDecimals);
+    const auto value = number(digits, profile.impliedDecimals);
     return value ? make(S::Weight, f, *value) : make(S::BadReply, f);
 }
 
 // ---- Digitron UL, Marel, Capital ----------------------------------------
 
-ScaleReading readDigitronUl(const Spec& spec, const QByteArray& f)
+ScaleReading readDigitronUl(const Profile& profile, const QByteArray& f)
 {
-    return fromNumber(withoutLineEnd(f).mid(1), spec.impliedDecimals, f);
+    return fromNumber(withoutLineEnd(f).mid(1), profile.impliedDecimals, f);
 }
 
-ScaleReading readMarel(const Spec& spec, const QByteArray& f)
+ScaleReading readMarel(const Profile& profile, const QByteArray& f)
 {
-    return fromNumber(f.mid(14, 9), spec.impliedDecimals, f);
+    return fromNumber(f.mid(14, 9), profile.impliedDecimals, f);
 }
 
-ScaleReading readCapital(const Spec& spec, const QByteArray& f)
+ScaleReading readCapital(const Profile& profile, const QByteArray& f)
 {
     // "E", the weight, one byte that is not part of it, CR.
-    return fromNumber(f.mid(1, f.size() - 3), spec.impliedDecimals, f);
+    return fromNumber(f.mid(1, f.size() - 3), profile.impliedDecimals, f);
 }
 
 // ---- the table -----------------------------------------------------------
 
 using Finder = std::optional<Span> (*)(const QByteArray&, qsizetype);
-using Reader = ScaleReading (*)(const Spec&, const QByteArray&);
+using Reader = ScaleReading (*)(const Profile&, const QByteArray&);
 
 struct Family {
     Finder find;
@@ -636,13 +636,13 @@ Family familyOf(ScaleFamily f)
 
 } // namespace
 
-std::vector<ScaleReading> takeFrames(const Spec& spec, QByteArray& buffer)
+std::vector<ScaleReading> takeFrames(const Profile& profile, QByteArray& buffer)
 {
-    const Family family = familyOf(spec.family);
+    const Family family = familyOf(profile.family);
     std::vector<ScaleReading> out;
     qsizetype consumed = 0;
     while (const auto span = family.find(buffer, consumed)) {
-        out.push_back(family.read(spec, buffer.mid(span->begin, span->end - span->begin)));
+        out.push_back(family.read(profile, buffer.mid(span->begin, span->end - span->begin)));
         consumed = span->end;
     }
     buffer.remove(0, consumed);
@@ -659,14 +659,14 @@ std::optional<ScaleReading> Stream::feed(const QByteArray& bytes)
 {
     m_buffer += bytes;
     std::optional<ScaleReading> verdict;
-    for (ScaleReading& r : takeFrames(m_spec, m_buffer)) {
-        if (m_spec.settleFrames <= 1 || r.status != ScaleReading::Status::Weight) {
+    for (ScaleReading& r : takeFrames(m_profile, m_buffer)) {
+        if (m_profile.settleFrames <= 1 || r.status != ScaleReading::Status::Weight) {
             m_weights.clear();
             verdict = std::move(r);
             continue;
         }
         m_weights.push_back(r);
-        const auto n = std::size_t(m_spec.settleFrames);
+        const auto n = std::size_t(m_profile.settleFrames);
         if (m_weights.size() < n) {
             verdict.reset();
             continue;

@@ -94,7 +94,7 @@ inline constexpr char LF = 0x0A;
 inline constexpr char CR = 0x0D;
 
 // What one model speaks.
-struct Spec {
+struct Profile {
     ScaleFamily family = ScaleFamily::StxEtx;
     QByteArray request = QByteArray(1, ENQ); // sent to ask; empty: the scale transmits by itself
     int impliedDecimals = 3;                  // decimals of a kilogram in digits written without a point
@@ -104,16 +104,16 @@ struct Spec {
 // Takes every complete frame off the front of `buffer` and reads each, oldest
 // first. Bytes that cannot start a frame are dropped; a frame still arriving
 // stays in the buffer.
-std::vector<ScaleReading> takeFrames(const Spec& spec, QByteArray& buffer);
+std::vector<ScaleReading> takeFrames(const Profile& profile, QByteArray& buffer);
 
 // One reading from what a scale sends after a read starts: the last complete
 // frame that has arrived, or, for a scale without a stable flag, the verdict
 // of its last frames.
 class Stream {
 public:
-    explicit Stream(Spec spec = {}) : m_spec(std::move(spec)) {}
+    explicit Stream(Profile profile = {}) : m_profile(std::move(profile)) {}
 
-    const Spec& spec() const { return m_spec; }
+    const Profile& profile() const { return m_profile; }
     // Forgets everything: a new read.
     void reset();
     // The reading once the bytes received so far decide it.
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    Spec m_spec;
+    Profile m_profile;
     QByteArray m_buffer;
     std::vector<ScaleReading> m_weights; // this read's weights, for settleFrames
 };
