@@ -1,17 +1,56 @@
 #include "foundation/ApplicationSetup.h"
 
+#include "platform/firebird/Connection.h"
 #include "platform/widgets/EnterAsTab.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLabel>
 #include <QLocale>
+#include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
+#include <QThread>
 
 static void initAssets()
 {
     Q_INIT_RESOURCE(assets);
 }
+
+namespace {
+
+// While a connection waits for a lost server, the cashier sees why the screen
+// does not answer instead of a stream of errors.
+void showReconnecting(bool waiting)
+{
+    if (QThread::currentThread() != qApp->thread())
+        return;
+    static QPointer<QLabel> notice;
+    if (!waiting) {
+        if (notice)
+            notice->hide();
+        return;
+    }
+    if (!notice) {
+        notice = new QLabel(QStringLiteral("Reconectando ao servidor…"));
+        notice->setObjectName(QStringLiteral("AvisoReconexao"));
+        notice->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setStyleSheet(QStringLiteral("QLabel { background: #1F4E79; color: white; font-size: 14pt; "
+                                             "padding: 18px 36px; border: 2px solid white; }"));
+    }
+    if (!notice->isVisible()) {
+        notice->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            notice->move(screen->availableGeometry().center() - notice->rect().center());
+        notice->show();
+    }
+    // Painted between tries, while the event loop is held by the wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 void SetUpApplication(QApplication& app)
 {
@@ -28,4 +67,5 @@ void SetUpApplication(QApplication& app)
     else
         qWarning("Estilo Sapphire Kamri não carregado; seguindo com o estilo padrão.");
     InstallEnterAsTab(&app);
+    fb::setReconnectObserver(showReconnecting);
 }
