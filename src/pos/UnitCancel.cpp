@@ -1,5 +1,7 @@
 #include "pos/UnitCancel.h"
 
+#include "platform/firebird/LostCommit.h"
+
 #include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -156,77 +158,88 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
                             {QStringLiteral("CAIXA"), sale.caixa},
                             {QStringLiteral("TERMINAL"), sale.terminal}};
     CancellationResult result;
-    main.inTransaction([&](fb::Transaction& t) {
-        result = {};
-        // The sale row goes first: of two terminals cancelling the same sale
-        // only one finds it, and the other changes nothing.
-        const auto row = t.queryFirst(
-            QStringLiteral("select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
-                           "and TERMINAL = :TERMINAL"),
-            {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]});
-        const int deleted =
-            row ? t.execute(QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
-                                           "and TERMINAL = :TERMINAL"),
-                            {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]})
-                : 0;
-        if (deleted != 1)
-            throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
-        const Currency valor = row->at(0).toCurrency();
-        const QDate data = row->at(1).toDate();
+    const auto cancel = [&] {
+        main.inTransaction([&](fb::Transaction& t) {
+            result = {};
+            // The sale row goes first: of two terminals cancelling the same sale
+            // only one finds it, and the other changes nothing.
+            const auto row = t.queryFirst(
+                QStringLiteral("select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
+                               "and TERMINAL = :TERMINAL"),
+                {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]});
+            const int deleted =
+                row ? t.execute(QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
+                                               "and TERMINAL = :TERMINAL"),
+                                {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]})
+                    : 0;
+            if (deleted != 1)
+                throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
+            const Currency valor = row->at(0).toCurrency();
+            const QDate data = row->at(1).toDate();
 
-        // Both closes record the customer as typed on every stock row; the
-        // receivables are the fallback for a sale without stock rows.
-        auto customer = t.queryFirst(QStringLiteral("select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and "
-                                                    "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
-                                     key);
-        if (!customer)
-            customer = t.queryFirst(QStringLiteral("select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and "
-                                                   "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
-                                    key);
+            // Both closes record the customer as typed on every stock row; the
+            // receivables are the fallback for a sale without stock rows.
+            auto customer = t.queryFirst(QStringLiteral("select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and "
+                                                        "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
+                                         key);
+            if (!customer)
+                customer = t.queryFirst(QStringLiteral("select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and "
+                                                       "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
+                                        key);
 
-        t.execute(QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
-                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)"),
-                  {{QStringLiteral("DATA"), data},
-                   {QStringLiteral("USUARIO"), user.left(kLogUserLength)},
-                   {QStringLiteral("CUPOM"), cancellationLogText(sale)},
-                   {QStringLiteral("VALOR"), valor}});
+            t.execute(QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
+                                     "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)"),
+                      {{QStringLiteral("DATA"), data},
+                       {QStringLiteral("USUARIO"), user.left(kLogUserLength)},
+                       {QStringLiteral("CUPOM"), cancellationLogText(sale)},
+                       {QStringLiteral("VALOR"), valor}});
 
-        // Settled or not: the money of a cancelled sale never came in.
-        result.receivables = t.execute(
-            QStringLiteral("delete from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
-        // Exits, return entries, kit components and service-order parts alike.
-        result.stockRows = t.execute(
-            QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
+            // Settled or not: the money of a cancelled sale never came in.
+            result.receivables = t.execute(
+                QStringLiteral("delete from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
+            // Exits, return entries, kit components and service-order parts alike.
+            result.stockRows = t.execute(
+                QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
 
-        const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
-        for (const QString& historico : histories)
-            result.discountRows += t.execute(
-                QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
-                               "HISTORICO = :HISTORICO"),
-                {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
+            const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
+            for (const QString& historico : histories)
+                result.discountRows += t.execute(
+                    QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
+                                   "HISTORICO = :HISTORICO"),
+                    {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
 
-        // The points the sale earned go back, computed as the sale computed
-        // them: on FATURA.VALOR (the amount both closes earn points on), the
-        // walk-in customer 1 excluded. A total never goes below zero.
-        const int code = customer && !customer->at(0).isNull() ? customer->at(0).toInt() : 0;
-        if (code != 0 && code != 1) {
-            const auto company = t.queryFirst(QStringLiteral("select first 1 PONTOS from EMPRESA"));
-            const auto earned = pointsEarned(valor, company ? company->at(0).toDouble() : 0.0);
-            if (earned) {
-                const auto whole = t.queryFirst(QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), "
-                                                               "4)) from RDB$DATABASE"),
-                                                {{QStringLiteral("EARNED"), *earned}});
-                const std::int64_t points = whole ? whole->at(0).toLongLong() : 0;
-                if (points != 0 &&
-                    t.execute(QStringLiteral("update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) "
-                                             "where CODIGO = :CODIGO"),
-                              {{QStringLiteral("POINTS"), points}, {QStringLiteral("CODIGO"), code}}) > 0) {
-                    result.customer = code;
-                    result.pointsRemoved = points;
+            // The points the sale earned go back, computed as the sale computed
+            // them: on FATURA.VALOR (the amount both closes earn points on), the
+            // walk-in customer 1 excluded. A total never goes below zero.
+            const int code = customer && !customer->at(0).isNull() ? customer->at(0).toInt() : 0;
+            if (code != 0 && code != 1) {
+                const auto company = t.queryFirst(QStringLiteral("select first 1 PONTOS from EMPRESA"));
+                const auto earned = pointsEarned(valor, company ? company->at(0).toDouble() : 0.0);
+                if (earned) {
+                    const auto whole = t.queryFirst(QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), "
+                                                                   "4)) from RDB$DATABASE"),
+                                                    {{QStringLiteral("EARNED"), *earned}});
+                    const std::int64_t points = whole ? whole->at(0).toLongLong() : 0;
+                    if (points != 0 &&
+                        t.execute(QStringLiteral("update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) "
+                                                 "where CODIGO = :CODIGO"),
+                                  {{QStringLiteral("POINTS"), points}, {QStringLiteral("CODIGO"), code}}) > 0) {
+                        result.customer = code;
+                        result.pointsRemoved = points;
+                    }
                 }
             }
-        }
-    });
+        });
+    };
+    // A cancellation whose answer was lost is proved by its sale row being gone.
+    fb::writeConfirmingLostCommit(
+        main, cancel,
+        [&](fb::Connection& c) {
+            return !c.queryFirst(QStringLiteral("select first 1 1 from FATURA where ID = :ID"),
+                                 {{QStringLiteral("ID"), sale.id}})
+                        .has_value();
+        },
+        kCancellationOutcomeUnknown);
     return result;
 }
 
@@ -520,8 +533,12 @@ void TFormCancel::cancelSelected()
     } catch (const std::exception& e) {
         m_btCancelar->setEnabled(true);
         const auto* db = dynamic_cast<const fb::Error*>(&e);
-        error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") +
-              (db ? db->message() : QString::fromUtf8(e.what())));
+        if (db && db->commitOutcomeUnknown())
+            error(pos::kCancellationOutcomeUnknown);
+        else
+            error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") +
+                  (db ? db->message() : QString::fromUtf8(e.what())));
+        listByChoice();
         return;
     }
     m_btCancelar->setEnabled(true);

@@ -75,6 +75,10 @@ struct CancellationResult {
 // (another terminal cancelled it first); on any error nothing is changed.
 CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, const QString& user);
 
+// Said when a cancellation's commit lost its answer and the database could not be asked.
+inline const QString kCancellationOutcomeUnknown = QStringLiteral(
+    "Não foi possível confirmar se o cancelamento foi gravado; verifique a lista de vendas antes de cancelar de novo.");
+
 } // namespace pos
 
 // ".: Cancela Vendas :.": lists a terminal's sales, shows one's items and

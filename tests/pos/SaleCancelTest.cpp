@@ -445,3 +445,35 @@ TEST(CancelWindows, TheRibbonsWindowNamesAreRegistered)
 }
 
 } // namespace
+
+namespace {
+
+// The engine committed the cancellation and its answer was lost: the sale row
+// being gone proves it; when the database cannot be asked the error says so.
+TEST_F(SaleCancel, ACancellationWhoseAnswerWasLostIsLookedForBeforeItIsReported)
+{
+    const QString database = db.database();
+    for (const bool askable : {true, false}) {
+        SCOPED_TRACE(askable ? "found" : "cannot be asked");
+        db.execute(QStringLiteral("DELETE FROM FATURA"));
+        pos::writeConcludedSale(db, quickSale(5, 42, 2));
+        db.setCommitFault([&, askable] {
+            if (!askable)
+                db.setDatabase(database + QStringLiteral(".sumiu"));
+            throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+        });
+        try {
+            const pos::CancellationResult r = pos::cancelSale(db, saleRow(50042, 5, 2), QStringLiteral("GERENTE"));
+            EXPECT_TRUE(askable);
+            EXPECT_EQ(r.receivables, 2) << "what the commit did is what it reports";
+        } catch (const fb::Error& e) {
+            EXPECT_FALSE(askable) << e.message().toStdString();
+            EXPECT_TRUE(e.commitOutcomeUnknown());
+            EXPECT_TRUE(e.message().startsWith(pos::kCancellationOutcomeUnknown)) << e.message().toStdString();
+        }
+        db.setDatabase(database);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 0) << "the engine did cancel it";
+    }
+}
+
+} // namespace
