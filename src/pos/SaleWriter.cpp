@@ -405,7 +405,11 @@ void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
 
 void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
 {
-    t.execute(QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO"),
+    // Written only when it changes: every terminal's cash sales name the same
+    // walk-in customer, and a write of the same date would make them queue
+    // and conflict on that one row all day.
+    t.execute(QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
+                             "and ULTCOMPRA is distinct from :ULTCOMPRA"),
               {{QStringLiteral("ULTCOMPRA"), date}, {QStringLiteral("CODIGO"), customer}});
 }
 

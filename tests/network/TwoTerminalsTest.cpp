@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -207,6 +208,133 @@ TEST_F(TwoTerminals, WritingAtOnceThroughTheServerLosesAndDuplicatesNothing)
         EXPECT_EQ(scalar(local, QStringLiteral("SELECT NUMEDADOR FROM CONTCAIXA")), kWritesPerTerminal)
             << "terminal " << t.number;
     }
+}
+
+// Runs the test server script on the server this test run started.
+void restartServer()
+{
+    for (const char* action : {"stop", "start"}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("bash"), {env("VENDIRO_FB_SERVER_SCRIPT"), QString::fromLatin1(action),
+                                         env("VENDIRO_FB_SERVER_DIR")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+}
+
+struct SaleReport {
+    qint64 at = 0; // the terminal's own clock, in milliseconds
+    QString outcome;
+    std::int64_t nota = 0;
+};
+
+// Lets the terminals sell for a while, keeping their pipes drained.
+void sellFor(Terminal* terminals, int count, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        for (int i = 0; i < count; ++i) {
+            terminals[i].process->waitForReadyRead(20);
+            terminals[i].output += terminals[i].process->readAllStandardOutput();
+        }
+    }
+}
+
+std::vector<SaleReport> reports(const QByteArray& output, qsizetype from = 0)
+{
+    std::vector<SaleReport> out;
+    for (const QByteArray& line : output.mid(from).split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(' ');
+        if (f.size() == 3 && (f[1] == "concluded" || f[1] == "failed" || f[1] == "unknown"))
+            out.push_back({f[0].toLongLong(), QString::fromLatin1(f[1]), f[2].toLongLong()});
+    }
+    return out;
+}
+
+// Two terminals sell while the server is stopped and started twice: every sale
+// a terminal called concluded is stored, every one it called failed is not,
+// and both go on selling after each restart without being restarted.
+TEST_F(TwoTerminals, SellingThroughTwoServerRestartsEverySaleIsWhereItsTerminalSaidItIs)
+{
+    const QString seller = env("VENDIRO_SELLER_DRIVER");
+    ASSERT_TRUE(QFile::exists(seller)) << "VENDIRO_SELLER_DRIVER does not name the selling terminal";
+    Terminal terminals[2];
+    for (int i = 0; i < 2; ++i) {
+        Terminal& t = terminals[i];
+        t.number = i + 1;
+        t.base = prepareBase(i + 1);
+        t.process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP"})
+            environment.remove(QString::fromLatin1(name));
+        t.process->setProcessEnvironment(environment);
+        t.process->start(seller, {QStringLiteral("--base"), t.base, QStringLiteral("--terminal"),
+                                  QString::number(t.number), QStringLiteral("--server"), serverAddress(),
+                                  QStringLiteral("--password"), password()});
+    }
+    for (Terminal& t : terminals)
+        ASSERT_TRUE(waitReady(t)) << describe(t).toStdString();
+    m_main.disconnect();
+
+    sellFor(terminals, 2, 1500);
+    qsizetype afterRestart[2][2];
+    for (int restart = 0; restart < 2; ++restart) {
+        restartServer();
+        for (int i = 0; i < 2; ++i)
+            afterRestart[restart][i] = terminals[i].output.size();
+        sellFor(terminals, 2, 2500);
+    }
+    for (Terminal& t : terminals) {
+        t.process->write("stop\n");
+        t.process->waitForBytesWritten(-1);
+    }
+    for (Terminal& t : terminals) {
+        while (!t.process->waitForFinished(50))
+            t.output += t.process->readAllStandardOutput();
+        t.output += t.process->readAllStandardOutput();
+        ASSERT_EQ(t.process->exitCode(), 0) << describe(t).toStdString();
+    }
+
+    int attempted = 0, concluded = 0, failed = 0, unknown = 0, found = 0;
+    for (Terminal& t : terminals) {
+        std::set<std::int64_t> seen;
+        qint64 last = 0, longestWait = 0;
+        for (const SaleReport& r : reports(t.output)) {
+            ++attempted;
+            EXPECT_TRUE(seen.insert(r.nota).second) << "sale " << r.nota << " reported twice";
+            const bool stored = scalar(m_main,
+                                       QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE NOTA = :N AND CAIXA = 1 "
+                                                      "AND TERMINAL = :T"),
+                                       {{QStringLiteral("N"), r.nota}, {QStringLiteral("T"), t.number}}) == 1;
+            found += stored;
+            if (r.outcome == QLatin1String("concluded")) {
+                ++concluded;
+                EXPECT_TRUE(stored) << "terminal " << t.number << " said sale " << r.nota << " was concluded";
+                longestWait = std::max(longestWait, r.at - last);
+                last = r.at;
+            } else if (r.outcome == QLatin1String("failed")) {
+                ++failed;
+                EXPECT_FALSE(stored) << "terminal " << t.number << " said sale " << r.nota << " failed";
+            } else {
+                ++unknown;
+            }
+        }
+        for (int restart = 0; restart < 2; ++restart) {
+            int sold = 0;
+            for (const SaleReport& r : reports(t.output, afterRestart[restart][t.number - 1]))
+                sold += r.outcome == QLatin1String("concluded");
+            EXPECT_GT(sold, 0) << "terminal " << t.number << " sold nothing after restart " << restart + 1;
+        }
+        std::cout << "terminal " << t.number << ": longest wait between two concluded sales " << longestWait
+                  << " ms" << std::endl
+                  << t.process->readAllStandardError().constData();
+    }
+    std::cout << attempted << " sales attempted, " << concluded << " reported concluded, " << failed
+              << " reported failed, " << unknown << " reported unknown, " << found << " found in the database"
+              << std::endl;
+    EXPECT_GT(concluded, 0);
 }
 
 } // namespace

@@ -606,7 +606,10 @@ void Connection::connect()
             d->lost = false;
             return;
         } catch (const Error& e) {
-            if (!(e.isUnreachable() || e.isConnectionLost()) || deadline.hasExpired())
+            // A server that has just started may fail logins for a moment
+            // ("Error occurred during login") before its security database is open.
+            const bool starting = e.hasCode(isc_login_error);
+            if (!(e.isUnreachable() || e.isConnectionLost() || starting) || deadline.hasExpired())
                 throw;
         }
         if (observer)
