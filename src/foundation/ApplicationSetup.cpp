@@ -2,6 +2,8 @@
 
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/ModalReturn.h"
+#include "platform/widgets/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,5 +69,7 @@ void SetUpApplication(QApplication& app)
     else
         qWarning("Estilo Sapphire Kamri não carregado; seguindo com o estilo padrão.");
     InstallEnterAsTab(&app);
+    InstallSelectOnFocus(&app);
+    InstallModalReturn(&app);
     fb::setReconnectObserver(showReconnecting);
 }
