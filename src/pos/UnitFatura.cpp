@@ -777,6 +777,14 @@ void TFormFatura::message(const QString& text)
     ShowMessageDialog(text, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
 }
 
+void TFormFatura::backTo(QLineEdit* field)
+{
+    // The refused text stays for the operator to see, selected, so that what is
+    // typed or scanned next replaces it instead of joining it.
+    field->setFocus();
+    field->selectAll();
+}
+
 void TFormFatura::setCode(const QString& code)
 {
     m_settingCode = true;
@@ -907,7 +915,7 @@ void TFormFatura::edit1Return()
     hideSearch();
     if (OpenCashNumber == 0) {
         message(kClosedRegister);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     Edit2->setFocus();
@@ -950,7 +958,7 @@ void TFormFatura::resolveCode()
 {
     if (OpenCashNumber == 0) {
         message(kClosedRegister);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     const QString typed = Edit1->text().trimmed();
@@ -966,8 +974,7 @@ void TFormFatura::resolveCode()
             return;
         case itemcode::Kind::Invalid:
             message(entry.error);
-            Edit1->setFocus();
-            Edit1->selectAll();
+            backTo(Edit1);
             return;
         case itemcode::Kind::Order:
             SpeedButton14->click();
@@ -1003,7 +1010,7 @@ void TFormFatura::resolveCode()
         }
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
-        Edit1->setFocus();
+        backTo(Edit1);
     }
 }
 
@@ -1061,7 +1068,7 @@ void TFormFatura::applyProductLabel(const QString& text)
     Edit3->setText(money2(price));
     if (!line.quantity) {
         message(line.error);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     Edit2->setText(formatNumber(QStringLiteral("#0.000"), *line.quantity));
@@ -1074,7 +1081,7 @@ void TFormFatura::applyCompanyLabel(const itemcode::ScaleLabel& label)
     if (!product) {
         // The cut code stays for the operator to see; a label of an unknown product sells nothing.
         setCode(label.productCode);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     // Labels are priced by the scale from the first table.
@@ -1101,7 +1108,7 @@ void TFormFatura::resolveReturn(const itemcode::Entry& entry)
     m_confirmedReturn.clear();
     if (!ConfirmRestrictedOperation(m_main, 0, /*masterOnly=*/true, this)) {
         message(kNotAuthorized);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     const auto product = itemlookup::findProductByCode(m_main, entry.code);
@@ -1137,7 +1144,7 @@ void TFormFatura::askUnregisteredProduct(const QString& code, const QString& qua
         Edit2->setText(quantity);
     if (ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
     // The code stays in Edit1; the panel gives the line its name and price.
@@ -1196,7 +1203,7 @@ void TFormFatura::addItemClick()
     std::optional<Currency> price = serviceOrder ? std::optional<Currency>(Currency()) : Currency::parse(Edit3->text());
     if (!price) {
         message(QStringLiteral("Valor inválido: ") + Edit3->text());
-        Edit3->setFocus();
+        backTo(Edit3);
         return;
     }
     if (!serviceOrder && price->roundedToCents().isZero()) {
@@ -1211,7 +1218,7 @@ void TFormFatura::addItemClick()
     }
     if (price->isNegative()) {
         message(QStringLiteral("Valor negativo não é aceito: ") + Edit3->text());
-        Edit3->setFocus();
+        backTo(Edit3);
         return;
     }
     m_pages->setCurrentIndex(0);
@@ -1226,19 +1233,19 @@ void TFormFatura::addItemClick()
         const auto q = Currency::parse(quantityText);
         if (!q || q->isNegative()) {
             message(QStringLiteral("Quantidade inválida: ") + quantityText);
-            Edit2->setFocus();
+            backTo(Edit2);
             return;
         }
         if (!pos::quantityWithinLimit(*q)) {
             message(QStringLiteral("   erro na quantiidade    -->") + quantityText);
-            Edit2->setFocus();
+            backTo(Edit2);
             return;
         }
         quantity = *q;
     }
     if (returned && code.compare(m_confirmedReturn, Qt::CaseInsensitive) != 0) {
         message(kNotAuthorized);
-        Edit1->setFocus();
+        backTo(Edit1);
         return;
     }
 
@@ -1254,12 +1261,15 @@ void TFormFatura::addItemClick()
                 if (l.Codigo == product->codigo)
                     inSale += l.Quantidade;
             if (itemlookup::stockBalance(m_main, product->codigo) < inSale + quantity) {
+                // The fields keep the refused line; the next code is typed over it.
                 message(kNoStock);
+                backTo(Edit1);
                 return;
             }
         }
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        backTo(Edit1);
         return;
     }
     if (quantity.isZero() && !serviceOrder) {
@@ -1720,8 +1730,11 @@ void TFormFatura::closeSale(CloseKind kind)
     const pos::HandOffStep step = pos::checkHandOff(facts);
     if (step != pos::HandOffStep::Go)
         message(pos::handOffMessage(step));
-    if (pos::endsWithoutReset(step))
+    if (pos::endsWithoutReset(step)) {
+        // Whatever field F3 or F11 was pressed in, the sale goes on from the code.
+        Edit1->setFocus();
         return;
+    }
     if (step == pos::HandOffStep::PendingCode)
         Edit1->setFocus();
     if (step == pos::HandOffStep::EmptySale) {
@@ -1999,7 +2012,11 @@ void TFormFatura::buildCommands()
     connect(Edit7, &QLineEdit::textChanged, this, &TFormFatura::priceLookUpChanged);
     connect(Edit7, &QLineEdit::returnPressed, this, [this] { BtFechar6->setFocus(); });
     for (QPushButton* b : {BtFechar6, close6})
-        connect(b, &QPushButton::clicked, Panel6, &QWidget::hide);
+        connect(b, &QPushButton::clicked, this, [this] {
+            Panel6->hide();
+            // Back to the code, where the next item is typed or scanned.
+            Edit1->setFocus();
+        });
 }
 
 void TFormFatura::refreshCommandButtons()
@@ -2184,6 +2201,7 @@ void TFormFatura::productSearch()
     const QString picked = pickWith<TFormLcPro>(m_main, this);
     if (OpenCashNumber == 0) {
         message(kClosedRegister);
+        Edit1->setFocus();
         return;
     }
     if (picked.isEmpty())

@@ -211,6 +211,7 @@ private:
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
     void message(const QString& text);
+    void backTo(QLineEdit* field); // after a refusal: the field, its text selected
     static QString quantityPrefix(const QString& typed);
 
     // ---- Quantity field -------------------------------------------------------
