@@ -422,8 +422,13 @@ void TFormAbrFec::reabrir()
         error = dbError ? dbError->message() : QString::fromUtf8(e.what());
     }
 
+    // Enter in the field and "Confirmar" both end on "VOLTAR", the next step;
+    // Qt would otherwise pass the focus of the disabled field to "&Abrir Novo caixa".
+    const bool focusHere = focusWidget() == m_reabrirNumero || focusWidget() == m_btConfirmarReabrir;
     m_reabrirNumero->setEnabled(false);
     m_btConfirmarReabrir->setEnabled(false);
+    if (focusHere)
+        m_btVoltar->setFocus();
     readRegister();
     showRegister();
     if (outcome == Outcome::AlreadyOpen)
