@@ -146,18 +146,17 @@ protected:
         product(4, "000500", "PICANHA KG", "39,99", "KG", "", "S", "0");
         product(5, "000321", "BRINDE DA CASA", "0", "UN", "", "N", "0");
         product(6, "000900", "PISO CERAMICO", "30,00", "CX", "", "N", "2,5");
-        for (const auto& [cd, bx, nome] : {std::tuple{1, "S", "DINHEIRO"}, std::tuple{2, "S", "CARTAO DEBITO"},
-                                           std::tuple{4, "N", "CARNE"}})
+        // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
+        for (const auto& [cd, bx, nome] : {std::tuple{2, "S", "CARTAO DEBITO"}, std::tuple{4, "N", "CARNE"}})
             main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
                          {{QStringLiteral("I"), cd},
                           {QStringLiteral("C"), cd},
                           {QStringLiteral("B"), QString::fromLatin1(bx)},
                           {QStringLiteral("N"), QString::fromLatin1(nome)}});
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                    "VALUES (1, 1, 'CONSUMIDOR', 'N', 0)"));
+        main.execute(QStringLiteral("UPDATE CLIENTES SET BLOQUEADO = 'N', LIMITE = 0 WHERE CODIGO = 1"));
         // 100,00 of limit with 60,00 open: 40,00 left.
         main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                    "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', 100)"));
+                                    "VALUES (GEN_ID(CLIENTES, 1), 7, 'JOAQUINA DAS DORES', 'N', 100)"));
         main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'CARLOS')"));
