@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -255,3 +257,51 @@ TEST(CurrencyScaled, ScaledRoundTripIsExactFromFourDecimalsAndRoundsBelow)
 }
 
 } // namespace
+
+// Nothing wraps: at the edges of the range every operation either gives the
+// exact figure or refuses with CurrencyOverflow.
+TEST(CurrencyRange, OperationsAtTheLimitsGiveTheFigureOrRefuse)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const Currency max = Currency::fromRaw(kMax);
+    const Currency min = Currency::fromRaw(kMin);
+    const Currency one = Currency::fromRaw(1);
+    const struct {
+        const char* name;
+        std::function<Currency()> op;
+        std::optional<std::int64_t> raw; // nothing: refused
+    } cases[] = {
+        {"a billion times ten million", [] { return Currency::fromUnits(1000000000) * Currency::fromUnits(10000000); },
+         std::nullopt},
+        {"largest plus smallest step", [&] { return max + one; }, std::nullopt},
+        {"largest minus smallest step", [&] { return max - one; }, kMax - 1},
+        {"smallest minus a step", [&] { return min - one; }, std::nullopt},
+        {"negating the smallest", [&] { return -min; }, std::nullopt},
+        {"negating the largest", [&] { return -max; }, -kMax},
+        {"adding in place past the top", [&] { Currency c = max; c += one; return c; }, std::nullopt},
+        {"taking in place past the bottom", [&] { Currency c = min; c -= one; return c; }, std::nullopt},
+        {"whole units past the range", [] { return Currency::fromUnits(kMax / 10000 + 1); }, std::nullopt},
+        {"whole units at the top", [] { return Currency::fromUnits(kMax / 10000); }, kMax / 10000 * 10000},
+        {"cents past the range", [] { return Currency::fromCents(kMax / 100 + 1); }, std::nullopt},
+        {"times a count past the range", [&] { return Currency::fromUnits(1000000000000) * std::int64_t(10000); },
+         std::nullopt},
+        {"a product that fits after rounding", [&] { return max * Currency::fromUnits(1); }, kMax},
+        {"a database numeric of six decimals", [] { return Currency::fromScaled(kMax, 6); }, kMax / 100},
+        {"a database numeric of no decimals", [] { return Currency::fromScaled(kMax, 0); }, std::nullopt},
+        {"the largest rounded to cents", [&] { return max.roundedToCents(); }, kMax / 100 * 100},
+        {"the smallest rounded to cents", [&] { return min.roundedToCents(); }, kMin / 100 * 100},
+        {"a big figure rounded to cents", [&] { return Currency::fromRaw(kMax - 10000).roundedToCents(); },
+         (kMax - 10000) / 100 * 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.raw) {
+            EXPECT_EQ(c.op().raw(), *c.raw);
+        } else {
+            EXPECT_THROW(c.op(), CurrencyOverflow);
+        }
+    }
+    EXPECT_THROW(max.toScaled(6), CurrencyOverflow);
+    EXPECT_EQ(max.toScaled(2), kMax / 100);
+}

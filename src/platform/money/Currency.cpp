@@ -28,18 +28,25 @@ __int128 divRound(__int128 num, __int128 den)
 
 } // namespace
 
+std::int64_t Currency::narrow(__int128 value)
+{
+    if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min())
+        throw CurrencyOverflow();
+    return std::int64_t(value);
+}
+
 Currency Currency::fromScaled(std::int64_t value, int scale)
 {
     if (scale <= 4)
-        return Currency(value * pow10(4 - scale));
-    return Currency(std::int64_t(divRound(value, pow10(scale - 4))));
+        return Currency(checkedMul(value, pow10(4 - scale)));
+    return Currency(narrow(divRound(value, pow10(scale - 4))));
 }
 
 std::int64_t Currency::toScaled(int scale) const
 {
     if (scale >= 4)
-        return m_raw * pow10(scale - 4);
-    return std::int64_t(divRound(m_raw, pow10(4 - scale)));
+        return checkedMul(m_raw, pow10(scale - 4));
+    return narrow(divRound(m_raw, pow10(4 - scale)));
 }
 
 Currency Currency::roundedTo(int decimals) const
@@ -47,12 +54,12 @@ Currency Currency::roundedTo(int decimals) const
     if (decimals >= 4)
         return *this;
     const std::int64_t step = pow10(4 - decimals);
-    return Currency(std::int64_t(divRound(m_raw, step)) * step);
+    return Currency(narrow(divRound(m_raw, step) * step));
 }
 
 Currency Currency::operator*(Currency o) const
 {
-    return Currency(std::int64_t(divRound(__int128(m_raw) * o.m_raw, Scale)));
+    return Currency(narrow(divRound(__int128(m_raw) * o.m_raw, Scale)));
 }
 
 std::optional<Currency> Currency::parse(const QString& input)

@@ -5,10 +5,19 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// An amount that does not fit the currency's range. Its text is the one the
+// operator sees when a sale or a report refuses such a figure.
+class CurrencyOverflow : public std::overflow_error {
+public:
+    CurrencyOverflow() : std::overflow_error("Valor fora do limite aceito pelo sistema.") {}
+};
 
 // Fixed-point amount with four decimals (value × 10 000 in a signed 64-bit
 // integer), the store's one type for prices, amounts and quantities.
 // Arithmetic is exact; rounding happens only where a caller asks for it.
+// Nothing wraps: an operation whose result does not fit raises CurrencyOverflow.
 class Currency {
 public:
     static constexpr std::int64_t Scale = 10000;
@@ -16,8 +25,8 @@ public:
     constexpr Currency() = default;
 
     static constexpr Currency fromRaw(std::int64_t raw) { return Currency(raw); }
-    static constexpr Currency fromUnits(std::int64_t units) { return Currency(units * Scale); }
-    static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
+    static constexpr Currency fromUnits(std::int64_t units) { return Currency(checkedMul(units, Scale)); }
+    static constexpr Currency fromCents(std::int64_t cents) { return Currency(checkedMul(cents, 100)); }
     // A decimal held as an integer with `scale` decimals (as a database NUMERIC
     // arrives). More than four decimals are rounded half away from zero.
     static Currency fromScaled(std::int64_t value, int scale);
@@ -43,19 +52,41 @@ public:
     bool isZero() const { return m_raw == 0; }
     bool isNegative() const { return m_raw < 0; }
 
-    constexpr Currency operator-() const { return Currency(-m_raw); }
-    constexpr Currency operator+(Currency o) const { return Currency(m_raw + o.m_raw); }
-    constexpr Currency operator-(Currency o) const { return Currency(m_raw - o.m_raw); }
-    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    constexpr Currency operator-() const { return Currency(checkedSub(0, m_raw)); }
+    constexpr Currency operator+(Currency o) const { return Currency(checkedAdd(m_raw, o.m_raw)); }
+    constexpr Currency operator-(Currency o) const { return Currency(checkedSub(m_raw, o.m_raw)); }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
     // Product of two fixed-point values (price × quantity), rounded half away
     // from zero to four decimals.
     Currency operator*(Currency o) const;
-    Currency operator*(std::int64_t n) const { return Currency(m_raw * n); }
+    Currency operator*(std::int64_t n) const { return Currency(checkedMul(m_raw, n)); }
 
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
     constexpr explicit Currency(std::int64_t raw) : m_raw(raw) {}
+    static constexpr std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throw CurrencyOverflow();
+        return r;
+    }
+    static constexpr std::int64_t checkedSub(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throw CurrencyOverflow();
+        return r;
+    }
+    static constexpr std::int64_t checkedMul(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throw CurrencyOverflow();
+        return r;
+    }
+    static std::int64_t narrow(__int128 value);
     std::int64_t m_raw = 0;
 };
