@@ -1,4 +1,5 @@
 #include "pos/CreditSaleWriter.h"
+#include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
 
@@ -39,15 +40,6 @@ void tagRowsOfLine(std::vector<StockRow>& rows, const ServiceOrderDetail* order,
         if (!service)
             tagRow(rows[i], tag);
     }
-}
-
-QHash<int, QString> paymentFormSettlement(fb::Transaction& t)
-{
-    QHash<int, QString> settles; // FORMAPAGA.CD -> BX
-    for (const fb::Row& f : t.query(QStringLiteral("SELECT CD, BX FROM FORMAPAGA ORDER BY ID")))
-        if (!f.at(0).isNull() && !settles.contains(f.at(0).toInt()))
-            settles.insert(f.at(0).toInt(), f.at(1).toString().trimmed());
-    return settles;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money/Currency.h"
+#include "pos/PaymentForms.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,6 @@
 namespace pos {
 
 // ---- Payment forms ------------------------------------------------------------
-
-// A FORMAPAGA row as the quick close lists it.
-struct PaymentFormRow {
-    int cd = 0;
-    QString bx;   // "S" settles at once; anything else leaves an open receivable
-    QString nome;
-
-    bool settlesAtOnce() const { return bx.trimmed() == QLatin1String("S"); }
-};
 
 // The drop-down item of a payment form: the code in two digits, the BX flag in
 // one character and " - " + the name ("01S - DINHEIRO"). A form whose code

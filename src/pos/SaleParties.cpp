@@ -3,6 +3,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemCode.h"
+#include "pos/PaymentForms.h"
 
 #include <limits>
 
@@ -22,9 +23,9 @@ std::optional<int> codeOf(const QString& text)
 
 namespace {
 
-std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
+std::optional<Party> first(fb::Connection& db, const QString& sql, const fb::Params& params)
 {
-    const auto row = db.queryFirst(sql, {{QStringLiteral("C"), code}});
+    const auto row = db.queryFirst(sql, params);
     if (!row || row->at(0).isNull())
         return std::nullopt;
     Party p;
@@ -33,6 +34,18 @@ std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
     if (row->size() > 2)
         p.limit = row->at(2).toCurrency();
     return p;
+}
+
+std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
+{
+    return first(db, sql, fb::Params{{QStringLiteral("C"), code}});
+}
+
+std::optional<Party> formParty(const std::optional<pos::PaymentFormRow>& f)
+{
+    if (!f)
+        return std::nullopt;
+    return Party{QString::number(f->cd), f->nome, Currency()};
 }
 
 } // namespace
@@ -49,7 +62,22 @@ std::optional<Party> findSeller(fb::Connection& db, int code)
 
 std::optional<Party> findPaymentForm(fb::Connection& db, int code)
 {
-    return first(db, QStringLiteral("SELECT FIRST 1 CD, NOME FROM FORMAPAGA WHERE CD = :C"), code);
+    return formParty(pos::paymentForm(db, code));
+}
+
+std::optional<Party> firstCustomer(fb::Connection& db)
+{
+    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"), fb::Params{});
+}
+
+std::optional<Party> firstSeller(fb::Connection& db)
+{
+    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO"), fb::Params{});
+}
+
+std::optional<Party> firstPaymentForm(fb::Connection& db)
+{
+    return formParty(pos::firstPaymentForm(db));
 }
 
 std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)

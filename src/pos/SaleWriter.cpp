@@ -1,4 +1,5 @@
 #include "pos/SaleWriter.h"
+#include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
 
@@ -458,10 +459,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
     const QString name = sale.customerName.left(kNameLength);
 
     // 1. One receivable per payment line with something left after the change.
-    QHash<int, QString> settles; // FORMAPAGA.CD -> BX
-    for (const fb::Row& f : t.query(QStringLiteral("SELECT CD, BX FROM FORMAPAGA")))
-        if (!f.at(0).isNull() && !settles.contains(f.at(0).toInt()))
-            settles.insert(f.at(0).toInt(), f.at(1).toString().trimmed());
+    const QHash<int, QString> settles = paymentFormSettlement(t);
     for (const SalePayment& p : sale.payments) {
         if (p.net <= Currency())
             continue;

@@ -16,6 +16,7 @@
 #include "platform/widgets/RoundedCorners.h"
 #include "pos/ItemLookup.h"
 #include "pos/QuantityEntry.h"
+#include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitBuscaFpagto.h"
@@ -661,21 +662,19 @@ void TFormFatura::zerarClick()
 
 void TFormFatura::loadSaleDefaults()
 {
-    const auto first = [this](const QString& sql, QLineEdit* code, QLabel* name, const QString& defaultCode,
-                              const QString& defaultName) {
-        const auto row = m_main.queryFirst(sql);
-        code->setText(row ? row->at(0).toString() : defaultCode);
-        name->setText(row ? row->at(1).toString() : defaultName);
+    const auto show = [](const std::optional<parties::Party>& p, QLineEdit* code, QLabel* name,
+                         const QString& defaultCode, const QString& defaultName) {
+        code->setText(p ? p->code : defaultCode);
+        name->setText(p ? p->name : defaultName);
     };
     try {
-        first(QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"), Cliente, NomeCliente,
-              QStringLiteral("01"), QStringLiteral("VENDA CONSUMIDOR"));
+        show(parties::firstCustomer(m_main), Cliente, NomeCliente, QStringLiteral("01"),
+             QStringLiteral("VENDA CONSUMIDOR"));
         Label25->setText(QStringLiteral("0"));
         if (Vendedor->text().isEmpty()) {
-            first(QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO"), Vendedor, NomeVendedor,
-                  QStringLiteral("01"), QStringLiteral("LOJA"));
-            first(QStringLiteral("SELECT FIRST 1 CD, NOME FROM FORMAPAGA ORDER BY CD"), fpagto, Nomefpagto,
-                  kCashPaymentForm, QStringLiteral("DINHEIRO"));
+            show(parties::firstSeller(m_main), Vendedor, NomeVendedor, QStringLiteral("01"), QStringLiteral("LOJA"));
+            show(parties::firstPaymentForm(m_main), fpagto, Nomefpagto, kCashPaymentForm,
+                 QStringLiteral("DINHEIRO"));
         }
     } catch (const std::exception& e) {
         ShowMessageDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão: ") +
@@ -1712,9 +1711,8 @@ void TFormFatura::closeSale(CloseKind kind)
         facts.customerLimit = m_customerLimit;
         facts.availableCredit = m_availableCredit;
         facts.paymentForm = parties::codeOf(fpagto->text()).value_or(1);
-        if (const auto bx = m_main.queryFirst(QStringLiteral("SELECT BX FROM FORMAPAGA WHERE CD = :CD"),
-                                              {{QStringLiteral("CD"), facts.paymentForm}}))
-            facts.paymentSettles = bx->at(0).toString().trimmed();
+        if (const auto form = pos::paymentForm(m_main, facts.paymentForm))
+            facts.paymentSettles = form->bx.trimmed();
         // What the customer will pay, from the lines themselves, never read back from a label.
         amount = saleNetTotal();
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "pos/UnitFecDiaPag.h"
+#include "pos/PaymentForms.h"
 #include "pos/SaleWriter.h"
 
 #include "foundation/AppPaths.h"
@@ -276,11 +277,8 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWid
     resize(380, 280);
 
     try {
-        m_main.forEach(QStringLiteral("select CD, NOME from FORMAPAGA order by CD"), {}, [this](const fb::Row& r) {
-            m_forma->addItem(QStringLiteral("%1 %2")
-                                 .arg(r.at(0).toInt(), 2, 10, QLatin1Char('0'))
-                                 .arg(r.at(1).toString()));
-        });
+        for (const pos::PaymentFormRow& f : pos::paymentForms(m_main))
+            m_forma->addItem(QStringLiteral("%1 %2").arg(f.cd, 2, 10, QLatin1Char('0')).arg(f.nome));
     } catch (const fb::Error& e) {
         ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
     }

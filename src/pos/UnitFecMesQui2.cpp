@@ -1,4 +1,5 @@
 #include "pos/UnitFecMesQui2.h"
+#include "pos/PaymentForms.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -55,15 +56,11 @@ TFormFecMesQui2::TFormFecMesQui2(fb::Connection& main, fb::Connection& local)
 
     for (int i = 0; i < 7; ++i)
         m_titles << QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-    main.forEach(QStringLiteral("select CD, NOME from FORMAPAGA order by CD"), {}, [this](const fb::Row& row) {
-        if (row.at(0).isNull())
-            return;
-        const int cd = row.at(0).toInt();
-        if (cd >= 1 && cd <= 7)
-            m_titles[cd - 1] = QStringLiteral("%1 %2")
-                                   .arg(cd, 2, 10, QLatin1Char('0'))
-                                   .arg(row.at(1).toString().trimmed().left(9));
-    });
+    for (const pos::PaymentFormRow& f : pos::paymentForms(main))
+        if (f.cd >= 1 && f.cd <= 7)
+            m_titles[f.cd - 1] = QStringLiteral("%1 %2")
+                                     .arg(f.cd, 2, 10, QLatin1Char('0'))
+                                     .arg(f.nome.trimmed().left(9));
     m_titles << QStringLiteral("OUTROS");
 
     const QColor white(Qt::white);

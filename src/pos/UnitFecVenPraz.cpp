@@ -1,4 +1,5 @@
 #include "pos/UnitFecVenPraz.h"
+#include "pos/PaymentForms.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
@@ -425,10 +426,8 @@ void TFormFecVenPraz::formCreate()
         CheckBox1->setChecked(ReadSettingLine(imptitulo, 0) == QLatin1String("S"));
 
     try {
-        for (const fb::Row& r : m_main.query(QStringLiteral("SELECT CD, NOME FROM FORMAPAGA ORDER BY CD"))) {
-            if (r.at(0).isNull())
-                continue;
-            const QString item = twoDigits(r.at(0).toInt()) + u'-' + r.at(1).toString();
+        for (const pos::PaymentFormRow& f : pos::paymentForms(m_main)) {
+            const QString item = twoDigits(f.cd) + u'-' + f.nome;
             ComboBox3->addItem(item);
             ComboBox4->addItem(item);
         }
@@ -982,9 +981,7 @@ void TFormFecVenPraz::confirm()
     try {
         customer = findCreditCustomer(m_main, Edit24->text());
         customerRow = customer ? pos::OpenCustomerRow(m_main, customer->codigo) : std::nullopt;
-        for (const fb::Row& r : m_main.query(QStringLiteral("SELECT CD, BX, NOME FROM FORMAPAGA ORDER BY CD")))
-            if (!r.at(0).isNull())
-                forms.push_back({r.at(0).toInt(), r.at(1).toString(), r.at(2).toString()});
+        forms = pos::paymentForms(m_main);
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
         return;

@@ -66,15 +66,6 @@ bool leavesField(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-std::vector<PaymentFormRow> readPaymentForms(fb::Connection& main)
-{
-    std::vector<PaymentFormRow> rows;
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT CD, BX, NOME FROM FORMAPAGA ORDER BY CD")))
-        if (!r.at(0).isNull())
-            rows.push_back({r.at(0).toInt(), r.at(1).toString(), r.at(2).toString()});
-    return rows;
-}
-
 // The sale's payment form as a whole number; 1 when the field holds none.
 int saleFormCode(const QString& text)
 {
@@ -234,7 +225,7 @@ void TFormVenRapida::formShow()
 
     std::vector<PaymentFormRow> rows;
     try {
-        rows = readPaymentForms(m_main);
+        rows = paymentForms(m_main);
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao ler as formas de pagamento: ") + QString::fromUtf8(e.what()));
     }
@@ -555,7 +546,7 @@ void TFormVenRapida::conclude()
             if (const auto party = parties::findCustomer(m_main, *customerCode))
                 available = availableCredit(party->limit, parties::creditReceivables(m_main, *customerCode));
         }
-        forms = readPaymentForms(m_main);
+        forms = paymentForms(m_main);
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
         return;
