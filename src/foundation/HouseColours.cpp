@@ -1,4 +1,5 @@
 #include "foundation/HouseColours.h"
+#include "foundation/Company.h"
 
 #include "foundation/Login.h"
 #include "platform/widgets/RoundedCorners.h"
@@ -94,20 +95,18 @@ QString windowsColorText(const QColor& color)
 HouseColours readHouseColours(fb::Connection& db)
 {
     HouseColours colours = HouseColours::defaults();
-    const auto row = db.queryFirst(
-        QStringLiteral("select first 1 CORBORDA, CORFUNDO, CORTITULO, CORMENU from EMPRESA"));
+    const auto row = readCompany(db);
     if (!row)
         return colours;
-    const QString panel = (*row)[QStringLiteral("CORBORDA")].toString().trimmed();
+    const QString panel = row->corBorda.trimmed();
     // The appearance set-up writes all four together; an empty panel colour
     // means the store never chose any.
     if (panel.isEmpty())
         return colours;
     colours.panel = colorFromWindowsText(panel).value_or(colours.panel);
-    auto column = [&row](const char* name) { return (*row)[QString::fromLatin1(name)].toString(); };
-    colours.background = colorFromWindowsText(column("CORFUNDO")).value_or(colours.background);
-    colours.title = colorFromWindowsText(column("CORTITULO")).value_or(colours.title);
-    colours.menuAccent = column("CORMENU").trimmed();
+    colours.background = colorFromWindowsText(row->corFundo).value_or(colours.background);
+    colours.title = colorFromWindowsText(row->corTitulo).value_or(colours.title);
+    colours.menuAccent = row->corMenu.trimmed();
     return colours;
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/UnSenha.h"
+#include "foundation/Company.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
@@ -98,18 +99,18 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
 
 void TFormProtecao::prepareCompanyRow()
 {
-    const auto company = m_db.queryFirst(QStringLiteral(
-        "SELECT FIRST 1 CHAVE, CNPJ, IESTADUAL, EMPRESA, ENDERECO, CIDADE, ESTADO FROM EMPRESA"));
+    const auto company = readCompany(m_db);
     if (!company)
         return;
-    if ((*company)[QStringLiteral("CHAVE")].toString().left(26).trimmed().isEmpty())
-        m_db.execute(QStringLiteral("UPDATE EMPRESA SET CHAVE = :CHAVE"), {{QStringLiteral("CHAVE"), kDefaultPriceTitles}});
-    CompanyCnpj = (*company)[QStringLiteral("CNPJ")].toString();
-    CompanyStateReg = (*company)[QStringLiteral("IESTADUAL")].toString();
-    CompanyName = (*company)[QStringLiteral("EMPRESA")].toString();
-    CompanyAddress = (*company)[QStringLiteral("ENDERECO")].toString();
-    CompanyCity = (*company)[QStringLiteral("CIDADE")].toString();
-    CompanyState = (*company)[QStringLiteral("ESTADO")].toString();
+    if (company->chave.left(26).trimmed().isEmpty())
+        m_db.inTransaction(
+            [](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("CHAVE"), kDefaultPriceTitles}}); });
+    CompanyCnpj = company->cnpj;
+    CompanyStateReg = company->iestadual;
+    CompanyName = company->empresa;
+    CompanyAddress = company->endereco;
+    CompanyCity = company->cidade;
+    CompanyState = company->estado;
 }
 
 void TFormProtecao::entrar()

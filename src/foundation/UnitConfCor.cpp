@@ -1,4 +1,5 @@
 #include "foundation/UnitConfCor.h"
+#include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/uMensagem.h"
@@ -262,17 +263,7 @@ void TFormConfCor::aplicar()
                                {QStringLiteral("CORTITULO"), chosenText},
                                {QStringLiteral("CORMENU"), accent}};
     try {
-        m_db.inTransaction([&](fb::Transaction& t) {
-            const int changed = t.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = :CORBORDA, CORFUNDO = :CORFUNDO, "
-                                                         "CORTITULO = :CORTITULO, CORMENU = :CORMENU"),
-                                          params);
-            // A store without its company row would otherwise lose the choice
-            // at the next start while this window reported it saved.
-            if (changed == 0)
-                t.execute(QStringLiteral("INSERT INTO EMPRESA (CORBORDA, CORFUNDO, CORTITULO, CORMENU) "
-                                         "VALUES (:CORBORDA, :CORFUNDO, :CORTITULO, :CORMENU)"),
-                          params);
-        });
+        m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("As cores não foram gravadas.\n") + e.message(), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("1"), this);

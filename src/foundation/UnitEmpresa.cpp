@@ -1,4 +1,5 @@
 #include "foundation/UnitEmpresa.h"
+#include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/Session.h"
@@ -31,9 +32,6 @@ const Field kFields[] = {
     {"CNPJ", "EditCnpj", "CNPJ", 20},           {"I Estadual", "EditIEstadual", "IESTADUAL", 20},
     {"Telefone", "EditTelefone", "TELEFONE", 20},
 };
-
-const QString kSelectCompany = QStringLiteral(
-    "SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, TELEFONE FROM EMPRESA");
 
 } // namespace
 
@@ -92,9 +90,9 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, QWidget* parent) : QDialog(parent
 
 void TFormEmpresa::load()
 {
-    std::optional<fb::Row> company;
+    std::optional<CompanyRow> company;
     try {
-        company = m_db.queryFirst(kSelectCompany);
+        company = readCompany(m_db);
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("Não foi possível ler os dados da empresa.\n") + e.message(),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
@@ -105,7 +103,7 @@ void TFormEmpresa::load()
     if (!company)
         return;
     for (int i = 0; i < m_order.size(); ++i)
-        m_order[i]->setText((*company)[QString::fromLatin1(kFields[i].column)].toString().toUpper());
+        m_order[i]->setText(company->text(QString::fromLatin1(kFields[i].column)).toUpper());
 }
 
 void TFormEmpresa::showEvent(QShowEvent* event)
@@ -141,21 +139,11 @@ void TFormEmpresa::salvar()
     for (int i = 0; i < m_order.size(); ++i)
         params.push_back({QString::fromLatin1(kFields[i].column), m_order[i]->text().toUpper()});
 
-    std::optional<fb::Row> saved;
+    std::optional<CompanyRow> saved;
     try {
         m_db.inTransaction([&](fb::Transaction& t) {
-            const int changed = t.execute(
-                QStringLiteral("UPDATE EMPRESA SET EMPRESA = :EMPRESA, ENDERECO = :ENDERECO, CIDADE = :CIDADE, "
-                               "ESTADO = :ESTADO, CNPJ = :CNPJ, IESTADUAL = :IESTADUAL, TELEFONE = :TELEFONE"),
-                params);
-            // Without a company row the update would change nothing and the
-            // store's identity would be lost while the window closed as saved.
-            if (changed == 0)
-                t.execute(QStringLiteral("INSERT INTO EMPRESA (EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, "
-                                         "TELEFONE) VALUES (:EMPRESA, :ENDERECO, :CIDADE, :ESTADO, :CNPJ, "
-                                         ":IESTADUAL, :TELEFONE)"),
-                          params);
-            saved = t.queryFirst(kSelectCompany);
+            saveCompany(t, params);
+            saved = readCompany(t);
         });
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("Os dados da empresa não foram gravados.\n") + e.message(),
@@ -165,13 +153,12 @@ void TFormEmpresa::salvar()
 
     // The Session values change only once the row is committed.
     if (saved) {
-        auto column = [&saved](const char* name) { return (*saved)[QString::fromLatin1(name)].toString(); };
-        CompanyName = column("EMPRESA");
-        CompanyCity = column("CIDADE");
-        CompanyState = column("ESTADO");
-        CompanyAddress = column("ENDERECO");
-        CompanyCnpj = column("CNPJ");
-        CompanyStateReg = column("IESTADUAL");
+        CompanyName = saved->empresa;
+        CompanyCity = saved->cidade;
+        CompanyState = saved->estado;
+        CompanyAddress = saved->endereco;
+        CompanyCnpj = saved->cnpj;
+        CompanyStateReg = saved->iestadual;
     }
     accept();
 }

@@ -1,4 +1,5 @@
 #include "foundation/UnitLcProd.h"
+#include "foundation/Company.h"
 
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -212,8 +213,8 @@ void TFormLcPro::loadPriceTitles()
 {
     QString titles;
     try {
-        if (const auto row = m_db.queryFirst(QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA")))
-            titles = (*row)[QStringLiteral("CHAVE")].toString();
+        if (const auto company = readCompany(m_db))
+            titles = company->chave;
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("Não foi possível ler os títulos das tabelas de preço.\n") + e.message(),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);

@@ -1,4 +1,5 @@
 #include "foundation/UnitSConfBal.h"
+#include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
@@ -108,9 +109,9 @@ TFormSConfBal::TFormSConfBal(fb::Connection& db, QWidget* parent) : QDialog(pare
 void TFormSConfBal::load()
 {
     forgetCompanyQuery();
-    std::optional<fb::Row> company;
+    std::optional<CompanyRow> company;
     try {
-        company = m_db.queryFirst(QStringLiteral("SELECT FIRST 1 CONFIGBALANCA, USARBALANCA FROM EMPRESA"));
+        company = readCompany(m_db);
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("Não foi possível ler a configuração da etiqueta.\n") + e.message(),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
@@ -121,9 +122,8 @@ void TFormSConfBal::load()
     int chosen = 0;
     QString use;
     if (company) {
-        const fb::Value layout = (*company)[QStringLiteral("CONFIGBALANCA")];
-        chosen = layout.isNull() ? 0 : layout.toInt();
-        use = (*company)[QStringLiteral("USARBALANCA")].toString().trimmed();
+        chosen = company->configBalanca.value_or(0);
+        use = company->usarBalanca.trimmed();
     }
     // A stored value outside the six layouts selects none, so it is never
     // silently replaced by one the store did not choose.
@@ -159,14 +159,7 @@ void TFormSConfBal::confirmar()
                                {QStringLiteral("USARBALANCA"), useLabels() ? QStringLiteral("S") : QStringLiteral("N")}};
     forgetCompanyQuery();
     try {
-        m_db.inTransaction([&](fb::Transaction& t) {
-            // Without a company row the choice would be lost while the window closed as saved.
-            if (t.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = :CONFIGBALANCA, USARBALANCA = :USARBALANCA"),
-                          params) == 0)
-                t.execute(QStringLiteral("INSERT INTO EMPRESA (CONFIGBALANCA, USARBALANCA) VALUES (:CONFIGBALANCA, "
-                                         ":USARBALANCA)"),
-                          params);
-        });
+        m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
     } catch (const fb::Error& e) {
         ShowMessageDialog(QStringLiteral("A configuração da etiqueta não foi gravada.\n") + e.message(),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);

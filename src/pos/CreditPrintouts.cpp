@@ -1,4 +1,5 @@
 #include "pos/CreditPrintouts.h"
+#include "foundation/Company.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
@@ -357,13 +358,12 @@ QString promissoryNoteText(Currency value, const QDate& due, const QDate& today,
 PrintoutParties loadPrintoutParties(fb::Connection& main, const QString& customerCode)
 {
     PrintoutParties p;
-    if (const auto company = main.queryFirst(
-            QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ FROM EMPRESA"))) {
-        p.companyName = company->at(0).toString();
-        p.companyAddress = company->at(1).toString();
-        p.companyCity = company->at(2).toString();
-        p.companyState = company->at(3).toString();
-        p.companyCnpj = company->at(4).toString();
+    if (const auto company = readCompany(main)) {
+        p.companyName = company->empresa;
+        p.companyAddress = company->endereco;
+        p.companyCity = company->cidade;
+        p.companyState = company->estado;
+        p.companyCnpj = company->cnpj;
     }
     if (const int code = storedCode(customerCode); code != 0)
         if (const auto customer = main.queryFirst(

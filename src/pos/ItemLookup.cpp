@@ -1,4 +1,5 @@
 #include "pos/ItemLookup.h"
+#include "foundation/Company.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -88,13 +89,10 @@ Currency stockBalance(fb::Connection& db, const QString& code)
 
 itemcode::LabelSettings companyLabelSettings(fb::Connection& db)
 {
-    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 USARBALANCA, CONFIGBALANCA FROM EMPRESA"));
-    if (!row)
+    const auto company = readCompany(db);
+    if (!company)
         return {};
-    std::optional<int> layout;
-    if (!row->at(1).isNull())
-        layout = row->at(1).toInt();
-    return itemcode::labelSettings(row->at(0).toString(), layout);
+    return itemcode::labelSettings(company->usarBalanca, company->configBalanca);
 }
 
 QString likeContains(const QString& text)

@@ -1,4 +1,5 @@
 #include "pos/SaleReceipt.h"
+#include "foundation/Company.h"
 
 #include "foundation/CupomIni.h"
 #include "foundation/PrintText.h"
@@ -147,8 +148,8 @@ ReceiptContext loadReceiptContext(fb::Connection& main, const QDateTime& now)
     c.companyState = CompanyState;
     c.companyCnpj = CompanyCnpj;
     c.operatorName = SessionUser;
-    if (const std::optional<fb::Row> company = main.queryFirst(QStringLiteral("SELECT FIRST 1 TELEFONE FROM EMPRESA")))
-        c.companyPhone = (*company)[QStringLiteral("TELEFONE")].toString();
+    if (const auto company = readCompany(main))
+        c.companyPhone = company->telefone;
 
     // Read once, so one receipt never mixes two versions of the file.
     const QStringList cupom = readSettingLines(CupomIni::path());

@@ -1,4 +1,5 @@
 #include "pos/SaleWriter.h"
+#include "foundation/Company.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -393,8 +394,8 @@ void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
 {
     if (customer == 1)
         return;
-    const auto company = t.queryFirst(QStringLiteral("SELECT FIRST 1 PONTOS FROM EMPRESA"));
-    const auto earned = pointsEarned(amount, company ? company->at(0).toDouble() : 0.0);
+    const auto company = readCompany(t);
+    const auto earned = pointsEarned(amount, company ? company->pontos : 0.0);
     if (!earned)
         return;
     // Rounded to four places before the fraction is cut, so that 0,30 at 0,10

@@ -1,4 +1,5 @@
 #include "pos/UnitCancel.h"
+#include "foundation/Company.h"
 
 #include "platform/firebird/LostCommit.h"
 
@@ -213,8 +214,8 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
             // walk-in customer 1 excluded. A total never goes below zero.
             const int code = customer && !customer->at(0).isNull() ? customer->at(0).toInt() : 0;
             if (code != 0 && code != 1) {
-                const auto company = t.queryFirst(QStringLiteral("select first 1 PONTOS from EMPRESA"));
-                const auto earned = pointsEarned(valor, company ? company->at(0).toDouble() : 0.0);
+                const auto company = readCompany(t);
+                const auto earned = pointsEarned(valor, company ? company->pontos : 0.0);
                 if (earned) {
                     const auto whole = t.queryFirst(QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), "
                                                                    "4)) from RDB$DATABASE"),

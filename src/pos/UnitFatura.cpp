@@ -1,4 +1,5 @@
 #include "pos/UnitFatura.h"
+#include "foundation/Company.h"
 
 #include "foundation/AccessRules.h"
 #include "foundation/AppPaths.h"
@@ -584,9 +585,8 @@ void TFormFatura::loadPriceTableTitles()
 {
     QString chave;
     try {
-        const auto row = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA"));
-        if (row)
-            chave = row->at(0).toString();
+        if (const auto company = readCompany(m_main))
+            chave = company->chave;
     } catch (const std::exception& e) {
         ShowMessageDialog(QStringLiteral("Erro ao ler as tabelas de preço: ") + QString::fromUtf8(e.what()),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);

@@ -1,4 +1,5 @@
 #include "pos/UnitFecVenPraz.h"
+#include "foundation/Company.h"
 #include "pos/PaymentForms.h"
 
 #include "foundation/AppPaths.h"
@@ -413,8 +414,8 @@ void TFormFecVenPraz::formCreate()
     m_hooked = true;
 
     try {
-        if (const auto company = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SCL1 FROM EMPRESA")))
-            TouchKeyboard1->setVisible(!company->at(0).isNull() && company->at(0).toInt() == 1);
+        if (const auto company = readCompany(m_main))
+            TouchKeyboard1->setVisible(company->scl1 == 1);
     } catch (const std::exception&) {
         // The keyboard switch is a convenience; the form works without it.
     }
@@ -875,9 +876,9 @@ void TFormFecVenPraz::confirmDueDate()
 void TFormFecVenPraz::toggleKeyboard()
 {
     try {
-        const auto company = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SCL1 FROM EMPRESA"));
-        const bool on = company && !company->at(0).isNull() && company->at(0).toInt() == 1;
-        m_main.execute(on ? QStringLiteral("UPDATE EMPRESA SET SCL1 = 0") : QStringLiteral("UPDATE EMPRESA SET SCL1 = 1"));
+        const auto company = readCompany(m_main);
+        const bool on = company && company->scl1 == 1;
+        m_main.inTransaction([on](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SCL1"), on ? 0 : 1}}); });
         TouchKeyboard1->setVisible(!on);
     } catch (const std::exception& e) {
         message(QStringLiteral("Erro ao gravar a opção do teclado: ") + QString::fromUtf8(e.what()));

@@ -1,4 +1,5 @@
 #include "pos/UnitLimSangria.h"
+#include "foundation/Company.h"
 
 #include "foundation/Session.h"
 #include "foundation/UnitAcessos.h"
@@ -50,8 +51,8 @@ TFormLimSangria::TFormLimSangria(fb::Connection& main, QWidget* parent) : QDialo
     connect(m_btRetornar, &QPushButton::clicked, this, &QDialog::reject);
 
     try {
-        const auto row = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 SANGRIA FROM EMPRESA"));
-        m_limite->setText(formatNumber(QStringLiteral("0.00"), row ? row->at(0).toCurrency() : Currency()));
+        const auto company = readCompany(m_main);
+        m_limite->setText(formatNumber(QStringLiteral("0.00"), company ? company->sangria : Currency()));
     } catch (const fb::Error& e) {
         notify(QStringLiteral("Nao foi possivel ler o limite para sangria.\n") + e.message());
     }
@@ -83,15 +84,8 @@ void TFormLimSangria::alterar()
         return;
     }
     try {
-        m_main.inTransaction([&](fb::Transaction& t) {
-            // The company table holds the store's one row.
-            const int changed = t.execute(QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA"),
-                                          {{QStringLiteral("SANGRIA"), *limit}});
-            // Without a company row the limit would be lost while the form said it was stored.
-            if (changed == 0)
-                t.execute(QStringLiteral("INSERT INTO EMPRESA (SANGRIA) VALUES (:SANGRIA)"),
-                          {{QStringLiteral("SANGRIA"), *limit}});
-        });
+        m_main.inTransaction(
+            [&](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SANGRIA"), *limit}}); });
     } catch (const fb::Error& e) {
         notify(QStringLiteral("O limite para sangria nao foi gravado.\n") + e.message());
         return;
