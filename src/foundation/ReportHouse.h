@@ -29,6 +29,30 @@ class TLogon;
 //     r->total(r->groupFooter(g, u"SUBTOTAL"_s, 300, 205), u"VALOR"_s, 513, 70);
 //     r->count(r->summary(u"TOTAL DE PRODUTOS:"_s, 500, 165), 670, 62);
 
+// A listing's column: its left edge and width in the band's 1/96 inch.
+// Columns are laid from their widths, so no left is typed by hand:
+//
+//     constexpr ColumnSpan kCodigo = firstColumn(80);
+//     constexpr ColumnSpan kNome = kCodigo.then(280);
+struct ColumnSpan {
+    int left = 0;
+    int width = 0;
+
+    constexpr int right() const { return left + width; }
+    // The next column, a fixed gap to the right.
+    constexpr ColumnSpan then(int nextWidth) const { return {right() + kColumnGap, nextWidth}; }
+
+    static constexpr int kMargin = 8;
+    static constexpr int kColumnGap = 8;
+};
+constexpr ColumnSpan firstColumn(int width)
+{
+    return {ColumnSpan::kMargin, width};
+}
+// Band widths (Letter, inside the margins), for a layout's fit check.
+constexpr int kLetterPortraitBand = 740;
+constexpr int kLetterLandscapeBand = 980;
+
 enum class HouseStyle {
     D,  // the main one: dark blue header and summary, blue column header
     DB, // D with bluer group bands and grey group texts

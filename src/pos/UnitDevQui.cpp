@@ -1,5 +1,6 @@
 #include "pos/UnitDevQui.h"
 
+#include "foundation/ReportHouse.h"
 #include "foundation/Login.h"
 
 namespace {
@@ -7,19 +8,16 @@ namespace {
 const QString kQuantityMask = QStringLiteral("#,##0.###");
 
 // Columns across the 980 of a Letter landscape band.
-struct Column {
-    int left;
-    int width;
-};
 // Product names take up to 40 characters and histories 39, in capitals mostly.
-constexpr Column kData{8, 66};
-constexpr Column kCodigo{80, 84};
-constexpr Column kProduto{170, 270};
-constexpr Column kQuant{446, 56};
-constexpr Column kHistorico{508, 226};
-constexpr Column kNf{740, 62};
-constexpr Column kUnitario{808, 72};
-constexpr Column kTotal{886, 86};
+constexpr ColumnSpan kData = firstColumn(66);
+constexpr ColumnSpan kCodigo = kData.then(84);
+constexpr ColumnSpan kProduto = kCodigo.then(264);
+constexpr ColumnSpan kQuant = kProduto.then(56);
+constexpr ColumnSpan kHistorico = kQuant.then(218);
+constexpr ColumnSpan kNf = kHistorico.then(62);
+constexpr ColumnSpan kUnitario = kNf.then(72);
+constexpr ColumnSpan kTotal = kUnitario.then(86);
+static_assert(kTotal.right() <= kLetterLandscapeBand);
 
 } // namespace
 

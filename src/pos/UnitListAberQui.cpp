@@ -1,17 +1,16 @@
 #include "pos/UnitListAberQui.h"
 
+#include "foundation/ReportHouse.h"
+
 namespace {
 
-struct Column {
-    int left;
-    int width;
-};
 // Across the 740 of a Letter portrait band.
-constexpr Column kCaixa{8, 70};
-constexpr Column kData{90, 90};
-constexpr Column kOperador{190, 260};
-constexpr Column kNumerador{460, 110};
-constexpr Column kAbertura{580, 152};
+constexpr ColumnSpan kCaixa = firstColumn(70);
+constexpr ColumnSpan kData = kCaixa.then(90);
+constexpr ColumnSpan kOperador = kData.then(260);
+constexpr ColumnSpan kNumerador = kOperador.then(110);
+constexpr ColumnSpan kAbertura = kNumerador.then(152);
+static_assert(kAbertura.right() <= kLetterPortraitBand);
 
 } // namespace
 

@@ -1,18 +1,17 @@
 #include "pos/UnitListSangQui.h"
 
+#include "foundation/ReportHouse.h"
+
 #include "platform/firebird/Connection.h"
 
 namespace {
 
 // Columns across the 740 of a Letter portrait band.
-struct Column {
-    int left;
-    int width;
-};
-constexpr Column kTerminal{8, 70};
-constexpr Column kHistorico{90, 380};
-constexpr Column kSangria{480, 120};
-constexpr Column kReforco{610, 122};
+constexpr ColumnSpan kTerminal = firstColumn(70);
+constexpr ColumnSpan kHistorico = kTerminal.then(380);
+constexpr ColumnSpan kSangria = kHistorico.then(120);
+constexpr ColumnSpan kReforco = kSangria.then(122);
+static_assert(kReforco.right() <= kLetterPortraitBand);
 
 // An amount to the cent, or nothing where it is zero (the column stays empty).
 report::Value amountOrBlank(Currency value)

@@ -1,20 +1,19 @@
 #include "pos/UnitVenDiaQui.h"
 
+#include "foundation/ReportHouse.h"
+
 namespace {
 
-struct Column {
-    int left;
-    int width;
-};
 // Across the 980 of a Letter landscape band.
-constexpr Column kNota{8, 100};
-constexpr Column kData{116, 80};
-constexpr Column kHora{204, 70};
-constexpr Column kCliente{282, 330};
-constexpr Column kVend{620, 50};
-constexpr Column kBruto{678, 95};
-constexpr Column kDesconto{781, 90};
-constexpr Column kLiquido{879, 93};
+constexpr ColumnSpan kNota = firstColumn(100);
+constexpr ColumnSpan kData = kNota.then(80);
+constexpr ColumnSpan kHora = kData.then(70);
+constexpr ColumnSpan kCliente = kHora.then(330);
+constexpr ColumnSpan kVend = kCliente.then(50);
+constexpr ColumnSpan kBruto = kVend.then(95);
+constexpr ColumnSpan kDesconto = kBruto.then(90);
+constexpr ColumnSpan kLiquido = kDesconto.then(93);
+static_assert(kLiquido.right() <= kLetterLandscapeBand);
 
 Currency gross(const report::BandContext& c)
 {
@@ -61,7 +60,7 @@ TFormVenDiaQui::TFormVenDiaQui()
     report::Font bold;
     bold.bold = true;
     const int top = (s.height() - 16) / 2;
-    const auto total = [&](const Column& col, const QString& name, std::function<Currency(const Sums&)> get) {
+    const auto total = [&](const ColumnSpan& col, const QString& name, std::function<Currency(const Sums&)> get) {
         s.expr({col.left, top, col.width, 16},
                [sums = m_sums, get = std::move(get)](const report::BandContext&) -> report::Value { return get(*sums); })
             .name(name)
