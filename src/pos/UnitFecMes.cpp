@@ -1,7 +1,6 @@
 #include "pos/UnitFecMes.h"
 
 #include "foundation/Login.h"
-#include "foundation/uMensagem.h"
 #include "pos/UnitFecMesQui2.h"
 
 #include <QDateEdit>
@@ -36,75 +35,28 @@ report::Table queryTakings(const QDate& inicial, const QDate& final)
                       {{QStringLiteral("DATA_INICIAL"), inicial}, {QStringLiteral("DATA_FINAL"), final}});
 }
 
-TFormFecMes::TFormFecMes(QWidget* parent) : QDialog(parent)
+TFormFecMes::TFormFecMes(QWidget* parent)
+    : ReportFilterDialog({QStringLiteral("FormFecMes"), QStringLiteral("Fechamento por período"),
+                          QStringLiteral("FECHAMENTO POR PERÍODO"),
+                          QStringLiteral("Selecione o período de emissão dos recebimentos."),
+                          QStringLiteral("VISUALIZAR RELATÓRIO"), QStringLiteral("BtVisualizar")},
+                         parent)
 {
-    setObjectName(QStringLiteral("FormFecMes"));
-    setWindowTitle(QStringLiteral("Fechamento por período"));
-    setModal(true);
-
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("FECHAMENTO POR PERÍODO"));
-    auto* layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
-    auto* instruction = new QLabel(QStringLiteral("Selecione o período de emissão dos recebimentos."), frame.content);
-    instruction->setObjectName(QStringLiteral("LabelInstrucao"));
-    layout->addWidget(instruction);
-
+    generateButton()->setToolTip(QStringLiteral("Visualizar o fechamento do periodo selecionado"));
     const QDate today = QDate::currentDate();
-    const auto picker = [&frame](const QString& name, const QDate& date) {
-        auto* d = new QDateEdit(date, frame.content);
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    m_inicial = picker(QStringLiteral("DataInicial"), today.addDays(-30));
-    m_final = picker(QStringLiteral("DataFinal"), today);
-    auto* dates = new QHBoxLayout;
-    auto* inicialCaption = new QLabel(QStringLiteral("Data inicial"), frame.content);
-    inicialCaption->setBuddy(m_inicial);
-    auto* finalCaption = new QLabel(QStringLiteral("Data final"), frame.content);
-    finalCaption->setBuddy(m_final);
-    dates->addWidget(inicialCaption);
-    dates->addWidget(m_inicial, 1);
-    dates->addWidget(finalCaption);
-    dates->addWidget(m_final, 1);
-    layout->addLayout(dates);
-    layout->addStretch(1);
-
-    auto* buttons = new QHBoxLayout;
-    auto* voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
-    voltar->setObjectName(QStringLiteral("BtVoltar"));
-    voltar->setAutoDefault(false);
-    m_visualizar = new QPushButton(QStringLiteral("VISUALIZAR RELATÓRIO"), frame.content);
-    m_visualizar->setObjectName(QStringLiteral("BtVisualizar"));
-    m_visualizar->setToolTip(QStringLiteral("Visualizar o fechamento do periodo selecionado"));
-    m_visualizar->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(voltar);
-    buttons->addWidget(m_visualizar);
-    layout->addLayout(buttons);
-
-    connect(m_visualizar, &QPushButton::clicked, this, &TFormFecMes::visualizar);
-    connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
+    m_periodo = addDateRange(today.addDays(-30), today, QStringLiteral("Data inicial"), QStringLiteral("Data final"));
     resize(460, 220);
 }
 
 void TFormFecMes::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    m_inicial->setFocus();
+    ReportFilterDialog::showEvent(event);
+    m_periodo.from->setFocus();
 }
 
-void TFormFecMes::visualizar()
+void TFormFecMes::gerar()
 {
-    QDate inicial = m_inicial->date();
-    QDate final = m_final->date();
-    if (final < inicial) {
-        std::swap(inicial, final);
-        m_inicial->setDate(inicial);
-        m_final->setDate(final);
-    }
+    const auto [inicial, final] = orderedDates(m_periodo);
     std::unique_ptr<TFormFecMesQui2> qui;
     HouseRun run;
     run.query = [&] { return queryTakings(inicial, final); };
@@ -115,12 +67,5 @@ void TFormFecMes::visualizar()
     };
     run.noDataSentence = QStringLiteral("Nenhum recebimento foi encontrado no periodo informado.");
     run.failureSentence = QStringLiteral("Nao foi possivel gerar o fechamento por periodo.");
-    runHouseReport(run, m_visualizar, this);
-}
-
-void TFormFecMes::done(int result)
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Pesquisa")).close();
-    QDialog::done(result);
+    runReport(run);
 }

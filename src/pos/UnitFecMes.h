@@ -1,12 +1,8 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
+#include "foundation/ReportFilterDialog.h"
 
 #include <QDate>
-#include <QDialog>
-
-class QDateEdit;
-class QPushButton;
 
 // The statement of the takings by period: per issue date and register, the
 // receivables of payment forms 01 to 07 and of every other form together.
@@ -15,20 +11,17 @@ QString takingsStatement();
 report::Table queryTakings(const QDate& inicial, const QDate& final);
 
 // "Fechamento por período": the issue dates whose takings TFormFecMesQui2 previews.
-class TFormFecMes : public QDialog {
+class TFormFecMes : public ReportFilterDialog {
     Q_OBJECT
 public:
     explicit TFormFecMes(QWidget* parent = nullptr);
 
     // "VISUALIZAR RELATÓRIO".
-    void visualizar();
-    void done(int result) override;
+    void gerar() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit* m_inicial = nullptr;
-    QDateEdit* m_final = nullptr;
-    QPushButton* m_visualizar = nullptr;
+    DateRange m_periodo;
 };

@@ -80,5 +80,5 @@ void TFormListAber::done(int result)
 {
     if (Logon)
         Logon->query(QStringLiteral("LocalPesq")).close();
-    QDialog::done(result);
+    ReportFilterDialog::done(result);
 }

@@ -22,17 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kResting = QStringLiteral("Informe o intervalo de caixas e clique em Gerar relatório.");
-
-QLineEdit* registerField(const QString& name, QWidget* parent)
-{
-    return formcontrols::digitsField(name, QStringLiteral("0"), parent);
-}
-
-} // namespace
-
 RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
 {
     // `table` is one of the program's own table names, never user text.
@@ -46,68 +35,21 @@ RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
     return range;
 }
 
-// --- The range form ----------------------------------------------------------------
-
-RegisterRangeForm::RegisterRangeForm(const Texts& texts, QWidget* parent) : QDialog(parent)
+RegisterRangeForm::RegisterRangeForm(const Texts& texts, QWidget* parent) : ReportFilterDialog(texts, parent)
 {
-    setObjectName(texts.objectName);
-    setWindowTitle(texts.caption);
-    setModal(true);
-
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, texts.heading);
-    m_content = frame.content;
-    auto* layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
-    auto* instruction = new QLabel(texts.instruction, frame.content);
-    instruction->setObjectName(QStringLiteral("LabelInstrucao"));
-    layout->addWidget(instruction);
-
     auto* range = new QHBoxLayout;
-    m_inicial = registerField(QStringLiteral("EditCaixaInicial"), frame.content);
-    m_final = registerField(QStringLiteral("EditCaixaFinal"), frame.content);
-    const auto picker = [this, &frame](const QString& name, QLineEdit* field) {
-        auto* b = new QToolButton(frame.content);
-        b->setObjectName(name);
-        b->setText(QStringLiteral("..."));
-        connect(b, &QToolButton::clicked, this, [this, field] { pick(field); });
-        return b;
-    };
-    auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), frame.content);
-    inicialCaption->setBuddy(m_inicial);
-    auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), frame.content);
-    finalCaption->setBuddy(m_final);
+    auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), content());
     range->addWidget(inicialCaption);
-    range->addWidget(m_inicial, 1);
-    range->addWidget(picker(QStringLiteral("BtCaixaInicial"), m_inicial));
-    range->addWidget(new QLabel(QStringLiteral("até"), frame.content));
+    m_inicial = addRegisterField(range, QStringLiteral("EditCaixaInicial"), QStringLiteral("BtCaixaInicial"),
+                                 Logon->Conecta);
+    inicialCaption->setBuddy(m_inicial);
+    range->addWidget(new QLabel(QStringLiteral("até"), content()));
+    auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), content());
     range->addWidget(finalCaption);
-    range->addWidget(m_final, 1);
-    range->addWidget(picker(QStringLiteral("BtCaixaFinal"), m_final));
-    layout->addLayout(range);
-
-    m_choices = new QVBoxLayout;
-    layout->addLayout(m_choices);
-    layout->addStretch(1);
-
-    m_status = new QLabel(kResting, frame.content);
-    m_status->setObjectName(QStringLiteral("LabelStatus"));
-    layout->addWidget(m_status);
-
-    auto* buttons = new QHBoxLayout;
-    auto* voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
-    voltar->setObjectName(QStringLiteral("BtVoltar"));
-    voltar->setAutoDefault(false);
-    m_gerar = new QPushButton(QStringLiteral("GERAR RELATÓRIO"), frame.content);
-    m_gerar->setObjectName(QStringLiteral("BtGerar"));
-    m_gerar->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(voltar);
-    buttons->addWidget(m_gerar);
-    layout->addLayout(buttons);
-
-    connect(m_gerar, &QPushButton::clicked, this, [this] { gerar(); });
-    connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
+    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), Logon->Conecta);
+    finalCaption->setBuddy(m_final);
+    fields()->addLayout(range);
+    showStatusLine(QStringLiteral("Informe o intervalo de caixas e clique em Gerar relatório."));
     resize(520, 300);
 }
 
@@ -117,32 +59,8 @@ void RegisterRangeForm::setRange(const RegisterRange& range)
     m_final->setText(QString::number(range.final));
 }
 
-void RegisterRangeForm::pick(QLineEdit* field)
-{
-    TFormVerCaixa picker(Logon->Conecta, this);
-    picker.exec();
-    if (picker.caixaSelecionado() > 0)
-        field->setText(QString::number(picker.caixaSelecionado()));
-}
-
-QString RegisterRangeForm::statusText() const
-{
-    return m_status->text();
-}
-
-void RegisterRangeForm::setStatus(const QString& text)
-{
-    m_status->setText(text);
-    m_status->repaint();
-}
-
 std::optional<RegisterRange> RegisterRangeForm::validatedRange()
 {
-    const auto warn = [this](const QString& text, QLineEdit* field) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), text);
-        field->setFocus();
-        field->selectAll();
-    };
     const auto inicial = formcontrols::positiveNumber(m_inicial->text());
     if (!inicial) {
         warn(QStringLiteral("Informe um número de caixa inicial válido."), m_inicial);
@@ -159,21 +77,6 @@ std::optional<RegisterRange> RegisterRangeForm::validatedRange()
     }
     return RegisterRange{*inicial, *final};
 }
-
-HouseRunResult RegisterRangeForm::runReport(HouseRun run, const QString& consulting)
-{
-    setStatus(consulting);
-    auto build = std::move(run.build);
-    run.build = [this, build = std::move(build)] {
-        setStatus(QStringLiteral("Preparando o relatório..."));
-        return build();
-    };
-    const HouseRunResult result = runHouseReport(run, m_gerar, this);
-    setStatus(kResting);
-    return result;
-}
-
-// --- Withdrawals and top-ups --------------------------------------------------------
 
 QString withdrawalListingStatement(WithdrawalKind kind)
 {
@@ -256,15 +159,6 @@ void TFormListSang::gerar()
     run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de sangrias e reforços.");
     runReport(run, QStringLiteral("Consultando movimentações de caixa..."));
 }
-
-void TFormListSang::done(int result)
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Pesquisa")).close();
-    QDialog::done(result);
-}
-
-// --- Openers ------------------------------------------------------------------------
 
 void registerListingWindows()
 {

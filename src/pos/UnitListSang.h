@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
+#include "foundation/ReportFilterDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -27,42 +27,23 @@ struct RegisterRange {
 RegisterRange registerRangeOf(fb::Connection& db, const QString& table);
 
 // The parameter form the register listings share: "Caixa inicial" "até"
-// "Caixa final" with a picker each, a status line and the two buttons. The
-// listing adds its own choice under the range and runs its report.
-class RegisterRangeForm : public QDialog {
+// "Caixa final" with a picker each and a status line. The listing adds its own
+// choice under the range and runs its report.
+class RegisterRangeForm : public ReportFilterDialog {
     Q_OBJECT
 public:
     // The validated range; warns and focuses the field otherwise.
     std::optional<RegisterRange> validatedRange();
-    // "GERAR RELATÓRIO".
-    virtual void gerar() = 0;
-
-    QString statusText() const;
 
 protected:
-    struct Texts {
-        QString objectName, caption, heading, instruction;
-    };
     RegisterRangeForm(const Texts& texts, QWidget* parent);
 
     // Where the listing puts its own choice.
-    QVBoxLayout* choiceLayout() const { return m_choices; }
-    QWidget* content() const { return m_content; }
+    QVBoxLayout* choiceLayout() const { return fields(); }
     void setRange(const RegisterRange& range);
-    void setStatus(const QString& text);
-    // Runs the report the listing's way, with the status lines around it.
-    HouseRunResult runReport(HouseRun run, const QString& consulting);
 
     QLineEdit* m_inicial = nullptr;
     QLineEdit* m_final = nullptr;
-    QPushButton* m_gerar = nullptr;
-
-private:
-    void pick(QLineEdit* field);
-
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_choices = nullptr;
-    QLabel* m_status = nullptr;
 };
 
 enum class WithdrawalKind { All, Withdrawals, TopUps };
@@ -81,7 +62,6 @@ public:
 
     void gerar() override;
     WithdrawalKind kind() const;
-    void done(int result) override;
 
 private:
     QComboBox* m_tipo = nullptr;

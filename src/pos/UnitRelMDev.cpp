@@ -22,15 +22,6 @@ QLabel* label(const QString& text, const QString& name, QWidget* parent)
     return l;
 }
 
-QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent)
-{
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 } // namespace
 
 QString returnedGoodsStatement(bool oneProduct)
@@ -68,78 +59,34 @@ report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter)
     return houseQuery(returnedGoodsStatement(oneProduct), params);
 }
 
-TFormRelMDev::TFormRelMDev(QWidget* parent) : QDialog(parent)
+TFormRelMDev::TFormRelMDev(QWidget* parent)
+    : ReportFilterDialog({QStringLiteral("FormRelMDev"), QStringLiteral("Relatório de mercadorias devolvidas"),
+                          QStringLiteral("MERCADORIAS DEVOLVIDAS"), QString()},
+                         parent)
 {
-    setObjectName(QStringLiteral("FormRelMDev"));
-    setWindowTitle(QStringLiteral("Relatório de mercadorias devolvidas"));
-    setModal(true);
-
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("MERCADORIAS DEVOLVIDAS"));
-    frame.outer->setObjectName(QStringLiteral("PanelBorda"));
-    frame.titleBar->setObjectName(QStringLiteral("PanelTitulo"));
-    frame.content->setObjectName(QStringLiteral("PanelConteudo"));
-
-    auto* layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(8);
-
-    auto* codigoCaption = label(QStringLiteral("Código do produto"), QStringLiteral("LabelCodigo"), frame.content);
-    m_codigo = new QLineEdit(frame.content);
+    auto* codigoCaption = label(QStringLiteral("Código do produto"), QStringLiteral("LabelCodigo"), content());
+    m_codigo = new QLineEdit(content());
     m_codigo->setObjectName(QStringLiteral("EditCodigo"));
     m_codigo->setMaxLength(14);
     codigoCaption->setBuddy(m_codigo);
-    layout->addWidget(codigoCaption);
-    layout->addWidget(m_codigo);
-    layout->addWidget(label(QStringLiteral("Deixe em branco para todos os produtos"), QStringLiteral("LabelDica"),
-                            frame.content));
-
+    fields()->addWidget(codigoCaption);
+    fields()->addWidget(m_codigo);
+    fields()->addWidget(
+        label(QStringLiteral("Deixe em branco para todos os produtos"), QStringLiteral("LabelDica"), content()));
+    fields()->addSpacing(6);
     const QDate today = QDate::currentDate();
-    m_inicio = datePicker(QStringLiteral("DataInicial"), today.addDays(-30), frame.content);
-    m_fim = datePicker(QStringLiteral("DataFinal"), today, frame.content);
-    auto* period = new QHBoxLayout;
-    auto* deCaption = label(QStringLiteral("Período de"), QStringLiteral("LabelPeriodo"), frame.content);
-    deCaption->setBuddy(m_inicio);
-    auto* aCaption = label(QStringLiteral("a"), QStringLiteral("LabelA"), frame.content);
-    aCaption->setBuddy(m_fim);
-    period->addWidget(deCaption);
-    period->addWidget(m_inicio, 1);
-    period->addWidget(aCaption);
-    period->addWidget(m_fim, 1);
-    layout->addSpacing(6);
-    layout->addLayout(period);
-    layout->addStretch(1);
-
-    auto* buttons = new QHBoxLayout;
-    auto* voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
-    voltar->setObjectName(QStringLiteral("BtVoltar"));
-    voltar->setAutoDefault(false);
-    m_gerar = new QPushButton(QStringLiteral("GERAR RELATÓRIO"), frame.content);
-    m_gerar->setObjectName(QStringLiteral("BtGerar"));
-    m_gerar->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(voltar);
-    buttons->addWidget(m_gerar);
-    layout->addLayout(buttons);
-
-    connect(m_gerar, &QPushButton::clicked, this, &TFormRelMDev::gerar);
-    connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
+    m_periodo = addDateRange(today.addDays(-30), today);
     resize(460, 260);
 }
 
 ReturnedGoodsFilter TFormRelMDev::filter() const
 {
-    return {m_inicio->date(), m_fim->date(), m_codigo->text()};
+    return {m_periodo.from->date(), m_periodo.to->date(), m_codigo->text()};
 }
 
 void TFormRelMDev::gerar()
 {
-    QDate inicio = m_inicio->date();
-    QDate fim = m_fim->date();
-    if (fim < inicio) {
-        std::swap(inicio, fim);
-        m_inicio->setDate(inicio);
-        m_fim->setDate(fim);
-    }
+    const auto [inicio, fim] = orderedDates(m_periodo);
     // Return entries carry the code as the billing screen looked it up:
     // whole numbers with at least six digits. Typing 45 finds product 000045.
     const QString codigo = itemcode::normalizeCode(m_codigo->text());
@@ -157,12 +104,5 @@ void TFormRelMDev::gerar()
     };
     run.noDataSentence = QStringLiteral("Nenhuma devolução foi encontrada para os filtros informados.");
     run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de devoluções.");
-    runHouseReport(run, m_gerar, this);
-}
-
-void TFormRelMDev::done(int result)
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Pesquisa")).close();
-    QDialog::done(result);
+    runReport(run);
 }

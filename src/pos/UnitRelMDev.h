@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ReportFilterDialog.h"
 #include "platform/report/ReportTypes.h"
 
 #include <QDate>
@@ -27,22 +28,17 @@ report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter);
 
 // "Relatório de mercadorias devolvidas": the filters of the returned-goods
 // report, which it previews through TFormDevQui.
-class TFormRelMDev : public QDialog {
+class TFormRelMDev : public ReportFilterDialog {
     Q_OBJECT
 public:
     explicit TFormRelMDev(QWidget* parent = nullptr);
 
-    // "GERAR RELATÓRIO".
-    void gerar();
+    void gerar() override;
 
     // The filters as the fields hold them now.
     ReturnedGoodsFilter filter() const;
 
-    void done(int result) override;
-
 private:
     QLineEdit* m_codigo = nullptr;
-    QDateEdit* m_inicio = nullptr;
-    QDateEdit* m_fim = nullptr;
-    QPushButton* m_gerar = nullptr;
+    DateRange m_periodo;
 };

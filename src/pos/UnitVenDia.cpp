@@ -41,89 +41,29 @@ report::Table queryRegisterSales(int caixa)
     return houseQuery(registerSalesStatement(), {{QStringLiteral("CAIXA"), caixa}});
 }
 
-TFormVenDia::TFormVenDia(QWidget* parent) : QDialog(parent)
+TFormVenDia::TFormVenDia(QWidget* parent)
+    : ReportFilterDialog({QStringLiteral("FormVenDia"), QStringLiteral("Vendas por caixa"),
+                          QStringLiteral("VENDAS POR CAIXA"),
+                          QStringLiteral("Selecione o caixa para visualizar as vendas e seus descontos.")},
+                         parent)
 {
-    setObjectName(QStringLiteral("FormVenDia"));
-    setWindowTitle(QStringLiteral("Vendas por caixa"));
-    setModal(true);
-
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("VENDAS POR CAIXA"));
-    auto* layout = new QVBoxLayout(frame.content);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
-    auto* instruction =
-        new QLabel(QStringLiteral("Selecione o caixa para visualizar as vendas e seus descontos."), frame.content);
-    instruction->setObjectName(QStringLiteral("LabelInstrucao"));
-    layout->addWidget(instruction);
-
-    auto* caption = new QLabel(QStringLiteral("Número do caixa"), frame.content);
-    m_caixa = new QLineEdit(QStringLiteral("0"), frame.content);
-    m_caixa->setObjectName(QStringLiteral("EditCaixa"));
-    m_caixa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_caixa));
+    generateButton()->setToolTip(QStringLiteral("Gera o relatório das vendas do caixa informado."));
+    auto* caption = new QLabel(QStringLiteral("Número do caixa"), content());
+    auto* row = new QHBoxLayout;
+    m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), Logon->Conecta);
     m_caixa->setMaxLength(9);
     caption->setBuddy(m_caixa);
-    auto* pickButton = new QToolButton(frame.content);
-    pickButton->setObjectName(QStringLiteral("BtVerCaixa"));
-    pickButton->setText(QStringLiteral("..."));
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_caixa, 1);
-    row->addWidget(pickButton);
-    layout->addWidget(caption);
-    layout->addLayout(row);
-    layout->addStretch(1);
-
-    auto* buttons = new QHBoxLayout;
-    auto* voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
-    voltar->setObjectName(QStringLiteral("BtVoltar"));
-    voltar->setAutoDefault(false);
-    m_gerar = new QPushButton(QStringLiteral("GERAR RELATÓRIO"), frame.content);
-    m_gerar->setObjectName(QStringLiteral("BtGerar"));
-    m_gerar->setToolTip(QStringLiteral("Gera o relatório das vendas do caixa informado."));
-    m_gerar->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(voltar);
-    buttons->addWidget(m_gerar);
-    layout->addLayout(buttons);
-
-    m_caixa->installEventFilter(this);
-    connect(pickButton, &QToolButton::clicked, this, &TFormVenDia::pick);
-    connect(m_gerar, &QPushButton::clicked, this, &TFormVenDia::gerar);
-    connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
+    fields()->addWidget(caption);
+    fields()->addLayout(row);
+    setEnterEnds(m_caixa, EnterEnds::OnGenerate);
     resize(420, 230);
-}
-
-bool TFormVenDia::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter moves on to the button rather than closing the dialog.
-    if (watched == m_caixa && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_gerar->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormVenDia::pick()
-{
-    TFormVerCaixa picker(Logon->Conecta, this);
-    picker.exec();
-    if (picker.caixaSelecionado() > 0)
-        m_caixa->setText(QString::number(picker.caixaSelecionado()));
-    m_caixa->setFocus();
-    m_caixa->selectAll();
 }
 
 void TFormVenDia::gerar()
 {
     bool ok = false;
     const int caixa = m_caixa->text().trimmed().toInt(&ok);
-    const auto warn = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), text);
-        m_caixa->setFocus();
-        m_caixa->selectAll();
-    };
+    const auto warn = [this](const QString& text) { ReportFilterDialog::warn(text, m_caixa); };
     if (!ok) {
         warn(QStringLiteral("Informe um número de caixa válido."));
         return;
@@ -144,12 +84,5 @@ void TFormVenDia::gerar()
     };
     run.noDataSentence = QStringLiteral("Nenhuma venda foi encontrada para o caixa informado.");
     run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de vendas do caixa.");
-    runHouseReport(run, m_gerar, this);
-}
-
-void TFormVenDia::done(int result)
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Pesquisa")).close();
-    QDialog::done(result);
+    runReport(run);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
-
-#include <QDialog>
+#include "foundation/ReportFilterDialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,21 +11,13 @@ QString registerSalesStatement();
 report::Table queryRegisterSales(int caixa);
 
 // "Vendas por caixa": the register number whose sales TFormVenDiaQui previews.
-class TFormVenDia : public QDialog {
+class TFormVenDia : public ReportFilterDialog {
     Q_OBJECT
 public:
     explicit TFormVenDia(QWidget* parent = nullptr);
 
-    // "GERAR RELATÓRIO".
-    void gerar();
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void gerar() override;
 
 private:
-    void pick();
-
     QLineEdit* m_caixa = nullptr;
-    QPushButton* m_gerar = nullptr;
 };

@@ -1,0 +1,192 @@
+#include "foundation/ReportFilterDialog.h"
+
+#include "foundation/Login.h"
+#include "foundation/UnitVerCaixa.h"
+#include "foundation/uMensagem.h"
+#include "platform/widgets/FormControls.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* kEnterEnds = "reportFilterEnterEnds";
+
+} // namespace
+
+ReportFilterDialog::ReportFilterDialog(const Texts& texts, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.caption);
+    setModal(true);
+
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, texts.heading);
+    m_content = frame.content;
+    auto* layout = new QVBoxLayout(frame.content);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    if (!texts.instruction.isEmpty()) {
+        auto* instruction = new QLabel(texts.instruction, frame.content);
+        instruction->setObjectName(QStringLiteral("LabelInstrucao"));
+        layout->addWidget(instruction);
+    }
+    m_fields = new QVBoxLayout;
+    m_fields->setSpacing(8);
+    layout->addLayout(m_fields);
+    layout->addStretch(1);
+
+    m_status = new QLabel(frame.content);
+    m_status->setObjectName(QStringLiteral("LabelStatus"));
+    m_status->hide();
+    layout->addWidget(m_status);
+
+    auto* buttons = new QHBoxLayout;
+    m_voltar = new QPushButton(QStringLiteral("VOLTAR"), frame.content);
+    m_voltar->setObjectName(QStringLiteral("BtVoltar"));
+    m_voltar->setAutoDefault(false);
+    m_gerar = new QPushButton(texts.generateCaption, frame.content);
+    m_gerar->setObjectName(texts.generateName);
+    m_gerar->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(m_voltar);
+    buttons->addWidget(m_gerar);
+    layout->addLayout(buttons);
+
+    connect(m_gerar, &QPushButton::clicked, this, [this] { gerar(); });
+    connect(m_voltar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* ReportFilterDialog::addRegisterField(QHBoxLayout* row, const QString& objectName,
+                                                const QString& pickerName, fb::Connection& db)
+{
+    QLineEdit* field = formcontrols::digitsField(objectName, QStringLiteral("0"), m_content);
+    auto* pick = new QToolButton(m_content);
+    pick->setObjectName(pickerName);
+    pick->setText(QStringLiteral("..."));
+    connect(pick, &QToolButton::clicked, this, [this, field, &db] {
+        TFormVerCaixa picker(db, this);
+        picker.exec();
+        if (picker.caixaSelecionado() > 0)
+            field->setText(QString::number(picker.caixaSelecionado()));
+        field->setFocus();
+        field->selectAll();
+    });
+    row->addWidget(field, 1);
+    row->addWidget(pick);
+    return field;
+}
+
+ReportFilterDialog::DateRange ReportFilterDialog::addDateRange(const QDate& from, const QDate& to,
+                                                              const QString& fromCaption, const QString& toCaption)
+{
+    const auto picker = [this](const QString& name, const QDate& date) {
+        auto* d = new QDateEdit(date, m_content);
+        d->setObjectName(name);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return d;
+    };
+    const auto caption = [this](const QString& text, const QString& name, QWidget* buddy) {
+        auto* l = new QLabel(text, m_content);
+        l->setObjectName(name);
+        l->setBuddy(buddy);
+        return l;
+    };
+    DateRange range{picker(QStringLiteral("DataInicial"), from), picker(QStringLiteral("DataFinal"), to)};
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption(fromCaption, QStringLiteral("LabelPeriodo"), range.from));
+    row->addWidget(range.from, 1);
+    row->addWidget(caption(toCaption, QStringLiteral("LabelA"), range.to));
+    row->addWidget(range.to, 1);
+    m_fields->addLayout(row);
+    return range;
+}
+
+std::pair<QDate, QDate> ReportFilterDialog::orderedDates(const DateRange& range) const
+{
+    QDate from = range.from->date();
+    QDate to = range.to->date();
+    if (to < from) {
+        std::swap(from, to);
+        range.from->setDate(from);
+        range.to->setDate(to);
+    }
+    return {from, to};
+}
+
+void ReportFilterDialog::setEnterEnds(QLineEdit* field, EnterEnds how)
+{
+    field->setProperty(kEnterEnds, int(how));
+    field->installEventFilter(this);
+}
+
+bool ReportFilterDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QVariant how = watched->property(kEnterEnds);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (how.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (EnterEnds(how.toInt()) == EnterEnds::Generating)
+                gerar();
+            else
+                m_gerar->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportFilterDialog::showStatusLine(const QString& resting)
+{
+    m_resting = resting;
+    m_status->setText(resting);
+    m_status->show();
+}
+
+QString ReportFilterDialog::statusText() const
+{
+    return m_status->text();
+}
+
+void ReportFilterDialog::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void ReportFilterDialog::warn(const QString& text, QWidget* field)
+{
+    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+}
+
+HouseRunResult ReportFilterDialog::runReport(HouseRun run, const QString& consulting)
+{
+    if (m_status->isHidden())
+        return runHouseReport(run, m_gerar, this);
+    setStatus(consulting);
+    auto build = std::move(run.build);
+    run.build = [this, build = std::move(build)] {
+        setStatus(QStringLiteral("Preparando o relatório..."));
+        return build();
+    };
+    const HouseRunResult result = runHouseReport(run, m_gerar, this);
+    setStatus(m_resting);
+    return result;
+}
+
+void ReportFilterDialog::done(int result)
+{
+    if (Logon)
+        Logon->query(QStringLiteral("Pesquisa")).close();
+    QDialog::done(result);
+}
