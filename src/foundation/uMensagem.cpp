@@ -123,6 +123,8 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMensagem"));
+    // The frame draws the title; the window list and the desktop name the window by it too.
+    setWindowTitle(title);
     setModal(true);
     const bool notice = type.trimmed() == QLatin1String("1");
     // Closed other than by a button (the window manager's close), a question

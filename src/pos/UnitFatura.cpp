@@ -1857,6 +1857,8 @@ void TFormFatura::buildCommands()
     SpeedButton16 = command(QStringLiteral("SpeedButton16"));
     SpeedButton59 = command(QStringLiteral("SpeedButton59"));
     SpeedButton3 = command(QStringLiteral("SpeedButton3"));
+    // The screen takes no focus on its buttons: Alt+S is the keyboard's way out.
+    SpeedButton3->setText(QStringLiteral("&Sair"));
     BitBtn1 = command(QStringLiteral("BitBtn1"));
     BitBtn3 = command(QStringLiteral("BitBtn3"));
 

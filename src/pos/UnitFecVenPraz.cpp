@@ -360,6 +360,9 @@ void TFormFecVenPraz::buildControls()
     Panel6->hide();
     layout->addWidget(Panel6);
 
+    // The type of sale comes before the customer, as Enter in it leads there:
+    // Shift+Tab from the customer reaches it.
+    setTabOrder(ComboBox3, Edit24);
     setTabOrder(Edit24, Edit26);
     setTabOrder(Edit26, Edit7);
     setTabOrder(Edit7, Edit8);
@@ -486,7 +489,11 @@ void TFormFecVenPraz::formShow()
 {
     // The frame painted the house colours and rounded the form; the date panel follows them.
     paintHouseBackground(Panel6, ThemePanelColor);
-    QTimer::singleShot(100, Edit24, [this] { Edit24->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(100, Edit24, [this] {
+        Edit24->setFocus(Qt::OtherFocusReason);
+        // The window may become active only after this: the code typed next replaces the one handed over.
+        Edit24->selectAll();
+    });
     m_confirmTimer->start();
     if (m_fatura.prevenda != 0)
         loadQuote();
@@ -559,8 +566,11 @@ bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched))) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::FocusOut && leavesField(event))
+        if (event->type() == QEvent::FocusOut && leavesField(event)) {
+            m_exitReason = static_cast<QFocusEvent*>(event)->reason();
             fieldExit(widget);
+            m_exitReason = Qt::OtherFocusReason;
+        }
         else if (event->type() == QEvent::FocusIn && widget == ComboBox3 && leavesField(event))
             comboBox3Enter();
     }
@@ -576,10 +586,22 @@ bool TFormFecVenPraz::handleKey(QObject* watched, QKeyEvent* key)
     if (watched != focusWidget())
         return false;
     if (watched == ComboBox3) {
-        // The type of sale is chosen with the mouse; Enter moves on, any other
-        // key but the focus keys is swallowed.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        // Enter moves on; the arrows and the list's own keys choose the type of
+        // sale; any other key is swallowed, as the list takes no typed text.
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
             return false;
+        default:
+            break;
+        }
         if (isEnter(key))
             Edit24->setFocus(Qt::TabFocusReason);
         return true;
@@ -677,6 +699,9 @@ bool TFormFecVenPraz::edit24Exit()
     const Currency debt = labelAmount(Label54);
     if (Edit24->text().trimmed() != QLatin1String("1") && !limit.isZero() && debt > limit)
         message(kCheckLimit);
+    // Shift+Tab goes back to the type of sale, which leads to the customer again.
+    if (m_exitReason == Qt::BacktabFocusReason)
+        return true;
     // Moving on is no second leaving of the customer field.
     m_returningTo = Edit26;
     Edit26->setFocus(Qt::TabFocusReason);

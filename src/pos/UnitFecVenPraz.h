@@ -150,4 +150,5 @@ private:
     QString m_blockedApproved; // the blocked customer a master let through
     QTimer* m_confirmTimer = nullptr;
     QPointer<QWidget> m_returningTo;
+    Qt::FocusReason m_exitReason = Qt::OtherFocusReason; // how the field being left was left
 };
