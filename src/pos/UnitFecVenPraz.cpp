@@ -489,9 +489,14 @@ void TFormFecVenPraz::formShow()
 {
     // The frame painted the house colours and rounded the form; the date panel follows them.
     paintHouseBackground(Panel6, ThemePanelColor);
+    // The customer code handed over is typed over, from the first key: the
+    // window may become active before or after the timer below.
+    Edit24->setFocus(Qt::OtherFocusReason);
+    Edit24->selectAll();
     QTimer::singleShot(100, Edit24, [this] {
+        if (Edit24->hasFocus())
+            return; // a key typed meanwhile stays
         Edit24->setFocus(Qt::OtherFocusReason);
-        // The window may become active only after this: the code typed next replaces the one handed over.
         Edit24->selectAll();
     });
     m_confirmTimer->start();
