@@ -396,6 +396,40 @@ TEST_F(CreditClose, TheTypeOfSaleSetsTheInstalmentCount)
     }
 }
 
+// The keyboard road to the type of sale: the customer code handed over is
+// typed over, Shift+Tab goes back to the type (checking the customer on the
+// way), the arrows choose, typed text is refused, Enter leads to the customer.
+TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
+{
+    auto& f = open("100,00", "1");
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), f.Edit24);
+    EXPECT_EQ(f.Edit24->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(f.Edit24, QStringLiteral("7"));
+    EXPECT_EQ(f.Edit24->text(), QStringLiteral("7"));
+
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f.ComboBox3);
+    EXPECT_EQ(f.Label32->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("01-DINHEIRO"));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    QTest::keyClicks(f.ComboBox3, QStringLiteral("05"));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit24);
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("01"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit26);
+    EXPECT_EQ(watcher.messages(), QStringList());
+}
+
 TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
 {
     auto& f = open("100,00");
