@@ -39,9 +39,8 @@ public:
     explicit PrivateDisplay(const ScreenSize& size)
     {
         // -displayfd 1: the server picks a free display and writes its number on standard output.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), size.tag() + QStringLiteral("x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0").split(u' ')
+                                                   << size.tag() + QStringLiteral("x24"));
         if (!m_server.waitForStarted(10000)) {
             m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
             return;
@@ -56,7 +55,8 @@ public:
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
         if (!ok) {
-            m_error = QStringLiteral("Xvfb gave no display number: ") + QString::fromUtf8(m_server.readAllStandardError());
+            m_error = QStringLiteral("Xvfb gave no display number: ") +
+                      QString::fromUtf8(m_server.readAllStandardError());
             return;
         }
         m_display = QStringLiteral(":%1").arg(number);
@@ -89,13 +89,14 @@ public:
         m_env.insert(QStringLiteral("DISPLAY"), display);
     }
 
-    bool keys(const QStringList& keys) const
+    // Key names as xdotool knows them, separated by blanks: "shift+Tab Down Return".
+    bool keys(const QString& keys) const
     {
-        return tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys).has_value();
+        return xdotool(QStringLiteral("key --delay 40").split(u' ') + keys.split(u' ')).has_value();
     }
     bool type(const QString& text) const
     {
-        return tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}).has_value();
+        return xdotool(QStringLiteral("type --delay 30").split(u' ') << text).has_value();
     }
 
     struct Window {
@@ -105,17 +106,15 @@ public:
     // The window that has the keyboard.
     Window focused() const
     {
-        const auto out = tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
-        if (!out)
+        const auto id = xdotool({QStringLiteral("getwindowfocus")});
+        if (!id)
             return {};
-        const QStringList lines = out->split(u'\n');
-        const auto id = tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-        return {id ? id->trimmed() : QString(), lines.value(0)};
+        const auto name = xdotool({QStringLiteral("getwindowname"), id->trimmed()});
+        return {id->trimmed(), name ? name->trimmed() : QString()};
     }
     bool anyVisible(const QRegularExpression& name) const
     {
-        const auto out = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--name"), name.pattern()});
+        const auto out = xdotool(QStringLiteral("search --onlyvisible --name").split(u' ') << name.pattern());
         return out && !out->trimmed().isEmpty();
     }
 
@@ -129,6 +128,8 @@ public:
     }
 
 private:
+    std::optional<QString> xdotool(const QStringList& args) const { return tool(QStringLiteral("xdotool"), args); }
+
     std::optional<QString> tool(const QString& program, const QStringList& args, int timeoutMs = 10000) const
     {
         QProcess p;
@@ -159,7 +160,8 @@ protected:
         m_tag = GetParam().tag();
         // What is in the output folder comes from the last run only.
         QDir out(outputDir());
-        for (const QString& old : out.entryList({m_tag + QStringLiteral("-*.png"), QStringLiteral("FAILED-") + m_tag + QStringLiteral("-*.png")}))
+        const QStringList shots = {m_tag + QStringLiteral("-*.png"), QStringLiteral("FAILED-%1-*.png").arg(m_tag)};
+        for (const QString& old : out.entryList(shots))
             out.remove(old);
         m_base = m_dir.filePath(QStringLiteral("loja"));
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
@@ -204,9 +206,9 @@ protected:
         copyLocalDatabase(localDatabase());
         fb::Connection main(settingsFor(mainDatabase()));
         const auto product = [&](int id, const char* code, const char* name, const char* price, const char* cost) {
-            main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE, "
-                                        "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, :K, 'UN', "
-                                        "'N', 'N', 'N', 'N')"),
+            main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, "
+                                        "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) "
+                                        "VALUES (:ID, :C, :N, :V, :V, :V, :K, 'UN', 'N', 'N', 'N', 'N')"),
                          {{QStringLiteral("ID"), id},
                           {QStringLiteral("C"), QString::fromLatin1(code)},
                           {QStringLiteral("N"), QString::fromLatin1(name)},
@@ -308,28 +310,35 @@ protected:
         return failed(QStringLiteral("the window /%1/ is still open").arg(pattern));
     }
 
-    ::testing::AssertionResult press(const QStringList& keys)
+    ::testing::AssertionResult press(const char* keys)
     {
-        return m_desk->keys(keys) ? ::testing::AssertionSuccess() : failed(QStringLiteral("xdotool key failed"));
+        if (!m_desk->keys(QString::fromUtf8(keys)))
+            return failed(QStringLiteral("xdotool key failed"));
+        return ::testing::AssertionSuccess();
     }
 
-    ::testing::AssertionResult type(const QString& text)
+    ::testing::AssertionResult type(const char* text)
     {
-        return m_desk->type(text) ? ::testing::AssertionSuccess() : failed(QStringLiteral("xdotool type failed"));
+        if (!m_desk->type(QString::fromUtf8(text)))
+            return failed(QStringLiteral("xdotool type failed"));
+        return ::testing::AssertionSuccess();
     }
 
     // A button's mnemonic clicks it with Qt's animated click, 100 ms after the
     // key; nothing outside the program shows when, so the next key waits that long.
-    ::testing::AssertionResult mnemonic(const QString& key)
+    ::testing::AssertionResult mnemonic(const char* key)
     {
-        if (!m_desk->keys({key}))
+        if (!m_desk->keys(QString::fromUtf8(key)))
             return failed(QStringLiteral("xdotool key failed"));
         QThread::msleep(250);
         return ::testing::AssertionSuccess();
     }
 
     // Kept for review, not checked.
-    void picture(const char* name) { m_desk->screenshot(QStringLiteral("%1-%2").arg(m_tag, QString::fromLatin1(name))); }
+    void picture(const char* name)
+    {
+        m_desk->screenshot(QStringLiteral("%1-%2").arg(m_tag, QString::fromLatin1(name)));
+    }
 
     ::testing::AssertionResult ended()
     {
@@ -369,104 +378,99 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     step("sign-in: MASTER, password, one Enter");
     ASSERT_TRUE(keyboardIn(kSignIn));
     picture("01-acesso");
-    ASSERT_TRUE(type(QStringLiteral("MASTER")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("vendiro")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
     // The ribbon opens on "Cadastros"; Ctrl+Shift+Tab walks back to "Venda",
     // whose second button opens the register.
-    ASSERT_TRUE(press({QStringLiteral("Tab"), QStringLiteral("ctrl+shift+Tab"), QStringLiteral("ctrl+shift+Tab"),
-                       QStringLiteral("ctrl+shift+Tab"), QStringLiteral("ctrl+shift+Tab"), QStringLiteral("Tab"),
-                       QStringLiteral("space")}));
+    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type(QStringLiteral("MASTER")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("vendiro")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
 
     step("register opening: Alt+A, date, amount, CONFIRMAR");
     ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic(QStringLiteral("alt+a")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("150,00")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(mnemonic("alt+a"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("150,00"));
+    ASSERT_TRUE(press("Return"));
     picture("02-abertura-caixa");
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(press("Return"));
     Desk::Window notice;
     ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Foi Aberto Novo Caixa"
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("point of sale: PDV Vendas");
-    ASSERT_TRUE(press({QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+    ASSERT_TRUE(press("shift+Tab space"));
     ASSERT_TRUE(keyboardIn(kBilling));
     picture("03-faturamento");
 
     step("items: 123, 456, 789 at a changed price");
-    ASSERT_TRUE(type(QStringLiteral("123")));
-    ASSERT_TRUE(press({QStringLiteral("Return"), QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("456")));
-    ASSERT_TRUE(press({QStringLiteral("Return"), QStringLiteral("Return")}));
+    ASSERT_TRUE(type("123"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(type("456"));
+    ASSERT_TRUE(press("Return Return"));
     // "V" in the quantity leads to the price with quantity 1.
-    ASSERT_TRUE(type(QStringLiteral("789")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("V")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("12,00")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(type("789"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("V"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("12,00"));
+    ASSERT_TRUE(press("Return"));
     picture("04-faturamento-itens");
 
     step("quick close: F3, 50,00 in cash, F3");
-    ASSERT_TRUE(press({QStringLiteral("F3")}));
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kQuickClose));
-    ASSERT_TRUE(type(QStringLiteral("50,00")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(type("50,00"));
+    ASSERT_TRUE(press("Return"));
     picture("05-fechamento-rapido");
-    ASSERT_TRUE(press({QStringLiteral("F3")}));
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
-    ASSERT_TRUE(press({QStringLiteral("F3")}));
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kBilling));
 
     step("credit sale items: 2*123, 456");
-    ASSERT_TRUE(type(QStringLiteral("2*123")));
-    ASSERT_TRUE(press({QStringLiteral("Return"), QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("456")));
-    ASSERT_TRUE(press({QStringLiteral("Return"), QStringLiteral("Return")}));
+    ASSERT_TRUE(type("2*123"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(type("456"));
+    ASSERT_TRUE(press("Return Return"));
 
     step("credit close: F11, customer 7, CARNE, three instalments");
-    ASSERT_TRUE(press({QStringLiteral("F11")}));
+    ASSERT_TRUE(press("F11"));
     ASSERT_TRUE(keyboardIn(kCreditClose));
-    ASSERT_TRUE(type(QStringLiteral("7")));
+    ASSERT_TRUE(type("7"));
     // Back to the type of sale, one down to 04-CARNE, Enter to the customer
     // and on through discount, surcharge and down payment to the instalments.
-    ASSERT_TRUE(press({QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Return"),
-                       QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
-                       QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return")}));
+    ASSERT_TRUE(press("shift+Tab Down Return Return Return Return Return Return Return"));
     // "01" to "03", Enter to the interval, Enter to "Calcular Parcelas", Enter to press it.
-    ASSERT_TRUE(press({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("Return"),
-                       QStringLiteral("Return")}));
+    ASSERT_TRUE(press("Down Down Return Return Return"));
     picture("06-venda-a-prazo");
-    ASSERT_TRUE(press({QStringLiteral("Return")})); // "&X - Confirmar/Fechar" has the focus
-    ASSERT_TRUE(keyboardIn(kMessage, &notice));      // "Deseja Imprimir cupom?", the store's copy
-    ASSERT_TRUE(press({QStringLiteral("F3")}));
+    ASSERT_TRUE(press("Return"));               // "&X - Confirmar/Fechar" has the focus
+    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?", the store's copy
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kMessage, nullptr, notice.id)); // and the customer's
-    ASSERT_TRUE(press({QStringLiteral("F3")}));
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kBilling));
     ASSERT_TRUE(gone(kCreditClose));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic(QStringLiteral("alt+s")));
+    ASSERT_TRUE(mnemonic("alt+s"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type(QStringLiteral("MASTER")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
-    ASSERT_TRUE(type(QStringLiteral("vendiro")));
-    ASSERT_TRUE(press({QStringLiteral("Return")}));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
     // Back on "PDV Vendas": past the ribbon's tabs to the page's last button.
-    ASSERT_TRUE(press({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
     ASSERT_TRUE(ended());
 
     // ---- What the two sales left in the databases -----------------------------------
@@ -525,7 +529,8 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
         if (expected[i].settled) {
             EXPECT_EQ(r.at(4).toDate(), today);
         }
-        EXPECT_TRUE(r.at(5).toString().startsWith(QString::fromLatin1(expected[i].kind))) << r.at(5).toString().toStdString();
+        const QString doc = r.at(5).toString();
+        EXPECT_TRUE(doc.startsWith(QString::fromLatin1(expected[i].kind))) << doc.toStdString();
         EXPECT_EQ(r.at(6).toInt(), caixa);
         EXPECT_EQ(r.at(7).toInt(), 1);
     }
