@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -81,6 +82,9 @@ int main(int argc, char* argv[])
     // The scale window lives for the whole run; the billing screen reads weights through it.
     TFormSetupBal setupBal;
     FormSetupBal = &setupBal;
+    // Without a window manager maximising does nothing: the window is given the
+    // screen's size first, so a 1024-pixel screen shows all of it.
+    principal.setGeometry(principal.screen()->availableGeometry());
     principal.showMaximized();
     return app.exec();
 }
