@@ -67,8 +67,9 @@ int main(int argc, char* argv[])
 
     TLogon logon;
     Logon = &logon;
-    if (logon.DataModuleCreate() == TLogon::StartResult::Aborted)
-        return 0;
+    // Without both databases nothing else may run, not even the sign-in.
+    if (!ConnectAtStart(logon, AppPaths::baseFolder(), readInstallationSettings(AppPaths::settingsFolder())))
+        return 1;
     quitOnTerminationSignals(app, signalFd);
 
     TTabela tabela(logon.Conecta);

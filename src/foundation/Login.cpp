@@ -7,9 +7,44 @@
 #include "platform/text/SettingsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TLogon* Logon = nullptr;
+
+namespace {
+
+// Anything at the path counts as a database already there: a dangling link
+// (a share that is not mounted) included.
+bool somethingAt(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+// "host:path" or "host/port:path" reaches a server; a bare path is a file here.
+QString hostOf(const QString& database)
+{
+    const qsizetype colon = database.indexOf(u':');
+    return colon > 1 && !database.startsWith(u'/') ? database.left(colon) : QString();
+}
+
+bool isLoopback(const QString& host)
+{
+    const QString name = host.section(u'/', 0, 0).trimmed();
+    return name.startsWith(QLatin1String("127.")) || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+TFormErro::Problem problemOf(const fb::Error& e)
+{
+    if (e.isLoginRefused())
+        return TFormErro::Problem::LoginRefused;
+    if (e.isUnreachable() || e.isConnectionLost())
+        return TFormErro::Problem::Unreachable;
+    return TFormErro::Problem::OpenFailed;
+}
+
+} // namespace
 
 InstallationSettings readInstallationSettings(const QString& settingsFolder)
 {
@@ -18,6 +53,30 @@ InstallationSettings readInstallationSettings(const QString& settingsFolder)
     s.networked = ReadSettingLine(file, 0) == QLatin1String("1");
     s.databasePassword = ReadSettingLine(file, 1, s.databasePassword);
     return s;
+}
+
+bool writeInstallationSettings(const QString& settingsFolder, const InstallationSettings& settings, QString* error)
+{
+    const QString file = settingsPath(settingsFolder, QStringLiteral("Instalacao.ini"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The rewrite keeps the permissions of the file it replaces: make them the
+    // owner's alone first, so that not even the temporary copy is readable by others.
+    if (QFileInfo::exists(file)) {
+        QFile::setPermissions(file, ownerOnly);
+    } else {
+        QDir().mkpath(settingsFolder);
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
+            if (error)
+                *error = created.errorString();
+            return false;
+        }
+    }
+    const QStringList lines = {settings.networked ? QStringLiteral("1") : QStringLiteral("0"),
+                               settings.databasePassword};
+    if (!writeSettingsFile(file, lines, error))
+        return false;
+    return QFile::setPermissions(file, ownerOnly);
 }
 
 DatabaseChoice chooseDatabases(bool networked, const QString& settingsFolder, const QString& mainPath,
@@ -84,8 +143,8 @@ fb::Value SharedQuery::fieldByName(const QString& column) const
 TLogon::TLogon(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Logon"));
-    onServerUnreachable = [](const QString& server) {
-        TFormErro form(server);
+    onServerUnreachable = [](const QString& server, const fb::Error& error) {
+        TFormErro form(server, problemOf(error), error.message());
         form.exec();
         return form.aborted();
     };
@@ -189,73 +248,116 @@ void TLogon::report(const QString& message)
         onError(message);
 }
 
-void TLogon::ensureDatabaseFile(const QString& database, bool main)
+
+void TLogon::createDatabaseFile(fb::Connection& db, bool main)
 {
-    // Only a file on this computer is created here; a server's database is the server's business.
-    QString path = database;
-    if (path.startsWith(QLatin1String("127.0.0.1:")))
-        path = path.mid(10);
-    else if (path.contains(u':'))
-        return;
-    if (QFileInfo::exists(path))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    fb::ConnectionSettings s = main ? Conecta.settings() : ConLocal.settings();
-    s.database = database;
+    if (hostOf(db.database()).isEmpty())
+        QDir().mkpath(QFileInfo(db.database()).absolutePath());
     UpgradeReport r;
     if (main)
-        createMainDatabase(s, &r);
+        createMainDatabase(db.settings(), &r);
     else
-        createLocalDatabase(s, &r);
+        createLocalDatabase(db.settings(), &r);
     if (!r.ok())
-        report(QStringLiteral("Erro ao criar o banco de dados %1:\n%2").arg(path, r.errors.join(u'\n')));
+        throw fb::Error(QStringLiteral("Erro ao criar o banco de dados:\n") + r.errors.join(u'\n'));
+    if (main)
+        createdMainDatabase = true;
+}
+
+std::optional<TLogon::OpenFailure> TLogon::openDatabases(const QString& mainDb, const QString& localDb,
+                                                         bool mayCreateMain)
+{
+    fb::ConnectionSettings s = m_settings;
+    s.database = mainDb;
+    Conecta.setSettings(s);
+    s.database = localDb;
+    ConLocal.setSettings(s);
+    try {
+        if (mayCreateMain)
+            createDatabaseFile(Conecta, true);
+        Conecta.connect();
+    } catch (const fb::Error& e) {
+        return OpenFailure{mainDb, e};
+    }
+    try {
+        // Every computer keeps its own cash-register database; a new terminal
+        // makes it once the store's database has answered.
+        if (!somethingAt(AppPaths::localDatabasePath()))
+            createDatabaseFile(ConLocal, false);
+        ConLocal.connect();
+    } catch (const fb::Error& e) {
+        return OpenFailure{localDb, e};
+    }
+    return std::nullopt;
+}
+
+QString TLogon::cannotOpenMessage(const OpenFailure& failure, bool networked) const
+{
+    const QString host = hostOf(failure.database);
+    const QString path = host.isEmpty() ? failure.database : failure.database.mid(host.size() + 1);
+    QString text;
+    if (!host.isEmpty())
+        text = QStringLiteral("Não foi possível abrir o banco de dados %1 no servidor %2.").arg(path, host);
+    else if (somethingAt(path))
+        text = QStringLiteral("Não foi possível abrir o banco de dados %1. O arquivo não foi alterado.").arg(path);
+    else if (path == AppPaths::mainDatabasePath() && networked)
+        text = QStringLiteral("O banco de dados %1 não foi encontrado neste computador.\nUm computador da rede não "
+                              "cria o banco de dados da loja: verifique o servidor e a configuração de rede.")
+                   .arg(path);
+    else if (path == AppPaths::mainDatabasePath())
+        text = QStringLiteral("O banco de dados %1 não foi encontrado.\nEsta pasta já tem o banco de dados local "
+                              "deste computador, por isso um banco novo não foi criado: restaure o arquivo.")
+                   .arg(path);
+    else
+        text = QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(path);
+    return text + QStringLiteral("\n\n") + failure.error.message();
 }
 
 TLogon::StartResult TLogon::DataModuleCreate()
 {
+    return DataModuleCreate(readInstallationSettings(AppPaths::settingsFolder()));
+}
+
+TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
+{
     const QString folder = AppPaths::settingsFolder();
     QDir().mkpath(folder);
-    const InstallationSettings inst = readInstallationSettings(folder);
     if (!inst.networked && qEnvironmentVariableIsEmpty("FIREBIRD")) {
         QString error;
         if (!fb::prepareEmbeddedEngine(QDir(AppPaths::baseFolder()).filePath(QStringLiteral("firebird")), &error))
             report(error);
     }
 
-    choice = chooseDatabases(inst.networked, folder, AppPaths::mainDatabasePath(), AppPaths::localDatabasePath());
+    const QString mainPath = AppPaths::mainDatabasePath();
+    const QString localPath = AppPaths::localDatabasePath();
+    choice = chooseDatabases(inst.networked, folder, mainPath, localPath);
     ServerAddress = choice.serverAddress;
+    m_settings = fb::ConnectionSettings{};
+    m_settings.password = inst.databasePassword;
+    createdMainDatabase = false;
 
-    fb::ConnectionSettings settings;
-    settings.password = inst.databasePassword;
-    auto connectTo = [&](const QString& mainDb, const QString& localDb) {
-        settings.database = mainDb;
-        Conecta.setSettings(settings);
-        settings.database = localDb;
-        ConLocal.setSettings(settings);
-        ensureDatabaseFile(mainDb, true);
-        ensureDatabaseFile(localDb, false);
-        Conecta.connect();
-        ConLocal.connect();
-    };
+    // Only a first start makes the store's database: this computer holds
+    // neither file yet, and it is a single computer or the server itself
+    // (reached on its own loopback address). A terminal never makes one: a
+    // store whose server did not answer would go on in a second, empty database.
+    const bool firstStart = !somethingAt(mainPath) && !somethingAt(localPath);
+    const QString mainHost = hostOf(choice.mainDatabase);
+    const bool mayCreateMain =
+        firstStart && (!inst.networked || (choice.role == QLatin1String("1") && (mainHost.isEmpty() || isLoopback(mainHost))));
 
-    try {
-        connectTo(choice.mainDatabase, choice.localDatabase);
-    } catch (const fb::Error& first) {
-        if (ServerAddress.trimmed().isEmpty()) {
-            report(QStringLiteral("Não foi possível conectar ao banco de dados.\n") + first.message());
-            LogonClose();
+    if (auto failure = openDatabases(choice.mainDatabase, choice.localDatabase, mayCreateMain)) {
+        LogonClose();
+        if (ServerAddress.trimmed().isEmpty() || hostOf(failure->database).isEmpty()) {
+            report(cannotOpenMessage(*failure, inst.networked));
             return StartResult::Failed;
         }
-        if (onServerUnreachable && onServerUnreachable(ServerAddress)) {
-            LogonClose();
+        if (!onServerUnreachable || onServerUnreachable(ServerAddress, failure->error))
             return StartResult::Aborted;
-        }
-        // A computer that holds the database files can work on them directly.
-        try {
-            connectTo(AppPaths::mainDatabasePath(), AppPaths::localDatabasePath());
-        } catch (const fb::Error& second) {
-            report(QStringLiteral("Não foi possível conectar ao banco de dados.\n") + second.message());
+        // "Conectar": a computer that holds the database files can work on
+        // them directly, but nothing is made here.
+        if (auto second = openDatabases(mainPath, localPath, false)) {
             LogonClose();
+            report(cannotOpenMessage(*second, inst.networked));
             return StartResult::Failed;
         }
     }
@@ -264,7 +366,8 @@ TLogon::StartResult TLogon::DataModuleCreate()
         mainUpgrade = upgradeDatabase(Conecta, mainSchema());
         localUpgrade = upgradeDatabase(ConLocal, localSchema());
     } catch (const fb::Error& e) {
-        report(QStringLiteral("Erro ao atualizar o banco de dados.\n") + e.message());
+        LogonClose();
+        report(QStringLiteral("Erro ao atualizar o banco de dados.\n\n") + e.message());
         return StartResult::Failed;
     }
     const QStringList errors = mainUpgrade.errors + localUpgrade.errors;
@@ -272,4 +375,24 @@ TLogon::StartResult TLogon::DataModuleCreate()
         report(QStringLiteral("A atualização do banco de dados não foi concluída; será tentada de novo na próxima "
                               "abertura.\n\n") + errors.join(u'\n'));
     return StartResult::Connected;
+}
+
+bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const InstallationSettings& installation)
+{
+    AppPaths::setBaseFolder(baseFolder);
+    const QString settingsFolder = AppPaths::settingsFolder();
+    const QString installationFile = settingsPath(settingsFolder, QStringLiteral("Instalacao.ini"));
+    // The file may hold the database password: nobody but its owner reads it.
+    if (QFileInfo::exists(installationFile))
+        QFile::setPermissions(installationFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    if (logon.DataModuleCreate(installation) != TLogon::StartResult::Connected)
+        return false;
+    // A new single-computer installation records its kind, for whoever sets it up later.
+    if (logon.createdMainDatabase && !installation.networked && !QFileInfo::exists(installationFile)) {
+        QString error;
+        if (!writeInstallationSettings(settingsFolder, installation, &error))
+            qWarning("Instalacao.ini: %s", qPrintable(error));
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Where this computer's two databases are, decided at start-up.
 struct DatabaseChoice {
@@ -27,6 +28,10 @@ struct InstallationSettings {
     QString databasePassword = QStringLiteral("brintoval");
 };
 InstallationSettings readInstallationSettings(const QString& settingsFolder);
+// Writes Instalacao.ini whole, readable and writable by its owner only, since
+// it may hold the database password.
+bool writeInstallationSettings(const QString& settingsFolder, const InstallationSettings& settings,
+                               QString* error = nullptr);
 
 // Reads SetupRede.ini (networked installations only) and builds both database strings.
 DatabaseChoice chooseDatabases(bool networked, const QString& settingsFolder, const QString& mainPath,
@@ -66,19 +71,29 @@ private:
 class TLogon : public QObject {
     Q_OBJECT
 public:
-    enum class StartResult { Connected, Aborted, Failed };
+    enum class StartResult {
+        Connected, // both databases open and brought up to date
+        Aborted,   // "Abortar" in the connection window
+        Failed,    // a database could not be opened, made or read; the user was told
+    };
 
     explicit TLogon(QObject* parent = nullptr);
     ~TLogon() override;
 
-    // Shown when a configured server cannot be reached; returns true for "Abortar".
-    std::function<bool(const QString& serverAddress)> onServerUnreachable;
+    // Shown when a configured server cannot be used, with the engine's error;
+    // returns true for "Abortar".
+    std::function<bool(const QString& serverAddress, const fb::Error& error)> onServerUnreachable;
     // Shows an error to the user.
     std::function<void(const QString& message)> onError;
 
-    // Chooses and connects both databases (creating missing files on this
-    // computer), then brings both schemas up to date.
+    // Chooses and connects both databases, then brings both schemas up to
+    // date. The main database is made only at the first start of a single
+    // computer or of the server, when this computer holds neither database
+    // file; a terminal makes only its own local database, once the main one
+    // answered. A file that is there but cannot be opened is reported and left
+    // as it is. Reads Instalacao.ini unless given the settings.
     StartResult DataModuleCreate();
+    StartResult DataModuleCreate(const InstallationSettings& installation);
 
     fb::Connection Conecta;
     fb::Connection ConLocal;
@@ -86,6 +101,7 @@ public:
     DatabaseChoice choice;
     UpgradeReport mainUpgrade;
     UpgradeReport localUpgrade;
+    bool createdMainDatabase = false;
 
     TabPedido tabPedido;
 
@@ -101,10 +117,24 @@ public:
 private:
     void addQuery(const QString& name, fb::Connection* db, const QString& statement = {});
     void report(const QString& message);
-    void ensureDatabaseFile(const QString& database, bool main);
+    struct OpenFailure {
+        QString database;
+        fb::Error error;
+    };
+    std::optional<OpenFailure> openDatabases(const QString& mainDb, const QString& localDb, bool mayCreateMain);
+    void createDatabaseFile(fb::Connection& db, bool main);
+    QString cannotOpenMessage(const OpenFailure& failure, bool networked) const;
 
+    fb::ConnectionSettings m_settings; // both connections' settings but the database
     std::vector<std::unique_ptr<SharedQuery>> m_queries;
     QHash<QString, SharedQuery*> m_byName;
 };
 
 extern TLogon* Logon;
+
+// The program's start up to its first window, on the installation in
+// `baseFolder`: the connection module opens (or, on a first start, makes) both
+// databases and brings them up to date. Returns whether start-up may go on;
+// when it may not, the user has been told why (or chose "Abortar") and the
+// program ends with a failure status, touching nothing more.
+bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const InstallationSettings& installation);

@@ -5,7 +5,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormErro::TFormErro(const QString& serverAddress, QWidget* parent) : QDialog(parent)
+namespace {
+
+QStringList hintsFor(TFormErro::Problem problem)
+{
+    switch (problem) {
+    case TFormErro::Problem::LoginRefused:
+        return {QStringLiteral("O servidor recusou o usuário ou a senha do banco de dados."),
+                QStringLiteral("Confira a senha do banco de dados na segunda linha do arquivo Instalacao.ini "
+                               "deste computador."),
+                QStringLiteral("Corrija a senha e abra o programa novamente.")};
+    case TFormErro::Problem::OpenFailed:
+        return {QStringLiteral("O servidor respondeu, mas não abriu o banco de dados."),
+                QStringLiteral("Verifique se o banco de dados existe no servidor, na pasta informada abaixo."),
+                QStringLiteral("Se esse computador for o servidor click em Conectar")};
+    case TFormErro::Problem::Unreachable:
+        break;
+    }
+    return {QStringLiteral("Verificar se o computador esta conectado a rede local "),
+            QStringLiteral("Se esse computador for o servidor click em Conectar"),
+            QStringLiteral("Se for um terminal aborte e verifique as conexão /hub e tente novamente")};
+}
+
+} // namespace
+
+TFormErro::TFormErro(const QString& serverAddress, Problem problem, const QString& engineMessage, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormErro"));
     setWindowTitle(QStringLiteral(".: Problema da Conexão :."));
@@ -25,12 +50,21 @@ TFormErro::TFormErro(const QString& serverAddress, QWidget* parent) : QDialog(pa
     layout->addWidget(address);
 
     int n = 1;
-    for (const QString& hint : {QStringLiteral("Verificar se o computador esta conectado a rede local "),
-                                QStringLiteral("Se esse computador for o servidor click em Conectar"),
-                                QStringLiteral("Se for um terminal aborte e verifique as conexão /hub e tente novamente")}) {
+    for (const QString& hint : hintsFor(problem)) {
         auto* l = new QLabel(hint, this);
         l->setObjectName(QStringLiteral("LabelDica%1").arg(n++));
         layout->addWidget(l);
+    }
+
+    // The engine's own words tell the technician what actually failed.
+    if (!engineMessage.trimmed().isEmpty()) {
+        auto* engine = new QLabel(engineMessage.trimmed(), this);
+        engine->setObjectName(QStringLiteral("LabelMensagem"));
+        engine->setWordWrap(true);
+        engine->setTextFormat(Qt::PlainText);
+        engine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        engine->setFrameShape(QFrame::StyledPanel);
+        layout->addWidget(engine);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -42,10 +76,8 @@ TFormErro::TFormErro(const QString& serverAddress, QWidget* parent) : QDialog(pa
     buttons->addWidget(abort);
     buttons->addWidget(connect);
     layout->addLayout(buttons);
+    setMinimumWidth(520);
 
-    QObject::connect(abort, &QPushButton::clicked, this, [this] {
-        m_aborted = true;
-        reject();
-    });
+    QObject::connect(abort, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(connect, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -110,7 +110,7 @@ protected:
     {
         AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         logon.onError = [this](const QString& m) { errors << m; };
-        logon.onServerUnreachable = [this](const QString& server) {
+        logon.onServerUnreachable = [this](const QString& server, const fb::Error&) {
             unreachable << server;
             return abortOnFailure;
         };
@@ -199,6 +199,9 @@ TEST_F(FirstStart, ConnectAfterUnreachableServerFallsBackToFilesOnThisComputer)
     QDir().mkpath(vdados);
     ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/Instalacao.ini"), {QStringLiteral("1")}));
     ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/SetupRede.ini"), {QStringLiteral("127.0.0.2")}));
+    // The server computer itself: it holds both files.
+    copyMainDatabase(AppPaths::mainDatabasePath());
+    copyLocalDatabase(AppPaths::localDatabasePath());
     abortOnFailure = false;
 
     EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();

@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
         fail(message);
         reported = true;
     };
-    logon.onServerUnreachable = [&](const QString&) {
+    logon.onServerUnreachable = [&](const QString&, const fb::Error&) {
         reported = true;
         return true;
     };

@@ -154,7 +154,7 @@ int main(int argc, char* argv[])
     };
     // Abort rather than fall back to opening the main file directly: the
     // server holds it.
-    logon.onServerUnreachable = [&](const QString& server) {
+    logon.onServerUnreachable = [&](const QString& server, const fb::Error&) {
         fail(QStringLiteral("terminal %1: server %2 unreachable").arg(terminal).arg(server));
         reported = true;
         return true;
