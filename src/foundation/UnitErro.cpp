@@ -53,11 +53,16 @@ TFormErro::TFormErro(const QString& serverAddress, Problem problem, const QStrin
     for (const QString& hint : hintsFor(problem)) {
         auto* l = new QLabel(hint, this);
         l->setObjectName(QStringLiteral("LabelDica%1").arg(n++));
+        l->setWordWrap(true);
         layout->addWidget(l);
     }
 
     // The engine's own words tell the technician what actually failed.
     if (!engineMessage.trimmed().isEmpty()) {
+        auto* caption = new QLabel(QStringLiteral("Mensagem do banco de dados:"), this);
+        caption->setObjectName(QStringLiteral("LabelMensagemTitulo"));
+        layout->addSpacing(6);
+        layout->addWidget(caption);
         auto* engine = new QLabel(engineMessage.trimmed(), this);
         engine->setObjectName(QStringLiteral("LabelMensagem"));
         engine->setWordWrap(true);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using testing_support::TempDir;
 
 namespace {
@@ -66,6 +70,52 @@ TEST(InstallationSettings, DefaultsToSingleComputerAndHousePassword)
     s = readInstallationSettings(dir.path());
     EXPECT_TRUE(s.networked);
     EXPECT_EQ(s.databasePassword, QStringLiteral("outra"));
+}
+
+// The mode bits of a file, as `ls -l` shows them.
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
+}
+
+TEST(InstallationSettings, WrittenAndKeptReadableByItsOwnerOnly)
+{
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("Instalacao.ini"));
+    InstallationSettings s;
+    s.networked = true;
+    s.databasePassword = QStringLiteral("segredo");
+    ASSERT_TRUE(writeInstallationSettings(dir.path(), s));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(readSettingLines(file), (QStringList{QStringLiteral("1"), QStringLiteral("segredo")}));
+
+    // A copy someone left readable by everybody is closed before it is rewritten.
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    s.networked = false;
+    ASSERT_TRUE(writeInstallationSettings(dir.path(), s));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_FALSE(readInstallationSettings(dir.path()).networked);
+}
+
+TEST(InstallationSettings, StartUpClosesAFileOthersCouldRead)
+{
+    TempDir dir;
+    const QString base = dir.file(QStringLiteral("loja"));
+    const QString file = base + QStringLiteral("/vdados/Instalacao.ini");
+    ASSERT_TRUE(writeSettingsFile(file, {QStringLiteral("0"), QStringLiteral("segredo")}));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    // The folder holds a local database but no main one: start-up stops, the file is closed all the same.
+    testing_support::copyLocalDatabase(base + QStringLiteral("/vdados/VendiroLocal26.FDB"));
+    TLogon logon;
+    QStringList errors;
+    logon.onError = [&](const QString& m) { errors << m; };
+    EXPECT_FALSE(ConnectAtStart(logon, base, readInstallationSettings(base + QStringLiteral("/vdados"))));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(readSettingLines(file), (QStringList{QStringLiteral("0"), QStringLiteral("segredo")}));
 }
 
 } // namespace
