@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/UnitCargaBal.h"
 #include "support/ModalWatcher.h"
+#include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ QByteArray readAll(const QString& path)
 
 QString goldenPath(const char* name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + QString::fromLatin1(name));
+    return QFileInfo(testing_support::sourceFile(__FILE__)).dir().filePath(QStringLiteral("golden/") + QString::fromLatin1(name));
 }
 
 class ScaleItemExport : public ::testing::Test {

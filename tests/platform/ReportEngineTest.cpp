@@ -3,6 +3,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "support/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name);
+    return QFileInfo(testing_support::sourceFile(__FILE__)).dir().filePath(QStringLiteral("golden/") + name);
 }
 
 // Bands of a kind on a page, in printing order.

@@ -183,12 +183,22 @@ inline QString pdfText(const QByteArray& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The path of a test's source file from its __FILE__, which a compiler cache
+// with a base folder makes relative to the build folder.
+inline QString sourceFile(const char* file)
+{
+    const QString source = QString::fromUtf8(file);
+    if (QFileInfo(source).isRelative() && !qEnvironmentVariableIsEmpty("VENDIRO_BUILD_DIR"))
+        return QDir(qEnvironmentVariable("VENDIRO_BUILD_DIR")).filePath(source);
+    return source;
+}
+
 // The expected bytes kept in `golden/` beside the test file that asks.
 // With VENDIRO_UPDATE_GOLDEN=1 the actual bytes are written there first, to
 // refresh a golden file after a deliberate change of output.
 inline QByteArray goldenFile(const char* testFile, const QString& name, const QByteArray& actual)
 {
-    const QString path = QFileInfo(QString::fromUtf8(testFile)).dir().filePath(QStringLiteral("golden/") + name);
+    const QString path = QFileInfo(sourceFile(testFile)).dir().filePath(QStringLiteral("golden/") + name);
     if (qEnvironmentVariable("VENDIRO_UPDATE_GOLDEN") == QLatin1String("1")) {
         QFile out(path);
         if (out.open(QIODevice::WriteOnly))
