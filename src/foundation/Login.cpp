@@ -248,7 +248,6 @@ void TLogon::report(const QString& message)
         onError(message);
 }
 
-
 void TLogon::createDatabaseFile(fb::Connection& db, bool main)
 {
     if (hostOf(db.database()).isEmpty())
@@ -272,21 +271,25 @@ std::optional<TLogon::OpenFailure> TLogon::openDatabases(const QString& mainDb, 
     Conecta.setSettings(s);
     s.database = localDb;
     ConLocal.setSettings(s);
+    bool creating = mayCreateMain;
     try {
-        if (mayCreateMain)
+        if (creating)
             createDatabaseFile(Conecta, true);
+        creating = false;
         Conecta.connect();
     } catch (const fb::Error& e) {
-        return OpenFailure{mainDb, e};
+        return OpenFailure{mainDb, e, creating};
     }
+    // Every computer keeps its own cash-register database; a new terminal
+    // makes it once the store's database has answered.
+    creating = !somethingAt(AppPaths::localDatabasePath());
     try {
-        // Every computer keeps its own cash-register database; a new terminal
-        // makes it once the store's database has answered.
-        if (!somethingAt(AppPaths::localDatabasePath()))
+        if (creating)
             createDatabaseFile(ConLocal, false);
+        creating = false;
         ConLocal.connect();
     } catch (const fb::Error& e) {
-        return OpenFailure{localDb, e};
+        return OpenFailure{localDb, e, creating};
     }
     return std::nullopt;
 }
@@ -296,7 +299,9 @@ QString TLogon::cannotOpenMessage(const OpenFailure& failure, bool networked) co
     const QString host = hostOf(failure.database);
     const QString path = host.isEmpty() ? failure.database : failure.database.mid(host.size() + 1);
     QString text;
-    if (!host.isEmpty())
+    if (failure.creating)
+        text = QStringLiteral("Não foi possível criar o banco de dados %1.").arg(failure.database);
+    else if (!host.isEmpty())
         text = QStringLiteral("Não foi possível abrir o banco de dados %1 no servidor %2.").arg(path, host);
     else if (somethingAt(path))
         text = QStringLiteral("Não foi possível abrir o banco de dados %1. O arquivo não foi alterado.").arg(path);

@@ -120,6 +120,7 @@ private:
     struct OpenFailure {
         QString database;
         fb::Error error;
+        bool creating = false; // the database was being made, not opened
     };
     std::optional<OpenFailure> openDatabases(const QString& mainDb, const QString& localDb, bool mayCreateMain);
     void createDatabaseFile(fb::Connection& db, bool main);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace testing_support;
@@ -176,6 +177,25 @@ TEST_F(FirstStart, AStoresExistingDatabaseGetsNoSaleDefaults)
     EXPECT_TRUE(rowsOf(logon.Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")).isEmpty());
     EXPECT_EQ(rowsOf(logon.Conecta, QStringLiteral("select CD, NOME, BX from FORMAPAGA")),
               QStringList{QStringLiteral("3|CARTAO|N")});
+}
+
+TEST_F(FirstStart, ADatabaseThatCannotBeMadeIsReportedAndStartUpStops)
+{
+    // The settings folder's name is taken by a file: nothing can be made under it.
+    QDir().mkpath(dir.file(QStringLiteral("loja")));
+    QFile blocker(dir.file(QStringLiteral("loja/vdados")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Failed);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível criar o banco de dados ") +
+                                     AppPaths::mainDatabasePath()))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Not a directory"))) << errors[0].toStdString();
+    EXPECT_FALSE(logon.createdMainDatabase);
+    EXPECT_FALSE(logon.Conecta.isConnected());
+    EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("loja/vdados"))).size(), 0);
 }
 
 TEST_F(FirstStart, AbortAfterUnreachableServerTouchesNoDatabase)
