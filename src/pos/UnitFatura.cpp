@@ -65,7 +65,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <cmath>
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -315,10 +322,21 @@ void TFormFatura::buildControls()
     m_panel14->resize(520, 260);
     m_panel14->hide();
     Panel38 = panel(QStringLiteral("Panel38"), m_content);
-    auto* valuePanel = new QVBoxLayout(Panel38);
-    valuePanel->addWidget(new QLabel(QStringLiteral("INFORME O VALOR DO PRODUTO"), Panel38));
+    Panel38->setFrameShape(QFrame::Box);
+    auto* valuePanel = new QGridLayout(Panel38);
+    valuePanel->setContentsMargins(12, 10, 12, 12);
+    auto* valueTitle = new QLabel(QStringLiteral("INFORME O VALOR DO PRODUTO"), Panel38);
+    QFont titleFont = valueTitle->font();
+    titleFont.setBold(true);
+    valueTitle->setFont(titleFont);
+    valuePanel->addWidget(valueTitle, 0, 0, 1, 2);
     Edit9 = named(new QLineEdit(Panel38), QStringLiteral("Edit9"));
-    valuePanel->addWidget(Edit9);
+    Edit9->setAlignment(Qt::AlignRight);
+    BtConfirma38 = named(new QPushButton(QStringLiteral("Confirmar"), Panel38), QStringLiteral("BtConfirma38"));
+    BtConfirma38->setAutoDefault(false);
+    valuePanel->addWidget(Edit9, 1, 0);
+    valuePanel->addWidget(BtConfirma38, 1, 1);
+    valuePanel->setColumnStretch(0, 1);
     Panel38->hide();
     Panel11 = panel(QStringLiteral("Panel11"), m_content);
     auto* unregistered = new QGridLayout(Panel11);
@@ -376,13 +394,8 @@ void TFormFatura::buildControls()
                 e->setCursorPosition(at);
             }
         });
-    connect(Edit9, &QLineEdit::returnPressed, this, [this] {
-        Edit3->setText(Edit9->text());
-        Panel38->hide();
-        if (OpenCashNumber == 0)
-            m_timer2->start();
-        BitBtn2->click();
-    });
+    connect(Edit9, &QLineEdit::returnPressed, this, &TFormFatura::confirmPrice);
+    connect(BtConfirma38, &QPushButton::clicked, this, &TFormFatura::confirmPrice);
     connect(Edit5, &QLineEdit::returnPressed, this, [this] { Edit6->setFocus(); });
     connect(Edit6, &QLineEdit::returnPressed, this, [this] { BtConfirma11->setFocus(); });
     connect(BtConfirma11, &QPushButton::clicked, this, &TFormFatura::confirmUnregisteredProduct);
@@ -568,7 +581,8 @@ void TFormFatura::applyHouseLook()
 {
     paintHouseBackground(m_outer, ThemePanelColor);
     for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(Panel4),
-                       static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36), static_cast<QWidget*>(m_panel14)})
+                       static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36), static_cast<QWidget*>(m_panel14),
+                       static_cast<QWidget*>(Panel38), static_cast<QWidget*>(Panel11)})
         paintHouseBackground(w, ThemeBackgroundColor);
     const QColor dark = darkenColor(ThemeTitleColor, 40);
     for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
@@ -624,8 +638,9 @@ void TFormFatura::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const auto [small, large] = receiptFontSizes(m_receiptPanel->width());
-    ReceiptFontSmall = small;
-    ReceiptFontLarge = large;
+    const int lineWidth = RichEdit2->viewport()->width() - 2 * int(RichEdit2->document()->documentMargin());
+    ReceiptFontSmall = fittedReceiptFont(small, lineWidth);
+    ReceiptFontLarge = std::min(large, roundedRatio(ReceiptFontSmall, 9, 7));
     BtCupom->click();
     CenterPanel(this, m_panel14);
     RoundPanelCorners(m_pages, 20, false, 0);
@@ -1209,8 +1224,7 @@ void TFormFatura::addItemClick()
         m_timer2->stop();
         if (!code.isEmpty()) {
             Edit9->clear();
-            Panel38->raise();
-            Panel38->show();
+            showOverContent(Panel38);
             Edit9->setFocus();
         }
         return;
@@ -1329,6 +1343,35 @@ void TFormFatura::addItemClick()
     Edit1->setFocus();
 }
 
+void TFormFatura::confirmPrice()
+{
+    const std::optional<Currency> price = Currency::parse(Edit9->text());
+    if (!price || price->isNegative()) {
+        message(QStringLiteral("Valor inválido: ") + Edit9->text());
+        Edit9->setFocus();
+        Edit9->selectAll();
+        return;
+    }
+    Edit9->setText(money2(*price));
+    Panel38->hide();
+    if (OpenCashNumber == 0)
+        m_timer2->start();
+    Edit3->setText(Edit9->text());
+    BitBtn2->click();
+}
+
+void TFormFatura::showOverContent(QFrame* panel)
+{
+    // Sized by its own layout and kept inside the screen whatever its size.
+    panel->adjustSize();
+    const QSize size = panel->size().boundedTo(m_content->size());
+    panel->setGeometry(QRect(QPoint(std::max(0, (m_content->width() - size.width()) / 2),
+                                    std::max(0, (m_content->height() - size.height()) / 3)),
+                             size));
+    panel->raise();
+    panel->show();
+}
+
 Currency TFormFatura::saleNetTotal()
 {
     m_sale.recompute(m_main);
@@ -1353,17 +1396,59 @@ void TFormFatura::showTotals()
     Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
 }
 
+namespace {
+
+const QStringList& receiptFamilies()
+{
+    // Consolas where the store has it; any fixed-pitch face keeps the columns otherwise.
+    static const QStringList families = {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                                         QStringLiteral("Liberation Mono"), QStringLiteral("monospace")};
+    return families;
+}
+
+QFont receiptFont(int pointSize)
+{
+    QFont f;
+    f.setFamilies(receiptFamilies());
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSize(std::max(pointSize, 1));
+    return f;
+}
+
+QTextCharFormat receiptFormat(const QColor& colour, int size, bool bold)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(receiptFamilies());
+    f.setFontStyleHint(QFont::TypeWriter);
+    f.setFontFixedPitch(true);
+    f.setForeground(colour);
+    f.setFontPointSize(std::max(size, 1));
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    return f;
+}
+
+// A tab, then the widest receipt line (the rule): what must fit across the line box.
+constexpr int kReceiptColumns = 4 + 76;
+
+} // namespace
+
 void TFormFatura::styleReceiptPanels()
 {
     m_receiptPanel->setContentsMargins(8, 8, 8, 8);
-    const QFont consolas(QStringLiteral("Consolas"));
     for (QTextEdit* box : {RichEdit1, RichEdit2}) {
         box->setFrameShape(QFrame::NoFrame);
-        box->setFont(consolas);
+        box->setFont(receiptFont(ReceiptFontSmall));
+        // Receipt columns are laid out in characters: a line that wrapped would break them.
+        box->setLineWrapMode(QTextEdit::NoWrap);
+        box->setTabStopDistance(4 * QFontMetricsF(receiptFont(ReceiptFontSmall)).horizontalAdvance(u' '));
     }
     RichEdit1->setTextColor(QColor(0x00, 0x00, 0x80));
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit2->setTextColor(Qt::black);
     RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
         QPalette p = e->palette();
         p.setColor(QPalette::Base, Qt::white);
@@ -1371,11 +1456,38 @@ void TFormFatura::styleReceiptPanels()
     }
 }
 
+void TFormFatura::drawReceiptHeading()
+{
+    RichEdit1->setUpdatesEnabled(false);
+    RichEdit1->clear();
+    QTextCursor c(RichEdit1->document());
+    const QColor navy(0x00, 0x00, 0x80);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText(QStringLiteral("Venda de Mercadorias"), receiptFormat(navy, ReceiptFontLarge, true));
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    c.insertBlock(left);
+    c.insertText(QStringLiteral("\tDescrição do Produto"), receiptFormat(navy, ReceiptFontSmall, false));
+    c.insertBlock(left);
+    QTextCharFormat titles = receiptFormat(navy, ReceiptFontSmall, false);
+    titles.setFontUnderline(true);
+    c.insertText(QStringLiteral("\tCodigo                    Qtd     Und    Vlr Unit.       Total"), titles);
+    RichEdit1->setCurrentCharFormat(receiptFormat(navy, ReceiptFontSmall, false));
+    // The heading box is as tall as its three lines, so none of them is cut off.
+    RichEdit1->document()->setDocumentMargin(2);
+    const int height = int(std::ceil(RichEdit1->document()->size().height())) + 2 * RichEdit1->frameWidth();
+    RichEdit1->setFixedHeight(height);
+    RichEdit1->setUpdatesEnabled(true);
+}
+
 void TFormFatura::redrawReceipt()
 {
+    styleReceiptPanels();
+    drawReceiptHeading();
     if (m_sale.isEmpty())
         return;
-    styleReceiptPanels();
     try {
         m_sale.recompute(m_main);
     } catch (const std::exception& e) {
@@ -1390,23 +1502,27 @@ void TFormFatura::redrawReceipt()
     }
 }
 
+int TFormFatura::fittedReceiptFont(int pointSize, int width)
+{
+    // The size the panel's width gives, lowered until a whole rule line fits across.
+    int size = std::max(pointSize, 1);
+    while (size > 5 && QFontMetrics(receiptFont(size)).horizontalAdvance(QString(kReceiptColumns, u'-')) > width)
+        --size;
+    return size;
+}
+
 void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total)
 {
     // The printed amounts are those charged, so the lines add up to the total shown.
     QTextCursor c(RichEdit2->document());
     c.movePosition(QTextCursor::End);
     const auto add = [&](const QString& text, const QColor& colour, int size, bool bold) {
-        QTextCharFormat f;
-        f.setFontFamilies({QStringLiteral("Consolas")});
-        f.setForeground(colour);
-        f.setFontPointSize(std::max(size, 1));
-        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
         if (!RichEdit2->document()->isEmpty())
             c.insertBlock();
         QTextBlockFormat b;
         b.setAlignment(Qt::AlignLeft);
         c.setBlockFormat(b);
-        c.insertText(text, f);
+        c.insertText(text, receiptFormat(colour, size, bold));
     };
     add(FormatRightAligned(QStringLiteral("000"), 0, std::int64_t(line.Linha)) + u'\t' + line.Nome.left(70),
         QColor(0x00, 0x00, 0x80), ReceiptFontLarge, true);
@@ -1420,6 +1536,7 @@ void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Cu
     add(u'\t' + QString(76, u'-'), QColor(0xC0, 0xC0, 0xC0), ReceiptFontSmall, false);
     RichEdit2->moveCursor(QTextCursor::End);
     RichEdit2->verticalScrollBar()->setValue(RichEdit2->verticalScrollBar()->maximum());
+    RichEdit2->horizontalScrollBar()->setValue(0);
 }
 
 // ---- Quantity field -------------------------------------------------------------
@@ -1956,7 +2073,7 @@ void TFormFatura::buildCommands()
     cancel->addWidget(Edit16, 1, 0, 1, 2);
     cancel->addWidget(BtCancelaSim, 2, 0);
     cancel->addWidget(BtCancelaNao, 2, 1);
-    Panel4->resize(260, 110);
+    Panel4->setFrameShape(QFrame::Box);
     Panel4->hide();
     connect(Edit16, &QLineEdit::returnPressed, this, [this] { BtCancelaSim->setFocus(); });
     connect(BtCancelaSim, &QPushButton::clicked, this, &TFormFatura::cancelItemYes);
@@ -2067,6 +2184,12 @@ void TFormFatura::cancelItem()
     setCode(QString());
     Edit2->clear();
     Edit3->clear();
+    // Over the price tables and entry options, which nobody needs meanwhile; the
+    // customer, seller and payment form stay in sight.
+    const QRect options = RadioGroup1->geometry().united(CheckBox1->geometry()).united(CheckBox2->geometry());
+    Panel4->adjustSize();
+    const QSize size(std::max(Panel4->width(), options.width()), std::max(Panel4->height(), options.height()));
+    Panel4->setGeometry(QRect(options.topLeft(), size.boundedTo(m_content->size())));
     Panel4->raise();
     Panel4->show();
     Edit16->setFocus();

@@ -204,12 +204,19 @@ private:
     void confirmUnregisteredProduct();
     void leftUnregisteredPanel(QWidget* old, QWidget* now);
     void setCode(const QString& code);
+    // "Confirmar" of the price panel: the typed price goes to the price field and the line is added.
+    void confirmPrice();
+    // A dialog panel at its own size, centred over the screen's content.
+    void showOverContent(QFrame* panel);
     void addItemClick();
     bool stockCheckOn() const;
     void showTotals();
     void redrawReceipt();
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
+    void drawReceiptHeading();
+    // The largest size not above pointSize at which a rule line of the receipt fits `width` pixels.
+    static int fittedReceiptFont(int pointSize, int width);
     void message(const QString& text);
     void backTo(QLineEdit* field); // after a refusal: the field, its text selected
     static QString quantityPrefix(const QString& typed);
@@ -337,6 +344,7 @@ public:
     // "INFORME O VALOR DO PRODUTO": the price of a line added at zero.
     QFrame* Panel38 = nullptr;
     QLineEdit* Edit9 = nullptr;
+    QPushButton* BtConfirma38 = nullptr;
     // "Produto não Cadastrado": name and price of a code that is no product.
     QFrame* Panel11 = nullptr;
     QLineEdit* Edit5 = nullptr;

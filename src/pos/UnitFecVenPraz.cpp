@@ -261,7 +261,12 @@ void TFormFecVenPraz::buildControls()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(DBGrid1);
+    // Four instalments in sight without scrolling; the rest of a twelve-part plan scrolls.
+    DBGrid1->ensurePolished();
+    DBGrid1->horizontalHeader()->ensurePolished();
+    DBGrid1->setMinimumHeight(DBGrid1->horizontalHeader()->sizeHint().height() +
+                              4 * DBGrid1->verticalHeader()->defaultSectionSize() + 2 * DBGrid1->frameWidth() + 2);
+    layout->addWidget(DBGrid1, 1);
 
     auto* coverage = new QHBoxLayout;
     Label21 = label(QStringLiteral("Falta.."), QStringLiteral("Label21"), this);

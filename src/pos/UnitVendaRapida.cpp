@@ -141,6 +141,13 @@ void TFormVenRapida::buildControls()
     left->addWidget(Edit1, row, 0, 1, 2);
     left->addWidget(Edit12, row++, 2, 1, 2);
 
+    // What the customer pays once the discount is taken: the subtotal above does not show it.
+    left->addWidget(label(QStringLiteral("   VALOR LÍQUIDO"), content), row, 0, 1, 2);
+    LabelLiquido = label(QStringLiteral("0,00"), content, QStringLiteral("LabelLiquido"));
+    LabelLiquido->setFont(big);
+    LabelLiquido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    left->addWidget(LabelLiquido, row++, 2, 1, 2);
+
     Panel4 = label(kCaptionChange, content, QStringLiteral("Panel4"));
     Panel4->setFont(big);
     Label5 = label(QStringLiteral("0,00"), content, QStringLiteral("Label5"));
@@ -491,6 +498,7 @@ bool TFormVenRapida::RecalcBalance()
         Amounts[i]->setText(amountText(m_amounts.lines[i]));
     Edit12->setText(amountText(m_amounts.discount));
     Label7->setText(amountText(m_amounts.subtotal()));
+    LabelLiquido->setText(amountText(m_amounts.saleValue()));
     Panel4->setText(balance.caption());
     Label5->setText(amountText(balance.shown()));
     return true;

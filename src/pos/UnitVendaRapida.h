@@ -54,6 +54,7 @@ public:
     QLabel* Image1 = nullptr;
     QLineEdit* Edit1 = nullptr;  // discount %
     QLineEdit* Edit12 = nullptr; // discount value
+    QLabel* LabelLiquido = nullptr; // subtotal less the discount: what is to be paid
     QLabel* Panel4 = nullptr;    // "   TROCO" / "   FALTA"
     QLabel* Label5 = nullptr;    // the balance's value
     QLineEdit* Edit13 = nullptr; // observation

@@ -37,7 +37,11 @@ void AutoSizeGridColumns(QTableView* grid)
         if (grid->isColumnHidden(c))
             continue;
         const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int w = metrics.horizontalAdvance(title + QLatin1Char('A'));
+        // The title as the header draws it (its own font and padding) and the
+        // rows in sight, so neither a title nor a value is cut.
+        const int w = std::max({metrics.horizontalAdvance(title + QLatin1Char('A')),
+                                grid->horizontalHeader()->sectionSizeHint(c),
+                                static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)});
         const QVariant size = model->headerData(c, Qt::Horizontal, FieldSizeRole);
         columns.push_back(c);
         widths.push_back(w);

@@ -19,6 +19,7 @@ std::vector<int> DistributeGridWidth(const std::vector<int>& widths, const std::
                                      int evenTotal);
 
 // Sizes the visible columns of a grid to its width: each column is as wide as
-// its title plus one letter, and the room left over goes to the text columns
+// its title plus one letter (at least as the header draws the title) and as
+// its widest value in sight, and the room left over goes to the text columns
 // by their field sizes.
 void AutoSizeGridColumns(QTableView* grid);
