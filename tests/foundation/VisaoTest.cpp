@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,6 +83,11 @@ TEST_P(ViewerFont, SizeComesFromLine10)
     TFormVisao viewer;
     EXPECT_EQ(viewer.display()->font().pointSize(), c.expected);
     EXPECT_TRUE(viewer.display()->font().fixedPitch());
+    // The face actually drawn, whatever fonts the computer has: 40-column lines keep their columns.
+    viewer.ensurePolished();
+    EXPECT_TRUE(QFontInfo(viewer.display()->font()).fixedPitch()) << QFontInfo(viewer.display()->font()).family().toStdString();
+    const QFontMetrics metrics(viewer.display()->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii1111")), metrics.horizontalAdvance(QStringLiteral("MMMM====")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ViewerFont,
@@ -122,6 +129,8 @@ TEST_F(Viewer, SavesRichTextUnderTheNameWithDoc)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray rtf = saved.readAll();
     EXPECT_EQ(rtf, GOLDEN("viewer-save.rtf", rtf));
+    // The document's one font is declared fixed pitch, so a reader without it picks another such face.
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Lucida Console;}}")) << rtf.left(160).toStdString();
 
     EXPECT_EQ(TFormVisao::docFileName(QStringLiteral("/x/relatorio.doc")), QStringLiteral("/x/relatorio.doc"));
     EXPECT_EQ(TFormVisao::docFileName(QStringLiteral("/x/relatorio.DOC")), QStringLiteral("/x/relatorio.DOC"));

@@ -43,7 +43,9 @@ protected:
         }
         grid.resize(width, 200);
         grid.show();
-        natural = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("NomeA"));
+        // The title plus a letter, or the header's own width for it when that is wider.
+        natural = std::max(QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("NomeA")),
+                           grid.horizontalHeader()->sectionSizeHint(0));
     }
 
     int columnTotal() const
@@ -93,6 +95,31 @@ TEST_F(GridFixture, NarrowGridNarrowsTextColumnsButKeepsThemVisible)
     EXPECT_LT(grid.columnWidth(0), natural);
     EXPECT_GE(grid.columnWidth(0), std::min(natural, grid.horizontalHeader()->minimumSectionSize()));
     EXPECT_EQ(grid.columnWidth(1), natural);
+}
+
+TEST_F(GridFixture, NeitherATitleNorAValueInSightIsCut)
+{
+    makeGrid({0, 0, 40}, 700);
+    const struct {
+        int column;
+        const char* title;
+        const char* value;
+    } cases[] = {
+        {0, "NOTA", "500000123456"},         // a number wider than its title
+        {1, "ACRESCIMO", "0,00"},            // a title wider than its values
+        {2, "CLIENTE", "JOAQUINA DAS DORES"}, // a text column
+    };
+    for (const auto& c : cases) {
+        grid.setHorizontalHeaderItem(c.column, new QTableWidgetItem(QString::fromLatin1(c.title)));
+        grid.horizontalHeaderItem(c.column)->setData(FieldSizeRole, c.column == 2 ? 40 : 0);
+        grid.setItem(1, c.column, new QTableWidgetItem(QString::fromLatin1(c.value)));
+    }
+    AutoSizeGridColumns(&grid);
+    for (const auto& c : cases) {
+        EXPECT_GE(grid.columnWidth(c.column), grid.horizontalHeader()->sectionSizeHint(c.column)) << c.title;
+        EXPECT_GE(grid.columnWidth(c.column), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c.column))
+            << c.value;
+    }
 }
 
 TEST_F(GridFixture, HiddenColumnsAreLeftAlone)

@@ -322,6 +322,27 @@ protected:
     int savedPermissions = 0, savedOwn = 0;
 };
 
+TEST_F(FaturaCommands, TheCancelPanelLeavesCustomerSellerAndPaymentFormInSight)
+{
+    confirmAs("GERENTE", "2222");
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        const auto form = create();
+        form->setGeometry(QRect(QPoint(0, 0), size));
+        QApplication::processEvents();
+        QTest::keyClick(form->Edit1, Qt::Key_F5);
+        ASSERT_FALSE(form->Panel4->isHidden()) << size.width();
+        const auto rectOf = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint()), w->size()); };
+        const QRect panel = rectOf(form->Panel4);
+        EXPECT_TRUE(form->rect().contains(panel)) << size.width();
+        for (QWidget* kept : std::initializer_list<QWidget*>{form->Cliente, form->NomeCliente, form->Vendedor,
+                                                             form->NomeVendedor, form->fpagto, form->Nomefpagto})
+            EXPECT_FALSE(panel.intersects(rectOf(kept))) << kept->objectName().toStdString() << " " << size.width();
+        for (QWidget* inside : std::initializer_list<QWidget*>{form->Edit16, form->BtCancelaSim, form->BtCancelaNao})
+            EXPECT_TRUE(panel.contains(rectOf(inside))) << inside->objectName().toStdString();
+        form->BtCancelaNao->click();
+    }
+}
+
 TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms)
 {
     const auto form = create();

@@ -29,6 +29,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTextLayout>
+#include <QTextEdit>
+#include <QTextDocument>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QFontInfo>
 
 using namespace testing_support;
 
@@ -163,6 +169,96 @@ TEST_F(BillingScreen, CreationStartsAnEmptySaleWithTheEntryDefaults)
         const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isHidden()) << name;
+    }
+}
+
+// Every block of a document laid out on one line: nothing wrapped.
+bool noLineWraps(QTextDocument* d)
+{
+    d->size(); // lays the document out
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        if (b.layout()->lineCount() != 1)
+            return false;
+    return true;
+}
+
+TEST_F(BillingScreen, APriceTypedInTheValuePanelSellsAProductPricedZeroAtEitherScreenSize)
+{
+    if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
+        local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
+    setOpenRegister(5);
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{4, QStringLiteral("N")}})); // no stock check
+    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
+                                "ETIQUETA, BALANCA, GRADE) VALUES (1, '000789', 'SEM PRECO', 0, 0, 0, 'UN', 'N', 'N', "
+                                "'N', 'N')"));
+    const struct {
+        QSize size;
+        const char* typed;
+    } cases[] = {{QSize(1024, 768), "4,50"}, {QSize(1366, 768), "4.50"}};
+    for (const auto& c : cases) {
+        const auto form = create();
+        form->show();
+        form->setGeometry(QRect(QPoint(0, 0), c.size));
+        QApplication::processEvents();
+        form->Edit1->setText(QStringLiteral("000789"));
+        form->Edit3->setText(QStringLiteral("0,00"));
+        form->BitBtn2->click();
+        ASSERT_TRUE(form->Panel38->isVisible()) << c.size.width();
+        const auto rectOf = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint()), w->size()); };
+        auto* confirmar = form->Panel38->findChild<QPushButton*>(QStringLiteral("BtConfirma38"));
+        ASSERT_NE(confirmar, nullptr);
+        EXPECT_EQ(confirmar->text(), QStringLiteral("Confirmar"));
+        EXPECT_TRUE(confirmar->isVisible());
+        EXPECT_TRUE(form->rect().contains(rectOf(form->Panel38))) << c.size.width();
+        EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(confirmar)));
+        EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(form->Edit9)));
+        EXPECT_TRUE(sale.isEmpty());
+
+        QTest::keyClicks(form->Edit9, QString::fromLatin1(c.typed));
+        confirmar->click();
+        EXPECT_TRUE(form->Panel38->isHidden());
+        ASSERT_EQ(sale.count(), 1) << c.size.width() << " " << watcher.messages().join(u'|').toStdString() << " ["
+                                   << form->Edit1->text().toStdString() << "|" << form->Edit2->text().toStdString()
+                                   << "|" << form->Edit3->text().toStdString() << "|"
+                                   << form->Edit9->text().toStdString() << "]";
+        EXPECT_EQ(sale.lines().front().Valor, money("4,50"));
+        EXPECT_EQ(sale.lines().front().Codigo, QStringLiteral("000789"));
+    }
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+}
+
+TEST_F(BillingScreen, TheReceiptShowsItsHeadingAndNoLineWrapsInAFixedPitchFace)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        const auto form = create();
+        form->show();
+        for (int i = 1; i <= 3; ++i) {
+            PedidoLine l = line(i, "12345,5", "99999,99");
+            l.Nome = QStringLiteral("PRODUTO DE NOME BEM COMPRIDO NUMERO %1").arg(i).leftJustified(39, u' ');
+            l.Ludra = QStringLiteral("UN");
+            l.SEMDESCONTO = l.Valor;
+            sale.append(l);
+        }
+        form->setGeometry(QRect(QPoint(0, 0), size));
+        QApplication::processEvents();
+        form->BtCupom->click();
+        QApplication::processEvents();
+
+        EXPECT_EQ(form->RichEdit1->toPlainText().split(u'\n'),
+                  (QStringList{QStringLiteral("Venda de Mercadorias"), QStringLiteral("\tDescrição do Produto"),
+                               QStringLiteral("\tCodigo                    Qtd     Und    Vlr Unit.       Total")}));
+        EXPECT_EQ(form->RichEdit2->document()->blockCount(), 9);
+        for (QTextEdit* box : {form->RichEdit1, form->RichEdit2}) {
+            EXPECT_TRUE(noLineWraps(box->document())) << box->objectName().toStdString() << " " << size.width();
+            // Every column in sight: the widest line fits across the box.
+            EXPECT_LE(box->document()->idealWidth(), box->viewport()->width())
+                << box->objectName().toStdString() << " " << size.width();
+            QTextCursor c(box->document());
+            c.movePosition(QTextCursor::NextCharacter);
+            EXPECT_TRUE(QFontInfo(c.charFormat().font()).fixedPitch()) << box->objectName().toStdString();
+        }
+        // The heading box is as tall as its three lines.
+        EXPECT_GE(form->RichEdit1->viewport()->height(), int(form->RichEdit1->document()->size().height()));
     }
 }
 

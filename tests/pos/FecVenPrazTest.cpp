@@ -226,6 +226,17 @@ TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
     EXPECT_EQ(count("ESTFIC"), 1);
 }
 
+TEST_F(CreditClose, TheInstalmentGridShowsFourRowsWithoutScrolling)
+{
+    TFormFecVenPraz& f = open("100,00");
+    plan("04-CARNE", "06");
+    ASSERT_EQ(f.DBGrid1->rowCount(), 6);
+    f.DBGrid1->scrollToTop();
+    const QRect view = f.DBGrid1->viewport()->rect();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(view.contains(f.DBGrid1->visualItemRect(f.DBGrid1->item(r, 0)))) << r;
+}
+
 TEST_F(CreditClose, TenReaisInTwelveInstalmentsIsRefused)
 {
     auto& f = open("10,00");

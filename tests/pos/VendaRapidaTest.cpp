@@ -367,6 +367,39 @@ TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
     EXPECT_EQ(paid->at(0).toCurrency(), money("105,00"));
 }
 
+TEST_F(QuickClose, TheNetAmountShownIsTheSubtotalLessTheDiscount)
+{
+    user(90, "GERENTE", "1234", "N", 1);
+    supervisor(QStringLiteral("GERENTE"), QStringLiteral("1234"));
+    const struct {
+        const char* surchargePercent; // nullptr: none typed
+        const char* discount;         // nullptr: no discount given
+        const char* net;
+    } cases[] = {
+        {nullptr, nullptr, "100,00"},
+        {nullptr, "10,00", "90,00"},
+        {"5", "10,00", "95,00"},
+        {"10", "0,01", "109,99"},
+    };
+    for (const auto& c : cases) {
+        const auto form = open();
+        EXPECT_EQ(form->LabelLiquido->text(), QStringLiteral("100,00"));
+        if (c.surchargePercent) {
+            type(form->Edit15, QString::fromLatin1(c.surchargePercent));
+            type(form->Edit14, form->Edit14->text());
+        }
+        if (c.discount) {
+            pressKey(*form, Qt::Key_F4);
+            ASSERT_TRUE(form->Edit12->isEnabled());
+            form->Edit12->setText(QString::fromLatin1(c.discount));
+            leave(form->Edit12);
+        }
+        EXPECT_EQ(form->LabelLiquido->text(), QString::fromLatin1(c.net)) << c.net;
+        EXPECT_FALSE(form->LabelLiquido->isHidden());
+        form->reject();
+    }
+}
+
 TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
 {
     user(90, "CAIXA", "1111", "N", 16383 - 1); // every right but bit 1
