@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -203,3 +205,34 @@ TEST(HouseStyle, PaintsTheThreeColoursAndRoundsPanelAndForm)
 }
 
 } // namespace
+
+namespace {
+
+// The background a field paints beside its text, away from the border and the drop-down arrow.
+QColor fieldBackground(QWidget& field)
+{
+    field.resize(160, 30);
+    const QImage image = field.grab().toImage();
+    return image.pixelColor(12, image.height() - 6);
+}
+
+} // namespace
+
+TEST(HouseStyle, ADisabledFieldIsGreyAndAnEnabledOneIsWhite)
+{
+    QLineEdit edit;
+    QComboBox combo;
+    combo.addItem(QStringLiteral("01-DINHEIRO"));
+    for (QWidget* field : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&combo)}) {
+        field->setEnabled(true);
+        const QColor enabled = fieldBackground(*field);
+        field->setEnabled(false);
+        const QColor disabled = fieldBackground(*field);
+        const char* kind = field->metaObject()->className();
+        EXPECT_EQ(enabled, QColor(Qt::white)) << kind;
+        EXPECT_NE(disabled, enabled) << kind;
+        // Grey: darker than white, no colour of its own to speak of.
+        EXPECT_LT(disabled.value(), 240) << kind;
+        EXPECT_LT(disabled.hsvSaturation(), 40) << kind;
+    }
+}

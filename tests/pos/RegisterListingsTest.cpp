@@ -399,6 +399,31 @@ TEST_F(RegisterListings, SalesOfOneRegisterOfEveryTerminalWithNetAsPrinted)
     EXPECT_TRUE(printed.contains(QStringLiteral("TOTAIS DO CAIXA"))) << printed.toStdString();
 }
 
+TEST_F(RegisterListings, TheTimeColumnShowsTheTimeWhateverFormTheSaleStoredIt)
+{
+    const struct {
+        const char* stored; // nullptr: no time stored
+        const char* shown;
+    } cases[] = {
+        {"15/03/2026 14:05:09", "14:05:09"}, // as the quick and credit closes write it
+        {"09:15:00", "09:15:00"},
+        {"", "-"},
+        {nullptr, "-"},
+    };
+    std::int64_t nota = 80001;
+    for (const auto& c : cases)
+        fatura(nota++, 8, 1, QDate(2026, 3, 15), c.stored, "A", 1, "10,00", 0);
+    TFormVenDiaQui qui;
+    qui.house()->report().setData(queryRegisterSales(8));
+    const report::Document d = qui.house()->report().render();
+    QStringList times;
+    for (const QString& line : bodyLines(d))
+        if (line.startsWith(u'8'))
+            times << line.section(u'|', 2, 2);
+    // Rows without a time sort first on their day; then by the stored text.
+    EXPECT_EQ(times, (QStringList{"-", "-", "09:15:00", "14:05:09"}));
+}
+
 TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNothing)
 {
     fatura(70001, 7, 1, kDay, "10:00:00", "A", 1, "10,00", 0);

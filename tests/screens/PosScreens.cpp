@@ -16,6 +16,8 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
+#include "pos/UnitFecMes.h"
+#include "pos/UnitVenDia.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitRECUPOM.h"
 #include "pos/UnitVendaRapida.h"
@@ -266,6 +268,20 @@ void lists(Store& s, ModalWatcher& watcher)
     }
 }
 
+void reportForms(ModalWatcher& watcher)
+{
+    TFormVenDia venDia;
+    watcher.ignore(&venDia);
+    venDia.show();
+    QTest::qWaitForWindowExposed(&venDia);
+    grab(&venDia, QStringLiteral("vendia"));
+    TFormFecMes fecMes;
+    watcher.ignore(&fecMes);
+    fecMes.show();
+    QTest::qWaitForWindowExposed(&fecMes);
+    grab(&fecMes, QStringLiteral("fecmes"));
+}
+
 void viewer(ModalWatcher& watcher)
 {
     TFormVisao v;
@@ -318,6 +334,7 @@ int main(int argc, char** argv)
     quickClose(store, watcher);
     creditClose(store, watcher);
     lists(store, watcher);
+    reportForms(watcher);
     viewer(watcher);
     for (const QString& m : watcher.messages())
         std::printf("message: %s\n", qPrintable(m));
