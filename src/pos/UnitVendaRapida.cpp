@@ -127,6 +127,8 @@ void TFormVenRapida::buildControls()
         auto* combo = new QComboBox(content);
         combo->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
         combo->setEditable(false);
+        // The payment form's whole name in sight, not cut at the field's edge.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         ComboBoxes[size_t(i)] = combo;
         Amounts[size_t(i)] = edit(QStringLiteral("Edit%1").arg(i + 2), content);
         left->addWidget(combo, row, 0, 1, 2);

@@ -148,6 +148,8 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     watcher.ignore(&f);
     f.show();
     QTest::qWaitForWindowExposed(&f);
+    std::printf("billing screen font %.1fpt, its labels %.1fpt, smallest size %dx%d\n", f.font().pointSizeF(),
+                f.Label7->font().pointSizeF(), f.minimumSizeHint().width(), f.minimumSizeHint().height());
     grab(&f, QStringLiteral("fatura-empty"));
     addItem(f, "123", "2");
     addItem(f, "456", "1,5");
