@@ -127,8 +127,6 @@ void TFormVenRapida::buildControls()
         auto* combo = new QComboBox(content);
         combo->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
         combo->setEditable(false);
-        // The payment form's whole name in sight, not cut at the field's edge.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         ComboBoxes[size_t(i)] = combo;
         Amounts[size_t(i)] = edit(QStringLiteral("Edit%1").arg(i + 2), content);
         left->addWidget(combo, row, 0, 1, 2);
@@ -250,6 +248,16 @@ void TFormVenRapida::formShow()
             first = i;
             break;
         }
+    // The lists were filled after the window took its size: they and the window
+    // widen for the longest name (the arrow and the style's padding besides).
+    int widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, ComboBoxes[0]->fontMetrics().horizontalAdvance(item));
+    for (QComboBox* combo : ComboBoxes)
+        combo->setMinimumWidth(widest + 44);
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
     if (!items.isEmpty())
         ComboBoxes[0]->setCurrentIndex(first);
     for (int i = 1; i < 4; ++i)
