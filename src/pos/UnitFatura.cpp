@@ -317,6 +317,7 @@ void TFormFatura::buildControls()
 
     // Dialog panels, shown over the screen when their step needs them.
     m_panel14 = panel(QStringLiteral("Panel14"), m_content);
+    m_panel14->setFrameShape(QFrame::Box); // a dialog over the screen, set off from what it covers
     DBGrid4 = named(new QListWidget(m_panel14), QStringLiteral("DBGrid4"));
     (new QVBoxLayout(m_panel14))->addWidget(DBGrid4);
     m_panel14->resize(520, 260);
@@ -339,6 +340,7 @@ void TFormFatura::buildControls()
     valuePanel->setColumnStretch(0, 1);
     Panel38->hide();
     Panel11 = panel(QStringLiteral("Panel11"), m_content);
+    Panel11->setFrameShape(QFrame::Box);
     auto* unregistered = new QGridLayout(Panel11);
     unregistered->addWidget(new QLabel(QStringLiteral("Produto não Cadastrado"), Panel11), 0, 0, 1, 2);
     Edit5 = named(new QLineEdit(QStringLiteral("PRODUTO NAO CADASTRADO"), Panel11), QStringLiteral("Edit5"));
@@ -2081,6 +2083,7 @@ void TFormFatura::buildCommands()
 
     // "Desconto (%)".
     Panel36 = panel(QStringLiteral("Panel36"), m_content);
+    Panel36->setFrameShape(QFrame::Box);
     auto* discount = new QGridLayout(Panel36);
     discount->addWidget(new QLabel(QStringLiteral("Desconto (%)"), Panel36), 0, 0);
     BtFecha36 = named(new QPushButton(QStringLiteral("X"), Panel36), QStringLiteral("BtFecha36"));
@@ -2106,6 +2109,7 @@ void TFormFatura::buildCommands()
 
     // "CONSULTA DE PRECOS".
     Panel6 = panel(QStringLiteral("Panel6"), m_content);
+    Panel6->setFrameShape(QFrame::Box);
     auto* prices = new QGridLayout(Panel6);
     prices->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), Panel6), 0, 0);
     auto* close6 = named(new QPushButton(QStringLiteral("X"), Panel6), QStringLiteral("BtFecha6"));
@@ -2118,7 +2122,11 @@ void TFormFatura::buildCommands()
     GridPrecos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPrecos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridPrecos->verticalHeader()->hide();
-    GridPrecos->horizontalHeader()->setStretchLastSection(true);
+    // Code and price as wide as they read, the name takes the rest on one line.
+    GridPrecos->setWordWrap(false);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     prices->addWidget(GridPrecos, 3, 0, 1, 2);
     Label6Erro = named(new QLabel(Panel6), QStringLiteral("Label6Erro"));
     prices->addWidget(Label6Erro, 4, 0, 1, 2);

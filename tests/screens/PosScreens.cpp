@@ -14,6 +14,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
+#include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
 #include "pos/UnitFecMes.h"
@@ -176,6 +177,12 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     grab(&f, QStringLiteral("fatura-cancel"));
     f.BtCancelaNao->click();
 
+    // The price look-up.
+    f.command(QStringLiteral("SpeedButton13"))->click();
+    QApplication::processEvents();
+    grab(&f, QStringLiteral("fatura-prices"));
+    f.BtFechar6->click();
+
     // The price locked by permission 256.
     SessionPermissions = 256;
     f.priceLockTick();
@@ -260,6 +267,13 @@ void lists(Store& s, ModalWatcher& watcher)
         r.show();
         QTest::qWaitForWindowExposed(&r);
         grab(&r, QStringLiteral("reprint"));
+    }
+    {
+        TFormCancel c(s.main);
+        watcher.ignore(&c);
+        c.show();
+        QTest::qWaitForWindowExposed(&c);
+        grab(&c, QStringLiteral("cancel"));
     }
     {
         TFormDesp d(s.main, s.local);
