@@ -212,6 +212,7 @@ TEST_F(BillingScreen, APriceTypedInTheValuePanelSellsAProductPricedZeroAtEitherS
         EXPECT_TRUE(form->rect().contains(rectOf(form->Panel38))) << c.size.width();
         EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(confirmar)));
         EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(form->Edit9)));
+        EXPECT_EQ(form->focusWidget(), form->Edit9);
         EXPECT_TRUE(sale.isEmpty());
 
         QTest::keyClicks(form->Edit9, QString::fromLatin1(c.typed));

@@ -158,9 +158,11 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     grab(&f, QStringLiteral("fatura-items"));
 
     // A product without a price asks for it.
+    f.Edit1->setFocus();
     f.Edit1->setText(QStringLiteral("000789"));
-    f.Edit3->setText(QStringLiteral("0"));
-    f.BitBtn2->click();
+    f.Edit3->setFocus(); // leaving the code field finds the product and its zero price
+    QApplication::processEvents();
+    QTest::keyClick(f.Edit3, Qt::Key_Return);
     grab(&f, QStringLiteral("fatura-panel38"));
     f.Panel38->hide();
 
