@@ -280,6 +280,8 @@ TFormCancel::TFormCancel(fb::Connection& main, QWidget* parent) : QDialog(parent
     m_data->setObjectName(QStringLiteral("EditData"));
     m_data->setInputMask(QStringLiteral("99/99/9999;_"));
     m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    // The whole date in sight, the style's padding and frame besides.
+    m_data->setMinimumWidth(m_data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     auto* btData = button(QStringLiteral("Listar"), QStringLiteral("BtLocData"), byDate);
     byDateLayout->addWidget(m_data);
     byDateLayout->addWidget(btData);
