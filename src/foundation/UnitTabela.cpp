@@ -1,108 +1,11 @@
 #include "foundation/UnitTabela.h"
 
-#include <algorithm>
-
 TTabela* Tabela = nullptr;
-
-// Table and column names below come from the schema, never from user text.
-
-std::shared_ptr<const fb::Columns> TableDataset::columns()
-{
-    if (!m_columns) {
-        QStringList names;
-        for (const fb::Row& r : m_db.query(
-                 QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
-                                "ORDER BY RDB$FIELD_POSITION"),
-                 {{QStringLiteral("T"), m_def.table}}))
-            names << r.at(0).toString();
-        m_columns = std::make_shared<fb::Columns>(names);
-    }
-    return m_columns;
-}
-
-void TableDataset::refresh()
-{
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(m_def.table);
-    if (!m_def.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_def.orderBy;
-    m_rows = m_db.query(sql);
-}
-
-void TableDataset::open()
-{
-    refresh();
-    m_open = true;
-}
-
-void TableDataset::close()
-{
-    m_rows.clear();
-    m_open = false;
-}
-
-fb::Row TableDataset::insert()
-{
-    auto cols = columns();
-    std::vector<fb::Value> values(size_t(cols->size()));
-    fb::Row row(cols, std::move(values));
-    if (!m_def.generator.isEmpty()) {
-        std::int64_t id = 0;
-        m_db.inTransaction([&](fb::Transaction& t) { id = t.nextValue(m_def.generator); });
-        row.set(QStringLiteral("ID"), id);
-        m_pendingInserts.push_back(id);
-    }
-    return row;
-}
-
-void TableDataset::post(const fb::Row& row)
-{
-    const auto& names = row.columns().names();
-    fb::Params params;
-    for (int i = 0; i < names.size(); ++i)
-        params.push_back({names[i], row.at(i)});
-
-    const bool hasId = row.has(QStringLiteral("ID"));
-    const std::int64_t id = hasId ? row[QStringLiteral("ID")].toLongLong() : 0;
-    const auto pending = std::find(m_pendingInserts.begin(), m_pendingInserts.end(), id);
-    const bool isNew = hasId && pending != m_pendingInserts.end();
-
-    QString sql;
-    if (isNew) {
-        QStringList marks;
-        for (const QString& n : names)
-            marks << u':' + n;
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_def.table, names.join(u','), marks.join(u','));
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            if (n != QLatin1String("ID"))
-                sets << n + QStringLiteral(" = :") + n;
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(m_def.table, sets.join(QStringLiteral(", ")));
-        if (hasId)
-            sql += QStringLiteral(" WHERE ID = :ID");
-    }
-    m_db.execute(sql, params);
-    if (isNew)
-        m_pendingInserts.erase(pending);
-    if (m_open)
-        refresh();
-}
-
-void TableDataset::remove(const fb::Row& row)
-{
-    // The company row has no ID and is never deleted.
-    if (!row.has(QStringLiteral("ID")))
-        throw fb::Error(QStringLiteral("Este registro não pode ser excluído."));
-    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(m_def.table),
-                 {{QStringLiteral("ID"), row[QStringLiteral("ID")]}});
-    if (m_open)
-        refresh();
-}
 
 TTabela::TTabela(fb::Connection& main, QObject* parent) : QObject(parent), m_db(main)
 {
     setObjectName(QStringLiteral("Tabela"));
-    const QList<TableDataset::Definition> definitions = {
+    const QList<RegisterTable::Definition> definitions = {
         {QStringLiteral("TabEstFic"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO"), QStringLiteral("ESTFIC")},
         {QStringLiteral("TabEmpresa"), QStringLiteral("EMPRESA"), QString(), QString()},
         {QStringLiteral("TabForne"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), QStringLiteral("FORNECEDOR")},
@@ -130,23 +33,23 @@ TTabela::TTabela(fb::Connection& main, QObject* parent) : QObject(parent), m_db(
         {QStringLiteral("TabServico"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), QStringLiteral("SERVICO")},
         {QStringLiteral("TabVales"), QStringLiteral("VALES"), QString(), QStringLiteral("VALES")},
     };
-    for (const auto& s : definitions)
-        m_sets.emplace(s.name.toUpper(), std::make_unique<TableDataset>(m_db, s));
+    for (const RegisterTable::Definition& d : definitions)
+        m_tables.emplace(d.name.toUpper(), std::make_unique<RegisterTable>(m_db, d));
 }
 
-TableDataset& TTabela::dataset(const QString& name)
+RegisterTable& TTabela::table(const QString& name)
 {
-    auto it = m_sets.find(name.toUpper());
-    if (it == m_sets.end())
+    auto it = m_tables.find(name.toUpper());
+    if (it == m_tables.end())
         throw fb::Error(QStringLiteral("Tabela %1 não existe.").arg(name));
     return *it->second;
 }
 
-QStringList TTabela::datasetNames() const
+QStringList TTabela::tableNames() const
 {
     QStringList out;
-    for (const auto& [key, set] : m_sets)
-        out << set->definition().name;
+    for (const auto& [key, table] : m_tables)
+        out << table->definition().name;
     return out;
 }
 

@@ -31,10 +31,10 @@ TEST_F(TabelaFixture, InsertTakesTheNextKeyOfTheTablesOwnGenerator)
         {"TabPedComp", "PEDCOMP"}, {"TabVales", "VALES"},      {"TabTipBaixa", "TIPBAIXA"},
     };
     for (const auto& c : cases) {
-        TableDataset& set = tabela.dataset(QString::fromLatin1(c.dataset));
+        RegisterTable& table = tabela.table(QString::fromLatin1(c.dataset));
         const qint64 before = generatorValue(QString::fromLatin1(c.generator));
-        const fb::Row first = set.insert();
-        const fb::Row second = set.insert();
+        const fb::Row first = table.newRow();
+        const fb::Row second = table.newRow();
         EXPECT_EQ(first[QStringLiteral("ID")].toLongLong(), before + 1) << c.dataset;
         EXPECT_EQ(second[QStringLiteral("ID")].toLongLong(), before + 2) << c.dataset;
         EXPECT_TRUE(!first.has(QStringLiteral("CODIGO")) || first[QStringLiteral("CODIGO")].isNull());
@@ -43,28 +43,28 @@ TEST_F(TabelaFixture, InsertTakesTheNextKeyOfTheTablesOwnGenerator)
 
 TEST_F(TabelaFixture, PostWritesAtOnceAndACancelledInsertLeavesAGap)
 {
-    TableDataset& prod = tabela.dataset(QStringLiteral("tabprod"));
-    prod.open();
-    fb::Row cancelled = prod.insert(); // never posted
-    fb::Row row = prod.insert();
+    RegisterTable& prod = tabela.table(QStringLiteral("tabprod"));
+    fb::Row cancelled = prod.newRow(); // never inserted
+    fb::Row row = prod.newRow();
     row.set(QStringLiteral("CODIGO"), QStringLiteral("000010"));
     row.set(QStringLiteral("NOME"), QStringLiteral("Café torrado"));
     row.set(QStringLiteral("VALOR"), *Currency::parse("18,90"));
-    prod.post(row);
+    prod.insert(row);
 
-    ASSERT_EQ(prod.rows().size(), 1u);
-    EXPECT_EQ(prod.rows()[0][QStringLiteral("ID")].toLongLong(), cancelled[QStringLiteral("ID")].toLongLong() + 1);
+    const auto shown = prod.byCode(QStringLiteral("000010"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((*shown)[QStringLiteral("ID")].toLongLong(), cancelled[QStringLiteral("ID")].toLongLong() + 1);
 
-    // Another connection sees it: the post was committed.
+    // Another connection sees it: the insert was committed.
     fb::Connection other(db.settings());
     const auto stored = other.query(QStringLiteral("SELECT NOME, VALOR FROM PRODUTOS"));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0][QStringLiteral("NOME")].toString(), QStringLiteral("Café torrado"));
     EXPECT_EQ(stored[0][QStringLiteral("VALOR")].toCurrency(), *Currency::parse("18,90"));
 
-    fb::Row edit = prod.rows()[0];
+    fb::Row edit = *shown;
     edit.set(QStringLiteral("VALOR"), *Currency::parse("19,50"));
-    prod.post(edit);
+    prod.save(edit[QStringLiteral("ID")].toLongLong(), changedColumns(*shown, edit));
     EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*), MAX(VALOR) FROM PRODUTOS")).front().at(1).toCurrency(),
               *Currency::parse("19,50"));
     EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).front().at(0).toInt(), 1);
@@ -72,37 +72,40 @@ TEST_F(TabelaFixture, PostWritesAtOnceAndACancelledInsertLeavesAGap)
 
 TEST_F(TabelaFixture, DeleteRemovesTheRowAtOnce)
 {
-    TableDataset& kit = tabela.dataset(QStringLiteral("TabKitProd"));
-    kit.open();
+    RegisterTable& kit = tabela.table(QStringLiteral("TabKitProd"));
     for (const char* code : {"000001", "000002"}) {
-        fb::Row r = kit.insert();
+        fb::Row r = kit.newRow();
         r.set(QStringLiteral("CODIGO"), QStringLiteral("K1"));
         r.set(QStringLiteral("CODPROD"), QString::fromLatin1(code));
-        kit.post(r);
+        kit.insert(r);
     }
-    kit.remove(kit.rows()[0]);
+    const auto lines = kit.search({QStringLiteral("CODPROD")}, {QStringLiteral("CODIGO"), QStringLiteral("K1")});
+    ASSERT_EQ(lines->rowCount(), 2);
+    kit.remove(lines->idAt(0));
     fb::Connection other(db.settings());
     const auto left = other.query(QStringLiteral("SELECT CODPROD FROM KITPROD"));
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(kit.rows().size(), 1u);
+    lines->reload();
+    EXPECT_EQ(lines->rowCount(), 1);
 }
 
 TEST_F(TabelaFixture, CompanyRowIsUpdatedInPlace)
 {
-    TableDataset& empresa = tabela.dataset(QStringLiteral("TabEmpresa"));
-    empresa.open();
-    ASSERT_EQ(empresa.rows().size(), 1u);
-    fb::Row r = empresa.rows()[0];
+    RegisterTable& empresa = tabela.table(QStringLiteral("TabEmpresa"));
+    const auto before = empresa.onlyRow();
+    ASSERT_TRUE(before);
+    fb::Row r = *before;
     r.set(QStringLiteral("TELEFONE"), QStringLiteral("(11) 5555-0101"));
-    empresa.post(r);
+    empresa.saveOnlyRow(changedColumns(*before, r));
     EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*), MAX(TELEFONE) FROM EMPRESA")).front().at(1).toString(),
               QStringLiteral("(11) 5555-0101"));
-    EXPECT_THROW(empresa.remove(r), fb::Error);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).front().at(0).toInt(), 1);
+    EXPECT_THROW(empresa.remove(0), fb::Error);
 }
 
 TEST_F(TabelaFixture, UnknownDatasetIsAnError)
 {
-    EXPECT_THROW(tabela.dataset(QStringLiteral("TabNada")), fb::Error);
+    EXPECT_THROW(tabela.table(QStringLiteral("TabNada")), fb::Error);
 }
 
 TEST(NotaNua, RunningPartOfTheSaleNumber)

@@ -1,0 +1,313 @@
+// The product register on a store of 100 000 products: opening it and saving
+// one product, the way it is done now (one row by ID, a first page of the list,
+// the changed columns written by ID) beside the whole-table way it replaced
+// (every row read at opening, every column written and the table read again
+// after a save). Each case reports its time and the resident memory it adds.
+
+#include "foundation/PagedSearchModel.h"
+#include "foundation/SchemaDef.h"
+#include "foundation/SchemaUpgrade.h"
+#include "foundation/UnitTabela.h"
+#include "platform/firebird/Connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kProducts = 100000;
+
+const char* const kKinds[] = {
+    "ARROZ",    "FEIJAO",  "ACUCAR",     "CAFE",     "LEITE",    "OLEO",      "MACARRAO", "FARINHA",
+    "BISCOITO", "SABAO",   "DETERGENTE", "SHAMPOO",  "SABONETE", "PAPEL HIG", "SUCO",     "CERVEJA",
+    "IOGURTE",  "QUEIJO",  "PRESUNTO",   "MOLHO",    "EXTRATO",  "MILHO",     "ATUM",     "PARAFUSO",
+    "TOMADA",   "LAMPADA", "CADERNO",    "CANETA",   "PILHA",    "FITA",      "COLA",     "TINTA",
+};
+const char* const kBrands[] = {"BOA MESA", "SOL NASCENTE", "DONA CLARA", "SERRANA", "VALE VERDE",
+                               "TRES PINHOS", "CAMPO BOM", "PRIMOR", "ESTRELA", "AURORA", "CRISTAL", "PAMPA"};
+const char* const kSizes[] = {"100G", "500G", "1KG", "5KG", "350ML", "1L", "2L", "UN", "CX12", "PCT"};
+const char* const kUnits[] = {"UN", "KG", "CX", "PC", "LT"};
+
+QString codeOf(int product)
+{
+    return QStringLiteral("%1").arg(product, 6, 10, QLatin1Char('0'));
+}
+
+struct Store {
+    fb::ConnectionSettings settings;
+    QString error;
+};
+
+void fill(const fb::ConnectionSettings& settings)
+{
+    fb::Connection db(settings);
+    std::mt19937 random(26);
+    fb::Transaction t = db.begin();
+    const QString insert = QStringLiteral(
+        "INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, VALOR, UNIDADE, ESTOQUE, CUSTO, MEDIO, FORNECEDOR, MINIMO, "
+        "IMPFISCAL, TIPO, LOCACAO, REFERENCIA, COMISSAO, VALOR1, VALOR2, ESTGERAL, MARCA, BALANCA, GRADE, CODBARRA, "
+        "VLRPROM, ATIVAPROM, QUANTPROM, ETIQUETA) VALUES (:ID, :CODIGO, :NOME, :CLASSE, :VALOR, :UNIDADE, :ESTOQUE, "
+        ":CUSTO, :MEDIO, :FORNECEDOR, :MINIMO, 'T18', 'P', :LOCACAO, :REFERENCIA, 0, :VALOR1, :VALOR2, :ESTOQUE, "
+        ":MARCA, 'N', 'N', :CODBARRA, 0, 'N', 0, 'N')");
+    for (int i = 1; i <= kProducts; ++i) {
+        const QString brand = QString::fromLatin1(kBrands[random() % std::size(kBrands)]);
+        const QString name = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(QString::fromLatin1(kKinds[random() % std::size(kKinds)]), brand,
+                                      QString::fromLatin1(kSizes[random() % std::size(kSizes)]))
+                                 .arg(i % 997);
+        const Currency cost = Currency::fromCents(std::int64_t(50 + random() % 30000));
+        const Currency price = cost + Currency::fromCents(std::int64_t(10 + random() % 20000));
+        t.execute(insert,
+                  {{QStringLiteral("ID"), i},
+                   {QStringLiteral("CODIGO"), codeOf(i)},
+                   {QStringLiteral("NOME"), name},
+                   {QStringLiteral("CLASSE"), 1 + i % 40},
+                   {QStringLiteral("VALOR"), price},
+                   {QStringLiteral("UNIDADE"), QString::fromLatin1(kUnits[random() % std::size(kUnits)])},
+                   {QStringLiteral("ESTOQUE"), std::int64_t(random() % 500)},
+                   {QStringLiteral("CUSTO"), cost},
+                   {QStringLiteral("MEDIO"), cost},
+                   {QStringLiteral("FORNECEDOR"), 1 + i % 300},
+                   {QStringLiteral("MINIMO"), std::int64_t(random() % 20)},
+                   {QStringLiteral("LOCACAO"), QStringLiteral("A%1").arg(i % 99)},
+                   {QStringLiteral("REFERENCIA"), QStringLiteral("R%1").arg(random() % 100000000, 8, 10, QLatin1Char('0'))},
+                   {QStringLiteral("VALOR1"), price - Currency::fromCents(50)},
+                   {QStringLiteral("VALOR2"), price + Currency::fromCents(100)},
+                   {QStringLiteral("MARCA"), brand},
+                   {QStringLiteral("CODBARRA"),
+                    QStringLiteral("789%1").arg(qint64(i) * 7919 % 10000000000LL, 10, 10, QLatin1Char('0'))}});
+    }
+    t.commit();
+}
+
+// The data is the same for the same size, so it is kept between runs in a
+// folder named after it; a marker file says it was finished.
+Store& store()
+{
+    static const std::unique_ptr<Store> s = [] {
+        auto st = std::make_unique<Store>();
+        const QString folder =
+            QDir::temp().filePath(QStringLiteral("vendiro-register-bench/p%1-v1").arg(kProducts));
+        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
+        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
+        st->settings.password = QStringLiteral("brintoval");
+        try {
+            if (QFile::exists(marker)) {
+                fb::Connection db(st->settings);
+                db.connect();
+                const UpgradeReport check = upgradeDatabase(db, mainSchema());
+                if (check.executed.isEmpty() && check.ok())
+                    return st;
+            }
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            std::fprintf(stderr, "generating %d products in %s\n", kProducts, qPrintable(folder));
+            UpgradeReport report;
+            createMainDatabase(st->settings, &report);
+            if (!report.ok()) {
+                st->error = report.errors.join(u'\n');
+                return st;
+            }
+            fill(st->settings);
+            QFile done(marker);
+            done.open(QIODevice::WriteOnly);
+        } catch (const fb::Error& e) {
+            st->error = e.message();
+        }
+        return st;
+    }();
+    return *s;
+}
+
+bool ready(benchmark::State& state)
+{
+    if (!store().error.isEmpty()) {
+        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// Resident memory of this process now, in megabytes.
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+const QString kListColumns = QStringLiteral("ID, CODIGO, NOME, UNIDADE, VALOR, ESTOQUE");
+
+// Before: opening the register read the whole table, every column, in code order.
+const QString kWholeTable = QStringLiteral("SELECT * FROM PRODUTOS ORDER BY CODIGO");
+
+// Products spread over the catalogue, so the same page is not read every time.
+int sampleProduct(std::mt19937& random)
+{
+    return 1 + int(random() % kProducts);
+}
+
+// ---- opening -----------------------------------------------------------------------
+
+void BM_ProductRegisterOpen_WholeTable(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        double added = 0;
+        std::size_t rows = 0;
+        for (auto _ : state) {
+            const double before = residentMb();
+            fb::Rows all = db.query(kWholeTable);
+            added = std::max(added, residentMb() - before);
+            rows = all.size();
+        }
+        state.counters["rows"] = double(rows);
+        state.counters["rss_added_mb"] = added;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// After: the list's first page and the first product's whole row, beside the
+// bare statements they stand on.
+void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        TTabela tabela(db);
+        RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
+        const QString barePage =
+            QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY CODIGO").arg(PagedSearchModel::kPageSize).arg(kListColumns);
+        const QString bareRow = QStringLiteral("SELECT * FROM PRODUTOS WHERE ID = :ID");
+        double added = 0, openTotal = 0, bareTotal = 0;
+        int rows = 0;
+        for (auto _ : state) {
+            const double before = residentMb();
+            const auto a = std::chrono::steady_clock::now();
+            auto model = products.search(kListColumns.split(QStringLiteral(", ")));
+            const auto row = products.byId(model->idAt(0));
+            const auto b = std::chrono::steady_clock::now();
+            added = std::max(added, residentMb() - before);
+            rows = model->rowCount();
+            benchmark::DoNotOptimize(row);
+            const auto page = db.query(barePage);
+            benchmark::DoNotOptimize(db.queryFirst(bareRow, {{QStringLiteral("ID"), page.front()[QStringLiteral("ID")]}}));
+            const auto c = std::chrono::steady_clock::now();
+            openTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        state.counters["rows"] = rows;
+        state.counters["rss_added_mb"] = added;
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio"] = bareTotal > 0 ? openTotal / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// ---- saving one product ------------------------------------------------------------
+
+// Before: every column written back by ID from the row read at opening, then
+// the whole table read again to show it.
+void BM_ProductSave_WholeRowAndReread(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        fb::Rows all = db.query(kWholeTable);
+        const QStringList names = all.front().columns().names();
+        QStringList sets;
+        for (const QString& n : names)
+            if (n != QLatin1String("ID"))
+                sets << n + QStringLiteral(" = :") + n;
+        const QString update = QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")));
+        std::mt19937 random(7);
+        double added = 0;
+        int k = 0;
+        for (auto _ : state) {
+            fb::Row row = all[std::size_t(sampleProduct(random) - 1)];
+            row.set(QStringLiteral("LOCACAO"), QStringLiteral("B%1").arg(++k % 99));
+            fb::Params params;
+            for (int i = 0; i < names.size(); ++i)
+                params.push_back({names[i], row.at(i)});
+            const double before = residentMb();
+            db.execute(update, params);
+            all = db.query(kWholeTable);
+            added = std::max(added, residentMb() - before);
+        }
+        state.counters["rss_added_mb"] = added;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// After: the changed column written by ID in a transaction, beside the bare
+// UPDATE it stands on.
+void BM_ProductSave_ChangedColumns(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        TTabela tabela(db);
+        RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
+        const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID");
+        std::mt19937 random(7);
+        double added = 0, saveTotal = 0, bareTotal = 0;
+        int k = 0;
+        for (auto _ : state) {
+            const std::int64_t id = sampleProduct(random);
+            const double before = residentMb();
+            const auto a = std::chrono::steady_clock::now();
+            products.save(id, {{QStringLiteral("LOCACAO"), QStringLiteral("C%1").arg(++k % 99)}});
+            const auto b = std::chrono::steady_clock::now();
+            added = std::max(added, residentMb() - before);
+            db.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("D%1").arg(k % 99)}, {QStringLiteral("ID"), id}});
+            const auto c = std::chrono::steady_clock::now();
+            saveTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        state.counters["rss_added_mb"] = added;
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio"] = bareTotal > 0 ? saveTotal / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductSave_ChangedColumns)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductRegisterOpen_WholeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProductSave_WholeRowAndReread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

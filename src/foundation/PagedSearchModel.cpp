@@ -1,0 +1,235 @@
+#include "foundation/PagedSearchModel.h"
+
+#include "foundation/SchemaDef.h"
+#include "foundation/UnitBiblioteca.h"
+#include "platform/widgets/GridSizing.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Names are spliced into statement text: only plain identifiers pass.
+const QString& identifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!plain.match(name).hasMatch())
+        throw fb::Error(QStringLiteral("Nome de coluna inválido: %1").arg(name));
+    return name;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// Equal as the engine compares keys: trailing blanks of a text do not count.
+bool sameKey(const fb::Value& a, const fb::Value& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.isText() && b.isText())
+        return withoutTrailingBlanks(a.toString()) == withoutTrailingBlanks(b.toString());
+    return a == b;
+}
+
+bool hasUniqueIndex(const QString& table, const QString& column)
+{
+    if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const IndexDef& i : mainSchema().indexes)
+        if (i.unique && i.table.compare(table, Qt::CaseInsensitive) == 0 &&
+            i.columns.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PagedSearchModel::PagedSearchModel(fb::Connection& db, PageQuery query, QObject* parent, int pageSize)
+    : QAbstractTableModel(parent), m_db(db), m_query(std::move(query)), m_pageSize(std::max(1, pageSize))
+{
+    identifier(m_query.table);
+    identifier(m_query.orderBy);
+    if (!m_query.filter.column.isEmpty())
+        identifier(m_query.filter.column);
+    // The key of each row says where the next page starts.
+    if (!m_query.columns.contains(m_query.orderBy, Qt::CaseInsensitive))
+        m_query.columns.prepend(m_query.orderBy);
+    if (!m_query.columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive))
+        m_query.columns.prepend(QStringLiteral("ID"));
+    for (const QString& c : m_query.columns) {
+        identifier(c);
+        m_columns << SearchColumn{c, c};
+    }
+    m_uniqueOrder = hasUniqueIndex(m_query.table, m_query.orderBy);
+    m_rows = readPage();
+}
+
+void PagedSearchModel::setColumns(const QList<SearchColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void PagedSearchModel::reload()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_started = false;
+    m_lastKeyNull = false;
+    m_lastKey = {};
+    m_exhausted = false;
+    m_pages = 0;
+    m_rows = readPage();
+    endResetModel();
+}
+
+QString PagedSearchModel::select(bool first, const QStringList& conditions, const QString& orderBy) const
+{
+    QString sql = QStringLiteral("SELECT ");
+    if (first)
+        sql += QStringLiteral("FIRST %1 ").arg(m_pageSize);
+    sql += m_query.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_query.table;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + orderBy;
+}
+
+fb::Rows PagedSearchModel::readPage()
+{
+    if (m_exhausted)
+        return {};
+    const QString& key = m_query.orderBy;
+    QStringList conditions;
+    fb::Params params;
+    if (!m_query.filter.column.isEmpty()) {
+        conditions << m_query.filter.column +
+                          (m_query.filter.match == PageFilter::StartsWith ? QStringLiteral(" STARTING WITH :FILTRO")
+                                                                          : QStringLiteral(" = :FILTRO"));
+        params.push_back({QStringLiteral("FILTRO"), m_query.filter.value});
+    }
+    const QStringList filterOnly = conditions;
+    const fb::Params filterParams = params;
+    if (m_started) {
+        // Ascending order puts rows without a key first.
+        if (m_lastKeyNull) {
+            conditions << key + QStringLiteral(" IS NOT NULL");
+        } else {
+            conditions << key + QStringLiteral(" > :CHAVE");
+            params.push_back({QStringLiteral("CHAVE"), m_lastKey});
+        }
+    }
+    fb::Rows page = m_db.query(select(true, conditions, key), params);
+    m_started = true;
+    ++m_pages;
+    if (int(page.size()) < m_pageSize)
+        m_exhausted = true;
+    if (page.empty())
+        return page;
+
+    const fb::Value last = page.back()[key];
+    // A full page may have cut the last key's rows short: read them whole.
+    if (!m_exhausted && (!m_uniqueOrder || last.isNull())) {
+        while (!page.empty() && sameKey(page.back()[key], last))
+            page.pop_back();
+        QStringList group = filterOnly;
+        fb::Params groupParams = filterParams;
+        if (last.isNull()) {
+            group << key + QStringLiteral(" IS NULL");
+        } else {
+            group << key + QStringLiteral(" = :CHAVE");
+            groupParams.push_back({QStringLiteral("CHAVE"), last});
+        }
+        fb::Rows rest = m_db.query(select(false, group, QStringLiteral("ID")), groupParams);
+        page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    }
+    // Rows that share a key come in ID order, whichever page they are on.
+    for (auto run = page.begin(); run != page.end();) {
+        auto end = std::find_if(run, page.end(), [&](const fb::Row& r) { return !sameKey(r[key], (*run)[key]); });
+        std::stable_sort(run, end, [](const fb::Row& a, const fb::Row& b) {
+            return a[QStringLiteral("ID")].toLongLong() < b[QStringLiteral("ID")].toLongLong();
+        });
+        run = end;
+    }
+    m_lastKeyNull = last.isNull();
+    m_lastKey = last;
+    return page;
+}
+
+std::int64_t PagedSearchModel::idAt(int index) const
+{
+    return row(index)[QStringLiteral("ID")].toLongLong();
+}
+
+int PagedSearchModel::indexOfId(std::int64_t id) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i][QStringLiteral("ID")].toLongLong() == id)
+            return int(i);
+    return -1;
+}
+
+bool PagedSearchModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_exhausted;
+}
+
+void PagedSearchModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || m_exhausted)
+        return;
+    fb::Rows page = readPage();
+    if (page.empty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(page.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    endInsertRows();
+}
+
+int PagedSearchModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PagedSearchModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant PagedSearchModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= m_columns.size())
+        return {};
+    const SearchColumn& column = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole)
+        return column.kind == SearchColumn::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const fb::Row& r = m_rows[std::size_t(index.row())];
+    if (!r.has(column.field))
+        return {};
+    const fb::Value& v = r[column.field];
+    if (v.isNull())
+        return QString();
+    if (column.kind == SearchColumn::Money)
+        return formatNumber(QStringLiteral("0.00"), v.toCurrency());
+    return v.toString();
+}
+
+QVariant PagedSearchModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns[section].title;
+    if (role == FieldSizeRole)
+        return m_columns[section].kind == SearchColumn::Text ? m_columns[section].size : 0;
+    return {};
+}

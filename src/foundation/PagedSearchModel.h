@@ -1,0 +1,76 @@
+#pragma once
+
+#include "foundation/UnitBusca.h"
+#include "platform/firebird/Connection.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Keeps a list's rows to those whose column equals, or starts with, a value.
+struct PageFilter {
+    enum Match { Equals, StartsWith };
+    QString column; // empty: every row
+    fb::Value value;
+    Match match = Equals;
+};
+
+// What a paged list reads. Table and column names are fixed identifiers of the
+// schema, never user text; the filter's value is bound.
+struct PageQuery {
+    QString table;
+    QStringList columns; // read for each row; ID and the order column are read as well
+    QString orderBy;     // an indexed column, so a page is read through its index
+    PageFilter filter;
+};
+
+// A grid's rows, read a page at a time in the order of one indexed column:
+// each page continues after the last key read (never by offset), so the
+// hundredth page costs what the first does and no page reads the table whole.
+// Rows that share a key are completed and ordered by ID, so no row is skipped
+// or shown twice across pages.
+class PagedSearchModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 100;
+
+    // Reads the first page at once.
+    PagedSearchModel(fb::Connection& db, PageQuery query, QObject* parent = nullptr, int pageSize = kPageSize);
+
+    // The columns shown, in order; by default every column read, as text.
+    void setColumns(const QList<SearchColumn>& columns);
+
+    // Forgets the rows read and reads the first page again (after a save or a delete).
+    void reload();
+
+    const fb::Row& row(int index) const { return m_rows.at(std::size_t(index)); }
+    std::int64_t idAt(int index) const;
+    // The index of the row with this ID among those read, or -1.
+    int indexOfId(std::int64_t id) const;
+    int pagesRead() const { return m_pages; }
+
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    fb::Rows readPage();
+    QString select(bool first, const QStringList& conditions, const QString& orderBy) const;
+
+    fb::Connection& m_db;
+    PageQuery m_query;
+    int m_pageSize;
+    bool m_uniqueOrder = false; // no two rows share a key: no group to complete
+    QList<SearchColumn> m_columns;
+    fb::Rows m_rows;
+    // Where the next page starts: after m_lastKey, or after the rows with no key.
+    bool m_started = false;
+    bool m_lastKeyNull = false;
+    fb::Value m_lastKey;
+    bool m_exhausted = false;
+    int m_pages = 0;
+};
