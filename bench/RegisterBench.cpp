@@ -230,6 +230,45 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
     }
 }
 
+// A list by name, where names repeat, scrolled through ten pages: each page
+// costs what the first does, beside the bare first-page statement.
+void BM_ProductListByName_TenPages(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        const PageQuery query{QStringLiteral("PRODUTOS"), kListColumns.split(QStringLiteral(", ")), QStringLiteral("NOME"), {}};
+        const QString barePage =
+            QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY NOME").arg(PagedSearchModel::kPageSize).arg(kListColumns);
+        double added = 0, listTotal = 0, bareTotal = 0;
+        int rows = 0;
+        for (auto _ : state) {
+            const double before = residentMb();
+            const auto a = std::chrono::steady_clock::now();
+            PagedSearchModel model(db, query);
+            for (int page = 1; page < 10; ++page)
+                model.fetchMore({});
+            const auto b = std::chrono::steady_clock::now();
+            added = std::max(added, residentMb() - before);
+            rows = model.rowCount();
+            benchmark::DoNotOptimize(db.query(barePage));
+            const auto c = std::chrono::steady_clock::now();
+            listTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        state.counters["rows"] = rows;
+        state.counters["rss_added_mb"] = added;
+        const double n = double(state.iterations());
+        state.counters["bare_first_page_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio_per_page"] = bareTotal > 0 ? listTotal / 10 / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 // ---- saving one product ------------------------------------------------------------
 
 // Before: every column written back by ID from the row read at opening, then
@@ -306,6 +345,7 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
 }
 
 BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductListByName_TenPages)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductSave_ChangedColumns)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductRegisterOpen_WholeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProductSave_WholeRowAndReread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,6 +1,5 @@
 #include "foundation/PagedSearchModel.h"
 
-#include "foundation/SchemaDef.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/widgets/GridSizing.h"
 
@@ -36,17 +35,6 @@ bool sameKey(const fb::Value& a, const fb::Value& b)
     return a == b;
 }
 
-bool hasUniqueIndex(const QString& table, const QString& column)
-{
-    if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-        return true;
-    for (const IndexDef& i : mainSchema().indexes)
-        if (i.unique && i.table.compare(table, Qt::CaseInsensitive) == 0 &&
-            i.columns.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 PagedSearchModel::PagedSearchModel(fb::Connection& db, PageQuery query, QObject* parent, int pageSize)
@@ -65,7 +53,6 @@ PagedSearchModel::PagedSearchModel(fb::Connection& db, PageQuery query, QObject*
         identifier(c);
         m_columns << SearchColumn{c, c};
     }
-    m_uniqueOrder = hasUniqueIndex(m_query.table, m_query.orderBy);
     m_rows = readPage();
 }
 
@@ -93,11 +80,13 @@ QString PagedSearchModel::select(bool first, const QStringList& conditions, cons
 {
     QString sql = QStringLiteral("SELECT ");
     if (first)
-        sql += QStringLiteral("FIRST %1 ").arg(m_pageSize);
+        sql += QStringLiteral("FIRST %1 ").arg(m_pageSize + 1);
     sql += m_query.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_query.table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY ") + orderBy;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
 }
 
 fb::Rows PagedSearchModel::readPage()
@@ -124,17 +113,23 @@ fb::Rows PagedSearchModel::readPage()
             params.push_back({QStringLiteral("CHAVE"), m_lastKey});
         }
     }
+    // One row beyond the page says whether there is more, and whether the
+    // page cut the rows of its last key short.
     fb::Rows page = m_db.query(select(true, conditions, key), params);
     m_started = true;
     ++m_pages;
-    if (int(page.size()) < m_pageSize)
+    if (int(page.size()) <= m_pageSize)
         m_exhausted = true;
     if (page.empty())
         return page;
+    bool cut = false;
+    if (!m_exhausted) {
+        cut = sameKey(page.back()[key], page[page.size() - 2][key]);
+        page.pop_back();
+    }
 
     const fb::Value last = page.back()[key];
-    // A full page may have cut the last key's rows short: read them whole.
-    if (!m_exhausted && (!m_uniqueOrder || last.isNull())) {
+    if (cut) {
         while (!page.empty() && sameKey(page.back()[key], last))
             page.pop_back();
         QStringList group = filterOnly;
@@ -145,7 +140,8 @@ fb::Rows PagedSearchModel::readPage()
             group << key + QStringLiteral(" = :CHAVE");
             groupParams.push_back({QStringLiteral("CHAVE"), last});
         }
-        fb::Rows rest = m_db.query(select(false, group, QStringLiteral("ID")), groupParams);
+        // Unordered: ordering by ID would walk the whole ID index; the group is sorted below.
+        fb::Rows rest = m_db.query(select(false, group, QString()), groupParams);
         page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
     // Rows that share a key come in ID order, whichever page they are on.

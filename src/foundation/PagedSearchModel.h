@@ -64,7 +64,6 @@ private:
     fb::Connection& m_db;
     PageQuery m_query;
     int m_pageSize;
-    bool m_uniqueOrder = false; // no two rows share a key: no group to complete
     QList<SearchColumn> m_columns;
     fb::Rows m_rows;
     // Where the next page starts: after m_lastKey, or after the rows with no key.
