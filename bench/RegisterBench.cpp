@@ -21,12 +21,15 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 
 namespace {
 
+// A large, old store and a young one: a cost that grows with the catalogue shows.
 constexpr int kProducts = 100000;
+constexpr int kYoungStore = 1000;
 
 const char* const kKinds[] = {
     "ARROZ",    "FEIJAO",  "ACUCAR",     "CAFE",     "LEITE",    "OLEO",      "MACARRAO", "FARINHA",
@@ -49,7 +52,7 @@ struct Store {
     QString error;
 };
 
-void fill(const fb::ConnectionSettings& settings)
+void fill(const fb::ConnectionSettings& settings, int products)
 {
     fb::Connection db(settings);
     std::mt19937 random(26);
@@ -60,7 +63,7 @@ void fill(const fb::ConnectionSettings& settings)
         "VLRPROM, ATIVAPROM, QUANTPROM, ETIQUETA) VALUES (:ID, :CODIGO, :NOME, :CLASSE, :VALOR, :UNIDADE, :ESTOQUE, "
         ":CUSTO, :MEDIO, :FORNECEDOR, :MINIMO, 'T18', 'P', :LOCACAO, :REFERENCIA, 0, :VALOR1, :VALOR2, :ESTOQUE, "
         ":MARCA, 'N', 'N', :CODBARRA, 0, 'N', 0, 'N')");
-    for (int i = 1; i <= kProducts; ++i) {
+    for (int i = 1; i <= products; ++i) {
         const QString brand = QString::fromLatin1(kBrands[random() % std::size(kBrands)]);
         const QString name = QStringLiteral("%1 %2 %3 %4")
                                  .arg(QString::fromLatin1(kKinds[random() % std::size(kKinds)]), brand,
@@ -93,47 +96,58 @@ void fill(const fb::ConnectionSettings& settings)
 
 // The data is the same for the same size, so it is kept between runs in a
 // folder named after it; a marker file says it was finished.
-Store& store()
+std::unique_ptr<Store> openStore(int products)
 {
-    static const std::unique_ptr<Store> s = [] {
-        auto st = std::make_unique<Store>();
-        const QString folder =
-            QDir::temp().filePath(QStringLiteral("vendiro-register-bench/p%1-v1").arg(kProducts));
-        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-        st->settings.password = QStringLiteral("brintoval");
-        try {
-            if (QFile::exists(marker)) {
-                fb::Connection db(st->settings);
-                db.connect();
-                const UpgradeReport check = upgradeDatabase(db, mainSchema());
-                if (check.executed.isEmpty() && check.ok())
-                    return st;
-            }
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            std::fprintf(stderr, "generating %d products in %s\n", kProducts, qPrintable(folder));
-            UpgradeReport report;
-            createMainDatabase(st->settings, &report);
-            if (!report.ok()) {
-                st->error = report.errors.join(u'\n');
+    auto st = std::make_unique<Store>();
+    const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-register-bench/p%1-v1").arg(products));
+    const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
+    st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
+    st->settings.password = QStringLiteral("brintoval");
+    try {
+        if (QFile::exists(marker)) {
+            fb::Connection db(st->settings);
+            db.connect();
+            const UpgradeReport check = upgradeDatabase(db, mainSchema());
+            if (check.executed.isEmpty() && check.ok())
                 return st;
-            }
-            fill(st->settings);
-            QFile done(marker);
-            done.open(QIODevice::WriteOnly);
-        } catch (const fb::Error& e) {
-            st->error = e.message();
         }
-        return st;
-    }();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        std::fprintf(stderr, "generating %d products in %s\n", products, qPrintable(folder));
+        UpgradeReport report;
+        createMainDatabase(st->settings, &report);
+        if (!report.ok()) {
+            st->error = report.errors.join(u'\n');
+            return st;
+        }
+        fill(st->settings, products);
+        QFile done(marker);
+        done.open(QIODevice::WriteOnly);
+    } catch (const fb::Error& e) {
+        st->error = e.message();
+    }
+    return st;
+}
+
+Store& store(int products)
+{
+    static std::map<int, std::unique_ptr<Store>> stores;
+    std::unique_ptr<Store>& s = stores[products];
+    if (!s)
+        s = openStore(products);
     return *s;
+}
+
+// The store of a benchmark's argument.
+Store& store(const benchmark::State& state)
+{
+    return store(int(state.range(0)));
 }
 
 bool ready(benchmark::State& state)
 {
-    if (!store().error.isEmpty()) {
-        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
+    if (!store(state).error.isEmpty()) {
+        state.SkipWithError(("cannot build the store: " + store(state).error.toStdString()).c_str());
         return false;
     }
     return true;
@@ -159,9 +173,9 @@ const QString kListColumns = QStringLiteral("ID, CODIGO, NOME, UNIDADE, VALOR, E
 const QString kWholeTable = QStringLiteral("SELECT * FROM PRODUTOS ORDER BY CODIGO");
 
 // Products spread over the catalogue, so the same page is not read every time.
-int sampleProduct(std::mt19937& random)
+int sampleProduct(std::mt19937& random, const benchmark::State& state)
 {
-    return 1 + int(random() % kProducts);
+    return 1 + int(random() % std::uint64_t(state.range(0)));
 }
 
 // ---- opening -----------------------------------------------------------------------
@@ -171,7 +185,7 @@ void BM_ProductRegisterOpen_WholeTable(benchmark::State& state)
     if (!ready(state))
         return;
     try {
-        fb::Connection db(store().settings);
+        fb::Connection db(store(state).settings);
         db.connect();
         double added = 0;
         std::size_t rows = 0;
@@ -195,7 +209,7 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
     if (!ready(state))
         return;
     try {
-        fb::Connection db(store().settings);
+        fb::Connection db(store(state).settings);
         db.connect();
         TTabela tabela(db);
         RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
@@ -237,7 +251,7 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
     if (!ready(state))
         return;
     try {
-        fb::Connection db(store().settings);
+        fb::Connection db(store(state).settings);
         db.connect();
         const PageQuery query{QStringLiteral("PRODUTOS"), kListColumns.split(QStringLiteral(", ")), QStringLiteral("NOME"), {}};
         const QString barePage =
@@ -278,7 +292,7 @@ void BM_ProductSave_WholeRowAndReread(benchmark::State& state)
     if (!ready(state))
         return;
     try {
-        fb::Connection db(store().settings);
+        fb::Connection db(store(state).settings);
         db.connect();
         fb::Rows all = db.query(kWholeTable);
         const QStringList names = all.front().columns().names();
@@ -291,7 +305,7 @@ void BM_ProductSave_WholeRowAndReread(benchmark::State& state)
         double added = 0;
         int k = 0;
         for (auto _ : state) {
-            fb::Row row = all[std::size_t(sampleProduct(random) - 1)];
+            fb::Row row = all[std::size_t(sampleProduct(random, state) - 1)];
             row.set(QStringLiteral("LOCACAO"), QStringLiteral("B%1").arg(++k % 99));
             fb::Params params;
             for (int i = 0; i < names.size(); ++i)
@@ -314,7 +328,7 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
     if (!ready(state))
         return;
     try {
-        fb::Connection db(store().settings);
+        fb::Connection db(store(state).settings);
         db.connect();
         TTabela tabela(db);
         RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
@@ -323,7 +337,7 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
         double added = 0, saveTotal = 0, bareTotal = 0;
         int k = 0;
         for (auto _ : state) {
-            const std::int64_t id = sampleProduct(random);
+            const std::int64_t id = sampleProduct(random, state);
             const double before = residentMb();
             const auto a = std::chrono::steady_clock::now();
             products.save(id, {{QStringLiteral("LOCACAO"), QStringLiteral("C%1").arg(++k % 99)}});
@@ -344,10 +358,10 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ProductListByName_TenPages)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ProductSave_ChangedColumns)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ProductRegisterOpen_WholeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ProductSave_WholeRowAndReread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductListByName_TenPages)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductSave_ChangedColumns)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductRegisterOpen_WholeTable)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProductSave_WholeRowAndReread)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
