@@ -76,17 +76,60 @@ void PagedSearchModel::reload()
     endResetModel();
 }
 
-QString PagedSearchModel::select(bool first, const QStringList& conditions, const QString& orderBy) const
+QString PagedSearchModel::statement(Step step) const
 {
-    QString sql = QStringLiteral("SELECT ");
-    if (first)
-        sql += QStringLiteral("FIRST %1 ").arg(m_pageSize + 1);
+    const QString& key = m_query.orderBy;
+    QStringList conditions;
+    if (!m_query.filter.column.isEmpty())
+        conditions << m_query.filter.column + (m_query.filter.match == PageFilter::StartsWith
+                                                   ? QStringLiteral(" STARTING WITH :FILTRO")
+                                                   : QStringLiteral(" = :FILTRO"));
+    switch (step) {
+    case Step::First:
+    case Step::GroupOfKey:
+    case Step::GroupOfNoKey:
+        break;
+    case Step::AfterKey:
+        conditions << key + QStringLiteral(" > :CHAVE");
+        break;
+    case Step::AfterNoKey: // ascending order puts rows without a key first
+        conditions << key + QStringLiteral(" IS NOT NULL");
+        break;
+    }
+    const bool group = step == Step::GroupOfKey || step == Step::GroupOfNoKey;
+    if (step == Step::GroupOfKey)
+        conditions << key + QStringLiteral(" = :CHAVE");
+    else if (step == Step::GroupOfNoKey)
+        conditions << key + QStringLiteral(" IS NULL");
+
+    // One row beyond the page says whether there is more, and whether the
+    // page cut the rows of its last key short. A group is read unordered:
+    // ordering by ID would walk the whole ID index; it is sorted here.
+    QString sql = group ? QStringLiteral("SELECT ") : QStringLiteral("SELECT FIRST %1 ").arg(m_pageSize + 1);
     sql += m_query.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_query.table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (!group)
+        sql += QStringLiteral(" ORDER BY ") + key;
     return sql;
+}
+
+QStringList PagedSearchModel::statements() const
+{
+    QStringList out;
+    for (Step s : {Step::First, Step::AfterKey, Step::AfterNoKey, Step::GroupOfKey, Step::GroupOfNoKey})
+        out << statement(s);
+    return out;
+}
+
+fb::Rows PagedSearchModel::run(Step step, const fb::Value& key) const
+{
+    fb::Params params;
+    if (!m_query.filter.column.isEmpty())
+        params.push_back({QStringLiteral("FILTRO"), m_query.filter.value});
+    if (step == Step::AfterKey || step == Step::GroupOfKey)
+        params.push_back({QStringLiteral("CHAVE"), key});
+    return m_db.query(statement(step), params);
 }
 
 fb::Rows PagedSearchModel::readPage()
@@ -94,28 +137,8 @@ fb::Rows PagedSearchModel::readPage()
     if (m_exhausted)
         return {};
     const QString& key = m_query.orderBy;
-    QStringList conditions;
-    fb::Params params;
-    if (!m_query.filter.column.isEmpty()) {
-        conditions << m_query.filter.column +
-                          (m_query.filter.match == PageFilter::StartsWith ? QStringLiteral(" STARTING WITH :FILTRO")
-                                                                          : QStringLiteral(" = :FILTRO"));
-        params.push_back({QStringLiteral("FILTRO"), m_query.filter.value});
-    }
-    const QStringList filterOnly = conditions;
-    const fb::Params filterParams = params;
-    if (m_started) {
-        // Ascending order puts rows without a key first.
-        if (m_lastKeyNull) {
-            conditions << key + QStringLiteral(" IS NOT NULL");
-        } else {
-            conditions << key + QStringLiteral(" > :CHAVE");
-            params.push_back({QStringLiteral("CHAVE"), m_lastKey});
-        }
-    }
-    // One row beyond the page says whether there is more, and whether the
-    // page cut the rows of its last key short.
-    fb::Rows page = m_db.query(select(true, conditions, key), params);
+    const Step step = !m_started ? Step::First : m_lastKeyNull ? Step::AfterNoKey : Step::AfterKey;
+    fb::Rows page = run(step, m_lastKey);
     m_started = true;
     ++m_pages;
     if (int(page.size()) <= m_pageSize)
@@ -132,16 +155,7 @@ fb::Rows PagedSearchModel::readPage()
     if (cut) {
         while (!page.empty() && sameKey(page.back()[key], last))
             page.pop_back();
-        QStringList group = filterOnly;
-        fb::Params groupParams = filterParams;
-        if (last.isNull()) {
-            group << key + QStringLiteral(" IS NULL");
-        } else {
-            group << key + QStringLiteral(" = :CHAVE");
-            groupParams.push_back({QStringLiteral("CHAVE"), last});
-        }
-        // Unordered: ordering by ID would walk the whole ID index; the group is sorted below.
-        fb::Rows rest = m_db.query(select(false, group, QString()), groupParams);
+        fb::Rows rest = run(last.isNull() ? Step::GroupOfNoKey : Step::GroupOfKey, last);
         page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
     // Rows that share a key come in ID order, whichever page they are on.

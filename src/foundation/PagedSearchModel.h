@@ -49,6 +49,8 @@ public:
     // The index of the row with this ID among those read, or -1.
     int indexOfId(std::int64_t id) const;
     int pagesRead() const { return m_pages; }
+    // Every statement the list may run, for checking their plans.
+    QStringList statements() const;
 
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -58,8 +60,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    enum class Step { First, AfterKey, AfterNoKey, GroupOfKey, GroupOfNoKey };
+    QString statement(Step step) const;
+    fb::Rows run(Step step, const fb::Value& key) const;
     fb::Rows readPage();
-    QString select(bool first, const QStringList& conditions, const QString& orderBy) const;
 
     fb::Connection& m_db;
     PageQuery m_query;

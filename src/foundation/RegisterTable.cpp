@@ -58,20 +58,49 @@ void RegisterTable::requireId() const
         throw fb::Error(QStringLiteral("A tabela %1 não tem ID.").arg(m_def.table));
 }
 
+QString RegisterTable::byIdStatement() const
+{
+    return QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE ID = :ID").arg(selectList(), m_def.table);
+}
+
+QString RegisterTable::byCodeStatement() const
+{
+    return QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = :CODIGO").arg(selectList(), m_def.table, m_codeColumn);
+}
+
+QString RegisterTable::updateStatement(const QStringList& sets) const
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID").arg(m_def.table, sets.join(QStringLiteral(", ")));
+}
+
+QString RegisterTable::deleteStatement() const
+{
+    return QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(m_def.table);
+}
+
+QStringList RegisterTable::statements() const
+{
+    if (!hasId())
+        return {};
+    QStringList out = {byIdStatement(), deleteStatement()};
+    if (!m_codeColumn.isEmpty())
+        out << byCodeStatement();
+    const QString some = m_columnNames.value(m_columnNames.indexOf(kId) == 0 ? 1 : 0);
+    out << updateStatement({some + QStringLiteral(" = :") + some});
+    return out;
+}
+
 std::optional<fb::Row> RegisterTable::byId(std::int64_t id)
 {
     requireId();
-    return m_db.queryFirst(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE ID = :ID").arg(selectList(), m_def.table),
-                           {{kId, id}});
+    return m_db.queryFirst(byIdStatement(), {{kId, id}});
 }
 
 std::optional<fb::Row> RegisterTable::byCode(const fb::Value& code)
 {
     if (m_codeColumn.isEmpty())
         throw fb::Error(QStringLiteral("A tabela %1 não tem código.").arg(m_def.table));
-    return m_db.queryFirst(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = :CODIGO")
-                               .arg(selectList(), m_def.table, m_codeColumn),
-                           {{QStringLiteral("CODIGO"), code}});
+    return m_db.queryFirst(byCodeStatement(), {{QStringLiteral("CODIGO"), code}});
 }
 
 std::optional<fb::Row> RegisterTable::onlyRow()
@@ -140,8 +169,7 @@ void RegisterTable::save(std::int64_t id, const Changes& changes)
         params.push_back({name, c.value});
     }
     params.push_back({kId, id});
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID").arg(m_def.table, sets.join(QStringLiteral(", ")));
+    const QString sql = updateStatement(sets);
     m_db.inTransaction([&](fb::Transaction& t) {
         if (t.execute(sql, params) == 0)
             throw fb::Error(QStringLiteral("Este registro foi excluído por outro terminal."));
@@ -174,6 +202,6 @@ void RegisterTable::remove(std::int64_t id)
     if (!hasId())
         throw fb::Error(QStringLiteral("Este registro não pode ser excluído."));
     m_db.inTransaction([&](fb::Transaction& t) {
-        t.execute(QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(m_def.table), {{kId, id}});
+        t.execute(deleteStatement(), {{kId, id}});
     });
 }

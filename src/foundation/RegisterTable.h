@@ -63,7 +63,15 @@ public:
     // Deletes the row with this ID and commits.
     void remove(std::int64_t id);
 
+    // The statements by ID and by code that reads and writes run, for
+    // checking their plans (an UPDATE of one column stands for every save).
+    QStringList statements() const;
+
 private:
+    QString byIdStatement() const;
+    QString byCodeStatement() const;
+    QString updateStatement(const QStringList& sets) const;
+    QString deleteStatement() const;
     QString checkedColumn(const QString& name) const;
     void requireId() const;
     QString selectList() const { return m_columnNames.join(QStringLiteral(", ")); }

@@ -303,3 +303,38 @@ TEST_F(PagedListFixture, TheRegistersListShowsMoneyAsTheGridsDo)
 }
 
 } // namespace
+
+namespace {
+
+// Reads and writes by ID or code, and the product, customer and supplier lists
+// (the registers the others copy), go through an index: none reads its table whole.
+TEST_F(RegisterFixture, RegisterStatementsReadThroughAnIndex)
+{
+    for (const QString& name : tabela.tableNames()) {
+        for (const QString& sql : tabela.table(name).statements()) {
+            const QString plan = db.plan(sql);
+            ASSERT_TRUE(plan.startsWith(QStringLiteral("PLAN"))) << sql.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << sql.toStdString() << "\n" << plan.toStdString();
+        }
+    }
+    const struct {
+        const char* dataset;
+        PageFilter filter;
+    } lists[] = {
+        {"TabProd", {}},
+        {"TabProd", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
+        {"TabCliente", {}},
+        {"TabForne", {}},
+    };
+    for (const auto& l : lists) {
+        const auto model = tabela.table(QString::fromLatin1(l.dataset)).search({QStringLiteral("NOME")}, l.filter);
+        for (const QString& sql : model->statements()) {
+            const QString plan = db.plan(sql);
+            ASSERT_TRUE(plan.startsWith(QStringLiteral("PLAN"))) << sql.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << sql.toStdString() << "\n" << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("SORT"))) << sql.toStdString() << "\n" << plan.toStdString();
+        }
+    }
+}
+
+} // namespace

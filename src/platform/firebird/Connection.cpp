@@ -641,6 +641,21 @@ void Connection::setCommitFault(std::function<void()> fault)
     d->commitFault = std::move(fault);
 }
 
+QString Connection::plan(const QString& sql)
+{
+    QString text;
+    inTransaction([&](Transaction& t) {
+        auto* tra = static_cast<ITransaction*>(t.handle());
+        const std::shared_ptr<Prepared> p = d->prepare(tra, sql, true);
+        guarded([&] {
+            Status st;
+            const char* plan = p->stmt->getPlan(&st, false);
+            text = plan ? QString::fromUtf8(plan).trimmed() : QString();
+        });
+    });
+    return text;
+}
+
 void Connection::clearStatementCache()
 {
     d->clearCache();

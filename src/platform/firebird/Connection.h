@@ -89,6 +89,10 @@ public:
     // error from it stands in for an answer lost on the network.
     void setCommitFault(std::function<void()> fault);
 
+    // The engine's plan of a statement, as isql's SET PLAN shows it; the
+    // statement is prepared, not run. `:name` parameters are accepted.
+    QString plan(const QString& sql);
+
     // Forgets prepared statements (before schema changes).
     void clearStatementCache();
     // Statements prepared since the connection was made (cache hits excluded).
