@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTableView>
+
 #include <future>
 #include <set>
 #include <thread>
@@ -335,6 +339,30 @@ TEST_F(RegisterFixture, RegisterStatementsReadThroughAnIndex)
             EXPECT_FALSE(plan.contains(QStringLiteral("SORT"))) << sql.toStdString() << "\n" << plan.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A grid asks for the next page itself when it is scrolled to its last row.
+TEST_F(PagedListFixture, AGridFetchesTheNextPageWhenScrolledToTheEnd)
+{
+    fillCatalogue();
+    PagedSearchModel model(db, {QStringLiteral("PRODUTOS"), {QStringLiteral("CODIGO")}, QStringLiteral("CODIGO"), {}},
+                           nullptr, 5);
+    QTableView grid;
+    grid.resize(300, 120);
+    grid.setModel(&model);
+    grid.show();
+    ASSERT_EQ(model.pagesRead(), 1);
+    for (int i = 0; i < 10 && model.canFetchMore({}); ++i) {
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(model.pagesRead(), 1);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.rowCount(), total);
 }
 
 } // namespace
