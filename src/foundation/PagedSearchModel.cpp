@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -65,14 +66,22 @@ void PagedSearchModel::setColumns(const QList<SearchColumn>& columns)
 
 void PagedSearchModel::reload()
 {
-    beginResetModel();
-    m_rows.clear();
+    // A failed read leaves the rows shown, and where the next page starts, as they were.
+    const auto cursor = std::make_tuple(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_pages);
     m_started = false;
     m_lastKeyNull = false;
     m_lastKey = {};
     m_exhausted = false;
     m_pages = 0;
-    m_rows = readPage();
+    fb::Rows first;
+    try {
+        first = readPage();
+    } catch (...) {
+        std::tie(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_pages) = cursor;
+        throw;
+    }
+    beginResetModel();
+    m_rows = std::move(first);
     endResetModel();
 }
 
@@ -139,14 +148,16 @@ fb::Rows PagedSearchModel::readPage()
     const QString& key = m_query.orderBy;
     const Step step = !m_started ? Step::First : m_lastKeyNull ? Step::AfterNoKey : Step::AfterKey;
     fb::Rows page = run(step, m_lastKey);
-    m_started = true;
-    ++m_pages;
-    if (int(page.size()) <= m_pageSize)
+    // Where the next page starts changes only once the whole page was read.
+    const bool exhausted = int(page.size()) <= m_pageSize;
+    if (page.empty()) {
+        m_started = true;
         m_exhausted = true;
-    if (page.empty())
+        ++m_pages;
         return page;
+    }
     bool cut = false;
-    if (!m_exhausted) {
+    if (!exhausted) {
         cut = sameKey(page.back()[key], page[page.size() - 2][key]);
         page.pop_back();
     }
@@ -159,13 +170,16 @@ fb::Rows PagedSearchModel::readPage()
         page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
     // Rows that share a key come in ID order, whichever page they are on.
-    for (auto run = page.begin(); run != page.end();) {
-        auto end = std::find_if(run, page.end(), [&](const fb::Row& r) { return !sameKey(r[key], (*run)[key]); });
-        std::stable_sort(run, end, [](const fb::Row& a, const fb::Row& b) {
+    for (auto group = page.begin(); group != page.end();) {
+        auto end = std::find_if(group, page.end(), [&](const fb::Row& r) { return !sameKey(r[key], (*group)[key]); });
+        std::stable_sort(group, end, [](const fb::Row& a, const fb::Row& b) {
             return a[QStringLiteral("ID")].toLongLong() < b[QStringLiteral("ID")].toLongLong();
         });
-        run = end;
+        group = end;
     }
+    m_started = true;
+    m_exhausted = exhausted;
+    ++m_pages;
     m_lastKeyNull = last.isNull();
     m_lastKey = last;
     return page;
@@ -193,7 +207,15 @@ void PagedSearchModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_exhausted)
         return;
-    fb::Rows page = readPage();
+    // Called by the grid as it scrolls: the error goes to whoever shows the
+    // grid, and the next scroll tries the same page again.
+    fb::Rows page;
+    try {
+        page = readPage();
+    } catch (const fb::Error& e) {
+        emit readFailed(e.message());
+        return;
+    }
     if (page.empty())
         return;
     const int first = int(m_rows.size());

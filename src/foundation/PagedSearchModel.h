@@ -59,6 +59,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // A page the grid asked for could not be read; the rows shown stay.
+    void readFailed(const QString& message);
+
 private:
     enum class Step { First, AfterKey, AfterNoKey, GroupOfKey, GroupOfNoKey };
     QString statement(Step step) const;

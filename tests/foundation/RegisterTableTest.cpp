@@ -366,3 +366,32 @@ TEST_F(PagedListFixture, AGridFetchesTheNextPageWhenScrolledToTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The grid asks for pages from inside Qt's event handling, where an exception
+// must not go: the error is reported, the rows stay, and the page is read
+// again once the database answers.
+TEST_F(PagedListFixture, APageThatCannotBeReadIsReportedAndReadAgainLater)
+{
+    fillCatalogue();
+    PagedSearchModel model(db, {QStringLiteral("PRODUTOS"), {QStringLiteral("CODIGO")}, QStringLiteral("CODIGO"), {}},
+                           nullptr, 5);
+    QStringList errors;
+    QObject::connect(&model, &PagedSearchModel::readFailed, [&](const QString& m) { errors << m; });
+    const QString database = db.database();
+    db.disconnect();
+    db.setDatabase(dir.file(QStringLiteral("nao-existe.fdb")));
+    model.fetchMore({});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_TRUE(model.canFetchMore({}));
+
+    db.setDatabase(database);
+    std::vector<std::int64_t> byCode;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT ID FROM PRODUTOS ORDER BY CODIGO")))
+        byCode.push_back(r.at(0).toLongLong());
+    EXPECT_EQ(readAll(model), byCode);
+}
+
+} // namespace
