@@ -1,9 +1,21 @@
 #include "foundation/SchemaDef.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
+
+void addSchemaVersion(SchemaDef& s)
+{
+    const QString table = QString::fromLatin1(kSchemaVersionTable);
+    s.tables << TableDef{table, QString(), true, false, QStringLiteral("VERSAO VARCHAR(64)")};
+    s.triggers << TriggerDef{QStringLiteral("ESQUEMA_DDL"), table, QString(), IdTrigger::Custom,
+                             QStringLiteral("CREATE TRIGGER ESQUEMA_DDL ACTIVE AFTER ANY DDL STATEMENT POSITION 0 AS\n"
+                                            "BEGIN\n"
+                                            "  DELETE FROM ESQUEMA;\n"
+                                            "END")};
+}
 
 // Sale numbers are the register number followed by a running number, which
 // outgrows a 32-bit integer; these columns hold them.
@@ -185,6 +197,12 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_RECARQ_VENDA"), QStringLiteral("RECARQ"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_FATURA_CAIXA"), QStringLiteral("FATURA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_FATURA_NOTA"), QStringLiteral("FATURA"), QStringLiteral("NOTA"), false},
+        // The cash report suggests the highest register without sorting every sale.
+        {QStringLiteral("IDX_FATURA_CAIXA_DESC"), QStringLiteral("FATURA"), QStringLiteral("CAIXA"), false, true},
+        // The takings by period read one range of issue dates.
+        {QStringLiteral("IDX_RECARQ_EMISSAO"), QStringLiteral("RECARQ"), QStringLiteral("EMISSAO"), false},
+        // A kit's ledger rows find their kit's name.
+        {QStringLiteral("IDX_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_DESPLOJA_CAIXA"), QStringLiteral("DESPLOJA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_SANGRIA_CAIXA"), QStringLiteral("SANGRIA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_PRODBUSCA_CODIGO"), QStringLiteral("PRODBUSCA"), QStringLiteral("CODIGO"), false},
@@ -195,6 +213,7 @@ SchemaDef buildMain()
     for (const TableDef& t : s.tables)
         if (t.hasId() && !t.primaryKey)
             s.indexes << IndexDef{QStringLiteral("IDX_%1_ID").arg(t.name), t.name, QStringLiteral("ID"), false};
+    addSchemaVersion(s);
     return s;
 }
 
@@ -208,6 +227,9 @@ SchemaDef buildLocal()
                         "OPERADOR VARCHAR(25), MENSAGEM1 VARCHAR(20), MENSAGEM2 VARCHAR(20)")},
     };
     s.generators = {QStringLiteral("CONTDATA")};
+    // The register reports look a register's opening up by its number.
+    s.indexes = {{QStringLiteral("IDX_CONTDATA_CAIXA"), QStringLiteral("CONTDATA"), QStringLiteral("CAIXA"), false}};
+    addSchemaVersion(s);
     return s;
 }
 
@@ -274,8 +296,27 @@ QString TriggerDef::createStatement() const
 
 QString IndexDef::createStatement() const
 {
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, table, columns);
+    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 (%5)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), descending ? QStringLiteral("DESCENDING ") : QString(),
+             name, table, columns);
+}
+
+QString schemaVersion(const SchemaDef& schema)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QString& text) { hash.addData((text + u'\n').toUtf8()); };
+    for (const TableDef& t : schema.tables) {
+        add(QStringLiteral("T %1 %2 %3").arg(t.name, t.generator).arg(t.primaryKey));
+        add(createTableStatement(t));
+        add(t.maintainedBy + u' ' + t.rebuild.join(u';'));
+    }
+    for (const QString& g : schema.generators)
+        add(QStringLiteral("G ") + g);
+    for (const TriggerDef& tr : schema.triggers)
+        add(tr.createStatement());
+    for (const IndexDef& ix : schema.indexes)
+        add(ix.createStatement());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 const TableDef* SchemaDef::table(const QString& name) const

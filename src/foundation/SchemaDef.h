@@ -50,6 +50,7 @@ struct IndexDef {
     QString table;
     QString columns;
     bool unique = false;
+    bool descending = false;
 
     QString createStatement() const;
 };
@@ -71,3 +72,11 @@ const SchemaDef& localSchema();
 QString mendedColumnType(const QString& table, const QString& column, const QString& declaredType);
 
 QString createTableStatement(const TableDef& table);
+
+// The table that holds the version of the description a database was last
+// brought up to, and what a start-up reads first: when it matches, the full
+// comparison with the catalogue is skipped. Any DDL statement clears it (a
+// database trigger), so a database changed by hand is compared again.
+inline constexpr const char* kSchemaVersionTable = "ESQUEMA";
+// A digest of the whole description: any change to it gives a new version.
+QString schemaVersion(const SchemaDef& schema);

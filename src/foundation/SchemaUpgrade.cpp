@@ -160,15 +160,48 @@ private:
 
 } // namespace
 
+namespace {
+
+const QString kReadVersion = QStringLiteral("SELECT FIRST 1 VERSAO FROM ESQUEMA");
+
+// The version the database was last brought up to; empty when it has none
+// (no row, or a database older than the version table).
+QString storedVersion(fb::Connection& db, int& queries)
+{
+    ++queries;
+    try {
+        const auto row = db.queryFirst(kReadVersion);
+        return row ? row->at(0).toString() : QString();
+    } catch (const fb::Error&) {
+        return {};
+    }
+}
+
+bool gridInBlobs(const Catalogue& cat)
+{
+    const auto prod = cat.tables.value(QStringLiteral("PRODUTOS"));
+    for (const QString& col : {QStringLiteral("GRADECOL"), QStringLiteral("GRADEROW")})
+        if (prod.contains(col) && prod.value(col).type == kBlob)
+            return true;
+    return false;
+}
+
+} // namespace
+
 UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
 {
     UpgradeReport report;
     db.connect();
+    const QString version = schemaVersion(schema);
+    if (storedVersion(db, report.catalogueQueries) == version)
+        return report;
+
     db.clearStatementCache();
     Catalogue cat = readCatalogue(db, report.catalogueQueries);
     Upgrader up(db, report);
 
-    if (schema.table(QStringLiteral("PRODUTOS")))
+    const bool gridCopy = schema.table(QStringLiteral("PRODUTOS")) && gridInBlobs(cat);
+    if (gridCopy)
         up.gridCopy(cat);
 
     QSet<QString> usable; // tables present now
@@ -222,6 +255,20 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
             (createdNow.contains(t.name) || newTriggers.contains(t.maintainedBy)))
             up.runTogether(t.rebuild);
 
+    // Only a complete upgrade is recorded, so a failed one is tried again. A
+    // grid still in BLOBs has its text copy refreshed at every start, so such a
+    // database keeps being compared in full.
+    if (report.ok() && !gridCopy && schema.table(QString::fromLatin1(kSchemaVersionTable))) {
+        try {
+            db.inTransaction([&](fb::Transaction& t) {
+                t.execute(QStringLiteral("DELETE FROM ESQUEMA"));
+                t.execute(QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (:VERSAO)"),
+                          {{QStringLiteral("VERSAO"), version}});
+            });
+        } catch (const fb::Error&) {
+            // Unrecorded, the next start compares in full again: slower, never wrong.
+        }
+    }
     return report;
 }
 

@@ -58,73 +58,92 @@ CashOpening readCashOpening(fb::Connection& local, int caixa)
     return o;
 }
 
+const CashReportStatements& cashReportStatements()
+{
+    static const CashReportStatements s{
+        // "+ 0" keeps the engine off the sale-number and date indexes, whose
+        // walk from the first sale grows with the store's history; the
+        // register's own index serves every statement here.
+        QStringLiteral("select min(DATA + 0) as DATA from ESTFIC where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
+                       "NFISCAL + 0 > 0"),
+        QStringLiteral("select coalesce(sum(ENTRADA * VALOR), 0) as TOTAL from ESTFIC where CAIXA = :CAIXA and "
+                       "TERMINAL = :TERMINAL and HISTORICO starting with 'DEV#'"),
+        // A kit's components carry the sale number too (a cancellation must
+        // find them), but the kit's own row already holds what was charged:
+        // counting them again would inflate the sales. The kit is joined on
+        // its bare code so that its index serves the join.
+        QStringLiteral("select E.CODIGO, coalesce(P.NOME, K.NOME, E.CODIGO) as PRODUTO, "
+                       "sum(coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) as QUANT, "
+                       "sum((coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) * coalesce(E.VALOR, 0)) as TOTAL "
+                       "from ESTFIC E left join PRODUTOS P on P.CODIGO = E.CODIGO "
+                       "left join KITMASTER K on E.CODIGO starting with '/' and "
+                       "K.CODIGO = substring(E.CODIGO from 2) "
+                       "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL + 0 > 0 and not ") +
+            QLatin1String(pos::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2"),
+        QStringLiteral("select coalesce(sum(FRETE), 0) as FRETE from FATURA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
+        QStringLiteral("select CD, NOME from FORMAPAGA order by CD"),
+        QStringLiteral("select DUPLICATA, VALOR, JUROS from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
+                       "NFISCAL + 0 > 0"),
+        QStringLiteral("select HISTORICO, VALOR from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
+        QStringLiteral("select R.ID, R.FPAGTO, R.CODIGO, C.NOME as CLIENTE, F.NOME as FORMA, R.VENCIMENTO, "
+                       "(case when coalesce(R.VALOR3, 0) <> 0 then R.VALOR3 else R.VALOR end + coalesce(R.JUROS, 0)) "
+                       "as TOTAL from RECARQ R left join CLIENTES C on C.CODIGO = R.CODIGO "
+                       "left join FORMAPAGA F on F.CD = R.FPAGTO "
+                       "where R.CAIXABAIXA = :CAIXA and R.TERMINAL = :TERMINAL order by R.FPAGTO, R.ID"),
+        QStringLiteral("select DC, HISTORICO, VALOR from SANGRIA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
+        QStringLiteral("select F.VENDEDOR, max(V.NOME) as NOME, count(*) as QUANTIDADE from FATURA F "
+                       "left join VENDEDOR V on V.CODIGO = F.VENDEDOR where F.CAIXA = :CAIXA and "
+                       "F.TERMINAL = :TERMINAL group by F.VENDEDOR order by 2"),
+    };
+    return s;
+}
+
 CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int terminal, bool complete,
                                         const QDate& today)
 {
+    const CashReportStatements& sql = cashReportStatements();
     CashReportFigures f;
     f.caixa = caixa;
     f.terminal = terminal;
     const fb::Params both = registerParams(caixa, terminal);
 
-    const auto first = main.queryFirst(
-        QStringLiteral("select min(DATA) as DATA from ESTFIC where CAIXA = :CAIXA and TERMINAL = :TERMINAL and NFISCAL > 0"),
-        both);
+    const auto first = main.queryFirst(sql.firstSaleDay, both);
     f.reportDate = first && !first->at(0).isNull() ? first->at(0).toDate() : today;
 
-    const auto returns = main.queryFirst(
-        QStringLiteral("select coalesce(sum(ENTRADA * VALOR), 0) as TOTAL from ESTFIC where CAIXA = :CAIXA and "
-                       "TERMINAL = :TERMINAL and HISTORICO starting with 'DEV#'"),
-        both);
+    const auto returns = main.queryFirst(sql.returns, both);
     f.returns = returns->at(0).toCurrency().roundedToCents();
     if (f.returns.isNegative())
         f.returns = -f.returns;
 
     if (complete) {
-        // A kit's components carry the sale number too (a cancellation must
-        // find them), but the kit's own row already holds what was charged:
-        // counting them again would inflate the sales.
-        main.forEach(
-            QStringLiteral("select E.CODIGO, coalesce(P.NOME, K.NOME, E.CODIGO) as PRODUTO, "
-                           "sum(coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) as QUANT, "
-                           "sum((coalesce(E.SAIDA, 0) + coalesce(E.ENTRADA, 0)) * coalesce(E.VALOR, 0)) as TOTAL "
-                           "from ESTFIC E left join PRODUTOS P on P.CODIGO = E.CODIGO "
-                           "left join KITMASTER K on ('/' || K.CODIGO) = E.CODIGO "
-                           "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL > 0 and not ") +
-                QLatin1String(pos::kKitComponentRow) +
-                QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2"),
-            both, [&](const fb::Row& r) {
-                CashReportFigures::Product p{r.at(1).toString(), r.at(2).toCurrency(),
-                                             r.at(3).toCurrency().roundedToCents()};
-                f.productsTotal += p.total;
-                f.products.push_back(std::move(p));
-            });
+        main.forEach(sql.products, both, [&](const fb::Row& r) {
+            CashReportFigures::Product p{r.at(1).toString(), r.at(2).toCurrency(), r.at(3).toCurrency().roundedToCents()};
+            f.productsTotal += p.total;
+            f.products.push_back(std::move(p));
+        });
     }
 
-    const auto freight = main.queryFirst(
-        QStringLiteral("select coalesce(sum(FRETE), 0) as FRETE from FATURA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
-        both);
+    const auto freight = main.queryFirst(sql.freight, both);
     f.freight = freight->at(0).toCurrency().roundedToCents();
 
     // Every registered form in code order, then codes met only in payments.
     QMap<int, size_t> index;
-    main.forEach(QStringLiteral("select CD, NOME from FORMAPAGA order by CD"), {}, [&](const fb::Row& r) {
+    main.forEach(sql.forms, {}, [&](const fb::Row& r) {
         const int code = r.at(0).toInt();
         if (index.contains(code))
             return;
         index.insert(code, f.forms.size());
         f.forms.push_back({code, r.at(1).toString().trimmed(), Currency()});
     });
-    main.forEach(QStringLiteral("select DUPLICATA, VALOR, JUROS from RECARQ where CAIXA = :CAIXA and "
-                                "TERMINAL = :TERMINAL and NFISCAL > 0"),
-                 both, [&](const fb::Row& r) {
-                     const int code = formOfReceivable(r.at(0).toString());
-                     auto it = index.find(code);
-                     if (it == index.end()) {
-                         it = index.insert(code, f.forms.size());
-                         f.forms.push_back({code, QStringLiteral("Forma %1").arg(code), Currency()});
-                     }
-                     f.forms[*it].amount += (r.at(1).toCurrency() + r.at(2).toCurrency()).roundedToCents();
-                 });
+    main.forEach(sql.salePayments, both, [&](const fb::Row& r) {
+        const int code = formOfReceivable(r.at(0).toString());
+        auto it = index.find(code);
+        if (it == index.end()) {
+            it = index.insert(code, f.forms.size());
+            f.forms.push_back({code, QStringLiteral("Forma %1").arg(code), Currency()});
+        }
+        f.forms[*it].amount += (r.at(1).toCurrency() + r.at(2).toCurrency()).roundedToCents();
+    });
     for (const auto& form : f.forms) {
         if (form.amount > Currency())
             f.salesTotal += form.amount;
@@ -132,59 +151,48 @@ CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int ter
             f.cashSold = form.amount;
     }
 
-    main.forEach(QStringLiteral("select HISTORICO, VALOR from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
-                 both, [&](const fb::Row& r) {
-                     const QString historico = r.at(0).toString();
-                     const Currency value = r.at(1).toCurrency().roundedToCents();
-                     if (historico.left(14).compare(QLatin1String("Desconto Cupom"), Qt::CaseInsensitive) == 0) {
-                         f.discounts.push_back({historico.mid(14, 25).trimmed(), value});
-                         f.discountsTotal += value;
-                     } else {
-                         f.expenses.push_back({historico, value});
-                         f.expensesTotal += value;
-                     }
-                 });
+    main.forEach(sql.expenses, both, [&](const fb::Row& r) {
+        const QString historico = r.at(0).toString();
+        const Currency value = r.at(1).toCurrency().roundedToCents();
+        if (historico.left(14).compare(QLatin1String("Desconto Cupom"), Qt::CaseInsensitive) == 0) {
+            f.discounts.push_back({historico.mid(14, 25).trimmed(), value});
+            f.discountsTotal += value;
+        } else {
+            f.expenses.push_back({historico, value});
+            f.expensesTotal += value;
+        }
+    });
 
-    main.forEach(
-        QStringLiteral("select R.ID, R.FPAGTO, R.CODIGO, C.NOME as CLIENTE, F.NOME as FORMA, R.VENCIMENTO, "
-                       "(case when coalesce(R.VALOR3, 0) <> 0 then R.VALOR3 else R.VALOR end + coalesce(R.JUROS, 0)) "
-                       "as TOTAL from RECARQ R left join CLIENTES C on C.CODIGO = R.CODIGO "
-                       "left join FORMAPAGA F on F.CD = R.FPAGTO "
-                       "where R.CAIXABAIXA = :CAIXA and R.TERMINAL = :TERMINAL order by R.FPAGTO, R.ID"),
-        both, [&](const fb::Row& r) {
-            CashReportFigures::Receipt rc;
-            rc.form = r.at(1).toInt();
-            rc.customer = r.at(3).toString().trimmed();
-            if (rc.customer.isEmpty())
-                rc.customer = QStringLiteral("Cliente ") + r.at(2).toString();
-            rc.dueOrForm = r.at(5).isNull() ? r.at(4).toString().trimmed()
-                                            : r.at(5).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            rc.total = r.at(6).toCurrency().roundedToCents();
-            f.receivedTotal += rc.total;
-            if (rc.form == 1)
-                f.cashSold += rc.total;
-            f.receipts.push_back(std::move(rc));
-        });
+    main.forEach(sql.receipts, both, [&](const fb::Row& r) {
+        CashReportFigures::Receipt rc;
+        rc.form = r.at(1).toInt();
+        rc.customer = r.at(3).toString().trimmed();
+        if (rc.customer.isEmpty())
+            rc.customer = QStringLiteral("Cliente ") + r.at(2).toString();
+        rc.dueOrForm =
+            r.at(5).isNull() ? r.at(4).toString().trimmed() : r.at(5).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        rc.total = r.at(6).toCurrency().roundedToCents();
+        f.receivedTotal += rc.total;
+        if (rc.form == 1)
+            f.cashSold += rc.total;
+        f.receipts.push_back(std::move(rc));
+    });
 
-    main.forEach(QStringLiteral("select DC, HISTORICO, VALOR from SANGRIA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
-                 both, [&](const fb::Row& r) {
-                     CashReportFigures::Movement m;
-                     m.withdrawal = r.at(0).toString().trimmed() == QLatin1String("1");
-                     m.historico = r.at(1).toString();
-                     m.value = r.at(2).toCurrency().roundedToCents();
-                     (m.withdrawal ? f.withdrawals : f.topUps) += m.value;
-                     f.movements.push_back(std::move(m));
-                 });
+    main.forEach(sql.movements, both, [&](const fb::Row& r) {
+        CashReportFigures::Movement m;
+        m.withdrawal = r.at(0).toString().trimmed() == QLatin1String("1");
+        m.historico = r.at(1).toString();
+        m.value = r.at(2).toCurrency().roundedToCents();
+        (m.withdrawal ? f.withdrawals : f.topUps) += m.value;
+        f.movements.push_back(std::move(m));
+    });
 
-    main.forEach(QStringLiteral("select F.VENDEDOR, max(V.NOME) as NOME, count(*) as QUANTIDADE from FATURA F "
-                                "left join VENDEDOR V on V.CODIGO = F.VENDEDOR where F.CAIXA = :CAIXA and "
-                                "F.TERMINAL = :TERMINAL group by F.VENDEDOR order by 2"),
-                 both, [&](const fb::Row& r) {
-                     QString name = r.at(1).toString().trimmed();
-                     if (name.isEmpty())
-                         name = QStringLiteral("Vendedor ") + r.at(0).toString();
-                     f.sellers.push_back({name, r.at(2).toLongLong()});
-                 });
+    main.forEach(sql.sellers, both, [&](const fb::Row& r) {
+        QString name = r.at(1).toString().trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("Vendedor ") + r.at(0).toString();
+        f.sellers.push_back({name, r.at(2).toLongLong()});
+    });
     return f;
 }
 

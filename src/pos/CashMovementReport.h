@@ -94,6 +94,13 @@ struct CashReportFigures {
     Currency toDeposit() const { return cashSold - expensesTotal + topUps - withdrawals; }
 };
 
+// The statements the report runs, in the order it runs them; each has the
+// parameters CAIXA and TERMINAL but `forms`, which has none.
+struct CashReportStatements {
+    QString firstSaleDay, returns, products, freight, forms, salePayments, expenses, receipts, movements, sellers;
+};
+const CashReportStatements& cashReportStatements();
+
 // Reads every figure of register `caixa` of `terminal` from the main
 // database; `today` stands for a register without sales. The opening is left
 // empty for the caller to fill. Database errors reach the caller.

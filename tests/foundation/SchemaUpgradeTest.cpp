@@ -86,7 +86,7 @@ void buildOldDatabase(fb::Connection& db, const SchemaDef& schema)
             db.execute(QStringLiteral("CREATE GENERATOR ") + t.generator);
 }
 
-TEST(SchemaUpgrade, NewDatabaseIsCompleteAndACheckRunsOnlyCatalogueQueries)
+TEST(SchemaUpgrade, NewDatabaseIsCompleteAndACheckRunsOneStatement)
 {
     TempDir dir;
     fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
@@ -102,9 +102,64 @@ TEST(SchemaUpgrade, NewDatabaseIsCompleteAndACheckRunsOnlyCatalogueQueries)
     const UpgradeReport report = upgradeDatabase(db, mainSchema());
     EXPECT_TRUE(report.executed.isEmpty()) << report.executed.join(u'\n').toStdString();
     EXPECT_TRUE(report.ok());
-    EXPECT_EQ(report.catalogueQueries, 2);
-    EXPECT_EQ(db.executedCount(), 2);
+    // The stored version matches the description: nothing else is read.
+    EXPECT_EQ(report.catalogueQueries, 1);
+    EXPECT_EQ(db.executedCount(), 1);
     EXPECT_EQ(columnsOf(db), before);
+}
+
+TEST(SchemaUpgrade, VersionDecidesWhetherTheCatalogueIsCompared)
+{
+    const struct {
+        const char* name;
+        const char* change; // run before the start; empty for none
+        bool fullComparison;
+        const char* restored; // an index the comparison must bring back, if any
+    } cases[] = {
+        {"matching version", "", false, nullptr},
+        {"older version", "UPDATE ESQUEMA SET VERSAO = 'a1b2c3'", true, nullptr},
+        {"no version row", "DELETE FROM ESQUEMA", true, nullptr},
+        // Any DDL clears the version, so a database changed by hand is compared again.
+        {"index dropped by hand", "DROP INDEX IDX_KITMASTER_CODIGO", true, "IDX_KITMASTER_CODIGO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        if (*c.change)
+            db.execute(QString::fromLatin1(c.change));
+        db.disconnect();
+        db.connect();
+        const UpgradeReport r = upgradeDatabase(db, mainSchema());
+        EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+        EXPECT_EQ(r.catalogueQueries, c.fullComparison ? 3 : 1);
+        if (c.restored)
+            EXPECT_TRUE(indexes(db).contains(QString::fromLatin1(c.restored)));
+        else
+            EXPECT_TRUE(r.executed.isEmpty()) << r.executed.join(u'\n').toStdString();
+        const auto stored = db.query(QStringLiteral("SELECT VERSAO FROM ESQUEMA"));
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored.front().at(0).toString(), schemaVersion(mainSchema()));
+        // The next start is back to the one statement.
+        db.disconnect();
+        db.connect();
+        EXPECT_EQ(upgradeDatabase(db, mainSchema()).catalogueQueries, 1);
+    }
+}
+
+TEST(SchemaUpgrade, FailedUpgradeLeavesNoVersionSoTheNextStartComparesAgain)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    db.execute(QStringLiteral("DROP INDEX UNQ_CLIENTES_CODIGO"));
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 7, 'A')"));
+    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 7, 'B')"));
+    for (int start = 0; start < 2; ++start) {
+        const UpgradeReport r = upgradeDatabase(db, mainSchema());
+        EXPECT_EQ(r.errors.size(), 1);
+        EXPECT_EQ(r.catalogueQueries, 3);
+        EXPECT_TRUE(db.query(QStringLiteral("SELECT VERSAO FROM ESQUEMA")).empty());
+    }
 }
 
 TEST(SchemaUpgrade, ColumnTypesCarryTheMends)

@@ -32,6 +32,9 @@ bool prepareEmbeddedEngine(const QString& folder, QString* error)
     const QStringList conf = {
         QStringLiteral("ServerMode = SuperClassic"),
         QStringLiteral("Providers = Engine12"),
+        // SuperClassic gives each attachment its own page cache, 256 pages by
+        // default: 2 MB, less than one register's ledger rows and indexes.
+        QStringLiteral("DefaultDbCachePages = %1").arg(qEnvironmentVariableIntValue("VENDIRO_CACHE_PAGES_TEST") > 0 ? qEnvironmentVariableIntValue("VENDIRO_CACHE_PAGES_TEST") : 4096),
     };
     if (!writeSettingsFile(QDir(folder).filePath(QStringLiteral("firebird.conf")), conf, error))
         return false;

@@ -1,0 +1,165 @@
+// The register listings on the young and on the old store, each beside the
+// bare statements it stands on: sales of one register (every terminal's
+// register of that number), closing by payment form (one register of one
+// terminal, each sale's ledger rows), withdrawals and openings of a range of
+// five registers, and the takings of the last 30 days. The register and the
+// period are of the same size in both stores.
+
+#include "support/RegisterBench.h"
+
+#include "foundation/ReportHouse.h"
+#include "pos/UnitFecDiaPag.h"
+#include "pos/UnitFecMes.h"
+#include "pos/UnitListAber.h"
+#include "pos/UnitListSang.h"
+#include "pos/UnitVenDia.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using benchdata::Store;
+using Which = const Store& (*)();
+
+template <typename F>
+void timed(benchmark::State& state, Which which, F&& body)
+{
+    const Store& s = which();
+    fb::Connection* db = benchsupport::mainOf(state, s);
+    if (!db)
+        return;
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(body(s, *db));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    benchsupport::describe(state, s);
+}
+
+std::size_t count(fb::Connection& db, const QString& sql, const fb::Params& params)
+{
+    std::size_t rows = 0;
+    db.forEach(sql, params, [&rows](const fb::Row&) { ++rows; });
+    return rows;
+}
+
+RegisterRange rangeOf(const Store& s)
+{
+    return {s.bench.caixa - 4, s.bench.caixa};
+}
+
+fb::Params rangeParams(const Store& s)
+{
+    return {{QStringLiteral("CAIXA_INICIAL"), s.bench.caixa - 4}, {QStringLiteral("CAIXA_FINAL"), s.bench.caixa}};
+}
+
+// --- sales of one register -----------------------------------------------------------
+
+void BM_RegisterSales(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection&) { return queryRegisterSales(s.bench.caixa).rowCount(); });
+}
+
+void BM_RegisterSalesBare(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return count(db, registerSalesStatement(), {{QStringLiteral("CAIXA"), s.bench.caixa}});
+    });
+}
+
+// --- closing by payment form ---------------------------------------------------------
+
+void BM_PaymentFormClosing(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return pos::readPaymentFormSales(db, benchsupport::localOf(s), s.bench.caixa, s.bench.terminal,
+                                         QStringLiteral("01 DINHEIRO"))
+            .size();
+    });
+}
+
+void BM_PaymentFormClosingBare(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        const fb::Params reg{{QStringLiteral("CAIXA"), s.bench.caixa}, {QStringLiteral("TERMINAL"), s.bench.terminal}};
+        std::vector<std::int64_t> cash;
+        std::int64_t last = -1;
+        db.forEach(QStringLiteral("select NFISCAL, DUPLICATA from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
+                                  "order by NFISCAL, ID"),
+                   reg, [&](const fb::Row& r) {
+                       const std::int64_t nota = r.at(0).toLongLong();
+                       if (nota != last && r.at(1).toString().startsWith(QLatin1String("01")))
+                           cash.push_back(nota);
+                       last = nota;
+                   });
+        std::size_t rows = count(benchsupport::localOf(s), QStringLiteral("select first 1 DATA from CONTDATA where CAIXA = :CAIXA"),
+                                 {{QStringLiteral("CAIXA"), s.bench.caixa}});
+        for (std::int64_t nota : cash)
+            rows += count(db,
+                          QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on "
+                                         "E.CODIGO = P.CODIGO where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and "
+                                         "E.TERMINAL = :TERMINAL"),
+                          {{QStringLiteral("NOTA"), nota}, reg[0], reg[1]});
+        return rows;
+    });
+}
+
+// --- withdrawals and openings of five registers ---------------------------------------
+
+void BM_WithdrawalListing(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection&) {
+        return queryWithdrawals(rangeOf(s), WithdrawalKind::All).rowCount();
+    });
+}
+
+void BM_WithdrawalListingBare(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return count(db, withdrawalListingStatement(WithdrawalKind::All), rangeParams(s));
+    });
+}
+
+void BM_OpeningListing(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection&) { return queryOpenings(rangeOf(s), false).rowCount(); });
+}
+
+void BM_OpeningListingBare(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection&) {
+        return count(benchsupport::localOf(s), openingListingStatement(false), rangeParams(s));
+    });
+}
+
+// --- takings of the last 30 days -------------------------------------------------------
+
+void BM_TakingsByPeriod(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection&) {
+        return queryTakings(s.lastDay.addDays(-29), s.lastDay).rowCount();
+    });
+}
+
+void BM_TakingsByPeriodBare(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return count(db, takingsStatement(),
+                     {{QStringLiteral("DATA_INICIAL"), s.lastDay.addDays(-29)}, {QStringLiteral("DATA_FINAL"), s.lastDay}});
+    });
+}
+
+} // namespace
+
+#define REGISTER_PAIR(name)                                                                                           \
+    BENCHMARK_CAPTURE(BM_##name, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();         \
+    BENCHMARK_CAPTURE(BM_##name##Bare, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();   \
+    BENCHMARK_CAPTURE(BM_##name, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime();             \
+    BENCHMARK_CAPTURE(BM_##name##Bare, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+REGISTER_PAIR(RegisterSales);
+REGISTER_PAIR(PaymentFormClosing);
+REGISTER_PAIR(WithdrawalListing);
+REGISTER_PAIR(OpeningListing);
+REGISTER_PAIR(TakingsByPeriod);
