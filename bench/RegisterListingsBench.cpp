@@ -105,6 +105,29 @@ void BM_PaymentFormClosingBare(benchmark::State& state, Which which)
     });
 }
 
+// Before: the register's receivables and each sale's ledger rows ordered by
+// the bare ID, which the engine read by walking the whole ID index.
+void BM_PaymentFormClosingBefore(benchmark::State& state, Which which)
+{
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        const fb::Params reg{{QStringLiteral("CAIXA"), s.bench.caixa}, {QStringLiteral("TERMINAL"), s.bench.terminal}};
+        std::vector<std::int64_t> notas;
+        std::int64_t last = -1;
+        db.forEach(QString(pos::paymentFormReceivablesStatement()).replace(QStringLiteral("ID + 0"), QStringLiteral("ID")),
+                   reg, [&](const fb::Row& r) {
+                       const std::int64_t nota = r.at(0).toLongLong();
+                       if (nota != last && r.at(1).toString().startsWith(QLatin1String("01")))
+                           notas.push_back(nota);
+                       last = nota;
+                   });
+        const QString lines = QString(pos::paymentFormSaleLinesStatement()).replace(QStringLiteral("E.ID + 0"), QStringLiteral("E.ID"));
+        std::size_t rows = 0;
+        for (std::size_t i = 0; i < notas.size(); ++i)
+            rows += count(db, lines, {{QStringLiteral("NOTA"), notas[i]}, reg[0], reg[1]});
+        return rows;
+    });
+}
+
 // --- withdrawals and openings of five registers ---------------------------------------
 
 void BM_WithdrawalListing(benchmark::State& state, Which which)
@@ -160,6 +183,8 @@ void BM_TakingsByPeriodBare(benchmark::State& state, Which which)
 
 REGISTER_PAIR(RegisterSales);
 REGISTER_PAIR(PaymentFormClosing);
+BENCHMARK_CAPTURE(BM_PaymentFormClosingBefore, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PaymentFormClosingBefore, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 REGISTER_PAIR(WithdrawalListing);
 REGISTER_PAIR(OpeningListing);
 REGISTER_PAIR(TakingsByPeriod);

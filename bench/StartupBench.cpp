@@ -5,6 +5,7 @@
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
+#include "support/RegisterBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,8 +125,64 @@ void BM_UpgradeCheckOnly(benchmark::State& state)
     reportCounts(state, last);
 }
 
+// What the check is held to: the attach and one small statement on each database.
+void BM_BareAttachBothAndOneStatement(benchmark::State& state)
+{
+    try {
+        for (auto _ : state) {
+            fb::Connection main(g_main);
+            fb::Connection local(g_local);
+            main.connect();
+            local.connect();
+            benchmark::DoNotOptimize(main.queryFirst(QStringLiteral("SELECT FIRST 1 VERSAO FROM ESQUEMA")));
+            benchmark::DoNotOptimize(local.queryFirst(QStringLiteral("SELECT FIRST 1 VERSAO FROM ESQUEMA")));
+            main.disconnect();
+            local.disconnect();
+        }
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The full comparison with the catalogue, as every start ran it before the
+// version: two descriptions of the same databases whose versions differ, taken
+// in turn, so each start finds the other's version and compares in full.
+void BM_StartupFullComparison(benchmark::State& state)
+{
+    SchemaDef mainA = mainSchema(), mainB = mainSchema(), localA = localSchema(), localB = localSchema();
+    mainB.generators << mainB.generators.front();
+    localB.generators << localB.generators.front();
+    CheckCount last;
+    bool flip = false;
+    try {
+        for (auto _ : state) {
+            fb::Connection main(g_main);
+            fb::Connection local(g_local);
+            main.connect();
+            local.connect();
+            flip = !flip;
+            const UpgradeReport m = upgradeDatabase(main, flip ? mainB : mainA);
+            const UpgradeReport l = upgradeDatabase(local, flip ? localB : localA);
+            last.catalogueQueries = m.catalogueQueries + l.catalogueQueries;
+            last.executed = int(m.executed.size() + l.executed.size());
+            main.disconnect();
+            local.disconnect();
+        }
+        // Leave the databases on the real description's version.
+        fb::Connection main(g_main);
+        fb::Connection local(g_local);
+        upgradeDatabase(main, mainSchema());
+        upgradeDatabase(local, localSchema());
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+    reportCounts(state, last);
+}
+
 BENCHMARK(BM_StartupAttachAndUpgradeCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareAttachBoth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareAttachBothAndOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupFullComparison)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpgradeCheckOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -158,6 +215,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create the databases: %s\n", qPrintable(e.message()));
         return 1;
     }
+
+    if (qEnvironmentVariableIntValue("VENDIRO_BENCH_PLANS") > 0)
+        return benchsupport::printRegisterPlans();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -55,4 +55,8 @@ inline void describe(benchmark::State& state, const benchdata::Store& s)
     state.counters["store_ledger_rows"] = double(s.ledgerRows);
 }
 
+// Prints, for the old store, the plan of every register report statement as
+// first written and as it is now. Returns the program's exit code.
+int printRegisterPlans();
+
 } // namespace benchsupport

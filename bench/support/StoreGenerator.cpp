@@ -612,7 +612,7 @@ std::unique_ptr<Store> build(const Shape& shape)
 int salesPerRegister()
 {
     const int fromEnv = qEnvironmentVariableIntValue("VENDIRO_BENCH_SALES_PER_REGISTER");
-    return fromEnv > 0 ? fromEnv : 250;
+    return fromEnv > 0 ? fromEnv : 60;
 }
 
 int oldStoreDays()

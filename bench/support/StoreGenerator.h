@@ -37,8 +37,9 @@ struct Store {
 const Store& youngStore();
 const Store& oldStore();
 
-// Sales per register of the old store's ordinary registers; the brief's shape
-// is 250. VENDIRO_BENCH_SALES_PER_REGISTER overrides it.
+// Sales of an ordinary register, 60 by default (a store of 250 a register
+// takes a quarter of an hour to generate here); the benchmark register has
+// 250 whatever this says. VENDIRO_BENCH_SALES_PER_REGISTER overrides it.
 int salesPerRegister();
 
 } // namespace benchdata

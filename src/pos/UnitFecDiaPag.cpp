@@ -56,6 +56,21 @@ QString siblingFile(const QString& name)
 
 } // namespace
 
+// Ordered by "ID + 0": ordered by the bare ID the engine walks the whole ID
+// index, from the store's first row, and filters it by the register's index.
+QString paymentFormReceivablesStatement()
+{
+    return QStringLiteral("select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
+                          "order by ID + 0");
+}
+
+QString paymentFormSaleLinesStatement()
+{
+    return QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
+                          "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
+           QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
+}
+
 std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Connection& local, int caixa,
                                                   int terminal, const QString& formEntry)
 {
@@ -64,9 +79,7 @@ std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Conn
     // all its rows (change included). Rows are taken in the order written.
     std::map<std::int64_t, QString> firstForm;
     std::map<std::int64_t, Currency> sums;
-    main.forEach(QStringLiteral("select NFISCAL, DUPLICATA, VALOR from RECARQ "
-                                "where CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
-                 params, [&](const fb::Row& row) {
+    main.forEach(paymentFormReceivablesStatement(), params, [&](const fb::Row& row) {
                      const std::int64_t nota = row.at(0).toLongLong();
                      firstForm.try_emplace(nota, formCode(row.at(1).toString()));
                      sums[nota] += row.at(2).toCurrency();
@@ -88,10 +101,7 @@ std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Conn
         sale.data = opened;
         sale.valor = sum;
         // The ledger rows of this sale only: its number, register and terminal.
-        main.forEach(QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E "
-                                    "left join PRODUTOS P on E.CODIGO = P.CODIGO "
-                                    "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-                         QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID"),
+        main.forEach(paymentFormSaleLinesStatement(),
                      {{QStringLiteral("NOTA"), nota}, {QStringLiteral("CAIXA"), caixa},
                       {QStringLiteral("TERMINAL"), terminal}},
                      [&sale](const fb::Row& row) {

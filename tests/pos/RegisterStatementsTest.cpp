@@ -4,6 +4,7 @@
 
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
+#include "pos/UnitFecDiaPag.h"
 
 #include "support/TestDatabases.h"
 
@@ -25,6 +26,12 @@ const QString kPlainProducts =
                    "left join KITMASTER K on ('/' || K.CODIGO) = E.CODIGO "
                    "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL > 0 and not ") +
     QLatin1String(pos::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2");
+const QString kPlainReceivables = QStringLiteral(
+    "select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID");
+const QString kPlainSaleLines =
+    QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
+                   "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
+    QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID");
 const QString kPlainSalePayments = QStringLiteral(
     "select DUPLICATA, VALOR, JUROS from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL and NFISCAL > 0");
 
@@ -110,6 +117,7 @@ protected:
 TEST_F(RegisterStatements, RewrittenStatementsGiveTheRowsThePlainOnesGave)
 {
     const pos::CashReportStatements& now = pos::cashReportStatements();
+    const QString receivables = pos::paymentFormReceivablesStatement();
     const struct {
         const char* name;
         const QString& plain;
@@ -118,6 +126,7 @@ TEST_F(RegisterStatements, RewrittenStatementsGiveTheRowsThePlainOnesGave)
         {"first sale day", kPlainFirstSaleDay, now.firstSaleDay},
         {"products", kPlainProducts, now.products},
         {"sale payments", kPlainSalePayments, now.salePayments},
+        {"receivables by payment form", kPlainReceivables, receivables},
     };
     const struct {
         int caixa, terminal;
@@ -129,6 +138,16 @@ TEST_F(RegisterStatements, RewrittenStatementsGiveTheRowsThePlainOnesGave)
             const QStringList expected = rowsOf(db, s.plain, params);
             EXPECT_EQ(rowsOf(db, s.rewritten, params), expected);
         }
+
+    // One sale's ledger rows, for every sale of the fixture.
+    const QString saleLines = pos::paymentFormSaleLinesStatement();
+    for (const auto& [caixa, terminal, nota] : std::initializer_list<std::tuple<int, int, std::int64_t>>{
+             {5, 1, 50001}, {5, 1, 50002}, {5, 1, 50003}, {5, 2, 50004}, {6, 1, 60005}, {5, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "ledger rows of sale " << nota);
+        const fb::Params params{{QStringLiteral("NOTA"), nota}, {QStringLiteral("CAIXA"), caixa},
+                                {QStringLiteral("TERMINAL"), terminal}};
+        EXPECT_EQ(rowsOf(db, saleLines, params), rowsOf(db, kPlainSaleLines, params));
+    }
 
     // The fixture reaches the cases the rewrite could change: a kit named by
     // its register, one without, a product whose code is a kit's bare code,

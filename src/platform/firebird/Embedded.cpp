@@ -32,9 +32,10 @@ bool prepareEmbeddedEngine(const QString& folder, QString* error)
     const QStringList conf = {
         QStringLiteral("ServerMode = SuperClassic"),
         QStringLiteral("Providers = Engine12"),
-        // SuperClassic gives each attachment its own page cache, 256 pages by
-        // default: 2 MB, less than one register's ledger rows and indexes.
-        QStringLiteral("DefaultDbCachePages = %1").arg(qEnvironmentVariableIntValue("VENDIRO_CACHE_PAGES_TEST") > 0 ? qEnvironmentVariableIntValue("VENDIRO_CACHE_PAGES_TEST") : 4096),
+        // SuperClassic gives each attachment its own page cache, 256 pages (2 MB)
+        // by default; 4096 pages of 8 KB hold a register's ledger rows and the
+        // indexes that lead to them (measured with the cash report on an old store).
+        QStringLiteral("DefaultDbCachePages = 4096"),
     };
     if (!writeSettingsFile(QDir(folder).filePath(QStringLiteral("firebird.conf")), conf, error))
         return false;
