@@ -6,12 +6,17 @@
 
 namespace {
 
+// Moving a generator (ALTER SEQUENCE, SET GENERATOR) changes no structure, so
+// it leaves the version alone.
 void addSchemaVersion(SchemaDef& s)
 {
     const QString table = QString::fromLatin1(kSchemaVersionTable);
     s.tables << TableDef{table, QString(), true, false, QStringLiteral("VERSAO VARCHAR(64)")};
     s.triggers << TriggerDef{QStringLiteral("ESQUEMA_DDL"), table, QString(), IdTrigger::Custom,
-                             QStringLiteral("CREATE TRIGGER ESQUEMA_DDL ACTIVE AFTER ANY DDL STATEMENT POSITION 0 AS\n"
+                             QStringLiteral("CREATE TRIGGER ESQUEMA_DDL ACTIVE AFTER CREATE TABLE OR ALTER TABLE OR DROP TABLE "
+                                            "OR CREATE INDEX OR ALTER INDEX OR DROP INDEX OR CREATE TRIGGER "
+                                            "OR ALTER TRIGGER OR DROP TRIGGER OR CREATE SEQUENCE OR DROP SEQUENCE "
+                                            "POSITION 0 AS\n"
                                             "BEGIN\n"
                                             "  DELETE FROM ESQUEMA;\n"
                                             "END")};

@@ -75,8 +75,9 @@ QString createTableStatement(const TableDef& table);
 
 // The table that holds the version of the description a database was last
 // brought up to, and what a start-up reads first: when it matches, the full
-// comparison with the catalogue is skipped. Any DDL statement clears it (a
-// database trigger), so a database changed by hand is compared again.
+// comparison with the catalogue is skipped. Any change to a table, index,
+// trigger or generator clears it (a database trigger), so a database changed
+// by hand is compared again.
 inline constexpr const char* kSchemaVersionTable = "ESQUEMA";
 // A digest of the whole description: any change to it gives a new version.
 QString schemaVersion(const SchemaDef& schema);

@@ -192,7 +192,12 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
 {
     UpgradeReport report;
     db.connect();
-    const QString version = schemaVersion(schema);
+    // The program's two descriptions never change while it runs: digested once.
+    static const QString mainVersion = schemaVersion(mainSchema());
+    static const QString localVersion = schemaVersion(localSchema());
+    const QString version = &schema == &mainSchema()    ? mainVersion
+                            : &schema == &localSchema() ? localVersion
+                                                        : schemaVersion(schema);
     if (storedVersion(db, report.catalogueQueries) == version)
         return report;
 

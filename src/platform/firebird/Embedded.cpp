@@ -35,7 +35,7 @@ bool prepareEmbeddedEngine(const QString& folder, QString* error)
         // SuperClassic gives each attachment its own page cache, 256 pages (2 MB)
         // by default; 4096 pages of 8 KB hold a register's ledger rows and the
         // indexes that lead to them (measured with the cash report on an old store).
-        QStringLiteral("DefaultDbCachePages = 4096"),
+        QStringLiteral("DefaultDbCachePages = 2048"),
     };
     if (!writeSettingsFile(QDir(folder).filePath(QStringLiteral("firebird.conf")), conf, error))
         return false;
