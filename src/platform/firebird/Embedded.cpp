@@ -33,8 +33,9 @@ bool prepareEmbeddedEngine(const QString& folder, QString* error)
         QStringLiteral("ServerMode = SuperClassic"),
         QStringLiteral("Providers = Engine12"),
         // SuperClassic gives each attachment its own page cache, 256 pages (2 MB)
-        // by default; 4096 pages of 8 KB hold a register's ledger rows and the
-        // indexes that lead to them (measured with the cash report on an old store).
+        // by default. 2048 pages of 8 KB (16 MB) hold a register's ledger rows
+        // and the indexes that lead to them; a larger cache made the attach
+        // slower and the cash report on an old store no faster.
         QStringLiteral("DefaultDbCachePages = 2048"),
     };
     if (!writeSettingsFile(QDir(folder).filePath(QStringLiteral("firebird.conf")), conf, error))
