@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -235,4 +238,28 @@ TEST(HouseStyle, ADisabledFieldIsGreyAndAnEnabledOneIsWhite)
         EXPECT_LT(disabled.value(), 240) << kind;
         EXPECT_LT(disabled.hsvSaturation(), 40) << kind;
     }
+}
+
+TEST(HouseStyle, TheFocusedButtonIsToldApartFromTheOthers)
+{
+    QWidget window;
+    auto* first = new QPushButton(QStringLiteral("VOLTAR"), &window);
+    auto* second = new QPushButton(QStringLiteral("CONFIRMAR"), &window);
+    first->setGeometry(0, 0, 120, 34);
+    second->setGeometry(130, 0, 120, 34);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto edge = [](QPushButton* b) { return b->grab().toImage().pixelColor(b->width() / 2, 1); };
+    window.activateWindow();
+    first->setFocus();
+    QApplication::processEvents();
+    const QColor focusedEdge = edge(first);
+    const QColor otherEdge = edge(second);
+    EXPECT_NE(focusedEdge, otherEdge);
+
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edge(second), focusedEdge);
+    EXPECT_EQ(edge(first), otherEdge);
 }
