@@ -659,6 +659,8 @@ void TFormFatura::zerarClick()
     Label27->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
     Label14->setText(QStringLiteral("0,00"));
     Label25->setText(QStringLiteral("00000"));
+    // The count follows the lines too, or a concluded sale would leave its count on an empty screen.
+    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
 
     PedidoGrid.clear();
     loadSaleDefaults();

@@ -352,6 +352,9 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(changeShown, QStringLiteral("30,36"));
     EXPECT_EQ(watcher.messages().mid(messagesBefore).filter(QStringLiteral("Deseja Imprimir cupom?")).size(), 1)
         << seen();
+    // The next sale starts on an empty screen, its count included.
+    EXPECT_EQ(form->Label27->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 0"));
 
     // The sale is in the database under register 42 and terminal 1.
     const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, VALOR, CAIXA, TERMINAL FROM FATURA"));
