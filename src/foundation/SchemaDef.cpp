@@ -142,6 +142,22 @@ SchemaDef buildMain()
     };
     s.tables << search;
 
+    // Stock balances, kept as insert-only deltas of the ledger (one row per
+    // ledger row written, changed or deleted) that readers fold now and then
+    // into one row per cell. Sellers only ever insert here, so terminals
+    // selling the same product never wait on each other; LINHAS counts the
+    // ledger rows behind a cell, so a cell whose rows are all gone disappears.
+    TableDef balance{QStringLiteral("ESTSALDO"), QString(), true, false,
+                     QStringLiteral("CODIGO VARCHAR(14), GCOL INTEGER, GROW INTEGER, QUANT NUMERIC(18,4), LINHAS INTEGER")};
+    balance.maintainedBy = QStringLiteral("ESTFIC_SALDO");
+    balance.rebuild = {
+        QStringLiteral("DELETE FROM ESTSALDO"),
+        QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) "
+                       "SELECT CODIGO, GCOL, GROW, COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0), COUNT(*) "
+                       "FROM ESTFIC GROUP BY CODIGO, GCOL, GROW"),
+    };
+    s.tables << balance;
+
     for (const TableDef& t : s.tables)
         if (!t.generator.isEmpty() && !s.generators.contains(t.generator))
             s.generators << t.generator;
@@ -168,6 +184,22 @@ SchemaDef buildMain()
                         "  IF (INSERTING OR UPDATING) THEN\n"
                         "    INSERT INTO PRODBUSCA (CODIGO, NOME, REFERENCIA, CODBARRA)\n"
                         "    VALUES (NEW.CODIGO, NEW.NOME, NEW.REFERENCIA, NEW.CODBARRA);\n"
+                        "END")},
+        {QStringLiteral("ESTFIC_SALDO"), QStringLiteral("ESTFIC"), QString(), IdTrigger::Custom,
+         QStringLiteral("CREATE TRIGGER ESTFIC_SALDO FOR ESTFIC ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS\n"
+                        "BEGIN\n"
+                        "  IF (UPDATING AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
+                        "      AND NEW.GCOL IS NOT DISTINCT FROM OLD.GCOL\n"
+                        "      AND NEW.GROW IS NOT DISTINCT FROM OLD.GROW\n"
+                        "      AND NEW.ENTRADA IS NOT DISTINCT FROM OLD.ENTRADA\n"
+                        "      AND NEW.SAIDA IS NOT DISTINCT FROM OLD.SAIDA) THEN\n"
+                        "    EXIT;\n"
+                        "  IF (DELETING OR UPDATING) THEN\n"
+                        "    INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS)\n"
+                        "    VALUES (OLD.CODIGO, OLD.GCOL, OLD.GROW, COALESCE(OLD.SAIDA, 0) - COALESCE(OLD.ENTRADA, 0), -1);\n"
+                        "  IF (INSERTING OR UPDATING) THEN\n"
+                        "    INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS)\n"
+                        "    VALUES (NEW.CODIGO, NEW.GCOL, NEW.GROW, COALESCE(NEW.ENTRADA, 0) - COALESCE(NEW.SAIDA, 0), 1);\n"
                         "END")},
         // The order forms and the order maintenance set and clear FATURADO alone:
         // an order that is not billed carries no terminal's claim, so a claim mark
@@ -213,6 +245,7 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODBUSCA_CODIGO"), QStringLiteral("PRODBUSCA"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_PRODBUSCA_NOME"), QStringLiteral("PRODBUSCA"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_PRODBUSCA_REFERENCIA"), QStringLiteral("PRODBUSCA"), QStringLiteral("REFERENCIA"), false},
+        {QStringLiteral("IDX_ESTSALDO_CODIGO"), QStringLiteral("ESTSALDO"), QStringLiteral("CODIGO"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -120,14 +120,18 @@ public:
         }
     }
 
-    // Statements that stand or fall together.
+    // Statements that stand or fall together, all seeing the database as it
+    // was when they began: a copy rebuilt while other terminals write is then
+    // exact, since what they commit meanwhile is neither removed nor counted.
     bool runTogether(const QStringList& statements)
     {
         try {
-            m_db.inTransaction([&](fb::Transaction& t) {
-                for (const QString& s : statements)
-                    t.execute(s);
-            });
+            m_db.inTransaction(
+                [&](fb::Transaction& t) {
+                    for (const QString& s : statements)
+                        t.execute(s);
+                },
+                fb::Retry::Conflicts, fb::Isolation::Snapshot);
             m_report.executed << statements;
             return true;
         } catch (const fb::Error& e) {

@@ -2,6 +2,7 @@
 #include "foundation/Company.h"
 
 #include "foundation/Session.h"
+#include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -91,13 +92,7 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
 
 Currency productStock(fb::Connection& db, const QString& code)
 {
-    const auto row = db.queryFirst(
-        QStringLiteral("SELECT SUM(ENTRADA) AS TENT, SUM(SAIDA) AS TSAI FROM ESTFIC WHERE CODIGO = :CODIGO"),
-        {{QStringLiteral("CODIGO"), code}});
-    if (!row)
-        return {};
-    // A missing sum reads as 0.
-    return (*row)[QStringLiteral("TENT")].toCurrency() - (*row)[QStringLiteral("TSAI")].toCurrency();
+    return stockbalance::total(db, code);
 }
 
 TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)

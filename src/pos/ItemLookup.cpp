@@ -1,6 +1,7 @@
 #include "pos/ItemLookup.h"
 #include "foundation/Company.h"
 
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 namespace itemlookup {
@@ -81,10 +82,7 @@ bool serviceOrderExists(fb::Connection& db, std::int64_t number)
 
 Currency stockBalance(fb::Connection& db, const QString& code)
 {
-    const auto row = db.queryFirst(
-        QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC WHERE CODIGO = :C"),
-        {{QStringLiteral("C"), code.trimmed()}});
-    return row ? row->at(0).toCurrency() : Currency();
+    return stockbalance::total(db, code.trimmed());
 }
 
 itemcode::LabelSettings companyLabelSettings(fb::Connection& db)

@@ -45,8 +45,8 @@ std::optional<Kit> findKit(fb::Connection& db, const QString& code);
 
 bool serviceOrderExists(fb::Connection& db, std::int64_t number);
 
-// SUM(ENTRADA) - SUM(SAIDA) of the product's ledger rows, read through the
-// (CODIGO, DATA) index: only the product's own rows are visited.
+// SUM(ENTRADA) - SUM(SAIDA) of the product's ledger rows, read from the
+// balances the ledger keeps (a cost that does not grow with the ledger).
 Currency stockBalance(fb::Connection& db, const QString& code);
 
 // The company's scale-label rule (EMPRESA.USARBALANCA and CONFIGBALANCA);

@@ -1,6 +1,7 @@
 #include "pos/UnitGradeVen.h"
 
 #include "foundation/HouseColours.h"
+#include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -30,13 +31,10 @@ QStringList gridTitles(const QString& definition)
 GridStock readGridStock(fb::Connection& db, const QString& code)
 {
     GridStock stock;
-    const fb::Rows rows = db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) "
-                                                  "FROM ESTFIC WHERE CODIGO = :CODIGO GROUP BY GCOL, GROW"),
-                                   {{QStringLiteral("CODIGO"), code.trimmed()}});
-    for (const fb::Row& r : rows) {
-        const int gcol = r.at(0).isNull() ? 0 : r.at(0).toInt();
-        const int grow = r.at(1).isNull() ? 0 : r.at(1).toInt();
-        const Currency balance = r.at(2).toCurrency();
+    for (const stockbalance::Cell& cell : stockbalance::cells(db, code.trimmed())) {
+        const int gcol = cell.gcol.value_or(0);
+        const int grow = cell.grow.value_or(0);
+        const Currency balance = cell.balance;
         if (gcol < 1 || grow < 1) {
             stock.corner = stock.corner.value_or(Currency()) + balance;
             continue;

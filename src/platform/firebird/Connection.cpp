@@ -671,10 +671,10 @@ int Connection::executedCount() const
     return d->executed;
 }
 
-Transaction Connection::begin()
+Transaction Connection::begin(Isolation isolation)
 {
     connect();
-    return Transaction(*this, false);
+    return Transaction(*this, false, isolation);
 }
 
 Rows Connection::query(const QString& sql, const Params& params)
@@ -705,7 +705,7 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     t.commit();
 }
 
-void Connection::inTransaction(const std::function<void(Transaction&)>& work, Retry retry)
+void Connection::inTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation)
 {
     int conflicts = 0;
     int takenCodes = 0;
@@ -713,7 +713,7 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
     for (int attempt = 1;; ++attempt) {
         std::optional<Transaction> t;
         try {
-            t.emplace(begin());
+            t.emplace(begin(isolation));
             work(*t);
             t->commit();
             return;
@@ -737,7 +737,7 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
 
 // --- Transaction -------------------------------------------------------------
 
-Transaction::Transaction(Connection& connection, bool readOnly)
+Transaction::Transaction(Connection& connection, bool readOnly, Isolation isolation)
     : m_connection(&connection), m_handle(nullptr), m_attachment(connection.d->attachment)
 {
     m_handle = watched([&] {
@@ -745,8 +745,12 @@ Transaction::Transaction(Connection& connection, bool readOnly)
         Status st;
         IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
+        if (isolation == Isolation::Snapshot) {
+            tpb->insertTag(&st, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+        }
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(1, connection.m_settings.lockTimeoutSeconds));
         ITransaction* tra = nullptr;

@@ -12,6 +12,10 @@ namespace fb {
 
 class Transaction;
 
+// Read committed sees each statement's latest commits; snapshot sees the
+// database as it was when the transaction began, for every statement in it.
+enum class Isolation { ReadCommitted, Snapshot };
+
 // What makes Connection::inTransaction run a transaction again.
 enum class Retry {
     Conflicts,                 // update conflicts and lock time-outs
@@ -72,7 +76,7 @@ public:
     // Reads rows one at a time without holding them all.
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn);
 
-    Transaction begin();
+    Transaction begin(Isolation isolation = Isolation::ReadCommitted);
 
     // Runs `work` in one transaction and commits it. An update conflict or a lock
     // time-out (and, when asked, a code taken by another terminal) rolls it back
@@ -82,7 +86,8 @@ public:
     // lost before the commit fails the transaction as a whole, and it runs again
     // on a new attachment; one lost during the commit is never run again: the
     // error says the outcome is unknown.
-    void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts);
+    void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts,
+                       Isolation isolation = Isolation::ReadCommitted);
 
     // Called once, after the engine committed the next transaction that wrote
     // rows and before the commit returns: a test that throws a lost-connection
@@ -111,8 +116,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// An explicit transaction: read committed, record version, wait with the
-// connection's lock time-out. Rolled back on destruction unless committed.
+// An explicit transaction: read committed, record version (or snapshot, when
+// asked), wait with the connection's lock time-out. Rolled back on destruction unless committed.
 class Transaction {
 public:
     Transaction(Transaction&& other) noexcept;
@@ -134,7 +139,7 @@ public:
 
 private:
     friend class Connection;
-    Transaction(Connection& connection, bool readOnly);
+    Transaction(Connection& connection, bool readOnly, Isolation isolation = Isolation::ReadCommitted);
     void* handle() const;
     template <typename F>
     auto watched(F&& f) -> decltype(f());
