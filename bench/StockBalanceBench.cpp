@@ -1,0 +1,360 @@
+// The stock check of an item add on a best seller, whatever the length of its
+// ledger: a product with 20 ledger rows and one with 200 000, each sold as the
+// check runs; the check beside the bare statements it stands on; and four
+// terminals selling the same product at once, with the ledger alone (before),
+// with the balances' insert-only deltas (now), and with a single balance row
+// per product updated by every sale (the design the deltas avoid).
+
+#include "foundation/SchemaDef.h"
+#include "foundation/SchemaUpgrade.h"
+#include "foundation/StockBalance.h"
+#include "platform/firebird/Connection.h"
+#include "pos/ItemLookup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kOtherProducts = 2000;
+constexpr int kLightRows = 20;
+constexpr int kHeavyRows = 200000;
+const QString kLight = QStringLiteral("900020");
+const QString kHeavy = QStringLiteral("900200");
+const QString kContended = QStringLiteral("900999");
+
+struct Store {
+    fb::ConnectionSettings settings;
+    QString error;
+    double generationSeconds = 0;
+};
+
+void fill(const fb::ConnectionSettings& settings)
+{
+    fb::Connection db(settings);
+    std::mt19937 random(26);
+    fb::Transaction t = db.begin();
+    t.execute(QStringLiteral("INSERT INTO EMPRESA (EMPRESA, USARBALANCA, CONFIGBALANCA) VALUES ('LOJA', 'N', 1)"));
+    const QString product = QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, UNIDADE, VALOR, CODBARRA) "
+                                           "VALUES (:ID, :C, :N, 'UN', 10, :B)");
+    int id = 0;
+    for (const QString& code : {kLight, kHeavy, kContended})
+        t.execute(product, {{QStringLiteral("ID"), ++id}, {QStringLiteral("C"), code},
+                            {QStringLiteral("N"), QStringLiteral("PRODUTO ") + code},
+                            {QStringLiteral("B"), QStringLiteral("789") + code}});
+    for (int i = 1; i <= kOtherProducts; ++i)
+        t.execute(product, {{QStringLiteral("ID"), ++id}, {QStringLiteral("C"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
+                            {QStringLiteral("N"), QStringLiteral("PRODUTO %1").arg(i)},
+                            {QStringLiteral("B"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'))}});
+    // The heavy product's rows lie among other products' rows, as in a real ledger.
+    const QString ledger = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA, GCOL, GROW) "
+                                          "VALUES (:C, :D, :E, :S, :GC, :GR)");
+    const QDate first(2021, 1, 1);
+    auto row = [&](const QString& code) {
+        const bool in = random() % 4 == 0;
+        const int q = 1 + int(random() % (in ? 50 : 5));
+        t.execute(ledger, {{QStringLiteral("C"), code},
+                           {QStringLiteral("D"), first.addDays(qint64(random() % 1800))},
+                           {QStringLiteral("E"), in ? q : 0},
+                           {QStringLiteral("S"), in ? 0 : q},
+                           {QStringLiteral("GC"), 1 + int(random() % 3)},
+                           {QStringLiteral("GR"), 1 + int(random() % 2)}});
+    };
+    for (int k = 0; k < kHeavyRows; ++k) {
+        row(kHeavy);
+        row(QStringLiteral("%1").arg(1 + int(random() % kOtherProducts), 6, 10, QLatin1Char('0')));
+        if (k < kLightRows)
+            row(kLight);
+    }
+    t.commit();
+    // The balances start as the upgrade leaves them on an existing store.
+    stockbalance::rebuild(db);
+}
+
+Store& store()
+{
+    static const std::unique_ptr<Store> s = [] {
+        auto st = std::make_unique<Store>();
+        const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-stock-bench/h%1-v1").arg(kHeavyRows));
+        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
+        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
+        st->settings.password = QStringLiteral("brintoval");
+        try {
+            if (QFile::exists(marker)) {
+                fb::Connection db(st->settings);
+                const UpgradeReport check = upgradeDatabase(db, mainSchema());
+                if (check.executed.isEmpty() && check.ok())
+                    return st;
+            }
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            std::fprintf(stderr, "generating a ledger of %d rows in %s\n", 2 * kHeavyRows + kLightRows, qPrintable(folder));
+            QElapsedTimer timer;
+            timer.start();
+            UpgradeReport report;
+            createMainDatabase(st->settings, &report);
+            if (!report.ok()) {
+                st->error = report.errors.join(u'\n');
+                return st;
+            }
+            fill(st->settings);
+            st->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+            QFile done(marker);
+            done.open(QIODevice::WriteOnly);
+        } catch (const fb::Error& e) {
+            st->error = e.message();
+        }
+        return st;
+    }();
+    return *s;
+}
+
+bool ready(benchmark::State& state)
+{
+    if (!store().error.isEmpty()) {
+        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
+        return false;
+    }
+    return true;
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// One sale of the product, as the sale writer leaves it in the ledger.
+void sell(fb::Connection& db, const QString& code)
+{
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, GCOL, GROW, NFISCAL, CAIXA, TERMINAL) "
+                              "VALUES (:C, CURRENT_DATE, 1, 1, 1, 1, 1, 1)"),
+               {{QStringLiteral("C"), code}});
+}
+
+const QString kBareLabels = QStringLiteral("SELECT FIRST 1 USARBALANCA, CONFIGBALANCA FROM EMPRESA");
+const QString kBareByBarcode = QStringLiteral(
+    "SELECT FIRST 1 CODIGO, NOME, UNIDADE, VALOR, VALOR1, VALOR2, VLRPROM, QUANTPROM, ATIVAPROM, BALANCA, GRADE, "
+    "ETIQUETA FROM PRODUTOS WHERE CODBARRA = :V");
+const QString kBareByCode = QStringLiteral(
+    "SELECT FIRST 1 CODIGO, NOME, UNIDADE, VALOR, VALOR1, VALOR2, VLRPROM, QUANTPROM, ATIVAPROM, BALANCA, GRADE, "
+    "ETIQUETA FROM PRODUTOS WHERE CODIGO = :V");
+const QString kBareBalance = QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
+// What the check read before: the product's whole ledger.
+const QString kLedgerSum =
+    QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC WHERE CODIGO = :C");
+
+// What an item add reads for a typed code: the label rule, the code as a
+// barcode (not one here), the product by code and its balance.
+std::int64_t itemAdd(fb::Connection& db, const QString& code)
+{
+    benchmark::DoNotOptimize(itemlookup::companyLabelSettings(db));
+    auto product = itemlookup::findProductByBarcode(db, code);
+    if (!product)
+        product = itemlookup::findProductByCode(db, code);
+    return product ? itemlookup::stockBalance(db, product->codigo).raw() : 0;
+}
+
+void bareItemAdd(fb::Connection& db, const QString& code)
+{
+    const fb::Params p{{QStringLiteral("V"), code}};
+    benchmark::DoNotOptimize(db.queryFirst(kBareLabels));
+    benchmark::DoNotOptimize(db.queryFirst(kBareByBarcode, p));
+    benchmark::DoNotOptimize(db.queryFirst(kBareByCode, p));
+    benchmark::DoNotOptimize(db.queryFirst(kBareBalance, {{QStringLiteral("C"), code}}));
+}
+
+// The item add on a product that sells between checks (the sale untimed), so
+// the deltas grow and are folded as at a real till; beside the bare statements,
+// and beside the old ledger sum.
+void itemAddWhileSelling(benchmark::State& state, const QString& code, int ledgerRows)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        itemAdd(db, code);
+        bareItemAdd(db, code);
+        db.queryFirst(kLedgerSum, {{QStringLiteral("C"), code}});
+        double ours = 0, bare = 0, ledger = 0;
+        for (auto _ : state) {
+            sell(db, code);
+            const auto a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(itemAdd(db, code));
+            const auto b = std::chrono::steady_clock::now();
+            bareItemAdd(db, code);
+            const auto c = std::chrono::steady_clock::now();
+            ours += seconds(b - a);
+            bare += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        // The old check, timed apart: it is far slower on the heavy product.
+        const auto a = std::chrono::steady_clock::now();
+        constexpr int kLedgerRuns = 5;
+        for (int i = 0; i < kLedgerRuns; ++i)
+            benchmark::DoNotOptimize(db.queryFirst(kLedgerSum, {{QStringLiteral("C"), code}}));
+        ledger = seconds(std::chrono::steady_clock::now() - a) / kLedgerRuns;
+        const double n = double(state.iterations());
+        state.counters["ledger_rows"] = ledgerRows;
+        state.counters["bare_us"] = n ? bare / n * 1e6 : 0;
+        state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+        state.counters["old_ledger_sum_us"] = ledger * 1e6;
+        state.counters["generation_s"] = store().generationSeconds;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_ItemAddStockCheck_20Rows(benchmark::State& state)
+{
+    itemAddWhileSelling(state, kLight, kLightRows);
+}
+
+void BM_ItemAddStockCheck_200000Rows(benchmark::State& state)
+{
+    itemAddWhileSelling(state, kHeavy, kHeavyRows);
+}
+
+// Both products' balances timed in turns on one connection, each sold
+// between reads: the ratio of their times is what the ledger's length costs.
+void BM_StockBalance_HeavyOverLight(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store().settings);
+        db.connect();
+        stockbalance::total(db, kLight);
+        stockbalance::total(db, kHeavy);
+        double light = 0, heavy = 0;
+        for (auto _ : state) {
+            sell(db, kLight);
+            sell(db, kHeavy);
+            const auto a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(stockbalance::total(db, kLight));
+            const auto b = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(stockbalance::total(db, kHeavy));
+            const auto c = std::chrono::steady_clock::now();
+            light += seconds(b - a);
+            heavy += seconds(c - b);
+            state.SetIterationTime(seconds(c - b));
+        }
+        const double n = double(state.iterations());
+        state.counters["light_us"] = n ? light / n * 1e6 : 0;
+        state.counters["heavy_us"] = n ? heavy / n * 1e6 : 0;
+        state.counters["heavy_over_light"] = light > 0 ? heavy / light : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+enum class Keeping { LedgerOnly = 0, Deltas = 1, BalanceRow = 2 };
+
+// Four terminals, each on its own connection, selling the same product: a sale
+// is one transaction with its FATURA row, its receivable and two ledger rows
+// (the best seller and another product), as the sale writer writes them.
+void BM_FourTerminalsSameProduct(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const auto keeping = Keeping(state.range(0));
+    constexpr int kTerminals = 4;
+    constexpr int kSalesEach = 100;
+    try {
+        fb::Connection admin(store().settings);
+        admin.connect();
+        admin.execute(QStringLiteral("ALTER TRIGGER ESTFIC_SALDO %1")
+                          .arg(keeping == Keeping::Deltas ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+        if (keeping == Keeping::BalanceRow &&
+            !admin.queryFirst(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SALDOUNICO'"))) {
+            admin.execute(QStringLiteral("CREATE TABLE SALDOUNICO (CODIGO VARCHAR(14) NOT NULL PRIMARY KEY, QUANT NUMERIC(18,4))"));
+        }
+        if (keeping == Keeping::BalanceRow)
+            admin.execute(QStringLiteral("UPDATE OR INSERT INTO SALDOUNICO (CODIGO, QUANT) VALUES (:C, 0) MATCHING (CODIGO)"),
+                          {{QStringLiteral("C"), kContended}});
+        std::atomic<int> conflicts{0};
+        std::atomic<int> failures{0};
+        double wall = 0;
+        for (auto _ : state) {
+            std::vector<std::thread> terminals;
+            const auto a = std::chrono::steady_clock::now();
+            for (int terminal = 1; terminal <= kTerminals; ++terminal)
+                terminals.emplace_back([&, terminal] {
+                    try {
+                        fb::Connection db(store().settings);
+                        db.connect();
+                        std::mt19937 random(terminal);
+                        for (int sale = 0; sale < kSalesEach; ++sale) {
+                            int tries = 0;
+                            db.inTransaction([&](fb::Transaction& t) {
+                                if (++tries > 1)
+                                    ++conflicts;
+                                const std::int64_t nota = t.nextValue(QStringLiteral("FATURA"));
+                                t.execute(QStringLiteral("INSERT INTO FATURA (NOTA, DATA, VALOR, CAIXA, TERMINAL) "
+                                                         "VALUES (:N, CURRENT_DATE, 20, 1, :T)"),
+                                          {{QStringLiteral("N"), nota}, {QStringLiteral("T"), terminal}});
+                                t.execute(QStringLiteral("INSERT INTO RECARQ (ID, NFISCAL, EMISSAO, VALOR, CAIXA, TERMINAL) "
+                                                         "VALUES (GEN_ID(RECARQ, 1), :N, CURRENT_DATE, 20, 1, :T)"),
+                                          {{QStringLiteral("N"), nota}, {QStringLiteral("T"), terminal}});
+                                for (const QString& code :
+                                     {kContended, QStringLiteral("%1").arg(1 + int(random() % kOtherProducts), 6, 10,
+                                                                           QLatin1Char('0'))}) {
+                                    t.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, NFISCAL, CAIXA, "
+                                                             "TERMINAL) VALUES (:C, CURRENT_DATE, 1, :N, 1, :T)"),
+                                              {{QStringLiteral("C"), code},
+                                               {QStringLiteral("N"), nota},
+                                               {QStringLiteral("T"), terminal}});
+                                    if (keeping == Keeping::BalanceRow && code == kContended)
+                                        t.execute(QStringLiteral("UPDATE SALDOUNICO SET QUANT = QUANT - 1 WHERE CODIGO = :C"),
+                                                  {{QStringLiteral("C"), code}});
+                                }
+                            });
+                        }
+                    } catch (const fb::Error&) {
+                        ++failures;
+                    }
+                });
+            for (std::thread& t : terminals)
+                t.join();
+            const double s = seconds(std::chrono::steady_clock::now() - a);
+            wall += s;
+            state.SetIterationTime(s);
+        }
+        // The ledger alone leaves the balances behind; the next runs need them right.
+        admin.execute(QStringLiteral("ALTER TRIGGER ESTFIC_SALDO ACTIVE"));
+        if (keeping != Keeping::Deltas)
+            stockbalance::rebuild(admin);
+        const double sales = double(state.iterations()) * kTerminals * kSalesEach;
+        state.counters["sales_per_s"] = wall > 0 ? sales / wall : 0;
+        state.counters["retried_for_conflict"] = conflicts.load();
+        state.counters["failed_terminals"] = failures.load();
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(BM_ItemAddStockCheck_20Rows)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_ItemAddStockCheck_200000Rows)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_FourTerminalsSameProduct)
+    ->ArgName("keeping")
+    ->Arg(int(Keeping::LedgerOnly))
+    ->Arg(int(Keeping::Deltas))
+    ->Arg(int(Keeping::BalanceRow))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "foundation/SchemaUpgrade.h"
+#include "foundation/StockBalance.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <random>
+#include <thread>
+#include <tuple>
+
+using namespace testing_support;
+
+namespace {
+
+const QStringList kCodes = {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003"),
+                            QStringLiteral("000004")};
+
+using CellKey = std::tuple<std::optional<int>, std::optional<int>>;
+using Balances = std::map<CellKey, std::int64_t>; // raw Currency per cell
+
+std::optional<int> optInt(const fb::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+fb::Value valueOf(std::optional<int> v)
+{
+    return v ? fb::Value(*v) : fb::Value::null();
+}
+
+// What the ledger itself says, per cell of one product.
+Balances ledgerCells(fb::Connection& db, const QString& code)
+{
+    Balances out;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) "
+                                                    "FROM ESTFIC WHERE CODIGO = :C GROUP BY GCOL, GROW"),
+                                     {{QStringLiteral("C"), code}}))
+        out[{optInt(r.at(0)), optInt(r.at(1))}] = r.at(2).toCurrency().raw();
+    return out;
+}
+
+Balances readCells(fb::Connection& db, const QString& code)
+{
+    Balances out;
+    for (const stockbalance::Cell& c : stockbalance::cells(db, code))
+        out[{c.gcol, c.grow}] = c.balance.raw();
+    return out;
+}
+
+std::int64_t sumOf(const Balances& b)
+{
+    std::int64_t s = 0;
+    for (const auto& [cell, v] : b)
+        s += v;
+    return s;
+}
+
+class StockBalance : public ::testing::Test {
+protected:
+    StockBalance()
+        : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), a(settingsFor(path)), b(settingsFor(path))
+    {
+    }
+
+    // Every product's total and cells, read through either connection, equal the ledger's.
+    void expectBalancesEqualLedger(const std::string& when)
+    {
+        for (const QString& code : kCodes) {
+            const Balances truth = ledgerCells(a, code);
+            fb::Connection& reader = random() % 2 ? a : b;
+            EXPECT_EQ(readCells(reader, code), truth) << when << " product " << code.toStdString();
+            EXPECT_EQ(stockbalance::total(reader, code).raw(), sumOf(truth)) << when << " product " << code.toStdString();
+        }
+    }
+
+    QString anyCode() { return kCodes[int(random() % kCodes.size())]; }
+    std::optional<int> anyCell() { return random() % 3 == 0 ? std::nullopt : std::optional<int>(1 + int(random() % 2)); }
+    // Quantities of weighed goods too: three decimals.
+    Currency anyQuantity() { return Currency::fromRaw(std::int64_t(1 + random() % 20000) * 10); }
+
+    // A ledger row as the sale, return, kit, service-order and hand-movement
+    // writers insert it.
+    void insertRow(fb::Transaction& t, bool entry, std::int64_t nota, int caixa, int terminal)
+    {
+        const Currency q = anyQuantity();
+        t.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, CAIXA, TERMINAL, "
+                                 "GCOL, GROW) VALUES (:C, CURRENT_DATE, 'TESTE', :E, :S, :N, :CX, :T, :GC, :GR)"),
+                  {{QStringLiteral("C"), anyCode()},
+                   {QStringLiteral("E"), entry ? fb::Value(q) : (random() % 2 ? fb::Value(Currency()) : fb::Value::null())},
+                   {QStringLiteral("S"), entry ? (random() % 2 ? fb::Value(Currency()) : fb::Value::null()) : fb::Value(q)},
+                   {QStringLiteral("N"), nota ? fb::Value(nota) : fb::Value::null()},
+                   {QStringLiteral("CX"), caixa},
+                   {QStringLiteral("T"), terminal},
+                   {QStringLiteral("GC"), valueOf(anyCell())},
+                   {QStringLiteral("GR"), valueOf(anyCell())}});
+    }
+
+    std::optional<std::int64_t> anyRowId(fb::Connection& db)
+    {
+        const auto row = db.queryFirst(QStringLiteral("SELECT COUNT(*), MIN(ID) FROM ESTFIC"));
+        if (!row || row->at(0).toLongLong() == 0)
+            return std::nullopt;
+        const auto pick = db.queryFirst(QStringLiteral("SELECT FIRST 1 SKIP :K ID FROM ESTFIC ORDER BY ID"),
+                                        {{QStringLiteral("K"), std::int64_t(random() % row->at(0).toLongLong())}});
+        return pick ? std::optional<std::int64_t>(pick->at(0).toLongLong()) : std::nullopt;
+    }
+
+    // One write of any kind, through `db`, committed on its own.
+    void randomWrite(fb::Connection& db, std::string& what)
+    {
+        const int kind = int(random() % 100);
+        if (kind < 30) {
+            what = "sale";
+            const std::int64_t nota = 1000 + std::int64_t(random() % 40);
+            const int caixa = 1 + int(random() % 3);
+            const int lines = 1 + int(random() % 3); // a kit writes one row per component
+            db.inTransaction([&](fb::Transaction& t) {
+                for (int i = 0; i < lines; ++i)
+                    insertRow(t, random() % 5 == 0 /* a return line */, nota, caixa, 1);
+            });
+        } else if (kind < 42) {
+            what = "hand movement";
+            db.inTransaction([&](fb::Transaction& t) { insertRow(t, random() % 2, 0, 0, 1); });
+        } else if (kind < 57) {
+            what = "correction of an old row";
+            if (const auto id = anyRowId(db)) {
+                switch (random() % 4) {
+                case 0:
+                    db.execute(QStringLiteral("UPDATE ESTFIC SET SAIDA = :Q WHERE ID = :ID"),
+                               {{QStringLiteral("Q"), anyQuantity()}, {QStringLiteral("ID"), *id}});
+                    break;
+                case 1:
+                    db.execute(QStringLiteral("UPDATE ESTFIC SET ENTRADA = NULL, CODIGO = :C WHERE ID = :ID"),
+                               {{QStringLiteral("C"), anyCode()}, {QStringLiteral("ID"), *id}});
+                    break;
+                case 2:
+                    db.execute(QStringLiteral("UPDATE ESTFIC SET GCOL = :GC, GROW = :GR WHERE ID = :ID"),
+                               {{QStringLiteral("GC"), valueOf(anyCell())},
+                                {QStringLiteral("GR"), valueOf(anyCell())},
+                                {QStringLiteral("ID"), *id}});
+                    break;
+                default: // touches no quantity
+                    db.execute(QStringLiteral("UPDATE ESTFIC SET CAIXA = 0, HISTORICO = 'X' WHERE ID = :ID"),
+                               {{QStringLiteral("ID"), *id}});
+                }
+            }
+        } else if (kind < 67) {
+            what = "deletion of an old row";
+            if (const auto id = anyRowId(db))
+                db.execute(QStringLiteral("DELETE FROM ESTFIC WHERE ID = :ID"), {{QStringLiteral("ID"), *id}});
+        } else if (kind < 75) {
+            what = "sale cancellation";
+            db.execute(QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = :N AND CAIXA = :CX AND TERMINAL = 1"),
+                       {{QStringLiteral("N"), std::int64_t(1000 + random() % 40)},
+                        {QStringLiteral("CX"), 1 + int(random() % 3)}});
+        } else if (kind < 78) {
+            what = "register movement deletion";
+            db.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CAIXA = :CX AND TERMINAL = 1"),
+                       {{QStringLiteral("CX"), 1 + int(random() % 3)}});
+        } else if (kind < 79) {
+            what = "purge";
+            db.inTransaction([&](fb::Transaction& t) {
+                t.execute(QStringLiteral("DELETE FROM ESTFIC"));
+                t.execute(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 0"));
+            });
+        } else if (kind < 81) {
+            what = "rebuild";
+            stockbalance::rebuild(db);
+        } else if (kind < 88) {
+            what = "fold";
+            stockbalance::fold(db, anyCode());
+        } else {
+            what = "read";
+            stockbalance::total(db, anyCode());
+        }
+    }
+
+    TempDir dir;
+    QString path;
+    fb::Connection a;
+    fb::Connection b;
+    std::mt19937 random{26};
+};
+
+// Random sequences of every kind of ledger write, from two connections, with
+// one connection's transaction held open while the other writes, reads, folds
+// and rebuilds; the balances always equal the ledger's sums.
+TEST_F(StockBalance, EqualsTheLedgerAfterAnySequenceOfWritesFromTwoConnections)
+{
+    for (int step = 0; step < 400; ++step) {
+        std::string what;
+        if (random() % 6 == 0) {
+            // A sale on one terminal still open while the other goes on.
+            fb::Connection& first = random() % 2 ? a : b;
+            fb::Connection& second = &first == &a ? b : a;
+            fb::Transaction open = first.begin();
+            const int lines = 1 + int(random() % 3);
+            for (int i = 0; i < lines; ++i)
+                insertRow(open, random() % 4 == 0, 2000 + step, 9, 2);
+            std::string inner;
+            for (int i = 0; i < 3; ++i)
+                randomWrite(second, inner);
+            stockbalance::fold(second, anyCode());
+            const bool keep = random() % 4 != 0;
+            if (keep)
+                open.commit();
+            else
+                open.rollback();
+            what = std::string("interleaved with ") + inner + (keep ? ", committed" : ", rolled back");
+        } else {
+            randomWrite(random() % 2 ? a : b, what);
+        }
+        expectBalancesEqualLedger("after step " + std::to_string(step) + " (" + what + ")");
+        if (HasFailure())
+            return;
+    }
+}
+
+// Four terminals selling the same products at once while a fifth reads and
+// folds: every sale is counted once.
+TEST_F(StockBalance, TerminalsSellingTheSameProductAtOnceAreAllCounted)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> sellers;
+    for (int terminal = 1; terminal <= 4; ++terminal)
+        sellers.emplace_back([&, terminal] {
+            try {
+                fb::Connection db(settingsFor(path));
+                for (int i = 0; i < 60; ++i)
+                    db.inTransaction([&](fb::Transaction& t) {
+                        t.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, NFISCAL, CAIXA, TERMINAL) "
+                                                 "VALUES (:C, CURRENT_DATE, 1, :N, 1, :T)"),
+                                  {{QStringLiteral("C"), kCodes[i % 2]},
+                                   {QStringLiteral("N"), std::int64_t(i)},
+                                   {QStringLiteral("T"), terminal}});
+                    });
+            } catch (const fb::Error&) {
+                ++failures;
+            }
+        });
+    std::thread reader([&] {
+        fb::Connection db(settingsFor(path));
+        while (!stop) {
+            try {
+                stockbalance::total(db, kCodes[0]);
+                stockbalance::fold(db, kCodes[1]);
+            } catch (const fb::Error& e) {
+                if (!e.isTransient())
+                    ++failures;
+            }
+        }
+    });
+    for (std::thread& t : sellers)
+        t.join();
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(stockbalance::total(a, kCodes[0]), Currency::fromUnits(-120));
+    EXPECT_EQ(stockbalance::total(b, kCodes[1]), Currency::fromUnits(-120));
+    expectBalancesEqualLedger("after the four terminals");
+}
+
+// Reads fold a product's deltas, so what a read visits stays small however
+// long the ledger grows.
+TEST_F(StockBalance, ReadsKeepTheDeltasOfAProductShort)
+{
+    for (int i = 0; i < 200; ++i)
+        a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, GCOL, GROW) VALUES ('000001', CURRENT_DATE, 2, :G, 1)"),
+                  {{QStringLiteral("G"), 1 + i % 3}});
+    EXPECT_EQ(stockbalance::total(a, kCodes[0]), Currency::fromUnits(400));
+    const auto rows = a.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = '000001'"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->at(0).toLongLong(), 3); // one per cell
+    EXPECT_EQ(stockbalance::total(a, kCodes[0]), Currency::fromUnits(400));
+}
+
+// An installation whose ledger predates the balances gets them built by the
+// start-up upgrade, equal to the ledger.
+TEST(StockBalanceUpgrade, ExistingLedgerIsBalancedAtUpgrade)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    db.execute(QStringLiteral("DROP TRIGGER ESTFIC_SALDO"));
+    db.execute(QStringLiteral("DELETE FROM ESTSALDO"));
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA, GCOL, GROW) VALUES ('000001', CURRENT_DATE, 10, 0, 1, 2)"));
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES ('000001', CURRENT_DATE, NULL, 3.5)"));
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES ('000002', CURRENT_DATE, 4, 1)"));
+    EXPECT_EQ(stockbalance::total(db, kCodes[0]), Currency());
+
+    const UpgradeReport report = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
+    EXPECT_EQ(stockbalance::total(db, kCodes[0]), Currency::fromCents(650));
+    EXPECT_EQ(stockbalance::total(db, kCodes[1]), Currency::fromUnits(3));
+    EXPECT_EQ(readCells(db, kCodes[0]), ledgerCells(db, kCodes[0]));
+
+    // and follows the ledger from then on
+    db.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = '000002'"));
+    EXPECT_EQ(stockbalance::total(db, kCodes[1]), Currency());
+    EXPECT_TRUE(stockbalance::cells(db, kCodes[1]).empty());
+}
+
+} // namespace
