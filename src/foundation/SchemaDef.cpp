@@ -158,6 +158,17 @@ SchemaDef buildMain()
     };
     s.tables << balance;
 
+    // The in-memory name searches ask one row whether products changed: N is
+    // raised by every change of a product's code or name, under the row's
+    // lock, so numbers commit in order; PRODMUDA says which codes changed.
+    TableDef version{QStringLiteral("PRODVERSAO"), QString(), true, false, QStringLiteral("N BIGINT")};
+    version.maintainedBy = QStringLiteral("PRODUTOS_VERSAO");
+    version.rebuild = {QStringLiteral("INSERT INTO PRODVERSAO (N) SELECT 0 FROM RDB$DATABASE "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM PRODVERSAO)")};
+    s.tables << version;
+    s.tables << TableDef{QStringLiteral("PRODMUDA"), QString(), true, false,
+                         QStringLiteral("SEQ BIGINT, CODIGO VARCHAR(14)")};
+
     for (const TableDef& t : s.tables)
         if (!t.generator.isEmpty() && !s.generators.contains(t.generator))
             s.generators << t.generator;
@@ -200,6 +211,19 @@ SchemaDef buildMain()
                         "  IF (INSERTING OR UPDATING) THEN\n"
                         "    INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS)\n"
                         "    VALUES (NEW.CODIGO, NEW.GCOL, NEW.GROW, COALESCE(NEW.ENTRADA, 0) - COALESCE(NEW.SAIDA, 0), 1);\n"
+                        "END")},
+        {QStringLiteral("PRODUTOS_VERSAO"), QStringLiteral("PRODUTOS"), QString(), IdTrigger::Custom,
+         QStringLiteral("CREATE TRIGGER PRODUTOS_VERSAO FOR PRODUTOS ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 1 AS\n"
+                        "DECLARE VARIABLE V BIGINT;\n"
+                        "BEGIN\n"
+                        "  IF (UPDATING AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
+                        "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME) THEN\n"
+                        "    EXIT;\n"
+                        "  UPDATE PRODVERSAO SET N = N + 1 RETURNING N INTO :V;\n"
+                        "  IF (DELETING OR UPDATING) THEN\n"
+                        "    INSERT INTO PRODMUDA (SEQ, CODIGO) VALUES (:V, OLD.CODIGO);\n"
+                        "  IF (INSERTING OR (UPDATING AND NEW.CODIGO IS DISTINCT FROM OLD.CODIGO)) THEN\n"
+                        "    INSERT INTO PRODMUDA (SEQ, CODIGO) VALUES (:V, NEW.CODIGO);\n"
                         "END")},
         // The order forms and the order maintenance set and clear FATURADO alone:
         // an order that is not billed carries no terminal's claim, so a claim mark
@@ -246,6 +270,7 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODBUSCA_NOME"), QStringLiteral("PRODBUSCA"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_PRODBUSCA_REFERENCIA"), QStringLiteral("PRODBUSCA"), QStringLiteral("REFERENCIA"), false},
         {QStringLiteral("IDX_ESTSALDO_CODIGO"), QStringLiteral("ESTSALDO"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_PRODMUDA_SEQ"), QStringLiteral("PRODMUDA"), QStringLiteral("SEQ"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -164,7 +164,13 @@ void BackgroundSearch::work()
         fb::Rows rows;
         std::optional<QString> error;
         try {
-            rows = db.query(request.second.sql, request.second.params);
+            auto found = request.second.execute(db, [this] {
+                const std::lock_guard lock(m_mutex);
+                return m_stop || m_next.has_value();
+            });
+            if (!found)
+                continue; // typed over: its rows would be dropped anyway
+            rows = std::move(*found);
         } catch (const fb::Error& e) {
             error = e.message();
             db.disconnect(); // the next search attaches again
@@ -279,7 +285,7 @@ bool TFormPesquisa::load(const SearchStatement& statement)
 {
     fb::Rows rows;
     try {
-        rows = m_db.query(statement.sql, statement.params);
+        rows = statement.execute(m_db).value_or(fb::Rows());
     } catch (const fb::Error& e) {
         showError(e.message());
         return false;

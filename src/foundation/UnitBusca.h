@@ -60,15 +60,26 @@ private:
     fb::Rows m_rows;
 };
 
-// A statement and its parameters.
+// A statement and its parameters; or, when `run` is set, a search done by
+// code on the given connection, which gives up (nullopt) as soon as
+// `cancelled` says a newer search was asked for.
 struct SearchStatement {
     QString sql;
     fb::Params params;
+    std::function<std::optional<fb::Rows>(fb::Connection&, const std::function<bool()>& cancelled)> run;
+
+    std::optional<fb::Rows> execute(fb::Connection& db, const std::function<bool()>& cancelled = {}) const
+    {
+        if (run)
+            return run(db, cancelled);
+        return db.query(sql, params);
+    }
 };
 
 // Runs the searches typed in a dialog on a thread of its own, with a
 // connection of its own, so that typing never waits for the database. Only
-// the newest request counts: one not yet started is replaced by a newer one.
+// the newest request counts: one not yet started is replaced by a newer one,
+// and a search done by code stops when a newer one arrives.
 class BackgroundSearch : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "foundation/UnitLcProd.h"
 #include "foundation/Company.h"
 
+#include "foundation/ProductNameIndex.h"
 #include "foundation/Session.h"
 #include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
@@ -68,6 +69,29 @@ bool movesRow(const QKeyEvent* key)
 
 } // namespace
 
+fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits)
+{
+    if (hits.empty())
+        return {};
+    QStringList marks;
+    fb::Params params;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        marks << QStringLiteral(":C%1").arg(i);
+        params.push_back({QStringLiteral("C%1").arg(i), hits[i].codigo});
+    }
+    const fb::Rows found =
+        db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO IN (%2)").arg(kColumns, marks.join(u',')), params);
+    fb::Rows out;
+    out.reserve(found.size());
+    for (const productnames::Hit& h : hits)
+        for (const fb::Row& r : found)
+            if (r.at(0).toString() == h.codigo) {
+                out.push_back(r);
+                break;
+            }
+    return out;
+}
+
 SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit)
 {
     const FieldInfo f = fieldInfo(field);
@@ -78,12 +102,22 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
     // sorted (the appended '' keeps the sort off the index).
     if (!text.isEmpty()) {
         const bool onePass = fewerThanLimit || text.size() >= 3;
-        return {QStringLiteral("SELECT %1 FROM (SELECT FIRST 25 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
-                               "WHERE %2 ORDER BY %3%4) B "
-                               "JOIN PRODUTOS P ON P.CODIGO = B.CODIGO ORDER BY B.ORDEM")
-                    .arg(kJoinedColumns, containsCondition(f.column), f.order,
-                         onePass ? QStringLiteral(" || ''") : QString()),
-                {{QStringLiteral("P"), containsPattern(text)}}};
+        SearchStatement q{QStringLiteral("SELECT %1 FROM (SELECT FIRST 25 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
+                                         "WHERE %2 ORDER BY %3%4) B "
+                                         "JOIN PRODUTOS P ON P.CODIGO = B.CODIGO ORDER BY B.ORDEM")
+                              .arg(kJoinedColumns, containsCondition(f.column), f.order,
+                                   onePass ? QStringLiteral(" || ''") : QString()),
+                          {{QStringLiteral("P"), containsPattern(text)}},
+                          {}};
+        // Names are found in memory; only the rows shown are read.
+        if (field == ProductSearchField::Nome)
+            q.run = [text](fb::Connection& db, const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
+                const auto hits = productnames::search(db, text, TFormLcPro::kLimit, cancelled);
+                if (!hits)
+                    return std::nullopt;
+                return productRowsInOrder(db, *hits);
+            };
+        return q;
     }
     if (field == ProductSearchField::CodBarra)
         return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns), {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ProductNameIndex.h"
 #include "foundation/UnitBusca.h"
 #include "platform/money/Currency.h"
 
@@ -23,6 +24,9 @@ enum class ProductSearchField { Nome = 0, Referencia, CodInterno, CodBarra };
 // them in the table's own order and sorting the few matches is faster than
 // walking the whole name index.
 SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit = false);
+
+// The product rows of the search grid for the codes found, in their order.
+fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits);
 
 // Entries minus exits of the stock ledger; 0 for a product without movements.
 Currency productStock(fb::Connection& db, const QString& code);

@@ -1,6 +1,7 @@
 #include "pos/ItemLookup.h"
 #include "foundation/Company.h"
 
+#include "foundation/ProductNameIndex.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
@@ -110,10 +111,9 @@ std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const 
     const QString t = text.trimmed();
     if (t.isEmpty())
         return found;
-    for (const fb::Row& r : db.query(QStringLiteral("SELECT FIRST 100 CODIGO, NOME FROM PRODUTOS "
-                                                    "WHERE NOME LIKE :T ESCAPE '\\' ORDER BY NOME"),
-                                     {{QStringLiteral("T"), likeContains(t)}}))
-        found.emplace_back(r.at(0).toString().trimmed(), r.at(1).toString());
+    // Names are held in memory and brought up to date by one statement.
+    for (productnames::Hit& h : productnames::search(db, t, 100).value_or(std::vector<productnames::Hit>()))
+        found.emplace_back(h.codigo.trimmed(), std::move(h.nome));
     return found;
 }
 

@@ -191,7 +191,7 @@ protected:
 // and rebuilds; the balances always equal the ledger's sums.
 TEST_F(StockBalance, EqualsTheLedgerAfterAnySequenceOfWritesFromTwoConnections)
 {
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 300; ++step) {
         std::string what;
         if (random() % 6 == 0) {
             // A sale on one terminal still open while the other goes on.

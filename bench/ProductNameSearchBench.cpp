@@ -1,0 +1,237 @@
+// The name search of the billing screen and of the product search window, per
+// keystroke, on catalogues of 100 000 and 1 000 000 products: the names held in
+// memory (with the one statement that brings them up to date, and the read of
+// the rows shown) beside today's "contains" statement on the same text.
+
+#include "foundation/ProductNameIndex.h"
+#include "foundation/SchemaUpgrade.h"
+#include "foundation/UnitLcProd.h"
+#include "platform/firebird/Connection.h"
+#include "pos/ItemLookup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+const char* const kKinds[] = {
+    "ARROZ",    "FEIJÃO",    "AÇÚCAR",    "CAFÉ",      "LEITE",     "ÓLEO",      "MACARRÃO",   "FARINHA",
+    "SAL",      "BISCOITO",  "SABÃO",     "DETERGENTE", "SHAMPOO",  "SABONETE",  "PAPEL HIG",  "REFRIGERANTE",
+    "SUCO",     "CERVEJA",   "ÁGUA",      "IOGURTE",   "QUEIJO",    "PRESUNTO",  "MARGARINA",  "MANTEIGA",
+    "ACHOCOL",  "MOLHO",     "EXTRATO",   "MILHO",     "ERVILHA",   "ATUM",      "SARDINHA",   "GELATINA",
+    "FERMENTO", "AVEIA",     "GRANOLA",   "CHOCOLATE", "BALA",      "AMACIANTE", "DESINFET",   "ESPONJA",
+};
+const char* const kBrands[] = {
+    "BOA MESA", "SOL NASCENTE", "DONA CLARA", "SERRANA", "VALE VERDE", "TRÊS PINHOS", "CAMPO BOM", "PRIMOR",
+    "ESTRELA",  "BELA VISTA",   "FAZENDINHA", "MINEIRA", "LITORAL",    "AURORA",      "CRISTAL",   "PAMPA",
+};
+const char* const kSizes[] = {"100G", "200G", "500G", "1KG", "2KG", "5KG", "350ML", "1L", "2L", "UN", "CX12", "PCT"};
+
+struct Catalogue {
+    fb::ConnectionSettings settings;
+    QString error;
+    double generationSeconds = 0;
+};
+
+Catalogue& catalogue(int products)
+{
+    static std::map<int, std::unique_ptr<Catalogue>> made;
+    std::unique_ptr<Catalogue>& c = made[products];
+    if (c)
+        return *c;
+    c = std::make_unique<Catalogue>();
+    const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-names-bench/p%1-v1").arg(products));
+    const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
+    c->settings.database = QDir(folder).filePath(QStringLiteral("CATALOGO.FDB"));
+    c->settings.password = QStringLiteral("brintoval");
+    try {
+        if (QFile::exists(marker)) {
+            fb::Connection db(c->settings);
+            const UpgradeReport check = upgradeDatabase(db, mainSchema());
+            if (check.executed.isEmpty() && check.ok())
+                return *c;
+        }
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        std::fprintf(stderr, "generating %d products in %s\n", products, qPrintable(folder));
+        QElapsedTimer timer;
+        timer.start();
+        UpgradeReport report;
+        createMainDatabase(c->settings, &report);
+        if (!report.ok()) {
+            c->error = report.errors.join(u'\n');
+            return *c;
+        }
+        fb::Connection db(c->settings);
+        std::mt19937 random(26);
+        fb::Transaction t = db.begin();
+        const QString insert = QStringLiteral(
+            "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA, CODBARRA) "
+            "VALUES (:ID, :CODIGO, :NOME, :VALOR, :VALOR, :VALOR, :REFERENCIA, :MARCA, :CODBARRA)");
+        for (int i = 1; i <= products; ++i) {
+            const QString brand = QString::fromUtf8(kBrands[random() % std::size(kBrands)]);
+            const QString name = QStringLiteral("%1 %2 %3 %4")
+                                     .arg(QString::fromUtf8(kKinds[random() % std::size(kKinds)]), brand,
+                                          QString::fromLatin1(kSizes[random() % std::size(kSizes)]))
+                                     .arg(i % 997);
+            t.execute(insert, {{QStringLiteral("ID"), i},
+                               {QStringLiteral("CODIGO"), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))},
+                               {QStringLiteral("NOME"), name},
+                               {QStringLiteral("VALOR"), Currency::fromCents(std::int64_t(100 + random() % 50000))},
+                               {QStringLiteral("REFERENCIA"), QStringLiteral("R%1").arg(random() % 100000000)},
+                               {QStringLiteral("MARCA"), brand},
+                               {QStringLiteral("CODBARRA"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'))}});
+        }
+        t.commit();
+        c->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+        QFile done(marker);
+        done.open(QIODevice::WriteOnly);
+    } catch (const fb::Error& e) {
+        c->error = e.message();
+    }
+    return *c;
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// A word typed one key at a time, from its third character on.
+QStringList keystrokes(const QString& word)
+{
+    QStringList out;
+    for (qsizetype n = 3; n <= word.size(); ++n)
+        out << word.left(n);
+    return out;
+}
+
+const QString kWords[] = {
+    QStringLiteral("ARROZ BOA MESA"),       // common: many names match
+    QStringLiteral("SAL AURORA 5KG 99"),    // rare: a few match, from common pieces
+    QStringLiteral("AÇÚCAR TRÊS PINHOS"),   // accented
+    QStringLiteral("QUEIJO PAMPA 2L 9"),
+};
+
+enum class Screen { Window = 0, BillingScreen = 1 };
+
+// Each iteration types the four words key by key; the time is per keystroke.
+// Today's statement runs once per keystroke of the first pass only (it takes
+// long on the big catalogue), for the speed-up.
+void BM_NameSearchPerKeystroke(benchmark::State& state)
+{
+    const int products = int(state.range(0));
+    const auto screen = Screen(state.range(1));
+    Catalogue& cat = catalogue(products);
+    if (!cat.error.isEmpty()) {
+        state.SkipWithError(("cannot build the catalogue: " + cat.error.toStdString()).c_str());
+        return;
+    }
+    try {
+        productnames::forgetAll();
+        fb::Connection db(cat.settings);
+        db.connect();
+        const auto l = std::chrono::steady_clock::now();
+        productnames::search(db, QStringLiteral("ARR"), 25); // the first search reads the names
+        const double load = seconds(std::chrono::steady_clock::now() - l);
+
+        QStringList texts;
+        for (const QString& w : kWords)
+            texts << keystrokes(w);
+        auto ours = [&](const QString& text) -> std::size_t {
+            if (screen == Screen::BillingScreen)
+                return itemlookup::searchByName(db, text).size();
+            return productSearchQuery(ProductSearchField::Nome, text).execute(db)->size();
+        };
+        auto today = [&](const QString& text) -> std::size_t {
+            if (screen == Screen::BillingScreen)
+                return db.query(QStringLiteral("SELECT FIRST 100 CODIGO, NOME FROM PRODUTOS "
+                                               "WHERE NOME LIKE :T ESCAPE '\\' ORDER BY NOME"),
+                                {{QStringLiteral("T"), itemlookup::likeContains(text)}})
+                    .size();
+            const SearchStatement q = productSearchQuery(ProductSearchField::Nome, text, false);
+            return db.query(q.sql, q.params).size();
+        };
+
+        double todayTotal = 0;
+        for (const QString& t : texts) {
+            const auto a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(today(t));
+            todayTotal += seconds(std::chrono::steady_clock::now() - a);
+        }
+        double ourTotal = 0, worst = 0;
+        std::size_t keys = 0;
+        for (auto _ : state) {
+            const auto a = std::chrono::steady_clock::now();
+            for (const QString& t : texts) {
+                const auto k = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(ours(t));
+                worst = std::max(worst, seconds(std::chrono::steady_clock::now() - k));
+                ++keys;
+            }
+            const double s = seconds(std::chrono::steady_clock::now() - a);
+            ourTotal += s;
+            state.SetIterationTime(s / double(texts.size()));
+        }
+        state.counters["products"] = products;
+        state.counters["keystrokes"] = double(texts.size());
+        state.counters["worst_keystroke_ms"] = worst * 1000;
+        state.counters["today_ms_per_keystroke"] = todayTotal / double(texts.size()) * 1000;
+        state.counters["speed_up"] = ourTotal > 0 ? (todayTotal / double(texts.size())) / (ourTotal / double(keys)) : 0;
+        state.counters["first_search_load_s"] = load;
+        state.counters["generation_s"] = cat.generationSeconds;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// A product renamed at another terminal between two keystrokes: the next one
+// reads the change (the cost of staying current).
+void BM_NameSearchAfterARename(benchmark::State& state)
+{
+    const int products = int(state.range(0));
+    Catalogue& cat = catalogue(products);
+    if (!cat.error.isEmpty()) {
+        state.SkipWithError(("cannot build the catalogue: " + cat.error.toStdString()).c_str());
+        return;
+    }
+    try {
+        fb::Connection db(cat.settings);
+        fb::Connection other(cat.settings);
+        productnames::search(db, QStringLiteral("ARR"), 25);
+        int n = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = :N WHERE CODIGO = '0000001'"),
+                          {{QStringLiteral("N"), QStringLiteral("ARROZ RENOMEADO %1").arg(++n)}});
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(productnames::search(db, QStringLiteral("ARROZ RENOMEADO"), 25));
+        }
+        state.counters["products"] = products;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(BM_NameSearchPerKeystroke)
+    ->ArgNames({"products", "screen"})
+    ->Args({100000, int(Screen::Window)})
+    ->Args({100000, int(Screen::BillingScreen)})
+    ->Args({1000000, int(Screen::Window)})
+    ->Args({1000000, int(Screen::BillingScreen)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+BENCHMARK(BM_NameSearchAfterARename)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace

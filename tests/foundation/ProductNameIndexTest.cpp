@@ -1,0 +1,142 @@
+#include "foundation/ProductNameIndex.h"
+#include "foundation/UnitBusca.h"
+#include "foundation/UnitLcProd.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace testing_support;
+
+namespace {
+
+const char* const kNames[] = {
+    "ARROZ TIPO 1 5KG",  "ARROZ 100% INTEGRAL", "ARROZ 1000 GR",     "FEIJAO PRETO_1KG",  "FEIJAO PRETO 1KG",
+    "AÇÚCAR CRISTAL 1KG", "ACUCAR MASCAVO",      "açúcar orgânico",   "Açúcar Refinado",   "PÃO DE QUEIJO",
+    "MAMÃO PAPAIA",      "LIMÃO TAITI",         "SABAO EM PO",       "SABÃO EM BARRA",    "ÓLEO DE SOJA 900ML",
+    "50% DESCONTO",      "CAIXA C/ 12",         "BARRA\\CEREAL",     "Z",                 "ÁGUA 500ML",
+    "AGUA TONICA",       "ÉCLAIR",              "ZZZ ÚLTIMO",        "cafe pilao",        "CAFÉ PILÃO 500G",
+};
+
+class ProductNameIndex : public ::testing::Test {
+protected:
+    ProductNameIndex()
+        : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path)), other(settingsFor(path))
+    {
+        int code = 100;
+        for (const char* n : kNames)
+            insert(db, code++, QString::fromUtf8(n));
+        // Enough names holding "A" and "PRODUTO" for the limits to cut the lists.
+        for (int i = 0; i < 130; ++i)
+            insert(db, code++, QStringLiteral("PRODUTO %1 LINHA %2").arg(QChar(u'A' + i % 26)).arg(130 - i));
+    }
+
+    static void insert(fb::Connection& c, int code, const QString& name)
+    {
+        c.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR) VALUES (:ID, :C, :N, 1)"),
+                  {{QStringLiteral("ID"), code},
+                   {QStringLiteral("C"), QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'))},
+                   {QStringLiteral("N"), name}});
+    }
+
+    // Today's "contains" statement, as the searches ran it.
+    QStringList byStatement(const QString& text, int limit)
+    {
+        QStringList out;
+        for (const fb::Row& r : db.query(QStringLiteral("SELECT FIRST %1 CODIGO, NOME FROM PRODUTOS "
+                                                        "WHERE NOME LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\' ORDER BY NOME")
+                                             .arg(limit),
+                                         {{QStringLiteral("P"), containsPattern(text)}}))
+            out << r.at(0).toString() + u' ' + r.at(1).toString();
+        return out;
+    }
+
+    QStringList byIndex(fb::Connection& c, const QString& text, int limit)
+    {
+        QStringList out;
+        const auto hits = productnames::search(c, text, limit);
+        EXPECT_TRUE(hits.has_value());
+        for (const productnames::Hit& h : hits.value_or(std::vector<productnames::Hit>()))
+            out << h.codigo + u' ' + h.nome;
+        return out;
+    }
+
+    TempDir dir;
+    QString path;
+    fb::Connection db;
+    fb::Connection other; // another terminal
+};
+
+TEST_F(ProductNameIndex, FindsWhatTheContainsStatementFindsInItsOrder)
+{
+    const char* const texts[] = {
+        "ARROZ", "arroz", "AÇÚCAR", "açúcar", "ACUCAR", "ÃO", "100%", "%", "_", "O_1", "O 1",  "\\",     "A",
+        "Ú",     "AR",    "PRODUTO", "LINHA 1", "PRODUTO Q", "1KG", " ", "XYZ", "ÉCLAIRS", "Z", "ZZ", "CAFÉ", "cafe",
+    };
+    for (const char* t : texts)
+        for (const int limit : {25, 100}) {
+            const QString text = QString::fromUtf8(t);
+            EXPECT_EQ(byIndex(db, text, limit), byStatement(text, limit)) << t << " limit " << limit;
+        }
+}
+
+// The product search window shows for a name the same rows as its statement did.
+TEST_F(ProductNameIndex, SearchWindowRowsEqualTheStatementRows)
+{
+    for (const char* t : {"ARROZ", "A", "ÃO", "_", "%", "PRODUTO", "XYZ"}) {
+        const SearchStatement q = productSearchQuery(ProductSearchField::Nome, QString::fromUtf8(t));
+        ASSERT_TRUE(q.run);
+        const fb::Rows viaIndex = q.execute(db).value();
+        const fb::Rows viaStatement = db.query(q.sql, q.params);
+        ASSERT_EQ(viaIndex.size(), viaStatement.size()) << t;
+        for (std::size_t i = 0; i < viaIndex.size(); ++i)
+            for (const char* column : {"CODIGO", "NOME", "VALOR", "REFERENCIA"})
+                EXPECT_EQ(viaIndex[i][QString::fromLatin1(column)], viaStatement[i][QString::fromLatin1(column)])
+                    << t << " row " << i << ' ' << column;
+    }
+}
+
+TEST_F(ProductNameIndex, ProductsAddedRenamedAndDeletedAtAnotherTerminalShowAtTheNextSearch)
+{
+    EXPECT_TRUE(byIndex(db, QStringLiteral("GOIABADA"), 25).isEmpty());
+
+    insert(other, 900, QStringLiteral("GOIABADA CASCAO"));
+    EXPECT_EQ(byIndex(db, QStringLiteral("GOIABADA"), 25), QStringList{QStringLiteral("000900 GOIABADA CASCAO")});
+
+    other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'GOIABADA ZERO' WHERE CODIGO = '000100'"));
+    EXPECT_EQ(byIndex(db, QStringLiteral("GOIABADA"), 25), byStatement(QStringLiteral("GOIABADA"), 25));
+    EXPECT_EQ(byIndex(db, QStringLiteral("ARROZ"), 25), byStatement(QStringLiteral("ARROZ"), 25));
+
+    other.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000901' WHERE CODIGO = '000900'"));
+    other.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = '000101'"));
+    for (const char* t : {"GOIABADA", "ARROZ", "A"})
+        EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 25), byStatement(QString::fromUtf8(t), 25)) << t;
+
+    // Not yet committed: not there; committed: there.
+    fb::Transaction open = other.begin();
+    open.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (902, '000902', 'GOIABA VERMELHA')"));
+    EXPECT_TRUE(byIndex(db, QStringLiteral("GOIABA VER"), 25).isEmpty());
+    open.commit();
+    EXPECT_EQ(byIndex(db, QStringLiteral("GOIABA VER"), 25), QStringList{QStringLiteral("000902 GOIABA VERMELHA")});
+}
+
+TEST_F(ProductNameIndex, ANewerSearchCancelsTheOneRunning)
+{
+    {
+        fb::Transaction t = db.begin();
+        for (int i = 0; i < 6000; ++i)
+            t.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (:ID, :C, 'ITEM SEM PAR')"),
+                      {{QStringLiteral("ID"), 10000 + i}, {QStringLiteral("C"), QStringLiteral("7%1").arg(i, 5, 10, QLatin1Char('0'))}});
+        t.commit();
+    }
+    int asked = 0;
+    const auto cancelled = productnames::search(db, QStringLiteral("QQ"), 25, [&] { return ++asked > 0; });
+    EXPECT_FALSE(cancelled.has_value());
+    EXPECT_GT(asked, 0);
+    const auto whole = productnames::search(db, QStringLiteral("QQ"), 25, [] { return false; });
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_TRUE(whole->empty());
+}
+
+} // namespace
