@@ -206,6 +206,16 @@ struct Held {
         changed.clear();
         version = v ? v->at(0).toLongLong() : 0;
         loaded = true;
+        // Changes so old that any reader behind them reads the names whole are never read again.
+        if (version > 2 * kReloadAbove) {
+            try {
+                db.execute(QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S"), {{QStringLiteral("S"), version - kReloadAbove}});
+            } catch (const fb::Error& e) {
+                // Another terminal pruning the same rows is no failure.
+                if (!e.isTransient())
+                    throw;
+            }
+        }
     }
 
     void refresh(fb::Connection& db)

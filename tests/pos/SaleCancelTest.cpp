@@ -142,7 +142,12 @@ protected:
             const QString table = t.at(0).toString();
             if (table == QLatin1String("EXCLUIDOS") && !withLog)
                 continue;
-            for (const fb::Row& r : db.query(QStringLiteral("SELECT * FROM %1").arg(table))) {
+            // The stock balances are deltas of the ledger: what must come back is their sum per cell.
+            const QString rows = table == QLatin1String("ESTSALDO")
+                                     ? QStringLiteral("SELECT CODIGO, GCOL, GROW, SUM(QUANT), SUM(LINHAS) FROM ESTSALDO "
+                                                      "GROUP BY CODIGO, GCOL, GROW HAVING SUM(LINHAS) <> 0 OR SUM(QUANT) <> 0")
+                                     : QStringLiteral("SELECT * FROM %1").arg(table);
+            for (const fb::Row& r : db.query(rows)) {
                 QStringList cells;
                 for (int i = 0; i < r.size(); ++i)
                     cells << (r.at(i).isNull() ? QStringLiteral("<null>") : r.at(i).toString());
