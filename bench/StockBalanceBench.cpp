@@ -175,56 +175,67 @@ void bareItemAdd(fb::Connection& db, const QString& code)
     benchmark::DoNotOptimize(db.queryFirst(kBareBalance, {{QStringLiteral("C"), code}}));
 }
 
-// The item add on a product that sells between checks (the sale untimed), so
-// the deltas grow and are folded as at a real till; beside the bare statements,
-// and beside the old ledger sum.
-void itemAddWhileSelling(benchmark::State& state, const QString& code, int ledgerRows)
+// The item add on both products in turns (so that the load of the machine
+// weighs on both alike), each sold just before its check (the sale untimed),
+// so the deltas grow and are folded as at a real till; each beside the bare
+// statements, and beside the old ledger sum.
+void BM_ItemAddStockCheck(benchmark::State& state)
 {
     if (!ready(state))
         return;
     try {
         fb::Connection db(store().settings);
         db.connect();
-        itemAdd(db, code);
-        bareItemAdd(db, code);
-        db.queryFirst(kLedgerSum, {{QStringLiteral("C"), code}});
-        double ours = 0, bare = 0, ledger = 0;
-        for (auto _ : state) {
-            sell(db, code);
-            const auto a = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(itemAdd(db, code));
-            const auto b = std::chrono::steady_clock::now();
+        const QString codes[2] = {kLight, kHeavy};
+        double ours[2] = {0, 0}, bare[2] = {0, 0};
+        for (const QString& code : codes) {
+            itemAdd(db, code);
             bareItemAdd(db, code);
-            const auto c = std::chrono::steady_clock::now();
-            ours += seconds(b - a);
-            bare += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+        }
+        std::size_t turn = 0;
+        for (auto _ : state) {
+            double iteration = 0;
+            for (int k = 0; k < 2; ++k) {
+                const QString& code = codes[k];
+                sell(db, code);
+                // Whichever runs first may find pages the other warmed: they take turns.
+                const bool oursFirst = turn++ % 2 == 0;
+                for (int side = 0; side < 2; ++side) {
+                    const bool runOurs = (side == 0) == oursFirst;
+                    const auto a = std::chrono::steady_clock::now();
+                    if (runOurs)
+                        benchmark::DoNotOptimize(itemAdd(db, code));
+                    else
+                        bareItemAdd(db, code);
+                    const double s = seconds(std::chrono::steady_clock::now() - a);
+                    (runOurs ? ours[k] : bare[k]) += s;
+                    if (runOurs)
+                        iteration += s;
+                }
+            }
+            state.SetIterationTime(iteration / 2);
         }
         // The old check, timed apart: it is far slower on the heavy product.
-        const auto a = std::chrono::steady_clock::now();
+        double ledger[2] = {0, 0};
         constexpr int kLedgerRuns = 5;
-        for (int i = 0; i < kLedgerRuns; ++i)
-            benchmark::DoNotOptimize(db.queryFirst(kLedgerSum, {{QStringLiteral("C"), code}}));
-        ledger = seconds(std::chrono::steady_clock::now() - a) / kLedgerRuns;
+        for (int k = 0; k < 2; ++k) {
+            const auto a = std::chrono::steady_clock::now();
+            for (int i = 0; i < kLedgerRuns; ++i)
+                benchmark::DoNotOptimize(db.queryFirst(kLedgerSum, {{QStringLiteral("C"), codes[k]}}));
+            ledger[k] = seconds(std::chrono::steady_clock::now() - a) / kLedgerRuns;
+        }
         const double n = double(state.iterations());
-        state.counters["ledger_rows"] = ledgerRows;
-        state.counters["bare_us"] = n ? bare / n * 1e6 : 0;
-        state.counters["ratio"] = bare > 0 ? ours / bare : 0;
-        state.counters["old_ledger_sum_us"] = ledger * 1e6;
+        state.counters["us_20_rows"] = n ? ours[0] / n * 1e6 : 0;
+        state.counters["us_200000_rows"] = n ? ours[1] / n * 1e6 : 0;
+        state.counters["ratio_to_bare_20_rows"] = bare[0] > 0 ? ours[0] / bare[0] : 0;
+        state.counters["ratio_to_bare_200000_rows"] = bare[1] > 0 ? ours[1] / bare[1] : 0;
+        state.counters["200000_over_20_rows"] = ours[0] > 0 ? ours[1] / ours[0] : 0;
+        state.counters["old_ledger_sum_us_20_rows"] = ledger[0] * 1e6;
+        state.counters["old_ledger_sum_us_200000_rows"] = ledger[1] * 1e6;
         state.counters["generation_s"] = store().generationSeconds;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
-}
-
-void BM_ItemAddStockCheck_20Rows(benchmark::State& state)
-{
-    itemAddWhileSelling(state, kLight, kLightRows);
-}
-
-void BM_ItemAddStockCheck_200000Rows(benchmark::State& state)
-{
-    itemAddWhileSelling(state, kHeavy, kHeavyRows);
 }
 
 // Both products' balances timed in turns on one connection, each sold
@@ -345,8 +356,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ItemAddStockCheck_20Rows)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_ItemAddStockCheck_200000Rows)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_ItemAddStockCheck)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)
     ->ArgName("keeping")
