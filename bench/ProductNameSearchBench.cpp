@@ -102,6 +102,16 @@ Catalogue& catalogue(int products)
     return *c;
 }
 
+// Resident memory of the process, in MB (the names held count in it).
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
 double seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -141,9 +151,11 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
         productnames::forgetAll();
         fb::Connection db(cat.settings);
         db.connect();
+        const double memoryBefore = residentMb();
         const auto l = std::chrono::steady_clock::now();
         productnames::search(db, QStringLiteral("ARR"), 25); // the first search reads the names
         const double load = seconds(std::chrono::steady_clock::now() - l);
+        const double namesMb = residentMb() - memoryBefore;
 
         QStringList texts;
         for (const QString& w : kWords)
@@ -189,6 +201,7 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
         state.counters["today_ms_per_keystroke"] = todayTotal / double(texts.size()) * 1000;
         state.counters["speed_up"] = ourTotal > 0 ? (todayTotal / double(texts.size())) / (ourTotal / double(keys)) : 0;
         state.counters["first_search_load_s"] = load;
+        state.counters["names_held_mb"] = namesMb;
         state.counters["generation_s"] = cat.generationSeconds;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());

@@ -196,7 +196,7 @@ struct Held {
     void reload(fb::Connection& db)
     {
         // One snapshot: the counter and the names agree.
-        fb::Transaction t = db.begin(fb::Isolation::Snapshot);
+        fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
         const auto v = t.queryFirst(QStringLiteral("SELECT N FROM PRODVERSAO"));
         std::vector<Entry> entries;
         t.forEach(QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL"), {},
@@ -224,17 +224,21 @@ struct Held {
             reload(db);
             return;
         }
-        const auto v = db.queryFirst(QStringLiteral("SELECT N FROM PRODVERSAO"));
+        fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
+        const auto v = t.queryFirst(QStringLiteral("SELECT N FROM PRODVERSAO"));
         const std::int64_t now = v ? v->at(0).toLongLong() : 0;
-        if (now == version)
+        if (now == version) {
+            t.commit();
             return;
+        }
         if (now < version || now - version > kReloadAbove) {
+            t.commit();
             reload(db); // a restored database, or more changes than names worth reading
             return;
         }
         // Every change numbered up to `now` is committed: the counter row is
         // locked from its raise to the commit, so numbers commit in order.
-        db.forEach(QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
+        t.forEach(QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
                                   "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
                                   "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL"),
                    {{QStringLiteral("DE"), version}, {QStringLiteral("ATE"), now}}, [&](const fb::Row& r) {
@@ -242,6 +246,7 @@ struct Held {
                        sorted.retire(code);
                        changed[code] = r.at(1).isNull() ? std::nullopt : std::optional<std::string>(utf8(r.at(1).toString()));
                    });
+        t.commit();
         version = now;
         if (changed.size() > kMergeAbove) {
             std::vector<Entry> entries;

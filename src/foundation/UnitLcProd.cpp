@@ -79,8 +79,10 @@ fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::
         marks << QStringLiteral(":C%1").arg(i);
         params.push_back({QStringLiteral("C%1").arg(i), hits[i].codigo});
     }
+    fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
     const fb::Rows found =
-        db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO IN (%2)").arg(kColumns, marks.join(u',')), params);
+        t.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO IN (%2)").arg(kColumns, marks.join(u',')), params);
+    t.commit();
     fb::Rows out;
     out.reserve(found.size());
     for (const productnames::Hit& h : hits)

@@ -671,10 +671,10 @@ int Connection::executedCount() const
     return d->executed;
 }
 
-Transaction Connection::begin(Isolation isolation)
+Transaction Connection::begin(Isolation isolation, bool readOnly)
 {
     connect();
-    return Transaction(*this, false, isolation);
+    return Transaction(*this, readOnly, isolation);
 }
 
 Rows Connection::query(const QString& sql, const Params& params)

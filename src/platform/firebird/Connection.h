@@ -76,7 +76,9 @@ public:
     // Reads rows one at a time without holding them all.
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn);
 
-    Transaction begin(Isolation isolation = Isolation::ReadCommitted);
+    // A read-only transaction commits without writing to the database: a
+    // statement run on every keystroke then never waits for the disk.
+    Transaction begin(Isolation isolation = Isolation::ReadCommitted, bool readOnly = false);
 
     // Runs `work` in one transaction and commits it. An update conflict or a lock
     // time-out (and, when asked, a code taken by another terminal) rolls it back
