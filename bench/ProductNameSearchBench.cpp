@@ -181,14 +181,15 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
             benchmark::DoNotOptimize(today(t));
             todayTotal += seconds(std::chrono::steady_clock::now() - a);
         }
-        double ourTotal = 0, worst = 0;
+        double ourTotal = 0;
         std::size_t keys = 0;
+        std::vector<std::pair<double, QString>> each; // every keystroke's time, for the percentiles
         for (auto _ : state) {
             const auto a = std::chrono::steady_clock::now();
             for (const QString& t : texts) {
                 const auto k = std::chrono::steady_clock::now();
                 benchmark::DoNotOptimize(ours(t));
-                worst = std::max(worst, seconds(std::chrono::steady_clock::now() - k));
+                each.emplace_back(seconds(std::chrono::steady_clock::now() - k), t);
                 ++keys;
             }
             const double s = seconds(std::chrono::steady_clock::now() - a);
@@ -197,7 +198,13 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
         }
         state.counters["products"] = products;
         state.counters["keystrokes"] = double(texts.size());
-        state.counters["worst_keystroke_ms"] = worst * 1000;
+        std::sort(each.begin(), each.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        if (!each.empty()) {
+            state.counters["p99_keystroke_ms"] = each[each.size() * 99 / 100].first * 1000;
+            state.counters["worst_keystroke_ms"] = each.back().first * 1000;
+            std::fprintf(stderr, "slowest keystroke: \"%s\" %.1f ms\n", qPrintable(each.back().second),
+                         each.back().first * 1000);
+        }
         state.counters["today_ms_per_keystroke"] = todayTotal / double(texts.size()) * 1000;
         state.counters["speed_up"] = ourTotal > 0 ? (todayTotal / double(texts.size())) / (ourTotal / double(keys)) : 0;
         state.counters["first_search_load_s"] = load;
