@@ -178,7 +178,7 @@ int sampleProduct(std::mt19937& random, const benchmark::State& state)
     return 1 + int(random() % std::uint64_t(state.range(0)));
 }
 
-// ---- opening -----------------------------------------------------------------------
+// Opening
 
 void BM_ProductRegisterOpen_WholeTable(benchmark::State& state)
 {
@@ -283,7 +283,7 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
     }
 }
 
-// ---- saving one product ------------------------------------------------------------
+// Saving one product
 
 // Before: every column written back by ID from the row read at opening, then
 // the whole table read again to show it.

@@ -54,7 +54,7 @@ fb::Params rangeParams(const Store& s)
     return {{QStringLiteral("CAIXA_INICIAL"), s.bench.caixa - 4}, {QStringLiteral("CAIXA_FINAL"), s.bench.caixa}};
 }
 
-// --- sales of one register -----------------------------------------------------------
+// Sales of one register
 
 void BM_RegisterSales(benchmark::State& state, Which which)
 {
@@ -68,7 +68,7 @@ void BM_RegisterSalesBare(benchmark::State& state, Which which)
     });
 }
 
-// --- closing by payment form ---------------------------------------------------------
+// Closing by payment form
 
 void BM_PaymentFormClosing(benchmark::State& state, Which which)
 {
@@ -128,7 +128,7 @@ void BM_PaymentFormClosingBefore(benchmark::State& state, Which which)
     });
 }
 
-// --- withdrawals and openings of five registers ---------------------------------------
+// Withdrawals and openings of five registers
 
 void BM_WithdrawalListing(benchmark::State& state, Which which)
 {
@@ -156,7 +156,7 @@ void BM_OpeningListingBare(benchmark::State& state, Which which)
     });
 }
 
-// --- takings of the last 30 days -------------------------------------------------------
+// Takings of the last 30 days
 
 void BM_TakingsByPeriod(benchmark::State& state, Which which)
 {

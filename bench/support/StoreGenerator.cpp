@@ -34,7 +34,7 @@ constexpr int kKits = 300;
 constexpr int kBenchSales = 250;
 constexpr std::int64_t kCommitEvery = 150000; // rows per transaction
 
-// --- names ---------------------------------------------------------------------
+// Names
 
 const char* const kKinds[] = {
     "Açúcar", "Feijão", "Arroz", "Café", "Leite", "Óleo de Soja", "Macarrão", "Farinha de Mandioca", "Sal Refinado",
@@ -109,7 +109,7 @@ QString kitCode(int k)
     return QStringLiteral("K%1").arg(k, 4, 10, QLatin1Char('0'));
 }
 
-// --- the writer ------------------------------------------------------------------
+// The writer
 
 struct Shape {
     QString name;

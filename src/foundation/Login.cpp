@@ -104,7 +104,7 @@ DatabaseChoice chooseDatabases(bool networked, const QString& settingsFolder, co
     return c;
 }
 
-// --- SharedQuery -----------------------------------------------------------------
+// SharedQuery
 
 void SharedQuery::setSql(const QString& sql)
 {
@@ -138,7 +138,7 @@ fb::Value SharedQuery::fieldByName(const QString& column) const
     return m_rows.front()[column];
 }
 
-// --- TLogon ------------------------------------------------------------------------
+// TLogon
 
 TLogon::TLogon(QObject* parent) : QObject(parent)
 {

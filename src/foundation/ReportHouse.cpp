@@ -87,7 +87,7 @@ QString reportCompanyName(TLogon& logon)
     return company.fieldByName(QStringLiteral("EMPRESA")).toString().trimmed();
 }
 
-// --- HouseReport -------------------------------------------------------------------
+// HouseReport
 
 HouseReport::HouseReport(const QString& title, report::Paper paper, report::Orientation orientation, HouseStyle style)
     : m_style(style), m_look(HouseLook::of(style))
@@ -282,7 +282,7 @@ report::Element& HouseReport::count(report::Band& band, int left, int width)
         .right();
 }
 
-// --- Data --------------------------------------------------------------------------
+// Data
 
 report::Table tableFromRows(const fb::Rows& rows)
 {
@@ -324,7 +324,7 @@ report::Table houseQuery(const QString& sql, const fb::Params& params)
     return tableFromRows(Logon->RunNamedQuery(QStringLiteral("Pesquisa"), sql, QStringLiteral("OPEN"), params).rows());
 }
 
-// --- Run -----------------------------------------------------------------------------
+// Run
 
 HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWidget* parent)
 {

@@ -33,7 +33,7 @@ QString blanks(int count)
     return count > 0 ? QString(count, u' ') : QString();
 }
 
-// ---- number masks ----
+// Number masks
 
 struct MaskToken {
     enum Kind { Zero, Hash, Point, Comma, Literal } kind;
@@ -171,7 +171,7 @@ QString formatSection(const std::vector<MaskToken>& tokens, Currency value, bool
     return out;
 }
 
-// ---- dates ----
+// Dates
 
 QString twoDigits(int n)
 {

@@ -38,7 +38,7 @@ private:
     QByteArray m_utf8;
 };
 
-// ---- Text layout (40-column slips) ----------------------------------------
+// Text layout (40-column slips)
 
 // Removes blanks and control characters (anything up to U+0020) from both ends.
 QString trimText(const QString& text);
@@ -72,7 +72,7 @@ QString CenterText10(const QString& text);
 // blanks and the right text. A right text of 35 characters or more is shown alone.
 QString TwoColumnLine(const QString& left, const QString& right);
 
-// ---- Numbers and dates ------------------------------------------------------
+// Numbers and dates
 
 // Portuguese words of a number written as text ("21", "2024", "12,50"), for
 // the day and the year on promissory notes: "vinte e um", "dois mil e vinte e
@@ -98,7 +98,7 @@ std::optional<Currency> parseNumber(const QString& text);
 // "S" when parseNumber accepts the text, else "N".
 QString IsValidNumber(const QString& text);
 
-// ---- SQL literals -------------------------------------------------------------
+// SQL literals
 // These compose values into statement text and remain for the statements that
 // older forms build that way. New code binds every value as a parameter.
 
@@ -112,7 +112,7 @@ QString SqlDateShortLiteral(const QString& dateText);
 // Three decimals and a decimal point, no grouping, unquoted: 12.500, -3.000.
 QString SqlDecimal3(Currency value);
 
-// ---- Other helpers ------------------------------------------------------------
+// Other helpers
 
 // Title n (from 1) of a size or colour grid definition "3@P@M@G@"; empty when
 // n is outside 1 to the count or the definition is missing or garbled.

@@ -37,7 +37,7 @@ QString containsCondition(const QString& column)
     return column + QStringLiteral(" LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\'");
 }
 
-// ---- SearchRowsModel ----------------------------------------------------------
+// SearchRowsModel
 
 void SearchRowsModel::setColumns(const QList<SearchColumn>& columns)
 {
@@ -110,7 +110,7 @@ QVariant SearchRowsModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-// ---- BackgroundSearch ------------------------------------------------------------
+// BackgroundSearch
 
 BackgroundSearch::BackgroundSearch(fb::ConnectionSettings settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings))
@@ -185,7 +185,7 @@ void BackgroundSearch::work()
     }
 }
 
-// ---- TFormPesquisa -------------------------------------------------------------
+// TFormPesquisa
 
 TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QString& name, QWidget* parent)
     : QDialog(parent), m_db(db)
@@ -306,7 +306,7 @@ int TFormPesquisa::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-// ---- TFormBusca ------------------------------------------------------------------
+// TFormBusca
 
 namespace {
 
@@ -402,7 +402,7 @@ bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
     return TFormPesquisa::eventFilter(watched, event);
 }
 
-// ---- TFormBuscaSimples ----------------------------------------------------------
+// TFormBuscaSimples
 
 TFormBuscaSimples::TFormBuscaSimples(fb::Connection& db, Config config, QWidget* parent)
     : TFormPesquisa(db, config.title, config.name, parent), m_config(std::move(config))

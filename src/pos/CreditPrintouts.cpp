@@ -340,7 +340,7 @@ void printCreditReceipts(const CreditReceiptInput& in, const CreditReceiptSettin
     }
 }
 
-// ---- Carnê and promissory notes ---------------------------------------------
+// Carnê and promissory notes
 
 QString promissoryNoteText(Currency value, const QDate& due, const QDate& today, const QString& companyName,
                            const QString& companyCnpj, const QString& companyCity)

@@ -33,7 +33,7 @@ struct SaleReceivable {
 // another terminal's sale may carry the same number.
 std::vector<SaleReceivable> saleReceivables(fb::Connection& main, std::int64_t nota, int caixa, int terminal);
 
-// ---- Receipt ------------------------------------------------------------------
+// Receipt
 
 struct CreditReceiptSettings {
     ReceiptContext base;
@@ -66,7 +66,7 @@ QStringList buildCreditReceipt(const CreditReceiptInput& in, const CreditReceipt
 // the viewer; the sale stands and the next pass still goes.
 void printCreditReceipts(const CreditReceiptInput& in, const CreditReceiptSettings& settings, QWidget* parent);
 
-// ---- Carnê and promissory notes ---------------------------------------------
+// Carnê and promissory notes
 
 // The note's text for a receivable of `value` due on `due`, issued `today`.
 QString promissoryNoteText(Currency value, const QDate& due, const QDate& today, const QString& companyName,

@@ -15,7 +15,7 @@
 // so that every rule can be tried without a window or a database.
 namespace pos {
 
-// ---- Payment forms ------------------------------------------------------------
+// Payment forms
 
 // The drop-down item of a payment form: the code in two digits, the BX flag in
 // one character and " - " + the name ("01S - DINHEIRO"). A form whose code
@@ -31,7 +31,7 @@ std::optional<int> paymentLineCode(const QString& lineText);
 // A cash line: code 1, or a form whose name says "DINHEIRO" (any case).
 bool IsCashPayment(const QString& lineText);
 
-// ---- Amounts ------------------------------------------------------------------
+// Amounts
 
 // An amount as the fields show it: two decimals, decimal comma, no grouping.
 QString amountText(Currency value);
@@ -91,7 +91,7 @@ AmountsRead readAmounts(const QuickCloseTexts& texts);
 // balance is then handed back as change.
 Currency payableAmount(Currency value);
 
-// ---- Balance ------------------------------------------------------------------
+// Balance
 
 inline constexpr Currency kHalfCent = Currency::fromRaw(50);
 
@@ -112,7 +112,7 @@ struct Balance {
 // discount given while line 1 still holds the subtotal comes off line 1.
 Balance RecalcBalance(const QuickCloseAmounts& amounts);
 
-// ---- Confirmation -------------------------------------------------------------
+// Confirmation
 
 inline const QString kMissingValues = QStringLiteral("Faltando informar valores");
 inline const QString kChangeNotFromCash =

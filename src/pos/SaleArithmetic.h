@@ -13,7 +13,7 @@
 // the screen, the closes and the receipts all charge the same amounts.
 namespace pos {
 
-// ---- Price of a line ---------------------------------------------------------
+// Price of a line
 
 // The product's three price columns VALOR, VALOR1 and VALOR2.
 enum class PriceTable { Valor, Valor1, Valor2 };
@@ -57,7 +57,7 @@ bool isReturnCode(const QString& code);
 // of zero or less, whatever sign was typed, so it can never charge the customer.
 Currency lineUnitPrice(const QString& code, Currency typedPrice);
 
-// ---- Line and sale totals ----------------------------------------------------
+// Line and sale totals
 
 // quantity × price rounded half away from zero straight to cents, so that a
 // tiny product is not rounded twice (first to four decimals, then to cents).
@@ -97,7 +97,7 @@ SaleTotals saleTotals(const std::vector<PedidoLine>& lines);
 // sign) is a typing error.
 bool quantityWithinLimit(Currency quantity);
 
-// ---- Whole boxes ---------------------------------------------------------------
+// Whole boxes
 
 struct BoxRounding {
     std::int64_t boxes = 0;  // whole boxes, negative for a return
@@ -109,7 +109,7 @@ struct BoxRounding {
 // Other products, and a content of zero or less, are not rounded (nullopt).
 std::optional<BoxRounding> roundToWholeBoxes(Currency quantity, const QString& unit, Currency boxContent);
 
-// ---- Customer credit -----------------------------------------------------------
+// Customer credit
 
 struct Receivable {
     Currency amount;      // VALOR

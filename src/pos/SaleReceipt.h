@@ -55,7 +55,7 @@ std::vector<ReceiptCopy> prepareSaleReceipts(const ConcludedSale& sale, const Re
 // the viewer; the sale is never undone by it, and the next copy still goes.
 void printSaleReceipts(const std::vector<ReceiptCopy>& copies, QWidget* parent);
 
-// ---- Layout helpers shared with the credit close's receipt -------------------
+// Layout helpers shared with the credit close's receipt
 
 // The text preceded by 20 - n/2 blanks (n its length, the half rounded up);
 // a text of 39 characters or more gets none and is not cut.

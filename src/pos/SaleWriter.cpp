@@ -116,7 +116,7 @@ void appendKitRows(fb::Transaction& t, const StockRowContext& c, const PedidoLin
 
 } // namespace
 
-// --- numbers ----------------------------------------------------------------
+// Numbers
 
 std::int64_t NextGeneratorValue(fb::Connection& main, const QString& name)
 {
@@ -171,7 +171,7 @@ QString receivableNumber(int formCode, std::int64_t id)
     return QStringLiteral("%1.%2").arg(formCode, 2, 10, QLatin1Char('0')).arg(qlonglong(id), 9, 10, QLatin1Char('0'));
 }
 
-// --- reads before the transaction -------------------------------------------
+// Reads before the transaction
 
 std::optional<SaleCustomerRow> OpenCustomerRow(fb::Connection& main, const QString& code)
 {
@@ -227,7 +227,7 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
     return out;
 }
 
-// --- rows -------------------------------------------------------------------
+// Rows
 
 void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row)
 {
@@ -446,7 +446,7 @@ void insertSaleRow(fb::Transaction& t, const SaleRow& row)
                {QStringLiteral("CAIXA"), row.caixa}});
 }
 
-// --- the sale ---------------------------------------------------------------
+// The sale
 
 void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
 {

@@ -246,7 +246,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
 
 } // namespace pos
 
-// ---- the form -----------------------------------------------------------------
+// The form
 
 namespace {
 

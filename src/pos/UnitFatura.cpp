@@ -757,7 +757,7 @@ void TFormFatura::closeScreen()
     releaseAbandonedOrders();
 }
 
-// ---- Item entry ---------------------------------------------------------------
+// Item entry
 
 namespace {
 
@@ -1543,7 +1543,7 @@ void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Cu
     RichEdit2->horizontalScrollBar()->setValue(0);
 }
 
-// ---- Quantity field -------------------------------------------------------------
+// Quantity field
 
 bool TFormFatura::moveFromQuantity(QLineEdit* target)
 {
@@ -1678,7 +1678,7 @@ void TFormFatura::leaveQuantity(bool adding)
     m_quantityChecked = true;
 }
 
-// ---- Customer, seller and payment form ----------------------------------------------
+// Customer, seller and payment form
 
 void TFormFatura::verDebitoClick()
 {
@@ -1817,7 +1817,7 @@ void TFormFatura::searchPaymentForm()
     update();
 }
 
-// ---- Handing the sale to a close ---------------------------------------------------
+// Handing the sale to a close
 
 void TFormFatura::closeSale(CloseKind kind)
 {
@@ -1896,7 +1896,7 @@ void TFormFatura::closeSale(CloseKind kind)
     zerarClick();
 }
 
-// ---- Commands of the pages, the panels and the keys ------------------------------------
+// Commands of the pages, the panels and the keys
 
 namespace {
 
@@ -2184,7 +2184,7 @@ void TFormFatura::runCommand(const QString& button)
     (*action)();
 }
 
-// ---- Cancel an item ---------------------------------------------------------------------
+// Cancel an item
 
 void TFormFatura::cancelItem()
 {
@@ -2272,7 +2272,7 @@ void TFormFatura::showCancelTotals()
     Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
 }
 
-// ---- Percent discount and price look-up ----------------------------------------------------
+// Percent discount and price look-up
 
 void TFormFatura::percentDiscount()
 {
@@ -2326,7 +2326,7 @@ void TFormFatura::priceLookUpChanged(const QString& text)
     }
 }
 
-// ---- Product search, register, till and set-up commands ------------------------------------
+// Product search, register, till and set-up commands
 
 void TFormFatura::productSearch()
 {
@@ -2390,7 +2390,7 @@ void TFormFatura::logoChooser()
     m_image1->setPixmap(SalePictures::load(SalePictures::logoPath()));
 }
 
-// ---- Entry options, keypad and leaving -------------------------------------------------------
+// Entry options, keypad and leaving
 
 void TFormFatura::leaveCheckBox(QCheckBox* box)
 {
@@ -2432,7 +2432,7 @@ void TFormFatura::leaveScreen()
     accept();
 }
 
-// ---- Programmed orders ------------------------------------------------------------------------
+// Programmed orders
 
 void TFormFatura::billOrder()
 {

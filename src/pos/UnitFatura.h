@@ -84,7 +84,7 @@ public:
     TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, QWidget* parent = nullptr);
     ~TFormFatura() override;
 
-    // ---- State shared with other forms -------------------------------------
+    // State shared with other forms
     int OpenCashNumber = 0;       // this terminal's open register, 0 when none
     int SaleItemCount = 0;        // lines added since creation, reset after a sale
     std::int64_t SaleCounter = 1; // Contador.INI line 0
@@ -110,7 +110,7 @@ public:
     void priceLockTick();
     bool priceLockRunning() const;
 
-    // ---- Pure rules, exposed for the tests ----------------------------------
+    // Pure rules, exposed for the tests
     // Contador.INI's line 0: a whole number of at least 1, anything else 1.
     static std::int64_t saleCounterFrom(const QStringList& lines);
     // The in-memory receipt lines from Cupom.INI's lines (none: the defaults).
@@ -145,7 +145,7 @@ private:
     void applyPriceLock();
     void closeScreen();
 
-    // ---- Commands of the pages, the panels and the keys ---------------------
+    // Commands of the pages, the panels and the keys
     void buildCommands();
     QPushButton* commandButton(const pos::FaturaCommand& command, QWidget* parent);
     // Runs a command once its rule allows it; the buttons' click handler.
@@ -180,13 +180,13 @@ private:
     std::vector<orderbilling::OrderClaim> m_orderClaims;
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    // ---- Handing the sale to a close -----------------------------------------
+    // Handing the sale to a close
     enum class CloseKind { Quick, Credit };
     void closeSale(CloseKind kind);
     // The amount to pay, from the sale's lines as they stand.
     Currency saleNetTotal();
 
-    // ---- Item entry -------------------------------------------------------
+    // Item entry
     bool eventFilter(QObject* watched, QEvent* event) override;
     void edit1Return();
     void edit1Changed(const QString& text);
@@ -221,7 +221,7 @@ private:
     void backTo(QLineEdit* field); // after a refusal: the field, its text selected
     static QString quantityPrefix(const QString& typed);
 
-    // ---- Quantity field -------------------------------------------------------
+    // Quantity field
     bool quantityKey(QKeyEvent* event); // true when the key is consumed
     void enterQuantity();
     void weighIfWeighed();
@@ -231,7 +231,7 @@ private:
     void addFromQuantity();
     bool m_quantityChecked = false; // the field's current text already passed the exit checks
 
-    // ---- Customer, seller and payment form ----------------------------------
+    // Customer, seller and payment form
     void verDebitoClick();
     // What the last customer look-up found: the limit (zero for none) and the credit left.
     Currency m_customerLimit;
@@ -272,7 +272,7 @@ private:
     QLabel* m_image1 = nullptr;
 
 public:
-    // ---- Controls other forms read or set (named as on the screen) ---------
+    // Controls other forms read or set (named as on the screen)
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;

@@ -558,7 +558,7 @@ void TFormFecVenPraz::loadQuote()
     bitBtn3Click();
 }
 
-// ---- Keys and fields -----------------------------------------------------------
+// Keys and fields
 
 bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
 {
@@ -809,7 +809,7 @@ void TFormFecVenPraz::edit1Exit()
         message(QStringLiteral("Não foi possível gravar o intervalo das parcelas: ") + error);
 }
 
-// ---- The plan ----------------------------------------------------------------------
+// The plan
 
 void TFormFecVenPraz::bitBtn3Click()
 {
@@ -906,7 +906,7 @@ void TFormFecVenPraz::confirmDueDate()
     showPlan();
 }
 
-// ---- Other commands ------------------------------------------------------------------
+// Other commands
 
 void TFormFecVenPraz::toggleKeyboard()
 {
@@ -981,7 +981,7 @@ void TFormFecVenPraz::verDebito()
     ShowTextInViewer(lines, this);
 }
 
-// ---- Confirmation ------------------------------------------------------------------------
+// Confirmation
 
 void TFormFecVenPraz::bitBtn6Click()
 {

@@ -50,7 +50,7 @@ public:
     // The customer's open receivables as the viewer lists them.
     static QStringList debtListing(fb::Connection& main, const QString& customerCode, const QDate& today);
 
-    // ---- Inputs set by the opener -------------------------------------------------
+    // Inputs set by the opener
     QLabel* Label20 = nullptr;   // purchase value, gross
     QLabel* Label16 = nullptr;   // sub-total, net
     QLineEdit* Edit24 = nullptr; // customer code
@@ -58,7 +58,7 @@ public:
     QLabel* Label32 = nullptr;   // "Cliente: " + name
     QLabel* Label4 = nullptr;    // seller name
 
-    // ---- Controls --------------------------------------------------------------------
+    // Controls
     QPushButton* BitBtn4 = nullptr;  // "Busca" (customer search)
     QComboBox* ComboBox3 = nullptr;  // type of sale
     QLineEdit* Edit2 = nullptr;      // "Numero Nota"

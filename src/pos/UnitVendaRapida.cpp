@@ -305,7 +305,7 @@ void TFormVenRapida::done(int result)
     QDialog::done(result);
 }
 
-// ---- Keys and fields ------------------------------------------------------------
+// Keys and fields
 
 bool TFormVenRapida::eventFilter(QObject* watched, QEvent* event)
 {
@@ -533,7 +533,7 @@ void TFormVenRapida::message(const QString& text)
     ShowMessageDialog(text, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
 }
 
-// ---- Concluding the sale --------------------------------------------------------
+// Concluding the sale
 
 void TFormVenRapida::BitBtn1Click()
 {

@@ -473,7 +473,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(press("shift+Tab shift+Tab space"));
     ASSERT_TRUE(ended());
 
-    // ---- What the two sales left in the databases -----------------------------------
+    // What the two sales left in the databases
     const QDate today = QDate::currentDate();
     fb::Connection local(settingsFor(localDatabase()));
     const fb::Rows registers = local.query(QStringLiteral("SELECT CAIXA, ABERTURA, OPERADOR FROM CONTDATA"));

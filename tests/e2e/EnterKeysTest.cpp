@@ -190,7 +190,7 @@ protected:
         ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")), lines));
     }
 
-    // ---- Windows ---------------------------------------------------------------------
+    // Windows
 
     void show(std::unique_ptr<QWidget> w)
     {
@@ -227,7 +227,7 @@ protected:
         return static_cast<Form*>(window.get());
     }
 
-    // ---- Keys at the focused field ------------------------------------------------------
+    // Keys at the focused field
 
     QWidget* target() const { return keyTarget(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                     : window.get()); }
@@ -265,7 +265,7 @@ protected:
         ADD_FAILURE() << "no ENTER key on the keypad";
     }
 
-    // ---- What a key did ---------------------------------------------------------------------
+    // What a key did
 
     void expectFocus(QWidget* w, const char* field) const
     {
@@ -301,7 +301,7 @@ protected:
     std::unique_ptr<QWidget> closeHost; // the billing screen under a close shown on its own
 };
 
-// ---- Enter as each window says, with one key -------------------------------------------------
+// Enter as each window says, with one key
 
 struct KeyRow {
     const char* form;
@@ -330,7 +330,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
     };
 
     const KeyRow rows[] = {
-        // ---- Sign-in -------------------------------------------------------------------------
+        // Sign-in
         {"TFormProtecao", "EditNome", "chefe", Press::Return,
          [&] { opened(std::make_unique<TFormProtecao>(main)); },
          [&] {
@@ -345,7 +345,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(f->result(), QDialog::Accepted);
              hidden();
          }},
-        // ---- Supervisor confirmation ------------------------------------------------------------
+        // Supervisor confirmation
         {"TFormAcessos", "EditNome", "chefe", Press::Return,
          [&] {
              RestrictedOk = QStringLiteral("N");
@@ -359,14 +359,14 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(current<QDialog>()->result(), QDialog::Accepted);
              hidden();
          }},
-        // ---- User maintenance ---------------------------------------------------------------------
+        // User maintenance
         {"TFormManSen", "EditSenha", "", Press::Return,
          [&] {
              opened(std::make_unique<TFormManSen>(main));
              window->findChild<QLineEdit*>(QStringLiteral("EditSenha"))->setFocus();
          },
          [&] { expectFocus("EditMaster"); }},
-        // ---- Company register ------------------------------------------------------------------------
+        // Company register
         {"TFormEmpresa", "EditCnpj", "", Press::Return,
          [&] {
              opened(std::make_unique<TFormEmpresa>(main));
@@ -375,7 +375,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] { expectFocus("EditIEstadual"); }},
         {"TFormEmpresa", "EditIEstadual", "", Press::Return, {}, [&] { expectFocus("EditTelefone"); }},
         {"TFormEmpresa", "EditTelefone", "", Press::Return, {}, [&] { expectFocus("BtSalvar"); }},
-        // ---- Searches ---------------------------------------------------------------------------------
+        // Searches
         {"TFormBusca", "EditPesquisa", "JOAQ", Press::Return,
          [&] { opened(std::make_unique<TFormBusca>(main)); },
          [&] {
@@ -423,7 +423,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(current<QDialog>()->result(), QDialog::Accepted);
              hidden();
          }},
-        // ---- Text viewer ----------------------------------------------------------------------------
+        // Text viewer
         {"TFormVisao", "ImpLudra", "", Press::Escape,
          [&] {
              auto viewer = std::make_unique<TFormVisao>();
@@ -432,7 +432,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              current<TFormVisao>()->display()->setFocus();
          },
          [&] { hidden(); }},
-        // ---- Message and input windows --------------------------------------------------------------
+        // Message and input windows
         {"TFormMensagem", "firstButton", "", Press::Return,
          [&] { opened(std::make_unique<TFormMensagem>(QStringLiteral("ATENÇÃO"), QStringLiteral("Excluir Usuario?"),
                                                       QStringLiteral("2"))); },
@@ -447,7 +447,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(current<TFormMensInput>()->answer(), QStringLiteral("01"));
              hidden();
          }},
-        // ---- Billing screen: the code field --------------------------------------------------------
+        // Billing screen: the code field
         {"TFormFatura", "Edit1", "123", Press::Return, [&] { openScreen(); },
          [&] {
              expectFocus("Edit2");
@@ -701,7 +701,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(screen->Edit1->text(), QStringLiteral("123"));
              expectLines(0);
          }},
-        // ---- Quick close -------------------------------------------------------------------------------
+        // Quick close
         {"TFormVenRapida", "Edit2", "50,00", Press::Return,
          [&] {
              openClose([&] {
@@ -726,7 +726,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // F4: a supervisor confirms, the discount is typed, Enter goes to the confirm button.
         {"TFormVenRapida", "Edit12", "5", Press::Return, [&] { press(Qt::Key_F4); },
          [&] { expectFocus("BitBtn1"); }},
-        // ---- Credit close --------------------------------------------------------------------------------
+        // Credit close
         {"TFormFecVenPraz", "Edit26", "10", Press::Return,
          [&] {
              openClose([&] {
@@ -751,7 +751,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFecVenPraz", "Edit1", "", Press::Return, {}, [&] { expectFocus("BitBtn3"); }},
         {"TFormFecVenPraz", "ComboBox3", "", Press::Return, [&] { current<TFormFecVenPraz>()->ComboBox3->setFocus(); },
          [&] { expectFocus("Edit24"); }},
-        // ---- Register opening --------------------------------------------------------------------------
+        // Register opening
         {"TFormAbrFec", "EditData", "", Press::Return,
          [&] {
              window.reset();
@@ -802,7 +802,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_TRUE(window->isVisible());
          }},
         {"TFormAbrFec", "BtVoltar", "", Press::Return, {}, [&] { hidden(); }},
-        // ---- Withdrawals ----------------------------------------------------------------------------------
+        // Withdrawals
         {"TFormSangria", "EditValor", "25.50", Press::Return,
          [&] { opened(std::make_unique<TFormSangria>(main, local)); },
          [&] {
@@ -820,7 +820,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(row->at(2).toString().trimmed(), QStringLiteral("TROCO"));
              EXPECT_EQ(row->at(3).toInt(), 8);
          }},
-        // ---- Till expenses ---------------------------------------------------------------------------------
+        // Till expenses
         {"TFormDesp", "EditHistorico", "LIMPEZA", Press::Return,
          [&] {
              opened(std::make_unique<TFormDesp>(main, local));
@@ -874,7 +874,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
     }
 }
 
-// ---- Where the cashier's next key goes --------------------------------------------------------
+// Where the cashier's next key goes
 
 struct FocusRow {
     const char* after;

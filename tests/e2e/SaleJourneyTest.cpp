@@ -132,7 +132,7 @@ protected:
 
 TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
 {
-    // ---- The store as the back office left it ---------------------------------
+    // The store as the back office left it
     product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00", QStringLiteral("UN"), {}, QStringLiteral("N"));
     product(2, QStringLiteral("000777"), QStringLiteral("FEIJAO 1KG"), "7,49", QStringLiteral("UN"),
             QStringLiteral("0789100000017"), QStringLiteral("N"));
@@ -166,7 +166,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C, NUMEDADOR = :N"),
                   {{QStringLiteral("C"), 0}, {QStringLiteral("N"), 41}});
 
-    // ---- With the register closed the billing screen refuses a code -----------
+    // With the register closed the billing screen refuses a code
     {
         auto closed = showBillingScreen();
         EXPECT_EQ(closed->Label15->text(), QStringLiteral("CAIXA FECHADO!  [T:001]"));
@@ -182,7 +182,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     }
     ASSERT_EQ(registerControl(), std::make_pair(0, 41));
 
-    // ---- The supervisor opens register 42 -----------------------------------------
+    // The supervisor opens register 42
     {
         TFormAbrFec opening(local);
         watcher.ignore(&opening);
@@ -211,7 +211,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ((*opened)[QStringLiteral("ABERTURA")].toCurrency(), money("100"));
     EXPECT_EQ((*opened)[QStringLiteral("OPERADOR")].toString(), QStringLiteral("CHEFE"));
 
-    // ---- The shared scale window, on a fake counter scale -------------------------
+    // The shared scale window, on a fake counter scale
     FakeScale scale;
     scale.answerWith(QByteArray("\x02" "00735\x03")); // 0,735 kg
     TFormSetupBal scaleForm;
@@ -221,7 +221,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
     FormSetupBal = &scaleForm;
 
-    // ---- Back on the billing screen: the register is free -------------------------
+    // Back on the billing screen: the register is free
     const auto form = showBillingScreen();
     EXPECT_EQ(form->OpenCashNumber, 42);
     EXPECT_EQ(form->Label15->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
@@ -266,7 +266,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     QTest::keyClick(form->Edit3, Qt::Key_Return);
     ASSERT_EQ(sale.count(), 5) << seen();
 
-    // ---- The sale's lines -----------------------------------------------------------
+    // The sale's lines
     EXPECT_EQ(watcher.messages().size(), 2) << seen(); // nothing since the opening
     const struct {
         const char* codigo;
@@ -314,7 +314,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 5"));
     EXPECT_EQ(registerControl(), std::make_pair(42, 42)); // selling leaves the register as opened
 
-    // ---- F3: the quick close, paid by card and in cash with change --------------------
+    // F3: the quick close, paid by card and in cash with change
     // Payment form 1 DINHEIRO comes with the new database.
     main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (2, 2, 'S', 'CARTAO DEBITO')"));
     const int messagesBefore = watcher.messages().size();

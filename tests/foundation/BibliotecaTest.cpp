@@ -25,7 +25,7 @@ std::string spaces(int n)
     return std::string(size_t(n), ' ');
 }
 
-// ---- text layout ----
+// Text layout
 
 TEST(Biblioteca, FormatRightAlignedPadsTheMaskedValueToTheWidth)
 {
@@ -195,7 +195,7 @@ TEST(Biblioteca, TwoColumnLineFits36Columns)
     EXPECT_EQ(TwoColumnLine(QStringLiteral("Subtotal"), QStringLiteral("1.234,56")).size(), 36);
 }
 
-// ---- dates and numbers ----
+// Dates and numbers
 
 TEST(Biblioteca, MonthNamesAndDateParts)
 {
@@ -302,7 +302,7 @@ TEST(Biblioteca, ParseNumberReadsTheDecimalComma)
     }
 }
 
-// ---- SQL literals ----
+// SQL literals
 
 TEST(Biblioteca, SqlQuotedDoublesSingleQuotes)
 {
@@ -367,7 +367,7 @@ TEST(Biblioteca, SqlDecimal3HasThreeDecimalsAndAPoint)
         EXPECT_EQ(u8(SqlDecimal3(money(c.value))), c.expected) << c.value;
 }
 
-// ---- other helpers ----
+// Other helpers
 
 TEST(Biblioteca, GridTitlePicksTheNthTitle)
 {

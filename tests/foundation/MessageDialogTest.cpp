@@ -64,7 +64,7 @@ void pressEnterOnFocus(QDialog* d, const char* expectedFocus)
     QTest::keyClick(focus, Qt::Key_Return);
 }
 
-// --- message window ----------------------------------------------------------------
+// Message window
 
 enum class Act { F3OnFirst, F3OnSecond, F3OnMessage, Enter, Space, ClickFirst, ClickSecond, TabThenEnter };
 
@@ -229,7 +229,7 @@ TEST(MessageDialog, HouseLookAndPlace)
     setHouseColours(HouseColours::defaults());
 }
 
-// --- input window ------------------------------------------------------------------
+// Input window
 
 TEST(InputDialog, EnterAtOnceTakesTheDefaultTextUnchanged)
 {

@@ -186,7 +186,7 @@ TEST_F(RegisterFixture, LookUpsByCodeAndIdFindOneRowOrNone)
     EXPECT_THROW(tabela.table(QStringLiteral("TabKitProd")).byCode(QStringLiteral("K1")), fb::Error);
 }
 
-// ---- paged lists ------------------------------------------------------------------
+// Paged lists
 
 class PagedListFixture : public RegisterFixture {
 protected:

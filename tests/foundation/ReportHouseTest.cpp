@@ -237,7 +237,7 @@ TEST(HouseReportLook, HeaderPlacesPageNumberFromTheRightEdge)
     }
 }
 
-// --- With the connection module ------------------------------------------------------
+// With the connection module
 
 class HouseWithDatabase : public ::testing::Test {
 protected:

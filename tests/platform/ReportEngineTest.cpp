@@ -376,7 +376,7 @@ TEST(ReportExport, ADocumentWithoutPagesIsRefused)
     }
 }
 
-// --- Engine rules on small reports ------------------------------------------------------
+// Engine rules on small reports
 
 Table numbers(const std::vector<std::pair<QString, Value>>& rows)
 {

@@ -254,7 +254,7 @@ TEST_F(CashReport, UnregisteredFormPrintsAfterTheRegisteredOnesAndNonPositiveFor
     EXPECT_EQ(f.salesTotal, money("90,00"));
 }
 
-// --- The form ------------------------------------------------------------------
+// The form
 
 class CashReportForm : public CashReport {
 protected:

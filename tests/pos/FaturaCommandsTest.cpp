@@ -37,7 +37,7 @@ QString shown(const QString& text)
     return QStringLiteral("ATENÇÃO\n") + text;
 }
 
-// ---- The command table ---------------------------------------------------------------
+// The command table
 
 TEST(FaturaCommandTable, EachCommandHasItsPlaceKeyRuleAndRefusal)
 {
@@ -192,7 +192,7 @@ TEST(FaturaCommandTable, KeypadKeysTypeTheirCharacters)
     EXPECT_EQ(find("<---").key, int(Qt::Key_Backspace));
 }
 
-// ---- The commands on the screen --------------------------------------------------------------
+// The commands on the screen
 
 PedidoLine saleLine(int linha, const char* quantity, const char* price, const char* listPrice = "0")
 {

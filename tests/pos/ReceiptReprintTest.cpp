@@ -202,7 +202,7 @@ protected:
     QStringList messages;
 };
 
-// ---- The text ----------------------------------------------------------------------
+// The text
 
 TEST_F(ReceiptReprint, PrintsWhatTheSaleStoredAlsoAfterPricesNamesAndOperatorChanged)
 {
@@ -296,7 +296,7 @@ TEST_F(ReceiptReprint, SaleWithoutStockRowsPrintsItsHeaderATotalOfZeroAndItsPaym
     EXPECT_EQ(joined(reprint.mid(reprint.size() - 9)), joined(QStringList{rule('-')} + QStringList(8, QString())));
 }
 
-// ---- The form ------------------------------------------------------------------------
+// The form
 
 TEST_F(ReceiptReprint, ListsTheFiftyNewestAndFindsByDateAndValue)
 {

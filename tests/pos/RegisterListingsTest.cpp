@@ -173,7 +173,7 @@ protected:
 
 const QDateTime kPrinted(QDate(2026, 3, 20), QTime(9, 30, 0));
 
-// --- WithdrawalListing and top-ups -------------------------------------------------------
+// WithdrawalListing and top-ups
 
 class WithdrawalListing : public RegisterListings {
 protected:
@@ -308,7 +308,7 @@ TEST_F(WithdrawalListing, FormFillsTheRangeValidatesItAndPreviews)
     }
 }
 
-// --- Openings ----------------------------------------------------------------------
+// Openings
 
 TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
 {
@@ -367,7 +367,7 @@ TEST_F(RegisterListings, OpeningFormOnATerminalThatNeverOpenedRefusesTheEmptyRan
     EXPECT_FALSE(logon.query(QStringLiteral("LocalPesq")).isOpen());
 }
 
-// --- Sales of one register ---------------------------------------------------------
+// Sales of one register
 
 TEST_F(RegisterListings, SalesOfOneRegisterOfEveryTerminalWithNetAsPrinted)
 {
@@ -458,7 +458,7 @@ TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNot
     }
 }
 
-// --- TakingsListing by period -------------------------------------------------------------
+// TakingsListing by period
 
 class TakingsListing : public RegisterListings {
 protected:
@@ -534,7 +534,7 @@ TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
     EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen());
 }
 
-// --- Closing by payment form -------------------------------------------------------
+// Closing by payment form
 
 class PaymentFormClosing : public RegisterListings {
 protected:

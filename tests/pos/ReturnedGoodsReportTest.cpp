@@ -248,7 +248,7 @@ TEST_F(ReturnedGoods, ReportShowsHeaderLinesTotalsAndHouseColours)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 }
 
-// --- The parameter form ------------------------------------------------------------
+// The parameter form
 
 TEST_F(ReturnedGoods, FormStartsWithTheLastThirtyDays)
 {

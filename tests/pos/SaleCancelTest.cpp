@@ -332,7 +332,7 @@ TEST(SaleCancelTexts, DiscountHistoriesFollowHowEachCloseWroteThem)
     EXPECT_EQ(pos::cancellationLogText({1, 10345, 1, 1, kDate, money("1,00")}), QStringLiteral("CP:10345 CX:1 Term:1"));
 }
 
-// ---- the form ------------------------------------------------------------------
+// The form
 
 class CancelForm : public SaleCancel {
 protected:

@@ -24,7 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-// ---- The size a picture is stored at ----------------------------------------
+// The size a picture is stored at
 
 struct FitCase {
     const char* name;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"ThinSideKeepsAPixel", kLogo, {1, 3000}, {1, 458}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-// ---- The chooser forms --------------------------------------------------------
+// The chooser forms
 
 using FormFactory = std::function<std::unique_ptr<SalePictureChooser>()>;
 
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, GoodPicture,
                              return std::string(info.param.form.name) + std::to_string(info.index);
                          });
 
-// ---- Failures and cancelling leave the old picture ---------------------------
+// Failures and cancelling leave the old picture
 
 class OldPicture : public ChooserTest, public ::testing::WithParamInterface<FormCase> {};
 

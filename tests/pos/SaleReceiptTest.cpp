@@ -273,7 +273,7 @@ TEST_F(SaleReceiptTest, AnUnknownPrinterIsReportedAndEachCopyStillReachesTheView
     EXPECT_EQ(viewed[0], copies[0].lines + QStringList({QStringLiteral("."), QStringLiteral(".")}));
 }
 
-// ---- Copies and the print question --------------------------------------------
+// Copies and the print question
 
 struct CopiesCase {
     const char* name;
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CopiesCase{"DeferredAskedBothAccepted", "1", true, true, {"S", "S"}, 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Layout cases the golden files do not show -------------------------------
+// Layout cases the golden files do not show
 
 ReceiptContext plainContext()
 {
@@ -477,7 +477,7 @@ TEST(AddWrappedLines, BlanksAroundEachCutAreDropped)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("AAAA"), QStringLiteral("BBBB"), QStringLiteral("CCCC")}));
 }
 
-// ---- A real print queue ----------------------------------------------------------
+// A real print queue
 
 class SaleReceiptOnPrinter : public SaleReceiptTest {
 protected:

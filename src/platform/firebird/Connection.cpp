@@ -735,7 +735,7 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
     }
 }
 
-// --- Transaction -------------------------------------------------------------
+// Transaction
 
 Transaction::Transaction(Connection& connection, bool readOnly, Isolation isolation)
     : m_connection(&connection), m_handle(nullptr), m_attachment(connection.d->attachment)
@@ -885,7 +885,7 @@ void Transaction::rollback() noexcept
     }
 }
 
-// --- Errors and statement text ------------------------------------------------
+// Errors and statement text
 
 bool Error::isUpdateConflict() const
 {

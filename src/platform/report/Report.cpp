@@ -4,7 +4,7 @@
 
 namespace report {
 
-// --- Element ---------------------------------------------------------------------
+// Element
 
 Element& Element::name(const QString& name)
 {
@@ -103,7 +103,7 @@ Element& Element::move(QRect rect)
     return *this;
 }
 
-// --- Band ------------------------------------------------------------------------
+// Band
 
 Band& Band::setHeight(int height)
 {
@@ -212,7 +212,7 @@ Element* Band::find(const QString& name)
     return nullptr;
 }
 
-// --- Report ----------------------------------------------------------------------
+// Report
 
 Group& Report::addGroup(const QString& column)
 {
@@ -229,7 +229,7 @@ void Report::setData(Table table)
     m_data = std::move(table);
 }
 
-// --- Rendering -------------------------------------------------------------------
+// Rendering
 
 class Renderer {
 public:

@@ -152,7 +152,7 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-// ---- STX weight ETX ------------------------------------------------------
+// STX weight ETX
 
 ScaleReading readStxEtx(const Profile& profile, const QByteArray& f)
 {
@@ -162,7 +162,7 @@ ScaleReading readStxEtx(const Profile& profile, const QByteArray& f)
     return fromNumber(payload, profile.impliedDecimals, f);
 }
 
-// ---- Toledo status words -------------------------------------------------
+// Toledo status words
 
 // Bytes between STX and CR: three status words and the weight, or with the
 // tare after it; the weight takes 7 places on the indicators that keep a
@@ -227,7 +227,7 @@ ScaleReading readToledo(const Profile&, const QByteArray& f)
     return weightOrNegative(negative ? -value : value, f);
 }
 
-// ---- sign, weight, ETX ---------------------------------------------------
+// Sign, weight, ETX
 
 ScaleReading readSigned(const Profile& profile, const QByteArray& f)
 {
@@ -237,7 +237,7 @@ ScaleReading readSigned(const Profile& profile, const QByteArray& f)
     return fromNumber(text, profile.impliedDecimals, f);
 }
 
-// ---- Toledo BCS ----------------------------------------------------------
+// Toledo BCS
 
 ScaleReading readBcs(const Profile& profile, const QByteArray& f)
 {
@@ -253,7 +253,7 @@ ScaleReading readBcs(const Profile& profile, const QByteArray& f)
     return value && !value->isNegative() ? make(S::Weight, f, *value) : make(S::BadReply, f);
 }
 
-// ---- Lider ---------------------------------------------------------------
+// Lider
 
 ScaleReading readLider(const Profile& profile, const QByteArray& f)
 {
@@ -272,7 +272,7 @@ ScaleReading readLider(const Profile& profile, const QByteArray& f)
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
-// ---- ST,GS ---------------------------------------------------------------
+// ST,GS
 
 bool isStGsHeader(QByteArrayView h)
 {
@@ -319,7 +319,7 @@ ScaleReading readStGs(const Profile&, const QByteArray& f)
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
-// ---- Weightech S,gross,tare,net ------------------------------------------
+// Weightech S,gross,tare,net
 
 std::optional<Span> findWeightech25(const QByteArray& b, qsizetype from)
 {
@@ -339,7 +339,7 @@ ScaleReading readWeightech25(const Profile& profile, const QByteArray& f)
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
-// ---- Weightech "EB,kg,B:..." ---------------------------------------------
+// Weightech "EB,kg,B:..."
 
 std::optional<Span> findWeightechEth(const QByteArray& b, qsizetype from)
 {
@@ -367,7 +367,7 @@ ScaleReading readWeightechEth(const Profile&, const QByteArray& f)
     return value ? weightOrNegative(*value, f) : make(S::BadReply, f);
 }
 
-// ---- Urano printer line --------------------------------------------------
+// Urano printer line
 
 std::optional<Span> findTextUpTo(const QByteArray& b, qsizetype from, QByteArrayView label, QByteArrayView end,
                                  qsizetype before)
@@ -411,7 +411,7 @@ ScaleReading readUranoPop(const Profile& profile, const QByteArray& f)
     return fromNumber(value, profile.impliedDecimals, f);
 }
 
-// ---- LucasTec ticket -----------------------------------------------------
+// LucasTec ticket
 
 // The number written just before `tag` ("1.25 kg B"), if the tag is there.
 std::optional<Currency> taggedNumber(const QByteArray& text, QByteArrayView tag, bool* found)
@@ -441,7 +441,7 @@ ScaleReading readLucas(const Profile&, const QByteArray& f)
     return weightOrNegative(value, f);
 }
 
-// ---- Magna ---------------------------------------------------------------
+// Magna
 
 ScaleReading readMagna(const Profile& profile, const QByteArray& f)
 {
@@ -457,7 +457,7 @@ ScaleReading readMagna(const Profile& profile, const QByteArray& f)
     return v ? weightOrNegative(*v, f) : make(S::BadReply, f);
 }
 
-// ---- Saturno -------------------------------------------------------------
+// Saturno
 
 // Saturno sends seven-bit characters; read as eight bits, digits come with the high bit set.
 char low7(char c)
@@ -486,7 +486,7 @@ ScaleReading readSaturno(const Profile& profile, const QByteArray& f)
     return fromNumber(text, profile.impliedDecimals, f);
 }
 
-// ---- reversed digits -----------------------------------------------------
+// Reversed digits
 
 ScaleReading readReversed(const Profile& profile, const QByteArray& f)
 {
@@ -495,7 +495,7 @@ ScaleReading readReversed(const Profile& profile, const QByteArray& f)
     return fromNumber(text, profile.impliedDecimals, f);
 }
 
-// ---- ten-byte answers ----------------------------------------------------
+// Ten-byte answers
 
 ScaleReading readMicheletti(const Profile& profile, const QByteArray& f)
 {
@@ -511,7 +511,7 @@ ScaleReading readAlfa(const Profile& profile, const QByteArray& f)
     return make(S::BadReply, f);
 }
 
-// ---- Precision -----------------------------------------------------------
+// Precision
 
 bool isPrecisionStatus(char c)
 {
@@ -548,7 +548,7 @@ ScaleReading readPrecision(const Profile& profile, const QByteArray& f)
     return value ? make(S::Weight, f, *value) : make(S::BadReply, f);
 }
 
-// ---- Digitron UL, Marel, Capital ----------------------------------------
+// Digitron UL, Marel, Capital
 
 ScaleReading readDigitronUl(const Profile& profile, const QByteArray& f)
 {
@@ -566,7 +566,7 @@ ScaleReading readCapital(const Profile& profile, const QByteArray& f)
     return fromNumber(f.mid(1, f.size() - 3), profile.impliedDecimals, f);
 }
 
-// ---- the table -----------------------------------------------------------
+// The table
 
 using Finder = std::optional<Span> (*)(const QByteArray&, qsizetype);
 using Reader = ScaleReading (*)(const Profile&, const QByteArray&);
