@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     const int signalFd = blockTerminationSignals();
     QApplication app(argc, argv);
     SetUpApplication(app);
-    AppPaths::setBaseFolder(AppPaths::resolveBaseFolder(app.arguments()));
+    apppaths::setBaseFolder(apppaths::resolveBaseFolder(app.arguments()));
 
     // One copy per computer.
     QLockFile instance(QDir::temp().filePath(QStringLiteral("InstanciaIniciadavendiro26.lock")));
@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     TLogon logon;
     Logon = &logon;
     // Without both databases nothing else may run, not even the sign-in.
-    if (!ConnectAtStart(logon, AppPaths::baseFolder(), readInstallationSettings(AppPaths::settingsFolder())))
+    if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
         return 1;
     quitOnTerminationSignals(app, signalFd);
 

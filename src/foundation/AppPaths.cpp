@@ -11,7 +11,7 @@ QString g_base;
 QString g_program;
 }
 
-namespace AppPaths {
+namespace apppaths {
 
 QString resolveBaseFolder(const QStringList& arguments)
 {
@@ -85,4 +85,4 @@ QString localDatabasePath()
     return settingsPath(settingsFolder(), QStringLiteral("VendiroLocal26.FDB"));
 }
 
-} // namespace AppPaths
+} // namespace apppaths

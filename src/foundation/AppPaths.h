@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The base folder of an installation and the folders and files under it.
-namespace AppPaths {
+namespace apppaths {
 
 // --base DIR on the command line, else VENDIRO_BASE, else ~/Mirtuso.
 QString resolveBaseFolder(const QStringList& arguments);
@@ -32,4 +32,4 @@ QString terminalFileToWrite();
 QString mainDatabasePath();  // <base>/vdados/VENDIRODB26.FDB
 QString localDatabasePath(); // <base>/vdados/VendiroLocal26.FDB
 
-} // namespace AppPaths
+} // namespace apppaths

@@ -34,11 +34,11 @@ QStringList defaultLines(const QString& destination)
 
 } // namespace
 
-namespace CupomIni {
+namespace cupomini {
 
 QString path()
 {
-    return AppPaths::settingsFile(kCupomFile);
+    return apppaths::settingsFile(kCupomFile);
 }
 
 bool exists()
@@ -51,7 +51,7 @@ QString line(int line, const QString& fallback)
     return ReadSettingLine(path(), line, fallback);
 }
 
-} // namespace CupomIni
+} // namespace cupomini
 
 CfgCupomValues CfgCupom;
 
@@ -63,26 +63,26 @@ CfgCupomValues CfgCupomValues::fromLines(const QStringList& cupomLines)
         if (!text.isEmpty())
             into = text;
     };
-    take(CupomIni::Flag0, v.flag0);
-    take(CupomIni::Flag1, v.flag1);
-    take(CupomIni::PrinterType, v.printerType);
-    take(CupomIni::CheckStock, v.checkStock);
-    take(CupomIni::Value5, v.value5);
-    take(CupomIni::Value6, v.value6);
-    take(CupomIni::CustomerData, v.customerData);
-    take(CupomIni::PrintMode, v.printMode);
+    take(cupomini::Flag0, v.flag0);
+    take(cupomini::Flag1, v.flag1);
+    take(cupomini::PrinterType, v.printerType);
+    take(cupomini::CheckStock, v.checkStock);
+    take(cupomini::Value5, v.value5);
+    take(cupomini::Value6, v.value6);
+    take(cupomini::CustomerData, v.customerData);
+    take(cupomini::PrintMode, v.printMode);
     v.printMode = oneOrTwo(v.printMode);
     return v;
 }
 
 void LoadCfgCupom()
 {
-    CfgCupom = CfgCupomValues::fromLines(readSettingLines(CupomIni::path()));
+    CfgCupom = CfgCupomValues::fromLines(readSettingLines(cupomini::path()));
 }
 
 QStringList CupomSetup::destinationChoices(const QStringList& installedPrinters)
 {
-    return installedPrinters + QStringList{CupomIni::PortOutput, CupomIni::NoOutput, CupomIni::Viewer};
+    return installedPrinters + QStringList{cupomini::PortOutput, cupomini::NoOutput, cupomini::Viewer};
 }
 
 const QStringList& CupomSetup::tecprimaPorts()
@@ -108,7 +108,7 @@ const QStringList& CupomSetup::fontSizes()
 
 CupomSetup CupomSetup::load(const QStringList& destinationChoices)
 {
-    const QString folder = AppPaths::settingsFolder();
+    const QString folder = apppaths::settingsFolder();
     CupomSetup s;
 
     const QString port = ReadSettingLine(settingsPath(folder, kTecprimaFile), 0);
@@ -121,36 +121,36 @@ CupomSetup CupomSetup::load(const QStringList& destinationChoices)
     if (whole)
         s.ar5461 = number;
 
-    s.lines = defaultLines(destinationChoices.value(0, CupomIni::PortOutput));
-    const QStringList file = readSettingLines(CupomIni::path());
-    for (int i = 0; i < CupomIni::LineCount; ++i) {
+    s.lines = defaultLines(destinationChoices.value(0, cupomini::PortOutput));
+    const QStringList file = readSettingLines(cupomini::path());
+    for (int i = 0; i < cupomini::LineCount; ++i) {
         const QString text = file.value(i).trimmed();
         if (!text.isEmpty())
             s.lines[i] = text;
     }
 
     QStringList& l = s.lines;
-    const QString type = l[CupomIni::PrinterType];
+    const QString type = l[cupomini::PrinterType];
     if (type == QLatin1String("O") || type == QLatin1String("D") || type == QLatin1String("B"))
-        l[CupomIni::PrinterType] = QStringLiteral("T");
-    l[CupomIni::SetUpDone] = QStringLiteral("V");
-    l[CupomIni::CheckStock] = yesNo(l[CupomIni::CheckStock]);
-    l[CupomIni::CustomerData] = yesNo(l[CupomIni::CustomerData]);
-    l[CupomIni::PrintMode] = oneOrTwo(l[CupomIni::PrintMode]);
-    l[CupomIni::Edit6] = QStringLiteral("EDIT6");
-    l[CupomIni::Compact] = l[CupomIni::Compact] == QLatin1String("Sim") ? QStringLiteral("Sim") : QStringLiteral("Nao");
-    l[CupomIni::SkipLine] = yesNo(l[CupomIni::SkipLine]);
+        l[cupomini::PrinterType] = QStringLiteral("T");
+    l[cupomini::SetUpDone] = QStringLiteral("V");
+    l[cupomini::CheckStock] = yesNo(l[cupomini::CheckStock]);
+    l[cupomini::CustomerData] = yesNo(l[cupomini::CustomerData]);
+    l[cupomini::PrintMode] = oneOrTwo(l[cupomini::PrintMode]);
+    l[cupomini::Edit6] = QStringLiteral("EDIT6");
+    l[cupomini::Compact] = l[cupomini::Compact] == QLatin1String("Sim") ? QStringLiteral("Sim") : QStringLiteral("Nao");
+    l[cupomini::SkipLine] = yesNo(l[cupomini::SkipLine]);
     bool isNumber = false;
-    const int advance = l[CupomIni::PaperAdvance].toInt(&isNumber);
-    l[CupomIni::PaperAdvance] = isNumber && advance >= 0 && advance <= 7 ? QString::number(advance) : QStringLiteral("0");
-    l[CupomIni::Copies] = oneOrTwo(l[CupomIni::Copies]);
-    l[CupomIni::RemoveLogo] = yesNo(l[CupomIni::RemoveLogo]);
+    const int advance = l[cupomini::PaperAdvance].toInt(&isNumber);
+    l[cupomini::PaperAdvance] = isNumber && advance >= 0 && advance <= 7 ? QString::number(advance) : QStringLiteral("0");
+    l[cupomini::Copies] = oneOrTwo(l[cupomini::Copies]);
+    l[cupomini::RemoveLogo] = yesNo(l[cupomini::RemoveLogo]);
     return s;
 }
 
 QString CupomSetup::save() const
 {
-    const QString folder = AppPaths::settingsFolder();
+    const QString folder = apppaths::settingsFolder();
     const QList<QPair<QString, QStringList>> files = {
         {kImpredeFile, {networkAddress}},
         {kTecprimaFile, {tecprimaPort, QStringLiteral("G")}},

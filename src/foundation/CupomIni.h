@@ -6,7 +6,7 @@
 // Cupom.INI in the settings folder: where this terminal's vouchers, receipts
 // and 40-column reports go, and how they look. One value per line, addressed
 // by number; the receipt set-up (TFormSetCup) is its only writer.
-namespace CupomIni {
+namespace cupomini {
 
 inline constexpr int LineCount = 19;
 
@@ -42,7 +42,7 @@ bool exists();
 // Line `line` trimmed; `fallback` when the file, the line or its text is missing.
 QString line(int line, const QString& fallback);
 
-} // namespace CupomIni
+} // namespace cupomini
 
 // The lines of Cupom.INI that forms printing a sale or a voucher keep in
 // memory. Only the customer-data flag is read from here by the sale receipts.

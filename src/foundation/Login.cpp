@@ -282,7 +282,7 @@ std::optional<TLogon::OpenFailure> TLogon::openDatabases(const QString& mainDb, 
     }
     // Every computer keeps its own cash-register database; a new terminal
     // makes it once the store's database has answered.
-    creating = !somethingAt(AppPaths::localDatabasePath());
+    creating = !somethingAt(apppaths::localDatabasePath());
     try {
         if (creating)
             createDatabaseFile(ConLocal, false);
@@ -305,11 +305,11 @@ QString TLogon::cannotOpenMessage(const OpenFailure& failure, bool networked) co
         text = QStringLiteral("Não foi possível abrir o banco de dados %1 no servidor %2.").arg(path, host);
     else if (somethingAt(path))
         text = QStringLiteral("Não foi possível abrir o banco de dados %1. O arquivo não foi alterado.").arg(path);
-    else if (path == AppPaths::mainDatabasePath() && networked)
+    else if (path == apppaths::mainDatabasePath() && networked)
         text = QStringLiteral("O banco de dados %1 não foi encontrado neste computador.\nUm computador da rede não "
                               "cria o banco de dados da loja: verifique o servidor e a configuração de rede.")
                    .arg(path);
-    else if (path == AppPaths::mainDatabasePath())
+    else if (path == apppaths::mainDatabasePath())
         text = QStringLiteral("O banco de dados %1 não foi encontrado.\nEsta pasta já tem o banco de dados local "
                               "deste computador, por isso um banco novo não foi criado: restaure o arquivo.")
                    .arg(path);
@@ -320,21 +320,21 @@ QString TLogon::cannotOpenMessage(const OpenFailure& failure, bool networked) co
 
 TLogon::StartResult TLogon::DataModuleCreate()
 {
-    return DataModuleCreate(readInstallationSettings(AppPaths::settingsFolder()));
+    return DataModuleCreate(readInstallationSettings(apppaths::settingsFolder()));
 }
 
 TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
 {
-    const QString folder = AppPaths::settingsFolder();
+    const QString folder = apppaths::settingsFolder();
     QDir().mkpath(folder);
     if (!inst.networked && qEnvironmentVariableIsEmpty("FIREBIRD")) {
         QString error;
-        if (!fb::prepareEmbeddedEngine(QDir(AppPaths::baseFolder()).filePath(QStringLiteral("firebird")), &error))
+        if (!fb::prepareEmbeddedEngine(QDir(apppaths::baseFolder()).filePath(QStringLiteral("firebird")), &error))
             report(error);
     }
 
-    const QString mainPath = AppPaths::mainDatabasePath();
-    const QString localPath = AppPaths::localDatabasePath();
+    const QString mainPath = apppaths::mainDatabasePath();
+    const QString localPath = apppaths::localDatabasePath();
     choice = chooseDatabases(inst.networked, folder, mainPath, localPath);
     ServerAddress = choice.serverAddress;
     m_settings = fb::ConnectionSettings{};
@@ -384,8 +384,8 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
 
 bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const InstallationSettings& installation)
 {
-    AppPaths::setBaseFolder(baseFolder);
-    const QString settingsFolder = AppPaths::settingsFolder();
+    apppaths::setBaseFolder(baseFolder);
+    const QString settingsFolder = apppaths::settingsFolder();
     const QString installationFile = settingsPath(settingsFolder, QStringLiteral("Instalacao.ini"));
     // The file may hold the database password: nobody but its owner reads it.
     if (QFileInfo::exists(installationFile))

@@ -12,7 +12,7 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, Passwords::normalise(password).toUtf8(), salt,
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passwords::normalise(password).toUtf8(), salt,
                                               iterations, kKeyLength);
 }
 
@@ -29,7 +29,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-namespace Passwords {
+namespace passwords {
 
 QString normalise(const QString& text)
 {
@@ -60,7 +60,7 @@ bool verify(const QString& password, const QString& stored)
     return sameBytes(derive(password, salt, iterations), expected);
 }
 
-} // namespace Passwords
+} // namespace passwords
 
 std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& name, const QString& password,
                                            MatchRule rule)
@@ -68,14 +68,14 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
     const fb::Rows rows =
         db.query(QStringLiteral("SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
                                 "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID"),
-                 {{QStringLiteral("NOME"), Passwords::normalise(name)}});
+                 {{QStringLiteral("NOME"), passwords::normalise(name)}});
     std::optional<UserRecord> found;
     bool foundPlain = false;
     for (const fb::Row& r : rows) {
         const QString stored = r[QStringLiteral("SENHAHASH")].toString();
         const bool plain = stored.isEmpty();
-        const bool match = plain ? Passwords::normalise(r[QStringLiteral("SENHA")].toString()) == Passwords::normalise(password)
-                                 : Passwords::verify(password, stored);
+        const bool match = plain ? passwords::normalise(r[QStringLiteral("SENHA")].toString()) == passwords::normalise(password)
+                                 : passwords::verify(password, stored);
         if (!match)
             continue;
         found = UserRecord{r[QStringLiteral("ID")].toLongLong(), r[QStringLiteral("NOME")].toString(),
@@ -92,5 +92,5 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
 {
     db.execute(QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :H, SENHA = NULL WHERE ID = :ID"),
-               {{QStringLiteral("H"), Passwords::hash(password)}, {QStringLiteral("ID"), userId}});
+               {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
 }

@@ -9,13 +9,13 @@
 // User passwords are kept as salted PBKDF2-SHA256 hashes. Names and passwords
 // compare without regard to case or surrounding blanks, so both are
 // upper-cased and trimmed before use.
-namespace Passwords {
+namespace passwords {
 
 QString normalise(const QString& text);
 QString hash(const QString& password);
 bool verify(const QString& password, const QString& stored);
 
-} // namespace Passwords
+} // namespace passwords
 
 struct UserRecord {
     qint64 id = 0;

@@ -17,7 +17,7 @@ using UnknownPrinter = TextPrintRule::UnknownPrinter;
 TextPrintRule tillExpenseRule()
 {
     TextPrintRule r;
-    r.defaultDestination = CupomIni::Viewer;
+    r.defaultDestination = cupomini::Viewer;
     r.unknownPrinterMessage = QStringLiteral("Impressora %1 nao localizada.");
     return r;
 }
@@ -25,7 +25,7 @@ TextPrintRule tillExpenseRule()
 TextPrintRule cashMovementRule()
 {
     TextPrintRule r;
-    r.defaultDestination = CupomIni::Viewer;
+    r.defaultDestination = cupomini::Viewer;
     r.accentedNoOutput = true;
     r.printerFontDefault = 8;
     r.advance = Advance::None;
@@ -48,7 +48,7 @@ TextPrintRule withdrawalRule()
 TextPrintRule quickCloseRule()
 {
     TextPrintRule r;
-    r.defaultDestination = CupomIni::NoOutput;
+    r.defaultDestination = cupomini::NoOutput;
     r.portPath = false;
     r.controlByteOnPrinter = false;
     r.advance = Advance::Full;
@@ -59,7 +59,7 @@ TextPrintRule quickCloseRule()
 TextPrintRule creditCloseRule()
 {
     TextPrintRule r;
-    r.defaultDestination = CupomIni::NoOutput;
+    r.defaultDestination = cupomini::NoOutput;
     r.portPath = false;
     r.controlByteOnPrinter = false;
     r.advance = Advance::None;
@@ -115,14 +115,14 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
 {
     const TextPrintRule& rule = textPrintRule(printout);
     // Read once, so one printout never mixes two versions of the file.
-    const QStringList cfg = readSettingLines(CupomIni::path());
+    const QStringList cfg = readSettingLines(cupomini::path());
     const auto setting = [&cfg](int line, const QString& fallback) {
         const QString text = cfg.value(line).trimmed();
         return text.isEmpty() ? fallback : text;
     };
 
-    const QString destination = setting(CupomIni::Destination, rule.defaultDestination);
-    int advance = wholeNumber(setting(CupomIni::PaperAdvance, QStringLiteral("5")), 5);
+    const QString destination = setting(cupomini::Destination, rule.defaultDestination);
+    int advance = wholeNumber(setting(cupomini::PaperAdvance, QStringLiteral("5")), 5);
     if (rule.advance == Advance::AboveFive) {
         for (; advance > 5; --advance)
             lines << QStringLiteral(".");
@@ -132,18 +132,18 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     }
 
     const Qt::CaseSensitivity cs = rule.exactDestination ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (request.forceViewer || destination.compare(CupomIni::Viewer, cs) == 0) {
+    if (request.forceViewer || destination.compare(cupomini::Viewer, cs) == 0) {
         ShowTextInViewer(lines, request.parent);
         return;
     }
-    if (destination.compare(CupomIni::NoOutput, cs) == 0 ||
+    if (destination.compare(cupomini::NoOutput, cs) == 0 ||
         (rule.accentedNoOutput && destination.compare(QStringLiteral("Não Imprimir"), cs) == 0))
         return;
 
-    const std::optional<QChar> control = controlByteForMode(setting(CupomIni::PrintMode, QStringLiteral("1")));
+    const std::optional<QChar> control = controlByteForMode(setting(cupomini::PrintMode, QStringLiteral("1")));
 
-    if (rule.portPath && destination.compare(CupomIni::PortOutput, cs) == 0) {
-        const QString port = setting(CupomIni::Port, QStringLiteral("LPT1"));
+    if (rule.portPath && destination.compare(cupomini::PortOutput, cs) == 0) {
+        const QString port = setting(cupomini::Port, QStringLiteral("LPT1"));
         DevicePort device(port);
         if (rule.controlByteOnPort && control)
             device.writeLine(QString(*control));
@@ -167,14 +167,14 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     if (const std::optional<QString> reason = printerNotReadyReason(*printer))
         throw PrintError(rule.notReadyMessage.isEmpty() ? *reason : rule.notReadyMessage);
 
-    int fontSize = wholeNumber(setting(CupomIni::FontSize, QString()), rule.printerFontDefault);
+    int fontSize = wholeNumber(setting(cupomini::FontSize, QString()), rule.printerFontDefault);
     if (fontSize < 1) // a size of 0 would print nothing legible
         fontSize = rule.printerFontDefault;
     QStringList document;
     if (rule.controlByteOnPrinter && control)
         document << QString(*control);
     document += lines;
-    const int copies = rule.copiesFromLine16 && setting(CupomIni::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
+    const int copies = rule.copiesFromLine16 && setting(cupomini::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
     PrintTextOnPrinter(*printer, document, monospacePrintFont(fontSize), copies);
 }
 

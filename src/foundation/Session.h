@@ -15,7 +15,7 @@ extern QString CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCn
 extern QString PickedCode;
 
 // Permission bits of a user's mask.
-namespace Perm {
+namespace perm {
 inline constexpr int AbrirFecharCaixa = 1;
 inline constexpr int ImprimirCaixa = 2;
 inline constexpr int Retaguarda = 4;
@@ -30,7 +30,7 @@ inline constexpr int SairVendasSemSenha = 1024;
 inline constexpr int FecharTelaVenda = 2048;
 inline constexpr int SomenteVenda = 4096;
 inline constexpr int SomenteBalcao = 8192;
-} // namespace Perm
+} // namespace perm
 
 // "S" when `bit` (one of the fourteen permission bits) is set in `mask`, else "N".
 QString HasPermission(int mask, int bit);

@@ -82,7 +82,7 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 
     // The central picture is a nicety: any problem leaves the area empty.
-    const QString logo = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    const QString logo = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
     if (!logo.isEmpty() && QFileInfo::exists(logo)) {
         QPixmap pix(logo);
         if (!pix.isNull())

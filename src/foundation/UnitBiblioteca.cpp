@@ -132,7 +132,7 @@ QString formatSection(const std::vector<MaskToken>& tokens, Currency value, bool
         out += digits[idx];
         const qsizetype after = len - 1 - idx;
         if (grouping && after > 0 && after % 3 == 0)
-            out += ProgramFormat::ThousandSeparator;
+            out += programformat::ThousandSeparator;
     };
     int placeholder = 0;
     for (size_t i = 0; i < point; ++i) {
@@ -155,7 +155,7 @@ QString formatSection(const std::vector<MaskToken>& tokens, Currency value, bool
 
     if (point < tokens.size()) {
         if (!frac.isEmpty())
-            out += ProgramFormat::DecimalSeparator;
+            out += programformat::DecimalSeparator;
         int place = 0;
         for (size_t i = point + 1; i < tokens.size(); ++i) {
             const MaskToken& t = tokens[i];
@@ -268,7 +268,7 @@ QString TwoColumnLine(const QString& left, const QString& right)
 QString NumberToWords(const QString& number)
 {
     const QString t = trimText(number);
-    const qsizetype comma = t.indexOf(ProgramFormat::DecimalSeparator);
+    const qsizetype comma = t.indexOf(programformat::DecimalSeparator);
     QString whole = comma < 0 ? t : t.left(comma);
     const QString decimals = comma < 0 ? QString() : t.mid(comma + 1);
     if ((whole.isEmpty() && decimals.isEmpty()) || !allDigits(whole) || !allDigits(decimals))
@@ -315,7 +315,7 @@ int DatePart(int which, const QDate& date)
 
 std::optional<QDate> parseDate(const QString& text, const QDate& today)
 {
-    const QStringList parts = trimText(text).split(ProgramFormat::DateSeparator);
+    const QStringList parts = trimText(text).split(programformat::DateSeparator);
     if (parts.size() != 3)
         return std::nullopt;
     int values[3];
@@ -356,7 +356,7 @@ std::optional<Currency> parseNumber(const QString& text)
         negative = t.startsWith(u'-');
         t.remove(0, 1);
     }
-    const qsizetype comma = t.indexOf(ProgramFormat::DecimalSeparator);
+    const qsizetype comma = t.indexOf(programformat::DecimalSeparator);
     QString whole = comma < 0 ? t : t.left(comma);
     const QString frac = comma < 0 ? QString() : t.mid(comma + 1);
     if ((whole.isEmpty() && frac.isEmpty()) || !allDigits(whole) || !allDigits(frac))

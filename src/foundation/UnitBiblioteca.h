@@ -20,11 +20,11 @@ class QWidget;
 
 // The program's number and date settings (pt-BR), fixed so that output never
 // depends on the machine's regional settings.
-namespace ProgramFormat {
+namespace programformat {
 inline constexpr char16_t DecimalSeparator = u',';
 inline constexpr char16_t ThousandSeparator = u'.';
 inline constexpr char16_t DateSeparator = u'/';
-} // namespace ProgramFormat
+} // namespace programformat
 
 // A text that does not convert to the number or date asked for.
 class ConversionError : public std::exception {

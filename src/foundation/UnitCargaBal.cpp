@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace ScaleItemFile {
+namespace scaleitemfile {
 
 namespace {
 
@@ -97,7 +97,7 @@ Result collect(fb::Connection& db, std::optional<int> group, const std::function
     return result;
 }
 
-} // namespace ScaleItemFile
+} // namespace scaleitemfile
 
 TFormCargaBal::TFormCargaBal(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
 {
@@ -151,7 +151,7 @@ TFormCargaBal::TFormCargaBal(fb::Connection& db, QWidget* parent) : QDialog(pare
 
 QString TFormCargaBal::filePath()
 {
-    return QDir(AppPaths::baseFolder()).filePath(QStringLiteral("TXTITEM.TXT"));
+    return QDir(apppaths::baseFolder()).filePath(QStringLiteral("TXTITEM.TXT"));
 }
 
 void TFormCargaBal::loadGroups()
@@ -177,10 +177,10 @@ void TFormCargaBal::exportar()
     const std::optional<int> group = code.isValid() ? std::optional(code.toInt()) : std::nullopt;
     m_progress->setValue(0);
 
-    ScaleItemFile::Result result;
+    scaleitemfile::Result result;
     try {
         int shown = 0;
-        result = ScaleItemFile::collect(m_db, group, [&](int percent) {
+        result = scaleitemfile::collect(m_db, group, [&](int percent) {
             if (percent == shown)
                 return;
             shown = percent;

@@ -17,7 +17,7 @@ class QProgressBar;
 
 // The item file TXTITEM.TXT that the label scales' software (MGV5) imports:
 // one fixed-width line of 271 characters per product.
-namespace ScaleItemFile {
+namespace scaleitemfile {
 
 inline constexpr int kLineLength = 271;
 
@@ -44,7 +44,7 @@ struct Result {
 // `progress` is told the share done (0 to 100) after each product.
 Result collect(fb::Connection& db, std::optional<int> group, const std::function<void(int)>& progress = {});
 
-} // namespace ScaleItemFile
+} // namespace scaleitemfile
 
 // "EXPORTAR ARQ PARA BALANCA MGV5": writes TXTITEM.TXT to the base folder for
 // all products or for one product group, and says how many were left out.

@@ -25,17 +25,17 @@
 namespace {
 
 const QList<QPair<int, QString>> kBoxes = {
-    {Perm::AbrirFecharCaixa, QStringLiteral("Fechar/Abrir Caixa")},
-    {Perm::ImprimirCaixa, QStringLiteral("Imprimir Caixa")},
-    {Perm::CadastroProdutos, QStringLiteral("Acessar Cadastro de Produtos")},
-    {Perm::ContasReceber, QStringLiteral("Acessar Contas a Receber")},
-    {Perm::ContasPagar, QStringLiteral("Acessar Contas a Pagar")},
-    {Perm::MovimentarEstoque, QStringLiteral("Movimentar Estoque (entrada/Saida)")},
-    {Perm::SangriaReforco, QStringLiteral("Sangria e Reforço Caixa)")},
-    {Perm::BloquearValorVenda, QStringLiteral("Bloquear valor tela de venda")},
-    {Perm::CancelarItem, QStringLiteral("Cancelar Item em Vendas")},
-    {Perm::SairVendasSemSenha, QStringLiteral("Não Exigir senha para sair de vendas")},
-    {Perm::FecharTelaVenda, QStringLiteral("Fechar a tela de venda")},
+    {perm::AbrirFecharCaixa, QStringLiteral("Fechar/Abrir Caixa")},
+    {perm::ImprimirCaixa, QStringLiteral("Imprimir Caixa")},
+    {perm::CadastroProdutos, QStringLiteral("Acessar Cadastro de Produtos")},
+    {perm::ContasReceber, QStringLiteral("Acessar Contas a Receber")},
+    {perm::ContasPagar, QStringLiteral("Acessar Contas a Pagar")},
+    {perm::MovimentarEstoque, QStringLiteral("Movimentar Estoque (entrada/Saida)")},
+    {perm::SangriaReforco, QStringLiteral("Sangria e Reforço Caixa)")},
+    {perm::BloquearValorVenda, QStringLiteral("Bloquear valor tela de venda")},
+    {perm::CancelarItem, QStringLiteral("Cancelar Item em Vendas")},
+    {perm::SairVendasSemSenha, QStringLiteral("Não Exigir senha para sair de vendas")},
+    {perm::FecharTelaVenda, QStringLiteral("Fechar a tela de venda")},
 };
 
 const QStringList kHelp = {
@@ -221,11 +221,11 @@ void TFormManSen::loadMask(int mask)
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
         it.value()->setChecked(hasPermission(mask, it.key()));
     // In this order, so that the last profile bit set stays chosen.
-    if (hasPermission(mask, Perm::Retaguarda))
+    if (hasPermission(mask, perm::Retaguarda))
         m_retaguarda->setChecked(true);
-    if (hasPermission(mask, Perm::SomenteVenda))
+    if (hasPermission(mask, perm::SomenteVenda))
         m_venda->setChecked(true);
-    if (hasPermission(mask, Perm::SomenteBalcao))
+    if (hasPermission(mask, perm::SomenteBalcao))
         m_balcao->setChecked(true);
 }
 
@@ -236,11 +236,11 @@ int TFormManSen::currentMask() const
         if (it.value()->isChecked())
             mask |= it.key();
     if (m_retaguarda->isChecked())
-        mask |= Perm::Retaguarda;
+        mask |= perm::Retaguarda;
     else if (m_venda->isChecked())
-        mask |= Perm::SomenteVenda;
+        mask |= perm::SomenteVenda;
     else if (m_balcao->isChecked())
-        mask |= Perm::SomenteBalcao;
+        mask |= perm::SomenteBalcao;
     return mask;
 }
 
@@ -301,7 +301,7 @@ void TFormManSen::confirmar()
                            {QStringLiteral("NOME"), name},
                            {QStringLiteral("MASTER"), master},
                            {QStringLiteral("CODVEND"), mask},
-                           {QStringLiteral("HASH"), Passwords::hash(password)}});
+                           {QStringLiteral("HASH"), passwords::hash(password)}});
             } else {
                 t.execute(QStringLiteral("UPDATE MIRTUSO SET NOME = :NOME, MASTER = :MASTER, CODVEND = :CODVEND "
                                          "WHERE ID = :ID"),
@@ -312,7 +312,7 @@ void TFormManSen::confirmar()
                 // An empty password field keeps the current password.
                 if (!password.isEmpty())
                     t.execute(QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :HASH, SENHA = NULL WHERE ID = :ID"),
-                              {{QStringLiteral("HASH"), Passwords::hash(password)}, {QStringLiteral("ID"), m_currentId}});
+                              {{QStringLiteral("HASH"), passwords::hash(password)}, {QStringLiteral("ID"), m_currentId}});
             }
         });
     } catch (const fb::Error& e) {

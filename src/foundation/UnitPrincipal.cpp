@@ -197,7 +197,7 @@ void TFormPrincipal::refreshCommands()
     for (const auto& [object, entry] : m_commands) {
         const bool isAction = entry.window.startsWith(u'@');
         const QString needed = isAction ? windowNeededBy(entry.window) : entry.window;
-        const bool available = needed.isEmpty() || WindowRegistry::has(needed);
+        const bool available = needed.isEmpty() || windowregistry::has(needed);
         if (auto* action = qobject_cast<QAction*>(object))
             action->setEnabled(available);
         else if (auto* button = qobject_cast<QAbstractButton*>(object))
@@ -246,7 +246,7 @@ bool TFormPrincipal::CLear()
 
     // A missing or garbled terminal number falls back to terminal 01.
     TerminalNumberText = QStringLiteral("01");
-    const QString written = ReadSettingLine(AppPaths::terminalFileToRead(), 0);
+    const QString written = ReadSettingLine(apppaths::terminalFileToRead(), 0);
     bool numeric = false;
     const int number = written.toInt(&numeric);
     if (numeric && number >= 0)
@@ -255,11 +255,11 @@ bool TFormPrincipal::CLear()
 
     QApplication::setApplicationDisplayName(QStringLiteral("Vendiro 26"));
 
-    const QString logo = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    const QString logo = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
     if (!logo.isEmpty() && QFileInfo::exists(logo))
         showCentralPicture(logo);
 
-    const QString porta = AppPaths::settingsFile(QStringLiteral("PORTA.INI"));
+    const QString porta = apppaths::settingsFile(QStringLiteral("PORTA.INI"));
     if (!QFileInfo::exists(porta))
         writeSettingsFile(porta, kPortaDefaults);
 
@@ -297,7 +297,7 @@ void TFormPrincipal::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this, window] {
-            if (!WindowRegistry::open(window, this))
+            if (!windowregistry::open(window, this))
                 ShowMessageDialog(QStringLiteral("A tela deste usuário ainda não está disponível nesta versão."),
                                   QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
             if (endProgram)
@@ -321,11 +321,11 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
     } else if (w == QLatin1String("@faturarOrdem")) {
         faturarOrdem();
     } else if (w == QLatin1String("@relFidelidade")) {
-        WindowRegistry::open(QStringLiteral("TFormRelFidalidade"), this);
+        windowregistry::open(QStringLiteral("TFormRelFidalidade"), this);
     } else if (w == QLatin1String("@vendasExcluidas")) {
-        WindowRegistry::open(QStringLiteral("TFormExcluidos"), this);
+        windowregistry::open(QStringLiteral("TFormExcluidos"), this);
     } else if (w == QLatin1String("@aparencia")) {
-        WindowRegistry::open(QStringLiteral("TFormConfCor"), this);
+        windowregistry::open(QStringLiteral("TFormConfCor"), this);
         // An accent code outside 0 to 4 leaves the ribbon as it was.
         if (TFormConfCor::menuAccentIndex(ThemeMenuAccent) >= 0)
             applyAccent();
@@ -341,7 +341,7 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
                                          "para fazer o Backup e restauração\r\nda base de dados"),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
     } else {
-        WindowRegistry::open(w, this);
+        windowregistry::open(w, this);
     }
 }
 
@@ -355,7 +355,7 @@ void TFormPrincipal::faturarOrdem()
                                      " que o programa traz o orçamento para tela de venda\r\n"
                                      " e processa o seu faturamento"),
                       QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-    WindowRegistry::open(QStringLiteral("TFormFatura"), this);
+    windowregistry::open(QStringLiteral("TFormFatura"), this);
 }
 
 void TFormPrincipal::changeTerminalNumber()
@@ -365,7 +365,7 @@ void TFormPrincipal::changeTerminalNumber()
         ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
-    const QString terminalFile = AppPaths::terminalFileToWrite();
+    const QString terminalFile = apppaths::terminalFileToWrite();
     const QString answer = ShowInputDialog(QStringLiteral("ATENÇÃO"), QStringLiteral("Entre com o numero desse terminal"),
                                            TerminalNumberText, this);
     bool ok = false;
@@ -399,8 +399,8 @@ void TFormPrincipal::changeCentralPicture()
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
-    QDir().mkpath(AppPaths::imagesFolder());
-    const QString target = QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg"));
+    QDir().mkpath(apppaths::imagesFolder());
+    const QString target = QDir(apppaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg"));
     const QSize size = centralPictureSize(image.size());
     const QImage scaled = ResizeGraphic(image, size.width(), size.height());
     QFile::remove(target);
@@ -410,7 +410,7 @@ void TFormPrincipal::changeCentralPicture()
         return;
     }
     m_picture->setPixmap(QPixmap::fromImage(scaled));
-    writeSettingsFile(AppPaths::settingsFile(QStringLiteral("templogo.ini")), {target});
+    writeSettingsFile(apppaths::settingsFile(QStringLiteral("templogo.ini")), {target});
 }
 
 void TFormPrincipal::setWaitVisible(bool visible)
@@ -460,33 +460,33 @@ void TFormPrincipal::removeAccents()
 
 void registerFoundationWindows()
 {
-    WindowRegistry::add(QStringLiteral("TFormAbrFec"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormAbrFec"), [](QWidget* parent) {
         TFormAbrFec form(Logon->ConLocal, parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
         TFormEmpresa form(Logon->Conecta, parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormCargaBal"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormCargaBal"), [](QWidget* parent) {
         TFormCargaBal form(Logon->Conecta, parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormLimpa"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormLimpa"), [](QWidget* parent) {
         TFormLimpa form(Logon->Conecta, parent);
         form.exec();
     });
     // The server address only matters to a computer of a networked installation.
-    if (readInstallationSettings(AppPaths::settingsFolder()).networked)
-        WindowRegistry::add(QStringLiteral("TFormSetupRede"), [](QWidget* parent) {
+    if (readInstallationSettings(apppaths::settingsFolder()).networked)
+        windowregistry::add(QStringLiteral("TFormSetupRede"), [](QWidget* parent) {
             TFormSetupRede form(parent);
             form.exec();
         });
-    WindowRegistry::add(QStringLiteral("TFormConfCor"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormConfCor"), [](QWidget* parent) {
         TFormConfCor form(Logon->Conecta, parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormManSen"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormManSen"), [](QWidget* parent) {
         TFormManSen form(Logon->Conecta, parent);
         form.exec();
     });

@@ -127,34 +127,34 @@ TFormSetCup::TFormSetCup(QWidget* parent) : QDialog(parent)
 void TFormSetCup::showSetup(const CupomSetup& setup)
 {
     const QStringList& l = setup.lines;
-    showText(m_impressora, l[CupomIni::Destination]);
-    showText(m_fonte, l[CupomIni::FontSize]);
-    m_porta->setText(l[CupomIni::Port]);
-    m_modo->setCurrentIndex(l[CupomIni::PrintMode] == QLatin1String("1") ? 0 : 1);
-    m_avanco->setCurrentIndex(l[CupomIni::PaperAdvance].toInt());
-    m_pularLinha->setCurrentIndex(l[CupomIni::SkipLine] == QLatin1String("S") ? 0 : 1);
-    m_estoque->setCurrentIndex(l[CupomIni::CheckStock] == QLatin1String("S") ? 0 : 1);
-    m_cliente->setCurrentIndex(l[CupomIni::CustomerData] == QLatin1String("S") ? 0 : 1);
+    showText(m_impressora, l[cupomini::Destination]);
+    showText(m_fonte, l[cupomini::FontSize]);
+    m_porta->setText(l[cupomini::Port]);
+    m_modo->setCurrentIndex(l[cupomini::PrintMode] == QLatin1String("1") ? 0 : 1);
+    m_avanco->setCurrentIndex(l[cupomini::PaperAdvance].toInt());
+    m_pularLinha->setCurrentIndex(l[cupomini::SkipLine] == QLatin1String("S") ? 0 : 1);
+    m_estoque->setCurrentIndex(l[cupomini::CheckStock] == QLatin1String("S") ? 0 : 1);
+    m_cliente->setCurrentIndex(l[cupomini::CustomerData] == QLatin1String("S") ? 0 : 1);
     updatePortField();
 }
 
 void TFormSetCup::updatePortField()
 {
-    m_porta->setEnabled(m_impressora->currentText() == CupomIni::PortOutput);
+    m_porta->setEnabled(m_impressora->currentText() == cupomini::PortOutput);
 }
 
 CupomSetup TFormSetCup::current() const
 {
     CupomSetup s = m_loaded;
     QStringList& l = s.lines;
-    l[CupomIni::CheckStock] = firstLetter(m_estoque);
-    l[CupomIni::CustomerData] = firstLetter(m_cliente);
-    l[CupomIni::PrintMode] = firstLetter(m_modo);
-    l[CupomIni::Destination] = m_impressora->currentText();
-    l[CupomIni::FontSize] = m_fonte->currentText();
-    l[CupomIni::SkipLine] = firstLetter(m_pularLinha);
-    l[CupomIni::Port] = m_porta->text();
-    l[CupomIni::PaperAdvance] = firstLetter(m_avanco);
+    l[cupomini::CheckStock] = firstLetter(m_estoque);
+    l[cupomini::CustomerData] = firstLetter(m_cliente);
+    l[cupomini::PrintMode] = firstLetter(m_modo);
+    l[cupomini::Destination] = m_impressora->currentText();
+    l[cupomini::FontSize] = m_fonte->currentText();
+    l[cupomini::SkipLine] = firstLetter(m_pularLinha);
+    l[cupomini::Port] = m_porta->text();
+    l[cupomini::PaperAdvance] = firstLetter(m_avanco);
     return s;
 }
 

@@ -104,7 +104,7 @@ TFormSetupBal::TFormSetupBal(QWidget* parent) : QDialog(parent)
     m_config = new QGroupBox(m_content);
     m_config->setObjectName(QStringLiteral("PanelConfig"));
     auto* grid = new QGridLayout(m_config);
-    m_balanca = combo(QStringLiteral("cbBalanca"), ScaleModels::names(), m_config);
+    m_balanca = combo(QStringLiteral("cbBalanca"), scalemodels::names(), m_config);
     m_balanca->setCurrentIndex(-1);
     m_porta = combo(QStringLiteral("cbPorta"), ScaleSerialSettings::portNames(), m_config);
     m_porta->setEditable(true);
@@ -224,7 +224,7 @@ QLineEdit* TFormSetupBal::quantityTarget() const
 
 QString TFormSetupBal::settingsFilePath()
 {
-    return settingsPath(AppPaths::baseFolder(), kSettingsFile);
+    return settingsPath(apppaths::baseFolder(), kSettingsFile);
 }
 
 void TFormSetupBal::loadSettings()
@@ -286,7 +286,7 @@ QString TFormSetupBal::logFilePath() const
         return {};
     if (QDir::isAbsolutePath(name))
         return name;
-    return QDir(AppPaths::programFolder()).filePath(name);
+    return QDir(apppaths::programFolder()).filePath(name);
 }
 
 void TFormSetupBal::openLog()
@@ -372,7 +372,7 @@ void TFormSetupBal::updateModelNote()
 {
     const int index = m_balanca->currentIndex();
     // Such a model stays selectable, so that a stored choice survives, but says it cannot be read.
-    const QString reason = ScaleModels::unsupportedReason(index);
+    const QString reason = scalemodels::unsupportedReason(index);
     m_modelNote->setText(reason.isEmpty() ? QString()
                                           : QStringLiteral("Modelo não suportado por este sistema: %1.").arg(reason));
 }

@@ -172,7 +172,7 @@ void TFormSetupRede::loadFile()
 {
     FTerminalIP.clear();
     Role found = Servidor;
-    const QString path = settingsPath(AppPaths::settingsFolder(), kFileName);
+    const QString path = settingsPath(apppaths::settingsFolder(), kFileName);
     if (QFileInfo::exists(path)) {
         QString error;
         const std::optional<QStringList> read = tryReadSettingLines(path, &error);
@@ -322,7 +322,7 @@ void TFormSetupRede::salvar()
         roleDigit = QStringLiteral("0");
     }
 
-    const QString folder = AppPaths::settingsFolder();
+    const QString folder = apppaths::settingsFolder();
     QString error;
     bool saved = false;
     if (!QDir().mkpath(folder))

@@ -80,7 +80,7 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     m_printers->setCurrentIndex(m_printers->count() > 0 ? 0 : -1);
 
     QStringList settings;
-    const QString cupom = AppPaths::settingsFile(QStringLiteral("Cupom.ini"));
+    const QString cupom = apppaths::settingsFile(QStringLiteral("Cupom.ini"));
     if (QFileInfo::exists(cupom)) {
         settings = readSettingLines(cupom);
         const QString destination = settings.value(9).trimmed();
@@ -89,7 +89,7 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
             m_printers->setCurrentIndex(index);
     }
     // fonte.INI exists only to give the viewer a size of its own.
-    const QString fonte = AppPaths::settingsFile(QStringLiteral("fonte.INI"));
+    const QString fonte = apppaths::settingsFile(QStringLiteral("fonte.INI"));
     if (QFileInfo::exists(fonte))
         settings = readSettingLines(fonte);
     bool ok = false;

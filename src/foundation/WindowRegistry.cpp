@@ -3,14 +3,14 @@
 #include <QHash>
 
 namespace {
-QHash<QString, WindowRegistry::Opener>& openers()
+QHash<QString, windowregistry::Opener>& openers()
 {
-    static QHash<QString, WindowRegistry::Opener> map;
+    static QHash<QString, windowregistry::Opener> map;
     return map;
 }
 } // namespace
 
-namespace WindowRegistry {
+namespace windowregistry {
 
 void add(const QString& className, Opener opener)
 {
@@ -36,4 +36,4 @@ void clear()
     openers().clear();
 }
 
-} // namespace WindowRegistry
+} // namespace windowregistry

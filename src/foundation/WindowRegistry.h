@@ -9,7 +9,7 @@ class QWidget;
 // The windows the ribbon can open, by class name. Each subsystem registers
 // its windows once at start; a command whose window is not registered is
 // shown but disabled.
-namespace WindowRegistry {
+namespace windowregistry {
 
 using Opener = std::function<void(QWidget* parent)>;
 
@@ -19,4 +19,4 @@ bool has(const QString& className);
 bool open(const QString& className, QWidget* parent);
 void clear();
 
-} // namespace WindowRegistry
+} // namespace windowregistry

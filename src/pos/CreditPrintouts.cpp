@@ -134,9 +134,9 @@ CreditReceiptSettings loadCreditReceiptSettings(fb::Connection& main, const QDat
     // CfgCupom keeps only "1" or "2" as the mode; anything else was taken as "1".
     s.wide = CfgCupom.printMode != QLatin1String("1");
     bool ok = false;
-    const int advance = CupomIni::line(CupomIni::PaperAdvance, QStringLiteral("5")).toInt(&ok);
+    const int advance = cupomini::line(cupomini::PaperAdvance, QStringLiteral("5")).toInt(&ok);
     s.advance = ok ? advance : 5;
-    s.phoneFile = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("telefone.db")), 0);
+    s.phoneFile = ReadSettingLine(apppaths::settingsFile(QStringLiteral("telefone.db")), 0);
     return s;
 }
 

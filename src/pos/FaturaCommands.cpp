@@ -58,18 +58,18 @@ const std::vector<FaturaCommand>& faturaCommands()
             checked(plain("SpeedButton11", "Vendas", "(F11) Fechar\rvenda\ra prazo", "view-credit-card-account",
                           Qt::Key_F11),
                     FaturaCheck::HandOff),
-            confirmed("SpeedButton16", "Vendas", "(F5) Excluir\rItem\r", "edit-table-delete-row", Perm::CancelarItem,
+            confirmed("SpeedButton16", "Vendas", "(F5) Excluir\rItem\r", "edit-table-delete-row", perm::CancelarItem,
                       Qt::Key_F5),
             plain("SpeedButton15", "Vendas", "Pedido\rDelivery\r", "internet-telephony", 0, "TFormPedDelivery"),
             plain("SpeedButton13", "Vendas", "Consulta\rPreços\r", "view-barcode"),
             confirmed("SpeedButton17", "Caixa", "Abrir/Fechar\rMovimento\rCaixa", "wallet-open",
-                      Perm::AbrirFecharCaixa),
+                      perm::AbrirFecharCaixa),
             plain("SpeedButton18", "Caixa", "Despesas\rno\rCaixa", "view-expenses-categories"),
-            confirmed("SpeedButton19", "Caixa", "Imprimir\rMovimento\rCaixa", "document-print", Perm::ImprimirCaixa),
+            confirmed("SpeedButton19", "Caixa", "Imprimir\rMovimento\rCaixa", "document-print", perm::ImprimirCaixa),
             confirmed("SpeedButton79", "Caixa", "Relatório\rTipo\rPagamento", "office-chart-ring",
-                      Perm::AbrirFecharCaixa, 0, "TFormFecDiaPag"),
+                      perm::AbrirFecharCaixa, 0, "TFormFecDiaPag"),
             byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", "view-financial-transfer",
-                               Perm::SangriaReforco)),
+                               perm::SangriaReforco)),
             plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r", "document-print-direct"),
             plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
             plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", "document-edit", 0, "TFormAltOrcamento"),
@@ -78,11 +78,11 @@ const std::vector<FaturaCommand>& faturaCommands()
             plain("SpeedButton31", "Cadastros", "Cadastro\rde\rProdutos", "ark", 0, "TFormProd"),
             plain("SpeedButton32", "Cadastros", "Cadastro\rde\rClientes", "system-users", 0, "TFormCliente"),
             confirmed("SpeedButton8", "Cadastros", "Contas\ra\rReceber", "view-income-categories",
-                      Perm::AbrirFecharCaixa, 0, "TFormCR"),
+                      perm::AbrirFecharCaixa, 0, "TFormCR"),
             plain("SpeedButton39", "Cadastros", "Visualizar\rdebito\rCliente", "view-bank-account", 0,
                   "TFormVerDebito"),
             byOpener(confirmed("SpeedButton22", "Cadastros", "Limite\rpara\rSangria", "security-medium",
-                               Perm::AbrirFecharCaixa)),
+                               perm::AbrirFecharCaixa)),
             plain("SpeedButton29", "Configurações", "Configura\r Balança\r", "measure"),
             plain("SpeedButton30", "Configurações", "Configura\r Etiq\r Balança", "view-form"),
             plain("SpeedButton37", "Configurações", "Mensagem\r do\r Cupom", "insert-text"),
@@ -103,7 +103,7 @@ const std::vector<FaturaCommand>& faturaCommands()
             if (c.button == QLatin1String("SpeedButton16"))
                 c.refusal = QStringLiteral("Não autorizado");
             else if (c.button == QLatin1String("SpeedButton31")) {
-                c.rule = AccessRule::needsBit(Perm::CadastroProdutos);
+                c.rule = AccessRule::needsBit(perm::CadastroProdutos);
                 c.refusal = kRefusedPadded;
             } else if (c.button == QLatin1String("SpeedButton22")) {
                 c.refusal = kRefusedPadded;
@@ -148,7 +148,7 @@ bool faturaCommandAllowed(const FaturaCommand& command, int mask,
     case FaturaCheck::PriceUnlocked:
         return true;
     case FaturaCheck::Leave:
-        if (hasPermission(mask, Perm::SairVendasSemSenha) || hasPermission(mask, Perm::FecharTelaVenda))
+        if (hasPermission(mask, perm::SairVendasSemSenha) || hasPermission(mask, perm::FecharTelaVenda))
             return true;
         return confirm && confirm(0, true);
     case FaturaCheck::Rule:

@@ -11,7 +11,7 @@
 
 void registerPosWindows()
 {
-    WindowRegistry::add(QStringLiteral("TFormFatura"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormFatura"), [](QWidget* parent) {
         TFormFatura form(parent);
         form.exec();
     });
@@ -21,5 +21,5 @@ void registerPosWindows()
     registerCashReportWindows();
     registerListingWindows();
     // Opened from the billing screen only, after its own confirmation.
-    WindowRegistry::add(QStringLiteral("TFormFecDiaPag"), openPaymentFormClosingFromBillingScreen);
+    windowregistry::add(QStringLiteral("TFormFecDiaPag"), openPaymentFormClosingFromBillingScreen);
 }

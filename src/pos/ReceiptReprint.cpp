@@ -150,7 +150,7 @@ QStringList buildReceiptReprint(fb::Connection& main, std::int64_t faturaId)
 {
     const StoredSale sale = readSale(main, faturaId);
     LoadCfgCupom();
-    return reprintText(sale, CfgCupom.customerData == QLatin1String("S"), ComandaIni::footerLines(false));
+    return reprintText(sale, CfgCupom.customerData == QLatin1String("S"), comandaini::footerLines(false));
 }
 
 void ShowReceiptReprint(fb::Connection& main, std::int64_t faturaId, QWidget* parent)

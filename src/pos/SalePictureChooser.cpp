@@ -43,25 +43,25 @@ QString readError(QImageReader::ImageReaderError error)
     }
 }
 
-SalePictures::StoreResult failure(const QString& error)
+salepictures::StoreResult failure(const QString& error)
 {
-    SalePictures::StoreResult result;
+    salepictures::StoreResult result;
     result.error = error + QStringLiteral("\nA imagem anterior foi mantida.");
     return result;
 }
 
 } // namespace
 
-namespace SalePictures {
+namespace salepictures {
 
 QString logoPath()
 {
-    return settingsPath(AppPaths::imagesFolder(), QStringLiteral("vendas.jpg"));
+    return settingsPath(apppaths::imagesFolder(), QStringLiteral("vendas.jpg"));
 }
 
 QString pixPath()
 {
-    return settingsPath(AppPaths::imagesFolder(), QStringLiteral("pix.jpg"));
+    return settingsPath(apppaths::imagesFolder(), QStringLiteral("pix.jpg"));
 }
 
 QPixmap load(const QString& path)
@@ -135,7 +135,7 @@ StoreResult store(const QString& chosen, const QString& target, const QSize& lar
     return result;
 }
 
-} // namespace SalePictures
+} // namespace salepictures
 
 SalePictureChooser::SalePictureChooser(const Setup& setup, QWidget* parent) : QDialog(parent), m_setup(setup)
 {
@@ -195,7 +195,7 @@ SalePictureChooser::SalePictureChooser(const Setup& setup, QWidget* parent) : QD
     // The picture was already written by "Localizar"; closing only leaves.
     connect(m_confirmar, &QPushButton::clicked, this, &QDialog::accept);
 
-    showPreview(SalePictures::load(setup.target));
+    showPreview(salepictures::load(setup.target));
 }
 
 QString SalePictureChooser::fileFilter()
@@ -208,7 +208,7 @@ void SalePictureChooser::localizar()
     const QString chosen = choosePicture ? choosePicture() : QString();
     if (chosen.isEmpty())
         return;
-    const SalePictures::StoreResult result = SalePictures::store(chosen, m_setup.target, m_setup.largest);
+    const salepictures::StoreResult result = salepictures::store(chosen, m_setup.target, m_setup.largest);
     if (!result.ok) {
         ShowMessageDialog(result.error, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;

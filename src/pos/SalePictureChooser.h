@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 
 // The two pictures of the point of sale, kept in the pictures folder.
-namespace SalePictures {
+namespace salepictures {
 
 QString logoPath(); // the store's logo on the billing screen, vendas.jpg
 QString pixPath();  // the PIX QR code on the quick close, pix.jpg
@@ -39,7 +39,7 @@ struct StoreResult {
 // the old picture stays as it was unless the new one is written whole.
 StoreResult store(const QString& chosen, const QString& target, const QSize& largest);
 
-} // namespace SalePictures
+} // namespace salepictures
 
 // The small window shared by the logo and PIX choosers: a preview of the
 // current picture, a title, a few lines of guidance, "Localizar" to replace

@@ -152,16 +152,16 @@ ReceiptContext loadReceiptContext(fb::Connection& main, const QDateTime& now)
         c.companyPhone = company->telefone;
 
     // Read once, so one receipt never mixes two versions of the file.
-    const QStringList cupom = readSettingLines(CupomIni::path());
+    const QStringList cupom = readSettingLines(cupomini::path());
     CfgCupom = CfgCupomValues::fromLines(cupom);
     const auto setting = [&cupom](int line, const QString& fallback) {
         const QString text = cupom.value(line).trimmed();
         return text.isEmpty() ? fallback : text;
     };
     c.customerData = CfgCupom.customerData == QLatin1String("S");
-    c.destination = setting(CupomIni::Destination, CupomIni::NoOutput);
-    c.copiesSetting = setting(CupomIni::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
-    c.footer = ComandaIni::footerLines(true);
+    c.destination = setting(cupomini::Destination, cupomini::NoOutput);
+    c.copiesSetting = setting(cupomini::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
+    c.footer = comandaini::footerLines(true);
     c.now = now;
     return c;
 }
@@ -244,7 +244,7 @@ std::vector<ReceiptCopy> prepareSaleReceipts(const ConcludedSale& sale, const Re
                 QLatin1String("S"))
             continue;
         const QStringList lines = buildSaleReceipt(sale, context);
-        if (context.destination.compare(CupomIni::NoOutput, Qt::CaseInsensitive) != 0)
+        if (context.destination.compare(cupomini::NoOutput, Qt::CaseInsensitive) != 0)
             kept.push_back(ReceiptCopy{lines, context.destination});
     }
     return kept;

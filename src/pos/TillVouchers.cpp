@@ -21,7 +21,7 @@ std::optional<Currency> readTillAmount(const QString& text)
     if (!amount) {
         // Either mark typed as the decimal separator.
         QString decimalComma = trimmed;
-        decimalComma.replace(u'.', ProgramFormat::DecimalSeparator).replace(u',', ProgramFormat::DecimalSeparator);
+        decimalComma.replace(u'.', programformat::DecimalSeparator).replace(u',', programformat::DecimalSeparator);
         amount = Currency::parse(decimalComma);
     }
     // Cash is counted in cents; "12,345" is a mistyped amount, not 12,35.

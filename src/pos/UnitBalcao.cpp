@@ -64,7 +64,7 @@ TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
             continue;
         }
         // The form opened here reads nothing back into the counter window.
-        connect(b, &QPushButton::clicked, this, [this, window] { WindowRegistry::open(window, this); });
+        connect(b, &QPushButton::clicked, this, [this, window] { windowregistry::open(window, this); });
         m_buttons.append({b, window});
     }
     grid->setRowStretch(3, 1);
@@ -82,7 +82,7 @@ TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
 void TFormbalcao::refreshButtons()
 {
     for (const auto& [button, window] : m_buttons)
-        button->setEnabled(WindowRegistry::has(window));
+        button->setEnabled(windowregistry::has(window));
 }
 
 void TFormbalcao::showEvent(QShowEvent* event)
@@ -103,22 +103,22 @@ void TFormbalcao::keyPressEvent(QKeyEvent* event)
 
 void registerCounterWindows()
 {
-    WindowRegistry::add(QStringLiteral("TFormbalcao"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormbalcao"), [](QWidget* parent) {
         TFormbalcao form(parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormRelMDev"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormRelMDev"), [](QWidget* parent) {
         TFormRelMDev form(parent);
         form.exec();
     });
     // Foundation windows the counter opens; the product search's pick is not used here.
-    if (!WindowRegistry::has(QStringLiteral("TFormLcPro")))
-        WindowRegistry::add(QStringLiteral("TFormLcPro"), [](QWidget* parent) {
+    if (!windowregistry::has(QStringLiteral("TFormLcPro")))
+        windowregistry::add(QStringLiteral("TFormLcPro"), [](QWidget* parent) {
             TFormLcPro form(Logon->Conecta, parent);
             form.exec();
         });
-    if (!WindowRegistry::has(QStringLiteral("TFormSetCup")))
-        WindowRegistry::add(QStringLiteral("TFormSetCup"), [](QWidget* parent) {
+    if (!windowregistry::has(QStringLiteral("TFormSetCup")))
+        windowregistry::add(QStringLiteral("TFormSetCup"), [](QWidget* parent) {
             TFormSetCup form(parent);
             form.exec();
         });

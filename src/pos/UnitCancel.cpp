@@ -485,7 +485,7 @@ void TFormCancel::listByValue()
         return;
     auto value = Currency::parse(m_valor->text());
     if (!value)
-        value = Currency::parse(QString(m_valor->text()).replace(u'.', ProgramFormat::DecimalSeparator));
+        value = Currency::parse(QString(m_valor->text()).replace(u'.', programformat::DecimalSeparator));
     if (!value) {
         warn(QStringLiteral("Informe um valor valido."));
         return;
@@ -553,11 +553,11 @@ void TFormCancel::cancelSelected()
 void registerCancelWindows()
 {
     // The ribbon has the supervisor confirm before either window opens.
-    WindowRegistry::add(QStringLiteral("TFormCancel"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormCancel"), [](QWidget* parent) {
         TFormCancel form(Logon->Conecta, parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormExcMovCai"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormExcMovCai"), [](QWidget* parent) {
         TFormExcMovCai form(Logon->Conecta, Logon->ConLocal, parent);
         form.exec();
     });

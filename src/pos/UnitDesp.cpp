@@ -453,7 +453,7 @@ void TFormDesp::imprimir()
 void registerTillWindows()
 {
     // The ribbon checks for an open register before it opens the form.
-    WindowRegistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
         TFormDesp form(Logon->Conecta, Logon->ConLocal, parent);
         form.exec();
     });

@@ -123,7 +123,7 @@ QColor darkenColor(const QColor& c, int percent)
 
 QStringList settingsLines(const QString& name, bool* exists = nullptr)
 {
-    const QString path = AppPaths::settingsFile(name);
+    const QString path = apppaths::settingsFile(name);
     if (exists)
         *exists = QFile::exists(path);
     return readSettingLines(path);
@@ -430,7 +430,7 @@ void TFormFatura::formCreate()
     }
 
     // A picture that is missing or cannot be read leaves the panel empty.
-    m_image1->setPixmap(SalePictures::load(SalePictures::logoPath()));
+    m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 
     prevenda = 0;
     Panel6->hide();
@@ -474,7 +474,7 @@ void TFormFatura::readSettingsFiles()
     CupomCopy = cupomCopyFrom(cupom);
     CfgCupom = CupomCopy.values;
     // A receipt set-up never confirmed is offered once; what was read stays in force.
-    if (exists && cupom.value(CupomIni::SetUpDone).trimmed() != QLatin1String("V")) {
+    if (exists && cupom.value(cupomini::SetUpDone).trimmed() != QLatin1String("V")) {
         TFormSetCup setup(this);
         setup.exec();
     }
@@ -508,7 +508,7 @@ FaturaCupomCopy TFormFatura::cupomCopyFrom(const QStringList& lines)
 {
     FaturaCupomCopy copy;
     copy.values = CfgCupomValues::fromLines(lines);
-    const QString line11 = lines.value(CupomIni::Edit6).trimmed();
+    const QString line11 = lines.value(cupomini::Edit6).trimmed();
     if (!line11.isEmpty())
         copy.line11 = line11;
     return copy;
@@ -618,13 +618,13 @@ void TFormFatura::loadPriceTableTitles()
 void TFormFatura::applyPriceLock()
 {
     Edit3->setEnabled(true);
-    if (hasPermission(SessionPermissions, Perm::BloquearValorVenda))
+    if (hasPermission(SessionPermissions, perm::BloquearValorVenda))
         Edit3->setEnabled(false);
 }
 
 void TFormFatura::priceLockTick()
 {
-    const bool unlocked = !hasPermission(SessionPermissions, Perm::BloquearValorVenda);
+    const bool unlocked = !hasPermission(SessionPermissions, perm::BloquearValorVenda);
     Edit3->setEnabled(unlocked);
     SpeedButton59->setEnabled(unlocked);
     if (OpenCashNumber != 0)
@@ -1207,7 +1207,7 @@ bool TFormFatura::stockCheckOn() const
 {
     bool exists = false;
     const QStringList lines = settingsLines(QStringLiteral("Cupom.INI"), &exists);
-    const QString flag = exists ? lines.value(CupomIni::CheckStock).trimmed() : CupomCopy.values.checkStock;
+    const QString flag = exists ? lines.value(cupomini::CheckStock).trimmed() : CupomCopy.values.checkStock;
     return flag == QLatin1String("S");
 }
 
@@ -2151,7 +2151,7 @@ void TFormFatura::refreshCommandButtons()
     for (const pos::FaturaCommand& c : pos::faturaCommands())
         if (!c.window.isEmpty())
             if (QPushButton* b = command(c.button))
-                b->setEnabled(WindowRegistry::has(c.window));
+                b->setEnabled(windowregistry::has(c.window));
 }
 
 bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
@@ -2161,7 +2161,7 @@ bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
 
 void TFormFatura::openRegistered(const QString& window)
 {
-    WindowRegistry::open(window, this);
+    windowregistry::open(window, this);
 }
 
 void TFormFatura::runCommand(const QString& button)
@@ -2170,7 +2170,7 @@ void TFormFatura::runCommand(const QString& button)
     const auto action = m_actions.constFind(button);
     if (!c || action == m_actions.cend())
         return;
-    if (!c->window.isEmpty() && !WindowRegistry::has(c->window))
+    if (!c->window.isEmpty() && !windowregistry::has(c->window))
         return;
     if (!c->confirmedByOpener &&
         !pos::faturaCommandAllowed(*c, SessionPermissions,
@@ -2210,7 +2210,7 @@ void TFormFatura::enableEntryFields()
     for (QLineEdit* e : {Edit1, Edit2, Edit4})
         e->setEnabled(true);
     // The price stays locked for a user whose mask locks it.
-    Edit3->setEnabled(!hasPermission(SessionPermissions, Perm::BloquearValorVenda));
+    Edit3->setEnabled(!hasPermission(SessionPermissions, perm::BloquearValorVenda));
 }
 
 void TFormFatura::cancelItemYes()
@@ -2378,7 +2378,7 @@ void TFormFatura::footerEditor()
         TFormMenComanda editor(this);
         editor.exec();
     }
-    Memo2->setPlainText(ComandaIni::lines().join(u'\n'));
+    Memo2->setPlainText(comandaini::lines().join(u'\n'));
 }
 
 void TFormFatura::logoChooser()
@@ -2387,7 +2387,7 @@ void TFormFatura::logoChooser()
         TFormImgProd chooser(this);
         chooser.exec();
     }
-    m_image1->setPixmap(SalePictures::load(SalePictures::logoPath()));
+    m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 }
 
 // Entry options, keypad and leaving
@@ -2405,7 +2405,7 @@ void TFormFatura::leaveCheckBox(QCheckBox* box)
 void TFormFatura::writeCBarra()
 {
     QString error;
-    if (!writeSettingsFile(AppPaths::settingsFile(QStringLiteral("CBarra.INI")),
+    if (!writeSettingsFile(apppaths::settingsFile(QStringLiteral("CBarra.INI")),
                            pos::cbarraLines(CheckBox1->isChecked(), CheckBox2->isChecked()), &error))
         message(QStringLiteral("Erro ao gravar CBarra.INI: ") + error);
 }

@@ -155,7 +155,7 @@ QStringList paymentFormClosingText(const std::vector<PaymentFormSale>& sales, co
 
 QString siblingSettingsFolder()
 {
-    return QDir(AppPaths::baseFolder()).filePath(QStringLiteral("servira"));
+    return QDir(apppaths::baseFolder()).filePath(QStringLiteral("servira"));
 }
 
 QString portForTag(const QString& tag)

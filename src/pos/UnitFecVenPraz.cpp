@@ -135,7 +135,7 @@ using formcontrols::button;
 
 QString prazoIniPath()
 {
-    return AppPaths::settingsFile(QStringLiteral("prazo.INI"));
+    return apppaths::settingsFile(QStringLiteral("prazo.INI"));
 }
 
 } // namespace
@@ -430,7 +430,7 @@ void TFormFecVenPraz::formCreate()
 
     Edit3->clear();
     CheckBox1->setChecked(true);
-    const QString imptitulo = AppPaths::settingsFile(QStringLiteral("imptitulo.INI"));
+    const QString imptitulo = apppaths::settingsFile(QStringLiteral("imptitulo.INI"));
     if (QFile::exists(imptitulo))
         CheckBox1->setChecked(ReadSettingLine(imptitulo, 0) == QLatin1String("S"));
 

@@ -212,7 +212,7 @@ void TFormFecha::done(int result)
 
 void registerCashReportWindows()
 {
-    WindowRegistry::add(QStringLiteral("TFormFecha"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormFecha"), [](QWidget* parent) {
         TFormFecha form(Logon->Conecta, Logon->ConLocal, parent);
         form.exec();
     });

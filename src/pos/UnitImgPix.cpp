@@ -2,7 +2,7 @@
 
 TFormImgPix::TFormImgPix(QWidget* parent)
     : SalePictureChooser({QStringLiteral("FormImgPix"),
-                          SalePictures::pixPath(),
+                          salepictures::pixPath(),
                           QSize(kLargestWidth, kLargestHeight),
                           QStringLiteral("Imagem do QrCode PIX"),
                           {QStringLiteral("Utilize o app do seu "),

@@ -2,7 +2,7 @@
 
 TFormImgProd::TFormImgProd(QWidget* parent)
     : SalePictureChooser({QStringLiteral("FormImgProd"),
-                          SalePictures::logoPath(),
+                          salepictures::logoPath(),
                           QSize(kLargestWidth, kLargestHeight),
                           QStringLiteral("Imagem da Empresa"),
                           {QStringLiteral("Edite a sua logo de forma que fique"),

@@ -95,7 +95,7 @@ void TFormLimSangria::alterar()
 
 void openLimSangriaFromBillingScreen(QWidget* parent, fb::Connection& main)
 {
-    if (!ConfirmRestrictedOperation(main, Perm::AbrirFecharCaixa, false, parent)) {
+    if (!ConfirmRestrictedOperation(main, perm::AbrirFecharCaixa, false, parent)) {
         QMessageBox::information(parent, QStringLiteral("Vendiro 26"), QStringLiteral("     Usuario não autorizado      "));
         return;
     }

@@ -162,19 +162,19 @@ void TFormListSang::gerar()
 
 void registerListingWindows()
 {
-    WindowRegistry::add(QStringLiteral("TFormListSang"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormListSang"), [](QWidget* parent) {
         TFormListSang form(parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormListAber"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormListAber"), [](QWidget* parent) {
         TFormListAber form(parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormVenDia"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormVenDia"), [](QWidget* parent) {
         TFormVenDia form(parent);
         form.exec();
     });
-    WindowRegistry::add(QStringLiteral("TFormFecMes"), [](QWidget* parent) {
+    windowregistry::add(QStringLiteral("TFormFecMes"), [](QWidget* parent) {
         TFormFecMes form(parent);
         form.exec();
     });

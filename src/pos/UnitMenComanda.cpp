@@ -13,11 +13,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace ComandaIni {
+namespace comandaini {
 
 QString path()
 {
-    return AppPaths::settingsFile(QStringLiteral("Comanda.INI"));
+    return apppaths::settingsFile(QStringLiteral("Comanda.INI"));
 }
 
 QStringList lines()
@@ -37,7 +37,7 @@ QStringList footerLines(bool trimmed)
     return footer;
 }
 
-} // namespace ComandaIni
+} // namespace comandaini
 
 TFormMenComanda::TFormMenComanda(QWidget* parent) : QDialog(parent)
 {
@@ -116,7 +116,7 @@ void TFormMenComanda::loadMessage()
 {
     Memo1->clear();
     m_loaded = false;
-    const QString file = ComandaIni::path();
+    const QString file = comandaini::path();
     if (!QFileInfo::exists(file)) {
         m_loaded = true;
         return;
@@ -141,7 +141,7 @@ void TFormMenComanda::saveMessage()
     // An empty field writes an empty file, not one empty line.
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     QString error;
-    if (writeSettingsFile(ComandaIni::path(), lines, &error)) {
+    if (writeSettingsFile(comandaini::path(), lines, &error)) {
         m_unsaved = false;
         return;
     }

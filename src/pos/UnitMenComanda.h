@@ -9,7 +9,7 @@ class QPushButton;
 
 // Comanda.INI in the settings folder: the free message printed at the foot of
 // sale receipts, one message line per file line.
-namespace ComandaIni {
+namespace comandaini {
 
 QString path();
 // Every stored line; none when the file is missing or unreadable.
@@ -18,7 +18,7 @@ QStringList lines();
 // quick close trims them, the reprint prints them as stored).
 QStringList footerLines(bool trimmed);
 
-} // namespace ComandaIni
+} // namespace comandaini
 
 // "Mensagem do Cupom": edits Comanda.INI. The field loads the file whenever it
 // takes the focus and writes it whole whenever it loses it, so the next

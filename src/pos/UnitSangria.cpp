@@ -197,7 +197,7 @@ void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Con
     const auto notify = [parent](const QString& message) {
         ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
     };
-    if (!ConfirmRestrictedOperation(main, Perm::SangriaReforco, false, parent)) {
+    if (!ConfirmRestrictedOperation(main, perm::SangriaReforco, false, parent)) {
         notify(QStringLiteral("Usuario não autorizado"));
         return;
     }

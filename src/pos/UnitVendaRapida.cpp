@@ -275,7 +275,7 @@ void TFormVenRapida::formShow()
 
 void TFormVenRapida::loadPixPicture()
 {
-    const QPixmap picture = SalePictures::load(SalePictures::pixPath());
+    const QPixmap picture = salepictures::load(salepictures::pixPath());
     if (picture.isNull()) {
         Image1->clear();
         return;
@@ -449,7 +449,7 @@ void TFormVenRapida::edit12Exit()
 
 void TFormVenRapida::confirmDiscount(bool percentage)
 {
-    if (!ConfirmRestrictedOperation(m_main, Perm::AbrirFecharCaixa, false, this)) {
+    if (!ConfirmRestrictedOperation(m_main, perm::AbrirFecharCaixa, false, this)) {
         Amounts[0]->setFocus();
         return;
     }

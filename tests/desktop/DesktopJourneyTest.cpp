@@ -190,10 +190,10 @@ protected:
 
     QString databasePath(bool main) const
     {
-        const QString saved = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(m_base);
-        const QString path = main ? AppPaths::mainDatabasePath() : AppPaths::localDatabasePath();
-        AppPaths::setBaseFolder(saved);
+        const QString saved = apppaths::baseFolder();
+        apppaths::setBaseFolder(m_base);
+        const QString path = main ? apppaths::mainDatabasePath() : apppaths::localDatabasePath();
+        apppaths::setBaseFolder(saved);
         return path;
     }
 

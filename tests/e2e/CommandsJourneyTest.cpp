@@ -35,25 +35,25 @@ class CommandsJourney : public ::testing::Test {
 protected:
     CommandsJourney()
     {
-        savedBase = AppPaths::baseFolder();
-        savedProgram = AppPaths::programFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(AppPaths::settingsFolder());
-        QDir().mkpath(AppPaths::programFolder());
+        savedBase = apppaths::baseFolder();
+        savedProgram = apppaths::programFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::settingsFolder());
+        QDir().mkpath(apppaths::programFolder());
         logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
         logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
         previous = Logon;
         Logon = &logon;
-        WindowRegistry::clear();
+        windowregistry::clear();
         registerPosWindows();
     }
     ~CommandsJourney() override
     {
-        WindowRegistry::clear();
+        windowregistry::clear();
         Logon = previous;
-        AppPaths::setBaseFolder(savedBase);
-        AppPaths::setProgramFolder(savedProgram);
+        apppaths::setBaseFolder(savedBase);
+        apppaths::setProgramFolder(savedProgram);
         SessionUser.clear();
         SessionMaster.clear();
         SessionPermissions = SessionOwnPermissions = 0;
@@ -98,7 +98,7 @@ TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEnds
         reached = counter->windowTitle();
         counter->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();
     });
-    start(w, QStringLiteral("BALCAO"), Perm::SomenteBalcao);
+    start(w, QStringLiteral("BALCAO"), perm::SomenteBalcao);
     waitForTheEnd();
     EXPECT_EQ(reached, QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :.")) << seen();
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Faturamento")).size(), 0) << "no billing screen on the way";
@@ -118,14 +118,14 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
                       {QStringLiteral("N"), QString::fromLatin1(name)},
                       {QStringLiteral("V"), money(price)}});
     for (const auto& [id, name, pass, master, mask] :
-         {std::tuple{90, "CHEFE", "1234", "S", 0}, std::tuple{91, "GERENTE", "2222", "N", int(Perm::CancelarItem)}})
+         {std::tuple{90, "CHEFE", "1234", "S", 0}, std::tuple{91, "GERENTE", "2222", "N", int(perm::CancelarItem)}})
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :P)"),
                      {{QStringLiteral("I"), id},
                       {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(pass))},
+                      {QStringLiteral("H"), passwords::hash(QString::fromLatin1(pass))},
                       {QStringLiteral("M"), QString::fromLatin1(master)},
                       {QStringLiteral("P"), mask}});
-    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")),
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
     fb::Connection& local = logon.ConLocal;
@@ -206,7 +206,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
         });
     });
     TFormPrincipal w;
-    start(w, QStringLiteral("OPERADOR"), Perm::SomenteVenda);
+    start(w, QStringLiteral("OPERADOR"), perm::SomenteVenda);
     waitForTheEnd();
 
     EXPECT_EQ(ended, 1) << seen();
@@ -217,7 +217,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     EXPECT_EQ(after[1].net, QStringLiteral("30,00"));
     EXPECT_EQ(after[1].gross, QStringLiteral("30,00"));
     EXPECT_EQ(after[1].discounts, QStringLiteral("0,00"));
-    EXPECT_EQ(permissionsAfterCancel, int(Perm::SomenteVenda)) << "the manager's rights served the one deletion";
+    EXPECT_EQ(permissionsAfterCancel, int(perm::SomenteVenda)) << "the manager's rights served the one deletion";
     EXPECT_EQ(discountedPrice, QStringLiteral("17,00"));
     EXPECT_EQ(after[2].linhas, (QStringList{"1 000123", "3 000555", "4 000123"}));
     // The discounted line is charged 17,00 against its list price of 20,00.

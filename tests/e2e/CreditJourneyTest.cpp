@@ -40,17 +40,17 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedUser = SessionUser;
         savedTerminal = TerminalNumber;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("CAIXA1");
         TerminalNumber = 3;
     }
     ~CreditJourney() override
     {
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
         SessionUser = savedUser;
         TerminalNumber = savedTerminal;
     }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
 {
-    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
                                   {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Nao Imprimir", "10", "EDIT6", "Nao",
                                    "N", "LPT1", "0", "1", "10", "N"}));
     // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.

@@ -87,8 +87,8 @@ protected:
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))),
           closedLocal(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("c.fdb")))))
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("CAIXA");
         SessionMaster = QStringLiteral("N");
         SessionPermissions = 0;
@@ -166,7 +166,7 @@ protected:
             main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :C)"),
                          {{QStringLiteral("I"), id},
                           {QStringLiteral("N"), QString::fromLatin1(name)},
-                          {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(password))},
+                          {QStringLiteral("H"), passwords::hash(QString::fromLatin1(password))},
                           {QStringLiteral("M"), QString::fromLatin1(master)},
                           {QStringLiteral("C"), mask}});
         };
@@ -187,7 +187,7 @@ protected:
                              "LPT1", "0", "1", "10", "N"};
         lines[9] = destination;
         lines[4] = stockCheck;
-        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")), lines));
+        ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")), lines));
     }
 
     // Windows
@@ -679,13 +679,13 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit1", "", Press::F4, [&] { openScreen(); },
          [&] {
              EXPECT_TRUE(screen->CheckBox2->isChecked());
-             EXPECT_FALSE(QFile::exists(AppPaths::settingsFile(QStringLiteral("CBarra.INI"))));
+             EXPECT_FALSE(QFile::exists(apppaths::settingsFile(QStringLiteral("CBarra.INI"))));
              expectFocus("Edit1");
          }},
         {"TFormFatura", "Edit1", "", Press::F9, {},
          [&] {
              EXPECT_TRUE(screen->CheckBox1->isChecked());
-             EXPECT_FALSE(QFile::exists(AppPaths::settingsFile(QStringLiteral("CBarra.INI"))));
+             EXPECT_FALSE(QFile::exists(apppaths::settingsFile(QStringLiteral("CBarra.INI"))));
              expectFocus("Edit1");
          }},
         {"TFormFatura", "Edit1", "", Press::Escape, {},

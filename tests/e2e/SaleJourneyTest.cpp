@@ -47,14 +47,14 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedUser = SessionUser;
         savedCompany = CompanyName;
         savedPermissions = SessionPermissions;
         savedOwn = SessionOwnPermissions;
         savedTerminal = TerminalNumber;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("CHEFE");
         CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
         SessionPermissions = 0;
@@ -69,7 +69,7 @@ protected:
         SessionPermissions = savedPermissions;
         SessionOwnPermissions = savedOwn;
         TerminalNumber = savedTerminal;
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
     }
 
     void product(int id, const QString& code, const QString& name, const char* price, const QString& unit,
@@ -157,7 +157,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = :U, CONFIGBALANCA = :L"),
                  {{QStringLiteral("U"), QStringLiteral("S")}, {QStringLiteral("L"), 5}});
     // A confirmed receipt set-up with the stock check on.
-    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
     // This terminal issued register 41 and closed it.

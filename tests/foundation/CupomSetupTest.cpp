@@ -23,20 +23,20 @@ namespace {
 
 class CupomSetupFiles : public ::testing::Test {
 protected:
-    CupomSetupFiles() : m_previousBase(AppPaths::baseFolder())
+    CupomSetupFiles() : m_previousBase(apppaths::baseFolder())
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         CfgCupom = CfgCupomValues();
     }
     ~CupomSetupFiles() override
     {
-        AppPaths::setBaseFolder(m_previousBase);
+        apppaths::setBaseFolder(m_previousBase);
         CfgCupom = CfgCupomValues();
     }
 
-    QString file(const QString& name) const { return QDir(AppPaths::settingsFolder()).filePath(name); }
+    QString file(const QString& name) const { return QDir(apppaths::settingsFolder()).filePath(name); }
 
     void write(const QString& name, const QByteArray& bytes)
     {
@@ -135,7 +135,7 @@ TEST_F(CupomSetupFiles, LoadingNormalisesAndSavingWritesEveryLine)
     EXPECT_EQ(bytes(QStringLiteral("TECPRIMA.INI")), QByteArray("USB\r\nG\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("imprede.ini")), QByteArray("\\\\192.168.0.9\\epson\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("ar5461.INI")), QByteArray("123\r\n"));
-    EXPECT_FALSE(QDir(AppPaths::settingsFolder()).entryList().contains(QStringLiteral("Cupom.INI")));
+    EXPECT_FALSE(QDir(apppaths::settingsFolder()).entryList().contains(QStringLiteral("Cupom.INI")));
     EXPECT_EQ(CfgCupom.printerType, QStringLiteral("T"));
     EXPECT_EQ(CfgCupom.customerData, QStringLiteral("S"));
 }
@@ -173,15 +173,15 @@ TEST_F(CupomSetupFiles, TheChoicesOfTheFormAreWritten)
     confirm(form);
 
     const QStringList lines = readSettingLines(file(QStringLiteral("Cupom.INI")));
-    ASSERT_EQ(lines.size(), CupomIni::LineCount);
-    EXPECT_EQ(lines[CupomIni::CheckStock], QStringLiteral("S"));
-    EXPECT_EQ(lines[CupomIni::CustomerData], QStringLiteral("S"));
-    EXPECT_EQ(lines[CupomIni::PrintMode], QStringLiteral("2"));
-    EXPECT_EQ(lines[CupomIni::PaperAdvance], QStringLiteral("7"));
-    EXPECT_EQ(lines[CupomIni::SkipLine], QStringLiteral("N"));
-    EXPECT_EQ(lines[CupomIni::FontSize], QStringLiteral("12"));
-    EXPECT_EQ(lines[CupomIni::Destination], QStringLiteral("Impressora Não Instalada"));
-    EXPECT_EQ(lines[CupomIni::Port], QStringLiteral("LPT1"));
+    ASSERT_EQ(lines.size(), cupomini::LineCount);
+    EXPECT_EQ(lines[cupomini::CheckStock], QStringLiteral("S"));
+    EXPECT_EQ(lines[cupomini::CustomerData], QStringLiteral("S"));
+    EXPECT_EQ(lines[cupomini::PrintMode], QStringLiteral("2"));
+    EXPECT_EQ(lines[cupomini::PaperAdvance], QStringLiteral("7"));
+    EXPECT_EQ(lines[cupomini::SkipLine], QStringLiteral("N"));
+    EXPECT_EQ(lines[cupomini::FontSize], QStringLiteral("12"));
+    EXPECT_EQ(lines[cupomini::Destination], QStringLiteral("Impressora Não Instalada"));
+    EXPECT_EQ(lines[cupomini::Port], QStringLiteral("LPT1"));
     EXPECT_EQ(CfgCupom.checkStock, QStringLiteral("S"));
     EXPECT_EQ(CfgCupom.printMode, QStringLiteral("2"));
 }
@@ -201,8 +201,8 @@ TEST_F(CupomSetupFiles, ThePortFieldIsOpenOnlyForInformaPortaAndAlwaysSaved)
     choose(form, "ComboImpressora", QStringLiteral("Nao Imprimir"));
     ASSERT_TRUE(form.confirmar());
     const QStringList lines = readSettingLines(file(QStringLiteral("Cupom.INI")));
-    EXPECT_EQ(lines.value(CupomIni::Destination), QStringLiteral("Nao Imprimir"));
-    EXPECT_EQ(lines.value(CupomIni::Port), QStringLiteral("COM2"));
+    EXPECT_EQ(lines.value(cupomini::Destination), QStringLiteral("Nao Imprimir"));
+    EXPECT_EQ(lines.value(cupomini::Port), QStringLiteral("COM2"));
 }
 
 TEST_F(CupomSetupFiles, ChoiceListsIgnoreTypedCharacters)
@@ -246,7 +246,7 @@ TEST_F(CupomSetupFiles, ClosingWithoutConfirmarWritesNothing)
     form.show();
     choose(form, "ComboVerificaEstoque", QStringLiteral("Sim"));
     form.reject();
-    EXPECT_TRUE(QDir(AppPaths::settingsFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(apppaths::settingsFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CupomSetupFiles, TheInMemoryCopyComesFromTheFileOrTheDefaults)
@@ -264,8 +264,8 @@ TEST_F(CupomSetupFiles, TheInMemoryCopyComesFromTheFileOrTheDefaults)
     EXPECT_EQ(CfgCupom.value5, QStringLiteral("15"));
     EXPECT_EQ(CfgCupom.customerData, QStringLiteral("S"));
     EXPECT_EQ(CfgCupom.printMode, QStringLiteral("2"));
-    EXPECT_EQ(CupomIni::line(CupomIni::CheckStock, QStringLiteral("N")), QStringLiteral("S"));
-    EXPECT_EQ(CupomIni::line(CupomIni::Port, QStringLiteral("LPT1")), QStringLiteral("LPT1"));
+    EXPECT_EQ(cupomini::line(cupomini::CheckStock, QStringLiteral("N")), QStringLiteral("S"));
+    EXPECT_EQ(cupomini::line(cupomini::Port, QStringLiteral("LPT1")), QStringLiteral("LPT1"));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ class FirstStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         logon.onError = [this](const QString& m) { errors << m; };
         logon.onServerUnreachable = [this](const QString& server, const fb::Error&) {
             unreachable << server;
@@ -168,7 +168,7 @@ TEST_F(FirstStart, AStoresExistingDatabaseGetsNoSaleDefaults)
     // A store that removed the consumer and sells only by card: its database is left as it is.
     QDir().mkpath(dir.file(QStringLiteral("loja/vdados")));
     {
-        fb::Connection existing(settingsFor(copyMainDatabase(AppPaths::mainDatabasePath())));
+        fb::Connection existing(settingsFor(copyMainDatabase(apppaths::mainDatabasePath())));
         existing.execute(QStringLiteral("DELETE FROM CLIENTES"));
         existing.execute(QStringLiteral("UPDATE FORMAPAGA SET CD = 3, NOME = 'CARTAO', BX = 'N'"));
     }
@@ -190,7 +190,7 @@ TEST_F(FirstStart, ADatabaseThatCannotBeMadeIsReportedAndStartUpStops)
     EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Failed);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível criar o banco de dados ") +
-                                     AppPaths::mainDatabasePath()))
+                                     apppaths::mainDatabasePath()))
         << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Not a directory"))) << errors[0].toStdString();
     EXPECT_FALSE(logon.createdMainDatabase);
@@ -220,13 +220,13 @@ TEST_F(FirstStart, ConnectAfterUnreachableServerFallsBackToFilesOnThisComputer)
     ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/Instalacao.ini"), {QStringLiteral("1")}));
     ASSERT_TRUE(writeSettingsFile(vdados + QStringLiteral("/SetupRede.ini"), {QStringLiteral("127.0.0.2")}));
     // The server computer itself: it holds both files.
-    copyMainDatabase(AppPaths::mainDatabasePath());
-    copyLocalDatabase(AppPaths::localDatabasePath());
+    copyMainDatabase(apppaths::mainDatabasePath());
+    copyLocalDatabase(apppaths::localDatabasePath());
     abortOnFailure = false;
 
     EXPECT_EQ(logon.DataModuleCreate(), TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();
     EXPECT_EQ(unreachable.size(), 1);
-    EXPECT_EQ(logon.Conecta.database(), AppPaths::mainDatabasePath());
+    EXPECT_EQ(logon.Conecta.database(), apppaths::mainDatabasePath());
     EXPECT_TRUE(logon.Conecta.isConnected());
 }
 

@@ -55,14 +55,14 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(AppPaths::settingsFolder());
-        QDir().mkpath(AppPaths::programFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::settingsFolder());
+        QDir().mkpath(apppaths::programFolder());
         logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
         logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
         Logon = &logon;
-        WindowRegistry::clear();
+        windowregistry::clear();
         SessionUser.clear();
         SessionMaster.clear();
         SessionPermissions = SessionOwnPermissions = 0;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         Logon = nullptr;
-        WindowRegistry::clear();
+        windowregistry::clear();
     }
 
     // Signs `name` in with the given master flag and mask, without the window.
@@ -92,7 +92,7 @@ protected:
     // Registers a stand-in for a window so that its button can open it.
     void stub(const QString& cls)
     {
-        WindowRegistry::add(cls, [this, cls](QWidget*) { opened << cls; });
+        windowregistry::add(cls, [this, cls](QWidget*) { opened << cls; });
     }
 
     TempDir dir;
@@ -118,7 +118,7 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         {"", ": Vendiro 26 : Terminal de N. 01", "Terminal de Caixa N. 001"},
     };
     for (const auto& c : cases) {
-        const QString file = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
+        const QString file = QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
         QFile::remove(file);
         if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
@@ -131,7 +131,7 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         EXPECT_TRUE(w.statusText().contains(QString::fromLatin1(c.status))) << w.statusText().toStdString();
         EXPECT_TRUE(w.statusText().contains(QStringLiteral("  Operador: ANA  ")));
     }
-    EXPECT_TRUE(QFile::exists(AppPaths::settingsFile(QStringLiteral("PORTA.INI"))));
+    EXPECT_TRUE(QFile::exists(apppaths::settingsFile(QStringLiteral("PORTA.INI"))));
 }
 
 // terminal.ini is kept in the base folder; an older installation's copy beside
@@ -148,8 +148,8 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
         {"4", std::nullopt, ": Vendiro 26 : Terminal de N. 4"},
         {"abc", "9", ": Vendiro 26 : Terminal de N. 01"}, // the base folder's file wins, garbled or not
     };
-    const QString inBase = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
-    const QString besideProgram = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+    const QString inBase = QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
+    const QString besideProgram = QDir(apppaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
     for (const auto& c : cases) {
         for (const auto& [file, line] : {std::pair{inBase, c.inBase}, std::pair{besideProgram, c.besideProgram}}) {
             QFile::remove(file);
@@ -315,9 +315,9 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
 TEST_F(MainWindow, TerminalNumberCommand)
 {
     // An older installation's number beside the program; the new one goes to the base folder.
-    const QString besideProgram = QDir(AppPaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
+    const QString besideProgram = QDir(apppaths::programFolder()).filePath(QStringLiteral("terminal.ini"));
     ASSERT_TRUE(writeSettingsFile(besideProgram, {QStringLiteral("05")}));
-    const QString file = QDir(AppPaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
+    const QString file = QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini"));
     const struct {
         bool confirmed;
         const char* answer;
@@ -356,8 +356,8 @@ TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
     ASSERT_TRUE(w.CLear());
     w.ribbonButton(QStringLiteral("Altera Imagem Central do Sistema"))->click();
 
-    const QString stored = ReadSettingLine(AppPaths::settingsFile(QStringLiteral("templogo.ini")), 0);
-    EXPECT_EQ(stored, QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg")));
+    const QString stored = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    EXPECT_EQ(stored, QDir(apppaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg")));
     EXPECT_EQ(QImage(stored).size(), QSize(1024, 768));
 }
 

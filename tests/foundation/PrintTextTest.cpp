@@ -30,10 +30,10 @@ const QStringList kReceipt = {
 
 class TextPrintPath : public ::testing::Test {
 protected:
-    TextPrintPath() : m_previousBase(AppPaths::baseFolder())
+    TextPrintPath() : m_previousBase(apppaths::baseFolder())
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         // The viewer records what it was given and closes.
         watcher.handle(QStringLiteral("FormVisao"), [this](QWidget* w) {
@@ -45,22 +45,22 @@ protected:
         QFile f(port);
         f.open(QIODevice::WriteOnly);
     }
-    ~TextPrintPath() override { AppPaths::setBaseFolder(m_previousBase); }
+    ~TextPrintPath() override { apppaths::setBaseFolder(m_previousBase); }
 
     // Cupom.INI with these lines set and every other one empty.
     void cupom(const QMap<int, QString>& lines)
     {
         QByteArray data;
-        for (int i = 0; i < CupomIni::LineCount; ++i)
+        for (int i = 0; i < cupomini::LineCount; ++i)
             data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
     void cupomOnPort(const QString& mode, const QString& advance)
     {
-        cupom({{CupomIni::PrintMode, mode}, {CupomIni::Destination, QStringLiteral("Informa porta")},
-               {CupomIni::Port, port}, {CupomIni::PaperAdvance, advance}});
+        cupom({{cupomini::PrintMode, mode}, {cupomini::Destination, QStringLiteral("Informa porta")},
+               {cupomini::Port, port}, {cupomini::PaperAdvance, advance}});
     }
 
     QByteArray portBytes() const
@@ -136,8 +136,8 @@ class PaperAdvance : public TextPrintPath, public ::testing::WithParamInterface<
 
 TEST_P(PaperAdvance, AddsADotLineForEachStepAboveFive)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Nao Imprimir")},
-           {CupomIni::PaperAdvance, QString::fromLatin1(GetParam().advance)}});
+    cupom({{cupomini::Destination, QStringLiteral("Nao Imprimir")},
+           {cupomini::PaperAdvance, QString::fromLatin1(GetParam().advance)}});
     QStringList lines = {QStringLiteral("x")};
     PrintTextByCupomIni(lines);
     EXPECT_EQ(lines, QStringList{QStringLiteral("x")} + QStringList(GetParam().dots, QStringLiteral(".")));
@@ -157,12 +157,12 @@ TEST_F(TextPrintPath, WithoutCupomIniTheDocumentIsShownWithoutDots)
 
 TEST_F(TextPrintPath, DestinationsAreComparedWithoutRegardToCase)
 {
-    cupom({{CupomIni::Destination, QStringLiteral(" visualizar ")}, {CupomIni::PaperAdvance, QStringLiteral("6")}});
+    cupom({{cupomini::Destination, QStringLiteral(" visualizar ")}, {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     PrintTextByCupomIni(lines);
     EXPECT_EQ(viewed, QList<QStringList>{kReceipt + QStringList{QStringLiteral(".")}});
 
-    cupom({{CupomIni::Destination, QStringLiteral("NAO IMPRIMIR")}, {CupomIni::Port, port}});
+    cupom({{cupomini::Destination, QStringLiteral("NAO IMPRIMIR")}, {cupomini::Port, port}});
     lines = kReceipt;
     PrintTextByCupomIni(lines);
     EXPECT_EQ(viewed.size(), 1);
@@ -172,22 +172,22 @@ TEST_F(TextPrintPath, DestinationsAreComparedWithoutRegardToCase)
 
 TEST_F(TextPrintPath, AnEmptyPortLineMeansLpt1)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Informa porta")}});
+    cupom({{cupomini::Destination, QStringLiteral("Informa porta")}});
     const QString error = errorOf(QStringList(kReceipt));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível abrir a porta LPT1 (/dev/"))) << error.toStdString();
 }
 
 TEST_F(TextPrintPath, AnUnknownPrinterIsAnErrorCarryingItsName)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Epson TM-T20")}});
+    cupom({{cupomini::Destination, QStringLiteral("Epson TM-T20")}});
     EXPECT_EQ(errorOf(QStringList(kReceipt)), QStringLiteral("Impressora Epson TM-T20 nao localizada."));
 }
 
 TEST_F(TextPrintPath, APortThatCannotBeOpenedIsReportedAndTheDocumentShown)
 {
     const QString missing = dir.file(QStringLiteral("sem-impressora"));
-    cupom({{CupomIni::Destination, QStringLiteral("Informa porta")}, {CupomIni::Port, missing},
-           {CupomIni::PaperAdvance, QStringLiteral("6")}});
+    cupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing},
+           {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     EXPECT_FALSE(PrintTextOrView(TextPrintout::TillExpenseReceipt, lines));
 
@@ -199,7 +199,7 @@ TEST_F(TextPrintPath, APortThatCannotBeOpenedIsReportedAndTheDocumentShown)
 
 TEST_F(TextPrintPath, TheCallerMayReportTheFailureItsOwnWay)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Impressora da Copa")}});
+    cupom({{cupomini::Destination, QStringLiteral("Impressora da Copa")}});
     QStringList lines = kReceipt;
     QStringList reported;
     EXPECT_FALSE(PrintTextOrView(TextPrintout::TillExpenseReceipt, lines,
@@ -233,8 +233,8 @@ class Family : public TextPrintPath, public ::testing::WithParamInterface<Family
 TEST_P(Family, FollowsItsRow)
 {
     const FamilyCase& c = GetParam();
-    cupom({{CupomIni::PrintMode, QStringLiteral("1")}, {CupomIni::Destination, QString::fromUtf8(c.destination)},
-           {CupomIni::Port, port}, {CupomIni::PaperAdvance, QStringLiteral("7")}});
+    cupom({{cupomini::PrintMode, QStringLiteral("1")}, {cupomini::Destination, QString::fromUtf8(c.destination)},
+           {cupomini::Port, port}, {cupomini::PaperAdvance, QStringLiteral("7")}});
     QStringList lines = {QStringLiteral("DOC")};
     EXPECT_EQ(errorOf(lines, c.printout), QString::fromUtf8(c.error));
     EXPECT_EQ(lines, QStringList{QStringLiteral("DOC")} + QStringList(c.dots, QStringLiteral(".")));
@@ -312,8 +312,8 @@ PrivateCups* TextPrintOnPrinter::cups = nullptr;
 
 TEST_F(TextPrintOnPrinter, APrinterNamedInAnotherCaseIsFoundAndPrintsTheDocument)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("BALCAO_TERMICA")}, {CupomIni::FontSize, QStringLiteral("9")},
-           {CupomIni::PaperAdvance, QStringLiteral("6")}});
+    cupom({{cupomini::Destination, QStringLiteral("BALCAO_TERMICA")}, {cupomini::FontSize, QStringLiteral("9")},
+           {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     PrintTextByCupomIni(lines);
     QStringList expected;
@@ -327,11 +327,11 @@ TEST_F(TextPrintOnPrinter, APrinterNamedInAnotherCaseIsFoundAndPrintsTheDocument
 
 TEST_F(TextPrintOnPrinter, TheCreditCloseRefusesAStoppedPrinterAndPrintsItsCopies)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Parada")}});
+    cupom({{cupomini::Destination, QStringLiteral("Parada")}});
     EXPECT_EQ(errorOf({QStringLiteral("x")}, TextPrintout::CreditCloseReceipt),
               QStringLiteral("A impressora selecionada está inativa ou não está pronta."));
 
-    cupom({{CupomIni::Destination, QStringLiteral("Balcao_Termica")}, {CupomIni::Copies, QStringLiteral("2")}});
+    cupom({{cupomini::Destination, QStringLiteral("Balcao_Termica")}, {cupomini::Copies, QStringLiteral("2")}});
     QStringList lines = {QStringLiteral("VIA")};
     PrintTextDocument(TextPrintout::CreditCloseReceipt, lines);
     EXPECT_EQ(jobText(), (QStringList{QStringLiteral("VIA"), QStringLiteral("<página>"), QStringLiteral("VIA")}));
@@ -339,7 +339,7 @@ TEST_F(TextPrintOnPrinter, TheCreditCloseRefusesAStoppedPrinterAndPrintsItsCopie
 
 TEST_F(TextPrintOnPrinter, TheWithdrawalVoucherPrintsAnUnknownNameOnTheDefaultPrinter)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Sala dos Fundos")}});
+    cupom({{cupomini::Destination, QStringLiteral("Sala dos Fundos")}});
     QStringList lines = {QStringLiteral("SANGRIA")};
     PrintTextDocument(TextPrintout::WithdrawalVoucher, lines);
     EXPECT_EQ(jobText(), QStringList{QStringLiteral("SANGRIA")});

@@ -31,11 +31,11 @@ class ScaleItemExport : public ::testing::Test {
 protected:
     ScaleItemExport() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        m_previousBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(AppPaths::baseFolder());
+        m_previousBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        QDir().mkpath(apppaths::baseFolder());
     }
-    ~ScaleItemExport() override { AppPaths::setBaseFolder(m_previousBase); }
+    ~ScaleItemExport() override { apppaths::setBaseFolder(m_previousBase); }
 
     void product(int id, const QString& code, const QString& name, const fb::Value& price, int group = 1)
     {
@@ -146,7 +146,7 @@ struct LineCase {
     const char* code;
     const char* price; // empty: no price
     const char* start; // first 20 characters, or empty when the product is left out
-    ScaleItemFile::LeftOut leftOut;
+    scaleitemfile::LeftOut leftOut;
 };
 
 class ScaleItemLine : public ::testing::TestWithParam<LineCase> {};
@@ -156,11 +156,11 @@ TEST_P(ScaleItemLine, CodeAndPriceFields)
     const LineCase& c = GetParam();
     const QString priceText = QString::fromUtf8(c.price);
     const std::optional<Currency> price = priceText.isEmpty() ? std::nullopt : Currency::parse(priceText);
-    const ScaleItemFile::Line line = ScaleItemFile::build(QString::fromUtf8(c.code), price, QStringLiteral("X"));
+    const scaleitemfile::Line line = scaleitemfile::build(QString::fromUtf8(c.code), price, QStringLiteral("X"));
     EXPECT_EQ(line.leftOut, c.leftOut);
-    if (c.leftOut == ScaleItemFile::LeftOut::None) {
+    if (c.leftOut == scaleitemfile::LeftOut::None) {
         EXPECT_EQ(line.text.left(20), QString::fromUtf8(c.start));
-        EXPECT_EQ(line.text.size(), ScaleItemFile::kLineLength);
+        EXPECT_EQ(line.text.size(), scaleitemfile::kLineLength);
     } else {
         EXPECT_TRUE(line.text.isEmpty());
     }
@@ -168,16 +168,16 @@ TEST_P(ScaleItemLine, CodeAndPriceFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleItemLine,
-    ::testing::Values(LineCase{"123", "12,50", "01030000123001250010", ScaleItemFile::LeftOut::None},
-                      LineCase{"0045", "1", "01030000045000100010", ScaleItemFile::LeftOut::None},
-                      LineCase{" 77 ", "", "01030000077000000010", ScaleItemFile::LeftOut::None},
-                      LineCase{"999999", "0,005", "01030999999000001010", ScaleItemFile::LeftOut::None},
-                      LineCase{"1", "9999,994", "01030000001999999010", ScaleItemFile::LeftOut::None},
-                      LineCase{"1", "9999,995", "", ScaleItemFile::LeftOut::Price},
-                      LineCase{"1", "-0,01", "", ScaleItemFile::LeftOut::Price},
-                      LineCase{"1234567", "1", "", ScaleItemFile::LeftOut::Code},
-                      LineCase{"A12", "1", "", ScaleItemFile::LeftOut::Code},
-                      LineCase{"-12", "1", "", ScaleItemFile::LeftOut::Code},
-                      LineCase{"", "1", "", ScaleItemFile::LeftOut::Code}));
+    ::testing::Values(LineCase{"123", "12,50", "01030000123001250010", scaleitemfile::LeftOut::None},
+                      LineCase{"0045", "1", "01030000045000100010", scaleitemfile::LeftOut::None},
+                      LineCase{" 77 ", "", "01030000077000000010", scaleitemfile::LeftOut::None},
+                      LineCase{"999999", "0,005", "01030999999000001010", scaleitemfile::LeftOut::None},
+                      LineCase{"1", "9999,994", "01030000001999999010", scaleitemfile::LeftOut::None},
+                      LineCase{"1", "9999,995", "", scaleitemfile::LeftOut::Price},
+                      LineCase{"1", "-0,01", "", scaleitemfile::LeftOut::Price},
+                      LineCase{"1234567", "1", "", scaleitemfile::LeftOut::Code},
+                      LineCase{"A12", "1", "", scaleitemfile::LeftOut::Code},
+                      LineCase{"-12", "1", "", scaleitemfile::LeftOut::Code},
+                      LineCase{"", "1", "", scaleitemfile::LeftOut::Code}));
 
 } // namespace

@@ -28,19 +28,19 @@ namespace {
 
 class SetupBal : public ::testing::Test {
 protected:
-    SetupBal() : previousBase(AppPaths::baseFolder())
+    SetupBal() : previousBase(apppaths::baseFolder())
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(AppPaths::baseFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::baseFolder());
     }
     ~SetupBal() override
     {
-        AppPaths::setBaseFolder(previousBase);
-        AppPaths::setProgramFolder(QString());
+        apppaths::setBaseFolder(previousBase);
+        apppaths::setProgramFolder(QString());
     }
 
-    QString iniPath() const { return QDir(AppPaths::baseFolder()).filePath(QStringLiteral("Balanca.INI")); }
+    QString iniPath() const { return QDir(apppaths::baseFolder()).filePath(QStringLiteral("Balanca.INI")); }
 
     void writeIni(const QStringList& lines) { ASSERT_TRUE(writeSettingsFile(iniPath(), lines)); }
 
@@ -77,7 +77,7 @@ TEST_F(SetupBal, WithoutAFileTheDefaultsShowAndNoModelIsChosen)
     EXPECT_TRUE(child<QCheckBox>(form, "chbMonitorar")->isChecked());
     EXPECT_TRUE(form.driver().isMonitoring());
     EXPECT_EQ(form.timeoutMs(), 2000);
-    EXPECT_EQ(form.logFilePath(), QDir(AppPaths::programFolder()).filePath(QStringLiteral("BalLog.txt")));
+    EXPECT_EQ(form.logFilePath(), QDir(apppaths::programFolder()).filePath(QStringLiteral("BalLog.txt")));
     EXPECT_FALSE(QFile::exists(iniPath()));
 }
 
@@ -158,7 +158,7 @@ TEST_F(SetupBal, EachUnreadableLineLeavesOnlyItsOwnListAsItWas)
 TEST_F(SetupBal, ASaveThatFailsSaysSoAndKeepsTheWindowOpen)
 {
     // The base folder is a file, so nothing can be written under it.
-    AppPaths::setBaseFolder(dir.file(QStringLiteral("arquivo")));
+    apppaths::setBaseFolder(dir.file(QStringLiteral("arquivo")));
     QFile blocker(dir.file(QStringLiteral("arquivo")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -230,9 +230,9 @@ TEST(SetupBalMessages, EveryFamilysFramesGiveTheMessageAndQuantity)
 {
     using namespace testing_support::scale_frames;
     for (const Frame& f : frames()) {
-        const std::string name = ScaleModels::names()[f.model].toStdString() + " / " + f.what;
+        const std::string name = scalemodels::names()[f.model].toStdString() + " / " + f.what;
         QByteArray buffer = f.bytes;
-        const auto readings = ScaleProtocol::takeFrames(*ScaleModels::profileOf(f.model), buffer);
+        const auto readings = scaleprotocol::takeFrames(*scalemodels::profileOf(f.model), buffer);
         ASSERT_EQ(readings.size(), 1u) << name;
         const bool weighed = f.status == Status::Weight && f.grams > 0;
         const QString message = weighed                          ? QStringLiteral("Leitura OK !")
@@ -453,8 +453,8 @@ TEST_F(SetupBal, TheLogButtonOpensTheLogOfTheProgramFolder)
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Arquivo de log não encontrado")));
     EXPECT_TRUE(opened.isEmpty());
 
-    const QString path = QDir(AppPaths::programFolder()).filePath(QStringLiteral("BalLog.txt"));
-    QDir().mkpath(AppPaths::programFolder());
+    const QString path = QDir(apppaths::programFolder()).filePath(QStringLiteral("BalLog.txt"));
+    QDir().mkpath(apppaths::programFolder());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();

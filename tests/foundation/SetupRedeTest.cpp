@@ -30,17 +30,17 @@ const QString kItself = QStringLiteral("Esse endereço aponta para o próprio te
 
 class SetupRede : public ::testing::Test {
 protected:
-    SetupRede() : m_previousBase(AppPaths::baseFolder())
+    SetupRede() : m_previousBase(apppaths::baseFolder())
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
     }
-    ~SetupRede() override { AppPaths::setBaseFolder(m_previousBase); }
+    ~SetupRede() override { apppaths::setBaseFolder(m_previousBase); }
 
-    QString iniPath() const { return QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("SetupRede.ini")); }
+    QString iniPath() const { return QDir(apppaths::settingsFolder()).filePath(QStringLiteral("SetupRede.ini")); }
 
     void writeIni(const QByteArray& bytes)
     {
-        QDir().mkpath(AppPaths::settingsFolder());
+        QDir().mkpath(apppaths::settingsFolder());
         QFile f(iniPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -287,7 +287,7 @@ TEST_F(SetupRede, ASettingsFolderThatCannotBeCreatedIsReported)
     EXPECT_EQ(watcher.messages(),
               QStringList{QStringLiteral("Não foi possível salvar a configuração de rede.\n\nNão foi possível criar a "
                                          "pasta de configuração %1.")
-                              .arg(QDir::toNativeSeparators(AppPaths::settingsFolder()))});
+                              .arg(QDir::toNativeSeparators(apppaths::settingsFolder()))});
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(form->isVisible());
 }

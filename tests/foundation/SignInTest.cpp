@@ -30,7 +30,7 @@ protected:
                       {{QStringLiteral("ID"), id},
                        {QStringLiteral("N"), name},
                        {QStringLiteral("S"), hashed ? fb::Value() : fb::Value(password)},
-                       {QStringLiteral("H"), hashed ? fb::Value(Passwords::hash(password)) : fb::Value()},
+                       {QStringLiteral("H"), hashed ? fb::Value(passwords::hash(password)) : fb::Value()},
                        {QStringLiteral("M"), master},
                        {QStringLiteral("C"), mask}});
         });
@@ -168,9 +168,9 @@ class Confirmation : public Users {
 protected:
     void SetUp() override
     {
-        SessionPermissions = SessionOwnPermissions = Perm::CadastroProdutos;
+        SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
         addUser(QStringLiteral("GERENTE"), QStringLiteral("G1"), QStringLiteral("S"), 0);
-        addUser(QStringLiteral("FISCAL"), QStringLiteral("F1"), QStringLiteral("s"), Perm::CancelarItem);
+        addUser(QStringLiteral("FISCAL"), QStringLiteral("F1"), QStringLiteral("s"), perm::CancelarItem);
         watcher.handle(QStringLiteral("FormAcessos"), [this](QWidget* w) { signIn(w, typedName, typedPassword); });
     }
 
@@ -187,20 +187,20 @@ protected:
 
 TEST_F(Confirmation, MasterConfirmsOneOperationThenTheOperatorsOwnMaskIsBack)
 {
-    EXPECT_TRUE(confirm(QStringLiteral("gerente"), QStringLiteral("g1"), Perm::AbrirFecharCaixa));
+    EXPECT_TRUE(confirm(QStringLiteral("gerente"), QStringLiteral("g1"), perm::AbrirFecharCaixa));
     EXPECT_EQ(RestrictedOk, QStringLiteral("S"));
     EXPECT_EQ(RestrictedUser, QStringLiteral("GERENTE"));
-    EXPECT_EQ(SessionPermissions, Perm::CadastroProdutos);
-    EXPECT_EQ(HasPermission(SessionPermissions, Perm::AbrirFecharCaixa), QStringLiteral("N"));
+    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
+    EXPECT_EQ(HasPermission(SessionPermissions, perm::AbrirFecharCaixa), QStringLiteral("N"));
 }
 
 TEST_F(Confirmation, LowerCaseMasterFlagIsNotAMasterOnlyTheMaskCounts)
 {
-    EXPECT_TRUE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), Perm::CancelarItem));
+    EXPECT_TRUE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem));
     EXPECT_EQ(RestrictedOk, QStringLiteral("N"));
-    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), Perm::AbrirFecharCaixa));
-    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), Perm::CancelarItem, true));
-    EXPECT_EQ(SessionPermissions, Perm::CadastroProdutos);
+    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::AbrirFecharCaixa));
+    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem, true));
+    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
 }
 
 TEST_F(Confirmation, WrongPasswordThenVoltarRefusesAndSaysWhy)
@@ -209,11 +209,11 @@ TEST_F(Confirmation, WrongPasswordThenVoltarRefusesAndSaysWhy)
         signIn(w, QStringLiteral("GERENTE"), QStringLiteral("ERRADA"));
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("BtVoltar")), Qt::LeftButton);
     });
-    EXPECT_FALSE(ConfirmRestrictedOperation(db, Perm::AbrirFecharCaixa));
+    EXPECT_FALSE(ConfirmRestrictedOperation(db, perm::AbrirFecharCaixa));
     EXPECT_EQ(RestrictedOk, QStringLiteral("N"));
     ASSERT_GE(watcher.messages().size(), 2);
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Usuário ou Senha -> Está Incorreta")));
-    EXPECT_EQ(SessionPermissions, Perm::CadastroProdutos);
+    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
 }
 
 } // namespace

@@ -29,20 +29,20 @@ const QStringList kReport = {QStringLiteral("   MOVIMENTO DO CAIXA 01"), QString
 
 class Viewer : public ::testing::Test {
 protected:
-    Viewer() : m_previousBase(AppPaths::baseFolder())
+    Viewer() : m_previousBase(apppaths::baseFolder())
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
     }
-    ~Viewer() override { AppPaths::setBaseFolder(m_previousBase); }
+    ~Viewer() override { apppaths::setBaseFolder(m_previousBase); }
 
     void settings(const QString& name, const QMap<int, QString>& lines, int count = 19)
     {
         QByteArray data;
         for (int i = 0; i < count; ++i)
             data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(AppPaths::settingsFolder()).filePath(name));
+        QFile f(QDir(apppaths::settingsFolder()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }

@@ -83,8 +83,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    AppPaths::setBaseFolder(parser.value(baseOpt));
-    const QString settings = AppPaths::settingsFolder();
+    apppaths::setBaseFolder(parser.value(baseOpt));
+    const QString settings = apppaths::settingsFolder();
     QString error;
     if (!QDir().mkpath(settings) ||
         !writeSettingsFile(QDir(settings).filePath(QStringLiteral("Instalacao.ini")),

@@ -165,11 +165,11 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
         GTEST_SKIP() << "the server computer reaches its local database on the standard port only";
     TempDir dir;
     const QString base = dir.file(QStringLiteral("loja"));
-    AppPaths::setBaseFolder(base);
-    const QString vdados = AppPaths::settingsFolder();
+    apppaths::setBaseFolder(base);
+    const QString vdados = apppaths::settingsFolder();
     ASSERT_TRUE(QDir().mkpath(vdados));
-    const QString mainPath = AppPaths::mainDatabasePath();
-    const QString localPath = AppPaths::localDatabasePath();
+    const QString mainPath = apppaths::mainDatabasePath();
+    const QString localPath = apppaths::localDatabasePath();
 
     const QString server = !c.server                         ? QString()
                            : QByteArray(c.server) == "closed" ? closedServer()

@@ -141,8 +141,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    AppPaths::setBaseFolder(parser.value(baseOpt));
-    if (!writeSettings(AppPaths::settingsFolder(), parser.value(serverOpt), parser.value(passwordOpt)))
+    apppaths::setBaseFolder(parser.value(baseOpt));
+    if (!writeSettings(apppaths::settingsFolder(), parser.value(serverOpt), parser.value(passwordOpt)))
         return 1;
 
     TLogon logon;

@@ -11,17 +11,17 @@ namespace {
 
 using namespace testing_support::scale_frames;
 using Status = ScaleReading::Status;
-using ScaleProtocol::Profile;
-using ScaleProtocol::Stream;
+using scaleprotocol::Profile;
+using scaleprotocol::Stream;
 
 std::string label(const Frame& f)
 {
-    return ScaleModels::names()[f.model].toStdString() + " / " + f.what;
+    return scalemodels::names()[f.model].toStdString() + " / " + f.what;
 }
 
 Profile profileOf(int model)
 {
-    const auto profile = ScaleModels::profileOf(model);
+    const auto profile = scalemodels::profileOf(model);
     EXPECT_TRUE(profile) << model;
     return profile.value_or(Profile{});
 }
@@ -30,7 +30,7 @@ TEST(ScaleProtocol, EachFamilysFramesGiveTheirStateWeightAndCode)
 {
     for (const Frame& f : frames()) {
         QByteArray buffer = f.bytes;
-        const auto readings = ScaleProtocol::takeFrames(profileOf(f.model), buffer);
+        const auto readings = scaleprotocol::takeFrames(profileOf(f.model), buffer);
         ASSERT_EQ(readings.size(), 1u) << label(f);
         const ScaleReading& r = readings[0];
         EXPECT_EQ(r.status, f.status) << label(f);
@@ -51,9 +51,9 @@ TEST(ScaleProtocol, EveryFamilyOfTheListHasItsFramesInTheTable)
     std::set<ScaleFamily> inTable;
     for (const Frame& f : frames())
         inTable.insert(profileOf(f.model).family);
-    for (int i = 1; i < ScaleModels::names().size(); ++i) {
-        if (const auto profile = ScaleModels::profileOf(i)) {
-            EXPECT_TRUE(inTable.count(profile->family)) << ScaleModels::names()[i].toStdString();
+    for (int i = 1; i < scalemodels::names().size(); ++i) {
+        if (const auto profile = scalemodels::profileOf(i)) {
+            EXPECT_TRUE(inTable.count(profile->family)) << scalemodels::names()[i].toStdString();
         }
     }
 }
@@ -148,7 +148,7 @@ TEST(ScaleProtocol, BytesThatNeverMakeAFrameStayPending)
 
 TEST(ScaleModels, TheListKeepsItsStoredOrder)
 {
-    const QStringList& names = ScaleModels::names();
+    const QStringList& names = scalemodels::names();
     ASSERT_EQ(names.size(), 33);
     EXPECT_EQ(names[0], QStringLiteral("balNenhum"));
     EXPECT_EQ(names[1], QStringLiteral("balFilizola"));
@@ -161,17 +161,17 @@ TEST(ScaleModels, TheListKeepsItsStoredOrder)
 
 TEST(ScaleModels, EveryModelButOneHasItsProtocol)
 {
-    EXPECT_FALSE(ScaleModels::isChosen(-1));
-    EXPECT_FALSE(ScaleModels::isChosen(0));
-    EXPECT_FALSE(ScaleModels::isChosen(33));
+    EXPECT_FALSE(scalemodels::isChosen(-1));
+    EXPECT_FALSE(scalemodels::isChosen(0));
+    EXPECT_FALSE(scalemodels::isChosen(33));
     for (int i = 1; i < 33; ++i) {
-        EXPECT_TRUE(ScaleModels::isChosen(i)) << i;
-        EXPECT_EQ(ScaleModels::isSupported(i), i != Marte) << i;
-        EXPECT_EQ(ScaleModels::unsupportedReason(i).isEmpty(), i != Marte) << i;
+        EXPECT_TRUE(scalemodels::isChosen(i)) << i;
+        EXPECT_EQ(scalemodels::isSupported(i), i != Marte) << i;
+        EXPECT_EQ(scalemodels::unsupportedReason(i).isEmpty(), i != Marte) << i;
     }
-    EXPECT_EQ(ScaleModels::unsupportedReason(Marte),
+    EXPECT_EQ(scalemodels::unsupportedReason(Marte),
               QStringLiteral("o formato da resposta desta balança não é conhecido"));
-    EXPECT_TRUE(ScaleModels::unsupportedReason(0).isEmpty());
+    EXPECT_TRUE(scalemodels::unsupportedReason(0).isEmpty());
 }
 
 TEST(ScaleModels, EachModelAsksAsItsScaleExpects)

@@ -124,8 +124,8 @@ TEST_F(ScaleSerial, EveryModelReadsAWeightThroughTheSerialPort)
     };
     driver.setMonitoring(false);
     for (const auto& c : cases) {
-        const std::string name = ScaleModels::names()[c.model].toStdString();
-        const auto profile = ScaleModels::profileOf(c.model);
+        const std::string name = scalemodels::names()[c.model].toStdString();
+        const auto profile = scalemodels::profileOf(c.model);
         ASSERT_TRUE(profile) << name;
         // Scales without a stable flag, and those that need no request, stream their frames.
         const bool continuous = profile->request.isEmpty() || profile->settleFrames > 1;

@@ -24,13 +24,13 @@ const QStringList kOpeningButtons = {"BitBtn1", "BitBtn4", "BitBtn3", "BitBtn5",
 
 class CounterWindow : public ::testing::Test {
 protected:
-    CounterWindow() { WindowRegistry::clear(); }
-    ~CounterWindow() override { WindowRegistry::clear(); }
+    CounterWindow() { windowregistry::clear(); }
+    ~CounterWindow() override { windowregistry::clear(); }
 
     // A stand-in for a window: records that it was opened, and over which window.
     void stub(const QString& cls)
     {
-        WindowRegistry::add(cls, [this, cls](QWidget* parent) {
+        windowregistry::add(cls, [this, cls](QWidget* parent) {
             opened << cls;
             parents << parent;
         });
@@ -56,7 +56,7 @@ TEST_F(CounterWindow, ButtonsOpenExactlyTheRegisteredWindows)
         {"BitBtn5", "TFormLcPro"},     {"BitBtn6", "TFormOrdServ"},      {"BitBtn7", "TFormCliente"},
     };
     for (const auto& c : cases) {
-        WindowRegistry::clear();
+        windowregistry::clear();
         opened.clear();
         parents.clear();
         for (const QString& cls : c.registered)
@@ -106,9 +106,9 @@ TEST_F(CounterWindow, RegistrationKeepsWindowsAlreadyRegistered)
     stub(QStringLiteral("TFormLcPro"));
     registerCounterWindows();
     for (const char* cls : {"TFormbalcao", "TFormRelMDev", "TFormLcPro", "TFormSetCup"})
-        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(cls))) << cls;
+        EXPECT_TRUE(windowregistry::has(QString::fromLatin1(cls))) << cls;
     // The product search already there is the one opened.
-    EXPECT_TRUE(WindowRegistry::open(QStringLiteral("TFormLcPro"), nullptr));
+    EXPECT_TRUE(windowregistry::open(QStringLiteral("TFormLcPro"), nullptr));
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFormLcPro")});
 }
 
@@ -118,12 +118,12 @@ class CounterOnlyUser : public CounterWindow {
 protected:
     CounterOnlyUser()
     {
-        savedBase = AppPaths::baseFolder();
-        savedProgram = AppPaths::programFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        AppPaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(AppPaths::settingsFolder());
-        QDir().mkpath(AppPaths::programFolder());
+        savedBase = apppaths::baseFolder();
+        savedProgram = apppaths::programFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::settingsFolder());
+        QDir().mkpath(apppaths::programFolder());
         logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
         logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
         previous = Logon;
@@ -132,8 +132,8 @@ protected:
     ~CounterOnlyUser() override
     {
         Logon = previous;
-        AppPaths::setBaseFolder(savedBase);
-        AppPaths::setProgramFolder(savedProgram);
+        apppaths::setBaseFolder(savedBase);
+        apppaths::setProgramFolder(savedProgram);
         SessionUser.clear();
         SessionMaster.clear();
         SessionPermissions = SessionOwnPermissions = 0;
@@ -162,7 +162,7 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
         w.signIn = [] {
             SessionUser = QStringLiteral("BALCAO");
             SessionMaster = QStringLiteral("N");
-            SessionPermissions = SessionOwnPermissions = Perm::SomenteBalcao;
+            SessionPermissions = SessionOwnPermissions = perm::SomenteBalcao;
             return true;
         };
         w.endProgram = [&ended] { ++ended; };
@@ -186,7 +186,7 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
         EXPECT_EQ(caption, QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :.")) << c.name;
         EXPECT_TRUE(maximized) << c.name;
         EXPECT_TRUE(survivedEscape) << "a stray Esc does not end the program";
-        WindowRegistry::clear();
+        windowregistry::clear();
     }
 }
 

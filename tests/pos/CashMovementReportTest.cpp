@@ -260,23 +260,23 @@ class CashReportForm : public CashReport {
 protected:
     CashReportForm()
     {
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         savedTerminal = TerminalNumber;
         TerminalNumber = kTerminal;
     }
     ~CashReportForm() override
     {
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
         TerminalNumber = savedTerminal;
     }
     void cupom(const QMap<int, QString>& lines)
     {
         QByteArray data;
-        for (int i = 0; i < CupomIni::LineCount; ++i)
+        for (int i = 0; i < cupomini::LineCount; ++i)
             data += lines.value(i).toLatin1() + "\r\n";
-        QFile f(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
@@ -297,7 +297,7 @@ protected:
 
 TEST_F(CashReportForm, OpeningIsShownOnlyForThisTerminalsRegisters)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Visualizar")}});
+    cupom({{cupomini::Destination, QStringLiteral("Visualizar")}});
     const struct {
         const char* terminal;
         const char* operador;
@@ -330,8 +330,8 @@ TEST_F(CashReportForm, RefusedNumbersAndAPortThatCannotBeOpened)
         EXPECT_TRUE(run(form, watcher).isEmpty());
         EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe um número de caixa válido.")});
     }
-    cupom({{CupomIni::Destination, QStringLiteral("Informa porta")},
-           {CupomIni::Port, dir.file(QStringLiteral("no/such/folder/lpt"))}});
+    cupom({{cupomini::Destination, QStringLiteral("Informa porta")},
+           {cupomini::Port, dir.file(QStringLiteral("no/such/folder/lpt"))}});
     TFormFecha form(main, local);
     form.setClock([] { return kIssued; });
     ModalWatcher watcher;

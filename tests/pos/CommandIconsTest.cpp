@@ -97,10 +97,10 @@ TEST(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
     TempDir dir;
     fb::Connection main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
     fb::Connection local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-    AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-    QDir().mkpath(AppPaths::settingsFolder());
+    apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+    QDir().mkpath(apppaths::settingsFolder());
     // A confirmed receipt set-up, so that the screen opens without asking for one.
-    ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")),
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
     ModalWatcher watcher;

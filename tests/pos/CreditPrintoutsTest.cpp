@@ -295,18 +295,18 @@ class CreditReceiptOutput : public ::testing::Test {
 protected:
     CreditReceiptOutput()
     {
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
     }
-    ~CreditReceiptOutput() override { AppPaths::setBaseFolder(savedBase); }
+    ~CreditReceiptOutput() override { apppaths::setBaseFolder(savedBase); }
 
     void destination(const QString& where)
     {
         QStringList lines(19, QString());
         lines[9] = where;
-        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
+        ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
     }
 
     TempDir dir;

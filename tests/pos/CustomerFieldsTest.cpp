@@ -31,9 +31,9 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         for (const char* table : {"CLIENTES", "VENDEDOR", "FORMAPAGA", "RECARQ"})
             main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         customer(1, 1, "VENDA CONSUMIDOR", "0");
@@ -52,7 +52,7 @@ protected:
         receivable(4, 7, "999", true, true);
         receivable(5, 8, "80", false, true);
     }
-    ~CustomerFields() override { AppPaths::setBaseFolder(savedBase); }
+    ~CustomerFields() override { apppaths::setBaseFolder(savedBase); }
 
     void customer(int id, int code, const char* name, const char* limit)
     {

@@ -127,14 +127,14 @@ TEST(FaturaCommandTable, RulesAskForASupervisorOnlyWhereTheyShould)
         std::vector<std::pair<int, bool>> asked;
     } cases[] = {
         {"SpeedButton13", 0, false, true, {}},
-        {"SpeedButton31", Perm::CadastroProdutos, false, true, {}},
-        {"SpeedButton31", 0xFFFF & ~Perm::CadastroProdutos, true, false, {}},
+        {"SpeedButton31", perm::CadastroProdutos, false, true, {}},
+        {"SpeedButton31", 0xFFFF & ~perm::CadastroProdutos, true, false, {}},
         {"SpeedButton16", 0xFFFF, false, false, {{512, false}}}, // the own mask never stands in for the supervisor
         {"SpeedButton16", 0, true, true, {{512, false}}},
         {"SpeedButton19", 0, true, true, {{2, false}}},
-        {"SpeedButton3", Perm::SairVendasSemSenha, false, true, {}},
-        {"SpeedButton3", Perm::FecharTelaVenda, false, true, {}},
-        {"SpeedButton3", 0xFFFF & ~(Perm::SairVendasSemSenha | Perm::FecharTelaVenda), false, false, {{0, true}}},
+        {"SpeedButton3", perm::SairVendasSemSenha, false, true, {}},
+        {"SpeedButton3", perm::FecharTelaVenda, false, true, {}},
+        {"SpeedButton3", 0xFFFF & ~(perm::SairVendasSemSenha | perm::FecharTelaVenda), false, false, {{0, true}}},
         {"SpeedButton3", 0, true, true, {{0, true}}},
     };
     for (const auto& c : cases) {
@@ -213,23 +213,23 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedPermissions = SessionPermissions;
         savedOwn = SessionOwnPermissions;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionPermissions = SessionOwnPermissions = 0;
-        WindowRegistry::clear();
+        windowregistry::clear();
         // A confirmed receipt set-up without the stock check.
-        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFile(QStringLiteral("Cupom.INI")),
+        EXPECT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                       {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao",
                                        "N", "LPT1", "0", "1", "10", "N"}));
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
             local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 7"));
         user(90, "CHEFE", "1234", "S", 0);
-        user(91, "GERENTE", "2222", "N", Perm::CancelarItem);
-        user(92, "CAIXA", "1111", "N", 0x3FFF & ~Perm::CancelarItem);
+        user(91, "GERENTE", "2222", "N", perm::CancelarItem);
+        user(92, "CAIXA", "1111", "N", 0x3FFF & ~perm::CancelarItem);
         watcher.handle(QStringLiteral("FormAcessos"), [this](QWidget* w) {
             ++confirmations;
             if (supervisor.isEmpty()) {
@@ -245,10 +245,10 @@ protected:
     }
     ~FaturaCommands() override
     {
-        WindowRegistry::clear();
+        windowregistry::clear();
         SessionPermissions = savedPermissions;
         SessionOwnPermissions = savedOwn;
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
     }
 
     void user(int id, const char* name, const char* pass, const char* master, int mask)
@@ -256,7 +256,7 @@ protected:
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :P)"),
                      {{QStringLiteral("I"), id},
                       {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(pass))},
+                      {QStringLiteral("H"), passwords::hash(QString::fromLatin1(pass))},
                       {QStringLiteral("M"), QString::fromLatin1(master)},
                       {QStringLiteral("P"), mask}});
     }
@@ -413,7 +413,7 @@ TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms
 
 TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
 {
-    SessionPermissions = SessionOwnPermissions = Perm::BloquearValorVenda;
+    SessionPermissions = SessionOwnPermissions = perm::BloquearValorVenda;
     const auto form = create();
     form->priceLockTick();
     ASSERT_FALSE(form->Edit3->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
     EXPECT_EQ(form->Label2->text(), QStringLiteral("        7,00"));
     EXPECT_TRUE(form->Edit2->isEnabled());
     EXPECT_FALSE(form->Edit3->isEnabled()) << "the lock outlives the cancel panel";
-    EXPECT_EQ(SessionPermissions, Perm::BloquearValorVenda);
+    EXPECT_EQ(SessionPermissions, perm::BloquearValorVenda);
 
     // Nor does F10 open the discount panel while the price is locked.
     QTest::keyClick(form->Edit1, Qt::Key_F10);
@@ -461,7 +461,7 @@ TEST_F(FaturaCommands, F10TakesAPercentageOffThePrice)
 
 TEST_F(FaturaCommands, EntryOptionsToggleByKeyAndAreWrittenWhenTheirBoxIsLeft)
 {
-    const QString file = AppPaths::settingsFile(QStringLiteral("CBarra.INI"));
+    const QString file = apppaths::settingsFile(QStringLiteral("CBarra.INI"));
     const auto form = create();
     QTest::keyClick(form->Edit1, Qt::Key_F4);
     EXPECT_TRUE(form->CheckBox2->isChecked());
@@ -538,8 +538,8 @@ TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
         const char* password;
         bool closes;
     } cases[] = {
-        {"bit 1024", Perm::SairVendasSemSenha, "", "", true},
-        {"bit 2048", Perm::FecharTelaVenda, "", "", true},
+        {"bit 1024", perm::SairVendasSemSenha, "", "", true},
+        {"bit 2048", perm::FecharTelaVenda, "", "", true},
         {"cancelled", 0, "", "", false},
         {"not a master", 0, "GERENTE", "2222", false},
         {"a master", 0, "CHEFE", "1234", true},
@@ -603,7 +603,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
         EXPECT_FALSE(form->command(b)->isEnabled()) << b.toStdString();
     }
     for (const char* cls : {"TFormProd", "TFormOrcamento"})
-        WindowRegistry::add(QString::fromLatin1(cls), [&opened, cls](QWidget*) { opened << QString::fromLatin1(cls); });
+        windowregistry::add(QString::fromLatin1(cls), [&opened, cls](QWidget*) { opened << QString::fromLatin1(cls); });
     form->hide();
     form->show();
     EXPECT_TRUE(form->command(QStringLiteral("SpeedButton31"))->isEnabled());
@@ -613,7 +613,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
     form->command(QStringLiteral("SpeedButton31"))->click();
     EXPECT_EQ(watcher.messages(), QStringList{shown(QStringLiteral("     Usuario não autorizado      "))});
     EXPECT_EQ(confirmations, 0);
-    SessionPermissions = SessionOwnPermissions = Perm::CadastroProdutos;
+    SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
     form->command(QStringLiteral("SpeedButton31"))->click();
 
     // Back from a new order the totals are read again from the sale.

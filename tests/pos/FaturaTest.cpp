@@ -64,9 +64,9 @@ protected:
         savedCompany = CompanyName;
         savedPermissions = SessionPermissions;
         savedTerminal = TerminalNumber;
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
         SessionPermissions = 0;
@@ -80,14 +80,14 @@ protected:
         CompanyName = savedCompany;
         SessionPermissions = savedPermissions;
         TerminalNumber = savedTerminal;
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
     }
 
     void writeSetting(const QString& name, const QStringList& lines)
     {
-        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + u'/' + name, lines));
+        ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + u'/' + name, lines));
     }
-    void removeSetting(const QString& name) { QFile::remove(AppPaths::settingsFolder() + u'/' + name); }
+    void removeSetting(const QString& name) { QFile::remove(apppaths::settingsFolder() + u'/' + name); }
 
     // A Cupom.INI as the set-up writes it, with some lines replaced.
     static QStringList cupomLines(const QMap<int, QString>& changes)
@@ -580,7 +580,7 @@ protected:
     OrderOnScreen()
     {
         setOpenRegister(3);
-        SessionPermissions = Perm::SairVendasSemSenha; // "Sair" closes the screen at once
+        SessionPermissions = perm::SairVendasSemSenha; // "Sair" closes the screen at once
         writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{9, QStringLiteral("Nao Imprimir")}}));
         for (const char* row : {
                  // Payment form 1 DINHEIRO comes with the new database.

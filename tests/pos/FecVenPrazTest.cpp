@@ -48,18 +48,18 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedUser = SessionUser;
         savedCompany = CompanyName;
         savedTerminal = TerminalNumber;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         CompanyName = QStringLiteral("MERCADO BOM");
         TerminalNumber = 1;
         QStringList cupom = {"N", "N", "J", "V", "S", "20", "S", "N", "1", "Nao Imprimir",
                              "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
-        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
+        EXPECT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
 
         // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
         for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
@@ -92,7 +92,7 @@ protected:
     {
         form.reset();
         fatura.reset();
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
         SessionUser = savedUser;
         CompanyName = savedCompany;
         TerminalNumber = savedTerminal;

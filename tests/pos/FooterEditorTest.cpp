@@ -26,13 +26,13 @@ class FooterEditor : public ::testing::Test {
 protected:
     FooterEditor()
     {
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
     }
-    ~FooterEditor() override { AppPaths::setBaseFolder(savedBase); }
+    ~FooterEditor() override { apppaths::setBaseFolder(savedBase); }
 
-    QString file() const { return QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")); }
+    QString file() const { return QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")); }
     QByteArray stored() const
     {
         QFile f(file());
@@ -85,7 +85,7 @@ TEST_F(FooterEditor, WithoutAFileTheFieldOpensEmptyAndLeavingItCreatesAnEmptyFil
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(stored(), QByteArray());
-    EXPECT_TRUE(ComandaIni::footerLines(true).isEmpty());
+    EXPECT_TRUE(comandaini::footerLines(true).isEmpty());
 }
 
 TEST_F(FooterEditor, FiveTypedLinesAreStoredWholeAndTheFooterTakesTheFirstFourThatAreNotBlank)
@@ -102,10 +102,10 @@ TEST_F(FooterEditor, FiveTypedLinesAreStoredWholeAndTheFooterTakesTheFirstFourTh
     EXPECT_EQ(stored(), QByteArray("  OBRIGADO PELA PREFER\xCANCIA\r\n   \r\nVOLTE SEMPRE\r\nTrocas em at\xE9 30 dias\r\n"
                                    "linha cinco\r\n"));
     // The blank second line is skipped, so the third follows the first.
-    EXPECT_EQ(ComandaIni::footerLines(true),
+    EXPECT_EQ(comandaini::footerLines(true),
               (QStringList{QStringLiteral("OBRIGADO PELA PREFERÊNCIA"), QStringLiteral("VOLTE SEMPRE"),
                            QStringLiteral("Trocas em até 30 dias")}));
-    EXPECT_EQ(ComandaIni::footerLines(false).value(0), QStringLiteral("  OBRIGADO PELA PREFERÊNCIA"));
+    EXPECT_EQ(comandaini::footerLines(false).value(0), QStringLiteral("  OBRIGADO PELA PREFERÊNCIA"));
     EXPECT_FALSE(form->isVisible());
 
     // Opened again, the editor shows what it stored.

@@ -46,11 +46,11 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedPermissions = SessionPermissions;
         savedOwn = SessionOwnPermissions;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionPermissions = 0;
         SessionOwnPermissions = 0;
         setStockCheck(QStringLiteral("N"));
@@ -63,14 +63,14 @@ protected:
     {
         SessionPermissions = savedPermissions;
         SessionOwnPermissions = savedOwn;
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
     }
 
     void setStockCheck(const QString& flag)
     {
         QStringList lines = {"N", "N", "J", "V", flag, "20", "S", "S", "2", "Visualizar",
                              "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
-        ASSERT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
+        ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
     }
 
     void product(int id, const QString& code, const QString& name, const char* price, const QString& barcode = {},
@@ -227,9 +227,9 @@ TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
 {
     product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "5,00");
     main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
-                 {{QStringLiteral("H"), Passwords::hash(QStringLiteral("1234"))}});
+                 {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
     main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (91, 'CAIXA', :H, 'N', 4095)"),
-                 {{QStringLiteral("H"), Passwords::hash(QStringLiteral("1111"))}});
+                 {{QStringLiteral("H"), passwords::hash(QStringLiteral("1111"))}});
     QString user, password;
     watcher.handle(QStringLiteral("FormAcessos"), [&](QWidget* w) {
         auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));

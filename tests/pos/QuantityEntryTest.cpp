@@ -34,10 +34,10 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedPermissions = SessionPermissions;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionPermissions = 0;
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
             local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
@@ -48,7 +48,7 @@ protected:
     {
         FormSetupBal = nullptr;
         SessionPermissions = savedPermissions;
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
     }
 
     void product(int id, const QString& code, const char* price, const QString& unit, const char* box,
@@ -211,7 +211,7 @@ TEST_F(QuantityEntry, EnterInTheQuantityFollowsTheEntryOptions)
     };
     for (const auto& c : cases) {
         sale.clear();
-        SessionPermissions = c.priceLocked ? int(Perm::BloquearValorVenda) : 0;
+        SessionPermissions = c.priceLocked ? int(perm::BloquearValorVenda) : 0;
         const auto form = showForm();
         form->CheckBox1->setChecked(c.f9);
         form->CheckBox2->setChecked(c.f4);

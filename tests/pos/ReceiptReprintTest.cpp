@@ -112,8 +112,8 @@ class ReceiptReprint : public ::testing::Test {
 protected:
     ReceiptReprint() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
         CompanyAddress = QStringLiteral("AV BRASIL 1500 ");
@@ -171,7 +171,7 @@ protected:
 
     void writeSetting(const QString& name, const QStringList& lines)
     {
-        ASSERT_TRUE(writeSettingsFile(QDir(AppPaths::settingsFolder()).filePath(name), lines));
+        ASSERT_TRUE(writeSettingsFile(QDir(apppaths::settingsFolder()).filePath(name), lines));
     }
 
     // Cupom.INI as the set-up writes it, with the customer line on.
@@ -281,7 +281,7 @@ TEST_F(ReceiptReprint, SaleWithoutStockRowsPrintsItsHeaderATotalOfZeroAndItsPaym
     sale.payments[0] = salePayment("05S - PIX", "20,00", "20,00");
     const std::int64_t id = write(sale);
     ASSERT_FALSE(main.queryFirst(QStringLiteral("SELECT ID FROM ESTFIC")).has_value());
-    cupom({{CupomIni::CustomerData, QStringLiteral("N")}});
+    cupom({{cupomini::CustomerData, QStringLiteral("N")}});
 
     const QStringList reprint = buildReceiptReprint(main, id);
     const QStringList header = {QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("AV BRASIL 1500"),
@@ -351,7 +351,7 @@ TEST_F(ReceiptReprint, EnterDoubleClickAndTheButtonShowTheChosenSalesReprintInTh
     second.amount = money("35,00");
     write(paidInFull(second, "01S - DINHEIRO"));
     // Line 9 says nothing is printed; the reprint still goes to the viewer.
-    cupom({{CupomIni::Destination, QStringLiteral("Nao Imprimir")}});
+    cupom({{cupomini::Destination, QStringLiteral("Nao Imprimir")}});
 
     const Trigger triggers[] = {
         {"Enter",

@@ -540,7 +540,7 @@ class PaymentFormClosing : public RegisterListings {
 protected:
     PaymentFormClosing()
     {
-        AppPaths::setBaseFolder(dir.path());
+        apppaths::setBaseFolder(dir.path());
         // Payment form 1 DINHEIRO comes with the new database.
         formaPaga(4, "CARTAO");
         int pid = 0;
@@ -686,10 +686,10 @@ TEST_F(PaymentFormClosing, OutputFollowsTheSiblingSetupAndAFailedPortIsReportedT
 
 TEST_F(PaymentFormClosing, RegisteredOpenersAndABadRegisterNumber)
 {
-    WindowRegistry::clear();
+    windowregistry::clear();
     registerListingWindows();
     for (const char* name : {"TFormListSang", "TFormListAber", "TFormVenDia", "TFormFecMes"})
-        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(windowregistry::has(QString::fromLatin1(name))) << name;
 
     TFormFecDiaPag form(main(), local());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Fechamento por tipo de Pagamento"));

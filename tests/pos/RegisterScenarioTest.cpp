@@ -59,12 +59,12 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedUser = SessionUser;
         savedTerminal = TerminalNumber;
         savedCfg = CfgCupom;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         SessionUser = QStringLiteral("ANA PAULA");
         TerminalNumber = kTerminal;
@@ -102,7 +102,7 @@ protected:
     }
     ~RegisterScenario() override
     {
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
         SessionUser = savedUser;
         TerminalNumber = savedTerminal;
         CfgCupom = savedCfg;

@@ -445,8 +445,8 @@ namespace {
 TEST(CancelWindows, TheRibbonsWindowNamesAreRegistered)
 {
     registerCancelWindows();
-    EXPECT_TRUE(WindowRegistry::has(QStringLiteral("TFormCancel")));
-    EXPECT_TRUE(WindowRegistry::has(QStringLiteral("TFormExcMovCai")));
+    EXPECT_TRUE(windowregistry::has(QStringLiteral("TFormCancel")));
+    EXPECT_TRUE(windowregistry::has(QStringLiteral("TFormExcMovCai")));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ class FittedSize : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FittedSize, FitsThePlace)
 {
     const FitCase& c = GetParam();
-    EXPECT_EQ(SalePictures::fittedSize(c.picture, c.largest), c.stored);
+    EXPECT_EQ(salepictures::fittedSize(c.picture, c.largest), c.stored);
 }
 
 const QSize kPix(266, 266);
@@ -100,12 +100,12 @@ class ChooserTest : public ::testing::Test {
 protected:
     ChooserTest()
     {
-        savedBase = AppPaths::baseFolder();
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        savedBase = apppaths::baseFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
     }
-    ~ChooserTest() override { AppPaths::setBaseFolder(savedBase); }
+    ~ChooserTest() override { apppaths::setBaseFolder(savedBase); }
 
-    QString images() const { return AppPaths::imagesFolder(); }
+    QString images() const { return apppaths::imagesFolder(); }
     QString imagePath(const char* name) const { return QDir(images()).filePath(QString::fromLatin1(name)); }
 
     // A picture of the given size, left half red and right half blue; with
@@ -289,7 +289,7 @@ TEST_F(ChooserTest, CancellingWithNoPictureCreatesNone)
 TEST_F(ChooserTest, UnwritableFolderIsReportedAndLeftAsItWas)
 {
     // Something that is no folder stands where the pictures folder should be.
-    QDir().mkpath(AppPaths::settingsFolder());
+    QDir().mkpath(apppaths::settingsFolder());
     QFile blocker(images());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("not a folder");
@@ -329,7 +329,7 @@ TEST_F(ChooserTest, BrokenCurrentPictureLeavesThePreviewEmpty)
     auto form = open(logoForm(), QString());
 
     EXPECT_TRUE(previewEmpty(*form));
-    EXPECT_TRUE(SalePictures::load(SalePictures::logoPath()).isNull());
+    EXPECT_TRUE(salepictures::load(salepictures::logoPath()).isNull());
     EXPECT_TRUE(watcher.messages().isEmpty());
 }
 

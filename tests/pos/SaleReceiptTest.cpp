@@ -134,8 +134,8 @@ class SaleReceiptTest : public ::testing::Test {
 protected:
     SaleReceiptTest() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
         CompanyAddress = QStringLiteral("AV BRASIL 1500 ");
@@ -169,7 +169,7 @@ protected:
 
     void writeSetting(const QString& name, const QStringList& lines)
     {
-        ASSERT_TRUE(writeSettingsFile(QDir(AppPaths::settingsFolder()).filePath(name), lines));
+        ASSERT_TRUE(writeSettingsFile(QDir(apppaths::settingsFolder()).filePath(name), lines));
     }
 
     // The receipt as the operator sees it in the viewer.
@@ -198,7 +198,7 @@ TEST_F(SaleReceiptTest, CashSale)
 
 TEST_F(SaleReceiptTest, CashAndCardWithChangeDiscountAndCustomerBlock)
 {
-    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::CustomerData, QStringLiteral("S")}}));
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::CustomerData, QStringLiteral("S")}}));
     const QByteArray text = viewedReceipt(mixedSale());
     EXPECT_EQ(text, GOLDEN("receipt-mixed.txt", text));
 }
@@ -224,9 +224,9 @@ TEST_F(SaleReceiptTest, ServiceOrderWithPartsAndAServiceOfQuantityZero)
 TEST_F(SaleReceiptTest, ContextComesFromTheSessionTheCompanyRowAndTheSettingsFiles)
 {
     writeSetting(QStringLiteral("Cupom.INI"),
-                 cupomLines({{CupomIni::CustomerData, QStringLiteral("S")},
-                             {CupomIni::Destination, QStringLiteral(" balcao ")},
-                             {CupomIni::Copies, QStringLiteral("2")}}));
+                 cupomLines({{cupomini::CustomerData, QStringLiteral("S")},
+                             {cupomini::Destination, QStringLiteral(" balcao ")},
+                             {cupomini::Copies, QStringLiteral("2")}}));
     const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     EXPECT_EQ(c.companyPhone, QStringLiteral("(47) 3366-0000"));
     EXPECT_EQ(c.operatorName, QStringLiteral("MARIA"));
@@ -240,8 +240,8 @@ TEST_F(SaleReceiptTest, ContextComesFromTheSessionTheCompanyRowAndTheSettingsFil
 
 TEST_F(SaleReceiptTest, WithoutSettingsFilesNothingIsShownAndTheFooterIsEmpty)
 {
-    QFile::remove(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
-    QFile::remove(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")));
+    QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+    QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")));
     const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     EXPECT_EQ(c.destination, QStringLiteral("Nao Imprimir"));
     EXPECT_EQ(c.copiesSetting, 1);
@@ -258,8 +258,8 @@ TEST_F(SaleReceiptTest, WithoutSettingsFilesNothingIsShownAndTheFooterIsEmpty)
 TEST_F(SaleReceiptTest, AnUnknownPrinterIsReportedAndEachCopyStillReachesTheViewer)
 {
     // "Informa porta" has no port here: it is looked up as a printer name.
-    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::Destination, QStringLiteral("Informa porta")},
-                                                          {CupomIni::Copies, QStringLiteral("2")}}));
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::Destination, QStringLiteral("Informa porta")},
+                                                          {cupomini::Copies, QStringLiteral("2")}}));
     const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 2u);
@@ -291,7 +291,7 @@ class ReceiptCopies : public SaleReceiptTest, public ::testing::WithParamInterfa
 TEST_P(ReceiptCopies, Table)
 {
     const CopiesCase& p = GetParam();
-    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::Copies, QString::fromLatin1(p.line16)}}));
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::Copies, QString::fromLatin1(p.line16)}}));
     ConcludedSale sale = mixedSale();
     sale.deferred = p.deferred;
     answers = p.answers;
@@ -505,7 +505,7 @@ PrivateCups* SaleReceiptOnPrinter::cups = nullptr;
 
 TEST_F(SaleReceiptOnPrinter, TheNamedPrinterGetsTheReceiptWithItsPaperAdvance)
 {
-    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{CupomIni::Destination, QStringLiteral("cupom_balcao")}}));
+    writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::Destination, QStringLiteral("cupom_balcao")}}));
     const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 1u);

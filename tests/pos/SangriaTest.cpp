@@ -42,8 +42,8 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         CompanyName = QStringLiteral("SUPERMERCADO E PADARIA NOSSA SENHORA APA"); // 40: cut to 36
         CompanyAddress = QStringLiteral(" RUA DAS FLORES, 123 ");
@@ -70,19 +70,19 @@ protected:
     void cupom(const QMap<int, QString>& lines)
     {
         QByteArray data;
-        for (int i = 0; i < CupomIni::LineCount; ++i)
+        for (int i = 0; i < cupomini::LineCount; ++i)
             data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
     void cupomOnPort()
     {
         // Line 8 would put a control byte before a printed document, never on the port.
-        cupom({{CupomIni::PrintMode, QStringLiteral("2")},
-               {CupomIni::Destination, QStringLiteral("Informa porta")},
-               {CupomIni::Port, port},
-               {CupomIni::PaperAdvance, QStringLiteral("7")}});
+        cupom({{cupomini::PrintMode, QStringLiteral("2")},
+               {cupomini::Destination, QStringLiteral("Informa porta")},
+               {cupomini::Port, port},
+               {cupomini::PaperAdvance, QStringLiteral("7")}});
     }
     QByteArray portBytes() const
     {
@@ -124,7 +124,7 @@ protected:
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:ID, :N, :H, :M, :C)"),
                      {{QStringLiteral("ID"), id},
                       {QStringLiteral("N"), name},
-                      {QStringLiteral("H"), Passwords::hash(password)},
+                      {QStringLiteral("H"), passwords::hash(password)},
                       {QStringLiteral("M"), master},
                       {QStringLiteral("C"), mask}});
     }
@@ -184,7 +184,7 @@ TEST_F(Withdrawals, AWithdrawalIsRecordedAndItsVoucherThenTheDrawerKickGoToThePo
 
 TEST_F(Withdrawals, ATopUpShownInTheViewerOpensNoDrawer)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("Visualizar")}, {CupomIni::Port, port}});
+    cupom({{cupomini::Destination, QStringLiteral("Visualizar")}, {cupomini::Port, port}});
     const auto form = create();
     fill(*form, QStringLiteral("50"), QStringLiteral(" 2 "), QStringLiteral("FUNDO DE TROCO"));
     child<QPushButton>(*form, "BtConfirmar")->click();
@@ -217,9 +217,9 @@ TEST_F(Withdrawals, AVoucherThatCannotBePrintedIsExplainedAndShownOnScreen)
     };
     for (const auto& c : cases) {
         if (c.withCupomIni)
-            cupom({{CupomIni::Destination, QStringLiteral("Informa porta")}, {CupomIni::Port, missing}});
+            cupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing}});
         else
-            QFile::remove(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+            QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         viewed.clear();
         const int seen = watcher.messages().size();
         const auto form = create();

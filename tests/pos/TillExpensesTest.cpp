@@ -37,8 +37,8 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         CompanyName = QStringLiteral("  MERCADINHO BOA VISTA ");
         CompanyCity = QStringLiteral(" SÃO JOÃO DEL-REI ");
@@ -91,9 +91,9 @@ protected:
     void cupom(const QMap<int, QString>& lines)
     {
         QByteArray data;
-        for (int i = 0; i < CupomIni::LineCount; ++i)
+        for (int i = 0; i < cupomini::LineCount; ++i)
             data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(AppPaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
+        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
@@ -388,10 +388,10 @@ TEST_F(TillExpenses, AnExpenseRemovedMeanwhileIsNeitherChangedNorDeletedAndTheFa
 
 TEST_F(TillExpenses, TheReceiptGoesToThePortWithTheFieldsAsTheyStand)
 {
-    cupom({{CupomIni::PrintMode, QStringLiteral("1")},
-           {CupomIni::Destination, QStringLiteral("Informa porta")},
-           {CupomIni::Port, port},
-           {CupomIni::PaperAdvance, QStringLiteral("7")}});
+    cupom({{cupomini::PrintMode, QStringLiteral("1")},
+           {cupomini::Destination, QStringLiteral("Informa porta")},
+           {cupomini::Port, port},
+           {cupomini::PaperAdvance, QStringLiteral("7")}});
     expense(7, 3, QStringLiteral("GAS"), "45,50", 1, QDate(2024, 3, 10));
     const auto form = create();
     click(*form, "BtAlterar");
@@ -410,7 +410,7 @@ TEST_F(TillExpenses, TheReceiptGoesToThePortWithTheFieldsAsTheyStand)
 
 TEST_F(TillExpenses, AReceiptThatCannotBePrintedIsExplainedAndShownOnScreen)
 {
-    cupom({{CupomIni::Destination, QStringLiteral("EPSON BALCAO")}, {CupomIni::PaperAdvance, QStringLiteral("6")}});
+    cupom({{cupomini::Destination, QStringLiteral("EPSON BALCAO")}, {cupomini::PaperAdvance, QStringLiteral("6")}});
     expense(7, 3, QStringLiteral("GAS"), "45,50");
     const auto form = create();
     watcher.setAnswer(QStringLiteral("Yes"));

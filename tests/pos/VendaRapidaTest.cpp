@@ -52,14 +52,14 @@ protected:
         : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
           local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = AppPaths::baseFolder();
+        savedBase = apppaths::baseFolder();
         savedUser = SessionUser;
         savedTerminal = TerminalNumber;
         savedPermissions = SessionPermissions;
         savedOwn = SessionOwnPermissions;
         savedPicked = PickedCode;
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         TerminalNumber = 2;
         SessionPermissions = 0;
@@ -67,7 +67,7 @@ protected:
         PickedCode = QStringLiteral("antes");
         const QStringList cupom = {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Nao Imprimir",
                                    "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
-        EXPECT_TRUE(writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
+        EXPECT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
 
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
             local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
@@ -103,7 +103,7 @@ protected:
     }
     ~QuickClose() override
     {
-        AppPaths::setBaseFolder(savedBase);
+        apppaths::setBaseFolder(savedBase);
         SessionUser = savedUser;
         TerminalNumber = savedTerminal;
         SessionPermissions = savedPermissions;
@@ -144,7 +144,7 @@ protected:
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :C)"),
                      {{QStringLiteral("I"), id},
                       {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("H"), Passwords::hash(QString::fromLatin1(password))},
+                      {QStringLiteral("H"), passwords::hash(QString::fromLatin1(password))},
                       {QStringLiteral("M"), QString::fromLatin1(master)},
                       {QStringLiteral("C"), mask}});
     }

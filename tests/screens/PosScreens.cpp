@@ -74,13 +74,13 @@ struct Store {
 
     Store()
     {
-        AppPaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(AppPaths::settingsFolder());
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
         SessionUser = QStringLiteral("MARIA");
         CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
         TerminalNumber = 1;
         SessionPermissions = 0;
-        writeSettingsFile(AppPaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
+        writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
                           {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Visualizar", "10", "EDIT6", "Nao", "N",
                            "LPT1", "0", "1", "10", "N"});
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
@@ -98,7 +98,7 @@ struct Store {
         main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'JOAQUINA DAS DORES')"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA')"));
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (9, 'SUPER', :H, 'S', 65535)"),
-                     {{QStringLiteral("H"), Passwords::hash(QStringLiteral("123"))}});
+                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("123"))}});
         product(1, "000123", "ARROZ TIPO 1 PACOTE 5KG MARCA BOA", "25,90");
         product(2, "000456", "FEIJAO CARIOCA 1KG", "8,49");
         product(3, "000789", "PRODUTO SEM PRECO", "0");

@@ -33,7 +33,7 @@ public:
         CompanyStateReg = m_stateReg;
         PickedCode = m_picked;
         CfgCupom = m_cfgCupom;
-        AppPaths::setBaseFolder(m_base);
+        apppaths::setBaseFolder(m_base);
     }
 
 private:
@@ -46,7 +46,7 @@ private:
             m_cnpj = CompanyCnpj, m_stateReg = CompanyStateReg;
     QString m_picked = PickedCode;
     CfgCupomValues m_cfgCupom = CfgCupom;
-    QString m_base = AppPaths::baseFolder();
+    QString m_base = apppaths::baseFolder();
 };
 
 } // namespace testing_support

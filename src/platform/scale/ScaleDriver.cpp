@@ -68,14 +68,14 @@ bool ScaleDriver::isActive() const
 bool ScaleDriver::activate(QString* error)
 {
     deactivate();
-    const QStringList& names = ScaleModels::names();
-    if (!ScaleModels::isChosen(m_model))
+    const QStringList& names = scalemodels::names();
+    if (!scalemodels::isChosen(m_model))
         return fail(error, QStringLiteral("Nenhum modelo de balança escolhido."));
-    const auto profile = ScaleModels::profileOf(m_model);
+    const auto profile = scalemodels::profileOf(m_model);
     if (!profile)
         return fail(error, QStringLiteral("O modelo de balança %1 não é suportado por este sistema: %2.")
-                               .arg(names[m_model], ScaleModels::unsupportedReason(m_model)));
-    m_stream = ScaleProtocol::Stream(*profile);
+                               .arg(names[m_model], scalemodels::unsupportedReason(m_model)));
+    m_stream = scaleprotocol::Stream(*profile);
 
     const QString device = serialDevicePath(m_settings.port);
     if (device.isEmpty())
@@ -117,7 +117,7 @@ bool ScaleDriver::activate(QString* error)
     connect(m_port, &QSerialPort::errorOccurred, this, &ScaleDriver::onPortError);
     m_lastReported.reset();
     m_log.note(QStringLiteral("Ativada: %1 (%2) em %3, %4 %5 %6 %7")
-                   .arg(names[m_model], ScaleProtocol::familyName(profile->family), device)
+                   .arg(names[m_model], scaleprotocol::familyName(profile->family), device)
                    .arg(m_settings.baudRate)
                    .arg(m_settings.dataBits)
                    .arg(ScaleSerialSettings::parityNames().value(m_settings.parity),

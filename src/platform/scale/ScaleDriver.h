@@ -80,7 +80,7 @@ private:
     bool m_monitoring = false;
     bool m_pending = false;
     bool m_asked = false; // the pending read was asked for, so it is reported whatever it says
-    ScaleProtocol::Stream m_stream; // the chosen model's framing and this read's bytes
+    scaleprotocol::Stream m_stream; // the chosen model's framing and this read's bytes
     ScaleReading m_last;
     std::optional<ScaleReading> m_lastReported;
 };

@@ -2,14 +2,14 @@
 
 #include <array>
 
-namespace ScaleModels {
+namespace scalemodels {
 
 namespace {
 
-using ScaleProtocol::Profile;
+using scaleprotocol::Profile;
 using F = ScaleFamily;
 
-const QByteArray kEnq(1, ScaleProtocol::ENQ);
+const QByteArray kEnq(1, scaleprotocol::ENQ);
 const QByteArray kNothing; // the scale transmits by itself
 
 struct Model {
@@ -105,4 +105,4 @@ QString unsupportedReason(int index)
     return QStringLiteral("o formato da resposta desta balança não é conhecido");
 }
 
-} // namespace ScaleModels
+} // namespace scalemodels

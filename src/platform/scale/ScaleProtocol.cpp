@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace ScaleProtocol {
+namespace scaleprotocol {
 
 namespace {
 
@@ -727,7 +727,7 @@ QString familyName(ScaleFamily family)
     return {};
 }
 
-} // namespace ScaleProtocol
+} // namespace scaleprotocol
 
 QString readableReply(const QByteArray& bytes)
 {

@@ -84,7 +84,7 @@ enum class ScaleFamily {
     Capital,
 };
 
-namespace ScaleProtocol {
+namespace scaleprotocol {
 
 inline constexpr char SOH = 0x01;
 inline constexpr char STX = 0x02;
@@ -135,7 +135,7 @@ private:
 // Text for people: the family's name as the model window shows it.
 QString familyName(ScaleFamily family);
 
-} // namespace ScaleProtocol
+} // namespace scaleprotocol
 
 // An answer made readable for people: each byte from blank to "~" except the
 // quotes and the back quote as itself, any other as "#" and its decimal code,
