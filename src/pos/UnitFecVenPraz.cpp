@@ -499,8 +499,10 @@ void TFormFecVenPraz::formShow()
     Edit24->setFocus(Qt::OtherFocusReason);
     Edit24->selectAll();
     QTimer::singleShot(100, Edit24, [this] {
-        if (Edit24->hasFocus())
-            return; // a key typed meanwhile stays
+        // Once the operator has typed or clicked, the focus is where they took
+        // it (Shift+Tab to the type of sale within the first keys included).
+        if (m_operatorActed || Edit24->hasFocus())
+            return;
         Edit24->setFocus(Qt::OtherFocusReason);
         Edit24->selectAll();
     });
@@ -571,11 +573,14 @@ bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched != this && !(watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))))
             return QDialog::eventFilter(watched, event);
+        m_operatorActed = true;
         if (handleKey(watched, key))
             return true;
     }
     if (watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched))) {
         auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress)
+            m_operatorActed = true;
         if (event->type() == QEvent::FocusOut && leavesField(event)) {
             m_exitReason = static_cast<QFocusEvent*>(event)->reason();
             fieldExit(widget);

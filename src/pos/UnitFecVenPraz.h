@@ -144,6 +144,7 @@ private:
     int m_nextSequence = 1;
     int m_editedRow = -1;
     bool m_shown = false;
+    bool m_operatorActed = false; // a key or a click reached the form since it was shown
     bool m_busy = false;
     bool m_concluded = false;
     bool m_hooked = false;

@@ -441,6 +441,32 @@ TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
     EXPECT_EQ(watcher.messages(), QStringList());
 }
 
+// A cashier who knows the road types at once: the keys arrive while the form
+// is still settling its first focus, and that settling must not pull the focus
+// back from where the keys took it.
+TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
+{
+    form = std::make_unique<TFormFecVenPraz>(*fatura, main, local, sale);
+    form->Label20->setText(QStringLiteral("100,00"));
+    form->Label16->setText(QStringLiteral("100,00"));
+    form->Edit24->setText(QStringLiteral("1"));
+    watcher.ignore(form.get());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit24);
+    QTest::keyClicks(form->Edit24, QStringLiteral("7"));
+    QTest::keyClick(form->Edit24, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->ComboBox3);
+
+    QTest::qWait(300); // the form has long settled
+    ASSERT_EQ(QApplication::focusWidget(), form->ComboBox3);
+    QTest::keyClick(form->ComboBox3, Qt::Key_Down);
+    EXPECT_EQ(form->ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+    EXPECT_EQ(form->Edit24->text(), QStringLiteral("7"));
+    EXPECT_EQ(watcher.messages(), QStringList());
+}
+
 TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
 {
     auto& f = open("100,00");
