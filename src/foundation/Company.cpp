@@ -1,5 +1,6 @@
 #include "foundation/Company.h"
 
+#include "foundation/Session.h"
 #include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>
@@ -91,4 +92,14 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns)
         t.execute(QStringLiteral("INSERT INTO EMPRESA (%1) VALUES (%2)")
                       .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                   columns);
+}
+
+void showCompanyInSession(const CompanyRow& company)
+{
+    CompanyName = company.empresa;
+    CompanyAddress = company.endereco;
+    CompanyCity = company.cidade;
+    CompanyState = company.estado;
+    CompanyCnpj = company.cnpj;
+    CompanyStateReg = company.iestadual;
 }

@@ -238,30 +238,12 @@ QVariant PagedSearchModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= m_columns.size())
         return {};
-    const SearchColumn& column = m_columns[index.column()];
-    if (role == Qt::TextAlignmentRole)
-        return column.kind == SearchColumn::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    const fb::Row& r = m_rows[std::size_t(index.row())];
-    if (!r.has(column.field))
-        return {};
-    const fb::Value& v = r[column.field];
-    if (v.isNull())
-        return QString();
-    if (column.kind == SearchColumn::Money)
-        return formatNumber(QStringLiteral("0.00"), v.toCurrency());
-    return v.toString();
+    return searchCellData(m_columns[index.column()], m_rows[std::size_t(index.row())], role);
 }
 
 QVariant PagedSearchModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns[section].title;
-    if (role == FieldSizeRole)
-        return m_columns[section].kind == SearchColumn::Text ? m_columns[section].size : 0;
-    return {};
+    return searchHeaderData(m_columns[section], role);
 }

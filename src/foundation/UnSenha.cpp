@@ -105,12 +105,7 @@ void TFormProtecao::prepareCompanyRow()
     if (company->chave.left(26).trimmed().isEmpty())
         m_db.inTransaction(
             [](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("CHAVE"), kDefaultPriceTitles}}); });
-    CompanyCnpj = company->cnpj;
-    CompanyStateReg = company->iestadual;
-    CompanyName = company->empresa;
-    CompanyAddress = company->endereco;
-    CompanyCity = company->cidade;
-    CompanyState = company->estado;
+    showCompanyInSession(*company);
 }
 
 void TFormProtecao::entrar()

@@ -78,18 +78,12 @@ int SearchRowsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant SearchRowsModel::data(const QModelIndex& index, int role) const
+QVariant searchCellData(const SearchColumn& column, const fb::Row& row, int role)
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= m_columns.size())
-        return {};
-    const SearchColumn& column = m_columns[index.column()];
     if (role == Qt::TextAlignmentRole)
         return column.kind == SearchColumn::Text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    const fb::Row& row = m_rows[size_t(index.row())];
-    if (!row.has(column.field))
+    if (role != Qt::DisplayRole || !row.has(column.field))
         return {};
     const fb::Value& v = row[column.field];
     if (v.isNull())
@@ -99,15 +93,27 @@ QVariant SearchRowsModel::data(const QModelIndex& index, int role) const
     return v.toString();
 }
 
+QVariant searchHeaderData(const SearchColumn& column, int role)
+{
+    if (role == Qt::DisplayRole)
+        return column.title;
+    if (role == FieldSizeRole)
+        return column.kind == SearchColumn::Text ? column.size : 0;
+    return {};
+}
+
+QVariant SearchRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= m_columns.size())
+        return {};
+    return searchCellData(m_columns[index.column()], m_rows[size_t(index.row())], role);
+}
+
 QVariant SearchRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns[section].title;
-    if (role == FieldSizeRole)
-        return m_columns[section].kind == SearchColumn::Text ? m_columns[section].size : 0;
-    return {};
+    return searchHeaderData(m_columns[section], role);
 }
 
 // BackgroundSearch

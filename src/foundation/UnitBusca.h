@@ -37,6 +37,12 @@ struct SearchColumn {
     Kind kind = Text;
 };
 
+// What a search grid shows of `row` in `column` for `role`: the value (money
+// with two decimals), its alignment, nothing for a missing field.
+QVariant searchCellData(const SearchColumn& column, const fb::Row& row, int role);
+// The grid's title and sizing share of a column.
+QVariant searchHeaderData(const SearchColumn& column, int role);
+
 // Read-only rows of a search, as the grids show them.
 class SearchRowsModel : public QAbstractTableModel {
     Q_OBJECT

@@ -152,13 +152,7 @@ void TFormEmpresa::salvar()
     }
 
     // The Session values change only once the row is committed.
-    if (saved) {
-        CompanyName = saved->empresa;
-        CompanyCity = saved->cidade;
-        CompanyState = saved->estado;
-        CompanyAddress = saved->endereco;
-        CompanyCnpj = saved->cnpj;
-        CompanyStateReg = saved->iestadual;
-    }
+    if (saved)
+        showCompanyInSession(*saved);
     accept();
 }
