@@ -39,7 +39,7 @@ bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* 
     try {
         result = evaluateAccess(rule, context);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+        ShowErrorDialog(QString(), e, parent);
         return false;
     }
     switch (result) {

@@ -116,8 +116,7 @@ void TFormProtecao::entrar()
         m_found = QStringLiteral("N");
         user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::Last);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar os usuários.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar os usuários."), e, this);
         return;
     }
 

@@ -69,8 +69,7 @@ void TFormAcessos::confirmar()
     try {
         user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::First);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar os usuários.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar os usuários."), e, this);
         return;
     }
     if (!user) {

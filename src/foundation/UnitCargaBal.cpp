@@ -165,8 +165,7 @@ void TFormCargaBal::loadGroups()
                                  QStringLiteral("  -  ") + r.at(1).toString(),
                              r.at(0).toInt());
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler os grupos de produtos.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler os grupos de produtos."), e, this);
     }
     m_grupo->setCurrentIndex(0);
 }
@@ -188,8 +187,7 @@ void TFormCargaBal::exportar()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler os produtos.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler os produtos."), e, this);
         return;
     }
 

@@ -265,8 +265,7 @@ void TFormConfCor::aplicar()
     try {
         m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("As cores não foram gravadas.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("As cores não foram gravadas."), e, this);
         return;
     }
 

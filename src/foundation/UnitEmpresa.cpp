@@ -94,8 +94,7 @@ void TFormEmpresa::load()
     try {
         company = readCompany(m_db);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler os dados da empresa.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler os dados da empresa."), e, this);
         m_salvar->setEnabled(false);
         return;
     }
@@ -146,8 +145,7 @@ void TFormEmpresa::salvar()
             saved = readCompany(t);
         });
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Os dados da empresa não foram gravados.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Os dados da empresa não foram gravados."), e, this);
         return;
     }
 

@@ -228,8 +228,7 @@ void TFormLcPro::selectCurrent()
         m_estoque->setText(FormatRightAligned(QStringLiteral("###0.###"), 12, productStock(m_db, code)));
     } catch (const fb::Error& e) {
         m_estoque->clear();
-        ShowMessageDialog(QStringLiteral("Não foi possível ler o estoque do produto.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o estoque do produto."), e, this);
     }
 }
 
@@ -247,8 +246,7 @@ void TFormLcPro::loadPriceTitles()
         if (const auto company = readCompany(m_db))
             titles = company->chave;
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler os títulos das tabelas de preço.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler os títulos das tabelas de preço."), e, this);
     }
     // The company row keeps the three price-table titles in 13 characters each.
     const QStringList fallback = {QStringLiteral("VALOR"), QStringLiteral("VALOR1"), QStringLiteral("VALOR2")};

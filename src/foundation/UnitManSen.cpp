@@ -316,8 +316,7 @@ void TFormManSen::confirmar()
             }
         });
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("O usuário não foi gravado.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("O usuário não foi gravado."), e, this);
         return;
     }
     reload();
@@ -336,8 +335,7 @@ void TFormManSen::excluir()
             try {
                 m_db.execute(QStringLiteral("DELETE FROM MIRTUSO WHERE ID = :ID"), {{QStringLiteral("ID"), m_currentId}});
             } catch (const fb::Error& e) {
-                ShowMessageDialog(QStringLiteral("O usuário não foi excluído.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                                  QStringLiteral("1"), this);
+                ShowErrorDialog(QStringLiteral("O usuário não foi excluído."), e, this);
             }
         }
     }

@@ -266,8 +266,7 @@ bool TFormPrincipal::CLear()
     try {
         loadHouseColours();
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler as cores da empresa.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler as cores da empresa."), e, this);
     }
     paintHouseBackground(centralWidget(), ThemeBackgroundColor);
     applyAccent();
@@ -451,8 +450,7 @@ void TFormPrincipal::removeAccents()
         }
     } catch (const fb::Error& e) {
         setWaitVisible(false);
-        ShowMessageDialog(QStringLiteral("Não foi possível remover os acentos.\n") + e.message(), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível remover os acentos."), e, this);
         return;
     }
     setWaitVisible(false);

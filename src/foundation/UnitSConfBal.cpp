@@ -113,8 +113,7 @@ void TFormSConfBal::load()
     try {
         company = readCompany(m_db);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível ler a configuração da etiqueta.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler a configuração da etiqueta."), e, this);
         m_confirmar->setEnabled(false);
         return;
     }
@@ -161,8 +160,7 @@ void TFormSConfBal::confirmar()
     try {
         m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("A configuração da etiqueta não foi gravada.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("A configuração da etiqueta não foi gravada."), e, this);
         return;
     }
     accept();

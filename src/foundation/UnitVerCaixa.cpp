@@ -214,8 +214,7 @@ void TFormVerCaixa::Carregar(bool force)
         m_model->setRows({});
         m_open = false;
         m_status->setText(QStringLiteral("Não foi possível carregar os caixas."));
-        ShowMessageDialog(QStringLiteral("Não foi possível consultar os caixas.\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível consultar os caixas."), e, this);
         return;
     }
     m_model->setRows(rows);

@@ -135,7 +135,7 @@ bool TFormVisao::imprimir()
         PrintTextOnPrinter(printer, lines(), ImpLudra->font());
         return true;
     } catch (const PrintError& e) {
-        ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QString(), e, this);
         return false;
     }
 }

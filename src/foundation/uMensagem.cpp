@@ -1,6 +1,7 @@
 #include "foundation/uMensagem.h"
 
 #include "foundation/HouseColours.h"
+#include "platform/firebird/Error.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -209,4 +210,17 @@ QString ShowMessageDialog(const QString& message, const QString& title, const QS
     centreOnMainWindow(&form);
     form.exec();
     return form.answer();
+}
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const fb::Error*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+void ShowErrorDialog(const QString& sentence, const std::exception& e, QWidget* parent)
+{
+    ShowMessageDialog(sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e), QStringLiteral("ATENÇÃO"),
+                      QStringLiteral("1"), parent);
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <exception>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -57,3 +59,9 @@ private:
 // "N". A notice answers "S".
 QString ShowMessageDialog(const QString& message, const QString& title = QStringLiteral("ATENÇÃO"),
                           const QString& type = QStringLiteral("1"), QWidget* parent = nullptr);
+
+// The engine's own message of a database error, else the exception's text.
+QString errorText(const std::exception& e);
+// The house message window for a failure: what did not happen, a line break
+// and why (the sentence may be empty: then only why).
+void ShowErrorDialog(const QString& sentence, const std::exception& e, QWidget* parent = nullptr);

@@ -290,7 +290,7 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWid
         for (const pos::PaymentFormRow& f : pos::paymentForms(m_main))
             m_forma->addItem(QStringLiteral("%1 %2").arg(f.cd, 2, 10, QLatin1Char('0')).arg(f.nome));
     } catch (const fb::Error& e) {
-        ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QString(), e, this);
     }
     if (m_forma->count() > 0)
         m_forma->setCurrentIndex(0);

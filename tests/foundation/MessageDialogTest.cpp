@@ -1,6 +1,8 @@
 #include "foundation/HouseColours.h"
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
+#include "platform/firebird/Error.h"
+#include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -305,3 +308,30 @@ TEST(InputDialog, EnterAsTabLeadsFromTheEditToTheConfirmButton)
 }
 
 } // namespace
+
+TEST(MessageDialog, AFailureShowsWhatDidNotHappenAndTheEnginesOwnText)
+{
+    const struct {
+        QString sentence;
+        std::function<void()> fail;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("As cores não foram gravadas."),
+         [] { throw fb::Error(QStringLiteral("lock conflict on no wait transaction")); },
+         QStringLiteral("As cores não foram gravadas.\nlock conflict on no wait transaction")},
+        {QStringLiteral("O usuário não foi gravado."), [] { throw std::runtime_error("Valor fora do limite"); },
+         QStringLiteral("O usuário não foi gravado.\nValor fora do limite")},
+        {QString(), [] { throw fb::Error(QStringLiteral("Error reading data from the connection.")); },
+         QStringLiteral("Error reading data from the connection.")},
+    };
+    for (const auto& c : cases) {
+        testing_support::ModalWatcher watcher;
+        try {
+            c.fail();
+        } catch (const std::exception& e) {
+            ShowErrorDialog(c.sentence, e);
+        }
+        // The window's labels in order: its title, then the text.
+        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n") + c.shown});
+    }
+}
