@@ -54,16 +54,13 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
     connect(m_nome, &QLineEdit::returnPressed, m_senha, [this] { m_senha->setFocus(); });
     connect(m_senha, &QLineEdit::returnPressed, this, &TFormAcessos::confirmar);
     connect(confirmar, &QPushButton::clicked, this, &TFormAcessos::confirmar);
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        SessionPermissions = 0;
-        reject();
-    });
+    connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
     m_nome->setFocus();
 }
 
 void TFormAcessos::confirmar()
 {
-    SessionPermissions = 0;
+    m_confirmation.reset();
     RestrictedOk = QStringLiteral("N");
     std::optional<UserRecord> user;
     try {
@@ -80,9 +77,9 @@ void TFormAcessos::confirmar()
         return;
     }
     // Only an exact "S" makes a master.
-    if (user->master == QLatin1String("S"))
+    m_confirmation = SupervisorConfirmation{user->name, user->master == QLatin1String("S"), user->permissions};
+    if (m_confirmation->master)
         RestrictedOk = QStringLiteral("S");
-    SessionPermissions = user->permissions;
     RestrictedUser = user->name;
     accept();
 }
@@ -90,12 +87,8 @@ void TFormAcessos::confirmar()
 bool ConfirmRestrictedOperation(fb::Connection& db, int bit, bool masterOnly, QWidget* parent)
 {
     RestrictedOk = QStringLiteral("N");
-    {
-        TFormAcessos form(db, parent);
-        form.exec();
-    }
-    const bool allowed =
-        RestrictedOk == QLatin1String("S") || (!masterOnly && hasPermission(SessionPermissions, bit));
-    SessionPermissions = SessionOwnPermissions;
-    return allowed;
+    TFormAcessos form(db, parent);
+    form.exec();
+    const auto& c = form.confirmation();
+    return c && (c->master || (!masterOnly && hasPermission(c->permissions, bit)));
 }

@@ -1,19 +1,32 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 namespace fb {
 class Connection;
 }
 class QLineEdit;
 
+// Who confirmed an operation, with the rights that count for it alone.
+struct SupervisorConfirmation {
+    QString user;
+    bool master = false;
+    int permissions = 0;
+};
+
 // "Operação Restrita": another user confirms, with name and password, an
-// operation the signed-in user may not do alone. Leaves the result in
-// RestrictedOk, RestrictedUser and SessionPermissions.
+// operation the signed-in user may not do alone. The session keeps its own
+// rights; RestrictedOk and RestrictedUser record the last confirmation.
 class TFormAcessos : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAcessos(fb::Connection& db, QWidget* parent = nullptr);
+
+    // The confirming user; nothing after "VOLTAR" or a refused password.
+    const std::optional<SupervisorConfirmation>& confirmation() const { return m_confirmation; }
 
 private:
     void confirmar();
@@ -21,10 +34,11 @@ private:
     fb::Connection& m_db;
     QLineEdit* m_nome;
     QLineEdit* m_senha;
+    std::optional<SupervisorConfirmation> m_confirmation;
 };
 
 // Asks for a supervisor's confirmation and decides one operation: allowed when
 // the confirming user is a master, or (unless `masterOnly`) holds `bit`. The
-// confirming user's rights last for this decision only: the signed-in user's
-// own mask is back in force afterwards.
+// confirming user's rights decide this operation only; the signed-in user's own
+// mask stays in force.
 bool ConfirmRestrictedOperation(fb::Connection& db, int bit, bool masterOnly = false, QWidget* parent = nullptr);
