@@ -40,7 +40,7 @@ public:
             return {};
         const Sale& s = m_rows[size_t(index.row())];
         if (role == Qt::TextAlignmentRole)
-            return index.column() == 5 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+            return index.column() == 4 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) // the customer's name
                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};

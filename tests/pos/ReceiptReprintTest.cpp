@@ -310,6 +310,12 @@ TEST_F(ReceiptReprint, ListsTheFiftyNewestAndFindsByDateAndValue)
     EXPECT_EQ(form.sales().front().nota, 52);
     EXPECT_EQ(form.sales().back().nota, 3);
     EXPECT_EQ(form.currentRow(), 49);
+    // The customer's name reads from the left, the numbers and amounts line up on the right.
+    const QAbstractItemModel* grid = form.findChild<QTableView*>()->model();
+    for (int column = 0; column < grid->columnCount(); ++column)
+        EXPECT_EQ(grid->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                  column == 4 ? Qt::AlignLeft : Qt::AlignRight)
+            << grid->headerData(column, Qt::Horizontal).toString().toStdString();
 
     child<QRadioButton>(form, "RadioButton2")->click();
     EXPECT_EQ(form.sales().size(), 52u);
