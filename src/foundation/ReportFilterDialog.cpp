@@ -143,6 +143,22 @@ bool ReportFilterDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void ReportFilterDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The buttons are made before the listing adds its fields, so by creation
+    // order Tab (and Enter) from the last field would wrap round to "VOLTAR":
+    // the operator who walks the fields with Enter must end on the button that
+    // generates, with "VOLTAR" after it.
+    QWidget* last = nullptr;
+    for (QWidget* w = m_voltar->nextInFocusChain(); w != m_voltar; w = w->nextInFocusChain())
+        if (w != m_gerar && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this))
+            last = w;
+    if (last)
+        setTabOrder(last, m_gerar);
+    setTabOrder(m_gerar, m_voltar);
+}
+
 void ReportFilterDialog::showStatusLine(const QString& resting)
 {
     m_resting = resting;

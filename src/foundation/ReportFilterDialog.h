@@ -71,6 +71,7 @@ protected:
     HouseRunResult runReport(HouseRun run, const QString& consulting = QString());
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* m_content = nullptr;

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,6 +312,39 @@ TEST_F(WithdrawalListing, FormFillsTheRangeValidatesItAndPreviews)
 }
 
 // Openings
+
+// Walking the fields with Enter (Tab) must end on the button that generates,
+// with VOLTAR after it, however late the listing added its fields.
+TEST_F(RegisterListings, TheLastFieldLeadsToTheGenerateButtonThenToVoltar)
+{
+    const auto nextStop = [](QWidget* from) {
+        QWidget* w = from->nextInFocusChain();
+        while (w != from && (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible()))
+            w = w->nextInFocusChain();
+        return w;
+    };
+    const auto previousStop = [](QWidget* from) {
+        QWidget* w = from->previousInFocusChain();
+        while (w != from && (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible()))
+            w = w->previousInFocusChain();
+        return w;
+    };
+    std::vector<std::pair<std::unique_ptr<QDialog>, const char*>> windows;
+    windows.emplace_back(std::make_unique<TFormListSang>(), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormListAber>(), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormVenDia>(), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormFecMes>(), "BtVisualizar");
+    for (auto& [window, generateName] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        auto* generate = child<QPushButton>(*window, generateName);
+        auto* voltar = child<QPushButton>(*window, "BtVoltar");
+        EXPECT_EQ(nextStop(generate), voltar);
+        EXPECT_NE(previousStop(generate), voltar);
+        EXPECT_NE(previousStop(generate)->metaObject()->className(), std::string("QPushButton"));
+        window->hide();
+    }
+}
 
 TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
 {
