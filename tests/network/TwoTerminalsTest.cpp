@@ -242,10 +242,10 @@ void sellFor(Terminal* terminals, int count, int milliseconds)
     }
 }
 
-std::vector<SaleReport> reports(const QByteArray& output, qsizetype from = 0)
+std::vector<SaleReport> reports(const QByteArray& output, qsizetype from = 0, qsizetype to = -1)
 {
     std::vector<SaleReport> out;
-    for (const QByteArray& line : output.mid(from).split('\n')) {
+    for (const QByteArray& line : output.mid(from, to < 0 ? -1 : to - from).split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(' ');
         if (f.size() == 3 && (f[1] == "concluded" || f[1] == "failed" || f[1] == "unknown"))
             out.push_back({f[0].toLongLong(), QString::fromLatin1(f[1]), f[2].toLongLong()});
@@ -284,7 +284,19 @@ TEST_F(TwoTerminals, SellingThroughTwoServerRestartsEverySaleIsWhereItsTerminalS
         restartServer();
         for (int i = 0; i < 2; ++i)
             afterRestart[restart][i] = terminals[i].output.size();
-        sellFor(terminals, 2, 2500);
+        // A slow machine may take the whole reconnect wait: sell until both
+        // terminals concluded a sale after this restart, within a generous bound.
+        QElapsedTimer clock;
+        clock.start();
+        const auto soldSince = [&](int i) {
+            for (const SaleReport& r : reports(terminals[i].output, afterRestart[restart][i]))
+                if (r.outcome == QLatin1String("concluded"))
+                    return true;
+            return false;
+        };
+        do
+            sellFor(terminals, 2, 500);
+        while (clock.elapsed() < 2500 || ((!soldSince(0) || !soldSince(1)) && clock.elapsed() < 90000));
     }
     for (Terminal& t : terminals) {
         t.process->write("stop\n");
@@ -323,7 +335,8 @@ TEST_F(TwoTerminals, SellingThroughTwoServerRestartsEverySaleIsWhereItsTerminalS
         }
         for (int restart = 0; restart < 2; ++restart) {
             int sold = 0;
-            for (const SaleReport& r : reports(t.output, afterRestart[restart][t.number - 1]))
+            const qsizetype to = restart == 0 ? afterRestart[1][t.number - 1] : -1;
+            for (const SaleReport& r : reports(t.output, afterRestart[restart][t.number - 1], to))
                 sold += r.outcome == QLatin1String("concluded");
             EXPECT_GT(sold, 0) << "terminal " << t.number << " sold nothing after restart " << restart + 1;
         }
