@@ -3,6 +3,8 @@
 #include "foundation/SchemaDef.h"
 #include "platform/firebird/Connection.h"
 
+#include <QtGlobal>
+
 namespace stockbalance {
 
 namespace {
@@ -10,7 +12,9 @@ namespace {
 const QString kCode = QStringLiteral("C");
 
 // A fold is housekeeping after a read that already has its answer: when
-// another terminal is folding the same product, it is left to that one.
+// another terminal is folding the same product it is left to that one, and a
+// fold that fails for any other reason costs only speed (the deltas stay and
+// the next read tries again), so it never fails the read.
 void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRows)
 {
     if (deltaRows <= kFoldAbove)
@@ -19,7 +23,7 @@ void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRow
         fold(db, code);
     } catch (const fb::Error& e) {
         if (!e.isTransient())
-            throw;
+            qWarning("Saldo do produto %s não foi condensado: %s", qPrintable(code), qPrintable(e.message()));
     }
 }
 
