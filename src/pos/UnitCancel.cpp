@@ -535,12 +535,10 @@ void TFormCancel::cancelSelected()
         pos::cancelSale(m_main, sale, RestrictedUser);
     } catch (const std::exception& e) {
         m_btCancelar->setEnabled(true);
-        const auto* db = dynamic_cast<const fb::Error*>(&e);
-        if (db && db->commitOutcomeUnknown())
+        if (pos::saleOutcomeUnknown(e))
             error(pos::kCancellationOutcomeUnknown);
         else
-            error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") +
-                  (db ? db->message() : QString::fromUtf8(e.what())));
+            error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") + errorText(e));
         listByChoice();
         return;
     }
