@@ -70,13 +70,19 @@ QLineEdit* ReportFilterDialog::addRegisterField(QHBoxLayout* row, const QString&
     auto* pick = new QToolButton(m_content);
     pick->setObjectName(pickerName);
     pick->setText(QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this, field, &db] {
+    connect(pick, &QToolButton::clicked, this, [this, field, pick, &db] {
         TFormVerCaixa picker(db, this);
         picker.exec();
         if (picker.caixaSelecionado() > 0)
             field->setText(QString::number(picker.caixaSelecionado()));
-        field->setFocus();
-        field->selectAll();
+        // On to what follows the picker: back on the field, Enter would lead
+        // to the picker again and the operator could never get past it.
+        QWidget* next = pick->nextInFocusChain();
+        while (next != pick && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(next))
+            edit->selectAll();
     });
     row->addWidget(field, 1);
     row->addWidget(pick);
@@ -150,13 +156,21 @@ void ReportFilterDialog::showEvent(QShowEvent* event)
     // order Tab (and Enter) from the last field would wrap round to "VOLTAR":
     // the operator who walks the fields with Enter must end on the button that
     // generates, with "VOLTAR" after it.
+    QWidget* first = nullptr;
     QWidget* last = nullptr;
     for (QWidget* w = m_voltar->nextInFocusChain(); w != m_voltar; w = w->nextInFocusChain())
-        if (w != m_gerar && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this))
+        if (w != m_gerar && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)) {
+            if (!first)
+                first = w;
             last = w;
+        }
     if (last)
         setTabOrder(last, m_gerar);
     setTabOrder(m_gerar, m_voltar);
+    // The window opens on its first field unless the listing chose another.
+    QWidget* focus = focusWidget();
+    if (first && (!focus || focus == m_gerar || focus == m_voltar))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 void ReportFilterDialog::showStatusLine(const QString& resting)

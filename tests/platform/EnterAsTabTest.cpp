@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -129,6 +130,24 @@ TEST_F(EnterAsTabFixture, EnterPressesTheFocusedButtonEvenWhenItIsNoDefault)
     button->setEnabled(false);
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+// A picker beside a field ("...") is a tool button: Enter opens it, as it
+// does a push button, instead of reaching the form's default button.
+TEST_F(EnterAsTabFixture, EnterPressesAFocusedToolButtonToo)
+{
+    auto* picker = new QToolButton(&form);
+    picker->setText(QStringLiteral("..."));
+    picker->setFocusPolicy(Qt::StrongFocus);
+    int picks = 0, defaults = 0;
+    QObject::connect(picker, &QToolButton::clicked, [&picks] { ++picks; });
+    QObject::connect(button, &QPushButton::clicked, [&defaults] { ++defaults; });
+    button->setDefault(true);
+    picker->show();
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(defaults, 0);
 }
 
 // Keeps Enter for itself, as a form's filter on its quantity field does.

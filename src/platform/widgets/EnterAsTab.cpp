@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -94,9 +93,9 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
     // had the focus decides.
     if (widget->window()->focusWidget() != widget)
         return false;
-    // Enter on a focused button presses it, as the operator who reached it
+    // Enter on a focused button (a tool button too) presses it, as the operator who reached it
     // with Enter from the last field expects; Qt leaves that to default buttons only.
-    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled() && !button->isCheckable()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isEnabled() && !button->isCheckable()) {
         button->click();
         return true;
     }
