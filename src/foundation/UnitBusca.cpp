@@ -1,6 +1,5 @@
 #include "foundation/UnitBusca.h"
 
-#include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -312,6 +311,14 @@ int TFormPesquisa::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
+std::optional<QString> TFormPesquisa::picked() const
+{
+    const QString code = m_picked.trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
 // TFormBusca
 
 namespace {
@@ -359,8 +366,12 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    PickedCode.clear();
     load({QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}});
+}
+
+std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormBusca>(db, parent);
 }
 
 SearchStatement TFormBusca::statementFor(const QString& text) const
@@ -382,7 +393,7 @@ void TFormBusca::touch()
 {
     const int row = currentRow();
     if (row >= 0)
-        PickedCode = m_model->text(row, QStringLiteral("CODIGO"));
+        m_picked = m_model->text(row, QStringLiteral("CODIGO"));
 }
 
 bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
@@ -451,7 +462,7 @@ void TFormBuscaSimples::done(int result)
     int row = currentRow();
     if (row < 0 && m_model->rowCount() > 0)
         row = 0;
-    PickedCode = m_model->text(row, m_config.resultField);
+    m_picked = m_model->text(row, m_config.resultField);
     TFormPesquisa::done(result);
 }
 

@@ -182,8 +182,12 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
         w->installEventFilter(this);
 
     runSearch(QString());
-    PickedCode.clear();
     PickedProductCode.clear();
+}
+
+std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormLcPro>(db, parent);
 }
 
 ProductSearchField TFormLcPro::field() const
@@ -220,7 +224,7 @@ void TFormLcPro::selectCurrent()
     if (row < 0)
         return;
     const QString code = m_model->text(row, QStringLiteral("CODIGO"));
-    PickedCode = code;
+    m_picked = code;
     PickedProductCode = code;
     m_codigo->setText(code);
     m_nome->setText(m_model->text(row, QStringLiteral("NOME")));

@@ -7,8 +7,8 @@
 class QComboBox;
 class QLabel;
 
-// The product code last picked in the product search, beside PickedCode; the
-// best-seller report's product filter reads it.
+// The product code last picked in the product search; the best-seller
+// report's product filter reads it.
 extern QString PickedProductCode;
 
 // The column the product search looks in, in the order of its choices
@@ -33,14 +33,17 @@ Currency productStock(fb::Connection& db, const QString& code);
 
 // "Pesquisa Produtos": a product by name, reference, internal code or
 // barcode, with its three prices. Selecting a row shows its code, name and
-// stock above the grid and makes its code PickedCode and PickedProductCode;
-// closing without selecting leaves both empty.
+// stock above the grid and makes its code the pick and PickedProductCode;
+// closing without selecting leaves no pick and PickedProductCode empty.
 class TFormLcPro : public TFormPesquisa {
     Q_OBJECT
 public:
     static constexpr int kLimit = 25;
 
     explicit TFormLcPro(fb::Connection& db, QWidget* parent = nullptr);
+
+    // The product code chosen, or nothing.
+    static std::optional<QString> pick(fb::Connection& db, QWidget* parent = nullptr);
 
     ProductSearchField field() const;
 

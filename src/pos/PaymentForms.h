@@ -21,6 +21,8 @@ struct PaymentFormRow {
     QString nome;
 
     bool settlesAtOnce() const { return bx.trimmed() == QLatin1String("S"); }
+    // The code as a field shows it, without leading zeros.
+    QString code() const { return QString::number(cd); }
 };
 
 // Every form by code (a code given twice keeps both rows, the older first).

@@ -7,6 +7,7 @@
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/QuickClosePayments.h"
+#include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitMenComanda.h"
@@ -85,8 +86,8 @@ StoredSale readSale(fb::Connection& main, std::int64_t faturaId)
                                                       "AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID"),
                                        saleKey(s))) {
         const std::optional<int> code = paymentLineCode(r.at(0).toString());
-        const auto form = code ? parties::findPaymentForm(main, *code) : std::nullopt;
-        s.payments.push_back({form ? form->name : QStringLiteral("Outros"), r.at(1).toCurrency()});
+        const auto form = code ? pos::paymentForm(main, *code) : std::nullopt;
+        s.payments.push_back({form ? form->nome : QStringLiteral("Outros"), r.at(1).toCurrency()});
     }
     return s;
 }

@@ -41,12 +41,6 @@ std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
     return first(db, sql, fb::Params{{QStringLiteral("C"), code}});
 }
 
-std::optional<Party> formParty(const std::optional<pos::PaymentFormRow>& f)
-{
-    if (!f)
-        return std::nullopt;
-    return Party{QString::number(f->cd), f->nome, Currency()};
-}
 
 } // namespace
 
@@ -60,11 +54,6 @@ std::optional<Party> findSeller(fb::Connection& db, int code)
     return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR WHERE CODIGO = :C"), code);
 }
 
-std::optional<Party> findPaymentForm(fb::Connection& db, int code)
-{
-    return formParty(pos::paymentForm(db, code));
-}
-
 std::optional<Party> firstCustomer(fb::Connection& db)
 {
     return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"), fb::Params{});
@@ -73,11 +62,6 @@ std::optional<Party> firstCustomer(fb::Connection& db)
 std::optional<Party> firstSeller(fb::Connection& db)
 {
     return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO"), fb::Params{});
-}
-
-std::optional<Party> firstPaymentForm(fb::Connection& db)
-{
-    return formParty(pos::firstPaymentForm(db));
 }
 
 std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)

@@ -28,11 +28,10 @@ std::optional<int> codeOf(const QString& text);
 
 std::optional<Party> findCustomer(fb::Connection& db, int code);
 std::optional<Party> findSeller(fb::Connection& db, int code);
-std::optional<Party> findPaymentForm(fb::Connection& db, int code);
-// The lowest code of each register: the billing screen's defaults.
+// The lowest code of each register: the billing screen's defaults (payment
+// forms: pos/PaymentForms.h).
 std::optional<Party> firstCustomer(fb::Connection& db);
 std::optional<Party> firstSeller(fb::Connection& db);
-std::optional<Party> firstPaymentForm(fb::Connection& db);
 
 // The customer's receivables that count against the limit: open ones and
 // settled ones without a due date.

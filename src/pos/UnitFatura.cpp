@@ -1738,40 +1738,21 @@ void TFormFatura::paymentCheck()
 {
     try {
         const auto code = parties::codeOf(fpagto->text());
-        if (const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt) {
-            fpagto->setText(form->code);
-            Nomefpagto->setText(form->name);
+        if (const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt) {
+            fpagto->setText(form->code());
+            Nomefpagto->setText(form->nome);
             return;
         }
         fpagto->setText(kCashPaymentForm);
         Nomefpagto->setText(QStringLiteral("DINHEIRO"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
     }
 }
-
-// Opens a search dialog and gives back the code it left, or nothing. A code
-// left over from an earlier search must not pass for this one's choice.
-namespace {
-
-template <typename Dialog>
-QString pickWith(fb::Connection& db, QWidget* parent)
-{
-    PickedCode.clear();
-    {
-        Dialog search(db, parent);
-        search.exec();
-    }
-    const QString picked = PickedCode.trimmed();
-    PickedCode.clear();
-    return picked;
-}
-
-} // namespace
 
 void TFormFatura::searchCustomer()
 {
-    const QString picked = pickWith<TFormBusca>(m_main, this);
+    const QString picked = TFormBusca::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
@@ -1788,7 +1769,7 @@ void TFormFatura::searchCustomer()
 
 void TFormFatura::searchSeller()
 {
-    const QString picked = pickWith<TFormBuscaVendedor>(m_main, this);
+    const QString picked = TFormBuscaVendedor::pick(m_main, this).value_or(QString());
     if (picked.isEmpty())
         return; // nothing chosen: the seller stays
     try {
@@ -1797,21 +1778,21 @@ void TFormFatura::searchSeller()
         Vendedor->setText(seller ? seller->code : QStringLiteral("01"));
         NomeVendedor->setText(seller ? seller->name : QStringLiteral("LOJA"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
 }
 
 void TFormFatura::searchPaymentForm()
 {
-    const QString picked = pickWith<TFormBuscaFpagto>(m_main, this);
+    const QString picked = TFormBuscaFpagto::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
-            const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt;
-            fpagto->setText(form ? form->code : kCashPaymentForm);
-            Nomefpagto->setText(form ? form->name : QStringLiteral("DINHEIRO"));
+            const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt;
+            fpagto->setText(form ? form->code() : kCashPaymentForm);
+            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
         }
     }
     update();
@@ -2331,7 +2312,7 @@ void TFormFatura::priceLookUpChanged(const QString& text)
 void TFormFatura::productSearch()
 {
     setCode(QString());
-    const QString picked = pickWith<TFormLcPro>(m_main, this);
+    const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
     if (OpenCashNumber == 0) {
         message(kClosedRegister);
         Edit1->setFocus();

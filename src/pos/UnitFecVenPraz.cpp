@@ -726,18 +726,14 @@ bool TFormFecVenPraz::edit24Exit()
 
 void TFormFecVenPraz::bitBtn4Click()
 {
-    PickedCode.clear();
-    {
-        TFormBusca search(m_main, this);
-        search.exec();
-    }
+    const QString picked = TFormBusca::pick(m_main, this).value_or(QString());
     try {
-        if (const auto customer = findCreditCustomer(m_main, PickedCode)) {
+        if (const auto customer = findCreditCustomer(m_main, picked)) {
             Edit24->setText(QStringLiteral("%1").arg(customer->codigo.toLongLong(), 6, 10, QLatin1Char('0')));
             Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
     }
     Edit24->setFocus(Qt::OtherFocusReason);
 }
