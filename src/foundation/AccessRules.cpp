@@ -4,7 +4,6 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
-#include <QMessageBox>
 
 int openRegisterNumber(fb::Connection& local)
 {
@@ -39,7 +38,7 @@ bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* 
     try {
         result = evaluateAccess(rule, context);
     } catch (const fb::Error& e) {
-        ShowErrorDialog(QString(), e, parent);
+        ShowErrorDialog(QStringLiteral("Não foi possível conferir o acesso."), e, parent);
         return false;
     }
     switch (result) {
@@ -51,7 +50,7 @@ bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* 
         return false;
     case AccessResult::NotAuthorized:
         if (!rule.plainRefusal.isEmpty())
-            QMessageBox::information(parent, QStringLiteral("Vendiro 26"), rule.plainRefusal);
+            ShowMessageDialog(rule.plainRefusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), parent);
         else
             ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"),
                               parent);

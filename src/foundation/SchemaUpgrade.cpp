@@ -177,6 +177,7 @@ QString storedVersion(fb::Connection& db, int& queries)
         const auto row = db.queryFirst(kReadVersion);
         return row ? row->at(0).toString() : QString();
     } catch (const fb::Error&) {
+        // A database older than the version table: compared in full.
         return {};
     }
 }

@@ -312,9 +312,7 @@ void TFormAbrFec::confirmarAbertura()
     } catch (const std::exception& e) {
         m_data->setEnabled(true);
         m_btConfirmar->setEnabled(true);
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        notify(QStringLiteral("O caixa não foi aberto; nada foi gravado.\n") +
-               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        ShowErrorDialog(QStringLiteral("O caixa não foi aberto; nada foi gravado."), e, this);
         return;
     }
     readRegister();
@@ -356,9 +354,7 @@ void TFormAbrFec::confirmarFechamento()
         });
     } catch (const std::exception& e) {
         m_btConfirma->setEnabled(true);
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        notify(QStringLiteral("O caixa não foi fechado; nada foi gravado.\n") +
-               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        ShowErrorDialog(QStringLiteral("O caixa não foi fechado; nada foi gravado."), e, this);
         return;
     }
     m_btConfirma->setEnabled(true);
@@ -418,8 +414,7 @@ void TFormAbrFec::reabrir()
         });
     } catch (const std::exception& e) {
         outcome = Outcome::Failed;
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        error = dbError ? dbError->message() : QString::fromUtf8(e.what());
+        error = errorText(e);
     }
 
     // Enter in the field and "Confirmar" both end on "VOLTAR", the next step;

@@ -292,7 +292,7 @@ bool TFormPesquisa::load(const SearchStatement& statement)
     try {
         rows = statement.execute(m_db).value_or(fb::Rows());
     } catch (const fb::Error& e) {
-        showError(e.message());
+        ShowErrorDialog(QStringLiteral("Não foi possível pesquisar."), e, this);
         return false;
     }
     m_model->setRows(std::move(rows));

@@ -180,12 +180,9 @@ void TFormLimpa::executar()
                     t.execute(QStringLiteral("UPDATE ESTFIC SET CAIXA = 0"));
                 }
             });
-        } catch (const fb::Error& e) {
-            failed = true;
-            failure = e.message();
         } catch (const std::exception& e) {
             failed = true;
-            failure = QString::fromUtf8(e.what());
+            failure = errorText(e);
         }
     }
 

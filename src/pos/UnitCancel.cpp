@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -389,23 +388,22 @@ TFormCancel::TFormCancel(fb::Connection& main, QWidget* parent) : QDialog(parent
 
 void TFormCancel::warn(const QString& text)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
 }
 
 void TFormCancel::inform(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Informação"), text);
+    ShowMessageDialog(text, QStringLiteral("Informação"), QStringLiteral("1"), this);
 }
 
 void TFormCancel::error(const QString& text)
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), text);
+    ShowMessageDialog(text, QStringLiteral("Erro"), QStringLiteral("1"), this);
 }
 
 bool TFormCancel::ask(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Confirmação"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return AskDefaultNo(text, QStringLiteral("Confirmação"), this);
 }
 
 std::optional<int> TFormCancel::terminalNumber()
@@ -457,7 +455,7 @@ void TFormCancel::listByChoice()
         fillList(pos::listSales(m_main, *terminal, m_todas->isChecked() ? pos::SaleListing::All
                                                                        : pos::SaleListing::Last50));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -474,7 +472,7 @@ void TFormCancel::listByDate()
     try {
         fillList(pos::listSalesOfDate(m_main, *terminal, *date));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -493,7 +491,7 @@ void TFormCancel::listByValue()
     try {
         fillList(pos::listSalesOfValue(m_main, *terminal, *value));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -509,7 +507,7 @@ void TFormCancel::showItems()
     try {
         items = pos::saleItems(m_main, m_selected);
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os produtos da venda."), e, this);
         return;
     }
     m_itens->setPlainText(pos::saleItemLines(items).join(u'\n'));
@@ -538,7 +536,7 @@ void TFormCancel::cancelSelected()
         if (pos::saleOutcomeUnknown(e))
             error(pos::kCancellationOutcomeUnknown);
         else
-            error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") + errorText(e));
+            ShowErrorDialog(QStringLiteral("Nao foi possivel cancelar a venda."), e, this);
         listByChoice();
         return;
     }

@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -147,7 +146,7 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* paren
         m_caixa = openRegisterNumber(m_local);
     } catch (const fb::Error& e) {
         m_caixa = 0;
-        error(QStringLiteral("Nao foi possivel ler o caixa aberto.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, this);
     }
     m_caixaLabel->setText(QString::number(m_caixa));
     readCostCentres();
@@ -158,25 +157,24 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* paren
 
 void TFormDesp::warn(const QString& text, QWidget* focus)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
     if (focus)
         focus->setFocus();
 }
 
 void TFormDesp::inform(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Informação"), text);
+    ShowMessageDialog(text, QStringLiteral("Informação"), QStringLiteral("1"), this);
 }
 
 void TFormDesp::error(const QString& text)
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), text);
+    ShowMessageDialog(text, QStringLiteral("Erro"), QStringLiteral("1"), this);
 }
 
 bool TFormDesp::ask(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Confirmação"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return AskDefaultNo(text, QStringLiteral("Confirmação"), this);
 }
 
 void TFormDesp::refuseDiscount()
@@ -193,7 +191,7 @@ void TFormDesp::readCostCentres()
             m_ccusto->addItem(QString::asprintf("%.3d  ", code) + trimText(row.at(1).toString()), code);
         }
     } catch (const fb::Error& e) {
-        error(QStringLiteral("Nao foi possivel ler os centros de custo.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os centros de custo."), e, this);
     }
 }
 
@@ -219,7 +217,7 @@ void TFormDesp::readList(std::int64_t selectId)
             }
         } catch (const fb::Error& e) {
             m_rows.clear();
-            error(QStringLiteral("Nao foi possivel ler as despesas do caixa.\r\n") + e.message());
+            ShowErrorDialog(QStringLiteral("Nao foi possivel ler as despesas do caixa."), e, this);
         }
     }
 
@@ -364,7 +362,7 @@ void TFormDesp::confirmar()
                 throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
         });
     } catch (const fb::Error& e) {
-        error(QStringLiteral("Nao foi possivel gravar a despesa.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel gravar a despesa."), e, this);
         return;
     }
     readList(written);
@@ -398,7 +396,7 @@ void TFormDesp::excluir()
                 throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
         });
     } catch (const fb::Error& err) {
-        error(QStringLiteral("Nao foi possivel excluir a despesa.\r\n") + err.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel excluir a despesa."), err, this);
         // Show the register as it now stands.
         readList();
         return;

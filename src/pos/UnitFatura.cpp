@@ -47,7 +47,6 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTableWidget>
 
 #include <QApplication>
@@ -489,8 +488,7 @@ void TFormFatura::refreshRegisterState()
     } catch (const std::exception& e) {
         // Without the local database no register counts as open, so item entry stays refused.
         OpenCashNumber = 0;
-        ShowMessageDialog(QStringLiteral("Erro ao ler o caixa aberto: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler o caixa aberto."), e, this);
     }
     Label4->setText(registerNumberText(OpenCashNumber));
     Label15->setText(registerStateText(OpenCashNumber, TerminalNumber));
@@ -604,8 +602,7 @@ void TFormFatura::loadPriceTableTitles()
         if (const auto company = readCompany(m_main))
             chave = company->chave;
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao ler as tabelas de preço: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler as tabelas de preço."), e, this);
     }
     // Without titles in the company row the screen keeps its own names rather than blank choices.
     if (!chave.trimmed().isEmpty()) {
@@ -692,13 +689,12 @@ void TFormFatura::loadSaleDefaults()
         Label25->setText(QStringLiteral("0"));
         if (Vendedor->text().isEmpty()) {
             show(parties::firstSeller(m_main), Vendedor, NomeVendedor, QStringLiteral("01"), QStringLiteral("LOJA"));
-            show(parties::firstPaymentForm(m_main), fpagto, Nomefpagto, kCashPaymentForm,
-                 QStringLiteral("DINHEIRO"));
+            const auto form = pos::firstPaymentForm(m_main);
+            fpagto->setText(form ? form->code() : kCashPaymentForm);
+            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
         }
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão: ") +
-                              QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão."), e, this);
     }
 }
 
@@ -1027,7 +1023,7 @@ void TFormFatura::resolveCode()
             return;
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         backTo(Edit1);
     }
 }
@@ -1285,7 +1281,7 @@ void TFormFatura::addItemClick()
             }
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         backTo(Edit1);
         return;
     }
@@ -1392,7 +1388,7 @@ void TFormFatura::showTotals()
     try {
         total = saleNetTotal();
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, total));
     Label27->setText(money2(total));
@@ -1495,7 +1491,7 @@ void TFormFatura::redrawReceipt()
     try {
         m_sale.recompute(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
         return;
     }
     RichEdit2->clear();
@@ -1586,7 +1582,7 @@ bool TFormFatura::quantityKey(QKeyEvent* event)
         try {
             product = quantityentry::findQuantityProduct(m_main, code);
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
             return true;
         }
         const bool weighed = product && product->weighed;
@@ -1624,7 +1620,7 @@ void TFormFatura::weighIfWeighed()
         if (!product || !product->weighed)
             return;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         return;
     }
     Edit2->setText(QStringLiteral("0"));
@@ -1670,7 +1666,7 @@ void TFormFatura::leaveQuantity(bool adding)
                 }
             }
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         }
     }
     if (Edit2->text().trimmed() != QLatin1String("0") && !Currency::parse(Edit3->text()))
@@ -1711,7 +1707,7 @@ void TFormFatura::verDebitoClick()
         Label25->setText(credit);
         NomeCliente->setText(NomeCliente->text() + QStringLiteral("  (L R$ ") + credit + QStringLiteral(" )"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
     }
 }
 
@@ -1730,7 +1726,7 @@ void TFormFatura::sellerCheck()
         Vendedor->setText(QStringLiteral("01"));
         NomeVendedor->setText(QStringLiteral("LOJA"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
 }
 
@@ -1760,7 +1756,7 @@ void TFormFatura::searchCustomer()
             Cliente->setText(customer ? customer->code : QStringLiteral("01"));
             NomeCliente->setText(customer ? customer->name : QStringLiteral("CONSUMIDOR"));
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
         }
     }
     // The credit is looked up when the operator leaves the field.
@@ -1818,7 +1814,7 @@ void TFormFatura::closeSale(CloseKind kind)
         // What the customer will pay, from the lines themselves, never read back from a label.
         amount = saleNetTotal();
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao conferir a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao conferir a venda."), e, this);
         return;
     }
     facts.grossTotal = amount;
@@ -2157,7 +2153,7 @@ void TFormFatura::runCommand(const QString& button)
         !pos::faturaCommandAllowed(*c, SessionPermissions,
                                    [this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); })) {
         if (c->plainBox)
-            QMessageBox::information(this, QStringLiteral("Vendiro 26"), c->refusal);
+            ShowMessageDialog(c->refusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
         else
             message(c->refusal);
         return;
@@ -2245,7 +2241,7 @@ void TFormFatura::showCancelTotals()
                 l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
         totals = pos::saleTotals(amounts);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, totals.gross));
     Label14->setText(money2(totals.discount));
@@ -2422,7 +2418,7 @@ void TFormFatura::billOrder()
         order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, TerminalNumber, m_sale,
                                                 priceTableIndex());
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao faturar o pedido: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
         Edit1->setFocus();
         return;
     }
@@ -2456,7 +2452,7 @@ void TFormFatura::releaseAbandonedOrders()
             orderbilling::releaseClaim(m_main, claim);
         } catch (const std::exception& e) {
             // Kept, so that the next reset tries again; until then the order stays billed.
-            message(QStringLiteral("Erro ao liberar o pedido %1: ").arg(claim.number) + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao liberar o pedido %1.").arg(claim.number), e, this);
             return;
         }
         m_orderClaims.pop_back();

@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -290,7 +289,7 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWid
         for (const pos::PaymentFormRow& f : pos::paymentForms(m_main))
             m_forma->addItem(QStringLiteral("%1 %2").arg(f.cd, 2, 10, QLatin1Char('0')).arg(f.nome));
     } catch (const fb::Error& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler as formas de pagamento."), e, this);
     }
     if (m_forma->count() > 0)
         m_forma->setCurrentIndex(0);
@@ -328,8 +327,7 @@ bool TFormFecDiaPag::imprimir()
         const auto sales = pos::readPaymentFormSales(m_main, m_local, caixa, TerminalNumber, entry);
         lines = pos::paymentFormClosingText(sales, pos::CashReportCompany::fromSession(), m_caixa->text(), entry);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível gerar o relatório.\r\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível gerar o relatório."), e, this);
         return false;
     }
     pos::sendPaymentFormClosing(lines, pos::paymentFormOutput(m_visualizar->isChecked()), this);

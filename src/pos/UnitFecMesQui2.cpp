@@ -116,6 +116,7 @@ TFormFecMesQui2::TFormFecMesQui2(fb::Connection& main, fb::Connection& local)
                               ops->insert(QString::number(row.at(0).toInt()), row.at(1).toString().trimmed());
                       });
     } catch (const fb::Error&) {
+        // The names only decorate the report; without them every register shows "-".
         m_operators->clear();
     }
 }

@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -441,7 +440,7 @@ void TFormFecVenPraz::formCreate()
             ComboBox4->addItem(item);
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler as formas de pagamento."), e, this);
     }
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
     ComboBox4->setCurrentIndex(ComboBox4->count() > 0 ? 0 : -1);
@@ -466,7 +465,7 @@ void TFormFecVenPraz::formCreate()
             {{QStringLiteral("CAIXA"), openCash()}});
         m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o cliente e o caixa: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o cliente e o caixa."), e, this);
     }
     Edit2->setText(QStringLiteral("%1").arg(m_nextSequence, 4, 10, QLatin1Char('0')));
 }
@@ -555,7 +554,7 @@ void TFormFecVenPraz::loadQuote()
             Label16->setText(pos::amountText(purchase - discount));
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o pedido: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o pedido."), e, this);
     }
     bitBtn3Click();
 }
@@ -692,7 +691,8 @@ bool TFormFecVenPraz::edit24Exit()
         if (customer)
             Label54->setText(pos::amountText(overdueDebt(m_main, parties::codeOf(customer->codigo).value_or(0), today())));
     } catch (const std::exception& e) {
-        showProblem(Edit24, QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
+        showProblem(Edit24, QString());
         return false;
     }
     if (!customer) {
@@ -838,7 +838,7 @@ bool TFormFecVenPraz::computePlan(bool announceRefusal)
             {{QStringLiteral("CAIXA"), openCash()}});
         m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o caixa: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o caixa."), e, this);
         return false;
     }
     in.stem = pos::planStem(TerminalNumber, openCash(), m_nextSequence);
@@ -917,7 +917,7 @@ void TFormFecVenPraz::toggleKeyboard()
         m_main.inTransaction([on](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SCL1"), on ? 0 : 1}}); });
         TouchKeyboard1->setVisible(!on);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao gravar a opção do teclado: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao gravar a opção do teclado."), e, this);
     }
 }
 
@@ -976,7 +976,7 @@ void TFormFecVenPraz::verDebito()
     try {
         lines = debtListing(m_main, Edit24->text(), today());
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao listar o débito do cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao listar o débito do cliente."), e, this);
         return;
     }
     ShowTextInViewer(lines, this);
@@ -1020,7 +1020,7 @@ void TFormFecVenPraz::confirm()
         customerRow = customer ? pos::OpenCustomerRow(m_main, customer->codigo) : std::nullopt;
         forms = pos::paymentForms(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento."), e, this);
         return;
     }
     // Receivables need someone who owes them.
@@ -1133,7 +1133,7 @@ void TFormFecVenPraz::confirm()
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
         BitBtn6->setEnabled(!pos::saleOutcomeUnknown(e));
-        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), pos::saleFailureMessage(e));
+        ShowMessageDialog(pos::saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
         return;
     }
     m_concluded = true;
@@ -1151,8 +1151,7 @@ void TFormFecVenPraz::confirm()
     try {
         receipt.receivables = pos::saleReceivables(m_main, written.nota, sale.openCash, sale.terminal);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão: ") +
-                QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão."), e, this);
     }
     pos::printCreditReceipts(receipt, settings, this);
 
@@ -1174,7 +1173,8 @@ void TFormFecVenPraz::confirm()
                 pos::previewPrintout(prom.report(), this);
             }
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro na impressão: ") + QString::fromUtf8(e.what()));
+            // The credit close's own wording: the reason follows on the same line.
+            message(QStringLiteral("Erro na impressão: ") + errorText(e));
         }
     }
 

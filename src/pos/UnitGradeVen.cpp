@@ -158,8 +158,7 @@ std::optional<GridPick> TFormGradeVen::choose(fb::Connection& db, const QString&
     try {
         dialog.load(db, code);
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar a grade do produto: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar a grade do produto."), e, parent);
         return std::nullopt;
     }
     dialog.Label1->setText(code.trimmed());

@@ -1,11 +1,11 @@
 #include "pos/UnitListAber.h"
 
 #include "foundation/Login.h"
+#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/UnitListAberQui.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 QString openingListingStatement(bool nonZeroOnly)
@@ -53,7 +53,7 @@ TFormListAber::TFormListAber(QWidget* parent)
     try {
         setRange(registerRangeOf(Logon->ConLocal, QStringLiteral("CONTDATA")));
     } catch (const fb::Error& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os caixas abertos."), e, this);
     }
 }
 

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -125,7 +124,7 @@ TFormListSang::TFormListSang(QWidget* parent)
     try {
         setRange(registerRangeOf(Logon->Conecta, QStringLiteral("SANGRIA")));
     } catch (const fb::Error& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os caixas das sangrias."), e, this);
     }
 }
 

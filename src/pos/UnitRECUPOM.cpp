@@ -201,8 +201,7 @@ bool TFormReCupom::load(const QString& where, const fb::Params& params, bool fir
                             r.at(4).toLongLong(), r.at(5).toString(), r.at(6).toCurrency(), floatAmount(r.at(7)),
                             floatAmount(r.at(8))});
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar as vendas: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar as vendas."), e, this);
         return false;
     }
     Fatura->setRows(std::move(rows));
@@ -256,8 +255,7 @@ void TFormReCupom::reprintSelected()
     try {
         pos::ShowReceiptReprint(m_main, sales()[size_t(row)].id, this);
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao reimprimir o cupom: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao reimprimir o cupom."), e, this);
     }
 }
 

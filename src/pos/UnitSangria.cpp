@@ -97,7 +97,7 @@ TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, QWidget*
         m_caixa = openRegisterNumber(m_local);
     } catch (const fb::Error& e) {
         m_caixa = 0;
-        notify(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, this);
     }
     m_caixaEdit->setText(QString::number(m_caixa));
     m_valor->setFocus();
@@ -163,7 +163,7 @@ void TFormSangria::confirmar()
                        {QStringLiteral("TERMINAL"), TerminalNumber}});
         });
     } catch (const fb::Error& e) {
-        notify(kFillError + QStringLiteral("\n") + e.message());
+        ShowErrorDialog(kFillError, e, this);
         return;
     }
 
@@ -204,7 +204,7 @@ void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Con
     try {
         openCashNumber = openRegisterNumber(local);
     } catch (const fb::Error& e) {
-        notify(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, parent);
         return;
     }
     if (openCashNumber == 0) {

@@ -309,12 +309,12 @@ TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButt
         QString sql;
         int limit;
         HouseRunResult result;
-        QString message; // the start of the box the user sees
+        QString message; // the start of the house message window the user sees: its title, then the text
     } cases[] = {
         {"no rows", rows90 + QStringLiteral(" rows 0"), 90, HouseRunResult::NoData,
-         QStringLiteral("Nenhum produto foi encontrado para os filtros informados.")},
+         QStringLiteral("INFORMAÇÃO\nNenhum produto foi encontrado para os filtros informados.")},
         {"bad query", QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"), 0, HouseRunResult::Failed,
-         QStringLiteral("Não foi possível gerar a tabela de vendas.\r\n")},
+         QStringLiteral("ATENÇÃO\nNão foi possível gerar a tabela de vendas.\n")},
         {"rows", rows90, 90, HouseRunResult::Previewed, QStringLiteral("Página 1 de 3")},
     };
     for (const auto& c : cases) {

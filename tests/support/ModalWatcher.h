@@ -26,6 +26,8 @@ public:
 
     // The label texts of every modal window seen, in order.
     const QStringList& messages() const { return m_messages; }
+    // The objectName of every modal window seen, in the same order.
+    const QStringList& windowNames() const { return m_names; }
     int windowsSeen() const { return m_seen; }
 
 private:
@@ -34,6 +36,7 @@ private:
     QTimer m_timer;
     QString m_answer;
     QStringList m_messages;
+    QStringList m_names;
     QList<QPair<QString, std::function<void(QWidget*)>>> m_handlers;
     QList<QPointer<QWidget>> m_seenWindows;
     int m_seen = 0;
