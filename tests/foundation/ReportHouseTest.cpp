@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace testing_support;
 using report::BandKind;
@@ -137,6 +138,22 @@ TEST(HouseReportLook, FirstPageInTheHouseColoursWithWhiteArialTitles)
     ASSERT_TRUE(fonts.waitForFinished(30000));
     const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
     EXPECT_TRUE(list.contains(QStringLiteral("LiberationSans-Bold")) || list.contains(QStringLiteral("Arial"))) << list.toStdString();
+}
+
+// A preview the program opens has no handler of its own: a failed save is
+// told in the house message window, sentence first, then why.
+TEST(HouseReportLook, APreviewShowsAFailedSaveInTheHouseMessageWindow)
+{
+    auto r = priceTable();
+    report::ReportPreview preview(r->report(), r->report().render());
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("sem-pasta/tabela.pdf"));
+    testing_support::ModalWatcher watcher;
+    EXPECT_FALSE(preview.save(bad, report::ExportFormat::Pdf));
+    ASSERT_EQ(watcher.windowNames(), QStringList{QStringLiteral("FormMensagem")});
+    const QString text = watcher.messages().at(0).section(u'\n', 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Não foi possível salvar o relatório.\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(bad)) << text.toStdString();
 }
 
 TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
