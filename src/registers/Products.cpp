@@ -23,6 +23,8 @@ const QString kBarcodeInUse =
     QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE NULLIF(UPPER(TRIM(CODBARRA)), '') = :VALOR AND ID <> :ID");
 const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO");
 const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID");
+const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
+const QString kWriteCompanyGrid = QStringLiteral("UPDATE EMPRESA SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW");
 const QString kGridTexts = QStringLiteral("UPDATE PRODUTOS SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW WHERE CODIGO = :CODIGO");
 
 fb::Value optionalValue(const std::optional<int>& v)
@@ -214,6 +216,53 @@ bool barcodeInUse(fb::Transaction& t, const QString& value, qint64 ownId)
     return inUse(t, kBarcodeInUse, value, ownId);
 }
 
+bool codeTaken(fb::Connection& db, const QString& code, qint64 ownId)
+{
+    fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
+    const bool taken = codeInUse(t, code, ownId) || barcodeInUse(t, code, ownId);
+    t.commit();
+    return taken;
+}
+
+QString codeInUseMessage(const QString& code)
+{
+    return QStringLiteral("O código %1 já está em uso.").arg(code);
+}
+
+QString deleteQuestion(const QString& code)
+{
+    return QStringLiteral("Excluir o produto %1 e seu histórico de estoque?").arg(code);
+}
+
+QString saveFailure(const QString& error)
+{
+    return QStringLiteral("Não foi possível salvar o produto:\r\n") + error;
+}
+
+QString deleteFailure(const QString& error)
+{
+    return QStringLiteral("Não foi possível excluir o produto:\r\n") + error;
+}
+
+GridTexts companyGridTexts(fb::Connection& db)
+{
+    const auto row = db.queryFirst(kCompanyGrid);
+    if (!row)
+        return {};
+    return {row->at(0).toString(), row->at(1).toString()};
+}
+
+void writeCompanyGridTexts(fb::Connection& db, const GridTexts& texts)
+{
+    db.execute(kWriteCompanyGrid, {{QStringLiteral("GRADECOL"), texts.sizes}, {QStringLiteral("GRADEROW"), texts.colours}});
+}
+
+GridTexts gridTextsWithDefault(const Product& product, const GridTexts& company)
+{
+    return {product.gradecol.trimmed().isEmpty() ? company.sizes : product.gradecol,
+            product.graderow.trimmed().isEmpty() ? company.colours : product.graderow};
+}
+
 SaveResult save(fb::Connection& db, const Product& before, const Product& after, CodeOrigin origin)
 {
     const bool proposed = origin == CodeOrigin::Proposed && after.id == 0;
@@ -273,7 +322,6 @@ void writeGridTexts(fb::Connection& db, const QString& code, const QString& size
 QStringList statements()
 {
     // The writes built from the changed columns take these two shapes.
-    Product p;
     QStringList names, params, sets;
     for (const Column& c : writable()) {
         const QString n = QString::fromLatin1(c.name);
@@ -288,6 +336,8 @@ QStringList statements()
             kDeleteLedger,
             kDeleteProduct,
             kGridTexts,
+            kCompanyGrid,
+            kWriteCompanyGrid,
             QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)").arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
             QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")))};
 }

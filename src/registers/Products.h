@@ -42,6 +42,20 @@ std::optional<QString> greatestNumericCode(fb::Transaction& t);
 bool codeInUse(fb::Transaction& t, const QString& value, qint64 ownId);
 bool barcodeInUse(fb::Transaction& t, const QString& value, qint64 ownId);
 
+// The code field's test on leaving it: is the code any other product's code
+// or barcode?
+bool codeTaken(fb::Connection& db, const QString& code, qint64 ownId);
+
+// Messages of the register around its saves and deletions.
+inline const QString kNothingToSave = QStringLiteral("Não há alterações para salvar.");
+inline const QString kNotFound =
+    QStringLiteral("Produto não localizado. Use \u201cCódigo automático\u201d ou \u201cCódigo manual\u201d para cadastrar.");
+QString codeInUseMessage(const QString& code);      // a new product's code field
+inline const QString kCodeOfAnotherProduct = QStringLiteral("Este código já está em uso por outro produto.");
+QString deleteQuestion(const QString& code);
+QString saveFailure(const QString& error);
+QString deleteFailure(const QString& error);
+
 // Where a new product's code came from: the register proposed it (the next
 // automatic code) or the user typed it.
 enum class CodeOrigin { Proposed, Typed };
@@ -66,6 +80,17 @@ void remove(fb::Connection& db, qint64 id, const QString& code);
 
 // The grid texts of a product, written with bound values.
 void writeGridTexts(fb::Connection& db, const QString& code, const QString& sizeText, const QString& colourText);
+
+// Size and colour titles: the company's default pair (EMPRESA.GRADECOL and
+// GRADEROW), used where a product has none of its own.
+struct GridTexts {
+    QString sizes, colours;
+};
+GridTexts companyGridTexts(fb::Connection& db);
+void writeCompanyGridTexts(fb::Connection& db, const GridTexts& texts);
+// The registration and quantity dialogs: each of the product's texts, or the
+// company's when the product's is blank.
+GridTexts gridTextsWithDefault(const Product& product, const GridTexts& company);
 
 QStringList statements();
 

@@ -220,6 +220,34 @@ TEST_F(ProductsTest, GridTextsAreStoredWhole)
     EXPECT_EQ(p.graderow, QStringLiteral("2@O'NEIL@\r\n"));
 }
 
+TEST_F(ProductsTest, CompanyGridIsTheDefaultOfAProductWithoutItsOwn)
+{
+    EXPECT_TRUE(products::companyGridTexts(db).sizes.isEmpty());
+    products::writeCompanyGridTexts(db, {QStringLiteral("4@P@M@G@\r\n"), QStringLiteral("3@AZUL@PRETO@\r\n")});
+    const products::GridTexts company = products::companyGridTexts(db);
+    EXPECT_EQ(company.sizes, QStringLiteral("4@P@M@G@\r\n"));
+    EXPECT_EQ(company.colours, QStringLiteral("3@AZUL@PRETO@\r\n"));
+
+    Product own = named(QStringLiteral("50"), QStringLiteral("CALCA"));
+    own.gradecol = QStringLiteral("3@38@40@\r\n");
+    own.graderow = QStringLiteral("  \r\n");
+    const products::GridTexts shown = products::gridTextsWithDefault(own, company);
+    EXPECT_EQ(shown.sizes, own.gradecol);
+    EXPECT_EQ(shown.colours, company.colours) << "a blank text of its own takes the company's";
+}
+
+TEST_F(ProductsTest, CodeFieldAsksBothColumns)
+{
+    row(1, QStringLiteral("000012"), QStringLiteral("789"));
+    EXPECT_TRUE(products::codeTaken(db, QStringLiteral("000012"), 0));
+    EXPECT_TRUE(products::codeTaken(db, QStringLiteral("789"), 0));
+    EXPECT_FALSE(products::codeTaken(db, QStringLiteral("000012"), 1)) << "its own code";
+    EXPECT_FALSE(products::codeTaken(db, QStringLiteral("000013"), 0));
+    EXPECT_EQ(products::codeInUseMessage(QStringLiteral("000012")), QStringLiteral("O código 000012 já está em uso."));
+    EXPECT_EQ(products::deleteQuestion(QStringLiteral("000012")),
+              QStringLiteral("Excluir o produto 000012 e seu histórico de estoque?"));
+}
+
 // The statements of the register's modules, prepared on a seeded store: none
 // reads the products or the ledger whole.
 TEST_F(ProductsTest, StatementPlansUseTheIndexes)
