@@ -21,6 +21,10 @@ const QString kGreatestNumeric = QStringLiteral(
 const QString kCodeInUse = QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE UPPER(TRIM(CODIGO)) = :VALOR AND ID <> :ID");
 const QString kBarcodeInUse =
     QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE NULLIF(UPPER(TRIM(CODBARRA)), '') = :VALOR AND ID <> :ID");
+// Saves take turns on the one row every change of a code already locks, so
+// two terminals cannot each store a code and a barcode that clash across the
+// two columns, which no index sees.
+const QString kSaveTurn = QStringLiteral("SELECT FIRST 1 N FROM PRODVERSAO WITH LOCK");
 const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO");
 const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID");
 const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
@@ -273,6 +277,7 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
             [&](fb::Transaction& t) {
                 stored = after;
                 result = {};
+                t.queryFirst(kSaveTurn);
                 if (proposed)
                     stored.codigo = freeProposedCode(t, after.codigo, after.id);
                 const productrules::Checked c =
@@ -333,6 +338,7 @@ QStringList statements()
             kGreatestNumeric,
             kCodeInUse,
             kBarcodeInUse,
+            kSaveTurn,
             kDeleteLedger,
             kDeleteProduct,
             kGridTexts,

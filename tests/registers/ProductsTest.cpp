@@ -181,6 +181,38 @@ TEST_F(ProductsTest, TwoConnectionsTakingTheAutomaticCodeAtOnceStoreTwoCodes)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM PRODUTOS")), 11);
 }
 
+TEST_F(ProductsTest, ACodeAndAnEqualBarcodeSavedAtOnceAreNotBothStored)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const QString value = QStringLiteral("X%1").arg(round);
+        const Product wanted[2] = {named(value, QStringLiteral("BY CODE")),
+                                   named(QStringLiteral("Y%1").arg(round), QStringLiteral("BY BARCODE"), value)};
+        std::atomic<int> ready{0};
+        products::SaveResult result[2];
+        QString failure[2];
+        std::thread terminals[2];
+        for (int i = 0; i < 2; ++i) {
+            terminals[i] = std::thread([&, i] {
+                try {
+                    fb::Connection own(db.settings());
+                    own.connect();
+                    ++ready;
+                    while (ready < 2)
+                        std::this_thread::yield();
+                    result[i] = products::save(own, {}, wanted[i]);
+                } catch (const std::exception& e) {
+                    failure[i] = QString::fromUtf8(e.what());
+                }
+            });
+        }
+        for (auto& t : terminals)
+            t.join();
+        ASSERT_TRUE(failure[0].isEmpty() && failure[1].isEmpty()) << failure[0].toStdString() << failure[1].toStdString();
+        EXPECT_NE(result[0].saved(), result[1].saved()) << result[0].refusal.toStdString() << " / " << result[1].refusal.toStdString();
+    }
+}
+
 TEST_F(ProductsTest, DeleteTakesTheLedgerWithTheProductOrNeither)
 {
     const auto saved = products::save(db, {}, named(QStringLiteral("30"), QStringLiteral("FEIJAO")));
