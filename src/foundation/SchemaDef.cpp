@@ -179,7 +179,8 @@ SchemaDef buildMain()
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
         {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::Always},
         {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
-        {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::WhenMissing},
+        // Ledger writers pass a placeholder ID (or none): every row gets its own.
+        {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::Always},
         {QStringLiteral("FATURA_BI"), QStringLiteral("FATURA"), QStringLiteral("FATURA"), IdTrigger::WhenMissing},
         {QStringLiteral("DESPLOJA_BI"), QStringLiteral("DESPLOJA"), QStringLiteral("DESPESAS"), IdTrigger::WhenMissing},
         {QStringLiteral("PRODUTOS_BUSCA"), QStringLiteral("PRODUTOS"), QString(), IdTrigger::Custom,
@@ -245,6 +246,17 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_PRODUTOS_CODBARRA"), QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRA"), false},
+        // The register compares codes and barcodes trimmed and upper-cased, across
+        // both columns; these keep every such comparison an indexed equality and
+        // make a barcode unique among the products that have one.
+        {QStringLiteral("UNQ_PRODUTOS_CODIGO_NORM"), QStringLiteral("PRODUTOS"), QStringLiteral("UPPER(TRIM(CODIGO))"),
+         true, false, true},
+        {QStringLiteral("UNQ_PRODUTOS_CODBARRA_NORM"), QStringLiteral("PRODUTOS"),
+         QStringLiteral("NULLIF(UPPER(TRIM(CODBARRA)), '')"), true, false, true},
+        // The next automatic code: the greatest all-digit code as a number, read
+        // from the top of this index instead of from every product.
+        {QStringLiteral("IDX_PRODUTOS_CODIGO_NUM"), QStringLiteral("PRODUTOS"), QStringLiteral("LPAD(TRIM(CODIGO), 14, '0')"),
+         false, true, true},
         {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
         {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
@@ -359,9 +371,9 @@ QString TriggerDef::createStatement() const
 
 QString IndexDef::createStatement() const
 {
-    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 (%5)")
+    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5(%6)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), descending ? QStringLiteral("DESCENDING ") : QString(),
-             name, table, columns);
+             name, table, computed ? QStringLiteral("COMPUTED BY ") : QString(), columns);
 }
 
 QString schemaVersion(const SchemaDef& schema)

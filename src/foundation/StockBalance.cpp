@@ -11,6 +11,15 @@ namespace {
 
 const QString kCode = QStringLiteral("C");
 
+const QString kTotal = QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
+const QString kCells = QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
+                                      "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kAfterDay = QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC "
+                                         "WHERE CODIGO = :C AND DATA > :D");
+const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C");
+const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW) "
+                                       "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
+
 // A fold is housekeeping after a read that already has its answer: when
 // another terminal is folding the same product it is left to that one, and a
 // fold that fails for any other reason costs only speed (the deltas stay and
@@ -32,8 +41,7 @@ void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRow
 Currency total(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
-    const auto row = db.queryFirst(
-        QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+    const auto row = db.queryFirst(kTotal, {{kCode, c}});
     if (!row)
         return {};
     const Currency balance = row->at(0).toCurrency();
@@ -46,9 +54,7 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     const QString& c = code;
     std::vector<Cell> out;
     std::int64_t deltaRows = 0;
-    for (const fb::Row& r : db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
-                                                    "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
-                                     {{kCode, c}})) {
+    for (const fb::Row& r : db.query(kCells, {{kCode, c}})) {
         deltaRows += r.at(4).toLongLong();
         // A cell whose ledger rows were all deleted or moved away is gone.
         if (r.at(3).isNull() || r.at(3).toLongLong() <= 0)
@@ -63,6 +69,50 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     }
     foldWhenLong(db, c, deltaRows);
     return out;
+}
+
+std::map<std::pair<int, int>, Currency> grid(fb::Connection& db, const QString& code)
+{
+    std::map<std::pair<int, int>, Currency> out;
+    for (const Cell& c : cells(db, code)) {
+        Currency& slot = out[{c.gcol.value_or(0), c.grow.value_or(0)}];
+        slot = slot + c.balance;
+    }
+    return out;
+}
+
+Currency totalAt(fb::Connection& db, const QString& code, const QDate& day)
+{
+    // One snapshot for both reads, so a row committed between them is either
+    // in both or in neither.
+    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
+    const auto now = t.queryFirst(kTotal, {{kCode, code}});
+    const auto after = t.queryFirst(kAfterDay, {{kCode, code}, {QStringLiteral("D"), day}});
+    t.commit();
+    const Currency total = now ? now->at(0).toCurrency() : Currency();
+    return total - (after ? after->at(0).toCurrency() : Currency());
+}
+
+bool hasRows(fb::Connection& db, const QString& code)
+{
+    return db.queryFirst(kHasRows, {{kCode, code}}).has_value();
+}
+
+void append(fb::Transaction& t, const Entry& e)
+{
+    const auto opt = [](const auto& v) { return v ? fb::Value(*v) : fb::Value::null(); };
+    t.execute(kAppend, {{kCode, e.code},
+                        {QStringLiteral("DATA"), e.date.isValid() ? fb::Value(e.date) : fb::Value::null()},
+                        {QStringLiteral("HISTORICO"), e.history},
+                        {QStringLiteral("ENTRADA"), opt(e.entrada)},
+                        {QStringLiteral("SAIDA"), opt(e.saida)},
+                        {QStringLiteral("GCOL"), opt(e.gcol)},
+                        {QStringLiteral("GROW"), opt(e.grow)}});
+}
+
+QStringList statements()
+{
+    return {kTotal, kCells, kAfterDay, kHasRows, kAppend};
 }
 
 bool fold(fb::Connection& db, const QString& code)
