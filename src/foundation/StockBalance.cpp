@@ -5,6 +5,21 @@
 
 #include <QtGlobal>
 
+namespace {
+
+const QString kTotal = QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
+const QString kCells = QStringLiteral(
+    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
+    "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kFoldSums = QStringLiteral(
+    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
+    "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
+const QString kFoldInsert = QStringLiteral(
+    "INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+
+} // namespace
+
 namespace stockbalance {
 
 namespace {
@@ -33,7 +48,7 @@ Currency total(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
     const auto row = db.queryFirst(
-        QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+        kTotal, {{kCode, c}});
     if (!row)
         return {};
     const Currency balance = row->at(0).toCurrency();
@@ -46,8 +61,7 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     const QString& c = code;
     std::vector<Cell> out;
     std::int64_t deltaRows = 0;
-    for (const fb::Row& r : db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
-                                                    "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
+    for (const fb::Row& r : db.query(kCells,
                                      {{kCode, c}})) {
         deltaRows += r.at(4).toLongLong();
         // A cell whose ledger rows were all deleted or moved away is gone.
@@ -72,15 +86,14 @@ bool fold(fb::Connection& db, const QString& code)
     // sales commit meanwhile are neither summed nor removed. A concurrent fold
     // of the same rows makes this one fail as a whole.
     fb::Transaction t = db.begin(fb::Isolation::Snapshot);
-    const fb::Rows sums = t.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
-                                                 "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
+    const fb::Rows sums = t.query(kFoldSums,
                                   {{kCode, c}});
     std::int64_t summed = 0;
     for (const fb::Row& r : sums)
         summed += r.at(4).toLongLong();
     if (summed <= std::int64_t(sums.size()))
         return true; // one row per cell already
-    const int removed = t.execute(QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+    const int removed = t.execute(kFoldDelete, {{kCode, c}});
     if (removed != summed)
         return false; // cannot happen on one snapshot; the transaction is rolled back
     for (const fb::Row& r : sums) {
@@ -88,7 +101,7 @@ bool fold(fb::Connection& db, const QString& code)
         const std::int64_t lines = r.at(3).toLongLong();
         if (lines == 0 && quant.raw() == 0)
             continue;
-        t.execute(QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)"),
+        t.execute(kFoldInsert,
                   {{kCode, c}, {QStringLiteral("GCOL"), r.at(0)}, {QStringLiteral("GROW"), r.at(1)},
                    {QStringLiteral("Q"), quant}, {QStringLiteral("L"), lines}});
     }
@@ -105,6 +118,17 @@ void rebuild(fb::Connection& db)
                 t.execute(s);
         },
         fb::Retry::Conflicts, fb::Isolation::Snapshot);
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("stock balance: a product's balance"), kTotal},
+        {QStringLiteral("stock balance: a product's cells"), kCells},
+        {QStringLiteral("stock balance: fold: sums"), kFoldSums},
+        {QStringLiteral("stock balance: fold: delete deltas"), kFoldDelete},
+        {QStringLiteral("stock balance: fold: insert cells"), kFoldInsert},
+    };
 }
 
 } // namespace stockbalance

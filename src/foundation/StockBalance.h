@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -42,5 +43,7 @@ bool fold(fb::Connection& db, const QString& code);
 // Rebuilds every balance from the ledger (the upgrade does this when the
 // balances are first created); exact while other terminals write.
 void rebuild(fb::Connection& db);
+
+StatementList statements();
 
 } // namespace stockbalance

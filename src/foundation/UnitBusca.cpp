@@ -18,25 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString containsPattern(const QString& text)
-{
-    QString pattern;
-    pattern.reserve(text.size() * 2 + 2);
-    pattern += u'%';
-    for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    return pattern;
-}
-
-QString containsCondition(const QString& column)
-{
-    return column + QStringLiteral(" LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\'");
-}
-
 // SearchRowsModel
 
 void SearchRowsModel::setColumns(const QList<SearchColumn>& columns)
@@ -316,11 +297,6 @@ int TFormPesquisa::currentRow() const
 
 namespace {
 
-const QString kCustomerColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
-
-// The columns behind the choices "Nome", "Endereço" and "Telefone".
-const QStringList kCustomerSearchColumns = {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("FONE")};
-
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -360,15 +336,12 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     m_grid->installEventFilter(this);
 
     PickedCode.clear();
-    load({QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}});
+    load(searchstatements::customerFirstPage());
 }
 
 SearchStatement TFormBusca::statementFor(const QString& text) const
 {
-    const QString column = kCustomerSearchColumns.value(m_choice->currentIndex(), QStringLiteral("NOME"));
-    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
-                .arg(kCustomerColumns, containsCondition(column), column),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::customerSearch(m_choice->currentIndex(), text);
 }
 
 void TFormBusca::showEvent(QShowEvent* event)
@@ -417,8 +390,7 @@ TFormBuscaSimples::TFormBuscaSimples(fb::Connection& db, Config config, QWidget*
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
-    if (load({QStringLiteral("SELECT FIRST 30 %1 FROM %2 ORDER BY %3").arg(selectList(), m_config.table, m_config.firstOrder),
-              {}}))
+    if (load(searchstatements::simpleFirstPage(selectList(), m_config.table, m_config.firstOrder)))
         rowsLoaded();
 }
 
@@ -434,9 +406,7 @@ QString TFormBuscaSimples::selectList() const
 
 SearchStatement TFormBuscaSimples::statementFor(const QString& text) const
 {
-    return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 WHERE %3 ORDER BY NOME")
-                .arg(selectList(), m_config.table, containsCondition(QStringLiteral("NOME"))),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::simpleSearch(selectList(), m_config.table, text);
 }
 
 void TFormBuscaSimples::rowsLoaded()
