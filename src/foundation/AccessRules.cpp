@@ -5,9 +5,15 @@
 #include "platform/firebird/Connection.h"
 
 
+namespace {
+
+const QString kOpenRegister = QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA");
+
+} // namespace
+
 int openRegisterNumber(fb::Connection& local)
 {
-    const auto row = local.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA"));
+    const auto row = local.queryFirst(kOpenRegister);
     return row ? row->at(0).toInt() : 0;
 }
 
@@ -57,4 +63,11 @@ bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* 
         return false;
     }
     return false;
+}
+
+StatementList accessRuleStatements()
+{
+    return {
+        {QStringLiteral("access rules: the open register"), kOpenRegister, true},
+    };
 }

@@ -103,3 +103,12 @@ void showCompanyInSession(const CompanyRow& company)
     CompanyCnpj = company.cnpj;
     CompanyStateReg = company.iestadual;
 }
+
+StatementList companyStatements()
+{
+    // A save writes the columns a window changed; one column stands for them all.
+    return {
+        {QStringLiteral("company: the row"), kSelect},
+        {QStringLiteral("company: save a column"), QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA")},
+    };
+}

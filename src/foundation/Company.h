@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -47,3 +48,5 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns);
 
 // The company's identity as every receipt and report heading reads it this session.
 void showCompanyInSession(const CompanyRow& company);
+
+StatementList companyStatements();

@@ -283,6 +283,22 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODBUSCA_REFERENCIA"), QStringLiteral("PRODBUSCA"), QStringLiteral("REFERENCIA"), false},
         {QStringLiteral("IDX_ESTSALDO_CODIGO"), QStringLiteral("ESTSALDO"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_PRODMUDA_SEQ"), QStringLiteral("PRODMUDA"), QStringLiteral("SEQ"), false},
+        // A kit's components, a quote's lines and a service order's parts and
+        // services are read by their owner's code at every sale.
+        {QStringLiteral("IDX_KITPROD_CODIGO"), QStringLiteral("KITPROD"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_ORCAITEM_ORCA"), QStringLiteral("ORCAITEM"), QStringLiteral("ORCA"), false},
+        {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
+        // The sale lists of the cancellation and the reprint: the newest sales,
+        // or those of one day or one amount.
+        {QStringLiteral("IDX_FATURA_ID_DESC"), QStringLiteral("FATURA"), QStringLiteral("ID"), false, true},
+        {QStringLiteral("IDX_FATURA_DATA"), QStringLiteral("FATURA"), QStringLiteral("DATA"), false},
+        {QStringLiteral("IDX_FATURA_VALOR"), QStringLiteral("FATURA"), QStringLiteral("VALOR"), false},
+        // The customer search lists customers by name; the scale file, one product group.
+        {QStringLiteral("IDX_CLIENTES_NOME"), QStringLiteral("CLIENTES"), QStringLiteral("NOME"), false},
+        {QStringLiteral("IDX_PRODUTOS_CLASSE"), QStringLiteral("PRODUTOS"), QStringLiteral("CLASSE"), false},
+        // The product search's first page by reference.
+        {QStringLiteral("IDX_PRODUTOS_REFERENCIA"), QStringLiteral("PRODUTOS"), QStringLiteral("REFERENCIA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

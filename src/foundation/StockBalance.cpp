@@ -5,6 +5,17 @@
 
 #include <QtGlobal>
 
+namespace {
+
+const QString kFoldSums = QStringLiteral(
+    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
+    "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
+const QString kFoldInsert = QStringLiteral(
+    "INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+
+} // namespace
+
 namespace stockbalance {
 
 namespace {
@@ -110,11 +121,6 @@ void append(fb::Transaction& t, const Entry& e)
                         {QStringLiteral("GROW"), opt(e.grow)}});
 }
 
-QStringList statements()
-{
-    return {kTotal, kCells, kAfterDay, kHasRows, kAppend};
-}
-
 bool fold(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
@@ -122,15 +128,13 @@ bool fold(fb::Connection& db, const QString& code)
     // sales commit meanwhile are neither summed nor removed. A concurrent fold
     // of the same rows makes this one fail as a whole.
     fb::Transaction t = db.begin(fb::Isolation::Snapshot);
-    const fb::Rows sums = t.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
-                                                 "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
-                                  {{kCode, c}});
+    const fb::Rows sums = t.query(kFoldSums, {{kCode, c}});
     std::int64_t summed = 0;
     for (const fb::Row& r : sums)
         summed += r.at(4).toLongLong();
     if (summed <= std::int64_t(sums.size()))
         return true; // one row per cell already
-    const int removed = t.execute(QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+    const int removed = t.execute(kFoldDelete, {{kCode, c}});
     if (removed != summed)
         return false; // cannot happen on one snapshot; the transaction is rolled back
     for (const fb::Row& r : sums) {
@@ -138,7 +142,7 @@ bool fold(fb::Connection& db, const QString& code)
         const std::int64_t lines = r.at(3).toLongLong();
         if (lines == 0 && quant.raw() == 0)
             continue;
-        t.execute(QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)"),
+        t.execute(kFoldInsert,
                   {{kCode, c}, {QStringLiteral("GCOL"), r.at(0)}, {QStringLiteral("GROW"), r.at(1)},
                    {QStringLiteral("Q"), quant}, {QStringLiteral("L"), lines}});
     }
@@ -155,6 +159,20 @@ void rebuild(fb::Connection& db)
                 t.execute(s);
         },
         fb::Retry::Conflicts, fb::Isolation::Snapshot);
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("stock balance: a product's balance"), kTotal},
+        {QStringLiteral("stock balance: a product's cells"), kCells},
+        {QStringLiteral("stock balance: fold: sums"), kFoldSums},
+        {QStringLiteral("stock balance: fold: delete deltas"), kFoldDelete},
+        {QStringLiteral("stock balance: fold: insert cells"), kFoldInsert},
+        {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
+        {QStringLiteral("stock balance: has ledger rows"), kHasRows},
+        {QStringLiteral("stock balance: append a ledger row"), kAppend},
+    };
 }
 
 } // namespace stockbalance

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -66,9 +67,6 @@ struct Entry {
 // the rest of the caller's work.
 void append(fb::Transaction& t, const Entry& entry);
 
-// The statements above, for the plan checks.
-QStringList statements();
-
 // Replaces the product's deltas by one row per cell. Exact while other
 // terminals write: it runs on one snapshot and removes only the rows it summed.
 // Returns false when another terminal folded them at the same moment.
@@ -77,5 +75,8 @@ bool fold(fb::Connection& db, const QString& code);
 // Rebuilds every balance from the ledger (the upgrade does this when the
 // balances are first created); exact while other terminals write.
 void rebuild(fb::Connection& db);
+
+// Every statement above, for the plan checks.
+StatementList statements();
 
 } // namespace stockbalance

@@ -17,25 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString containsPattern(const QString& text)
-{
-    QString pattern;
-    pattern.reserve(text.size() * 2 + 2);
-    pattern += u'%';
-    for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    return pattern;
-}
-
-QString containsCondition(const QString& column)
-{
-    return column + QStringLiteral(" LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\'");
-}
-
 // SearchRowsModel
 
 void SearchRowsModel::setColumns(const QList<SearchColumn>& columns)
@@ -323,11 +304,6 @@ std::optional<QString> TFormPesquisa::picked() const
 
 namespace {
 
-const QString kCustomerColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
-
-// The columns behind the choices "Nome", "Endereço" and "Telefone".
-const QStringList kCustomerSearchColumns = {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("FONE")};
-
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -366,7 +342,7 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    load({QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}});
+    load(searchstatements::customerFirstPage());
 }
 
 std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
@@ -376,10 +352,7 @@ std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
 
 SearchStatement TFormBusca::statementFor(const QString& text) const
 {
-    const QString column = kCustomerSearchColumns.value(m_choice->currentIndex(), QStringLiteral("NOME"));
-    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
-                .arg(kCustomerColumns, containsCondition(column), column),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::customerSearch(m_choice->currentIndex(), text);
 }
 
 void TFormBusca::showEvent(QShowEvent* event)
@@ -428,8 +401,7 @@ TFormBuscaSimples::TFormBuscaSimples(fb::Connection& db, Config config, QWidget*
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
-    if (load({QStringLiteral("SELECT FIRST 30 %1 FROM %2 ORDER BY %3").arg(selectList(), m_config.table, m_config.firstOrder),
-              {}}))
+    if (load(searchstatements::simpleFirstPage(selectList(), m_config.table, m_config.firstOrder)))
         rowsLoaded();
 }
 
@@ -445,9 +417,7 @@ QString TFormBuscaSimples::selectList() const
 
 SearchStatement TFormBuscaSimples::statementFor(const QString& text) const
 {
-    return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 WHERE %3 ORDER BY NOME")
-                .arg(selectList(), m_config.table, containsCondition(QStringLiteral("NOME"))),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::simpleSearch(selectList(), m_config.table, text);
 }
 
 void TFormBuscaSimples::rowsLoaded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 
 #include <QAbstractTableModel>
@@ -20,13 +21,6 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QVBoxLayout;
-
-// A LIKE pattern that finds `text` anywhere in a column, with the wildcards
-// and the escape character the user typed taken literally.
-QString containsPattern(const QString& text);
-// The condition "`column` matches the pattern bound as :P". The parameter is
-// widened: with its escapes a pattern may be longer than the column.
-QString containsCondition(const QString& column);
 
 // One column of a search grid.
 struct SearchColumn {
@@ -64,22 +58,6 @@ public:
 private:
     QList<SearchColumn> m_columns;
     fb::Rows m_rows;
-};
-
-// A statement and its parameters; or, when `run` is set, a search done by
-// code on the given connection, which gives up (nullopt) as soon as
-// `cancelled` says a newer search was asked for.
-struct SearchStatement {
-    QString sql;
-    fb::Params params;
-    std::function<std::optional<fb::Rows>(fb::Connection&, const std::function<bool()>& cancelled)> run;
-
-    std::optional<fb::Rows> execute(fb::Connection& db, const std::function<bool()>& cancelled = {}) const
-    {
-        if (run)
-            return run(db, cancelled);
-        return db.query(sql, params);
-    }
 };
 
 // Runs the searches typed in a dialog on a thread of its own, with a

@@ -11,23 +11,6 @@ class QLabel;
 // report's product filter reads it.
 extern QString PickedProductCode;
 
-// The column the product search looks in, in the order of its choices
-// "Nome", "Referencia", "Cod.Interno", "Cod.Barra".
-enum class ProductSearchField { Nome = 0, Referencia, CodInterno, CodBarra };
-
-// The statement of one search: at most 25 products whose column holds `text`
-// anywhere (wildcards typed are taken literally), by name, reference or
-// code. An empty text lists the first 25 products in that order (with a
-// barcode, for "Cod.Barra").
-// `fewerThanLimit`: the text is known to match fewer than 25 products (it
-// extends a text that did). Every product is then read anyway, and reading
-// them in the table's own order and sorting the few matches is faster than
-// walking the whole name index.
-SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit = false);
-
-// The product rows of the search grid for the codes found, in their order.
-fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits);
-
 // Entries minus exits of the stock ledger; 0 for a product without movements.
 Currency productStock(fb::Connection& db, const QString& code);
 

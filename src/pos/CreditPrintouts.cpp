@@ -12,6 +12,17 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleArithmetic.h"
 
+namespace {
+
+const QString kSaleReceivables = QStringLiteral(
+    "SELECT DUPLICATA, VENCIMENTO, VALOR FROM RECARQ WHERE NFISCAL = "
+    ":NFISCAL AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL "
+    "ORDER BY VENCIMENTO, ID");
+const QString kCustomer = QStringLiteral(
+    "SELECT FIRST 1 NOME, CNPJ, ENDERECO, CIDADE, ESTADO FROM CLIENTES WHERE CODIGO = :CODIGO");
+
+} // namespace
+
 namespace pos {
 
 namespace {
@@ -117,9 +128,7 @@ void addServiceOrder(QStringList& out, const PedidoLine& line, const ServiceOrde
 std::vector<SaleReceivable> saleReceivables(fb::Connection& main, std::int64_t nota, int caixa, int terminal)
 {
     std::vector<SaleReceivable> out;
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR FROM RECARQ WHERE NFISCAL = "
-                                                      ":NFISCAL AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL "
-                                                      "ORDER BY VENCIMENTO, ID"),
+    for (const fb::Row& r : main.query(kSaleReceivables,
                                        {{QStringLiteral("NFISCAL"), nota},
                                         {QStringLiteral("CAIXA"), caixa},
                                         {QStringLiteral("TERMINAL"), terminal}}))
@@ -367,7 +376,7 @@ PrintoutParties loadPrintoutParties(fb::Connection& main, const QString& custome
     }
     if (const int code = storedCode(customerCode); code != 0)
         if (const auto customer = main.queryFirst(
-                QStringLiteral("SELECT FIRST 1 NOME, CNPJ, ENDERECO, CIDADE, ESTADO FROM CLIENTES WHERE CODIGO = :CODIGO"),
+                kCustomer,
                 {{QStringLiteral("CODIGO"), code}})) {
             p.customerName = customer->at(0).toString();
             p.customerCnpj = customer->at(1).toString();
@@ -530,6 +539,14 @@ void previewPrintout(report::Report& report, QWidget* parent)
 {
     report::previewReport(report, parent, {report::ExportFormat::Pdf, report::ExportFormat::Html, report::ExportFormat::Rtf},
                           report::ExportFormat::Pdf);
+}
+
+StatementList creditPrintoutStatements()
+{
+    return {
+        {QStringLiteral("credit printouts: a sale's receivables"), kSaleReceivables},
+        {QStringLiteral("credit printouts: the customer"), kCustomer},
+    };
 }
 
 } // namespace pos

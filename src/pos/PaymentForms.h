@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include <QHash>
 #include <QString>
 
@@ -34,5 +36,7 @@ std::optional<PaymentFormRow> firstPaymentForm(fb::Connection& main);
 // Code -> BX (trimmed) as the sale's own transaction sees the forms; where two
 // rows share a code the older one stands.
 QHash<int, QString> paymentFormSettlement(fb::Transaction& t);
+
+StatementList paymentFormStatements();
 
 } // namespace pos

@@ -4,6 +4,12 @@
 #include "platform/firebird/Connection.h"
 #include "pos/ItemCode.h"
 
+namespace {
+
+const QString kWeighing = QStringLiteral("SELECT FIRST 1 BALANCA, UNIDADE, CAIXA FROM PRODUTOS WHERE CODIGO = :C");
+
+} // namespace
+
 namespace quantityentry {
 
 QString productCodeOf(const QString& codeField)
@@ -22,7 +28,7 @@ std::optional<QuantityProduct> findQuantityProduct(fb::Connection& db, const QSt
     if (code.isEmpty())
         return std::nullopt;
     const auto row = db.queryFirst(
-        QStringLiteral("SELECT FIRST 1 BALANCA, UNIDADE, CAIXA FROM PRODUTOS WHERE CODIGO = :C"),
+        kWeighing,
         {{QStringLiteral("C"), code}});
     if (!row)
         return std::nullopt;
@@ -49,6 +55,13 @@ QString boxQuantityText(Currency quantity)
 bool isGoToPrice(const QString& quantityText)
 {
     return quantityText.trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("quantity entry: a product's weighing flags"), kWeighing},
+    };
 }
 
 } // namespace quantityentry

@@ -10,6 +10,57 @@
 
 #include <QHash>
 
+namespace {
+
+const QString kKitComponents = QStringLiteral(
+    "SELECT K.CODPROD, K.QUANT, P.VALOR, P.CUSTO FROM KITPROD K "
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID + 0");
+const QString kSaleCustomer = QStringLiteral(
+    "SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
+    "WHERE CODIGO = :CODIGO");
+const QString kOrderParts = QStringLiteral(
+    "SELECT O.CODPROD, P.NOME, O.QUANT, O.VALOR FROM ORDARQPROD O "
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID + 0");
+const QString kOrderServices = QStringLiteral(
+    "SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
+const QString kInsertReceivable = QStringLiteral(
+    "insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
+    "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
+    ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)");
+const QString kInsertStockRow = QStringLiteral(
+    "insert into ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
+    "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values (GEN_ID(ESTFIC, 1), "
+    ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
+    ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)");
+const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
+const QString kAddPoints = QStringLiteral(
+    "update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
+    "where CODIGO = :CODIGO");
+const QString kLastPurchase = QStringLiteral(
+    "update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
+    "and ULTCOMPRA is distinct from :ULTCOMPRA");
+const QString kInsertDiscount = QStringLiteral(
+    "insert into DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) values (:DATA, :CAIXA, "
+    ":TERMINAL, :HISTORICO, :VALOR)");
+const QString kInsertSale = QStringLiteral(
+    "insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
+    "FRETE, DESCONTOS, ACRESCIMO, CAIXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, "
+    ":VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)");
+// A fixed number of parameters keeps one prepared statement for every sale;
+// a short batch repeats its last code.
+constexpr int kBatch = 16;
+const QString kCostBatch = [] {
+    QStringList marks;
+    for (int i = 0; i < kBatch; ++i)
+        marks << QStringLiteral(":C%1").arg(i);
+    return QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1)").arg(marks.join(u','));
+}();
+const QString kSaleWritten = QStringLiteral(
+    "select first 1 1 from FATURA where NOTA = :NOTA and CAIXA = :CAIXA "
+    "and TERMINAL = :TERMINAL");
+
+} // namespace
+
 namespace pos {
 
 namespace {
@@ -99,8 +150,7 @@ void appendKitRows(fb::Transaction& t, const StockRowContext& c, const PedidoLin
     out.push_back(kit);
 
     const fb::Rows components = t.query(
-        QStringLiteral("SELECT K.CODPROD, K.QUANT, P.VALOR, P.CUSTO FROM KITPROD K "
-                       "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID"),
+        kKitComponents,
         {{QStringLiteral("CODIGO"), kitCode}});
     for (const fb::Row& k : components) {
         StockRow r = stockRow(c);
@@ -179,8 +229,7 @@ std::optional<SaleCustomerRow> OpenCustomerRow(fb::Connection& main, const QStri
     if (!number)
         return std::nullopt;
     const auto row = main.queryFirst(
-        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
-                       "WHERE CODIGO = :CODIGO"),
+        kSaleCustomer,
         {{QStringLiteral("CODIGO"), *number}});
     if (!row)
         return std::nullopt;
@@ -210,8 +259,7 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
         order.lineCode = line.Codigo;
         const QString typed = serviceOrderNumber(line.Codigo);
         for (const fb::Row& r : main.query(
-                 QStringLiteral("SELECT O.CODPROD, P.NOME, O.QUANT, O.VALOR FROM ORDARQPROD O "
-                                "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID"),
+                 kOrderParts,
                  {{QStringLiteral("CODIGO"), typed}}))
             order.parts.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency(),
                                    r.at(3).toCurrency()});
@@ -219,7 +267,7 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
         const qlonglong number = typed.trimmed().toLongLong(&numeric);
         if (numeric)
             for (const fb::Row& r :
-                 main.query(QStringLiteral("SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID"),
+                 main.query(kOrderServices,
                             {{QStringLiteral("CODIGO"), QString::number(number)}}))
                 order.services.push_back({QString(), r.at(0).toString(), r.at(1).toCurrency(), r.at(2).toCurrency()});
         out.push_back(std::move(order));
@@ -231,9 +279,7 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 
 void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row)
 {
-    t.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
-                             "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
-                             ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)"),
+    t.execute(kInsertReceivable,
               {{QStringLiteral("ID"), row.id},
                {QStringLiteral("DUPLICATA"), row.duplicata},
                {QStringLiteral("HORA"), row.hora},
@@ -251,10 +297,7 @@ void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row)
 
 void InsertStockRow(fb::Transaction& t, const StockRow& row)
 {
-    t.execute(QStringLiteral("insert into ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
-                             "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values (GEN_ID(ESTFIC, 1), "
-                             ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
-                             ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)"),
+    t.execute(kInsertStockRow,
               {{QStringLiteral("DATA"), row.data},
                {QStringLiteral("GCOL"), row.gcol},
                {QStringLiteral("GROW"), row.grow},
@@ -274,7 +317,7 @@ void InsertStockRow(fb::Transaction& t, const StockRow& row)
 
 ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code)
 {
-    const auto row = t.queryFirst(QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO"),
+    const auto row = t.queryFirst(kProductAmounts,
                                   {{QStringLiteral("CODIGO"), code}});
     if (!row)
         return {};
@@ -283,15 +326,7 @@ ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code)
 
 void ProductCosts::prefetch(fb::Transaction& t, const QStringList& codes)
 {
-    // A fixed number of parameters keeps one prepared statement for every sale;
-    // a short batch repeats its last code.
-    constexpr int kBatch = 16;
-    static const QString sql = [] {
-        QStringList marks;
-        for (int i = 0; i < kBatch; ++i)
-            marks << QStringLiteral(":C%1").arg(i);
-        return QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1)").arg(marks.join(u','));
-    }();
+    const QString& sql = kCostBatch;
     QStringList wanted;
     for (const QString& code : codes)
         if (!m_known.contains(code) && !wanted.contains(code))
@@ -400,8 +435,7 @@ void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
         return;
     // Rounded to four places before the fraction is cut, so that 0,30 at 0,10
     // a point gives 3 and not 2 through binary arithmetic.
-    t.execute(QStringLiteral("update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
-                             "where CODIGO = :CODIGO"),
+    t.execute(kAddPoints,
               {{QStringLiteral("EARNED"), *earned}, {QStringLiteral("CODIGO"), customer}});
 }
 
@@ -410,16 +444,14 @@ void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
     // Written only when it changes: every terminal's cash sales name the same
     // walk-in customer, and a write of the same date would make them queue
     // and conflict on that one row all day.
-    t.execute(QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
-                             "and ULTCOMPRA is distinct from :ULTCOMPRA"),
+    t.execute(kLastPurchase,
               {{QStringLiteral("ULTCOMPRA"), date}, {QStringLiteral("CODIGO"), customer}});
 }
 
 void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
                        Currency valor)
 {
-    t.execute(QStringLiteral("insert into DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) values (:DATA, :CAIXA, "
-                             ":TERMINAL, :HISTORICO, :VALOR)"),
+    t.execute(kInsertDiscount,
               {{QStringLiteral("DATA"), date},
                {QStringLiteral("CAIXA"), caixa},
                {QStringLiteral("TERMINAL"), terminal},
@@ -429,9 +461,7 @@ void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int ter
 
 void insertSaleRow(fb::Transaction& t, const SaleRow& row)
 {
-    t.execute(QStringLiteral("insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
-                             "FRETE, DESCONTOS, ACRESCIMO, CAIXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, "
-                             ":VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)"),
+    t.execute(kInsertSale,
               {{QStringLiteral("NOTA"), row.nota},
                {QStringLiteral("DATA"), row.data},
                {QStringLiteral("CLIENTE"), row.cliente.left(kNameLength)},
@@ -554,8 +584,7 @@ QString saleNotConcludedMessage(const QString& error)
 bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int terminal)
 {
     return main
-        .queryFirst(QStringLiteral("select first 1 1 from FATURA where NOTA = :NOTA and CAIXA = :CAIXA "
-                                   "and TERMINAL = :TERMINAL"),
+        .queryFirst(kSaleWritten,
                     {{QStringLiteral("NOTA"), nota},
                      {QStringLiteral("CAIXA"), openCash},
                      {QStringLiteral("TERMINAL"), terminal}})
@@ -571,6 +600,25 @@ bool saleOutcomeUnknown(const std::exception& e)
 QString saleFailureMessage(const std::exception& e)
 {
     return saleOutcomeUnknown(e) ? kSaleOutcomeUnknown : saleNotConcludedMessage(QString::fromUtf8(e.what()));
+}
+
+StatementList saleWriterStatements()
+{
+    return {
+        {QStringLiteral("sale writer: a kit's components"), kKitComponents},
+        {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
+        {QStringLiteral("sale writer: a service order's parts"), kOrderParts},
+        {QStringLiteral("sale writer: a service order's services"), kOrderServices},
+        {QStringLiteral("sale writer: insert a receivable"), kInsertReceivable},
+        {QStringLiteral("sale writer: insert a ledger row"), kInsertStockRow},
+        {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
+        {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},
+        {QStringLiteral("sale writer: add loyalty points"), kAddPoints},
+        {QStringLiteral("sale writer: last purchase"), kLastPurchase},
+        {QStringLiteral("sale writer: insert the discount row"), kInsertDiscount},
+        {QStringLiteral("sale writer: insert the sale row"), kInsertSale},
+        {QStringLiteral("sale writer: is the sale written"), kSaleWritten},
+    };
 }
 
 } // namespace pos

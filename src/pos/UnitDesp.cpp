@@ -1,4 +1,5 @@
 #include "pos/UnitDesp.h"
+#include "pos/TillMovements.h"
 
 #include "foundation/AccessRules.h"
 #include "foundation/Login.h"
@@ -30,11 +31,6 @@ const QString kClosedRegister = QStringLiteral("O caixa esta fechado. Abra um ca
 const QString kDiscountRefused =
     QStringLiteral("Este lancamento e um desconto de venda: ele e gravado pelo fechamento da venda e nao pode ser "
                    "alterado nem excluido aqui.");
-
-// A discount row may change only if a sale close or cancellation changes it;
-// the guard holds even when the row was rewritten after the list was read.
-const QString kNotDiscount =
-    QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
 
 using formcontrols::button;
 
@@ -186,10 +182,8 @@ void TFormDesp::readCostCentres()
 {
     m_ccusto->clear();
     try {
-        for (const fb::Row& row : m_main.query(QStringLiteral("SELECT CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO"))) {
-            const int code = row.at(0).toInt();
-            m_ccusto->addItem(QString::asprintf("%.3d  ", code) + trimText(row.at(1).toString()), code);
-        }
+        for (const pos::tillmovements::CostCentre& c : pos::tillmovements::costCentres(m_main))
+            m_ccusto->addItem(QString::asprintf("%.3d  ", c.codigo) + trimText(c.nome), c.codigo);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel ler os centros de custo."), e, this);
     }
@@ -201,17 +195,14 @@ void TFormDesp::readList(std::int64_t selectId)
     // No open register, no expenses: rows of register 0 belong to nobody.
     if (m_caixa != 0) {
         try {
-            const fb::Rows rows = m_main.query(
-                QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR FROM DESPLOJA "
-                               "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC"),
-                {{QStringLiteral("CAIXA"), m_caixa}, {QStringLiteral("TERMINAL"), TerminalNumber}});
-            for (const fb::Row& row : rows) {
+            for (const pos::tillmovements::ExpenseRow& row :
+                 pos::tillmovements::registerExpenses(m_main, m_caixa, TerminalNumber)) {
                 Expense e;
-                e.id = row[QStringLiteral("ID")].toLongLong();
-                e.data = row[QStringLiteral("DATA")].toDate();
-                e.ccusto = row[QStringLiteral("CCUSTO")].toInt();
-                e.historico = row[QStringLiteral("HISTORICO")].toString();
-                e.valor = row[QStringLiteral("VALOR")].toCurrency();
+                e.id = row.id;
+                e.data = row.data;
+                e.ccusto = row.ccusto;
+                e.historico = row.historico;
+                e.valor = row.valor;
                 e.discount = isSaleDiscountRow(e.historico);
                 m_rows.push_back(e);
             }
@@ -338,25 +329,11 @@ void TFormDesp::confirmar()
             int changed = 0;
             if (m_editId == 0) {
                 written = t.nextValue(QStringLiteral("DESPESAS"));
-                changed = t.execute(QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
-                                                   "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)"),
-                                    {{QStringLiteral("ID"), written},
-                                     {QStringLiteral("DATA"), tillNow(m_clock).date()},
-                                     {QStringLiteral("CAIXA"), m_caixa},
-                                     {QStringLiteral("HISTORICO"), historico},
-                                     {QStringLiteral("TERMINAL"), TerminalNumber},
-                                     {QStringLiteral("CCUSTO"), ccusto},
-                                     {QStringLiteral("VALOR"), *valor}});
+                changed = pos::tillmovements::insertExpense(
+                    t, {written, tillNow(m_clock).date(), ccusto, historico, *valor}, m_caixa, TerminalNumber);
             } else {
-                changed = t.execute(QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
-                                                   "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
-                                        kNotDiscount,
-                                    {{QStringLiteral("HISTORICO"), historico},
-                                     {QStringLiteral("CCUSTO"), ccusto},
-                                     {QStringLiteral("VALOR"), *valor},
-                                     {QStringLiteral("ID"), m_editId},
-                                     {QStringLiteral("CAIXA"), m_caixa},
-                                     {QStringLiteral("TERMINAL"), TerminalNumber}});
+                changed = pos::tillmovements::updateExpense(t, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
+                                                            TerminalNumber);
             }
             if (changed != 1)
                 throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
@@ -386,12 +363,7 @@ void TFormDesp::excluir()
         return;
     try {
         m_main.inTransaction([&](fb::Transaction& t) {
-            const int deleted = t.execute(QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA "
-                                                         "AND TERMINAL = :TERMINAL") +
-                                              kNotDiscount,
-                                          {{QStringLiteral("ID"), id},
-                                           {QStringLiteral("CAIXA"), m_caixa},
-                                           {QStringLiteral("TERMINAL"), TerminalNumber}});
+            const int deleted = pos::tillmovements::deleteExpense(t, id, m_caixa, TerminalNumber);
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
         });

@@ -1,4 +1,6 @@
 #include "pos/UnitExcMovCai.h"
+#include "pos/TillMovements.h"
+#include "foundation/RegisterOpenings.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/Session.h"
@@ -38,22 +40,16 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     if (terminal == thisTerminal) {
         result.localChecked = true;
         localWork.emplace(local.begin());
-        result.abertura = localWork->execute(QStringLiteral("delete from CONTDATA where CAIXA = :CAIXA"),
-                                             {{QStringLiteral("CAIXA"), caixa}});
+        result.abertura = registeropenings::deleteOpening(*localWork, caixa);
     }
 
-    const fb::Params key = {{QStringLiteral("CAIXA"), caixa}, {QStringLiteral("TERMINAL"), terminal}};
     main.inTransaction([&](fb::Transaction& t) {
-        auto remove = [&](const char* table) {
-            return t.execute(QStringLiteral("delete from %1 where TERMINAL = :TERMINAL and CAIXA = :CAIXA")
-                                 .arg(QString::fromLatin1(table)),
-                             key);
-        };
-        result.estfic = remove("ESTFIC");
-        result.fatura = remove("FATURA");
-        result.recarq = remove("RECARQ");
-        result.sangria = remove("SANGRIA");
-        result.despesas = remove("DESPLOJA");
+        const tillmovements::MovementRowsDeleted d = tillmovements::deleteRegisterRows(t, caixa, terminal);
+        result.estfic = d.estfic;
+        result.fatura = d.fatura;
+        result.recarq = d.recarq;
+        result.sangria = d.sangria;
+        result.despesas = d.despesas;
     });
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)

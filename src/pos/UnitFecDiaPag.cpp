@@ -1,4 +1,5 @@
 #include "pos/UnitFecDiaPag.h"
+#include "foundation/RegisterOpenings.h"
 #include "pos/PaymentForms.h"
 #include "pos/SaleWriter.h"
 
@@ -55,21 +56,6 @@ QString siblingFile(const QString& name)
 
 } // namespace
 
-// Ordered by "ID + 0": ordered by the bare ID the engine walks the whole ID
-// index, from the store's first row, and filters it by the register's index.
-QString paymentFormReceivablesStatement()
-{
-    return QStringLiteral("select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
-                          "order by ID + 0");
-}
-
-QString paymentFormSaleLinesStatement()
-{
-    return QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
-                          "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-           QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
-}
-
 std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Connection& local, int caixa,
                                                   int terminal, const QString& formEntry)
 {
@@ -84,11 +70,7 @@ std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Conn
                      sums[nota] += row.at(2).toCurrency();
                  });
 
-    QDate opened;
-    if (const auto row = local.queryFirst(QStringLiteral("select first 1 DATA from CONTDATA where CAIXA = :CAIXA"),
-                                          {{QStringLiteral("CAIXA"), caixa}});
-        row && row->at(0).isDate())
-        opened = row->at(0).toDate();
+    const QDate opened = registeropenings::openingDay(local, caixa);
 
     const QString wanted = formCode(formEntry);
     std::vector<PaymentFormSale> sales;

@@ -108,9 +108,8 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* par
 void TFormFecha::suggestRegister()
 {
     try {
-        const auto row = m_main.queryFirst(QStringLiteral("select first 1 CAIXA from FATURA order by CAIXA desc"));
-        if (row && row->at(0).toInt() > 0)
-            m_caixa->setText(QString::number(row->at(0).toInt()));
+        if (const auto highest = pos::highestRegister(m_main); highest && *highest > 0)
+            m_caixa->setText(QString::number(*highest));
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível sugerir o último caixa."), e, this);
     }

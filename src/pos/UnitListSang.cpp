@@ -1,4 +1,5 @@
 #include "pos/UnitListSang.h"
+#include "pos/TillMovements.h"
 
 #include "platform/widgets/FormControls.h"
 
@@ -23,13 +24,10 @@
 
 RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
 {
-    // `table` is one of the program's own table names, never user text.
-    const auto row = db.queryFirst(
-        QStringLiteral("select min(CAIXA) as CAIXA_INICIAL, max(CAIXA) as CAIXA_FINAL from %1").arg(table));
     RegisterRange range;
-    if (row) {
-        range.inicial = row->at(0).isNull() ? 0 : row->at(0).toInt();
-        range.final = row->at(1).isNull() ? 0 : row->at(1).toInt();
+    if (const auto bounds = pos::tillmovements::registerBounds(db, table)) {
+        range.inicial = bounds->first;
+        range.final = bounds->second;
     }
     return range;
 }

@@ -88,12 +88,6 @@ namespace {
 
 using formcontrols::button;
 
-// FLOAT columns of typed amounts: cents at most.
-Currency floatAmount(const fb::Value& v)
-{
-    return v.toCurrency().roundedToCents();
-}
-
 } // namespace
 
 TFormReCupom::TFormReCupom(fb::Connection& main, QWidget* parent) : QDialog(parent), m_main(main)
@@ -189,17 +183,12 @@ int TFormReCupom::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-bool TFormReCupom::load(const QString& where, const fb::Params& params, bool firstFifty)
+bool TFormReCupom::load(const std::function<std::vector<pos::ReprintSaleRow>()>& read)
 {
     std::vector<Sale> rows;
     try {
-        const QString sql = QStringLiteral("SELECT %1ID, TERMINAL, DATA, CAIXA, NOTA, CLIENTE, VALOR, DESCONTOS, ACRESCIMO "
-                                           "FROM FATURA %2 ORDER BY ID DESC")
-                                .arg(firstFifty ? QStringLiteral("FIRST 50 ") : QString(), where);
-        for (const fb::Row& r : m_main.query(sql, params))
-            rows.push_back({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toDate(), r.at(3).toInt(),
-                            r.at(4).toLongLong(), r.at(5).toString(), r.at(6).toCurrency(), floatAmount(r.at(7)),
-                            floatAmount(r.at(8))});
+        for (const pos::ReprintSaleRow& r : read())
+            rows.push_back({r.id, r.terminal, r.data, r.caixa, r.nota, r.cliente, r.valor, r.descontos, r.acrescimo});
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar as vendas."), e, this);
         return false;
@@ -214,12 +203,12 @@ bool TFormReCupom::load(const QString& where, const fb::Params& params, bool fir
 
 void TFormReCupom::listRecent()
 {
-    load(QString(), {}, true);
+    load([this] { return pos::reprintSales(m_main, true); });
 }
 
 void TFormReCupom::listAll()
 {
-    load(QString(), {}, false);
+    load([this] { return pos::reprintSales(m_main, false); });
 }
 
 void TFormReCupom::findByDate()
@@ -231,7 +220,7 @@ void TFormReCupom::findByDate()
         MaskEdit1->setFocus();
         return;
     }
-    load(QStringLiteral("WHERE DATA = :DATA"), {{QStringLiteral("DATA"), *date}}, false);
+    load([&] { return pos::reprintSalesOfDate(m_main, *date); });
 }
 
 void TFormReCupom::findByValue()
@@ -244,7 +233,7 @@ void TFormReCupom::findByValue()
         Edit1->setFocus();
         return;
     }
-    load(QStringLiteral("WHERE VALOR = :VALOR"), {{QStringLiteral("VALOR"), *value}}, false);
+    load([&] { return pos::reprintSalesOfValue(m_main, *value); });
 }
 
 void TFormReCupom::reprintSelected()

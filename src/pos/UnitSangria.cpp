@@ -1,4 +1,5 @@
 #include "pos/UnitSangria.h"
+#include "pos/TillMovements.h"
 
 #include "foundation/AccessRules.h"
 #include "foundation/CupomIni.h"
@@ -153,14 +154,8 @@ void TFormSangria::confirmar()
             return;
         }
         m_main.inTransaction([&](fb::Transaction& t) {
-            t.execute(QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
-                                     "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)"),
-                      {{QStringLiteral("ID"), t.nextValue(QStringLiteral("SANGRIA"))},
-                       {QStringLiteral("CAIXA"), m_caixa},
-                       {QStringLiteral("VALOR"), *valor},
-                       {QStringLiteral("DC"), topUp ? kTopUp : kWithdrawal},
-                       {QStringLiteral("HISTORICO"), historico},
-                       {QStringLiteral("TERMINAL"), TerminalNumber}});
+            pos::tillmovements::insertWithdrawal(t, t.nextValue(QStringLiteral("SANGRIA")), m_caixa, TerminalNumber,
+                                                 *valor, topUp ? kTopUp : kWithdrawal, historico);
         });
     } catch (const fb::Error& e) {
         ShowErrorDialog(kFillError, e, this);

@@ -296,7 +296,9 @@ TEST_F(ProductsTest, StatementPlansUseTheIndexes)
     t.commit();
     db.execute(QStringLiteral("SET STATISTICS INDEX IDX_ESTFIC_CODIGO_DATA"));
 
-    QStringList all = products::statements() + stockbalance::statements() + pricetitles::statements();
+    QStringList all = products::statements() + pricetitles::statements();
+    for (const NamedStatement& s : stockbalance::statements())
+        all << s.sql;
     for (const QString& sql : all) {
         const QString plan = db.plan(sql);
         SCOPED_TRACE(sql.toStdString() + "\n" + plan.toStdString());
