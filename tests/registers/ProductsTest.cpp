@@ -306,8 +306,11 @@ TEST_F(ProductsTest, StatementPlansUseTheIndexes)
         for (const char* large : {"PRODUTOS NATURAL", "ESTFIC NATURAL", "ESTSALDO NATURAL"})
             EXPECT_FALSE(plan.contains(QString::fromLatin1(large)));
     }
-    const QString next = db.plan(all[1]);
+    // Both stop at their first row instead of gathering every match first.
+    const QString next = db.plan(products::statements()[1]);
     EXPECT_TRUE(next.contains(QLatin1String("ORDER IDX_PRODUTOS_CODIGO_NUM"))) << next.toStdString();
+    const QString hasRows = db.plan(stockbalance::statements()[3]);
+    EXPECT_TRUE(hasRows.contains(QLatin1String("ORDER IDX_ESTFIC_CODIGO_DATA"))) << hasRows.toStdString();
 }
 
 } // namespace
