@@ -282,8 +282,11 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                     stored.codigo = freeProposedCode(t, after.codigo, after.id);
                 const productrules::Checked c =
                     productrules::check(stored.codigo, stored.codbarra, stored.nome, stored.id, lookupsIn(t));
-                if (!c.ok()) {
-                    result.refusal = c.refusal;
+                const QString refusal =
+                    c.ok() ? productrules::priceRefusal({stored.custo, stored.valor, stored.valor1, stored.valor2})
+                           : c.refusal;
+                if (!refusal.isEmpty()) {
+                    result.refusal = refusal;
                     return;
                 }
                 stored.codigo = c.code;

@@ -96,6 +96,9 @@ TEST_F(ProductsTest, TypedCodesAreCheckedAgainstBothColumnsInsideTheSave)
         const auto r = products::save(db, {}, named(QString::fromUtf8(c.code), QStringLiteral("CAFE"), QString::fromUtf8(c.barcode)));
         EXPECT_EQ(r.refusal.toStdString(), c.refusal);
     }
+    Product negative = named(QStringLiteral("13"), QStringLiteral("CAFE"));
+    negative.valor1 = -Currency::fromUnits(2);
+    EXPECT_EQ(products::save(db, {}, negative).refusal, QStringLiteral("O preço da tabela 2 não pode ser negativo."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 2) << "nothing was written";
 
     const auto saved = products::save(db, {}, named(QStringLiteral(" 13 "), QStringLiteral(" cafe "), QStringLiteral(" 789x ")));
