@@ -210,6 +210,11 @@ std::optional<QString> greatestNumericCode(fb::Transaction& t)
     return greatestNumeric(t);
 }
 
+productrules::NextCode proposedCode(fb::Connection& db)
+{
+    return productrules::nextCode(greatestNumeric(db));
+}
+
 bool codeInUse(fb::Transaction& t, const QString& value, qint64 ownId)
 {
     return inUse(t, kCodeInUse, value, ownId);

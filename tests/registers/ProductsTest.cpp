@@ -68,7 +68,7 @@ TEST_F(ProductsTest, NextAutomaticCodeReadsTheGreatestNumberThroughAnIndex)
         int id = 0;
         for (const QString& code : c.codes)
             row(++id, code);
-        const auto next = productrules::nextCode(products::greatestNumericCode(db));
+        const auto next = products::proposedCode(db);
         EXPECT_EQ(next.code.toStdString(), c.next);
         EXPECT_EQ(next.ok(), *c.next != 0);
     }
