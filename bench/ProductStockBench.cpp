@@ -255,10 +255,12 @@ void BM_BusiestProductHasRows(benchmark::State& state)
     sideBySide(
         state, [](fb::Connection& db) { benchmark::DoNotOptimize(initialstock::wanted(db, kBusiest)); },
         [](fb::Connection& db) {
-            benchmark::DoNotOptimize(db.queryFirst(QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C"), busiest));
+            benchmark::DoNotOptimize(
+                db.queryFirst(QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C ORDER BY CODIGO, DATA"), busiest));
         },
         [](fb::Connection& db) {
-            benchmark::DoNotOptimize(db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :C"), busiest));
+            // The same question without the order gathers all the product's rows first.
+            benchmark::DoNotOptimize(db.queryFirst(QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C"), busiest));
         });
 }
 

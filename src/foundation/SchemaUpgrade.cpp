@@ -55,8 +55,9 @@ Catalogue readCatalogue(fb::Connection& db, int& queries)
                        c.triggerSources.insert(name, r.at(2).toString());
                    } else if (kind == u'I') {
                        c.indexes << name;
-                   } else
+                   } else {
                        c.primaryKeys << name;
+                   }
                });
     queries += 2;
     return c;

@@ -27,7 +27,9 @@ const QString kCells = QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0
                                       "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
 const QString kAfterDay = QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC "
                                          "WHERE CODIGO = :C AND DATA > :D");
-const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C");
+// Walking the index in its order stops at the first row; a plain look-up would
+// first gather every row of the product.
+const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C ORDER BY CODIGO, DATA");
 const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW) "
                                        "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
 

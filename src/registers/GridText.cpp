@@ -6,12 +6,6 @@ namespace gridtext {
 
 namespace {
 
-// Blanks and line breaks at both ends, as the readers have always trimmed.
-QString trimmed(const QString& s)
-{
-    return s.trimmed();
-}
-
 // No grid has more positions than its text has characters.
 constexpr int kMaxPositions = kMaxLength + 1;
 
@@ -23,11 +17,12 @@ QStringList decode(const QString& text)
     if (at <= 0)
         return {};
     bool ok = false;
-    const int count = trimmed(text.left(at)).toInt(&ok);
+    const int count = text.left(at).trimmed().toInt(&ok);
     if (!ok || count < 1)
         return {};
     QStringList titles;
-    QString rest = trimmed(text.mid(at + 1));
+    // Blanks and line breaks go at both ends of what is left, each time.
+    QString rest = text.mid(at + 1).trimmed();
     for (int i = 1; i < std::min(count, kMaxPositions); ++i) {
         const qsizetype next = rest.indexOf(u'@');
         if (next < 0) {
@@ -35,7 +30,7 @@ QStringList decode(const QString& text)
             continue;
         }
         titles << rest.left(next);
-        rest = trimmed(rest.mid(next + 1));
+        rest = rest.mid(next + 1).trimmed();
     }
     return titles;
 }

@@ -73,6 +73,21 @@ Checked check(const QString& code, const QString& barcode, const QString& name, 
     return c;
 }
 
+QString priceRefusal(const Prices& p)
+{
+    const struct {
+        Currency value;
+        const char* field;
+    } fields[] = {{p.custo, "O custo"},
+                  {p.valor, "O preço da tabela 1"},
+                  {p.valor1, "O preço da tabela 2"},
+                  {p.valor2, "O preço da tabela 3"}};
+    for (const auto& f : fields)
+        if (f.value.isNegative())
+            return QString::fromUtf8(f.field) + QStringLiteral(" não pode ser negativo.");
+    return {};
+}
+
 QString marginText(Currency cost, Currency price)
 {
     if (cost.raw() <= 0 || price.raw() <= 0)

@@ -55,6 +55,13 @@ struct Checked {
 // The save's checks, in the order and with the words the user knows.
 Checked check(const QString& code, const QString& barcode, const QString& name, qint64 ownId, const Lookups& lookups);
 
+// Cost and prices may be zero (the price is then asked at the sale) but
+// never negative; the refusal names the field, or is empty.
+struct Prices {
+    Currency custo, valor, valor1, valor2;
+};
+QString priceRefusal(const Prices& prices);
+
 // "Margem": "0,00%" unless cost and price are both above zero.
 QString marginText(Currency cost, Currency price);
 

@@ -210,6 +210,11 @@ std::optional<QString> greatestNumericCode(fb::Transaction& t)
     return greatestNumeric(t);
 }
 
+productrules::NextCode proposedCode(fb::Connection& db)
+{
+    return productrules::nextCode(greatestNumeric(db));
+}
+
 bool codeInUse(fb::Transaction& t, const QString& value, qint64 ownId)
 {
     return inUse(t, kCodeInUse, value, ownId);
@@ -282,8 +287,11 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                     stored.codigo = freeProposedCode(t, after.codigo, after.id);
                 const productrules::Checked c =
                     productrules::check(stored.codigo, stored.codbarra, stored.nome, stored.id, lookupsIn(t));
-                if (!c.ok()) {
-                    result.refusal = c.refusal;
+                const QString refusal =
+                    c.ok() ? productrules::priceRefusal({stored.custo, stored.valor, stored.valor1, stored.valor2})
+                           : c.refusal;
+                if (!refusal.isEmpty()) {
+                    result.refusal = refusal;
                     return;
                 }
                 stored.codigo = c.code;

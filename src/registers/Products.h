@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money/Currency.h"
+#include "registers/ProductRules.h"
 
 #include <QDate>
 #include <QString>
@@ -36,6 +37,9 @@ std::optional<Product> byCode(fb::Connection& db, const QString& code);
 // The greatest code made of digits only, compared as a number.
 std::optional<QString> greatestNumericCode(fb::Connection& db);
 std::optional<QString> greatestNumericCode(fb::Transaction& t);
+
+// The code "Cod. Auto" offers: after the greatest all-digit code.
+productrules::NextCode proposedCode(fb::Connection& db);
 
 // Whether another product (any but ownId; 0 counts every product) holds the
 // value, trimmed and upper-cased, as its code / as its barcode.

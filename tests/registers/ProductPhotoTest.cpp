@@ -1,3 +1,4 @@
+#include "foundation/AppPaths.h"
 #include "registers/ProductPhoto.h"
 #include "support/TestDatabases.h"
 
@@ -86,6 +87,13 @@ TEST(ProductPhoto, PictureIsScaledAndCentredOnTheWrittenJpeg)
         if (c.expected.top() > 0)
             EXPECT_GT(qGray(written.pixel(c.expected.center().x(), 2)), 240) << "white above";
     }
+}
+
+TEST(ProductPhoto, AProductFindsItsPhotoByItsTrimmedCode)
+{
+    TempDir dir;
+    apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+    EXPECT_EQ(productphoto::productPhotoPath(QStringLiteral(" 000012 ")), dir.file(QStringLiteral("loja/vdados/imagens/000012.jpg")));
 }
 
 TEST(ProductPhoto, QualityNinety)

@@ -120,6 +120,24 @@ TEST(ProductRules, SaveChecksInTheirOrder)
     EXPECT_EQ(ok.name, QStringLiteral("CAF\u00c9"));
 }
 
+TEST(ProductRules, PricesMayBeZeroButNotNegative)
+{
+    const Currency one = Currency::fromUnits(1), zero, minus = *Currency::parse("-0,01");
+    const struct {
+        Prices prices;
+        const char* refusal;
+    } cases[] = {
+        {{one, one, one, one}, ""},
+        {{zero, zero, zero, zero}, ""},
+        {{minus, one, one, one}, "O custo não pode ser negativo."},
+        {{one, minus, one, one}, "O preço da tabela 1 não pode ser negativo."},
+        {{one, one, minus, one}, "O preço da tabela 2 não pode ser negativo."},
+        {{one, one, one, minus}, "O preço da tabela 3 não pode ser negativo."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u8(priceRefusal(c.prices)), c.refusal);
+}
+
 TEST(ProductRules, Margin)
 {
     const struct {

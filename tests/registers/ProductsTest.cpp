@@ -68,7 +68,7 @@ TEST_F(ProductsTest, NextAutomaticCodeReadsTheGreatestNumberThroughAnIndex)
         int id = 0;
         for (const QString& code : c.codes)
             row(++id, code);
-        const auto next = productrules::nextCode(products::greatestNumericCode(db));
+        const auto next = products::proposedCode(db);
         EXPECT_EQ(next.code.toStdString(), c.next);
         EXPECT_EQ(next.ok(), *c.next != 0);
     }
@@ -96,6 +96,9 @@ TEST_F(ProductsTest, TypedCodesAreCheckedAgainstBothColumnsInsideTheSave)
         const auto r = products::save(db, {}, named(QString::fromUtf8(c.code), QStringLiteral("CAFE"), QString::fromUtf8(c.barcode)));
         EXPECT_EQ(r.refusal.toStdString(), c.refusal);
     }
+    Product negative = named(QStringLiteral("13"), QStringLiteral("CAFE"));
+    negative.valor1 = -Currency::fromUnits(2);
+    EXPECT_EQ(products::save(db, {}, negative).refusal, QStringLiteral("O preço da tabela 2 não pode ser negativo."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 2) << "nothing was written";
 
     const auto saved = products::save(db, {}, named(QStringLiteral(" 13 "), QStringLiteral(" cafe "), QStringLiteral(" 789x ")));
@@ -308,8 +311,11 @@ TEST_F(ProductsTest, StatementPlansUseTheIndexes)
         for (const char* large : {"PRODUTOS NATURAL", "ESTFIC NATURAL", "ESTSALDO NATURAL"})
             EXPECT_FALSE(plan.contains(QString::fromLatin1(large)));
     }
-    const QString next = db.plan(all[1]);
+    // Both stop at their first row instead of gathering every match first.
+    const QString next = db.plan(products::statements()[1]);
     EXPECT_TRUE(next.contains(QLatin1String("ORDER IDX_PRODUTOS_CODIGO_NUM"))) << next.toStdString();
+    const QString hasRows = db.plan(stockbalance::statements()[3]);
+    EXPECT_TRUE(hasRows.contains(QLatin1String("ORDER IDX_ESTFIC_CODIGO_DATA"))) << hasRows.toStdString();
 }
 
 } // namespace
