@@ -1,9 +1,12 @@
+#include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitExcMovCai.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitLimSangria.h"
+#include "pos/UnitListAber.h"
+#include "pos/UnitListSang.h"
 #include "pos/UnitSangria.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
@@ -30,12 +33,20 @@ protected:
           local(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("local.fdb")))))
     {
         TerminalNumber = 1;
+        // The listing windows read through the connection module.
+        logon.Conecta.setSettings(main.settings());
+        logon.ConLocal.setSettings(local.settings());
+        previous = Logon;
+        Logon = &logon;
     }
+    ~ErrorPaths() override { Logon = previous; }
 
     SessionGuard session;
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
+    TLogon logon;
+    TLogon* previous = nullptr;
 };
 
 // Each window tells what did not happen, then the engine's own text, in the
@@ -57,6 +68,10 @@ TEST_F(ErrorPaths, AFailingStatementIsShownInTheHouseWindow)
          "Não foi possível sugerir o último caixa."},
         {"TFormCancel", [](fb::Connection& m, fb::Connection&) { TFormCancel form(m); },
          "Nao foi possivel listar as vendas."},
+        {"TFormListAber", [](fb::Connection&, fb::Connection&) { TFormListAber form; },
+         "Nao foi possivel ler os caixas abertos."},
+        {"TFormListSang", [](fb::Connection&, fb::Connection&) { TFormListSang form; },
+         "Nao foi possivel ler os caixas das sangrias."},
         {"TFormExcMovCai",
          [](fb::Connection& m, fb::Connection& l) {
              TFormExcMovCai form(m, l);
