@@ -24,6 +24,7 @@
 #include "pos/PaymentForms.h"
 #include "pos/QuantityEntry.h"
 #include "pos/ReceiptReprint.h"
+#include "pos/RegisterListings.h"
 #include "pos/Receivables.h"
 #include "pos/SaleCancellation.h"
 #include "pos/SaleParties.h"
@@ -37,6 +38,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace testing_support;
 
@@ -88,6 +91,9 @@ const QStringList kNotMendedYet = {
 const QStringList kRegisterRanges = {
     QStringLiteral("register days of the sales"),
     QStringLiteral("register days of the openings"),
+    QStringLiteral("withdrawal listing: all"),
+    QStringLiteral("withdrawal listing: withdrawals"),
+    QStringLiteral("withdrawal listing: top-ups"),
 };
 
 struct Module {
@@ -235,6 +241,7 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"sale cancellation", pos::saleCancellationStatements()},
         {"cash reports", std::move(cashReport)},
         {"register picker", ledgerregisters::statements()},
+        {"register listings", registerListingStatements()},
         {"till movements", pos::tillmovements::statements()},
         {"users", users::statements()},
         {"searches", searchstatements::statements()},
@@ -370,6 +377,80 @@ TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
     EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
     const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
     EXPECT_EQ(indexesWalkedWhole(walk), QStringList{QStringLiteral("UNQ_PRODUTOS_CODIGO")}) << walk.toStdString();
+}
+
+// Orders written "ID + 0" or "X || ''" keep the engine off the ordering
+// index; they must give the rows, in the order, that the plain form gave.
+TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
+{
+    // A second line for owners that have one, written out of code order, and
+    // open receivables of one customer whose numbers do not follow their IDs.
+    main.execute(QStringLiteral("insert into ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) values "
+                                "(gen_id(ORDARQPROD, 1), '10', '000002', 3, 4)"));
+    main.execute(QStringLiteral("insert into ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) values "
+                                "(gen_id(ORDARQSERV, 1), '10', 'OUTRO', 2, 5)"));
+    main.execute(QStringLiteral("insert into KITPROD (ID, CODIGO, CODPROD, QUANT) values "
+                                "(gen_id(KITPROD, 1), 'K10', '000001', 2)"));
+    main.execute(QStringLiteral("insert into ORCAITEM (ID, CODIGO, ORCA, QUANTIDADE, VALOR, NOME) values "
+                                "(gen_id(ORCAITEM, 1), '000003', 2, 1, 9, 'OUTRO')"));
+    main.execute(QStringLiteral("insert into FATURA (ID, NOTA, DATA, VALOR, CAIXA, TERMINAL) values "
+                                "(gen_id(FATURA, 1), 20000, date '2021-01-05', 7, 1, 2)"));
+    for (const char* dup : {"03.000000900", "01.000000901", "02.000000902"})
+        main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VALOR, NFISCAL, CAIXA, "
+                                    "TERMINAL) values (gen_id(RECARQ, 1), :D, 7, date '2021-02-01', 1, 10005, 1, 2)"),
+                     {{QStringLiteral("D"), QString::fromLatin1(dup)}});
+
+    TTabela tabela(main);
+    std::map<QString, QString> byName;
+    for (const Module& m : mainModules(tabela))
+        for (const NamedStatement& st : m.statements)
+            byName[st.name] = st.sql;
+
+    const fb::Params sale = {{QStringLiteral("NFISCAL"), 10005}, {QStringLiteral("CAIXA"), 1},
+                             {QStringLiteral("TERMINAL"), 2}};
+    const struct {
+        const char* name;
+        fb::Params params;
+    } cases[] = {
+        {"sale lines: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale lines: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a kit's components", {{QStringLiteral("CODIGO"), QStringLiteral("K10")}}},
+        {"sale writer: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"order billing: the order's lines", {{QStringLiteral("ORCA"), 2}}},
+        {"reprint: the sale's lines", sale},
+        {"reprint: the sale's payments", sale},
+        {"reprint list: sales of a date", {{QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"reprint list: sales of a value", {{QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"receivables: a customer's open receivables", {{QStringLiteral("CODIGO"), 7}}},
+        {"scale items of a group", {{QStringLiteral("CLASSE"), 3}}},
+        {"cancellation: sales of a terminal on a date",
+         {{QStringLiteral("TERMINAL"), 2}, {QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"cancellation: sales of a terminal of a value",
+         {{QStringLiteral("TERMINAL"), 1}, {QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"cancellation: a sale's ledger rows", sale},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(byName.count(name));
+        const QString now = byName[name];
+        const QString plain = QString(now).replace(QStringLiteral(" + 0"), QString()).replace(QStringLiteral(" || ''"), QString());
+        ASSERT_NE(plain, now) << "the statement is no longer kept off its ordering index";
+        auto rows = [&](const QString& sql) {
+            QStringList out;
+            for (const fb::Row& r : main.query(sql, c.params)) {
+                QStringList cells;
+                for (int i = 0; i < r.size(); ++i)
+                    cells << (r.at(i).isNull() ? QStringLiteral("<null>") : r.at(i).toString());
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QStringList expected = rows(plain);
+        EXPECT_GE(expected.size(), 2) << "the case shows no order";
+        EXPECT_EQ(rows(now), expected);
+    }
 }
 
 } // namespace
