@@ -8,6 +8,7 @@
 #include "foundation/DataPurge.h"
 #include "foundation/LedgerRegisters.h"
 #include "foundation/PagedSearchModel.h"
+#include "foundation/Passwords.h"
 #include "foundation/ProductNameIndex.h"
 #include "foundation/ProductRows.h"
 #include "foundation/RegisterOpenings.h"
@@ -19,6 +20,7 @@
 #include "foundation/Users.h"
 #include "pos/CashMovementReport.h"
 #include "pos/CreditPrintouts.h"
+#include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/OrderBilling.h"
 #include "pos/PaymentForms.h"
@@ -244,6 +246,8 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"register listings", registerListingStatements()},
         {"till movements", pos::tillmovements::statements()},
         {"users", users::statements()},
+        {"sign-in", passwordStatements()},
+        {"price look-up", pos::priceLookupStatements()},
         {"searches", searchstatements::statements()},
         {"data purge", datapurge::statements()},
     };
@@ -357,10 +361,11 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     QTextStream text(&out);
     text << "| Module | Statement | Plan |\n|---|---|---|\n";
-    for (const Checked& c : checked)
-        text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | `"
-             << QString(c.plan).replace(QStringLiteral("\n"), QStringLiteral(" ")).replace(u'|', QStringLiteral("\\|"))
-             << "` |\n";
+    for (const Checked& c : checked) {
+        const QString plan = QString(c.plan).replace(QStringLiteral("\n"), QStringLiteral(" "));
+        text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | "
+             << (plan.isEmpty() ? QStringLiteral("(reads no table)") : u'`' + plan + u'`') << " |\n";
+    }
 }
 
 // The check itself: the shapes the store's history makes expensive are caught.
