@@ -6,9 +6,8 @@
 
 namespace {
 
-const QString kUserByName = QStringLiteral(
-    "SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
-    "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID");
+const QString kUserByName = QStringLiteral("SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
+                                           "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID");
 const QString kUpgradeHash = QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :H, SENHA = NULL WHERE ID = :ID");
 
 } // namespace
@@ -74,9 +73,7 @@ bool verify(const QString& password, const QString& stored)
 std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& name, const QString& password,
                                            MatchRule rule)
 {
-    const fb::Rows rows =
-        db.query(kUserByName,
-                 {{QStringLiteral("NOME"), passwords::normalise(name)}});
+    const fb::Rows rows = db.query(kUserByName, {{QStringLiteral("NOME"), passwords::normalise(name)}});
     std::optional<UserRecord> found;
     bool foundPlain = false;
     for (const fb::Row& r : rows) {
@@ -99,8 +96,7 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
 {
-    db.execute(kUpgradeHash,
-               {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
+    db.execute(kUpgradeHash, {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
 }
 
 StatementList passwordStatements()

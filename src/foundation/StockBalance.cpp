@@ -8,15 +8,13 @@
 namespace {
 
 const QString kTotal = QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
-const QString kCells = QStringLiteral(
-    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
-    "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
-const QString kFoldSums = QStringLiteral(
-    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
-    "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kCells = QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
+                                      "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kFoldSums = QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
+                                         "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
 const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
-const QString kFoldInsert = QStringLiteral(
-    "INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+const QString kFoldInsert =
+    QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
 
 } // namespace
 
@@ -47,8 +45,7 @@ void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRow
 Currency total(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
-    const auto row = db.queryFirst(
-        kTotal, {{kCode, c}});
+    const auto row = db.queryFirst(kTotal, {{kCode, c}});
     if (!row)
         return {};
     const Currency balance = row->at(0).toCurrency();
@@ -61,8 +58,7 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     const QString& c = code;
     std::vector<Cell> out;
     std::int64_t deltaRows = 0;
-    for (const fb::Row& r : db.query(kCells,
-                                     {{kCode, c}})) {
+    for (const fb::Row& r : db.query(kCells, {{kCode, c}})) {
         deltaRows += r.at(4).toLongLong();
         // A cell whose ledger rows were all deleted or moved away is gone.
         if (r.at(3).isNull() || r.at(3).toLongLong() <= 0)
@@ -86,8 +82,7 @@ bool fold(fb::Connection& db, const QString& code)
     // sales commit meanwhile are neither summed nor removed. A concurrent fold
     // of the same rows makes this one fail as a whole.
     fb::Transaction t = db.begin(fb::Isolation::Snapshot);
-    const fb::Rows sums = t.query(kFoldSums,
-                                  {{kCode, c}});
+    const fb::Rows sums = t.query(kFoldSums, {{kCode, c}});
     std::int64_t summed = 0;
     for (const fb::Row& r : sums)
         summed += r.at(4).toLongLong();
@@ -101,9 +96,11 @@ bool fold(fb::Connection& db, const QString& code)
         const std::int64_t lines = r.at(3).toLongLong();
         if (lines == 0 && quant.raw() == 0)
             continue;
-        t.execute(kFoldInsert,
-                  {{kCode, c}, {QStringLiteral("GCOL"), r.at(0)}, {QStringLiteral("GROW"), r.at(1)},
-                   {QStringLiteral("Q"), quant}, {QStringLiteral("L"), lines}});
+        t.execute(kFoldInsert, {{kCode, c},
+                                {QStringLiteral("GCOL"), r.at(0)},
+                                {QStringLiteral("GROW"), r.at(1)},
+                                {QStringLiteral("Q"), quant},
+                                {QStringLiteral("L"), lines}});
     }
     t.commit();
     return true;

@@ -56,7 +56,8 @@ QString registerSalesStatement()
         QStringLiteral("  F.NOTA,"),
         QStringLiteral("  F.DATA as DATA_VENDA,"),
         // The closes store the date and the time ("dd/mm/yyyy hh:mm:ss"); older rows the time alone.
-        QStringLiteral("  trim(substring(coalesce(F.HORA, '') from position(' ' in coalesce(F.HORA, '')) + 1)) as HORA_VENDA,"),
+        QStringLiteral(
+            "  trim(substring(coalesce(F.HORA, '') from position(' ' in coalesce(F.HORA, '')) + 1)) as HORA_VENDA,"),
         QStringLiteral("  coalesce(F.CLIENTE, '') as CLIENTE,"),
         QStringLiteral("  coalesce(F.VENDEDOR, 0) as VENDEDOR,"),
         QStringLiteral("  coalesce(F.VALOR, 0) as VALOR_BRUTO,"),

@@ -50,35 +50,44 @@ namespace {
 // Tables that stay a handful of rows whatever the store's age; reading one
 // whole is cheaper than any index.
 const QStringList kSmallTables = {
-    QStringLiteral("FORMAPAGA"), QStringLiteral("EMPRESA"),   QStringLiteral("VENDEDOR"),
-    QStringLiteral("TIPOS"),     QStringLiteral("CENTROCUSTO"), QStringLiteral("MIRTUSO"),
-    QStringLiteral("CONTCAIXA"), QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
+    QStringLiteral("FORMAPAGA"),  QStringLiteral("EMPRESA"),      QStringLiteral("VENDEDOR"),
+    QStringLiteral("TIPOS"),      QStringLiteral("CENTROCUSTO"),  QStringLiteral("MIRTUSO"),
+    QStringLiteral("CONTCAIXA"),  QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
     QStringLiteral("FORNECEDOR"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
 const QStringList kWholeByDesign = {
     // The store's start-over.
-    QStringLiteral("purge: delete products"),   QStringLiteral("purge: zero stock and minimum"),
-    QStringLiteral("purge: zero stock"),        QStringLiteral("purge: delete receivables"),
-    QStringLiteral("purge: detach receivables"), QStringLiteral("purge: delete ledger"),
+    QStringLiteral("purge: delete products"),
+    QStringLiteral("purge: zero stock and minimum"),
+    QStringLiteral("purge: zero stock"),
+    QStringLiteral("purge: delete receivables"),
+    QStringLiteral("purge: detach receivables"),
+    QStringLiteral("purge: delete ledger"),
     QStringLiteral("purge: detach ledger"),
     // The scale's item file lists every product; the name index loads every name once.
-    QStringLiteral("scale items: every product"), QStringLiteral("product name index: every name"),
+    QStringLiteral("scale items: every product"),
+    QStringLiteral("product name index: every name"),
     // "Todas" lists every sale, of the terminal or of the store, as asked.
-    QStringLiteral("cancellation: all sales of a terminal"), QStringLiteral("reprint list: every sale"),
+    QStringLiteral("cancellation: all sales of a terminal"),
+    QStringLiteral("reprint list: every sale"),
     // Every name is rewritten without accents.
-    QStringLiteral("names of PRODUTOS by code"), QStringLiteral("names of CLIENTES by code"),
+    QStringLiteral("names of PRODUTOS by code"),
+    QStringLiteral("names of CLIENTES by code"),
     // The operator of every register opened on this terminal, for the monthly listing.
     QStringLiteral("register openings: operators"),
     // The first and last register a listing offers, read once as its form opens.
-    QStringLiteral("register range of the withdrawals"), QStringLiteral("register range of the openings"),
+    QStringLiteral("register range of the withdrawals"),
+    QStringLiteral("register range of the openings"),
     // A text looked for anywhere in a column can use no index: such a search
     // reads the narrow search copy, or the customers, in one pass.
-    QStringLiteral("product search: long text by name"), QStringLiteral("product search: long text by reference"),
+    QStringLiteral("product search: long text by name"),
+    QStringLiteral("product search: long text by reference"),
     QStringLiteral("product search: long text by internal code"),
     QStringLiteral("product search: long text by barcode"),
-    QStringLiteral("customer search: by endereco"), QStringLiteral("customer search: by fone"),
+    QStringLiteral("customer search: by endereco"),
+    QStringLiteral("customer search: by fone"),
 };
 
 // Known to read a large table whole and not mended yet: the register picker
@@ -91,10 +100,8 @@ const QStringList kNotMendedYet = {
 // A range of registers typed by the user is the selection itself, not a
 // condition kept off the register's index.
 const QStringList kRegisterRanges = {
-    QStringLiteral("register days of the sales"),
-    QStringLiteral("register days of the openings"),
-    QStringLiteral("withdrawal listing: all"),
-    QStringLiteral("withdrawal listing: withdrawals"),
+    QStringLiteral("register days of the sales"),  QStringLiteral("register days of the openings"),
+    QStringLiteral("withdrawal listing: all"),     QStringLiteral("withdrawal listing: withdrawals"),
     QStringLiteral("withdrawal listing: top-ups"),
 };
 
@@ -161,20 +168,20 @@ void seedMain(fb::Connection& db)
 
 void seedLocal(fb::Connection& local)
 {
-    local.execute(QStringLiteral(
-        "execute block as declare i integer = 1; begin "
-        "while (i <= 300) do begin "
-        "  insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) values (gen_id(CONTDATA, 1), :i, "
-        "    dateadd(:i / 2 day to date '2021-01-04'), 100, 'OPERADOR'); "
-        "  i = i + 1; "
-        "end end"));
+    local.execute(
+        QStringLiteral("execute block as declare i integer = 1; begin "
+                       "while (i <= 300) do begin "
+                       "  insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) values (gen_id(CONTDATA, 1), :i, "
+                       "    dateadd(:i / 2 day to date '2021-01-04'), 100, 'OPERADOR'); "
+                       "  i = i + 1; "
+                       "end end"));
 }
 
 // Index selectivities as a store that has been open for a while has them.
 void refreshStatistics(fb::Connection& db)
 {
-    for (const fb::Row& r : db.query(QStringLiteral(
-             "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+    for (const fb::Row& r : db.query(
+             QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
         db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
 }
 
@@ -198,7 +205,8 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"TabForne", "NOME", {}},
     };
     for (const auto& l : lists) {
-        const auto model = tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
+        const auto model =
+            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
         int n = 0;
         for (const QString& sql : model->statements())
             registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
@@ -373,11 +381,11 @@ TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
 {
     const QString whole = main.explainedPlan(QStringLiteral("select ID from FATURA where HORA = :H"));
     EXPECT_EQ(tablesReadWhole(whole), QStringList{QStringLiteral("FATURA")}) << whole.toStdString();
-    const QString range = main.explainedPlan(QStringLiteral(
-        "select ID from ESTFIC where NFISCAL > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    const QString range = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
     EXPECT_EQ(firstColumnRanges(range), QStringList{QStringLiteral("IDX_ESTFIC_VENDA")}) << range.toStdString();
-    const QString kept = main.explainedPlan(QStringLiteral(
-        "select ID from ESTFIC where NFISCAL + 0 > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    const QString kept = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL + 0 > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
     EXPECT_TRUE(firstColumnRanges(kept).isEmpty()) << kept.toStdString();
     EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
     const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
@@ -411,8 +419,8 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
         for (const NamedStatement& st : m.statements)
             byName[st.name] = st.sql;
 
-    const fb::Params sale = {{QStringLiteral("NFISCAL"), 10005}, {QStringLiteral("CAIXA"), 1},
-                             {QStringLiteral("TERMINAL"), 2}};
+    const fb::Params sale = {
+        {QStringLiteral("NFISCAL"), 10005}, {QStringLiteral("CAIXA"), 1}, {QStringLiteral("TERMINAL"), 2}};
     const struct {
         const char* name;
         fb::Params params;
@@ -440,7 +448,8 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(byName.count(name));
         const QString now = byName[name];
-        const QString plain = QString(now).replace(QStringLiteral(" + 0"), QString()).replace(QStringLiteral(" || ''"), QString());
+        const QString plain =
+            QString(now).replace(QStringLiteral(" + 0"), QString()).replace(QStringLiteral(" || ''"), QString());
         ASSERT_NE(plain, now) << "the statement is no longer kept off its ordering index";
         auto rows = [&](const QString& sql) {
             QStringList out;
