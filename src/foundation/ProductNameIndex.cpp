@@ -17,13 +17,12 @@
 namespace {
 
 const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
-const QString kAllNames = QStringLiteral(
-    "SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
+const QString kAllNames =
+    QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
 const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
-const QString kChanges = QStringLiteral(
-    "SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
-    "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
-    "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL");
+const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
+                                        "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
+                                        "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL");
 
 } // namespace
 
@@ -212,8 +211,9 @@ struct Held {
         fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
         const auto v = t.queryFirst(kVersion);
         std::vector<Entry> entries;
-        t.forEach(kAllNames, {},
-                  [&](const fb::Row& r) { entries.push_back({utf8(r.at(1).toString()), utf8(r.at(0).toString())}); });
+        t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+            entries.push_back({utf8(r.at(1).toString()), utf8(r.at(0).toString())});
+        });
         t.commit();
         sorted.build(std::move(entries));
         changed.clear();
@@ -251,12 +251,11 @@ struct Held {
         }
         // Every change numbered up to `now` is committed: the counter row is
         // locked from its raise to the commit, so numbers commit in order.
-        t.forEach(kChanges,
-                   {{QStringLiteral("DE"), version}, {QStringLiteral("ATE"), now}}, [&](const fb::Row& r) {
-                       const std::string code = utf8(r.at(0).toString());
-                       sorted.retire(code);
-                       changed[code] = r.at(1).isNull() ? std::nullopt : std::optional<std::string>(utf8(r.at(1).toString()));
-                   });
+        t.forEach(kChanges, {{QStringLiteral("DE"), version}, {QStringLiteral("ATE"), now}}, [&](const fb::Row& r) {
+            const std::string code = utf8(r.at(0).toString());
+            sorted.retire(code);
+            changed[code] = r.at(1).isNull() ? std::nullopt : std::optional<std::string>(utf8(r.at(1).toString()));
+        });
         t.commit();
         version = now;
         if (changed.size() > kMergeAbove) {

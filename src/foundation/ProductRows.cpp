@@ -11,7 +11,8 @@ namespace {
 const QString kName = QStringLiteral("SELECT FIRST 1 NOME FROM PRODUTOS WHERE CODIGO = :CODIGO");
 const QString kCost = QStringLiteral("SELECT FIRST 1 CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
 const QString kSupplier = QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = :CODIGO");
-const QString kGrid = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, GRADECOL, GRADEROW FROM PRODUTOS WHERE CODIGO = :CODIGO");
+const QString kGrid =
+    QStringLiteral("SELECT FIRST 1 CODIGO, NOME, GRADECOL, GRADEROW FROM PRODUTOS WHERE CODIGO = :CODIGO");
 const QString kPricedOfGroup =
     QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS WHERE CLASSE = :CLASSE ORDER BY CODIGO || ''");
 const QString kPriced = QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY CODIGO");
@@ -62,7 +63,8 @@ std::optional<GridProduct> gridProduct(fb::Connection& main, const QString& code
 
 std::vector<PricedProduct> pricedProducts(fb::Connection& main, std::optional<int> group)
 {
-    const fb::Rows rows = group ? main.query(kPricedOfGroup, {{QStringLiteral("CLASSE"), *group}}) : main.query(kPriced);
+    const fb::Rows rows =
+        group ? main.query(kPricedOfGroup, {{QStringLiteral("CLASSE"), *group}}) : main.query(kPriced);
     std::vector<PricedProduct> out;
     out.reserve(rows.size());
     for (const fb::Row& r : rows) {

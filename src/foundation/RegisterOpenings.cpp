@@ -15,15 +15,15 @@ const QString kOpenedHere = QStringLiteral("SELECT FIRST 1 ID FROM CONTDATA WHER
 const QString kIssue = QStringLiteral("UPDATE CONTCAIXA SET NUMEDADOR = :NUMERO, CAIXA = :CAIXA");
 const QString kInsertOpening = QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) "
                                               "VALUES (:ID, :CAIXA, :DATA, :ABERTURA, :OPERADOR)");
-const QString kCloseMessage = QStringLiteral("UPDATE CONTDATA SET MENSAGEM1 = :M1, MENSAGEM2 = :M2 WHERE CAIXA = :CAIXA");
+const QString kCloseMessage =
+    QStringLiteral("UPDATE CONTDATA SET MENSAGEM1 = :M1, MENSAGEM2 = :M2 WHERE CAIXA = :CAIXA");
 const QString kMarkClosed = QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0");
 const QString kMarkOpen = QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :CAIXA");
 const QString kDeleteOpening = QStringLiteral("delete from CONTDATA where CAIXA = :CAIXA");
 
 const QString kCaixa = QStringLiteral("CAIXA");
 
-template <class Db>
-std::optional<ControlRow> controlOf(Db& db)
+template <class Db> std::optional<ControlRow> controlOf(Db& db)
 {
     const auto row = db.queryFirst(kControl);
     return row ? std::optional(ControlRow{row->at(0).toInt(), row->at(1).toInt()}) : std::nullopt;

@@ -13,7 +13,7 @@
 namespace fb {
 class Connection;
 class Transaction;
-}
+} // namespace fb
 
 // This terminal's cash registers as its local database records them: the
 // control row CONTCAIXA (the open register, 0 when none, and the last number

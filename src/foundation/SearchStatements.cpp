@@ -5,8 +5,7 @@ namespace {
 constexpr int kProductSearchLimit = 25;
 
 const QString kColumns = QStringLiteral("CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA");
-const QString kJoinedColumns =
-    QStringLiteral("P.CODIGO, P.NOME, P.VALOR, P.VALOR1, P.VALOR2, P.REFERENCIA, P.MARCA");
+const QString kJoinedColumns = QStringLiteral("P.CODIGO, P.NOME, P.VALOR, P.VALOR1, P.VALOR2, P.REFERENCIA, P.MARCA");
 
 struct FieldInfo {
     QString column;
@@ -112,7 +111,8 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
         return q;
     }
     if (field == ProductSearchField::CodBarra)
-        return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns), {}};
+        return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns),
+                {}};
     return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS ORDER BY %2").arg(kColumns, f.order), {}};
 }
 
@@ -160,14 +160,16 @@ StatementList statements()
                   {"barcode", ProductSearchField::CodBarra}};
     for (const auto& f : fields) {
         const QString name = QString::fromLatin1(f.name);
-        out.push_back({QStringLiteral("product search: first page by %1").arg(name), productSearchQuery(f.field, {}).sql});
+        out.push_back(
+            {QStringLiteral("product search: first page by %1").arg(name), productSearchQuery(f.field, {}).sql});
         out.push_back({QStringLiteral("product search: short text by %1").arg(name),
                        productSearchQuery(f.field, QStringLiteral("ab")).sql});
         out.push_back({QStringLiteral("product search: long text by %1").arg(name),
                        productSearchQuery(f.field, QStringLiteral("abcd")).sql});
     }
     // The rows of the names found in memory, as many as the grid shows.
-    out.push_back({QStringLiteral("product search: rows of the names found"), productRowsStatement(kProductSearchLimit)});
+    out.push_back(
+        {QStringLiteral("product search: rows of the names found"), productRowsStatement(kProductSearchLimit)});
     // The small registers' dialogs, with the columns each shows.
     const struct {
         const char* name;

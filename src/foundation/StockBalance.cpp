@@ -11,8 +11,8 @@ const QString kFoldSums = QStringLiteral(
     "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
     "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
 const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
-const QString kFoldInsert = QStringLiteral(
-    "INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+const QString kFoldInsert =
+    QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
 
 } // namespace
 
@@ -144,9 +144,11 @@ bool fold(fb::Connection& db, const QString& code)
         const std::int64_t lines = r.at(3).toLongLong();
         if (lines == 0 && quant.raw() == 0)
             continue;
-        t.execute(kFoldInsert,
-                  {{kCode, c}, {QStringLiteral("GCOL"), r.at(0)}, {QStringLiteral("GROW"), r.at(1)},
-                   {QStringLiteral("Q"), quant}, {QStringLiteral("L"), lines}});
+        t.execute(kFoldInsert, {{kCode, c},
+                                {QStringLiteral("GCOL"), r.at(0)},
+                                {QStringLiteral("GROW"), r.at(1)},
+                                {QStringLiteral("Q"), quant},
+                                {QStringLiteral("L"), lines}});
     }
     t.commit();
     return true;

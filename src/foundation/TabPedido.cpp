@@ -41,15 +41,12 @@ void TabPedido::computeLine(PedidoLine& line, fb::Connection& main)
     Currency tot = (line.Quantidade * line.Valor).roundedToCents();
     // Parts are stored under the order number as typed, services under its numeric form.
     const QString typed = line.Codigo.trimmed().mid(1, 14);
-    for (const fb::Row& r : main.query(kOrderParts,
-                                       {{QStringLiteral("CODIGO"), typed}}))
+    for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
         tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
     bool numeric = false;
     const qlonglong number = typed.trimmed().toLongLong(&numeric);
     if (numeric) {
-        for (const fb::Row& r :
-             main.query(kOrderServices,
-                        {{QStringLiteral("CODIGO"), QString::number(number)}}))
+        for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
             tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
     }
     line.Tot = tot;

@@ -389,8 +389,7 @@ void TFormAbrFec::reabrir()
             }
             // Only a register this terminal opened can be reopened: its movements
             // in the main database belong to that opening.
-            const bool issued =
-                number > 0 && number <= control.issued && registeropenings::openedHere(t, number);
+            const bool issued = number > 0 && number <= control.issued && registeropenings::openedHere(t, number);
             if (!issued) {
                 outcome = Outcome::NotIssued;
                 return;

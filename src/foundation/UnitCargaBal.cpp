@@ -157,7 +157,8 @@ void TFormCargaBal::loadGroups()
     m_grupo->addItem(QStringLiteral("00000  -  TODOS"));
     try {
         for (const productrows::ProductGroup& g : productrows::productGroups(m_db))
-            m_grupo->addItem(FormatRightAligned(QStringLiteral("00000"), 5, g.codigo) + QStringLiteral("  -  ") + g.nome,
+            m_grupo->addItem(FormatRightAligned(QStringLiteral("00000"), 5, g.codigo) + QStringLiteral("  -  ") +
+                                 g.nome,
                              int(g.codigo));
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível ler os grupos de produtos."), e, this);

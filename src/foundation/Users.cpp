@@ -7,7 +7,8 @@ namespace users {
 namespace {
 
 const QString kAll = QStringLiteral("SELECT ID, NOME, MASTER, CODVEND FROM MIRTUSO ORDER BY ID");
-const QString kSameName = QStringLiteral("SELECT FIRST 1 ID FROM MIRTUSO WHERE UPPER(TRIM(NOME)) = :NOME AND ID <> :ID");
+const QString kSameName =
+    QStringLiteral("SELECT FIRST 1 ID FROM MIRTUSO WHERE UPPER(TRIM(NOME)) = :NOME AND ID <> :ID");
 const QString kInsert = QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, MASTER, CODVEND, SENHAHASH) "
                                        "VALUES (:ID, :NOME, :MASTER, :CODVEND, :HASH)");
 const QString kUpdate = QStringLiteral("UPDATE MIRTUSO SET NOME = :NOME, MASTER = :MASTER, CODVEND = :CODVEND "
@@ -60,12 +61,9 @@ void deleteUser(fb::Connection& main, std::int64_t id)
 StatementList statements()
 {
     return {
-        {QStringLiteral("users: all"), kAll},
-        {QStringLiteral("users: another with the name"), kSameName},
-        {QStringLiteral("users: insert"), kInsert},
-        {QStringLiteral("users: update"), kUpdate},
-        {QStringLiteral("users: password"), kPassword},
-        {QStringLiteral("users: delete"), kDelete},
+        {QStringLiteral("users: all"), kAll},           {QStringLiteral("users: another with the name"), kSameName},
+        {QStringLiteral("users: insert"), kInsert},     {QStringLiteral("users: update"), kUpdate},
+        {QStringLiteral("users: password"), kPassword}, {QStringLiteral("users: delete"), kDelete},
     };
 }
 

@@ -11,7 +11,7 @@
 namespace fb {
 class Connection;
 class Transaction;
-}
+} // namespace fb
 
 // The users table MIRTUSO as user maintenance reads and writes it. Passwords
 // arrive here already hashed.

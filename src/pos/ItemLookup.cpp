@@ -84,8 +84,7 @@ std::optional<Kit> findKit(fb::Connection& db, const QString& code)
 
 bool serviceOrderExists(fb::Connection& db, std::int64_t number)
 {
-    return db.queryFirst(kServiceOrder, {{QStringLiteral("C"), number}})
-        .has_value();
+    return db.queryFirst(kServiceOrder, {{QStringLiteral("C"), number}}).has_value();
 }
 
 Currency stockBalance(fb::Connection& db, const QString& code)

@@ -15,8 +15,8 @@ const QString kOrderHead =
     QStringLiteral("SELECT FIRST 1 ID, CODIGO, FATURADO, VENDEDOR, CODCLIENTE, PRAZO FROM ORCAPED WHERE ID = :ID");
 const QString kClaim = QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X', FATURADOPOR = :TERMINAL "
                                       "WHERE ID = :ID AND (FATURADO IS NULL OR FATURADO <> 'X')");
-const QString kOrderLines =
-    QStringLiteral("SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID + 0");
+const QString kOrderLines = QStringLiteral(
+    "SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID + 0");
 const QString kRelease = QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
                                         "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL");
 const QString kQuoteTerms = QStringLiteral(
@@ -116,8 +116,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         out = BilledOrder{};
         out.number = number;
 
-        const auto head = t.queryFirst(
-            kOrderHead, id);
+        const auto head = t.queryFirst(kOrderHead, id);
         if (!head) {
             out.outcome = Outcome::NotFound;
             return;
@@ -168,8 +167,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         out.nomeFpagto = prazo.mid(3, 20).trimmed();
 
         int n = lastLinha;
-        for (const fb::Row& r :
-             t.query(kOrderLines, {{QStringLiteral("ORCA"), number}})) {
+        for (const fb::Row& r : t.query(kOrderLines, {{QStringLiteral("ORCA"), number}})) {
             PedidoLine line;
             ++n;
             line.ID = n;
@@ -232,7 +230,8 @@ bool releaseClaim(fb::Connection& main, const OrderClaim& claim)
     int released = 0;
     // Touches the order only while it carries the very claim this terminal set.
     main.inTransaction([&](fb::Transaction& t) {
-        released = t.execute(kRelease, {{QStringLiteral("ID"), claim.number}, {QStringLiteral("TERMINAL"), claim.terminal}});
+        released =
+            t.execute(kRelease, {{QStringLiteral("ID"), claim.number}, {QStringLiteral("TERMINAL"), claim.terminal}});
     });
     return released == 1;
 }

@@ -9,7 +9,8 @@ namespace {
 const QString kColumns = QStringLiteral("CD, BX, NOME");
 const QString kAll = QStringLiteral("SELECT %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns);
 const QString kByCode = QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD = :CD ORDER BY ID").arg(kColumns);
-const QString kFirst = QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns);
+const QString kFirst =
+    QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns);
 
 PaymentFormRow formOf(const fb::Row& r)
 {
@@ -20,8 +21,7 @@ template <class Db>
 std::vector<PaymentFormRow> allForms(Db& db)
 {
     std::vector<PaymentFormRow> rows;
-    for (const fb::Row& r :
-         db.query(kAll))
+    for (const fb::Row& r : db.query(kAll))
         rows.push_back(formOf(r));
     return rows;
 }

@@ -27,9 +27,7 @@ std::optional<QuantityProduct> findQuantityProduct(fb::Connection& db, const QSt
     const QString code = productCodeOf(codeField);
     if (code.isEmpty())
         return std::nullopt;
-    const auto row = db.queryFirst(
-        kWeighing,
-        {{QStringLiteral("C"), code}});
+    const auto row = db.queryFirst(kWeighing, {{QStringLiteral("C"), code}});
     if (!row)
         return std::nullopt;
     QuantityProduct p;

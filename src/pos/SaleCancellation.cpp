@@ -17,12 +17,14 @@ const QString kSaleColumns = QStringLiteral("ID, NOTA, DATA, VALOR, CAIXA, TERMI
 
 const QString kLast50 = QStringLiteral("select first 50 ") + kSaleColumns +
                         QStringLiteral(" from FATURA where TERMINAL = :TERMINAL order by ID desc");
-const QString kAllSales =
-    QStringLiteral("select ") + kSaleColumns + QStringLiteral(" from FATURA where TERMINAL = :TERMINAL order by ID desc");
-const QString kSalesOfDate = QStringLiteral("select ") + kSaleColumns +
-                             QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and DATA = :DATA order by ID + 0 desc");
-const QString kSalesOfValue = QStringLiteral("select ") + kSaleColumns +
-                              QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and VALOR = :VALOR order by ID + 0 desc");
+const QString kAllSales = QStringLiteral("select ") + kSaleColumns +
+                          QStringLiteral(" from FATURA where TERMINAL = :TERMINAL order by ID desc");
+const QString kSalesOfDate =
+    QStringLiteral("select ") + kSaleColumns +
+    QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and DATA = :DATA order by ID + 0 desc");
+const QString kSalesOfValue =
+    QStringLiteral("select ") + kSaleColumns +
+    QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and VALOR = :VALOR order by ID + 0 desc");
 // The register is part of the sale's identity: two registers of one
 // terminal may hold the same number after a generator restart.
 const QString kSaleItems =
@@ -31,8 +33,8 @@ const QString kSaleItems =
                    "where E.NFISCAL = :NFISCAL and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL order by E.ID + 0");
 const QString kSaleRow = QStringLiteral(
     "select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
-const QString kDeleteSale = QStringLiteral(
-    "delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
+const QString kDeleteSale =
+    QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kStockCustomer = QStringLiteral(
     "select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID");
 const QString kReceivableCustomer = QStringLiteral(
@@ -43,12 +45,12 @@ const QString kDeleteReceivables =
     QStringLiteral("delete from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kDeleteStockRows =
     QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
-const QString kDeleteDiscount = QStringLiteral(
-    "delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and HISTORICO = :HISTORICO");
+const QString kDeleteDiscount =
+    QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and HISTORICO = :HISTORICO");
 const QString kWholePoints =
     QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), 4)) from RDB$DATABASE");
-const QString kTakePointsBack = QStringLiteral(
-    "update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) where CODIGO = :CODIGO");
+const QString kTakePointsBack =
+    QStringLiteral("update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) where CODIGO = :CODIGO");
 const QString kSaleStillThere = QStringLiteral("select first 1 1 from FATURA where ID = :ID");
 
 std::vector<SaleToCancel> readSales(fb::Connection& main, const QString& sql, const fb::Params& params)
@@ -110,11 +112,9 @@ std::vector<SaleToCancel> listSalesOfValue(fb::Connection& main, int terminal, C
 std::vector<SaleItem> saleItems(fb::Connection& main, const SaleToCancel& sale)
 {
     std::vector<SaleItem> out;
-    const fb::Rows rows = main.query(
-        kSaleItems,
-        {{QStringLiteral("NFISCAL"), sale.nota},
-         {QStringLiteral("CAIXA"), sale.caixa},
-         {QStringLiteral("TERMINAL"), sale.terminal}});
+    const fb::Rows rows = main.query(kSaleItems, {{QStringLiteral("NFISCAL"), sale.nota},
+                                                  {QStringLiteral("CAIXA"), sale.caixa},
+                                                  {QStringLiteral("TERMINAL"), sale.terminal}});
     for (const fb::Row& r : rows) {
         SaleItem item;
         item.data = r.at(0).toDate();
@@ -168,8 +168,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
             // only one finds it, and the other changes nothing.
             const auto row = t.queryFirst(kSaleRow, {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]});
             const int deleted =
-                row ? t.execute(kDeleteSale, {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]})
-                    : 0;
+                row ? t.execute(kDeleteSale, {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]}) : 0;
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
             const Currency valor = row->at(0).toCurrency();
@@ -181,11 +180,10 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
             if (!customer)
                 customer = t.queryFirst(kReceivableCustomer, key);
 
-            t.execute(kLogCancellation,
-                      {{QStringLiteral("DATA"), data},
-                       {QStringLiteral("USUARIO"), user.left(kLogUserLength)},
-                       {QStringLiteral("CUPOM"), cancellationLogText(sale)},
-                       {QStringLiteral("VALOR"), valor}});
+            t.execute(kLogCancellation, {{QStringLiteral("DATA"), data},
+                                         {QStringLiteral("USUARIO"), user.left(kLogUserLength)},
+                                         {QStringLiteral("CUPOM"), cancellationLogText(sale)},
+                                         {QStringLiteral("VALOR"), valor}});
 
             // Settled or not: the money of a cancelled sale never came in.
             result.receivables = t.execute(kDeleteReceivables, key);
@@ -194,7 +192,8 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
 
             const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
             for (const QString& historico : histories)
-                result.discountRows += t.execute(kDeleteDiscount, {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
+                result.discountRows +=
+                    t.execute(kDeleteDiscount, {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
 
             // The points the sale earned go back, computed as the sale computed
             // them: on FATURA.VALOR (the amount both closes earn points on), the
@@ -206,8 +205,8 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
                 if (earned) {
                     const auto whole = t.queryFirst(kWholePoints, {{QStringLiteral("EARNED"), *earned}});
                     const std::int64_t points = whole ? whole->at(0).toLongLong() : 0;
-                    if (points != 0 &&
-                        t.execute(kTakePointsBack, {{QStringLiteral("POINTS"), points}, {QStringLiteral("CODIGO"), code}}) > 0) {
+                    if (points != 0 && t.execute(kTakePointsBack, {{QStringLiteral("POINTS"), points},
+                                                                   {QStringLiteral("CODIGO"), code}}) > 0) {
                         result.customer = code;
                         result.pointsRemoved = points;
                     }
@@ -219,8 +218,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
     fb::writeConfirmingLostCommit(
         main, cancel,
         [&](fb::Connection& c) {
-            return !c.queryFirst(kSaleStillThere, {{QStringLiteral("ID"), sale.id}})
-                        .has_value();
+            return !c.queryFirst(kSaleStillThere, {{QStringLiteral("ID"), sale.id}}).has_value();
         },
         kCancellationOutcomeUnknown);
     return result;

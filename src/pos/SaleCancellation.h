@@ -60,7 +60,7 @@ struct CancellationResult {
     int receivables = 0;
     int stockRows = 0;
     int discountRows = 0;
-    int customer = 0;        // whose points went back, 0 when none did
+    int customer = 0; // whose points went back, 0 when none did
     std::int64_t pointsRemoved = 0;
 };
 

@@ -11,11 +11,13 @@ const QString kExpenses = QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUS
                                          "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC");
 // A discount row may change only if a sale close or cancellation changes it.
 const QString kNotDiscount = QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
-const QString kInsertExpense = QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
-                                              "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)");
-const QString kUpdateExpense = QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
-                                              "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
-                               kNotDiscount;
+const QString kInsertExpense =
+    QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
+                   "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)");
+const QString kUpdateExpense =
+    QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
+                   "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
+    kNotDiscount;
 const QString kDeleteExpense =
     QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") + kNotDiscount;
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "

@@ -13,7 +13,7 @@
 namespace fb {
 class Connection;
 class Transaction;
-}
+} // namespace fb
 
 // The money a cash register moves besides its sales, in the main database:
 // till expenses (DESPLOJA), withdrawals and top-ups (SANGRIA), and the

@@ -917,7 +917,9 @@ QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& cu
     Currency values;
     Currency interest;
     if (const std::optional<int> code = parties::codeOf(customerCode)) {
-        const auto date = [](const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString(); };
+        const auto date = [](const std::optional<QDate>& d) {
+            return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
+        };
         for (const pos::receivables::OpenReceivable& r : pos::receivables::openReceivables(main, *code)) {
             const Currency valor = r.valor;
             const Currency juros = r.juros;

@@ -8,23 +8,6 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-QString openingListingStatement(bool nonZeroOnly)
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  ID, CAIXA, DATA,"),
-        QStringLiteral("  coalesce(ABERTURA, 0) as ABERTURA,"),
-        QStringLiteral("  coalesce(NUMERADOR, 0) as NUMERADOR,"),
-        QStringLiteral("  coalesce(OPERADOR, '') as OPERADOR"),
-        QStringLiteral("from CONTDATA"),
-        QStringLiteral("where CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL"),
-    };
-    if (nonZeroOnly)
-        sql << QStringLiteral("  and coalesce(ABERTURA, 0) <> 0");
-    sql << QStringLiteral("order by CAIXA, ID");
-    return sql.join(u'\n');
-}
-
 report::Table queryOpenings(const RegisterRange& range, bool nonZeroOnly)
 {
     if (!Logon)

@@ -75,28 +75,6 @@ std::optional<RegisterRange> RegisterRangeForm::validatedRange()
     return RegisterRange{*inicial, *final};
 }
 
-QString withdrawalListingStatement(WithdrawalKind kind)
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  S.ID, S.CAIXA,"),
-        QStringLiteral("  coalesce(S.TERMINAL, 0) as TERMINAL,"),
-        QStringLiteral("  coalesce(S.HISTORICO, '') as HISTORICO,"),
-        QStringLiteral("  coalesce(S.DC, '') as TIPO,"),
-        QStringLiteral("  coalesce(S.VALOR, 0) as VALOR,"),
-        QStringLiteral("  case when S.DC = '1' then coalesce(S.VALOR, 0) else 0 end as SANGRIA_VALOR,"),
-        QStringLiteral("  case when S.DC = '2' then coalesce(S.VALOR, 0) else 0 end as REFORCO_VALOR"),
-        QStringLiteral("from SANGRIA S"),
-        QStringLiteral("where S.CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL"),
-    };
-    if (kind == WithdrawalKind::Withdrawals)
-        sql << QStringLiteral("  and S.DC = '1'");
-    else if (kind == WithdrawalKind::TopUps)
-        sql << QStringLiteral("  and S.DC = '2'");
-    sql << QStringLiteral("order by S.CAIXA, S.ID");
-    return sql.join(u'\n');
-}
-
 report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind)
 {
     return houseQuery(withdrawalListingStatement(kind),

@@ -8,6 +8,7 @@
 #include "foundation/DataPurge.h"
 #include "foundation/LedgerRegisters.h"
 #include "foundation/PagedSearchModel.h"
+#include "foundation/Passwords.h"
 #include "foundation/ProductNameIndex.h"
 #include "foundation/ProductRows.h"
 #include "foundation/RegisterOpenings.h"
@@ -19,11 +20,13 @@
 #include "foundation/Users.h"
 #include "pos/CashMovementReport.h"
 #include "pos/CreditPrintouts.h"
+#include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/OrderBilling.h"
 #include "pos/PaymentForms.h"
 #include "pos/QuantityEntry.h"
 #include "pos/ReceiptReprint.h"
+#include "pos/RegisterListings.h"
 #include "pos/Receivables.h"
 #include "pos/SaleCancellation.h"
 #include "pos/SaleParties.h"
@@ -38,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace testing_support;
 
 namespace {
@@ -45,35 +50,44 @@ namespace {
 // Tables that stay a handful of rows whatever the store's age; reading one
 // whole is cheaper than any index.
 const QStringList kSmallTables = {
-    QStringLiteral("FORMAPAGA"), QStringLiteral("EMPRESA"),   QStringLiteral("VENDEDOR"),
-    QStringLiteral("TIPOS"),     QStringLiteral("CENTROCUSTO"), QStringLiteral("MIRTUSO"),
-    QStringLiteral("CONTCAIXA"), QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
+    QStringLiteral("FORMAPAGA"),  QStringLiteral("EMPRESA"),      QStringLiteral("VENDEDOR"),
+    QStringLiteral("TIPOS"),      QStringLiteral("CENTROCUSTO"),  QStringLiteral("MIRTUSO"),
+    QStringLiteral("CONTCAIXA"),  QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
     QStringLiteral("FORNECEDOR"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
 const QStringList kWholeByDesign = {
     // The store's start-over.
-    QStringLiteral("purge: delete products"),   QStringLiteral("purge: zero stock and minimum"),
-    QStringLiteral("purge: zero stock"),        QStringLiteral("purge: delete receivables"),
-    QStringLiteral("purge: detach receivables"), QStringLiteral("purge: delete ledger"),
+    QStringLiteral("purge: delete products"),
+    QStringLiteral("purge: zero stock and minimum"),
+    QStringLiteral("purge: zero stock"),
+    QStringLiteral("purge: delete receivables"),
+    QStringLiteral("purge: detach receivables"),
+    QStringLiteral("purge: delete ledger"),
     QStringLiteral("purge: detach ledger"),
     // The scale's item file lists every product; the name index loads every name once.
-    QStringLiteral("scale items: every product"), QStringLiteral("product name index: every name"),
+    QStringLiteral("scale items: every product"),
+    QStringLiteral("product name index: every name"),
     // "Todas" lists every sale, of the terminal or of the store, as asked.
-    QStringLiteral("cancellation: all sales of a terminal"), QStringLiteral("reprint list: every sale"),
+    QStringLiteral("cancellation: all sales of a terminal"),
+    QStringLiteral("reprint list: every sale"),
     // Every name is rewritten without accents.
-    QStringLiteral("names of PRODUTOS by code"), QStringLiteral("names of CLIENTES by code"),
+    QStringLiteral("names of PRODUTOS by code"),
+    QStringLiteral("names of CLIENTES by code"),
     // The operator of every register opened on this terminal, for the monthly listing.
     QStringLiteral("register openings: operators"),
     // The first and last register a listing offers, read once as its form opens.
-    QStringLiteral("register range of the withdrawals"), QStringLiteral("register range of the openings"),
+    QStringLiteral("register range of the withdrawals"),
+    QStringLiteral("register range of the openings"),
     // A text looked for anywhere in a column can use no index: such a search
     // reads the narrow search copy, or the customers, in one pass.
-    QStringLiteral("product search: long text by name"), QStringLiteral("product search: long text by reference"),
+    QStringLiteral("product search: long text by name"),
+    QStringLiteral("product search: long text by reference"),
     QStringLiteral("product search: long text by internal code"),
     QStringLiteral("product search: long text by barcode"),
-    QStringLiteral("customer search: by endereco"), QStringLiteral("customer search: by fone"),
+    QStringLiteral("customer search: by endereco"),
+    QStringLiteral("customer search: by fone"),
 };
 
 // Known to read a large table whole and not mended yet: the register picker
@@ -86,8 +100,9 @@ const QStringList kNotMendedYet = {
 // A range of registers typed by the user is the selection itself, not a
 // condition kept off the register's index.
 const QStringList kRegisterRanges = {
-    QStringLiteral("register days of the sales"),
-    QStringLiteral("register days of the openings"),
+    QStringLiteral("register days of the sales"),  QStringLiteral("register days of the openings"),
+    QStringLiteral("withdrawal listing: all"),     QStringLiteral("withdrawal listing: withdrawals"),
+    QStringLiteral("withdrawal listing: top-ups"),
 };
 
 struct Module {
@@ -153,20 +168,20 @@ void seedMain(fb::Connection& db)
 
 void seedLocal(fb::Connection& local)
 {
-    local.execute(QStringLiteral(
-        "execute block as declare i integer = 1; begin "
-        "while (i <= 300) do begin "
-        "  insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) values (gen_id(CONTDATA, 1), :i, "
-        "    dateadd(:i / 2 day to date '2021-01-04'), 100, 'OPERADOR'); "
-        "  i = i + 1; "
-        "end end"));
+    local.execute(
+        QStringLiteral("execute block as declare i integer = 1; begin "
+                       "while (i <= 300) do begin "
+                       "  insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) values (gen_id(CONTDATA, 1), :i, "
+                       "    dateadd(:i / 2 day to date '2021-01-04'), 100, 'OPERADOR'); "
+                       "  i = i + 1; "
+                       "end end"));
 }
 
 // Index selectivities as a store that has been open for a while has them.
 void refreshStatistics(fb::Connection& db)
 {
-    for (const fb::Row& r : db.query(QStringLiteral(
-             "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+    for (const fb::Row& r : db.query(
+             QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
         db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
 }
 
@@ -190,7 +205,8 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"TabForne", "NOME", {}},
     };
     for (const auto& l : lists) {
-        const auto model = tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
+        const auto model =
+            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
         int n = 0;
         for (const QString& sql : model->statements())
             registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
@@ -235,8 +251,11 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"sale cancellation", pos::saleCancellationStatements()},
         {"cash reports", std::move(cashReport)},
         {"register picker", ledgerregisters::statements()},
+        {"register listings", registerListingStatements()},
         {"till movements", pos::tillmovements::statements()},
         {"users", users::statements()},
+        {"sign-in", passwordStatements()},
+        {"price look-up", pos::priceLookupStatements()},
         {"searches", searchstatements::statements()},
         {"data purge", datapurge::statements()},
     };
@@ -350,10 +369,11 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     QTextStream text(&out);
     text << "| Module | Statement | Plan |\n|---|---|---|\n";
-    for (const Checked& c : checked)
-        text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | `"
-             << QString(c.plan).replace(QStringLiteral("\n"), QStringLiteral(" ")).replace(u'|', QStringLiteral("\\|"))
-             << "` |\n";
+    for (const Checked& c : checked) {
+        const QString plan = QString(c.plan).replace(QStringLiteral("\n"), QStringLiteral(" "));
+        text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | "
+             << (plan.isEmpty() ? QStringLiteral("(reads no table)") : u'`' + plan + u'`') << " |\n";
+    }
 }
 
 // The check itself: the shapes the store's history makes expensive are caught.
@@ -361,15 +381,90 @@ TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
 {
     const QString whole = main.explainedPlan(QStringLiteral("select ID from FATURA where HORA = :H"));
     EXPECT_EQ(tablesReadWhole(whole), QStringList{QStringLiteral("FATURA")}) << whole.toStdString();
-    const QString range = main.explainedPlan(QStringLiteral(
-        "select ID from ESTFIC where NFISCAL > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    const QString range = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
     EXPECT_EQ(firstColumnRanges(range), QStringList{QStringLiteral("IDX_ESTFIC_VENDA")}) << range.toStdString();
-    const QString kept = main.explainedPlan(QStringLiteral(
-        "select ID from ESTFIC where NFISCAL + 0 > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    const QString kept = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL + 0 > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
     EXPECT_TRUE(firstColumnRanges(kept).isEmpty()) << kept.toStdString();
     EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
     const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
     EXPECT_EQ(indexesWalkedWhole(walk), QStringList{QStringLiteral("UNQ_PRODUTOS_CODIGO")}) << walk.toStdString();
+}
+
+// Orders written "ID + 0" or "X || ''" keep the engine off the ordering
+// index; they must give the rows, in the order, that the plain form gave.
+TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
+{
+    // A second line for owners that have one, written out of code order, and
+    // open receivables of one customer whose numbers do not follow their IDs.
+    main.execute(QStringLiteral("insert into ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) values "
+                                "(gen_id(ORDARQPROD, 1), '10', '000002', 3, 4)"));
+    main.execute(QStringLiteral("insert into ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) values "
+                                "(gen_id(ORDARQSERV, 1), '10', 'OUTRO', 2, 5)"));
+    main.execute(QStringLiteral("insert into KITPROD (ID, CODIGO, CODPROD, QUANT) values "
+                                "(gen_id(KITPROD, 1), 'K10', '000001', 2)"));
+    main.execute(QStringLiteral("insert into ORCAITEM (ID, CODIGO, ORCA, QUANTIDADE, VALOR, NOME) values "
+                                "(gen_id(ORCAITEM, 1), '000003', 2, 1, 9, 'OUTRO')"));
+    main.execute(QStringLiteral("insert into FATURA (ID, NOTA, DATA, VALOR, CAIXA, TERMINAL) values "
+                                "(gen_id(FATURA, 1), 20000, date '2021-01-05', 7, 1, 2)"));
+    for (const char* dup : {"03.000000900", "01.000000901", "02.000000902"})
+        main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VALOR, NFISCAL, CAIXA, "
+                                    "TERMINAL) values (gen_id(RECARQ, 1), :D, 7, date '2021-02-01', 1, 10005, 1, 2)"),
+                     {{QStringLiteral("D"), QString::fromLatin1(dup)}});
+
+    TTabela tabela(main);
+    std::map<QString, QString> byName;
+    for (const Module& m : mainModules(tabela))
+        for (const NamedStatement& st : m.statements)
+            byName[st.name] = st.sql;
+
+    const fb::Params sale = {
+        {QStringLiteral("NFISCAL"), 10005}, {QStringLiteral("CAIXA"), 1}, {QStringLiteral("TERMINAL"), 2}};
+    const struct {
+        const char* name;
+        fb::Params params;
+    } cases[] = {
+        {"sale lines: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale lines: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a kit's components", {{QStringLiteral("CODIGO"), QStringLiteral("K10")}}},
+        {"sale writer: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"order billing: the order's lines", {{QStringLiteral("ORCA"), 2}}},
+        {"reprint: the sale's lines", sale},
+        {"reprint: the sale's payments", sale},
+        {"reprint list: sales of a date", {{QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"reprint list: sales of a value", {{QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"receivables: a customer's open receivables", {{QStringLiteral("CODIGO"), 7}}},
+        {"scale items of a group", {{QStringLiteral("CLASSE"), 3}}},
+        {"cancellation: sales of a terminal on a date",
+         {{QStringLiteral("TERMINAL"), 2}, {QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"cancellation: sales of a terminal of a value",
+         {{QStringLiteral("TERMINAL"), 1}, {QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"cancellation: a sale's ledger rows", sale},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(byName.count(name));
+        const QString now = byName[name];
+        const QString plain =
+            QString(now).replace(QStringLiteral(" + 0"), QString()).replace(QStringLiteral(" || ''"), QString());
+        ASSERT_NE(plain, now) << "the statement is no longer kept off its ordering index";
+        auto rows = [&](const QString& sql) {
+            QStringList out;
+            for (const fb::Row& r : main.query(sql, c.params)) {
+                QStringList cells;
+                for (int i = 0; i < r.size(); ++i)
+                    cells << (r.at(i).isNull() ? QStringLiteral("<null>") : r.at(i).toString());
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QStringList expected = rows(plain);
+        EXPECT_GE(expected.size(), 2) << "the case shows no order";
+        EXPECT_EQ(rows(now), expected);
+    }
 }
 
 } // namespace

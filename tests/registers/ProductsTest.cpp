@@ -314,7 +314,12 @@ TEST_F(ProductsTest, StatementPlansUseTheIndexes)
     // Both stop at their first row instead of gathering every match first.
     const QString next = db.plan(products::statements()[1]);
     EXPECT_TRUE(next.contains(QLatin1String("ORDER IDX_PRODUTOS_CODIGO_NUM"))) << next.toStdString();
-    const QString hasRows = db.plan(stockbalance::statements()[3]);
+    QString hasRowsSql;
+    for (const NamedStatement& s : stockbalance::statements())
+        if (s.name == QLatin1String("stock balance: has ledger rows"))
+            hasRowsSql = s.sql;
+    ASSERT_FALSE(hasRowsSql.isEmpty());
+    const QString hasRows = db.plan(hasRowsSql);
     EXPECT_TRUE(hasRows.contains(QLatin1String("ORDER IDX_ESTFIC_CODIGO_DATA"))) << hasRows.toStdString();
 }
 
