@@ -72,6 +72,8 @@ const QStringList kWholeByDesign = {
     // "Todas" lists every sale, of the terminal or of the store, as asked.
     QStringLiteral("cancellation: all sales of a terminal"),
     QStringLiteral("reprint list: every sale"),
+    // The register picker's "Todos" lists every register of the terminal.
+    QStringLiteral("register picker: every register day"),
     // Every name is rewritten without accents.
     QStringLiteral("names of PRODUTOS by code"),
     QStringLiteral("names of CLIENTES by code"),
@@ -88,13 +90,6 @@ const QStringList kWholeByDesign = {
     QStringLiteral("product search: long text by barcode"),
     QStringLiteral("customer search: by endereco"),
     QStringLiteral("customer search: by fone"),
-};
-
-// Known to read a large table whole and not mended yet: the register picker
-// groups every ledger row of the terminal to list its registers.
-const QStringList kNotMendedYet = {
-    QStringLiteral("register picker: newest 60 register days"),
-    QStringLiteral("register picker: every register day"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
@@ -343,7 +338,7 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
             fb::Connection& db = s.local ? local : main;
             Checked c{QString::fromLatin1(m.name), s, db.plan(s.sql), db.explainedPlan(s.sql)};
             SCOPED_TRACE(c.explained.toStdString());
-            const bool whole = kWholeByDesign.contains(s.name) || kNotMendedYet.contains(s.name);
+            const bool whole = kWholeByDesign.contains(s.name);
             for (const QString& table : tablesReadWhole(c.explained))
                 EXPECT_TRUE(whole || isSmall(table)) << "reads " << table.toStdString() << " whole";
             // An index walked end to end without a row limit reads its table whole too.
@@ -359,7 +354,7 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
     }
 
     // Every allowance names a statement that exists, so none outlives its reason.
-    for (const QStringList* allowed : {&kWholeByDesign, &kRegisterRanges, &kNotMendedYet})
+    for (const QStringList* allowed : {&kWholeByDesign, &kRegisterRanges})
         for (const QString& name : *allowed)
             EXPECT_TRUE(names.contains(name)) << name.toStdString();
 
