@@ -267,12 +267,23 @@ QStringList tablesReadWhole(const QString& explained)
 }
 
 // An index walked from its first entry to its last in the statement's order.
-QStringList indexesWalkedWhole(const QString& explained)
+struct IndexWalk {
+    QString index;
+    QString table; // the table whose rows the walk reads
+};
+
+std::vector<IndexWalk> indexesWalkedWhole(const QString& explained)
 {
+    static const QRegularExpression table(QStringLiteral("Table \"([^\"]+)\""));
     static const QRegularExpression walk(QStringLiteral("Index \"([^\"]+)\" Full Scan"));
-    QStringList out;
-    for (auto it = walk.globalMatch(explained); it.hasNext();)
-        out << it.next().captured(1);
+    std::vector<IndexWalk> out;
+    QString lastTable;
+    for (const QString& line : explained.split(u'\n')) {
+        if (const auto t = table.match(line); t.hasMatch())
+            lastTable = t.captured(1);
+        if (const auto w = walk.match(line); w.hasMatch())
+            out.push_back({w.captured(1), lastTable});
+    }
     return out;
 }
 
@@ -343,9 +354,8 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
                 EXPECT_TRUE(whole || isSmall(table)) << "reads " << table.toStdString() << " whole";
             // An index walked end to end without a row limit reads its table whole too.
             if (!limitsItsRows(s.sql))
-                for (const QString& index : indexesWalkedWhole(c.explained))
-                    EXPECT_TRUE(whole || isSmall(index.section(u'_', 1, 1)))
-                        << "walks " << index.toStdString() << " end to end";
+                for (const IndexWalk& w : indexesWalkedWhole(c.explained))
+                    EXPECT_TRUE(whole || isSmall(w.table)) << "walks " << w.index.toStdString() << " end to end";
             if (!kRegisterRanges.contains(s.name))
                 EXPECT_TRUE(firstColumnRanges(c.explained).isEmpty())
                     << "ranges over the first column of " << firstColumnRanges(c.explained).join(u',').toStdString();
@@ -384,7 +394,10 @@ TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
     EXPECT_TRUE(firstColumnRanges(kept).isEmpty()) << kept.toStdString();
     EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
     const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
-    EXPECT_EQ(indexesWalkedWhole(walk), QStringList{QStringLiteral("UNQ_PRODUTOS_CODIGO")}) << walk.toStdString();
+    const std::vector<IndexWalk> walks = indexesWalkedWhole(walk);
+    ASSERT_EQ(walks.size(), 1u) << walk.toStdString();
+    EXPECT_EQ(walks[0].index, QStringLiteral("UNQ_PRODUTOS_CODIGO"));
+    EXPECT_EQ(walks[0].table, QStringLiteral("PRODUTOS"));
 }
 
 // Orders written "ID + 0" or "X || ''" keep the engine off the ordering
