@@ -2370,7 +2370,7 @@ void TFormFatura::openCloseRegister()
 
 void TFormFatura::withdrawals()
 {
-    openSangriaFromBillingScreen(this, m_main, m_local, OpenCashNumber);
+    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, OpenCashNumber);
     Label4->setText(registerNumberText(OpenCashNumber));
     Label15->setText(registerStateText(OpenCashNumber, TerminalNumber));
 }

@@ -588,7 +588,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] {
              expectFocus("BtFechar6");
              EXPECT_TRUE(child<QFrame>(screen, "Panel6")->isVisible());
-             EXPECT_EQ(child<QTableWidget>(screen, "GridPrecos")->rowCount(), 1);
+             EXPECT_EQ(child<QTableWidget>(screen, "DBGrid1")->rowCount(), 1);
          }},
         {"TFormFatura", "BtFechar6", "", Press::Return, {},
          [&] {

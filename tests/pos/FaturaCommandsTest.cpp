@@ -501,8 +501,8 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
     const auto form = create();
     form->command(QStringLiteral("SpeedButton13"))->click();
     ASSERT_FALSE(child<QFrame>(form, "Panel6")->isHidden());
-    EXPECT_EQ(child<QTableWidget>(form, "GridPrecos")->rowCount(), 3) << "an empty text lists the first products by name";
-    EXPECT_EQ(child<QTableWidget>(form, "GridPrecos")->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->rowCount(), 3) << "an empty text lists the first products by name";
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
 
     const struct {
         const char* typed;
@@ -518,12 +518,12 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
     for (const auto& c : cases) {
         child<QLineEdit>(form, "Edit7")->setText(QString::fromLatin1(c.typed));
         QStringList codes;
-        for (int r = 0; r < child<QTableWidget>(form, "GridPrecos")->rowCount(); ++r)
-            codes << child<QTableWidget>(form, "GridPrecos")->item(r, 0)->text();
+        for (int r = 0; r < child<QTableWidget>(form, "DBGrid1")->rowCount(); ++r)
+            codes << child<QTableWidget>(form, "DBGrid1")->item(r, 0)->text();
         EXPECT_EQ(codes, c.codes) << c.typed;
     }
     child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("123"));
-    EXPECT_EQ(child<QTableWidget>(form, "GridPrecos")->item(0, 2)->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 2)->text(), QStringLiteral("20,00"));
     child<QPushButton>(form, "BtFechar6")->click();
     EXPECT_TRUE(child<QFrame>(form, "Panel6")->isHidden());
     form->reject();
