@@ -139,7 +139,7 @@ CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& 
 {
     TFormFecVenPraz close(input, main, local, sale, parent);
     close.exec();
-    return close.result();
+    return close.closeResult();
 }
 
 TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,

@@ -53,7 +53,7 @@ public:
                     QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
-    CloseResult result() const { return m_result; }
+    CloseResult closeResult() const { return m_result; }
     // TabPrazo: the plan the grid shows.
     const pos::InstalmentPlan& plan() const { return m_plan; }
     // The register's next sequence number as "Numero Nota" shows it.

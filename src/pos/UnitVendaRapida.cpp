@@ -70,7 +70,7 @@ CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& ma
 {
     TFormVenRapida close(input, main, sale, parent);
     close.exec();
-    return close.result();
+    return close.closeResult();
 }
 
 TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, QWidget* parent)

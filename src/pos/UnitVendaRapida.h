@@ -48,7 +48,7 @@ public:
 
     TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, QWidget* parent = nullptr);
 
-    CloseResult result() const { return m_result; }
+    CloseResult closeResult() const { return m_result; }
 
 public slots:
     void reject() override;

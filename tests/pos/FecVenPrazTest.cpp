@@ -197,14 +197,14 @@ TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
 
     child<QPushButton>(f, "BitBtn6")->click();
 
-    EXPECT_TRUE(f.result().concluded);
-    EXPECT_EQ(f.QDialog::result(), QDialog::Accepted);
+    EXPECT_TRUE(f.closeResult().concluded);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
     // Two receipt passes for a sale with open instalments, each asked first.
     EXPECT_EQ(watcher.messages(), QStringList({QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?"),
                                                QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?")}));
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(f.result().customerName, QStringLiteral("JOAQUINA DAS DORES"));
-    EXPECT_EQ(f.result().nota, 50042);
+    EXPECT_EQ(f.closeResult().customerName, QStringLiteral("JOAQUINA DAS DORES"));
+    EXPECT_EQ(f.closeResult().nota, 50042);
 
     const fb::Rows rows = main.query(QStringLiteral("SELECT DUPLICATA, VENCIMENTO, BAIXA, VALOR, NFISCAL, CAIXA, TERMINAL "
                                                     "FROM RECARQ ORDER BY ID"));
@@ -275,7 +275,7 @@ TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
     EXPECT_EQ(child<QTableWidget>(f, "DBGrid1")->item(1, 1)->text(), QStringLiteral("20/05/26"));
 
     child<QPushButton>(f, "BitBtn6")->click();
-    ASSERT_TRUE(f.result().concluded);
+    ASSERT_TRUE(f.closeResult().concluded);
     const fb::Rows rows = main.query(QStringLiteral("SELECT VENCIMENTO FROM RECARQ ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][QStringLiteral("VENCIMENTO")].toDate(), QDate(2026, 4, 9));
@@ -308,7 +308,7 @@ TEST_F(CreditClose, ACustomerBlockedMeanwhileIsCheckedAgainAtConfirmation)
 
     child<QPushButton>(f, "BitBtn6")->click(); // the supervisor window is closed without a confirmation
 
-    EXPECT_FALSE(f.result().concluded);
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_GE(watcher.messages().size(), 2);
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\n|      Cliente Bloqueado no sistema...        |"));
     EXPECT_EQ(count("RECARQ"), 0);
@@ -364,7 +364,7 @@ TEST_F(CreditClose, PercentDiscountBecomesTheTagOfTheStockRows)
     EXPECT_EQ(f.plan().rows[0].due, kToday);
 
     child<QPushButton>(f, "BitBtn6")->click();
-    ASSERT_TRUE(f.result().concluded);
+    ASSERT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(watcher.messages().size(), 1); // settled at once: one receipt pass
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT HISTORICO FROM ESTFIC"))->at(0).toString(),
               QStringLiteral("DSC:0,050  Cli:7"));
@@ -476,7 +476,7 @@ TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
     child<QLineEdit>(f, "Edit5")->setText(QStringLiteral("2,x"));
     child<QPushButton>(f, "BitBtn6")->click();
     QTest::qWait(20);
-    EXPECT_FALSE(f.result().concluded);
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Taxa adicional: \"2,x\" não é um valor válido.")));
     EXPECT_EQ(child<QLineEdit>(f, "Edit5")->text(), QStringLiteral("0,00"));
@@ -488,7 +488,7 @@ TEST_F(CreditClose, TheConsumerCannotOweInstalments)
     auto& f = open("100,00", "1");
     plan("04-CARNE", "02");
     child<QPushButton>(f, "BitBtn6")->click();
-    EXPECT_FALSE(f.result().concluded);
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\nForma de Pagamento não permitida  para venda consumidor "));
     EXPECT_EQ(count("RECARQ"), 0);
@@ -502,7 +502,7 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
     plan("04-CARNE", "02");
     child<QPushButton>(f, "BitBtn6")->click();
 
-    EXPECT_FALSE(f.result().concluded);
+    EXPECT_FALSE(f.closeResult().concluded);
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].startsWith(
@@ -516,7 +516,7 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
     // The cause removed, the same form concludes the sale under a new number.
     main.execute(QStringLiteral("DROP TRIGGER FATURA_FALHA"));
     child<QPushButton>(f, "BitBtn6")->click();
-    EXPECT_TRUE(f.result().concluded);
+    EXPECT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"))->at(0).toLongLong(), 50043);
 }
 

@@ -290,9 +290,9 @@ TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
 
     pressKey(*form, Qt::Key_F3);
 
-    EXPECT_TRUE(form->result().concluded);
+    EXPECT_TRUE(form->closeResult().concluded);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->QDialog::result(), QDialog::Accepted);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(PickedCode, QStringLiteral("antes"));
 
     const std::optional<std::int64_t> nota = pos::saleNumber(5, lastTipbaixa());
@@ -327,8 +327,8 @@ TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
     EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
 
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(form->result().nota, *nota);
-    EXPECT_EQ(form->result().customerName, QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(form->closeResult().nota, *nota);
+    EXPECT_EQ(form->closeResult().customerName, QStringLiteral("CONSUMIDOR"));
 }
 
 // The billing screen hands its own state to the close and resets itself from
@@ -412,7 +412,7 @@ TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
     EXPECT_EQ(SessionPermissions, 0);
 
     pressKey(*form, Qt::Key_F3);
-    ASSERT_TRUE(form->result().concluded);
+    ASSERT_TRUE(form->closeResult().concluded);
 
     const auto fat = main.queryFirst(QStringLiteral("SELECT VALOR, FRETE, ACRESCIMO, DESCONTOS FROM FATURA"));
     ASSERT_TRUE(fat.has_value());
@@ -511,12 +511,12 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
     EXPECT_TRUE(shown.startsWith(QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("FATURA recusada pelo teste"))) << shown.toStdString();
-    EXPECT_FALSE(form->result().concluded);
+    EXPECT_FALSE(form->closeResult().concluded);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("150,00"));
     expectNothingWritten();
-    EXPECT_EQ(form->result().nota, 0);
+    EXPECT_EQ(form->closeResult().nota, 0);
     EXPECT_EQ(PickedCode, QStringLiteral("antes"));
 
     // Once the cause is gone the operator confirms again, under a new number.
@@ -524,7 +524,7 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
     main.clearStatementCache();
     main.execute(QStringLiteral("DROP TRIGGER T_FATURA_TESTE"));
     pressKey(*form, Qt::Key_F3);
-    EXPECT_TRUE(form->result().concluded);
+    EXPECT_TRUE(form->closeResult().concluded);
     const auto nota = main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"));
     ASSERT_TRUE(nota.has_value());
     EXPECT_EQ(nota->at(0).toLongLong(), *pos::saleNumber(5, failedNumber + 1));
@@ -557,7 +557,7 @@ TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
         EXPECT_EQ(watcher.messages().mid(before).join(u'|').toStdString(), "ATENÇÃO\n" + std::string(c.message));
         EXPECT_TRUE(form->isVisible()) << c.message;
         EXPECT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << c.message;
-        EXPECT_FALSE(form->result().concluded) << c.message;
+        EXPECT_FALSE(form->closeResult().concluded) << c.message;
         expectNothingWritten();
         form->close();
     }
@@ -574,8 +574,8 @@ TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
         else
             pressKey(*form, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << byButton;
-        EXPECT_EQ(form->QDialog::result(), QDialog::Rejected);
-        EXPECT_FALSE(form->result().concluded);
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_FALSE(form->closeResult().concluded);
         EXPECT_EQ(PickedCode, QStringLiteral("SEM VENDAS"));
         expectNothingWritten();
     }
@@ -587,8 +587,8 @@ TEST_F(QuickClose, ATelephoneInTheCustomerFieldIsNoCustomer)
     const auto form = open(QStringLiteral("33221100"), true);
     child<QComboBox>(form, "ComboBox1")->setCurrentIndex(2); // deferred: no customer, no limit to check
     pressKey(*form, Qt::Key_F3);
-    ASSERT_TRUE(form->result().concluded);
-    EXPECT_EQ(form->result().customerName, QString());
+    ASSERT_TRUE(form->closeResult().concluded);
+    EXPECT_EQ(form->closeResult().customerName, QString());
     const auto rec = main.queryFirst(QStringLiteral("SELECT CODIGO, BAIXA, VALOR FROM RECARQ WHERE ID <> 900"));
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->at(0).toInt(), 0);
@@ -630,7 +630,7 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
 
         EXPECT_EQ(count(QStringLiteral("FATURA")), 1) << "the engine committed it once";
         if (c.reachableAfterwards) {
-            EXPECT_TRUE(form->result().concluded);
+            EXPECT_TRUE(form->closeResult().concluded);
             EXPECT_FALSE(form->isVisible());
             EXPECT_TRUE(sale.isEmpty());
             for (int i = before; i < watcher.messages().size(); ++i)
@@ -638,7 +638,7 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
         } else {
             ASSERT_GT(watcher.messages().size(), before);
             EXPECT_EQ(watcher.messages().last(), pos::kSaleOutcomeUnknown);
-            EXPECT_FALSE(form->result().concluded);
+            EXPECT_FALSE(form->closeResult().concluded);
             EXPECT_TRUE(form->isVisible());
             EXPECT_FALSE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << "a second press could charge twice";
             EXPECT_EQ(sale.count(), 2);
