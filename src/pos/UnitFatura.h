@@ -84,7 +84,7 @@ public:
     TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, QWidget* parent = nullptr);
     ~TFormFatura() override;
 
-    // State shared with other forms
+    // The sale's state on this screen; the closes get what they need in their input
     int OpenCashNumber = 0;       // this terminal's open register, 0 when none
     int SaleItemCount = 0;        // lines added since creation, reset after a sale
     std::int64_t SaleCounter = 1; // Contador.INI line 0
