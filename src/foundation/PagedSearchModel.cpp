@@ -85,7 +85,7 @@ void PagedSearchModel::reload()
     endResetModel();
 }
 
-QString PagedSearchModel::statement(Step step) const
+QString PagedSearchModel::statement(Step step, bool fromStart) const
 {
     const QString& key = m_query.orderBy;
     QStringList conditions;
@@ -95,6 +95,9 @@ QString PagedSearchModel::statement(Step step) const
                                                    : QStringLiteral(" = :FILTRO"));
     switch (step) {
     case Step::First:
+        if (fromStart)
+            conditions << key + QStringLiteral(" >= :INICIO");
+        break;
     case Step::GroupOfKey:
     case Step::GroupOfNoKey:
         break;
@@ -128,6 +131,7 @@ QStringList PagedSearchModel::statements() const
     QStringList out;
     for (Step s : {Step::First, Step::AfterKey, Step::AfterNoKey, Step::GroupOfKey, Step::GroupOfNoKey})
         out << statement(s);
+    out << statement(Step::First, true);
     return out;
 }
 
@@ -138,7 +142,9 @@ fb::Rows PagedSearchModel::run(Step step, const fb::Value& key) const
         params.push_back({QStringLiteral("FILTRO"), m_query.filter.value});
     if (step == Step::AfterKey || step == Step::GroupOfKey)
         params.push_back({QStringLiteral("CHAVE"), key});
-    return m_db.query(statement(step), params);
+    if (step == Step::First && m_query.startAt)
+        params.push_back({QStringLiteral("INICIO"), *m_query.startAt});
+    return m_db.query(statement(step, m_query.startAt.has_value()), params);
 }
 
 fb::Rows PagedSearchModel::readPage()

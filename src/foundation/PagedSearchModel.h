@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Keeps a list's rows to those whose column equals, or starts with, a value.
 struct PageFilter {
     enum Match { Equals, StartsWith };
@@ -23,6 +25,8 @@ struct PageQuery {
     QStringList columns; // read for each row; ID and the order column are read as well
     QString orderBy;     // an indexed column, so a page is read through its index
     PageFilter filter;
+    // When set, the list begins at the first row whose key is not below it.
+    std::optional<fb::Value> startAt;
 };
 
 // A grid's rows, read a page at a time in the order of one indexed column:
@@ -65,7 +69,7 @@ signals:
 
 private:
     enum class Step { First, AfterKey, AfterNoKey, GroupOfKey, GroupOfNoKey };
-    QString statement(Step step) const;
+    QString statement(Step step, bool fromStart = false) const;
     fb::Rows run(Step step, const fb::Value& key) const;
     fb::Rows readPage();
 

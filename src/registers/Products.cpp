@@ -30,6 +30,12 @@ const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :
 const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
 const QString kWriteCompanyGrid = QStringLiteral("UPDATE EMPRESA SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW");
 const QString kGridTexts = QStringLiteral("UPDATE PRODUTOS SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW WHERE CODIGO = :CODIGO");
+const QString kSuppliers = QStringLiteral("SELECT CODIGO, NOME FROM FORNECEDOR ORDER BY NOME");
+const QString kGroups = QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY NOME");
+const QString kListOrder = QStringLiteral("SELECT FIRST 1 CANHOTO FROM EMPRESA");
+const QString kWriteListOrder = QStringLiteral("UPDATE EMPRESA SET CANHOTO = :ORDEM");
+// Reads the table whole; it runs when the register opens, saves or deletes, never per key.
+const QString kCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS");
 
 fb::Value optionalValue(const std::optional<int>& v)
 {
@@ -332,6 +338,45 @@ void writeGridTexts(fb::Connection& db, const QString& code, const QString& size
                             {QStringLiteral("CODIGO"), code}});
 }
 
+namespace {
+std::vector<Choice> choices(fb::Connection& db, const QString& sql)
+{
+    std::vector<Choice> out;
+    for (const fb::Row& r : db.query(sql))
+        out.push_back({r.at(0).isNull() ? std::optional<int>() : std::optional<int>(int(r.at(0).toLongLong())),
+                       r.at(1).toString().trimmed()});
+    return out;
+}
+} // namespace
+
+std::vector<Choice> suppliers(fb::Connection& db)
+{
+    return choices(db, kSuppliers);
+}
+
+std::vector<Choice> groups(fb::Connection& db)
+{
+    return choices(db, kGroups);
+}
+
+ListOrder listOrder(fb::Connection& db)
+{
+    const auto r = db.queryFirst(kListOrder);
+    return r && r->at(0).toString().trimmed() == QLatin1String("1") ? ListOrder::ByName : ListOrder::ByCode;
+}
+
+void writeListOrder(fb::Connection& db, ListOrder order)
+{
+    db.execute(kWriteListOrder,
+               {{QStringLiteral("ORDEM"), order == ListOrder::ByName ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+qint64 count(fb::Connection& db)
+{
+    const auto r = db.queryFirst(kCount);
+    return r ? r->at(0).toLongLong() : 0;
+}
+
 QStringList statements()
 {
     // The writes built from the changed columns take these two shapes.
@@ -352,6 +397,10 @@ QStringList statements()
             kGridTexts,
             kCompanyGrid,
             kWriteCompanyGrid,
+            kSuppliers,
+            kGroups,
+            kListOrder,
+            kWriteListOrder,
             QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)").arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
             QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")))};
 }

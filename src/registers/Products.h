@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace fb {
 class Connection;
@@ -95,6 +96,21 @@ void writeCompanyGridTexts(fb::Connection& db, const GridTexts& texts);
 // The registration and quantity dialogs: each of the product's texts, or the
 // company's when the product's is blank.
 GridTexts gridTextsWithDefault(const Product& product, const GridTexts& company);
+
+// The register's pick lists: the code stored and the name shown.
+struct Choice {
+    std::optional<int> code;
+    QString name;
+};
+std::vector<Choice> suppliers(fb::Connection& db);
+std::vector<Choice> groups(fb::Connection& db);
+
+// The order of the register's list, kept for the store in EMPRESA.CANHOTO.
+enum class ListOrder { ByCode, ByName };
+ListOrder listOrder(fb::Connection& db);
+void writeListOrder(fb::Connection& db, ListOrder order);
+
+qint64 count(fb::Connection& db);
 
 QStringList statements();
 
