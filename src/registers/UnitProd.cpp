@@ -134,18 +134,19 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
+        b->setMinimumHeight(44);
         bar->addWidget(b);
         return b;
     };
     const QString insertHint = QStringLiteral("[tecla INSERT] Adicionar novo registro");
-    auto* autoCode = barButton("BtCodAuto", QStringLiteral("Cadastra\nCod. Auto"), insertHint);
-    auto* typedCode = barButton("BtCodManual", QStringLiteral("Adiciona\nCod manual"), insertHint);
-    auto* remove = barButton("BtExcluir", QStringLiteral("Excluir"), QStringLiteral("[tecla F6] Excluir registro"));
+    auto* autoCode = barButton("BtCodAuto", QStringLiteral("&Cadastra\nCod. Auto"), insertHint);
+    auto* typedCode = barButton("BtCodManual", QStringLiteral("&Adiciona\nCod manual"), insertHint);
+    auto* remove = barButton("BtExcluir", QStringLiteral("&Excluir"), QStringLiteral("[tecla F6] Excluir registro"));
     auto* first = barButton("BtPrimeiro", QStringLiteral("|<"), QStringLiteral("Primeiro"));
     auto* prior = barButton("BtAnterior", QStringLiteral("<"), QStringLiteral("Anterior"));
     auto* next = barButton("BtProximo", QStringLiteral(">"), QStringLiteral("Próximo"));
     auto* last = barButton("BtUltimo", QStringLiteral(">|"), QStringLiteral("Último"));
-    auto* stock = barButton("BtVerEstoque", QStringLiteral("Ver Estoque"), QStringLiteral("Procurar registro"));
+    auto* stock = barButton("BtVerEstoque", QStringLiteral("&Ver Estoque"), QStringLiteral("Procurar registro"));
     bar->addStretch();
     auto* orderLabel = new QLabel(QStringLiteral("| Ordem |"), m_content);
     bar->addWidget(orderLabel);
@@ -155,7 +156,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     bar->addWidget(m_orderBox);
     auto* leave = barButton("BtSair", QStringLiteral("Sair"), QStringLiteral("Sair"));
     for (QPushButton* b : {first, prior, next, last})
-        b->setMaximumWidth(36);
+        b->setFixedWidth(44);
     layout->addLayout(bar);
 
     m_stack = new QStackedWidget(m_content);

@@ -1,0 +1,303 @@
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "foundation/Session.h"
+#include "foundation/StockBalance.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "registers/UnitEstIni.h"
+#include "registers/UnitProd.h"
+#include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+// A store on copies of new databases, reached through the connection module
+// as the program reaches it, with the register's windows registered.
+class ProductRegister : public ::testing::Test {
+protected:
+    ProductRegister()
+    {
+        savedBase = apppaths::baseFolder();
+        savedProgram = apppaths::programFolder();
+        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::settingsFolder());
+        QDir().mkpath(apppaths::programFolder());
+        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+        previous = Logon;
+        Logon = &logon;
+        windowregistry::clear();
+        registerRegisterWindows();
+    }
+    ~ProductRegister() override
+    {
+        windowregistry::clear();
+        Logon = previous;
+        apppaths::setBaseFolder(savedBase);
+        apppaths::setProgramFolder(savedProgram);
+        SessionUser.clear();
+        SessionMaster.clear();
+        SessionPermissions = SessionOwnPermissions = 0;
+        PickedCode.clear();
+    }
+
+    fb::Connection& db() { return logon.Conecta; }
+
+    void product(int id, const char* code, const char* name, const char* barcode = "")
+    {
+        db().execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, CODBARRA, NOME, UNIDADE, GRADE, CUSTO, VALOR) "
+                                    "VALUES (:ID, :C, :B, :N, 'UN', 'N', 2, 3)"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), QString::fromUtf8(code)},
+                      {QStringLiteral("B"), QString::fromUtf8(barcode)},
+                      {QStringLiteral("N"), QString::fromUtf8(name)}});
+    }
+
+    qint64 count(const QString& sql, const fb::Params& params = {})
+    {
+        return db().queryFirst(sql, params)->at(0).toLongLong();
+    }
+
+    static void type(QWidget* form, const char* field, const QString& text)
+    {
+        auto* e = child<QLineEdit>(form, field);
+        e->setFocus();
+        e->selectAll();
+        typeText(e, text);
+    }
+
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+
+    TempDir dir;
+    TLogon logon;
+    TLogon* previous = nullptr;
+    QString savedBase, savedProgram;
+    ModalWatcher watcher;
+};
+
+TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAndShowsIt)
+{
+    TFormPrincipal w;
+    w.signIn = [] {
+        SessionUser = QStringLiteral("ANA");
+        SessionMaster = QStringLiteral("N");
+        SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
+        return true;
+    };
+    w.endProgram = [] {};
+    ASSERT_TRUE(w.CLear());
+    w.show();
+    product(1, "000041", "ARROZ");
+
+    watcher.handle(QStringLiteral("FormEstIni"), [](QWidget* d) {
+        auto* q = child<QLineEdit>(d, "EditEstoque");
+        EXPECT_EQ(q->text(), QStringLiteral("0"));
+        q->setFocus();
+        q->selectAll();
+        typeText(q, QStringLiteral("10"));
+        child<QPushButton>(d, "BtConfirme")->click();
+    });
+    QString code, stockShown, codeShown, title;
+    watcher.handle(QStringLiteral("FormProd"), [&](QWidget* form) {
+        child<QPushButton>(form, "BtCodAuto")->click();
+        code = child<QLineEdit>(form, "EditCodigo")->text();
+        type(form, "EditNOME", QStringLiteral("feijao preto"));
+        type(form, "EditCUSTO", QStringLiteral("4.5"));
+        type(form, "EditVALOR", QStringLiteral("7,90"));
+        child<QPushButton>(form, "BtSalvar")->click();
+        title = form->findChildren<QLabel*>().first()->text();
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Cadastro de Produtos")))
+                title = l->text();
+        child<QPushButton>(form, "BtVerEstoque")->click();
+        stockShown = child<QLabel>(form, "LabelEstoque")->text();
+        codeShown = child<QLabel>(form, "LabelEstCodigo")->text();
+        static_cast<QDialog*>(form)->reject();
+    });
+    w.ribbonButton(QStringLiteral("Cadastro produtos"))->click();
+
+    EXPECT_EQ(code, QStringLiteral("000042")) << seen();
+    EXPECT_EQ(codeShown, QStringLiteral("000042"));
+    EXPECT_EQ(stockShown, QStringLiteral("        10,0")) << "right-aligned in 12";
+    EXPECT_TRUE(title.endsWith(QStringLiteral("Total de produtos: 00002"))) << title.toStdString();
+    const auto row = db().queryFirst(QStringLiteral("SELECT NOME, CUSTO, VALOR FROM PRODUTOS WHERE CODIGO = '000042'"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->at(0).toString(), QStringLiteral("FEIJAO PRETO"));
+    EXPECT_EQ(row->at(1).toCurrency(), *Currency::parse("4,50"));
+    EXPECT_EQ(row->at(2).toCurrency(), *Currency::parse("7,90"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = '000042' AND HISTORICO = 'Estoque Inicial'")), 1);
+    EXPECT_EQ(stockbalance::total(db(), QStringLiteral("000042")), Currency::fromUnits(10));
+}
+
+TEST_F(ProductRegister, WithoutTheProductBitTheRibbonRefuses)
+{
+    TFormPrincipal w;
+    w.signIn = [] {
+        SessionUser = QStringLiteral("ANA");
+        SessionMaster = QStringLiteral("N");
+        SessionPermissions = SessionOwnPermissions = 0xFFFF & ~perm::CadastroProdutos;
+        return true;
+    };
+    w.endProgram = [] {};
+    ASSERT_TRUE(w.CLear());
+    w.show();
+    w.ribbonButton(QStringLiteral("Cadastro produtos"))->click();
+    EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("Usuario não autorizado"))) << seen();
+    EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("FormProd")));
+}
+
+TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNothing)
+{
+    product(1, "000010", "CAFE", "X789");
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    const struct {
+        const char* code;
+        const char* barcode;
+        const char* name;
+        const char* price;
+        const char* message;
+    } cases[] = {
+        {"", "", "ACUCAR", "1", "Informe o código do produto."},
+        {"20", "", "  ", "1", "Informe o nome do produto."},
+        {" 20 ", "000020", "ACUCAR", "1", "O código de barras não pode ser igual ao código do produto."},
+        {"10", "", "ACUCAR", "1", "O código 000010 já pertence a outro produto."},
+        {"x789", "", "ACUCAR", "1", "O código do produto não pode ser igual ao código de barras de outro produto."},
+        {"20", " x789", "ACUCAR", "1", "O código de barras X789 já pertence a outro produto."},
+        {"20", "000010", "ACUCAR", "1", "O código de barras não pode ser igual ao código de outro produto."},
+        {"20", "", "ACUCAR", "1.2.3", "O valor de Varejo não é um número válido."},
+    };
+    for (const auto& c : cases) {
+        child<QPushButton>(form, "BtCodManual")->click();
+        type(&form, "EditCodigo", QString::fromUtf8(c.code));
+        type(&form, "EditCODBARRA", QString::fromUtf8(c.barcode));
+        type(&form, "EditNOME", QString::fromUtf8(c.name));
+        type(&form, "EditVALOR", QString::fromUtf8(c.price));
+        const int before = watcher.windowsSeen();
+        child<QPushButton>(form, "BtSalvar")->click();
+        ASSERT_GT(watcher.windowsSeen(), before) << c.message << " / seen: " << seen();
+        EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.message)))
+            << c.message << " / seen: " << watcher.messages().last().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+
+    // The product shown, unchanged, has nothing to save; its own code and barcode pass again.
+    form.reject();
+    TFormProd again({QStringLiteral("10")}, db());
+    watcher.ignore(&again);
+    again.show();
+    EXPECT_EQ(child<QLineEdit>(again, "EditCodigo")->text(), QStringLiteral("000010"));
+    child<QPushButton>(again, "BtSalvar")->click();
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Não há alterações para salvar."))) << seen();
+    type(&again, "EditNOME", QStringLiteral("CAFE MOIDO"));
+    child<QPushButton>(again, "BtSalvar")->click();
+    EXPECT_EQ(db().queryFirst(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = 1"))->at(0).toString(),
+              QStringLiteral("CAFE MOIDO"))
+        << seen();
+}
+
+TEST_F(ProductRegister, DeletingRemovesTheProductWithItsLedgerAndShowsTheFirstLeft)
+{
+    product(1, "000010", "CAFE");
+    product(2, "000020", "ACUCAR");
+    for (int i = 0; i < 2; ++i)
+        db().execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) "
+                                    "VALUES (1, '000020', CURRENT_DATE, 'X', 5)"));
+    TFormProd form({QStringLiteral("000020")}, db());
+    watcher.ignore(&form);
+    form.show();
+    ASSERT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ACUCAR"));
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    child<QPushButton>(form, "BtExcluir")->click();
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Excluir o produto 000020 e seu histórico de estoque?")))
+        << seen();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 2) << "No keeps it";
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    child<QPushButton>(form, "BtExcluir")->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ID = 2")), 0) << seen();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = '000020'")), 0);
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010"));
+    EXPECT_FALSE(child<QPushButton>(form, "BtSalvar")->isEnabled());
+}
+
+TEST_F(ProductRegister, TheListStartsAtThePickedProductAndReadsNoMoreThanItsPages)
+{
+    for (int i = 1; i <= 250; ++i)
+        product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
+                QStringLiteral("ITEM %1").arg(i).toLatin1().constData());
+    TFormProd form({QStringLiteral("200")}, db());
+    watcher.ignore(&form);
+    form.show();
+    auto* list = child<QTableView>(form, "GridProdutos");
+    EXPECT_EQ(list->model()->index(list->currentIndex().row(), 0).data().toString().trimmed(), QStringLiteral("000200"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ITEM 200"));
+    EXPECT_LE(list->model()->rowCount(), 100) << "one page from the product on";
+
+    // Moving along the list shows each product in turn.
+    child<QPushButton>(form, "BtProximo")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000201"));
+    child<QPushButton>(form, "BtPrimeiro")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
+}
+
+TEST_F(ProductRegister, TheSearchTakesATypedPercentLiterallyAndLoadsThePick)
+{
+    product(1, "000010", "ALGODAO 100% PIMA");
+    product(2, "000020", "ALGODAO CRU");
+    product(3, "000030", "CAFE");
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_F2);
+    auto* result = child<QTableWidget>(form, "ListaPesquisa");
+    EXPECT_EQ(child<QLabel>(form, "LabelPesquisa")->text(), QStringLiteral("Nome Pesquisa"));
+    typeText(child<QLineEdit>(form, "EditPesquisa"), QStringLiteral("0%"));
+    QTRY_COMPARE_WITH_TIMEOUT(result->rowCount(), 1, 3000);
+    EXPECT_EQ(result->item(0, 0)->text(), QStringLiteral("000010"));
+    child<QPushButton>(form, "BtSelecionar")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ALGODAO 100% PIMA"));
+}
+
+TEST_F(ProductRegister, TheInitialStockDialogKeepsAskingForANumberAndWritesTheTypedQuantity)
+{
+    product(1, "000010", "CAFE");
+    TFormEstIni dialog(QStringLiteral("000010"), db());
+    watcher.ignore(&dialog);
+    dialog.show();
+    auto* q = child<QLineEdit>(dialog, "EditEstoque");
+    q->setFocus();
+    q->selectAll();
+    typeText(q, QStringLiteral("abc"));
+    child<QPushButton>(dialog, "BtConfirme")->click();
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("valor tem quer ser numerico"))) << seen();
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0) << "never a 0 row";
+
+    q->selectAll();
+    typeText(q, QStringLiteral("12.5"));
+    EXPECT_EQ(q->text(), QStringLiteral("12,5"));
+    dialog.close(); // the close box writes as the button does
+    EXPECT_TRUE(dialog.written());
+    EXPECT_EQ(stockbalance::total(db(), QStringLiteral("000010")), *Currency::parse("12,5"));
+}
+
+} // namespace
