@@ -4,7 +4,7 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
 #include "pos/PosWindows.h"
-#include "registers/UnitProd.h"
+#include "registers/RegisterWindows.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 

@@ -1086,7 +1086,7 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void registerRegisterWindows()
+void registerProductWindows()
 {
     windowregistry::add(QStringLiteral("TFormProd"), [](QWidget* parent) {
         TFormProd::run({PickedCode}, Logon->Conecta, parent);

@@ -125,4 +125,4 @@ private:
 };
 
 // Registers the windows of the product register with the ribbon.
-void registerRegisterWindows();
+void registerProductWindows();

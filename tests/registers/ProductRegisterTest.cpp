@@ -4,6 +4,7 @@
 #include "foundation/StockBalance.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
 #include "registers/UnitProd.h"
 #include "support/FormTesting.h"

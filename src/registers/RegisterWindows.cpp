@@ -1,0 +1,10 @@
+#include "registers/RegisterWindows.h"
+
+#include "registers/UnitProd.h"
+#include "registers/UnitTitTab.h"
+
+void registerRegisterWindows()
+{
+    registerPriceTitleWindows();
+    registerProductWindows();
+}
