@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include "platform/money/Currency.h"
 #include "registers/ProductRules.h"
 
@@ -112,6 +114,6 @@ void writeListOrder(fb::Connection& db, ListOrder order);
 
 qint64 count(fb::Connection& db);
 
-QStringList statements();
+StatementList statements();
 
 } // namespace products
