@@ -1,5 +1,6 @@
 #include "registers/UnitEstIni.h"
 
+#include "foundation/HouseColours.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -27,12 +28,17 @@ TFormEstIni::TFormEstIni(const QString& code, fb::Connection& main, QWidget* par
     setWindowTitle(QStringLiteral("Estoque Inicial"));
     setModal(true);
 
-    auto* layout = new QVBoxLayout(this);
+    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("Estoque Inicial"));
+    m_outer = frame.outer;
+    m_titleBar = frame.titleBar;
+    m_content = frame.content;
+    QWidget* const content = m_content;
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 14, 16, 14);
-    auto* title = new QLabel(QStringLiteral("Informe o Estoque Inicial"), this);
+    auto* title = new QLabel(QStringLiteral("Informe o Estoque Inicial"), content);
     title->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(title);
-    auto* codeLabel = new QLabel(code, this);
+    auto* codeLabel = new QLabel(code, content);
     codeLabel->setObjectName(QStringLiteral("LabelCodigo"));
     QFont bold = codeLabel->font();
     bold.setBold(true);
@@ -40,12 +46,12 @@ TFormEstIni::TFormEstIni(const QString& code, fb::Connection& main, QWidget* par
     layout->addWidget(codeLabel);
 
     auto* row = new QHBoxLayout;
-    m_quantity = new QLineEdit(QStringLiteral("0"), this);
+    m_quantity = new QLineEdit(QStringLiteral("0"), content);
     m_quantity->setObjectName(QStringLiteral("EditEstoque"));
     m_quantity->setMaxLength(18);
     m_quantity->installEventFilter(this);
     row->addWidget(m_quantity);
-    m_confirm = new QPushButton(QStringLiteral("&Confirme"), this);
+    m_confirm = new QPushButton(QStringLiteral("&Confirme"), content);
     m_confirm->setObjectName(QStringLiteral("BtConfirme"));
     m_confirm->setAutoDefault(false);
     row->addWidget(m_confirm);
@@ -59,6 +65,8 @@ TFormEstIni::TFormEstIni(const QString& code, fb::Connection& main, QWidget* par
 void TFormEstIni::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    ApplyHouseStyle(this, m_outer, m_content, m_titleBar);
+    centreOnMainWindow(this);
     m_quantity->setFocus();
     m_quantity->selectAll();
 }

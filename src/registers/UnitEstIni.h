@@ -31,6 +31,9 @@ protected:
 private:
     QString m_code;
     fb::Connection& m_db;
+    QWidget* m_outer = nullptr;
+    QWidget* m_titleBar = nullptr;
+    QWidget* m_content = nullptr;
     QLineEdit* m_quantity = nullptr;
     QPushButton* m_confirm = nullptr;
     bool m_written = false;

@@ -134,7 +134,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
-        b->setMinimumHeight(44);
+        b->setFixedHeight(48);
         bar->addWidget(b);
         return b;
     };

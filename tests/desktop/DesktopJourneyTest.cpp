@@ -616,6 +616,82 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     EXPECT_EQ(company[0].at(0).toString(), QStringLiteral("LOJA         D'AGUA       PROMOCAO DE N"));
 }
 
+const QString kProducts = QStringLiteral("^Cadastro de Produtos");
+const QString kInitialStock = QStringLiteral("^Estoque Inicial");
+
+TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral(
+            "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 8) WHERE NOME = 'MASTER'"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(keyboardIn(kSignIn));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Cadastros, Cadastro produtos");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    picture("10-cadastro-produtos");
+
+    step("Cod. Auto, name, cost and price, Enter in the third price saves");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(press("Tab Tab Tab"));
+    ASSERT_TRUE(type("sabao em po"));
+    // Past the lists and the stock and detail fields to the cost.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("3.2"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("5,5"));
+    ASSERT_TRUE(press("Tab Tab"));
+    picture("11-cadastro-produtos-novo");
+    ASSERT_TRUE(press("Return"));
+
+    step("initial stock: 10, Enter to Confirme, Enter");
+    ASSERT_TRUE(keyboardIn(kInitialStock));
+    picture("12-estoque-inicial");
+    ASSERT_TRUE(type("10"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(gone(kInitialStock));
+
+    step("Ver Estoque, then Esc leaves the register");
+    ASSERT_TRUE(mnemonic("alt+v"));
+    picture("13-ver-estoque");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows saved = main.query(
+        QStringLiteral("SELECT CODIGO, NOME, CUSTO, VALOR, UNIDADE, GRADE FROM PRODUTOS WHERE CODIGO = '000790'"));
+    ASSERT_EQ(saved.size(), 1u) << "the code after 000789";
+    EXPECT_EQ(saved[0].at(1).toString().trimmed(), QStringLiteral("SABAO EM PO"));
+    EXPECT_EQ(saved[0].at(2).toCurrency(), money("3,20"));
+    EXPECT_EQ(saved[0].at(3).toCurrency(), money("5,50"));
+    EXPECT_EQ(saved[0].at(4).toString().trimmed(), QStringLiteral("UN"));
+    EXPECT_EQ(saved[0].at(5).toString().trimmed(), QStringLiteral("N"));
+    const fb::Rows ledger =
+        main.query(QStringLiteral("SELECT HISTORICO, ENTRADA, SAIDA, DATA FROM ESTFIC WHERE CODIGO = '000790'"));
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].at(0).toString().trimmed(), QStringLiteral("Estoque Inicial"));
+    EXPECT_EQ(ledger[0].at(1).toCurrency(), money("10"));
+    EXPECT_TRUE(ledger[0].at(2).isNull());
+    EXPECT_EQ(ledger[0].at(3).toDate(), QDate::currentDate());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopJourney, ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1024, 768}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return info.param.tag().toStdString();
