@@ -16,11 +16,8 @@
 #include "registers/ProductPhoto.h"
 #include "registers/ProductRules.h"
 #include "registers/UnitEstIni.h"
-
-#if __has_include("registers/UnitGradeMovCad.h")
+#include "registers/UnitGradeCad.h"
 #include "registers/UnitGradeMovCad.h"
-#define VENDIRO_HAS_GRID_REGISTRATION 1
-#endif
 
 #include <QComboBox>
 #include <QDate>
@@ -905,11 +902,9 @@ void TFormProd::askInitialStock(const products::Product& saved)
             TFormEstIni::run(saved.codigo, m_db, this);
             return;
         }
-#ifdef VENDIRO_HAS_GRID_REGISTRATION
         const std::vector<gridtext::Sheet::Quantity> cells = TFormGradeMovCad::run(saved.codigo, m_db, this);
         if (!cells.empty())
             initialstock::writeGrid(m_db, saved.codigo, cells, QDate::currentDate());
-#endif
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("O estoque inicial não foi gravado."), e, this);
     }
@@ -998,6 +993,11 @@ void TFormProd::showStock()
         display(m_shown); // unsaved changes are dropped
     if (!m_shown)
         return;
+    if (m_shown->hasGrid()) {
+        TFormGradeCad::run(m_shown->codigo.trimmed(), m_db, this);
+        refreshPhoto();
+        return;
+    }
     try {
         const QString code = m_shown->codigo.trimmed();
         m_stockCode->setText(code);

@@ -4,6 +4,7 @@
 #include "foundation/StockBalance.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "registers/Products.h"
 #include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
 #include "registers/UnitProd.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,6 +301,58 @@ TEST_F(ProductRegister, TheInitialStockDialogKeepsAskingForANumberAndWritesTheTy
     dialog.close(); // the close box writes as the button does
     EXPECT_TRUE(dialog.written());
     EXPECT_EQ(stockbalance::total(db(), QStringLiteral("000010")), *Currency::parse("12,5"));
+}
+
+TEST_F(ProductRegister, AGridProductGetsItsInitialStockPerCellInCellOrder)
+{
+    products::writeCompanyGridTexts(db(), {QStringLiteral("4@P@M@G@\r\n"), QStringLiteral("3@AZUL@PRETO@\r\n")});
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    // As at the keyboard: the cell, Enter opens it, the quantity, Enter.
+    const auto typeInCell = [](QWidget* w, int row, int column, const QString& value) {
+        auto* grid = child<QTableWidget>(w, "StringGrid1");
+        grid->setCurrentCell(row, column);
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto* edit = child<QLineEdit>(w, "Edit1");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, value);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    int opened = 0;
+    watcher.handle(QStringLiteral("FormGradeMovCad"), [&](QWidget* w) {
+        ++opened;
+        typeInCell(w, 1, 3, QStringLiteral("5"));   // G AZUL
+        typeInCell(w, 1, 1, QStringLiteral("1"));   // P AZUL
+        typeInCell(w, 2, 2, QStringLiteral("2,5")); // M PRETO
+        w->close();
+    });
+    child<QPushButton>(form, "BtCodManual")->click();
+    type(&form, "EditCodigo", QStringLiteral("500"));
+    type(&form, "EditNOME", QStringLiteral("CAMISA POLO"));
+    child<QComboBox>(form, "ComboGrade")->setCurrentIndex(1);
+    child<QPushButton>(form, "BtSalvar")->click();
+    EXPECT_EQ(opened, 1) << seen();
+
+    const fb::Rows rows = db().query(QStringLiteral(
+        "SELECT GCOL, GROW, ENTRADA, HISTORICO FROM ESTFIC WHERE CODIGO = '000500' ORDER BY ID"));
+    const struct {
+        int gcol, grow;
+        const char* quantity;
+    } expected[] = {{1, 1, "1"}, {2, 2, "2,5"}, {3, 1, "5"}};
+    ASSERT_EQ(rows.size(), std::size(expected)) << seen();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].at(0).toInt(), expected[i].gcol) << i;
+        EXPECT_EQ(rows[i].at(1).toInt(), expected[i].grow) << i;
+        EXPECT_EQ(rows[i].at(2).toCurrency(), *Currency::parse(QString::fromLatin1(expected[i].quantity))) << i;
+        EXPECT_EQ(rows[i].at(3).toString().trimmed(), QStringLiteral("Estoque Inicial"));
+    }
+
+    // With ledger rows it is not asked again.
+    type(&form, "EditNOME", QStringLiteral("CAMISA POLO LISA"));
+    child<QPushButton>(form, "BtSalvar")->click();
+    EXPECT_EQ(opened, 1) << seen();
 }
 
 } // namespace
