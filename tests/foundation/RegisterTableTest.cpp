@@ -269,6 +269,30 @@ TEST_F(PagedListFixture, AFilterKeepsItsRowsAcrossPages)
     }
 }
 
+// A list opened at a product starts at its key (ties included) and pages on
+// from there, with the same rows the whole ordered list has from that key.
+TEST_F(PagedListFixture, AStartKeyBeginsTheListThereAndPagesOn)
+{
+    fillCatalogue();
+    const struct {
+        fb::Value start;
+        const char* where;
+    } cases[] = {
+        {QStringLiteral("C"), "WHERE NOME >= 'C'"},
+        {QStringLiteral("ARROZ"), "WHERE NOME >= 'ARROZ'"},
+        {QStringLiteral("ZZZ"), "WHERE NOME >= 'ZZZ'"},
+        {QStringLiteral(""), "WHERE NOME >= ''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PageQuery query{QStringLiteral("PRODUTOS"), {QStringLiteral("NOME")}, QStringLiteral("NOME"), {}, c.start};
+        PagedSearchModel model(db, query, nullptr, 2);
+        EXPECT_EQ(readAll(model), expectedOrder(QString::fromLatin1(c.where)));
+        model.reload();
+        EXPECT_EQ(readAll(model), expectedOrder(QString::fromLatin1(c.where))) << "a reload starts there again";
+    }
+}
+
 // A page continues after the last key shown, not at a row number: rows that
 // another terminal adds before it or deletes behind it move nothing.
 TEST_F(PagedListFixture, RowsWrittenMeanwhileNeitherRepeatNorHideOthers)
