@@ -355,4 +355,47 @@ TEST_F(ProductRegister, AGridProductGetsItsInitialStockPerCellInCellOrder)
     EXPECT_EQ(opened, 1) << seen();
 }
 
+TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
+{
+    product(1, "000012", "CAFE");
+    product(2, "000030", "ARROZ", "B12");
+    TFormProd form({QStringLiteral("000030")}, db());
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* code = child<QLineEdit>(form, "EditCodigo");
+    const struct {
+        bool creating;
+        const char* typed;
+        const char* shown;     // the code field afterwards
+        const char* name;      // the name shown afterwards
+        const char* message;   // the message shown, or none
+    } cases[] = {
+        {false, " 12 ", "000012", "CAFE", nullptr},
+        {false, "999", "000012", "CAFE",
+         "Produto não localizado. Use \u201cCódigo automático\u201d ou \u201cCódigo manual\u201d para cadastrar."},
+        {true, "0012", "000012", "", "O código 000012 já está em uso."},
+        {true, "b12", "B12", "", "O código B12 já está em uso."},
+        {true, "77", "000077", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.creating)
+            child<QPushButton>(form, "BtCodManual")->click();
+        type(&form, "EditCodigo", QString::fromUtf8(c.typed));
+        const int before = watcher.windowsSeen();
+        child<QLineEdit>(form, "EditCODBARRA")->setFocus();
+        QTest::qWait(50);
+        EXPECT_EQ(code->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QString::fromUtf8(c.name));
+        if (c.message) {
+            ASSERT_GT(watcher.windowsSeen(), before) << seen();
+            EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.message))) << seen();
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), before) << seen();
+        }
+    }
+}
+
 } // namespace
