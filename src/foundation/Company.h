@@ -44,6 +44,3 @@ std::optional<CompanyRow> readCompany(fb::Transaction& t);
 // none: a setting a window reported saved must still be there at the next start.
 // The parameter names are the columns: fixed names from the code, never input.
 void saveCompany(fb::Transaction& t, const fb::Params& columns);
-
-// The company's identity as every receipt and report heading reads it this session.
-void showCompanyInSession(const CompanyRow& company);

@@ -61,8 +61,8 @@ bool isSaleDiscountRow(const QString& historico)
     return historico.left(kDiscountPrefix.size()).compare(kDiscountPrefix, Qt::CaseInsensitive) == 0;
 }
 
-TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormDesp"));
     setWindowTitle(QStringLiteral("Despesas Diarias"));
@@ -206,7 +206,7 @@ void TFormDesp::readList(std::int64_t selectId)
             const fb::Rows rows = m_main.query(
                 QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR FROM DESPLOJA "
                                "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC"),
-                {{QStringLiteral("CAIXA"), m_caixa}, {QStringLiteral("TERMINAL"), TerminalNumber}});
+                {{QStringLiteral("CAIXA"), m_caixa}, {QStringLiteral("TERMINAL"), m_session.terminal}});
             for (const fb::Row& row : rows) {
                 Expense e;
                 e.id = row[QStringLiteral("ID")].toLongLong();
@@ -346,7 +346,7 @@ void TFormDesp::confirmar()
                                      {QStringLiteral("DATA"), tillNow(m_clock).date()},
                                      {QStringLiteral("CAIXA"), m_caixa},
                                      {QStringLiteral("HISTORICO"), historico},
-                                     {QStringLiteral("TERMINAL"), TerminalNumber},
+                                     {QStringLiteral("TERMINAL"), m_session.terminal},
                                      {QStringLiteral("CCUSTO"), ccusto},
                                      {QStringLiteral("VALOR"), *valor}});
             } else {
@@ -358,7 +358,7 @@ void TFormDesp::confirmar()
                                      {QStringLiteral("VALOR"), *valor},
                                      {QStringLiteral("ID"), m_editId},
                                      {QStringLiteral("CAIXA"), m_caixa},
-                                     {QStringLiteral("TERMINAL"), TerminalNumber}});
+                                     {QStringLiteral("TERMINAL"), m_session.terminal}});
             }
             if (changed != 1)
                 throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
@@ -393,7 +393,7 @@ void TFormDesp::excluir()
                                               kNotDiscount,
                                           {{QStringLiteral("ID"), id},
                                            {QStringLiteral("CAIXA"), m_caixa},
-                                           {QStringLiteral("TERMINAL"), TerminalNumber}});
+                                           {QStringLiteral("TERMINAL"), m_session.terminal}});
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
         });
@@ -431,8 +431,8 @@ void TFormDesp::imprimir()
 
     // The fields as they stand: a change not yet saved prints as typed.
     TillExpenseReceiptText receipt;
-    receipt.company = CompanyName;
-    receipt.city = CompanyCity;
+    receipt.company = m_session.company.empresa;
+    receipt.city = m_session.company.cidade;
     receipt.amount = *valor;
     receipt.description = m_historico->text();
     receipt.caixa = m_caixa;
@@ -454,13 +454,13 @@ void registerTillWindows()
 {
     // The ribbon checks for an open register before it opens the form.
     windowregistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
-        TFormDesp form(Logon->Conecta, Logon->ConLocal, parent);
+        TFormDesp form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
         form.exec();
     });
 }
 
-void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local)
+void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session)
 {
-    TFormDesp form(main, local, parent);
+    TFormDesp form(main, local, session, parent);
     form.exec();
 }

@@ -15,6 +15,7 @@ class Connection;
 }
 class TabPedido;
 class TFormFatura;
+struct Session;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -34,7 +35,7 @@ class QTimer;
 class TFormFecVenPraz : public QDialog {
     Q_OBJECT
 public:
-    TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale,
+    TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale, const Session& session,
                     QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
@@ -47,8 +48,9 @@ public:
     // The register's next sequence number as "Numero Nota" shows it.
     int nextSequence() const { return m_nextSequence; }
 
-    // The customer's open receivables as the viewer lists them.
-    static QStringList debtListing(fb::Connection& main, const QString& customerCode, const QDate& today);
+    // The customer's open receivables as the viewer lists them, headed by `companyName`.
+    static QStringList debtListing(fb::Connection& main, const QString& companyName, const QString& customerCode,
+                                   const QDate& today);
 
     // Inputs set by the opener
     QLabel* Label20 = nullptr;   // purchase value, gross
@@ -137,6 +139,7 @@ private:
 
     TFormFatura& m_fatura;
     fb::Connection& m_main;
+    const Session& m_session;
     fb::Connection& m_local;
     TabPedido& m_sale;
     std::function<QDateTime()> m_clock;

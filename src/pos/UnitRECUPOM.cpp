@@ -96,7 +96,8 @@ Currency floatAmount(const fb::Value& v)
 
 } // namespace
 
-TFormReCupom::TFormReCupom(fb::Connection& main, QWidget* parent) : QDialog(parent), m_main(main)
+TFormReCupom::TFormReCupom(fb::Connection& main, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_session(session)
 {
     setObjectName(QStringLiteral("FormReCupom"));
     setWindowTitle(QStringLiteral("..:: Reimprimir Cupom ::.."));
@@ -254,7 +255,7 @@ void TFormReCupom::reprintSelected()
     if (row < 0 || size_t(row) >= sales().size())
         return;
     try {
-        pos::ShowReceiptReprint(m_main, sales()[size_t(row)].id, this);
+        pos::ShowReceiptReprint(m_main, m_session, sales()[size_t(row)].id, this);
     } catch (const std::exception& e) {
         ShowMessageDialog(QStringLiteral("Erro ao reimprimir o cupom: ") + QString::fromUtf8(e.what()),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);

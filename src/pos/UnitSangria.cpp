@@ -38,8 +38,8 @@ using formcontrols::button;
 
 } // namespace
 
-TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormSangria"));
     setWindowTitle(QStringLiteral(".: Sangria / Reforço de Caixa :."));
@@ -160,25 +160,24 @@ void TFormSangria::confirmar()
                        {QStringLiteral("VALOR"), *valor},
                        {QStringLiteral("DC"), topUp ? kTopUp : kWithdrawal},
                        {QStringLiteral("HISTORICO"), historico},
-                       {QStringLiteral("TERMINAL"), TerminalNumber}});
+                       {QStringLiteral("TERMINAL"), m_session.terminal}});
         });
     } catch (const fb::Error& e) {
         notify(kFillError + QStringLiteral("\n") + e.message());
         return;
     }
 
-    LoadCfgCupom();
     WithdrawalVoucherText voucher;
     voucher.topUp = topUp;
-    voucher.company = CompanyName;
-    voucher.address = CompanyAddress;
-    voucher.city = CompanyCity;
-    voucher.state = CompanyState;
-    voucher.terminal = TerminalNumber;
+    voucher.company = m_session.company.empresa;
+    voucher.address = m_session.company.endereco;
+    voucher.city = m_session.company.cidade;
+    voucher.state = m_session.company.estado;
+    voucher.terminal = m_session.terminal;
     voucher.printedAt = tillNow(m_clock);
     voucher.amount = *valor;
     voucher.description = historico;
-    voucher.operatorName = SessionUser;
+    voucher.operatorName = m_session.user;
     QStringList lines = withdrawalVoucherLines(voucher);
     TextPrintRequest request;
     request.parent = this;
@@ -192,7 +191,8 @@ void TFormSangria::confirmar()
     accept();
 }
 
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, int& openCashNumber)
+void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session,
+                                  int& openCashNumber)
 {
     const auto notify = [parent](const QString& message) {
         ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
@@ -211,6 +211,6 @@ void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Con
         notify(kRegisterClosed);
         return;
     }
-    TFormSangria form(main, local, parent);
+    TFormSangria form(main, local, session, parent);
     form.exec();
 }

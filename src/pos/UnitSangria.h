@@ -14,12 +14,14 @@ class QPushButton;
 // drawer) or top-up (cash put in) of this terminal's open register, recorded
 // in SANGRIA and printed on its voucher; a voucher sent to the port opens the
 // drawer after it. The form closes once the movement is recorded.
+struct Session;
+
 class TFormSangria : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHistoricoColumn = 25;
 
-    TFormSangria(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    TFormSangria(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
     void setClock(TillClock clock) { m_clock = std::move(clock); }
     int registerNumber() const { return m_caixa; }
@@ -35,6 +37,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
+    const Session& m_session;
     TillClock m_clock;
     int m_caixa = 0;
 
@@ -49,4 +52,5 @@ private:
 // The billing screen's "Sangria Reforço Caixa" button: a supervisor holding
 // the withdrawal bit (or a master) confirms, the open register is read again
 // into `openCashNumber`, and the form opens only while one is open.
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, int& openCashNumber);
+void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session,
+                                  int& openCashNumber);

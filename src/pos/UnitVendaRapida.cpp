@@ -75,8 +75,9 @@ int saleFormCode(const QString& text)
 
 } // namespace
 
-TFormVenRapida::TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, QWidget* parent)
-    : QDialog(parent), m_fatura(fatura), m_main(main), m_sale(sale)
+TFormVenRapida::TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, const Session& session,
+                               QWidget* parent)
+    : QDialog(parent), m_fatura(fatura), m_main(main), m_session(session), m_sale(sale)
 {
     setObjectName(QStringLiteral("FormVenRapida"));
     setWindowTitle(QStringLiteral("Fechamento rápido de venda"));
@@ -595,7 +596,7 @@ void TFormVenRapida::conclude()
         sale.dueDate = sale.date.addDays(30);
         sale.tipbaixa = number.tipbaixa;
         sale.nota = number.nota;
-        sale.terminal = TerminalNumber;
+        sale.terminal = m_session.terminal;
         sale.openCash = m_fatura.OpenCashNumber;
 
         sale.customerCode = customerRow ? customerRow->codigo
@@ -623,7 +624,7 @@ void TFormVenRapida::conclude()
         // The receipt is built before the sale is written and sent only after it.
         const int formCode = saleFormCode(m_fatura.fpagto->text());
         m_fatura.fpagto->setText(QString::number(formCode));
-        const ReceiptContext context = loadReceiptContext(m_main, now);
+        const ReceiptContext context = loadReceiptContext(m_main, m_session, now);
         copies = prepareSaleReceipts(sale, context, formCode == 1, this);
 
         writeConcludedSale(m_main, sale);

@@ -14,6 +14,7 @@ class Connection;
 }
 class TabPedido;
 class TFormFatura;
+struct Session;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,8 @@ class QPushButton;
 class TFormVenRapida : public QDialog {
     Q_OBJECT
 public:
-    TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, QWidget* parent = nullptr);
+    TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, const Session& session,
+                   QWidget* parent = nullptr);
 
     // The delivery billing hands over the order's telephone in Edit24: the
     // sale then has no customer, even when some customer's code happens to
@@ -95,6 +97,7 @@ private:
 
     TFormFatura& m_fatura;
     fb::Connection& m_main;
+    const Session& m_session;
     TabPedido& m_sale;
     std::function<QDateTime()> m_clock;
     bool m_customerIsTelephone = false;
