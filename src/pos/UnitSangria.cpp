@@ -38,7 +38,7 @@ using formcontrols::button;
 
 } // namespace
 
-TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, Session& session, QWidget* parent)
     : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormSangria"));
@@ -167,6 +167,7 @@ void TFormSangria::confirmar()
         return;
     }
 
+    m_session.cupom = CfgCupomValues::load();
     WithdrawalVoucherText voucher;
     voucher.topUp = topUp;
     voucher.company = m_session.company.empresa;
@@ -191,7 +192,7 @@ void TFormSangria::confirmar()
     accept();
 }
 
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session,
+void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
                                   int& openCashNumber)
 {
     const auto notify = [parent](const QString& message) {

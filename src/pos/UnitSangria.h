@@ -21,7 +21,8 @@ class TFormSangria : public QDialog {
 public:
     static constexpr int kHistoricoColumn = 25;
 
-    TFormSangria(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
+    // The voucher refreshes the receipt settings of `session` from the file.
+    TFormSangria(fb::Connection& main, fb::Connection& local, Session& session, QWidget* parent = nullptr);
 
     void setClock(TillClock clock) { m_clock = std::move(clock); }
     int registerNumber() const { return m_caixa; }
@@ -37,7 +38,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
-    const Session& m_session;
+    Session& m_session;
     TillClock m_clock;
     int m_caixa = 0;
 
@@ -52,5 +53,5 @@ private:
 // The billing screen's "Sangria Reforço Caixa" button: a supervisor holding
 // the withdrawal bit (or a master) confirms, the open register is read again
 // into `openCashNumber`, and the form opens only while one is open.
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session,
+void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
                                   int& openCashNumber);

@@ -11,6 +11,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +47,12 @@ void type(QLineEdit* field, const QString& text)
 
 // The quick close over a billing screen, on copies of new databases: register
 // 5 open on terminal 2, three payment forms, two products worth 100,00.
-class QuickClose : public ::testing::Test {
+class QuickClose : public StoreTest {
 protected:
     QuickClose()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedTerminal = TerminalNumber;
-        savedPermissions = SessionPermissions;
-        savedOwn = SessionOwnPermissions;
-        savedPicked = PickedCode;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        TerminalNumber = 2;
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
+        session.user = QStringLiteral("MARIA");
+        session.terminal = 2;
         PickedCode = QStringLiteral("antes");
         const QStringList cupom = {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Nao Imprimir",
                                    "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
@@ -88,7 +77,7 @@ protected:
         product(1, "000010", "ARROZ 5KG", "60,00");
         product(2, "000020", "FEIJAO 1KG", "40,00");
 
-        fatura = std::make_unique<TFormFatura>(main, local, sale);
+        fatura = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(fatura.get());
         // The billing screen empties the sale when it is created; the lines come after.
         sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
@@ -100,15 +89,6 @@ protected:
         fatura->SaleItemCount = 2;
         fatura->RichEdit2->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
         fatura->Edit1->setEnabled(false);
-    }
-    ~QuickClose() override
-    {
-        apppaths::setBaseFolder(savedBase);
-        SessionUser = savedUser;
-        TerminalNumber = savedTerminal;
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwn;
-        PickedCode = savedPicked;
     }
 
     void form(int id, int cd, const char* bx, const char* nome)
@@ -131,12 +111,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
-                                    "VALUES (:I, :C, :N, :V, :V, :V, 1, 'UN')"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .name = QString::fromLatin1(name),
+                            .price = money(price),
+                            .cost = money("1")});
     }
 
     void user(int id, const char* name, const char* password, const char* master, int mask)
@@ -177,7 +156,7 @@ protected:
     // The form as the billing screen's F3 opens it.
     std::unique_ptr<TFormVenRapida> open(const QString& customerCode = QStringLiteral("1"), bool telephone = false)
     {
-        auto form = std::make_unique<TFormVenRapida>(*fatura, main, sale);
+        auto form = std::make_unique<TFormVenRapida>(*fatura, main, sale, session);
         watcher.ignore(form.get());
         form->setClock([] { return kNow; });
         form->setCustomerIsTelephone(telephone);
@@ -216,14 +195,8 @@ protected:
         EXPECT_EQ(fatura->prevenda, 77);
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
     std::unique_ptr<TFormFatura> fatura;
-    QString savedBase, savedUser, savedPicked;
-    int savedTerminal = 0, savedPermissions = 0, savedOwn = 0;
 };
 
 TEST_F(QuickClose, ShowsTheAmountOnLineOneWithTheSalesPaymentForm)
@@ -349,7 +322,7 @@ TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
     EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("105,00"));
     EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
     EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
 
     pressKey(*form, Qt::Key_F3);
     ASSERT_TRUE(form->saleConcluded());
@@ -430,7 +403,7 @@ TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
             EXPECT_EQ(form->focusWidget(), form->Amounts[0]) << c.name << " " << c.password;
         }
         // The supervisor's rights end with the decision.
-        EXPECT_EQ(SessionPermissions, 0);
+        EXPECT_EQ(session.permissions, 0);
         form->close();
     }
 }

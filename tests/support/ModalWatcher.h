@@ -27,6 +27,12 @@ public:
     // The label texts of every modal window seen, in order.
     const QStringList& messages() const { return m_messages; }
     int windowsSeen() const { return m_seen; }
+    // Starts the record afresh (the handlers stay).
+    void clear()
+    {
+        m_messages.clear();
+        m_seen = 0;
+    }
 
 private:
     void poll();

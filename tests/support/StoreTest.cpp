@@ -13,7 +13,8 @@ namespace testing_support {
 StoreTest::StoreTest()
     : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb"))))),
       local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb"))))),
-      m_previousBase(apppaths::baseFolder())
+      m_previousBase(apppaths::baseFolder()),
+      m_previousPick(PickedCode)
 {
     apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
     QDir().mkpath(apppaths::settingsFolder());
@@ -24,6 +25,7 @@ StoreTest::StoreTest()
 StoreTest::~StoreTest()
 {
     apppaths::setBaseFolder(m_previousBase);
+    PickedCode = m_previousPick;
 }
 
 void StoreTest::product(const ProductSeed& p)

@@ -36,7 +36,7 @@ struct ProductSeed {
 // The ground of a test that works on a store: a temporary folder holding a new
 // main and local database and the base folder (with its settings folder), the
 // signed-in session, and the watcher that answers modal windows. The base
-// folder in force before the test is back when it ends.
+// folder and the last pick in force before the test are back when it ends.
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest();
@@ -51,6 +51,10 @@ protected:
     // kept in `viewed`.
     void captureViewer();
 
+    // The database files, for a second connection to the same store.
+    QString mainPath() const { return dir.file(QStringLiteral("main.fdb")); }
+    QString localPath() const { return dir.file(QStringLiteral("local.fdb")); }
+
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
@@ -61,6 +65,7 @@ protected:
 
 private:
     QString m_previousBase;
+    QString m_previousPick;
 };
 
 } // namespace testing_support
