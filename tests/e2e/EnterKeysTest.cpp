@@ -25,7 +25,7 @@
 #include "pos/UnitVendaRapida.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/SessionGuard.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -80,21 +80,13 @@ std::string nameOf(const QWidget* w)
 // One terminal with register 8 open, a small store behind it, and a second
 // local database whose register is closed; the windows are driven only with
 // keys sent to the widget that has the focus, through the application.
-class EnterKeys : public ::testing::Test {
+class EnterKeys : public StoreTest {
 protected:
-    EnterKeys()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))),
-          closedLocal(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("c.fdb")))))
+    EnterKeys() : closedLocal(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("c.fdb")))))
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("CAIXA");
-        SessionMaster = QStringLiteral("N");
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
-        TerminalNumber = 1;
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
+        session.user = QStringLiteral("CAIXA");
+        session.master = QStringLiteral("N");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
         FormSetupBal = nullptr;
         store();
         receiptTo(QStringLiteral("Nao Imprimir"), QStringLiteral("N"));
@@ -205,7 +197,7 @@ protected:
     {
         sale.clear();
         window.reset();
-        auto form = std::make_unique<TFormFatura>(main, localDb, sale);
+        auto form = std::make_unique<TFormFatura>(main, localDb, sale, session);
         screen = form.get();
         show(std::move(form));
     }
@@ -286,13 +278,8 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TempDir dir;
-    SessionGuard session;
-    fb::Connection main;
-    fb::Connection local;
     fb::Connection closedLocal;
     TabPedido sale;
-    ModalWatcher watcher;
     std::unique_ptr<TFormSetupBal> scale; // the program-wide scale window, when a row has one
     std::unique_ptr<QWidget> window;
     TFormFatura* screen = nullptr;
@@ -348,14 +335,15 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Supervisor confirmation
         {"TFormAcessos", "EditNome", "chefe", Press::Return,
          [&] {
-             RestrictedOk = QStringLiteral("N");
              opened(std::make_unique<TFormAcessos>(main));
          },
          [&] { expectFocus("EditSenha"); }},
         {"TFormAcessos", "EditSenha", "1234", Press::Return, {},
          [&] {
-             EXPECT_EQ(RestrictedOk, QStringLiteral("S"));
-             EXPECT_EQ(RestrictedUser, QStringLiteral("CHEFE"));
+             const auto& by = current<TFormAcessos>()->confirmation();
+             ASSERT_TRUE(by.has_value());
+             EXPECT_TRUE(by->master);
+             EXPECT_EQ(by->user, QStringLiteral("CHEFE"));
              EXPECT_EQ(current<QDialog>()->result(), QDialog::Accepted);
              hidden();
          }},
@@ -369,7 +357,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Company register
         {"TFormEmpresa", "EditCnpj", "", Press::Return,
          [&] {
-             opened(std::make_unique<TFormEmpresa>(main));
+             opened(std::make_unique<TFormEmpresa>(main, session));
              window->findChild<QLineEdit*>(QStringLiteral("EditCnpj"))->setFocus();
          },
          [&] { expectFocus("EditIEstadual"); }},
@@ -415,7 +403,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormVerCaixa", "GridCaixas", "", Press::Return,
          [&] {
-             opened(std::make_unique<TFormVerCaixa>(main));
+             opened(std::make_unique<TFormVerCaixa>(main, session.terminal));
              window->findChild<QTableView*>(QStringLiteral("GridCaixas"))->setFocus();
          },
          [&] {
@@ -537,12 +525,12 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit3", "", Press::Return, {}, [&] { expectLastLine(1, "000500", "0,735", "39,99"); }},
         {"TFormFatura", "Edit2", "0,5", Press::Return,
          [&] {
-             SessionPermissions = 256; // the price is locked
+             session.permissions = 256; // the price is locked
              openScreen();
              enter(QStringLiteral("500"));
          },
          [&] {
-             SessionPermissions = 0;
+             session.permissions = 0;
              expectLastLine(1, "000500", "0,5", "39,99");
              expectFocus("Edit1");
          }},
@@ -705,7 +693,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormVenRapida", "Edit2", "50,00", Press::Return,
          [&] {
              openClose([&] {
-                 auto close = std::make_unique<TFormVenRapida>(*screen, main, sale);
+                 auto close = std::make_unique<TFormVenRapida>(*screen, main, sale, session);
                  close->Label4->setText(QStringLiteral("100,00"));
                  close->Edit24->setText(QStringLiteral("1"));
                  close->Label3->setText(QStringLiteral("0"));
@@ -730,7 +718,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFecVenPraz", "Edit26", "10", Press::Return,
          [&] {
              openClose([&] {
-                 auto close = std::make_unique<TFormFecVenPraz>(*screen, main, local, sale);
+                 auto close = std::make_unique<TFormFecVenPraz>(*screen, main, local, sale, session);
                  close->Label20->setText(QStringLiteral("200,00"));
                  close->Label16->setText(QStringLiteral("200,00"));
                  return close;
@@ -756,7 +744,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] {
              window.reset();
              closeHost.reset();
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtAbrir"))->click();
          },
          [&] { expectFocus("EditValor"); }},
@@ -776,7 +764,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormAbrFec", "EditMensagem1", "OBRIGADO", Press::Return,
          [&] {
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtFechar"))->click();
          },
          [&] { expectFocus("EditMensagem2"); }},
@@ -793,7 +781,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormAbrFec", "EditReabrir", "42", Press::Return,
          [&] {
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtReabrir"))->click();
          },
          [&] {
@@ -804,7 +792,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormAbrFec", "BtVoltar", "", Press::Return, {}, [&] { hidden(); }},
         // Withdrawals
         {"TFormSangria", "EditValor", "25.50", Press::Return,
-         [&] { opened(std::make_unique<TFormSangria>(main, local)); },
+         [&] { opened(std::make_unique<TFormSangria>(main, local, session)); },
          [&] {
              expectFocus("EditDC");
              EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("EditValor"))->text(), QStringLiteral("25,50"));
@@ -823,7 +811,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Till expenses
         {"TFormDesp", "EditHistorico", "LIMPEZA", Press::Return,
          [&] {
-             opened(std::make_unique<TFormDesp>(main, local));
+             opened(std::make_unique<TFormDesp>(main, local, session));
              window->findChild<QLineEdit*>(QStringLiteral("EditHistorico"))->setFocus();
          },
          [&] { expectFocus("ComboCCusto"); }},
