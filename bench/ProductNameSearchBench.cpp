@@ -136,8 +136,8 @@ const QString kWords[] = {
 enum class Screen { Window = 0, BillingScreen = 1 };
 
 // Each iteration types the four words key by key; the time is per keystroke.
-// Today's statement runs once per keystroke of the first pass only (it takes
-// long on the big catalogue), for the speed-up.
+// Today's statement runs for one pass only (it takes long on the big
+// catalogue), so the speed-up sets it against our first pass alone.
 void BM_NameSearchPerKeystroke(benchmark::State& state)
 {
     const int products = int(state.range(0));
@@ -182,7 +182,7 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
             todayTotal += seconds(std::chrono::steady_clock::now() - a);
         }
         double ourTotal = 0;
-        std::size_t keys = 0;
+        double ourFirstPass = 0;
         std::vector<std::pair<double, QString>> each; // every keystroke's time, for the percentiles
         for (auto _ : state) {
             const auto a = std::chrono::steady_clock::now();
@@ -190,9 +190,10 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
                 const auto k = std::chrono::steady_clock::now();
                 benchmark::DoNotOptimize(ours(t));
                 each.emplace_back(seconds(std::chrono::steady_clock::now() - k), t);
-                ++keys;
             }
             const double s = seconds(std::chrono::steady_clock::now() - a);
+            if (ourTotal == 0)
+                ourFirstPass = s;
             ourTotal += s;
             state.SetIterationTime(s / double(texts.size()));
         }
@@ -206,7 +207,8 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
                          each.back().first * 1000);
         }
         state.counters["today_ms_per_keystroke"] = todayTotal / double(texts.size()) * 1000;
-        state.counters["speed_up"] = ourTotal > 0 ? (todayTotal / double(texts.size())) / (ourTotal / double(keys)) : 0;
+        state.counters["first_pass_ms_per_keystroke"] = ourFirstPass / double(texts.size()) * 1000;
+        state.counters["speed_up_first_pass"] = ourFirstPass > 0 ? todayTotal / ourFirstPass : 0;
         state.counters["first_search_load_s"] = load;
         state.counters["names_held_mb"] = namesMb;
         state.counters["generation_s"] = cat.generationSeconds;

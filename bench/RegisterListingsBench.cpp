@@ -85,22 +85,17 @@ void BM_PaymentFormClosingBare(benchmark::State& state, Which which)
         const fb::Params reg{{QStringLiteral("CAIXA"), s.bench.caixa}, {QStringLiteral("TERMINAL"), s.bench.terminal}};
         std::vector<std::int64_t> cash;
         std::int64_t last = -1;
-        db.forEach(QStringLiteral("select NFISCAL, DUPLICATA from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
-                                  "order by NFISCAL, ID"),
-                   reg, [&](const fb::Row& r) {
-                       const std::int64_t nota = r.at(0).toLongLong();
-                       if (nota != last && r.at(1).toString().startsWith(QLatin1String("01")))
-                           cash.push_back(nota);
-                       last = nota;
-                   });
+        // The same statements as the closing, without its sums and text.
+        db.forEach(pos::paymentFormReceivablesStatement(), reg, [&](const fb::Row& r) {
+            const std::int64_t nota = r.at(0).toLongLong();
+            if (nota != last && r.at(1).toString().startsWith(QLatin1String("01")))
+                cash.push_back(nota);
+            last = nota;
+        });
         std::size_t rows = count(benchsupport::localOf(s), QStringLiteral("select first 1 DATA from CONTDATA where CAIXA = :CAIXA"),
                                  {{QStringLiteral("CAIXA"), s.bench.caixa}});
         for (std::int64_t nota : cash)
-            rows += count(db,
-                          QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on "
-                                         "E.CODIGO = P.CODIGO where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and "
-                                         "E.TERMINAL = :TERMINAL"),
-                          {{QStringLiteral("NOTA"), nota}, reg[0], reg[1]});
+            rows += count(db, pos::paymentFormSaleLinesStatement(), {{QStringLiteral("NOTA"), nota}, reg[0], reg[1]});
         return rows;
     });
 }

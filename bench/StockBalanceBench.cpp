@@ -83,6 +83,18 @@ void fill(const fb::ConnectionSettings& settings)
     stockbalance::rebuild(db);
 }
 
+// The sales of earlier runs are dropped, so that every run starts on the
+// generated ledger (20 and 200 000 rows) rather than on a longer one.
+void forgetEarlierRuns(fb::Connection& db)
+{
+    db.inTransaction([](fb::Transaction& t) {
+        t.execute(QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL IS NOT NULL"));
+        t.execute(QStringLiteral("DELETE FROM RECARQ"));
+        t.execute(QStringLiteral("DELETE FROM FATURA"));
+    });
+    stockbalance::rebuild(db);
+}
+
 Store& store()
 {
     static const std::unique_ptr<Store> s = [] {
@@ -95,8 +107,10 @@ Store& store()
             if (QFile::exists(marker)) {
                 fb::Connection db(st->settings);
                 const UpgradeReport check = upgradeDatabase(db, mainSchema());
-                if (check.executed.isEmpty() && check.ok())
+                if (check.executed.isEmpty() && check.ok()) {
+                    forgetEarlierRuns(db);
                     return st;
+                }
             }
             QDir(folder).removeRecursively();
             QDir().mkpath(folder);
@@ -297,6 +311,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
                           {{QStringLiteral("C"), kContended}});
         std::atomic<int> conflicts{0};
         std::atomic<int> failures{0};
+        std::atomic<int> committed{0};
         double wall = 0;
         for (auto _ : state) {
             std::vector<std::thread> terminals;
@@ -332,6 +347,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
                                                   {{QStringLiteral("C"), code}});
                                 }
                             });
+                            ++committed;
                         }
                     } catch (const fb::Error&) {
                         ++failures;
@@ -347,8 +363,9 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
         admin.execute(QStringLiteral("ALTER TRIGGER ESTFIC_SALDO ACTIVE"));
         if (keeping != Keeping::Deltas)
             stockbalance::rebuild(admin);
-        const double sales = double(state.iterations()) * kTerminals * kSalesEach;
-        state.counters["sales_per_s"] = wall > 0 ? sales / wall : 0;
+        // Only the sales that committed count: a terminal that gave up sold fewer.
+        state.counters["sales_per_s"] = wall > 0 ? committed.load() / wall : 0;
+        state.counters["sales_committed"] = committed.load();
         state.counters["retried_for_conflict"] = conflicts.load();
         state.counters["failed_terminals"] = failures.load();
     } catch (const fb::Error& e) {

@@ -643,3 +643,30 @@ TEST_F(FirebirdConnection, ALostCommitAnswerIsSettledByLookingForItsRow)
 }
 
 } // namespace
+
+// The reconnection notice paints while the connection waits, and whatever runs
+// then (a timer, a queued call) may use the same connection: that use attaches
+// it, and the waiting call goes on with that attachment instead of a second one.
+TEST_F(FirebirdConnection, AUseDuringTheReconnectWaitLeavesOneAttachment)
+{
+    con().execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    con().setCommitFault([] { throw fb::Error(QStringLiteral("Error writing data to the connection."), {335544727L}); });
+    EXPECT_THROW(con().execute(QStringLiteral("INSERT INTO T VALUES (1)")), fb::Error);
+    con().setCommitFault({});
+
+    bool nested = false;
+    std::optional<int> seenInside;
+    fb::setReconnectObserver([&](bool waiting) {
+        if (!waiting || nested)
+            return;
+        nested = true;
+        seenInside = con().queryFirst(QStringLiteral("SELECT COUNT(*) FROM T"))->at(0).toInt();
+    });
+    const int rows = con().queryFirst(QStringLiteral("SELECT COUNT(*) FROM T"))->at(0).toInt();
+    fb::setReconnectObserver({});
+
+    EXPECT_EQ(seenInside, std::optional<int>(1));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(con().queryFirst(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                              "WHERE MON$SYSTEM_FLAG = 0"))->at(0).toInt(), 1);
+}

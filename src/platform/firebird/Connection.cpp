@@ -601,6 +601,12 @@ void Connection::connect()
         }
     } endWait{observer};
     for (unsigned pause = 100;; pause = std::min(pause * 2, 2000u)) {
+        // The observer paints between tries, so a timer may have used this
+        // connection and attached it meanwhile; a second attach would leak that one.
+        if (d->att) {
+            d->lost = false;
+            return;
+        }
         try {
             attach();
             d->lost = false;

@@ -3,8 +3,31 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Always as tall as its page plus a scroll bar, so that the bar, when it
+// shows, never covers the buttons' captions.
+class PageScroller : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), fullHeight()}; }
+    QSize minimumSizeHint() const override { return {80, fullHeight()}; }
+
+private:
+    int fullHeight() const
+    {
+        return (widget() ? widget()->sizeHint().height() : 0) + horizontalScrollBar()->sizeHint().height();
+    }
+};
+
+} // namespace
 
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
 {
@@ -15,12 +38,21 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
 
 QWidget* Ribbon::addPage(const QString& caption)
 {
-    auto* page = new QWidget(this);
+    // A page wider than the screen scrolls sideways, and follows the focus,
+    // rather than cutting off its last groups on a 1024-pixel screen.
+    auto* scroller = new PageScroller(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus); // the buttons are the stops, not the page
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* page = new QWidget(scroller);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
     row->addStretch(1);
-    addTab(page, caption);
+    scroller->setWidget(page);
+    addTab(scroller, caption);
     m_pages.insert(caption, page);
     return page;
 }
@@ -78,7 +110,9 @@ QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const 
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setIconSize(QSize(32, 32));
-    b->setMinimumSize(72, 70);
+    // Never narrower than its caption (the style would elide it): a page too
+    // wide scrolls instead.
+    b->setMinimumSize(std::max(72, b->fontMetrics().size(0, b->text()).width() + 14), 70);
     buttonRow(group)->addWidget(b);
     return b;
 }
