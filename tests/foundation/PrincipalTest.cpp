@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
@@ -249,6 +250,69 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
     ASSERT_TRUE(w.CLear());
     w.ribbonButton(QStringLiteral("Controle de Despesas"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFormDesp")});
+}
+
+// The sign-in leaves who signed in, with the company row and the receipt
+// settings, in the session the windows are handed.
+TEST_F(MainWindow, SigningInBuildsTheSession)
+{
+    logon.Conecta.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
+                                         "VALUES (90, 'ANA', :H, 'B', :M)"),
+                          {{QStringLiteral("H"), passwords::hash(QStringLiteral("123"))},
+                           {QStringLiteral("M"), perm::CadastroProdutos | perm::CancelarItem}});
+    logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'MERCADINHO BOA VISTA', CIDADE = 'LAGES'"));
+    ASSERT_TRUE(writeSettingsFile(QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini")),
+                                  {QStringLiteral("4")}));
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
+                                  {"N", "N", "J", "V", "S", "20", "S", "S", "2"}));
+    watcher.handle(QStringLiteral("FormProtecao"), [](QWidget* w) {
+        auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
+        auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+        QTest::keyClicks(nome, QStringLiteral("ana"));
+        QTest::keyClick(nome, Qt::Key_Return);
+        QTest::keyClicks(senha, QStringLiteral("123"));
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+    TFormPrincipal w(session);
+    w.endProgram = [this] { ++ended; };
+    ASSERT_TRUE(w.CLear());
+    EXPECT_EQ(session.user, QStringLiteral("ANA"));
+    EXPECT_EQ(session.master, QStringLiteral("B"));
+    EXPECT_FALSE(session.isMaster());
+    EXPECT_EQ(session.permissions, perm::CadastroProdutos | perm::CancelarItem);
+    EXPECT_EQ(session.terminal, 4);
+    EXPECT_EQ(session.company.empresa, QStringLiteral("MERCADINHO BOA VISTA"));
+    EXPECT_EQ(session.company.cidade, QStringLiteral("LAGES"));
+    EXPECT_EQ(session.cupom.checkStock, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("2"));
+    EXPECT_EQ(ended, 0);
+}
+
+// A window that records who confirmed its command is handed that user by the
+// ribbon, and opens through nothing else.
+TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
+{
+    QStringList confirmedBy;
+    windowregistry::addConfirmed(QStringLiteral("TFormCancel"),
+                                 [&](QWidget*, const SupervisorConfirmation& by) { confirmedBy << by.user; });
+    TFormPrincipal w(session);
+    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w.CLear());
+    const auto cancel = [&] {
+        if (QAbstractButton* b = w.ribbonButton(QStringLiteral("Cancelar Vendas")))
+            b->click();
+        else
+            w.ribbonMenuItem(QStringLiteral("Cancelar Vendas"))->trigger();
+    };
+    confirmAnswer = false;
+    cancel();
+    EXPECT_TRUE(confirmedBy.isEmpty());
+    confirmAnswer = true;
+    cancel();
+    EXPECT_EQ(confirmedBy, QStringList{QStringLiteral("CHEFE")});
+    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), &w));
+    EXPECT_EQ(confirmedBy.size(), 1);
+    EXPECT_EQ(session.user, QStringLiteral("OPERADOR"));
 }
 
 TEST_F(MainWindow, ConfirmedRightsLastForOneCommandOnly)
