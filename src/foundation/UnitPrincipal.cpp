@@ -72,9 +72,9 @@ StartRoute routeFor(const QString& master, int permissions)
 {
     if (master == QLatin1String("S"))
         return StartRoute::Ribbon;
-    if (hasPermission(permissions, 4096))
+    if (hasPermission(permissions, perm::SomenteVenda))
         return StartRoute::Billing;
-    if (hasPermission(permissions, 8192))
+    if (hasPermission(permissions, perm::SomenteBalcao))
         return StartRoute::Counter;
     return StartRoute::Ribbon;
 }

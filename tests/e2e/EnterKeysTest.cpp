@@ -525,7 +525,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit3", "", Press::Return, {}, [&] { expectLastLine(1, "000500", "0,735", "39,99"); }},
         {"TFormFatura", "Edit2", "0,5", Press::Return,
          [&] {
-             session.permissions = 256; // the price is locked
+             session.permissions = perm::BloquearValorVenda;
              openScreen();
              enter(QStringLiteral("500"));
          },

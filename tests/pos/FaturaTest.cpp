@@ -431,7 +431,7 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
 
 TEST_F(BillingScreen, ALockedUserFindsPriceAndDiscountDisabledByTheRunningTimer)
 {
-    session.permissions = 256;
+    session.permissions = perm::BloquearValorVenda;
     const auto form = create();
     form->show();
     // Showing locks the price field at once; the discount button waits for the timer.

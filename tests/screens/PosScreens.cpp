@@ -185,7 +185,7 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     f.BtFechar6->click();
 
     // The price locked by permission 256.
-    s.session.permissions = 256;
+    s.session.permissions = perm::BloquearValorVenda;
     f.priceLockTick();
     grab(&f, QStringLiteral("fatura-pricelock"));
     s.session.permissions = 0;
