@@ -75,13 +75,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price, const char* cost)
     {
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
-                                  "VALUES (:ID, :C, :N, :V, :K, 'UN')"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("C"), QString::fromUtf8(code)},
-                    {QStringLiteral("N"), QString::fromUtf8(name)},
-                    {QStringLiteral("V"), money(price)},
-                    {QStringLiteral("K"), money(cost)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromUtf8(code),
+                            .name = QString::fromUtf8(name),
+                            .price = money(price),
+                            .cost = money(cost)});
     }
 
     // A quick-close sale of register `caixa` on `terminal` with a product, a
