@@ -250,14 +250,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price, const char* barcode)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
-                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', :B, "
-                                    "'N', 'N', 'N', 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("B"), QString::fromLatin1(barcode)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .name = QString::fromLatin1(name),
+                            .price = money(price),
+                            .barcode = QString::fromLatin1(barcode)});
     }
 
     void confirmAs(const char* name, const char* pass)
