@@ -21,7 +21,7 @@ class QTableView;
 class TFormVerCaixa : public QDialog {
     Q_OBJECT
 public:
-    // Lists the registers of `terminal` (this terminal's number) first.
+    // `terminal` is this terminal's number: the list opens on its registers.
     TFormVerCaixa(fb::Connection& db, int terminal, QWidget* parent = nullptr);
 
     int caixaSelecionado() const { return FCaixaSelecionado; }
