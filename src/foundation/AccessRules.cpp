@@ -4,11 +4,16 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
-#include <QMessageBox>
+
+namespace {
+
+const QString kOpenRegister = QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA");
+
+} // namespace
 
 int openRegisterNumber(fb::Connection& local)
 {
-    const auto row = local.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA"));
+    const auto row = local.queryFirst(kOpenRegister);
     return row ? row->at(0).toInt() : 0;
 }
 
@@ -39,7 +44,7 @@ bool checkAccess(const AccessRule& rule, const Session& session, const AccessCon
     try {
         result = evaluateAccess(rule, session, context);
     } catch (const fb::Error& e) {
-        ShowErrorDialog(QString(), e, parent);
+        ShowErrorDialog(QStringLiteral("Não foi possível conferir o acesso."), e, parent);
         return false;
     }
     switch (result) {
@@ -51,11 +56,18 @@ bool checkAccess(const AccessRule& rule, const Session& session, const AccessCon
         return false;
     case AccessResult::NotAuthorized:
         if (!rule.plainRefusal.isEmpty())
-            QMessageBox::information(parent, QStringLiteral("Vendiro 26"), rule.plainRefusal);
+            ShowMessageDialog(rule.plainRefusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), parent);
         else
             ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"),
                               parent);
         return false;
     }
     return false;
+}
+
+StatementList accessRuleStatements()
+{
+    return {
+        {QStringLiteral("access rules: the open register"), kOpenRegister, true},
+    };
 }

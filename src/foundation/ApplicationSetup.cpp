@@ -1,6 +1,8 @@
 #include "foundation/ApplicationSetup.h"
 
+#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
@@ -72,4 +74,7 @@ void SetUpApplication(QApplication& app)
     InstallSelectOnFocus(&app);
     InstallModalReturn(&app);
     fb::setReconnectObserver(showReconnecting);
+    report::ReportPreview::setDefaultErrorHandler([](QWidget* parent, const QString& title, const QString& message) {
+        ShowMessageDialog(message, title, QStringLiteral("1"), parent);
+    });
 }

@@ -92,3 +92,12 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns)
                       .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                   columns);
 }
+
+StatementList companyStatements()
+{
+    // A save writes the columns a window changed; one column stands for them all.
+    return {
+        {QStringLiteral("company: the row"), kSelect},
+        {QStringLiteral("company: save a column"), QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA")},
+    };
+}

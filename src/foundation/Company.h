@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -44,3 +45,5 @@ std::optional<CompanyRow> readCompany(fb::Transaction& t);
 // none: a setting a window reported saved must still be there at the next start.
 // The parameter names are the columns: fixed names from the code, never input.
 void saveCompany(fb::Transaction& t, const fb::Params& columns);
+
+StatementList companyStatements();

@@ -6,6 +6,14 @@
 
 namespace {
 
+const QString kUserByName = QStringLiteral("SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
+                                           "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID");
+const QString kUpgradeHash = QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :H, SENHA = NULL WHERE ID = :ID");
+
+} // namespace
+
+namespace {
+
 constexpr int kIterations = 60000;
 constexpr int kKeyLength = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
@@ -65,10 +73,7 @@ bool verify(const QString& password, const QString& stored)
 std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& name, const QString& password,
                                            MatchRule rule)
 {
-    const fb::Rows rows =
-        db.query(QStringLiteral("SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
-                                "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID"),
-                 {{QStringLiteral("NOME"), passwords::normalise(name)}});
+    const fb::Rows rows = db.query(kUserByName, {{QStringLiteral("NOME"), passwords::normalise(name)}});
     std::optional<UserRecord> found;
     bool foundPlain = false;
     for (const fb::Row& r : rows) {
@@ -91,6 +96,13 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
 {
-    db.execute(QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :H, SENHA = NULL WHERE ID = :ID"),
-               {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
+    db.execute(kUpgradeHash, {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
+}
+
+StatementList passwordStatements()
+{
+    return {
+        {QStringLiteral("sign-in: a user by name"), kUserByName},
+        {QStringLiteral("sign-in: replace a plain password"), kUpgradeHash},
+    };
 }

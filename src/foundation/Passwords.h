@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/firebird/Connection.h"
 
 #include <QString>
@@ -36,3 +37,5 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 
 // Stores a new password for the user (hash only; the plain column is emptied).
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password);
+
+StatementList passwordStatements();

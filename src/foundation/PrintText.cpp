@@ -193,7 +193,7 @@ bool PrintTextOrView(TextPrintout printout, QStringList& lines,
         if (reportFailure)
             reportFailure(e.message());
         else
-            ShowMessageDialog(e.message(), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), request.parent);
+            ShowErrorDialog(QString(), e, request.parent);
         ShowTextInViewer(lines, request.parent);
         return false;
     }

@@ -14,6 +14,18 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace {
+
+const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
+const QString kAllNames =
+    QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
+const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
+const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
+                                        "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
+                                        "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL");
+
+} // namespace
+
 namespace productnames {
 
 namespace {
@@ -197,10 +209,11 @@ struct Held {
     {
         // One snapshot: the counter and the names agree.
         fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
-        const auto v = t.queryFirst(QStringLiteral("SELECT N FROM PRODVERSAO"));
+        const auto v = t.queryFirst(kVersion);
         std::vector<Entry> entries;
-        t.forEach(QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL"), {},
-                  [&](const fb::Row& r) { entries.push_back({utf8(r.at(1).toString()), utf8(r.at(0).toString())}); });
+        t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+            entries.push_back({utf8(r.at(1).toString()), utf8(r.at(0).toString())});
+        });
         t.commit();
         sorted.build(std::move(entries));
         changed.clear();
@@ -209,7 +222,7 @@ struct Held {
         // Changes so old that any reader behind them reads the names whole are never read again.
         if (version > 2 * kReloadAbove) {
             try {
-                db.execute(QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S"), {{QStringLiteral("S"), version - kReloadAbove}});
+                db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
             } catch (const fb::Error& e) {
                 // Another terminal pruning the same rows is no failure.
                 if (!e.isTransient())
@@ -225,7 +238,7 @@ struct Held {
             return;
         }
         fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
-        const auto v = t.queryFirst(QStringLiteral("SELECT N FROM PRODVERSAO"));
+        const auto v = t.queryFirst(kVersion);
         const std::int64_t now = v ? v->at(0).toLongLong() : 0;
         if (now == version) {
             t.commit();
@@ -238,14 +251,11 @@ struct Held {
         }
         // Every change numbered up to `now` is committed: the counter row is
         // locked from its raise to the commit, so numbers commit in order.
-        t.forEach(QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
-                                  "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
-                                  "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL"),
-                   {{QStringLiteral("DE"), version}, {QStringLiteral("ATE"), now}}, [&](const fb::Row& r) {
-                       const std::string code = utf8(r.at(0).toString());
-                       sorted.retire(code);
-                       changed[code] = r.at(1).isNull() ? std::nullopt : std::optional<std::string>(utf8(r.at(1).toString()));
-                   });
+        t.forEach(kChanges, {{QStringLiteral("DE"), version}, {QStringLiteral("ATE"), now}}, [&](const fb::Row& r) {
+            const std::string code = utf8(r.at(0).toString());
+            sorted.retire(code);
+            changed[code] = r.at(1).isNull() ? std::nullopt : std::optional<std::string>(utf8(r.at(1).toString()));
+        });
         t.commit();
         version = now;
         if (changed.size() > kMergeAbove) {
@@ -316,6 +326,16 @@ void forgetAll()
 {
     const std::lock_guard lock(g_registryMutex);
     g_registry.clear();
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("product name index: version"), kVersion},
+        {QStringLiteral("product name index: every name"), kAllNames},
+        {QStringLiteral("product name index: trim the change log"), kTrimChanges},
+        {QStringLiteral("product name index: changes since a version"), kChanges},
+    };
 }
 
 } // namespace productnames

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include <QString>
 
 #include <functional>
@@ -34,5 +36,7 @@ std::optional<std::vector<Hit>> search(fb::Connection& db, const QString& text, 
 
 // Drops the names held for every database (the next search reads them again).
 void forgetAll();
+
+StatementList statements();
 
 } // namespace productnames

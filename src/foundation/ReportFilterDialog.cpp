@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,7 +192,7 @@ void ReportFilterDialog::setStatus(const QString& text)
 
 void ReportFilterDialog::warn(const QString& text, QWidget* field)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();

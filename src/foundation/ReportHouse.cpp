@@ -1,12 +1,12 @@
 #include "foundation/ReportHouse.h"
 
 #include "foundation/Login.h"
+#include "foundation/uMensagem.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 
 using report::Align;
 using report::Element;
@@ -20,15 +20,6 @@ const QColor kGrey(0x4F, 0x4F, 0x4F);
 
 constexpr int kHeaderHeight = 104;
 constexpr int kHeaderHeightTwoLines = 122;
-
-QString errorText(const std::exception& e)
-{
-    if (auto db = dynamic_cast<const fb::Error*>(&e))
-        return db->message();
-    if (auto rep = dynamic_cast<const report::ReportError*>(&e))
-        return rep->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -359,7 +350,7 @@ HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWid
         report::Table rows = run.query();
         if (rows.isEmpty()) {
             guard.restoreCursor();
-            QMessageBox::information(parent, QStringLiteral("Informação"), run.noDataSentence);
+            ShowMessageDialog(run.noDataSentence, QStringLiteral("Informação"), QStringLiteral("1"), parent);
             return HouseRunResult::NoData;
         }
         std::unique_ptr<HouseReport> form = run.build();
@@ -373,7 +364,7 @@ HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWid
         return HouseRunResult::Previewed;
     } catch (const std::exception& e) {
         guard.restoreCursor();
-        QMessageBox::critical(parent, QStringLiteral("Erro"), run.failureSentence + QStringLiteral("\r\n") + errorText(e));
+        ShowErrorDialog(run.failureSentence, e, parent);
         return HouseRunResult::Failed;
     }
 }

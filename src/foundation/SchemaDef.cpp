@@ -179,7 +179,8 @@ SchemaDef buildMain()
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
         {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::Always},
         {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
-        {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::WhenMissing},
+        // Ledger writers pass a placeholder ID (or none): every row gets its own.
+        {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::Always},
         {QStringLiteral("FATURA_BI"), QStringLiteral("FATURA"), QStringLiteral("FATURA"), IdTrigger::WhenMissing},
         {QStringLiteral("DESPLOJA_BI"), QStringLiteral("DESPLOJA"), QStringLiteral("DESPESAS"), IdTrigger::WhenMissing},
         {QStringLiteral("PRODUTOS_BUSCA"), QStringLiteral("PRODUTOS"), QString(), IdTrigger::Custom,
@@ -245,6 +246,17 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_PRODUTOS_CODBARRA"), QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRA"), false},
+        // The register compares codes and barcodes trimmed and upper-cased, across
+        // both columns; these keep every such comparison an indexed equality and
+        // make a barcode unique among the products that have one.
+        {QStringLiteral("UNQ_PRODUTOS_CODIGO_NORM"), QStringLiteral("PRODUTOS"), QStringLiteral("UPPER(TRIM(CODIGO))"),
+         true, false, true},
+        {QStringLiteral("UNQ_PRODUTOS_CODBARRA_NORM"), QStringLiteral("PRODUTOS"),
+         QStringLiteral("NULLIF(UPPER(TRIM(CODBARRA)), '')"), true, false, true},
+        // The next automatic code: the greatest all-digit code as a number, read
+        // from the top of this index instead of from every product.
+        {QStringLiteral("IDX_PRODUTOS_CODIGO_NUM"), QStringLiteral("PRODUTOS"), QStringLiteral("LPAD(TRIM(CODIGO), 14, '0')"),
+         false, true, true},
         {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
         {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
@@ -271,6 +283,22 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODBUSCA_REFERENCIA"), QStringLiteral("PRODBUSCA"), QStringLiteral("REFERENCIA"), false},
         {QStringLiteral("IDX_ESTSALDO_CODIGO"), QStringLiteral("ESTSALDO"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_PRODMUDA_SEQ"), QStringLiteral("PRODMUDA"), QStringLiteral("SEQ"), false},
+        // A kit's components, a quote's lines and a service order's parts and
+        // services are read by their owner's code at every sale.
+        {QStringLiteral("IDX_KITPROD_CODIGO"), QStringLiteral("KITPROD"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_ORCAITEM_ORCA"), QStringLiteral("ORCAITEM"), QStringLiteral("ORCA"), false},
+        {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
+        {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
+        // The sale lists of the cancellation and the reprint: the newest sales,
+        // or those of one day or one amount.
+        {QStringLiteral("IDX_FATURA_ID_DESC"), QStringLiteral("FATURA"), QStringLiteral("ID"), false, true},
+        {QStringLiteral("IDX_FATURA_DATA"), QStringLiteral("FATURA"), QStringLiteral("DATA"), false},
+        {QStringLiteral("IDX_FATURA_VALOR"), QStringLiteral("FATURA"), QStringLiteral("VALOR"), false},
+        // The customer search lists customers by name; the scale file, one product group.
+        {QStringLiteral("IDX_CLIENTES_NOME"), QStringLiteral("CLIENTES"), QStringLiteral("NOME"), false},
+        {QStringLiteral("IDX_PRODUTOS_CLASSE"), QStringLiteral("PRODUTOS"), QStringLiteral("CLASSE"), false},
+        // The product search's first page by reference.
+        {QStringLiteral("IDX_PRODUTOS_REFERENCIA"), QStringLiteral("PRODUTOS"), QStringLiteral("REFERENCIA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
@@ -359,9 +387,9 @@ QString TriggerDef::createStatement() const
 
 QString IndexDef::createStatement() const
 {
-    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 (%5)")
+    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5(%6)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), descending ? QStringLiteral("DESCENDING ") : QString(),
-             name, table, columns);
+             name, table, computed ? QStringLiteral("COMPUTED BY ") : QString(), columns);
 }
 
 QString schemaVersion(const SchemaDef& schema)

@@ -51,6 +51,7 @@ struct IndexDef {
     QString columns;
     bool unique = false;
     bool descending = false;
+    bool computed = false; // `columns` is an expression
 
     QString createStatement() const;
 };

@@ -18,6 +18,7 @@ struct ColumnInfo {
 struct Catalogue {
     QHash<QString, QHash<QString, ColumnInfo>> tables;
     QSet<QString> generators, triggers, indexes, primaryKeys;
+    QHash<QString, QString> triggerSources; // from "AS" on, as the engine keeps it
 };
 
 Catalogue readCatalogue(fb::Connection& db, int& queries)
@@ -35,22 +36,28 @@ Catalogue readCatalogue(fb::Connection& db, int& queries)
                        ColumnInfo{r.at(2).toInt(), r.at(3).toInt(), r.at(4).toInt()};
                });
     db.forEach(QStringLiteral(
-                   "SELECT 'G', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                   "UNION ALL SELECT 'T', TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                   "UNION ALL SELECT 'I', TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                   "UNION ALL SELECT 'P', TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
-                   "WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                   "SELECT 'G', TRIM(RDB$GENERATOR_NAME), CAST(NULL AS VARCHAR(8000)) FROM RDB$GENERATORS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'T', TRIM(RDB$TRIGGER_NAME), "
+                   "CAST(SUBSTRING(RDB$TRIGGER_SOURCE FROM 1 FOR 8000) AS VARCHAR(8000)) FROM RDB$TRIGGERS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'I', TRIM(RDB$INDEX_NAME), CAST(NULL AS VARCHAR(8000)) "
+                   "FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                   "UNION ALL SELECT 'P', TRIM(RDB$RELATION_NAME), CAST(NULL AS VARCHAR(8000)) "
+                   "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
                {}, [&](const fb::Row& r) {
                    const QString kind = r.at(0).toString();
                    const QString name = r.at(1).toString();
-                   if (kind == u'G')
+                   if (kind == u'G') {
                        c.generators << name;
-                   else if (kind == u'T')
+                   } else if (kind == u'T') {
                        c.triggers << name;
-                   else if (kind == u'I')
+                       c.triggerSources.insert(name, r.at(2).toString());
+                   } else if (kind == u'I') {
                        c.indexes << name;
-                   else
+                   } else {
                        c.primaryKeys << name;
+                   }
                });
     queries += 2;
     return c;
@@ -157,6 +164,68 @@ public:
         }
     }
 
+    // Values that more than one row holds where the index wants them unique
+    // (a few, to name in the log); empty when the index can be made unique.
+    QStringList clashes(const IndexDef& ix)
+    {
+        const bool single = ix.computed || !ix.columns.contains(u',');
+        const QString sql = QStringLiteral("SELECT FIRST 20 %1, COUNT(*) FROM %2 %3GROUP BY %1 HAVING COUNT(*) > 1")
+                                .arg(ix.columns, ix.table,
+                                     single ? QStringLiteral("WHERE %1 IS NOT NULL ").arg(ix.columns) : QString());
+        QStringList out;
+        try {
+            for (const fb::Row& r : m_db.query(sql)) {
+                QStringList key;
+                for (int i = 0; i + 1 < r.size(); ++i)
+                    key << r.at(i).toString();
+                out << QStringLiteral("%1 (%2 linhas)").arg(key.join(QStringLiteral(", "))).arg(r.at(r.size() - 1).toLongLong());
+            }
+        } catch (const fb::Error& e) {
+            m_report.errors << sql + QStringLiteral(": ") + e.message();
+            out << e.message();
+        }
+        return out;
+    }
+
+    // A unique index is made only over rows that keep it; until they do, a
+    // plain index beside it serves the look-ups, the clash is logged and the
+    // next start looks again.
+    void index(const IndexDef& ix, const Catalogue& cat)
+    {
+        if (!ix.unique) {
+            if (!cat.indexes.contains(ix.name))
+                run(ix.createStatement());
+            return;
+        }
+        IndexDef plain = ix;
+        plain.name = ix.name + QStringLiteral("_REP");
+        plain.unique = false;
+        if (!cat.indexes.contains(ix.name)) {
+            const QStringList clash = clashes(ix);
+            if (!clash.isEmpty()) {
+                const QString note = QStringLiteral("%1: valores repetidos em %2 (%3): %4")
+                                         .arg(ix.name, ix.table, ix.columns, clash.join(QStringLiteral("; ")));
+                qWarning("%s", qPrintable(note));
+                m_report.deferred << note;
+                if (!cat.indexes.contains(plain.name))
+                    run(plain.createStatement());
+                return;
+            }
+            if (!run(ix.createStatement()))
+                return;
+        }
+        if (cat.indexes.contains(plain.name)) {
+            // A statement another terminal has prepared may hold it: it goes at a later start.
+            m_db.clearStatementCache();
+            try {
+                m_db.execute(QStringLiteral("DROP INDEX %1").arg(plain.name));
+                m_report.executed << QStringLiteral("DROP INDEX %1").arg(plain.name);
+            } catch (const fb::Error& e) {
+                m_report.deferred << QStringLiteral("DROP INDEX %1: %2").arg(plain.name, e.message());
+            }
+        }
+    }
+
 private:
     fb::Connection& m_db;
     UpgradeReport& m_report;
@@ -165,6 +234,14 @@ private:
 } // namespace
 
 namespace {
+
+// What the engine keeps of a trigger: its text from "AS" on; blanks aside.
+QString sourceOf(const QString& createStatement)
+{
+    static const QRegularExpression as(QStringLiteral("\\bAS\\b"));
+    const auto m = as.match(createStatement);
+    return m.hasMatch() ? createStatement.mid(m.capturedStart()).simplified() : QString();
+}
 
 const QString kReadVersion = QStringLiteral("SELECT FIRST 1 VERSAO FROM ESQUEMA");
 
@@ -177,6 +254,7 @@ QString storedVersion(fb::Connection& db, int& queries)
         const auto row = db.queryFirst(kReadVersion);
         return row ? row->at(0).toString() : QString();
     } catch (const fb::Error&) {
+        // A database older than the version table: compared in full.
         return {};
     }
 }
@@ -250,13 +328,22 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
     }
 
     QSet<QString> newTriggers;
-    for (const TriggerDef& tr : schema.triggers)
-        if (usable.contains(tr.table) && !cat.triggers.contains(tr.name) && up.run(tr.createStatement()))
-            newTriggers << tr.name;
+    for (const TriggerDef& tr : schema.triggers) {
+        if (!usable.contains(tr.table))
+            continue;
+        if (!cat.triggers.contains(tr.name)) {
+            if (up.run(tr.createStatement()))
+                newTriggers << tr.name;
+        } else if (sourceOf(tr.createStatement()) != cat.triggerSources.value(tr.name).simplified()) {
+            // A trigger an older version created differently is brought to its description.
+            up.run(QString(tr.createStatement()).replace(QRegularExpression(QStringLiteral("^CREATE TRIGGER")),
+                                                          QStringLiteral("CREATE OR ALTER TRIGGER")));
+        }
+    }
 
     for (const IndexDef& ix : schema.indexes)
-        if (usable.contains(ix.table) && !cat.indexes.contains(ix.name))
-            up.run(ix.createStatement());
+        if (usable.contains(ix.table))
+            up.index(ix, cat);
 
     // A copy kept by a trigger is rebuilt once the trigger is in place.
     for (const TableDef& t : schema.tables)
@@ -267,7 +354,7 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
     // Only a complete upgrade is recorded, so a failed one is tried again. A
     // grid still in BLOBs has its text copy refreshed at every start, so such a
     // database keeps being compared in full.
-    if (report.ok() && !gridCopy && schema.table(QString::fromLatin1(kSchemaVersionTable))) {
+    if (report.ok() && report.deferred.isEmpty() && !gridCopy && schema.table(QString::fromLatin1(kSchemaVersionTable))) {
         try {
             db.inTransaction([&](fb::Transaction& t) {
                 t.execute(QStringLiteral("DELETE FROM ESQUEMA"));

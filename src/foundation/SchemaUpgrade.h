@@ -12,6 +12,10 @@
 struct UpgradeReport {
     QStringList executed;   // statements that ran
     QStringList errors;     // "statement: engine message", in order
+    // Unique indexes not made because stored rows share a value (a plain one
+    // serves meanwhile), with the values; the upgrade stays unrecorded so the
+    // next start tries again.
+    QStringList deferred;
     int catalogueQueries = 0;
     bool ok() const { return errors.isEmpty(); }
 };

@@ -5,11 +5,33 @@
 
 #include <QtGlobal>
 
+namespace {
+
+const QString kFoldSums = QStringLiteral(
+    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
+    "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
+const QString kFoldInsert =
+    QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+
+} // namespace
+
 namespace stockbalance {
 
 namespace {
 
 const QString kCode = QStringLiteral("C");
+
+const QString kTotal = QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
+const QString kCells = QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
+                                      "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
+const QString kAfterDay = QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COALESCE(SUM(SAIDA), 0) FROM ESTFIC "
+                                         "WHERE CODIGO = :C AND DATA > :D");
+// Walking the index in its order stops at the first row; a plain look-up would
+// first gather every row of the product.
+const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C ORDER BY CODIGO, DATA");
+const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW) "
+                                       "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
 
 // A fold is housekeeping after a read that already has its answer: when
 // another terminal is folding the same product it is left to that one, and a
@@ -32,8 +54,7 @@ void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRow
 Currency total(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
-    const auto row = db.queryFirst(
-        QStringLiteral("SELECT COALESCE(SUM(QUANT), 0), COUNT(*) FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+    const auto row = db.queryFirst(kTotal, {{kCode, c}});
     if (!row)
         return {};
     const Currency balance = row->at(0).toCurrency();
@@ -46,9 +67,7 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     const QString& c = code;
     std::vector<Cell> out;
     std::int64_t deltaRows = 0;
-    for (const fb::Row& r : db.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), SUM(LINHAS), COUNT(*) "
-                                                    "FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
-                                     {{kCode, c}})) {
+    for (const fb::Row& r : db.query(kCells, {{kCode, c}})) {
         deltaRows += r.at(4).toLongLong();
         // A cell whose ledger rows were all deleted or moved away is gone.
         if (r.at(3).isNull() || r.at(3).toLongLong() <= 0)
@@ -65,6 +84,45 @@ std::vector<Cell> cells(fb::Connection& db, const QString& code)
     return out;
 }
 
+std::map<std::pair<int, int>, Currency> grid(fb::Connection& db, const QString& code)
+{
+    std::map<std::pair<int, int>, Currency> out;
+    for (const Cell& c : cells(db, code)) {
+        Currency& slot = out[{c.gcol.value_or(0), c.grow.value_or(0)}];
+        slot = slot + c.balance;
+    }
+    return out;
+}
+
+Currency totalAt(fb::Connection& db, const QString& code, const QDate& day)
+{
+    // One snapshot for both reads, so a row committed between them is either
+    // in both or in neither.
+    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
+    const auto now = t.queryFirst(kTotal, {{kCode, code}});
+    const auto after = t.queryFirst(kAfterDay, {{kCode, code}, {QStringLiteral("D"), day}});
+    t.commit();
+    const Currency total = now ? now->at(0).toCurrency() : Currency();
+    return total - (after ? after->at(0).toCurrency() : Currency());
+}
+
+bool hasRows(fb::Connection& db, const QString& code)
+{
+    return db.queryFirst(kHasRows, {{kCode, code}}).has_value();
+}
+
+void append(fb::Transaction& t, const Entry& e)
+{
+    const auto opt = [](const auto& v) { return v ? fb::Value(*v) : fb::Value::null(); };
+    t.execute(kAppend, {{kCode, e.code},
+                        {QStringLiteral("DATA"), e.date.isValid() ? fb::Value(e.date) : fb::Value::null()},
+                        {QStringLiteral("HISTORICO"), e.history},
+                        {QStringLiteral("ENTRADA"), opt(e.entrada)},
+                        {QStringLiteral("SAIDA"), opt(e.saida)},
+                        {QStringLiteral("GCOL"), opt(e.gcol)},
+                        {QStringLiteral("GROW"), opt(e.grow)}});
+}
+
 bool fold(fb::Connection& db, const QString& code)
 {
     const QString& c = code;
@@ -72,15 +130,13 @@ bool fold(fb::Connection& db, const QString& code)
     // sales commit meanwhile are neither summed nor removed. A concurrent fold
     // of the same rows makes this one fail as a whole.
     fb::Transaction t = db.begin(fb::Isolation::Snapshot);
-    const fb::Rows sums = t.query(QStringLiteral("SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
-                                                 "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW"),
-                                  {{kCode, c}});
+    const fb::Rows sums = t.query(kFoldSums, {{kCode, c}});
     std::int64_t summed = 0;
     for (const fb::Row& r : sums)
         summed += r.at(4).toLongLong();
     if (summed <= std::int64_t(sums.size()))
         return true; // one row per cell already
-    const int removed = t.execute(QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C"), {{kCode, c}});
+    const int removed = t.execute(kFoldDelete, {{kCode, c}});
     if (removed != summed)
         return false; // cannot happen on one snapshot; the transaction is rolled back
     for (const fb::Row& r : sums) {
@@ -88,9 +144,11 @@ bool fold(fb::Connection& db, const QString& code)
         const std::int64_t lines = r.at(3).toLongLong();
         if (lines == 0 && quant.raw() == 0)
             continue;
-        t.execute(QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)"),
-                  {{kCode, c}, {QStringLiteral("GCOL"), r.at(0)}, {QStringLiteral("GROW"), r.at(1)},
-                   {QStringLiteral("Q"), quant}, {QStringLiteral("L"), lines}});
+        t.execute(kFoldInsert, {{kCode, c},
+                                {QStringLiteral("GCOL"), r.at(0)},
+                                {QStringLiteral("GROW"), r.at(1)},
+                                {QStringLiteral("Q"), quant},
+                                {QStringLiteral("L"), lines}});
     }
     t.commit();
     return true;
@@ -105,6 +163,20 @@ void rebuild(fb::Connection& db)
                 t.execute(s);
         },
         fb::Retry::Conflicts, fb::Isolation::Snapshot);
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("stock balance: a product's balance"), kTotal},
+        {QStringLiteral("stock balance: a product's cells"), kCells},
+        {QStringLiteral("stock balance: fold: sums"), kFoldSums},
+        {QStringLiteral("stock balance: fold: delete deltas"), kFoldDelete},
+        {QStringLiteral("stock balance: fold: insert cells"), kFoldInsert},
+        {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
+        {QStringLiteral("stock balance: has ledger rows"), kHasRows},
+        {QStringLiteral("stock balance: append a ledger row"), kAppend},
+    };
 }
 
 } // namespace stockbalance

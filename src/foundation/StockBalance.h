@@ -1,14 +1,20 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fb {
 class Connection;
+class Transaction;
 }
 
 // A product's stock: the entries minus the exits of its stock-ledger rows.
@@ -34,6 +40,33 @@ struct Cell {
 // GROUP BY over the ledger gives them.
 std::vector<Cell> cells(fb::Connection& db, const QString& code);
 
+// The balance per grid cell, keyed (GCOL, GROW) with 0 for a missing number:
+// rows without a cell are in the corner (0, 0).
+std::map<std::pair<int, int>, Currency> grid(fb::Connection& db, const QString& code);
+
+// The balance at the end of a day: today's balance less what the rows dated
+// after that day add, read through the ledger's (CODIGO, DATA) index, so the
+// cost follows the rows after the day, never the product's whole history.
+Currency totalAt(fb::Connection& db, const QString& code, const QDate& day);
+
+// Whether the product has any ledger row (the first one found answers).
+bool hasRows(fb::Connection& db, const QString& code);
+
+// One ledger row as the registers write it; the database numbers it.
+struct Entry {
+    QString code;
+    QDate date;
+    QString history;
+    std::optional<Currency> entrada; // nothing leaves the column empty
+    std::optional<Currency> saida;
+    std::optional<int> gcol;
+    std::optional<int> grow;
+};
+
+// Appends the row inside the caller's transaction, so it stands or falls with
+// the rest of the caller's work.
+void append(fb::Transaction& t, const Entry& entry);
+
 // Replaces the product's deltas by one row per cell. Exact while other
 // terminals write: it runs on one snapshot and removes only the rows it summed.
 // Returns false when another terminal folded them at the same moment.
@@ -42,5 +75,8 @@ bool fold(fb::Connection& db, const QString& code);
 // Rebuilds every balance from the ledger (the upgrade does this when the
 // balances are first created); exact while other terminals write.
 void rebuild(fb::Connection& db);
+
+// Every statement above, for the plan checks.
+StatementList statements();
 
 } // namespace stockbalance

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Ordered by "ID + 0": ordered by the bare ID the engine walks every row's ID.
+const QString kOrderParts =
+    QStringLiteral("SELECT QUANT, VALOR FROM ORDARQPROD WHERE CODIGO = :CODIGO ORDER BY ID + 0");
+const QString kOrderServices =
+    QStringLiteral("SELECT QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
+
+} // namespace
+
 PedidoLine& TabPedido::append(PedidoLine line)
 {
     line.Codigo = line.Codigo.left(14);
@@ -31,15 +41,12 @@ void TabPedido::computeLine(PedidoLine& line, fb::Connection& main)
     Currency tot = (line.Quantidade * line.Valor).roundedToCents();
     // Parts are stored under the order number as typed, services under its numeric form.
     const QString typed = line.Codigo.trimmed().mid(1, 14);
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT QUANT, VALOR FROM ORDARQPROD WHERE CODIGO = :CODIGO ORDER BY ID"),
-                                       {{QStringLiteral("CODIGO"), typed}}))
+    for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
         tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
     bool numeric = false;
     const qlonglong number = typed.trimmed().toLongLong(&numeric);
     if (numeric) {
-        for (const fb::Row& r :
-             main.query(QStringLiteral("SELECT QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID"),
-                        {{QStringLiteral("CODIGO"), QString::number(number)}}))
+        for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
             tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
     }
     line.Tot = tot;
@@ -57,4 +64,12 @@ Currency TabPedido::total() const
     for (const PedidoLine& l : m_lines)
         sum += l.Tot;
     return sum;
+}
+
+StatementList tabPedidoStatements()
+{
+    return {
+        {QStringLiteral("sale lines: a service order's parts"), kOrderParts},
+        {QStringLiteral("sale lines: a service order's services"), kOrderServices},
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -60,3 +61,5 @@ public:
 private:
     std::vector<PedidoLine> m_lines;
 };
+
+StatementList tabPedidoStatements();

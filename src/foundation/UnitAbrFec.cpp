@@ -1,4 +1,5 @@
 #include "foundation/UnitAbrFec.h"
+#include "foundation/RegisterOpenings.h"
 
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -51,19 +52,16 @@ bool isEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+using registeropenings::ControlRow;
+
 // The control row every opening and closing starts from, read inside the
 // operation's own transaction so that the decision and the writes agree.
-struct ControlRow {
-    int open = 0;
-    int issued = 0;
-};
-
 ControlRow readControlRow(fb::Transaction& t)
 {
-    const auto row = t.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA, NUMEDADOR FROM CONTCAIXA"));
+    const auto row = registeropenings::controlRow(t);
     if (!row)
         throw fb::Error(QStringLiteral("A tabela CONTCAIXA deste terminal está vazia."));
-    return {row->at(0).toInt(), row->at(1).toInt()};
+    return *row;
 }
 
 } // namespace
@@ -175,9 +173,7 @@ TFormAbrFec::TFormAbrFec(fb::Connection& local, const Session& session, QWidget*
     readRegister();
     showRegister();
     if (m_register.open != 0) {
-        const auto row = m_local.queryFirst(QStringLiteral("SELECT FIRST 1 OPERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
-                                            {{QStringLiteral("CAIXA"), m_register.open}});
-        m_operador->setText(row ? row->at(0).toString() : QString());
+        m_operador->setText(registeropenings::openingOperator(m_local, m_register.open).value_or(QString()));
     }
 }
 
@@ -189,10 +185,10 @@ void TFormAbrFec::notify(const QString& message)
 void TFormAbrFec::readRegister()
 {
     m_register = {};
-    if (const auto row = m_local.queryFirst(QStringLiteral("SELECT FIRST 1 CAIXA, NUMEDADOR FROM CONTCAIXA"))) {
+    if (const auto row = registeropenings::controlRow(m_local)) {
         m_register.found = true;
-        m_register.open = row->at(0).toInt();
-        m_register.issued = row->at(1).toInt();
+        m_register.open = row->open;
+        m_register.issued = row->issued;
     }
 }
 
@@ -299,23 +295,14 @@ void TFormAbrFec::confirmarAbertura()
             if (alreadyOpen)
                 return;
             const int number = control.issued + 1;
-            t.execute(QStringLiteral("UPDATE CONTCAIXA SET NUMEDADOR = :NUMERO, CAIXA = :CAIXA"),
-                      {{QStringLiteral("NUMERO"), number}, {QStringLiteral("CAIXA"), number}});
             // The register opens today; the typed date is only checked.
-            t.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) "
-                                     "VALUES (:ID, :CAIXA, :DATA, :ABERTURA, :OPERADOR)"),
-                      {{QStringLiteral("ID"), t.nextValue(QStringLiteral("CONTDATA"))},
-                       {QStringLiteral("CAIXA"), number},
-                       {QStringLiteral("DATA"), QDate::currentDate()},
-                       {QStringLiteral("ABERTURA"), *amount},
-                       {QStringLiteral("OPERADOR"), operatorName}});
+            registeropenings::writeOpening(t, number, t.nextValue(QStringLiteral("CONTDATA")), QDate::currentDate(),
+                                           *amount, operatorName);
         });
     } catch (const std::exception& e) {
         m_data->setEnabled(true);
         m_btConfirmar->setEnabled(true);
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        notify(QStringLiteral("O caixa não foi aberto; nada foi gravado.\n") +
-               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        ShowErrorDialog(QStringLiteral("O caixa não foi aberto; nada foi gravado."), e, this);
         return;
     }
     readRegister();
@@ -351,15 +338,11 @@ void TFormAbrFec::confirmarFechamento()
             alreadyClosed = control.open == 0;
             if (alreadyClosed)
                 return;
-            t.execute(QStringLiteral("UPDATE CONTDATA SET MENSAGEM1 = :M1, MENSAGEM2 = :M2 WHERE CAIXA = :CAIXA"),
-                      {{QStringLiteral("M1"), line1}, {QStringLiteral("M2"), line2}, {QStringLiteral("CAIXA"), control.open}});
-            t.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+            registeropenings::writeClosing(t, control.open, line1, line2);
         });
     } catch (const std::exception& e) {
         m_btConfirma->setEnabled(true);
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        notify(QStringLiteral("O caixa não foi fechado; nada foi gravado.\n") +
-               (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        ShowErrorDialog(QStringLiteral("O caixa não foi fechado; nada foi gravado."), e, this);
         return;
     }
     m_btConfirma->setEnabled(true);
@@ -407,20 +390,17 @@ void TFormAbrFec::reabrir()
             }
             // Only a register this terminal opened can be reopened: its movements
             // in the main database belong to that opening.
-            const bool issued = number > 0 && number <= control.issued &&
-                                t.queryFirst(QStringLiteral("SELECT FIRST 1 ID FROM CONTDATA WHERE CAIXA = :CAIXA"),
-                                             {{QStringLiteral("CAIXA"), number}});
+            const bool issued = number > 0 && number <= control.issued && registeropenings::openedHere(t, number);
             if (!issued) {
                 outcome = Outcome::NotIssued;
                 return;
             }
-            t.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :CAIXA"), {{QStringLiteral("CAIXA"), number}});
+            registeropenings::markOpen(t, number);
             outcome = Outcome::Reopened;
         });
     } catch (const std::exception& e) {
         outcome = Outcome::Failed;
-        const auto* dbError = dynamic_cast<const fb::Error*>(&e);
-        error = dbError ? dbError->message() : QString::fromUtf8(e.what());
+        error = errorText(e);
     }
 
     // Enter in the field and "Confirmar" both end on "VOLTAR", the next step;

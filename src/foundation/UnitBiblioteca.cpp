@@ -426,7 +426,7 @@ QString GridTitle(const QString& definition, int n)
     if (!ok || n < 1 || n > count)
         return QString();
 
-    QString rest = trimText(definition.mid(at + 1, 2000));
+    QString rest = trimText(definition.mid(at + 1));
     for (int i = 1; i <= n; ++i) {
         const qsizetype next = rest.indexOf(u'@');
         if (next < 0)

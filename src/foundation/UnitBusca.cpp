@@ -1,6 +1,5 @@
 #include "foundation/UnitBusca.h"
 
-#include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -17,25 +16,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QString containsPattern(const QString& text)
-{
-    QString pattern;
-    pattern.reserve(text.size() * 2 + 2);
-    pattern += u'%';
-    for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    return pattern;
-}
-
-QString containsCondition(const QString& column)
-{
-    return column + QStringLiteral(" LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\'");
-}
 
 // SearchRowsModel
 
@@ -293,7 +273,7 @@ bool TFormPesquisa::load(const SearchStatement& statement)
     try {
         rows = statement.execute(m_db).value_or(fb::Rows());
     } catch (const fb::Error& e) {
-        showError(e.message());
+        ShowErrorDialog(QStringLiteral("Não foi possível pesquisar."), e, this);
         return false;
     }
     m_model->setRows(std::move(rows));
@@ -312,14 +292,17 @@ int TFormPesquisa::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
+std::optional<QString> TFormPesquisa::picked() const
+{
+    const QString code = m_picked.trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
 // TFormBusca
 
 namespace {
-
-const QString kCustomerColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
-
-// The columns behind the choices "Nome", "Endereço" and "Telefone".
-const QStringList kCustomerSearchColumns = {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("FONE")};
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -359,16 +342,17 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    PickedCode.clear();
-    load({QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}});
+    load(searchstatements::customerFirstPage());
+}
+
+std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormBusca>(db, parent);
 }
 
 SearchStatement TFormBusca::statementFor(const QString& text) const
 {
-    const QString column = kCustomerSearchColumns.value(m_choice->currentIndex(), QStringLiteral("NOME"));
-    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
-                .arg(kCustomerColumns, containsCondition(column), column),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::customerSearch(m_choice->currentIndex(), text);
 }
 
 void TFormBusca::showEvent(QShowEvent* event)
@@ -382,7 +366,7 @@ void TFormBusca::touch()
 {
     const int row = currentRow();
     if (row >= 0)
-        PickedCode = m_model->text(row, QStringLiteral("CODIGO"));
+        m_picked = m_model->text(row, QStringLiteral("CODIGO"));
 }
 
 bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
@@ -417,8 +401,7 @@ TFormBuscaSimples::TFormBuscaSimples(fb::Connection& db, Config config, QWidget*
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
-    if (load({QStringLiteral("SELECT FIRST 30 %1 FROM %2 ORDER BY %3").arg(selectList(), m_config.table, m_config.firstOrder),
-              {}}))
+    if (load(searchstatements::simpleFirstPage(selectList(), m_config.table, m_config.firstOrder)))
         rowsLoaded();
 }
 
@@ -434,9 +417,7 @@ QString TFormBuscaSimples::selectList() const
 
 SearchStatement TFormBuscaSimples::statementFor(const QString& text) const
 {
-    return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 WHERE %3 ORDER BY NOME")
-                .arg(selectList(), m_config.table, containsCondition(QStringLiteral("NOME"))),
-            {{QStringLiteral("P"), containsPattern(text)}}};
+    return searchstatements::simpleSearch(selectList(), m_config.table, text);
 }
 
 void TFormBuscaSimples::rowsLoaded()
@@ -451,7 +432,7 @@ void TFormBuscaSimples::done(int result)
     int row = currentRow();
     if (row < 0 && m_model->rowCount() > 0)
         row = 0;
-    PickedCode = m_model->text(row, m_config.resultField);
+    m_picked = m_model->text(row, m_config.resultField);
     TFormPesquisa::done(result);
 }
 

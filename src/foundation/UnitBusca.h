@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 
 #include <QAbstractTableModel>
@@ -20,13 +21,6 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QVBoxLayout;
-
-// A LIKE pattern that finds `text` anywhere in a column, with the wildcards
-// and the escape character the user typed taken literally.
-QString containsPattern(const QString& text);
-// The condition "`column` matches the pattern bound as :P". The parameter is
-// widened: with its escapes a pattern may be longer than the column.
-QString containsCondition(const QString& column);
 
 // One column of a search grid.
 struct SearchColumn {
@@ -64,22 +58,6 @@ public:
 private:
     QList<SearchColumn> m_columns;
     fb::Rows m_rows;
-};
-
-// A statement and its parameters; or, when `run` is set, a search done by
-// code on the given connection, which gives up (nullopt) as soon as
-// `cancelled` says a newer search was asked for.
-struct SearchStatement {
-    QString sql;
-    fb::Params params;
-    std::function<std::optional<fb::Rows>(fb::Connection&, const std::function<bool()>& cancelled)> run;
-
-    std::optional<fb::Rows> execute(fb::Connection& db, const std::function<bool()>& cancelled = {}) const
-    {
-        if (run)
-            return run(db, cancelled);
-        return db.query(sql, params);
-    }
 };
 
 // Runs the searches typed in a dialog on a thread of its own, with a
@@ -136,6 +114,9 @@ public:
 
     SearchRowsModel* rowsModel() const { return m_model; }
 
+    // The code the user chose, trimmed; nothing when none was.
+    std::optional<QString> picked() const;
+
 protected:
     TFormPesquisa(fb::Connection& db, const QString& title, const QString& name, QWidget* parent);
 
@@ -155,8 +136,18 @@ protected:
     // The row the grid's cursor is on, or -1.
     int currentRow() const;
 
+    // Shows a dialog modally and gives back its pick.
+    template <typename Dialog>
+    static std::optional<QString> pickWith(fb::Connection& db, QWidget* parent)
+    {
+        Dialog search(db, parent);
+        search.exec();
+        return search.picked();
+    }
+
     fb::Connection& m_db;
     QVBoxLayout* m_body = nullptr; // the content panel's layout, search box and grid already in it
+    QString m_picked;
     QLineEdit* m_edit = nullptr;
     QTableView* m_grid = nullptr;
     SearchRowsModel* m_model = nullptr;
@@ -175,13 +166,16 @@ private:
 };
 
 // "Pesquisa de Clientes": a customer by name, address or telephone. The code
-// of the last row touched in the grid becomes PickedCode; none leaves it empty.
+// of the last row touched in the grid is the pick; none leaves no pick.
 class TFormBusca : public TFormPesquisa {
     Q_OBJECT
 public:
     static constexpr int kLimit = 78;
 
     explicit TFormBusca(fb::Connection& db, QWidget* parent = nullptr);
+
+    // The customer code chosen, or nothing.
+    static std::optional<QString> pick(fb::Connection& db, QWidget* parent = nullptr);
 
 protected:
     SearchStatement statementFor(const QString& text) const override;
@@ -195,8 +189,8 @@ private:
 };
 
 // The supplier, seller and payment-form searches: one searched column, and
-// whatever way the dialog closes, the code of the grid's current row becomes
-// PickedCode (empty when the list is empty).
+// whatever way the dialog closes, the code of the grid's current row is the
+// pick (none when the list is empty).
 class TFormBuscaSimples : public TFormPesquisa {
     Q_OBJECT
 public:
@@ -205,7 +199,7 @@ public:
         QString name;         // objectName of the dialog
         QString table;
         QString firstOrder;   // column the first page is ordered by
-        QString resultField;  // column whose value becomes PickedCode
+        QString resultField;  // column whose value is the pick
         QList<SearchColumn> columns;
     };
     static constexpr int kLimit = 30;

@@ -21,3 +21,8 @@ TFormBuscaSimples::Config config()
 } // namespace
 
 TFormBuscaFor::TFormBuscaFor(fb::Connection& db, QWidget* parent) : TFormBuscaSimples(db, config(), parent) {}
+
+std::optional<QString> TFormBuscaFor::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormBuscaFor>(db, parent);
+}

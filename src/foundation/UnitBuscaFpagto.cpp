@@ -19,3 +19,8 @@ TFormBuscaSimples::Config config()
 } // namespace
 
 TFormBuscaFpagto::TFormBuscaFpagto(fb::Connection& db, QWidget* parent) : TFormBuscaSimples(db, config(), parent) {}
+
+std::optional<QString> TFormBuscaFpagto::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormBuscaFpagto>(db, parent);
+}

@@ -20,3 +20,8 @@ TFormBuscaSimples::Config config()
 } // namespace
 
 TFormBuscaVendedor::TFormBuscaVendedor(fb::Connection& db, QWidget* parent) : TFormBuscaSimples(db, config(), parent) {}
+
+std::optional<QString> TFormBuscaVendedor::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormBuscaVendedor>(db, parent);
+}

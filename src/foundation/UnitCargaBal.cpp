@@ -1,4 +1,5 @@
 #include "foundation/UnitCargaBal.h"
+#include "foundation/ProductRows.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/UnitBiblioteca.h"
@@ -69,17 +70,12 @@ Line build(const QString& code, const std::optional<Currency>& price, const QStr
 
 Result collect(fb::Connection& db, std::optional<int> group, const std::function<void(int)>& progress)
 {
-    const fb::Rows rows =
-        group ? db.query(QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS WHERE CLASSE = :CLASSE ORDER BY CODIGO"),
-                         {{QStringLiteral("CLASSE"), *group}})
-              : db.query(QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY CODIGO"));
+    const std::vector<productrows::PricedProduct> rows = productrows::pricedProducts(db, group);
     Result result;
     result.lines.reserve(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
-        const fb::Row& r = rows[i];
-        const fb::Value& price = r.at(2);
-        const Line line = build(r.at(0).toString(), price.isNull() ? std::nullopt : std::optional(price.toCurrency()),
-                                r.at(1).toString());
+        const productrows::PricedProduct& r = rows[i];
+        const Line line = build(r.codigo, r.valor, r.nome);
         switch (line.leftOut) {
         case LeftOut::None:
             result.lines << line.text;
@@ -160,10 +156,10 @@ void TFormCargaBal::loadGroups()
     // digits still picks its own products.
     m_grupo->addItem(QStringLiteral("00000  -  TODOS"));
     try {
-        for (const fb::Row& r : m_db.query(QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO")))
-            m_grupo->addItem(FormatRightAligned(QStringLiteral("00000"), 5, r.at(0).toLongLong()) +
-                                 QStringLiteral("  -  ") + r.at(1).toString(),
-                             r.at(0).toInt());
+        for (const productrows::ProductGroup& g : productrows::productGroups(m_db))
+            m_grupo->addItem(FormatRightAligned(QStringLiteral("00000"), 5, g.codigo) + QStringLiteral("  -  ") +
+                                 g.nome,
+                             int(g.codigo));
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível ler os grupos de produtos."), e, this);
     }

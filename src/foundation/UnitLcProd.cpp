@@ -21,32 +21,6 @@ QString PickedProductCode;
 
 namespace {
 
-const QString kColumns = QStringLiteral("CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA");
-const QString kJoinedColumns =
-    QStringLiteral("P.CODIGO, P.NOME, P.VALOR, P.VALOR1, P.VALOR2, P.REFERENCIA, P.MARCA");
-
-struct FieldInfo {
-    QString column;
-    QString order;
-};
-
-// NOME and CODIGO are indexed, so those searches walk the index in order and
-// stop at the 25th match instead of sorting every match.
-FieldInfo fieldInfo(ProductSearchField field)
-{
-    switch (field) {
-    case ProductSearchField::Referencia:
-        return {QStringLiteral("REFERENCIA"), QStringLiteral("REFERENCIA")};
-    case ProductSearchField::CodInterno:
-        return {QStringLiteral("CODIGO"), QStringLiteral("CODIGO")};
-    case ProductSearchField::CodBarra:
-        return {QStringLiteral("CODBARRA"), QStringLiteral("CODIGO")};
-    case ProductSearchField::Nome:
-        break;
-    }
-    return {QStringLiteral("NOME"), QStringLiteral("NOME")};
-}
-
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -68,63 +42,6 @@ bool movesRow(const QKeyEvent* key)
 }
 
 } // namespace
-
-fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits)
-{
-    if (hits.empty())
-        return {};
-    QStringList marks;
-    fb::Params params;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        marks << QStringLiteral(":C%1").arg(i);
-        params.push_back({QStringLiteral("C%1").arg(i), hits[i].codigo});
-    }
-    fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
-    const fb::Rows found =
-        t.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO IN (%2)").arg(kColumns, marks.join(u',')), params);
-    t.commit();
-    fb::Rows out;
-    out.reserve(found.size());
-    for (const productnames::Hit& h : hits)
-        for (const fb::Row& r : found)
-            if (r.at(0).toString() == h.codigo) {
-                out.push_back(r);
-                break;
-            }
-    return out;
-}
-
-SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit)
-{
-    const FieldInfo f = fieldInfo(field);
-    // The text is looked for in the narrow search copy; only the 25 rows shown
-    // are read from the product table. A short text matches many products, so
-    // walking the index in order finds 25 at once; a longer one (or one known
-    // to match few) is sought in one pass in stored order and the few matches
-    // sorted (the appended '' keeps the sort off the index).
-    if (!text.isEmpty()) {
-        const bool onePass = fewerThanLimit || text.size() >= 3;
-        SearchStatement q{QStringLiteral("SELECT %1 FROM (SELECT FIRST 25 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
-                                         "WHERE %2 ORDER BY %3%4) B "
-                                         "JOIN PRODUTOS P ON P.CODIGO = B.CODIGO ORDER BY B.ORDEM")
-                              .arg(kJoinedColumns, containsCondition(f.column), f.order,
-                                   onePass ? QStringLiteral(" || ''") : QString()),
-                          {{QStringLiteral("P"), containsPattern(text)}},
-                          {}};
-        // Names are found in memory; only the rows shown are read.
-        if (field == ProductSearchField::Nome)
-            q.run = [text](fb::Connection& db, const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
-                const auto hits = productnames::search(db, text, TFormLcPro::kLimit, cancelled);
-                if (!hits)
-                    return std::nullopt;
-                return productRowsInOrder(db, *hits);
-            };
-        return q;
-    }
-    if (field == ProductSearchField::CodBarra)
-        return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns), {}};
-    return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS ORDER BY %2").arg(kColumns, f.order), {}};
-}
 
 Currency productStock(fb::Connection& db, const QString& code)
 {
@@ -182,8 +99,12 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
         w->installEventFilter(this);
 
     runSearch(QString());
-    PickedCode.clear();
     PickedProductCode.clear();
+}
+
+std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)
+{
+    return pickWith<TFormLcPro>(db, parent);
 }
 
 ProductSearchField TFormLcPro::field() const
@@ -220,7 +141,7 @@ void TFormLcPro::selectCurrent()
     if (row < 0)
         return;
     const QString code = m_model->text(row, QStringLiteral("CODIGO"));
-    PickedCode = code;
+    m_picked = code;
     PickedProductCode = code;
     m_codigo->setText(code);
     m_nome->setText(m_model->text(row, QStringLiteral("NOME")));

@@ -7,40 +7,26 @@
 class QComboBox;
 class QLabel;
 
-// The product code last picked in the product search, beside PickedCode; the
-// best-seller report's product filter reads it.
+// The product code last picked in the product search; the best-seller
+// report's product filter reads it.
 extern QString PickedProductCode;
-
-// The column the product search looks in, in the order of its choices
-// "Nome", "Referencia", "Cod.Interno", "Cod.Barra".
-enum class ProductSearchField { Nome = 0, Referencia, CodInterno, CodBarra };
-
-// The statement of one search: at most 25 products whose column holds `text`
-// anywhere (wildcards typed are taken literally), by name, reference or
-// code. An empty text lists the first 25 products in that order (with a
-// barcode, for "Cod.Barra").
-// `fewerThanLimit`: the text is known to match fewer than 25 products (it
-// extends a text that did). Every product is then read anyway, and reading
-// them in the table's own order and sorting the few matches is faster than
-// walking the whole name index.
-SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit = false);
-
-// The product rows of the search grid for the codes found, in their order.
-fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits);
 
 // Entries minus exits of the stock ledger; 0 for a product without movements.
 Currency productStock(fb::Connection& db, const QString& code);
 
 // "Pesquisa Produtos": a product by name, reference, internal code or
 // barcode, with its three prices. Selecting a row shows its code, name and
-// stock above the grid and makes its code PickedCode and PickedProductCode;
-// closing without selecting leaves both empty.
+// stock above the grid and makes its code the pick and PickedProductCode;
+// closing without selecting leaves no pick and PickedProductCode empty.
 class TFormLcPro : public TFormPesquisa {
     Q_OBJECT
 public:
     static constexpr int kLimit = 25;
 
     explicit TFormLcPro(fb::Connection& db, QWidget* parent = nullptr);
+
+    // The product code chosen, or nothing.
+    static std::optional<QString> pick(fb::Connection& db, QWidget* parent = nullptr);
 
     ProductSearchField field() const;
 

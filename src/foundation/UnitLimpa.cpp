@@ -1,4 +1,5 @@
 #include "foundation/UnitLimpa.h"
+#include "foundation/DataPurge.h"
 
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -163,29 +164,11 @@ void TFormLimpa::executar()
             // One transaction: a store that starts over must never be left
             // with half of its files cleared.
             m_db.inTransaction([&](fb::Transaction& t) {
-                if (excluirProdutos)
-                    t.execute(QStringLiteral("DELETE FROM PRODUTOS"));
-                if (zerarMinimo)
-                    t.execute(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 0, MINIMO = 0"));
-                if (zerarTotal)
-                    t.execute(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 0"));
-                if (excluirReceber)
-                    t.execute(QStringLiteral("DELETE FROM RECARQ"));
-                else
-                    t.execute(QStringLiteral("UPDATE RECARQ SET CAIXABAIXA = 0, CAIXA = 0"));
-                if (excluirEstoque) {
-                    t.execute(QStringLiteral("DELETE FROM ESTFIC"));
-                    t.execute(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 0"));
-                } else {
-                    t.execute(QStringLiteral("UPDATE ESTFIC SET CAIXA = 0"));
-                }
+                datapurge::run(t, {excluirProdutos, zerarMinimo, zerarTotal, excluirReceber, excluirEstoque});
             });
-        } catch (const fb::Error& e) {
-            failed = true;
-            failure = e.message();
         } catch (const std::exception& e) {
             failed = true;
-            failure = QString::fromUtf8(e.what());
+            failure = errorText(e);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "foundation/UnitManSen.h"
+#include "foundation/Users.h"
 
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
@@ -170,8 +171,8 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
 void TFormManSen::reload()
 {
     m_users.clear();
-    for (const fb::Row& r : m_db.query(QStringLiteral("SELECT ID, NOME, MASTER, CODVEND FROM MIRTUSO ORDER BY ID")))
-        m_users << User{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toInt()};
+    for (const users::UserRow& r : users::allUsers(m_db))
+        m_users << User{r.id, r.nome, r.master, r.mask};
 
     const QSignalBlocker gridBlock(m_grid);
     const QSignalBlocker comboBlock(m_pesquisa);
@@ -288,31 +289,16 @@ void TFormManSen::confirmar()
     }
     try {
         m_db.inTransaction([&](fb::Transaction& t) {
-            const auto same = t.queryFirst(
-                QStringLiteral("SELECT FIRST 1 ID FROM MIRTUSO WHERE UPPER(TRIM(NOME)) = :NOME AND ID <> :ID"),
-                {{QStringLiteral("NOME"), name}, {QStringLiteral("ID"), m_currentId}});
-            if (same)
+            if (users::nameTaken(t, name, m_currentId))
                 throw fb::Error(QStringLiteral("Já existe um usuário com o nome %1.").arg(name));
             if (m_currentId == 0) {
                 const qint64 id = t.nextValue(QStringLiteral("SENHA"));
-                t.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, MASTER, CODVEND, SENHAHASH) "
-                                         "VALUES (:ID, :NOME, :MASTER, :CODVEND, :HASH)"),
-                          {{QStringLiteral("ID"), id},
-                           {QStringLiteral("NOME"), name},
-                           {QStringLiteral("MASTER"), master},
-                           {QStringLiteral("CODVEND"), mask},
-                           {QStringLiteral("HASH"), passwords::hash(password)}});
+                users::insertUser(t, {id, name, master, mask}, passwords::hash(password));
             } else {
-                t.execute(QStringLiteral("UPDATE MIRTUSO SET NOME = :NOME, MASTER = :MASTER, CODVEND = :CODVEND "
-                                         "WHERE ID = :ID"),
-                          {{QStringLiteral("NOME"), name},
-                           {QStringLiteral("MASTER"), master},
-                           {QStringLiteral("CODVEND"), mask},
-                           {QStringLiteral("ID"), m_currentId}});
+                users::updateUser(t, {m_currentId, name, master, mask});
                 // An empty password field keeps the current password.
                 if (!password.isEmpty())
-                    t.execute(QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :HASH, SENHA = NULL WHERE ID = :ID"),
-                              {{QStringLiteral("HASH"), passwords::hash(password)}, {QStringLiteral("ID"), m_currentId}});
+                    users::setPasswordHash(t, m_currentId, passwords::hash(password));
             }
         });
     } catch (const fb::Error& e) {
@@ -333,7 +319,7 @@ void TFormManSen::excluir()
                               QStringLiteral("1"), this);
         } else {
             try {
-                m_db.execute(QStringLiteral("DELETE FROM MIRTUSO WHERE ID = :ID"), {{QStringLiteral("ID"), m_currentId}});
+                users::deleteUser(m_db, m_currentId);
             } catch (const fb::Error& e) {
                 ShowErrorDialog(QStringLiteral("O usuário não foi excluído."), e, this);
             }

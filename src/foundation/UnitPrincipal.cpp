@@ -1,4 +1,5 @@
 #include "foundation/UnitPrincipal.h"
+#include "foundation/ProductRows.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/CommandIcons.h"
@@ -440,15 +441,12 @@ void TFormPrincipal::removeAccents()
     setWaitVisible(true);
     try {
         for (const QString& table : {QStringLiteral("PRODUTOS"), QStringLiteral("CLIENTES")}) {
-            // Table names are fixed above; values are bound.
-            const fb::Rows rows = Logon->Conecta.query(QStringLiteral("SELECT ID, NOME FROM %1 ORDER BY CODIGO").arg(table));
-            const QString update = QStringLiteral("UPDATE %1 SET NOME = :NOME WHERE ID = :ID").arg(table);
+            const std::vector<productrows::NamedRow> rows = productrows::names(Logon->Conecta, table);
             for (size_t i = 0; i < rows.size(); ++i) {
-                const QString name = rows[i][QStringLiteral("NOME")].toString();
+                const QString& name = rows[i].nome;
                 const QString clean = RemoveAccents(name).toUpper();
                 if (clean != name)
-                    Logon->Conecta.execute(update, {{QStringLiteral("NOME"), clean},
-                                                    {QStringLiteral("ID"), rows[i][QStringLiteral("ID")]}});
+                    productrows::rename(Logon->Conecta, table, rows[i].id, clean);
                 if (rows.size() > 1)
                     m_progress->setValue(int(i * 100 / (rows.size() - 1)));
                 if (i % 200 == 0)

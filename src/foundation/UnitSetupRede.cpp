@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,14 +29,9 @@ namespace {
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
 const QString kFileName = QStringLiteral("SetupRede.ini");
 
-void showBox(QWidget* parent, QMessageBox::Icon icon, QString text)
+void showBox(QWidget* parent, const QString& text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(icon, QStringLiteral("Configuração de rede"), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("MensagemRede"));
-    // Error texts come from the system and may hold '<'.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowMessageDialog(text, QStringLiteral("Configuração de rede"), QStringLiteral("1"), parent);
 }
 
 QLabel* label(const QString& text, const QString& name, QWidget* parent)
@@ -177,9 +171,8 @@ void TFormSetupRede::loadFile()
         QString error;
         const std::optional<QStringList> read = tryReadSettingLines(path, &error);
         if (!read) {
-            showBox(this, QMessageBox::Warning,
-                    QStringLiteral("Não foi possível ler a configuração de rede.\r\n\r\n") + error +
-                        QStringLiteral("\r\n\r\n") + QStringLiteral("A configuração padrão de servidor será exibida."));
+            showBox(this, QStringLiteral("Não foi possível ler a configuração de rede.\r\n\r\n") + error +
+                              QStringLiteral("\r\n\r\n") + QStringLiteral("A configuração padrão de servidor será exibida."));
         } else {
             const QStringList& lines = *read;
             if (lines.size() >= 2 && lines[1].trimmed() == QLatin1String("1")) {
@@ -296,23 +289,21 @@ void TFormSetupRede::salvar()
     if (role() == Terminal) {
         const QString typed = m_ip->text().trimmed();
         if (typed.isEmpty()) {
-            showBox(this, QMessageBox::Warning, QStringLiteral("Informe o endereço IPv4 do computador servidor."));
+            showBox(this, QStringLiteral("Informe o endereço IPv4 do computador servidor."));
             focusAddress(false);
             return;
         }
         const std::optional<QString> normalised = normaliseIPv4(typed);
         if (!normalised) {
-            showBox(this, QMessageBox::Warning,
-                    QStringLiteral("O endereço informado não é um IPv4 válido.\r\nUse quatro números entre 0 e 255, "
-                                   "por exemplo: 192.168.1.10."));
+            showBox(this, QStringLiteral("O endereço informado não é um IPv4 válido.\r\nUse quatro números entre 0 e 255, "
+                                         "por exemplo: 192.168.1.10."));
             focusAddress(true);
             return;
         }
         if (normalised->startsWith(QLatin1String("127.")) || *normalised == QLatin1String("0.0.0.0") ||
             *normalised == QLatin1String("255.255.255.255")) {
-            showBox(this, QMessageBox::Warning,
-                    QStringLiteral("Esse endereço aponta para o próprio terminal.\r\nInforme o IPv4 do computador "
-                                   "servidor na rede local."));
+            showBox(this, QStringLiteral("Esse endereço aponta para o próprio terminal.\r\nInforme o IPv4 do computador "
+                                         "servidor na rede local."));
             focusAddress(true);
             return;
         }
@@ -330,13 +321,12 @@ void TFormSetupRede::salvar()
     else
         saved = writeSettingsFile(settingsPath(folder, kFileName), {address, roleDigit}, &error);
     if (!saved) {
-        showBox(this, QMessageBox::Critical, QStringLiteral("Não foi possível salvar a configuração de rede.\r\n\r\n") + error);
+        showBox(this, QStringLiteral("Não foi possível salvar a configuração de rede.\r\n\r\n") + error);
         return;
     }
 
-    showBox(this, QMessageBox::Information,
-            QStringLiteral("Configuração de rede salva com sucesso.\r\nO sistema será encerrado para aplicar a nova "
-                           "configuração."));
+    showBox(this, QStringLiteral("Configuração de rede salva com sucesso.\r\nO sistema será encerrado para aplicar a nova "
+                                 "configuração."));
     accept();
     if (endProgram)
         endProgram();

@@ -1,4 +1,5 @@
 #include "foundation/UnitTabela.h"
+#include "foundation/ProductRows.h"
 
 TTabela* Tabela = nullptr;
 
@@ -69,21 +70,15 @@ Currency TTabela::pedCompTotal(const fb::Row& line)
 
 QString TTabela::productName(const QString& code)
 {
-    const auto r = m_db.queryFirst(QStringLiteral("SELECT FIRST 1 NOME FROM PRODUTOS WHERE CODIGO = :CODIGO"),
-                                   {{QStringLiteral("CODIGO"), code}});
-    return r ? r->at(0).toString() : QString();
+    return productrows::productName(m_db, code).value_or(QString());
 }
 
 Currency TTabela::productCost(const QString& code)
 {
-    const auto r = m_db.queryFirst(QStringLiteral("SELECT FIRST 1 CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO"),
-                                   {{QStringLiteral("CODIGO"), code}});
-    return r ? r->at(0).toCurrency() : Currency();
+    return productrows::productCost(m_db, code).value_or(Currency());
 }
 
 QString TTabela::supplierName(qint64 code)
 {
-    const auto r = m_db.queryFirst(QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = :CODIGO"),
-                                   {{QStringLiteral("CODIGO"), code}});
-    return r ? r->at(0).toString() : QString();
+    return productrows::supplierName(m_db, code).value_or(QString());
 }

@@ -1,4 +1,5 @@
 #include "foundation/UnitVerCaixa.h"
+#include "foundation/LedgerRegisters.h"
 
 #include "foundation/Session.h"
 #include "foundation/uMensagem.h"
@@ -199,18 +200,10 @@ void TFormVerCaixa::Carregar(bool force)
         }
     } restore{this};
 
-    const QString sql = QStringList{limited ? QStringLiteral("SELECT FIRST 60") : QStringLiteral("SELECT"),
-                                    QStringLiteral("  e.data, e.caixa, COUNT(*) AS quantidade"),
-                                    QStringLiteral("FROM estfic e"),
-                                    QStringLiteral("WHERE e.caixa <> 0"),
-                                    QStringLiteral("  AND e.terminal = :Terminal"),
-                                    QStringLiteral("GROUP BY e.data, e.caixa"),
-                                    QStringLiteral("ORDER BY e.data DESC, e.caixa DESC")}
-                            .join(u'\n');
     QList<Linha> rows;
     try {
-        for (const fb::Row& r : m_db.query(sql, {{QStringLiteral("Terminal"), terminal}}))
-            rows << Linha{r.at(0).toDate(), r.at(1).toInt(), r.at(2).toInt()};
+        for (const ledgerregisters::RegisterDay& r : ledgerregisters::registerDays(m_db, terminal, limited))
+            rows << Linha{r.data, r.caixa, r.quantidade};
     } catch (const fb::Error& e) {
         m_model->setRows({});
         m_open = false;

@@ -179,6 +179,16 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
         w->installEventFilter(this);
 }
 
+void TFormMensagem::makeNoTheDefault()
+{
+    if (!m_second->isVisibleTo(this))
+        return;
+    m_first->setDefault(false);
+    m_second->setDefault(true);
+    m_second->setFocus();
+    m_escapeAnswersNo = true;
+}
+
 void TFormMensagem::answerWith(const QString& answer)
 {
     m_answer = answer;
@@ -196,9 +206,12 @@ bool TFormMensagem::eventFilter(QObject* watched, QEvent* event)
 
 void TFormMensagem::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no Esc action: only its buttons answer.
+    // The window has no Esc action of its own: only its buttons answer, or
+    // Esc the safe no of a question that has one.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (m_escapeAnswersNo)
+            m_second->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -210,6 +223,15 @@ QString ShowMessageDialog(const QString& message, const QString& title, const QS
     centreOnMainWindow(&form);
     form.exec();
     return form.answer();
+}
+
+bool AskDefaultNo(const QString& message, const QString& title, QWidget* parent)
+{
+    TFormMensagem form(title, message, QStringLiteral("2"), parent ? parent : houseMainWindow());
+    form.makeNoTheDefault();
+    centreOnMainWindow(&form);
+    form.exec();
+    return form.answer() == QLatin1String("S");
 }
 
 QString errorText(const std::exception& e)

@@ -37,6 +37,10 @@ public:
 
     TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent = nullptr);
 
+    // A question whose safe answer is no: the second button takes the focus,
+    // so Enter answers "N", and so does Esc. F3 still presses the first.
+    void makeNoTheDefault();
+
     // "S" for the first button, "N" for the second.
     QString answer() const { return m_answer; }
     int messageLines() const { return m_lines; }
@@ -53,12 +57,17 @@ private:
     QPushButton* m_second = nullptr;
     QString m_answer;
     int m_lines = 1;
+    bool m_escapeAnswersNo = false;
 };
 
 // Shows the message window modally over the main window and returns "S" or
 // "N". A notice answers "S".
 QString ShowMessageDialog(const QString& message, const QString& title = QStringLiteral("ATENÇÃO"),
                           const QString& type = QStringLiteral("1"), QWidget* parent = nullptr);
+
+// A yes/no question in the message window whose safe answer is no (Enter
+// and Esc answer it); true when the user answered yes.
+bool AskDefaultNo(const QString& message, const QString& title = QStringLiteral("ATENÇÃO"), QWidget* parent = nullptr);
 
 // The engine's own message of a database error, else the exception's text.
 QString errorText(const std::exception& e);

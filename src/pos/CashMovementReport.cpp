@@ -38,14 +38,16 @@ int formOfReceivable(const QString& duplicata)
     return ok ? code : 1;
 }
 
+const QString kOpening =
+    QStringLiteral("select first 1 ABERTURA, OPERADOR, MENSAGEM1, MENSAGEM2 from CONTDATA where CAIXA = :CAIXA");
+const QString kHighestRegister = QStringLiteral("select first 1 CAIXA from FATURA order by CAIXA desc");
+
 } // namespace
 
 CashOpening readCashOpening(fb::Connection& local, int caixa)
 {
     CashOpening o;
-    const auto row = local.queryFirst(
-        QStringLiteral("select first 1 ABERTURA, OPERADOR, MENSAGEM1, MENSAGEM2 from CONTDATA where CAIXA = :CAIXA"),
-        {{QStringLiteral("CAIXA"), caixa}});
+    const auto row = local.queryFirst(kOpening, {{QStringLiteral("CAIXA"), caixa}});
     if (!row)
         return o;
     o.amount = row->at(0).toCurrency();
@@ -282,6 +284,37 @@ QStringList cashReportText(const CashReportFigures& f, const CashReportCompany& 
         t << L(s.name, 25) + FormatRightAligned(QStringLiteral("#,##0"), 13, s.sales);
     t << QString();
     return t;
+}
+
+// Ordered by "ID + 0": ordered by the bare ID the engine walks the whole ID
+// index, from the store's first row, and filters it by the register's index.
+QString paymentFormReceivablesStatement()
+{
+    return QStringLiteral("select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
+                          "order by ID + 0");
+}
+
+QString paymentFormSaleLinesStatement()
+{
+    return QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
+                          "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
+           QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
+}
+
+std::optional<int> highestRegister(fb::Connection& main)
+{
+    const auto row = main.queryFirst(kHighestRegister);
+    return row && !row->at(0).isNull() ? std::optional(row->at(0).toInt()) : std::nullopt;
+}
+
+StatementList cashReportModuleStatements()
+{
+    return {
+        {QStringLiteral("cash report: the register's opening"), kOpening, true},
+        {QStringLiteral("cash report: the highest register"), kHighestRegister},
+        {QStringLiteral("closing by payment form: receivables"), paymentFormReceivablesStatement()},
+        {QStringLiteral("closing by payment form: a sale's ledger rows"), paymentFormSaleLinesStatement()},
+    };
 }
 
 } // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -117,5 +119,17 @@ struct CashReportCompany {
 // The report's 40-column lines.
 QStringList cashReportText(const CashReportFigures& figures, const CashReportCompany& company, bool complete,
                            const QDateTime& issuedAt);
+
+// The closing by payment form's statements: the register's receivables
+// (CAIXA, TERMINAL) in the order written, and one sale's ledger rows (NOTA,
+// CAIXA, TERMINAL).
+QString paymentFormReceivablesStatement();
+QString paymentFormSaleLinesStatement();
+
+// The highest register that has sales: the report's suggestion.
+std::optional<int> highestRegister(fb::Connection& main);
+
+// The statements of the register reports besides those above, for the plan check.
+StatementList cashReportModuleStatements();
 
 } // namespace pos

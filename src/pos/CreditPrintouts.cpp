@@ -12,6 +12,16 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleArithmetic.h"
 
+namespace {
+
+const QString kSaleReceivables = QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR FROM RECARQ WHERE NFISCAL = "
+                                                ":NFISCAL AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL "
+                                                "ORDER BY VENCIMENTO, ID");
+const QString kCustomer =
+    QStringLiteral("SELECT FIRST 1 NOME, CNPJ, ENDERECO, CIDADE, ESTADO FROM CLIENTES WHERE CODIGO = :CODIGO");
+
+} // namespace
+
 namespace pos {
 
 namespace {
@@ -117,12 +127,9 @@ void addServiceOrder(QStringList& out, const PedidoLine& line, const ServiceOrde
 std::vector<SaleReceivable> saleReceivables(fb::Connection& main, std::int64_t nota, int caixa, int terminal)
 {
     std::vector<SaleReceivable> out;
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR FROM RECARQ WHERE NFISCAL = "
-                                                      ":NFISCAL AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL "
-                                                      "ORDER BY VENCIMENTO, ID"),
-                                       {{QStringLiteral("NFISCAL"), nota},
-                                        {QStringLiteral("CAIXA"), caixa},
-                                        {QStringLiteral("TERMINAL"), terminal}}))
+    for (const fb::Row& r : main.query(kSaleReceivables, {{QStringLiteral("NFISCAL"), nota},
+                                                          {QStringLiteral("CAIXA"), caixa},
+                                                          {QStringLiteral("TERMINAL"), terminal}}))
         out.push_back({r.at(0).toString(), r.at(1).toDate(), r.at(2).toCurrency()});
     return out;
 }
@@ -366,9 +373,7 @@ PrintoutParties loadPrintoutParties(fb::Connection& main, const QString& custome
         p.companyCnpj = company->cnpj;
     }
     if (const int code = storedCode(customerCode); code != 0)
-        if (const auto customer = main.queryFirst(
-                QStringLiteral("SELECT FIRST 1 NOME, CNPJ, ENDERECO, CIDADE, ESTADO FROM CLIENTES WHERE CODIGO = :CODIGO"),
-                {{QStringLiteral("CODIGO"), code}})) {
+        if (const auto customer = main.queryFirst(kCustomer, {{QStringLiteral("CODIGO"), code}})) {
             p.customerName = customer->at(0).toString();
             p.customerCnpj = customer->at(1).toString();
             p.customerAddress = customer->at(2).toString();
@@ -530,6 +535,14 @@ void previewPrintout(report::Report& report, QWidget* parent)
 {
     report::previewReport(report, parent, {report::ExportFormat::Pdf, report::ExportFormat::Html, report::ExportFormat::Rtf},
                           report::ExportFormat::Pdf);
+}
+
+StatementList creditPrintoutStatements()
+{
+    return {
+        {QStringLiteral("credit printouts: a sale's receivables"), kSaleReceivables},
+        {QStringLiteral("credit printouts: the customer"), kCustomer},
+    };
 }
 
 } // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/report/Report.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleReceipt.h"
@@ -125,5 +126,7 @@ private:
 
 // The preview window over a printout (print and save from there).
 void previewPrintout(report::Report& report, QWidget* parent);
+
+StatementList creditPrintoutStatements();
 
 } // namespace pos

@@ -209,6 +209,29 @@ QStringList cbarraLines(bool automaticSale, bool confirmQuantity)
     return {flag(automaticSale), flag(confirmQuantity)};
 }
 
+namespace {
+
+// Every product by name, or those whose `column` holds the text bound as :T.
+QString priceLookupStatement(const QString& column)
+{
+    if (column.isEmpty())
+        return QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY NOME");
+    return QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS WHERE ") + column +
+           QStringLiteral(" LIKE :T ESCAPE '\\' ORDER BY NOME");
+}
+
+} // namespace
+
+StatementList priceLookupStatements()
+{
+    return {
+        {QStringLiteral("price look-up: first page"), priceLookupStatement({})},
+        {QStringLiteral("price look-up: by code"), priceLookupStatement(QStringLiteral("CODIGO"))},
+        {QStringLiteral("price look-up: by name"), priceLookupStatement(QStringLiteral("NOME"))},
+        {QStringLiteral("price look-up: by barcode"), priceLookupStatement(QStringLiteral("CODBARRA"))},
+    };
+}
+
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text)
 {
     const QString t = text.trimmed();
@@ -219,12 +242,10 @@ std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text
         return rows;
     };
     if (t.isEmpty())
-        return read(QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY NOME"), {});
+        return read(priceLookupStatement({}), {});
     // The column names are fixed here; only the typed text is bound.
     for (const QString& column : {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CODBARRA")}) {
-        auto rows = read(QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS WHERE ") + column +
-                             QStringLiteral(" LIKE :T ESCAPE '\\' ORDER BY NOME"),
-                         {{QStringLiteral("T"), itemlookup::likeContains(t)}});
+        auto rows = read(priceLookupStatement(column), {{QStringLiteral("T"), itemlookup::likeContains(t)}});
         if (!rows.empty())
             return rows;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "foundation/AccessRules.h"
 #include "platform/money/Currency.h"
 
@@ -85,5 +86,6 @@ struct PriceLookupRow {
 // name holds it; when none, whose barcode holds it. An empty text lists the
 // first 50 by name. Wildcards typed are taken literally.
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text);
+StatementList priceLookupStatements();
 
 } // namespace pos

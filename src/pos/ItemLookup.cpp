@@ -38,13 +38,22 @@ Product productFrom(const fb::Row& r)
     return p;
 }
 
-std::optional<Product> findBy(fb::Connection& db, const QString& column, const QString& value)
+QString productBy(const char* column)
+{
+    return QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE %2 = :V").arg(ProductColumns, QLatin1String(column));
+}
+
+const QString kProductByCode = productBy("CODIGO");
+const QString kProductByBarcode = productBy("CODBARRA");
+const QString kKit = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = :C");
+const QString kServiceOrder = QStringLiteral("SELECT FIRST 1 CODIGO FROM ORDSERVICO WHERE CODIGO = :C");
+
+std::optional<Product> findBy(fb::Connection& db, const QString& sql, const QString& value)
 {
     const QString v = value.trimmed();
     if (v.isEmpty())
         return std::nullopt;
-    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE %2 = :V").arg(ProductColumns, column),
-                                   {{QStringLiteral("V"), v}});
+    const auto row = db.queryFirst(sql, {{QStringLiteral("V"), v}});
     if (!row)
         return std::nullopt;
     return productFrom(*row);
@@ -54,12 +63,12 @@ std::optional<Product> findBy(fb::Connection& db, const QString& column, const Q
 
 std::optional<Product> findProductByCode(fb::Connection& db, const QString& code)
 {
-    return findBy(db, QStringLiteral("CODIGO"), code);
+    return findBy(db, kProductByCode, code);
 }
 
 std::optional<Product> findProductByBarcode(fb::Connection& db, const QString& barcode)
 {
-    return findBy(db, QStringLiteral("CODBARRA"), barcode);
+    return findBy(db, kProductByBarcode, barcode);
 }
 
 std::optional<Kit> findKit(fb::Connection& db, const QString& code)
@@ -67,8 +76,7 @@ std::optional<Kit> findKit(fb::Connection& db, const QString& code)
     const QString c = code.trimmed();
     if (c.isEmpty())
         return std::nullopt;
-    const auto row = db.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = :C"),
-                                   {{QStringLiteral("C"), c}});
+    const auto row = db.queryFirst(kKit, {{QStringLiteral("C"), c}});
     if (!row)
         return std::nullopt;
     return Kit{row->at(0).toString().trimmed(), row->at(1).toString(), row->at(2).toCurrency()};
@@ -76,9 +84,7 @@ std::optional<Kit> findKit(fb::Connection& db, const QString& code)
 
 bool serviceOrderExists(fb::Connection& db, std::int64_t number)
 {
-    return db.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO FROM ORDSERVICO WHERE CODIGO = :C"),
-                         {{QStringLiteral("C"), number}})
-        .has_value();
+    return db.queryFirst(kServiceOrder, {{QStringLiteral("C"), number}}).has_value();
 }
 
 Currency stockBalance(fb::Connection& db, const QString& code)
@@ -115,6 +121,16 @@ std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const 
     for (productnames::Hit& h : productnames::search(db, t, 100).value_or(std::vector<productnames::Hit>()))
         found.emplace_back(h.codigo.trimmed(), std::move(h.nome));
     return found;
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("item lookup: product by code"), kProductByCode},
+        {QStringLiteral("item lookup: product by barcode"), kProductByBarcode},
+        {QStringLiteral("item lookup: kit by code"), kKit},
+        {QStringLiteral("item lookup: service order by number"), kServiceOrder},
+    };
 }
 
 } // namespace itemlookup

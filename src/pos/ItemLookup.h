@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleArithmetic.h"
 #include "platform/money/Currency.h"
@@ -58,5 +59,7 @@ QString likeContains(const QString& text);
 
 // Up to 100 products whose name contains `text`, by name.
 std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const QString& text);
+
+StatementList statements();
 
 } // namespace itemlookup

@@ -9,6 +9,21 @@
 
 namespace orderbilling {
 
+namespace {
+
+const QString kOrderHead =
+    QStringLiteral("SELECT FIRST 1 ID, CODIGO, FATURADO, VENDEDOR, CODCLIENTE, PRAZO FROM ORCAPED WHERE ID = :ID");
+const QString kClaim = QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X', FATURADOPOR = :TERMINAL "
+                                      "WHERE ID = :ID AND (FATURADO IS NULL OR FATURADO <> 'X')");
+const QString kOrderLines = QStringLiteral(
+    "SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID + 0");
+const QString kRelease = QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
+                                        "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL");
+const QString kQuoteTerms = QStringLiteral(
+    "SELECT FIRST 1 VENDEDOR, FORMA, NPARCELA, DESCONTO, CODCLIENTE, OBSERVACAO FROM ORCAPED WHERE ID = :ID");
+
+} // namespace
+
 QString cashClosedMessage()
 {
     return QStringLiteral(" Caixa Fechado, Abrir caixa primeiro  ");
@@ -101,8 +116,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         out = BilledOrder{};
         out.number = number;
 
-        const auto head = t.queryFirst(
-            QStringLiteral("SELECT FIRST 1 ID, CODIGO, FATURADO, VENDEDOR, CODCLIENTE, PRAZO FROM ORCAPED WHERE ID = :ID"), id);
+        const auto head = t.queryFirst(kOrderHead, id);
         if (!head) {
             out.outcome = Outcome::NotFound;
             return;
@@ -122,9 +136,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         }
 
         // The claim: only the terminal whose update finds the order unbilled gets it.
-        const int claimed = t.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X', FATURADOPOR = :TERMINAL "
-                                                     "WHERE ID = :ID AND (FATURADO IS NULL OR FATURADO <> 'X')"),
-                                      {{QStringLiteral("ID"), number}, {QStringLiteral("TERMINAL"), terminal}});
+        const int claimed = t.execute(kClaim, {{QStringLiteral("ID"), number}, {QStringLiteral("TERMINAL"), terminal}});
         if (claimed != 1) {
             out.outcome = Outcome::BilledElsewhere;
             return;
@@ -155,9 +167,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         out.nomeFpagto = prazo.mid(3, 20).trimmed();
 
         int n = lastLinha;
-        for (const fb::Row& r :
-             t.query(QStringLiteral("SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID"),
-                     {{QStringLiteral("ORCA"), number}})) {
+        for (const fb::Row& r : t.query(kOrderLines, {{QStringLiteral("ORCA"), number}})) {
             PedidoLine line;
             ++n;
             line.ID = n;
@@ -220,11 +230,37 @@ bool releaseClaim(fb::Connection& main, const OrderClaim& claim)
     int released = 0;
     // Touches the order only while it carries the very claim this terminal set.
     main.inTransaction([&](fb::Transaction& t) {
-        released = t.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
-                                            "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL"),
-                             {{QStringLiteral("ID"), claim.number}, {QStringLiteral("TERMINAL"), claim.terminal}});
+        released =
+            t.execute(kRelease, {{QStringLiteral("ID"), claim.number}, {QStringLiteral("TERMINAL"), claim.terminal}});
     });
     return released == 1;
+}
+
+std::optional<QuoteTerms> quoteTerms(fb::Connection& main, std::int64_t id)
+{
+    const auto r = main.queryFirst(kQuoteTerms, {{QStringLiteral("ID"), qlonglong(id)}});
+    if (!r)
+        return std::nullopt;
+    QuoteTerms q;
+    q.vendedor = r->at(0).isNull() ? 0 : r->at(0).toLongLong();
+    q.forma = r->at(1).toString();
+    q.nparcela = r->at(2).toString();
+    q.desconto = r->at(3).isNull() ? Currency() : r->at(3).toCurrency();
+    if (!r->at(4).isNull())
+        q.codCliente = r->at(4).toLongLong();
+    q.observacao = r->at(5).toString();
+    return q;
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("order billing: the order's header"), kOrderHead},
+        {QStringLiteral("order billing: claim"), kClaim},
+        {QStringLiteral("order billing: the order's lines"), kOrderLines},
+        {QStringLiteral("order billing: release the claim"), kRelease},
+        {QStringLiteral("credit close: a quote's terms"), kQuoteTerms},
+    };
 }
 
 } // namespace orderbilling

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "foundation/TabPedido.h"
 #include "platform/money/Currency.h"
 
@@ -107,5 +108,18 @@ struct OrderClaim {
 // by another terminal, or a flag set by the order maintenance, stays. True when
 // the order was given back. Database errors are thrown (fb::Error).
 bool releaseClaim(fb::Connection& main, const OrderClaim& claim);
+
+// The terms the credit close takes over from the quote being billed.
+struct QuoteTerms {
+    std::int64_t vendedor = 0;
+    QString forma;
+    QString nparcela;
+    Currency desconto;
+    std::optional<std::int64_t> codCliente;
+    QString observacao;
+};
+std::optional<QuoteTerms> quoteTerms(fb::Connection& main, std::int64_t id);
+
+StatementList statements();
 
 } // namespace orderbilling

@@ -7,6 +7,10 @@ namespace pos {
 namespace {
 
 const QString kColumns = QStringLiteral("CD, BX, NOME");
+const QString kAll = QStringLiteral("SELECT %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns);
+const QString kByCode = QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD = :CD ORDER BY ID").arg(kColumns);
+const QString kFirst =
+    QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns);
 
 PaymentFormRow formOf(const fb::Row& r)
 {
@@ -17,8 +21,7 @@ template <class Db>
 std::vector<PaymentFormRow> allForms(Db& db)
 {
     std::vector<PaymentFormRow> rows;
-    for (const fb::Row& r :
-         db.query(QStringLiteral("SELECT %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns)))
+    for (const fb::Row& r : db.query(kAll))
         rows.push_back(formOf(r));
     return rows;
 }
@@ -32,16 +35,13 @@ std::vector<PaymentFormRow> paymentForms(fb::Connection& main)
 
 std::optional<PaymentFormRow> paymentForm(fb::Connection& main, int cd)
 {
-    const auto r = main.queryFirst(
-        QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD = :CD ORDER BY ID").arg(kColumns),
-        {{QStringLiteral("CD"), cd}});
+    const auto r = main.queryFirst(kByCode, {{QStringLiteral("CD"), cd}});
     return r ? std::optional(formOf(*r)) : std::nullopt;
 }
 
 std::optional<PaymentFormRow> firstPaymentForm(fb::Connection& main)
 {
-    const auto r = main.queryFirst(
-        QStringLiteral("SELECT FIRST 1 %1 FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD, ID").arg(kColumns));
+    const auto r = main.queryFirst(kFirst);
     return r ? std::optional(formOf(*r)) : std::nullopt;
 }
 
@@ -52,6 +52,15 @@ QHash<int, QString> paymentFormSettlement(fb::Transaction& t)
         if (!settles.contains(f.cd))
             settles.insert(f.cd, f.bx.trimmed());
     return settles;
+}
+
+StatementList paymentFormStatements()
+{
+    return {
+        {QStringLiteral("payment forms: all"), kAll},
+        {QStringLiteral("payment forms: by code"), kByCode},
+        {QStringLiteral("payment forms: the first"), kFirst},
+    };
 }
 
 } // namespace pos

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include <QHash>
 #include <QString>
 
@@ -21,6 +23,8 @@ struct PaymentFormRow {
     QString nome;
 
     bool settlesAtOnce() const { return bx.trimmed() == QLatin1String("S"); }
+    // The code as a field shows it, without leading zeros.
+    QString code() const { return QString::number(cd); }
 };
 
 // Every form by code (a code given twice keeps both rows, the older first).
@@ -32,5 +36,7 @@ std::optional<PaymentFormRow> firstPaymentForm(fb::Connection& main);
 // Code -> BX (trimmed) as the sale's own transaction sees the forms; where two
 // rows share a code the older one stands.
 QHash<int, QString> paymentFormSettlement(fb::Transaction& t);
+
+StatementList paymentFormStatements();
 
 } // namespace pos

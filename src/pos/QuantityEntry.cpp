@@ -4,6 +4,12 @@
 #include "platform/firebird/Connection.h"
 #include "pos/ItemCode.h"
 
+namespace {
+
+const QString kWeighing = QStringLiteral("SELECT FIRST 1 BALANCA, UNIDADE, CAIXA FROM PRODUTOS WHERE CODIGO = :C");
+
+} // namespace
+
 namespace quantityentry {
 
 QString productCodeOf(const QString& codeField)
@@ -21,9 +27,7 @@ std::optional<QuantityProduct> findQuantityProduct(fb::Connection& db, const QSt
     const QString code = productCodeOf(codeField);
     if (code.isEmpty())
         return std::nullopt;
-    const auto row = db.queryFirst(
-        QStringLiteral("SELECT FIRST 1 BALANCA, UNIDADE, CAIXA FROM PRODUTOS WHERE CODIGO = :C"),
-        {{QStringLiteral("C"), code}});
+    const auto row = db.queryFirst(kWeighing, {{QStringLiteral("C"), code}});
     if (!row)
         return std::nullopt;
     QuantityProduct p;
@@ -49,6 +53,13 @@ QString boxQuantityText(Currency quantity)
 bool isGoToPrice(const QString& quantityText)
 {
     return quantityText.trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("quantity entry: a product's weighing flags"), kWeighing},
+    };
 }
 
 } // namespace quantityentry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -37,5 +38,7 @@ QString boxQuantityText(Currency quantity);
 // "V" (any case, blanks ignored) in the quantity field means: go to the price
 // with quantity 1.
 bool isGoToPrice(const QString& quantityText);
+
+StatementList statements();
 
 } // namespace quantityentry

@@ -7,6 +7,7 @@
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/QuickClosePayments.h"
+#include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitMenComanda.h"
@@ -54,11 +55,43 @@ Currency floatAmount(const fb::Value& v)
     return v.toCurrency().roundedToCents();
 }
 
+const QString kSaleById =
+    QStringLiteral("SELECT NOTA, CAIXA, TERMINAL, DATA, CLIENTE, ACRESCIMO, DESCONTOS FROM FATURA WHERE ID = :ID");
+// Kit components carry the sale's number for its cancellation, but the
+// kit's own row is the line that was sold.
+const QString kSaleItems = QStringLiteral("SELECT E.CODIGO, E.SAIDA, E.VALOR FROM ESTFIC E WHERE E.NFISCAL = :NFISCAL "
+                                          "AND E.CAIXA = :CAIXA AND E.TERMINAL = :TERMINAL AND NOT ") +
+                           QLatin1String(kKitComponentRow) + QStringLiteral(" ORDER BY E.ID + 0");
+const QString kSalePayments = QStringLiteral("SELECT DUPLICATA, VALOR FROM RECARQ WHERE NFISCAL = :NFISCAL "
+                                             "AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID + 0");
+
+// A day's or an amount's sales are found by that index and sorted: ordered
+// by the bare ID, the engine would walk every sale of the store.
+QString saleListStatement(bool firstFifty, const QString& where)
+{
+    return QStringLiteral("SELECT %1ID, TERMINAL, DATA, CAIXA, NOTA, CLIENTE, VALOR, DESCONTOS, ACRESCIMO "
+                          "FROM FATURA %2 ORDER BY %3")
+        .arg(firstFifty ? QStringLiteral("FIRST 50 ") : QString(), where,
+             where.isEmpty() ? QStringLiteral("ID DESC") : QStringLiteral("ID + 0 DESC"));
+}
+
+const QString kLast50 = saleListStatement(true, QString());
+const QString kAll = saleListStatement(false, QString());
+const QString kOfDate = saleListStatement(false, QStringLiteral("WHERE DATA = :DATA"));
+const QString kOfValue = saleListStatement(false, QStringLiteral("WHERE VALOR = :VALOR"));
+
+std::vector<ReprintSaleRow> readSaleList(fb::Connection& main, const QString& sql, const fb::Params& params)
+{
+    std::vector<ReprintSaleRow> rows;
+    for (const fb::Row& r : main.query(sql, params))
+        rows.push_back({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toDate(), r.at(3).toInt(), r.at(4).toLongLong(),
+                        r.at(5).toString(), r.at(6).toCurrency(), floatAmount(r.at(7)), floatAmount(r.at(8))});
+    return rows;
+}
+
 StoredSale readSale(fb::Connection& main, std::int64_t faturaId)
 {
-    const auto row = main.queryFirst(
-        QStringLiteral("SELECT NOTA, CAIXA, TERMINAL, DATA, CLIENTE, ACRESCIMO, DESCONTOS FROM FATURA WHERE ID = :ID"),
-        {{QStringLiteral("ID"), faturaId}});
+    const auto row = main.queryFirst(kSaleById, {{QStringLiteral("ID"), faturaId}});
     if (!row)
         throw fb::Error(QStringLiteral("Venda não encontrada."));
     StoredSale s;
@@ -72,21 +105,16 @@ StoredSale readSale(fb::Connection& main, std::int64_t faturaId)
 
     // Kit components carry the sale's number for its cancellation, but the
     // kit's own row is the line that was sold.
-    const QString items = QStringLiteral("SELECT E.CODIGO, E.SAIDA, E.VALOR FROM ESTFIC E WHERE E.NFISCAL = :NFISCAL "
-                                         "AND E.CAIXA = :CAIXA AND E.TERMINAL = :TERMINAL AND NOT ") +
-                          QLatin1String(kKitComponentRow) + QStringLiteral(" ORDER BY E.ID");
-    for (const fb::Row& r : main.query(items, saleKey(s))) {
+    for (const fb::Row& r : main.query(kSaleItems, saleKey(s))) {
         const auto product = itemlookup::findProductByCode(main, r.at(0).toString());
         s.items.push_back({product ? product->nome : QString(), r.at(1).toCurrency(), r.at(2).toCurrency()});
     }
 
     // A receivable's first two characters are its payment form's code.
-    for (const fb::Row& r : main.query(QStringLiteral("SELECT DUPLICATA, VALOR FROM RECARQ WHERE NFISCAL = :NFISCAL "
-                                                      "AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID"),
-                                       saleKey(s))) {
+    for (const fb::Row& r : main.query(kSalePayments, saleKey(s))) {
         const std::optional<int> code = paymentLineCode(r.at(0).toString());
-        const auto form = code ? parties::findPaymentForm(main, *code) : std::nullopt;
-        s.payments.push_back({form ? form->name : QStringLiteral("Outros"), r.at(1).toCurrency()});
+        const auto form = code ? pos::paymentForm(main, *code) : std::nullopt;
+        s.payments.push_back({form ? form->nome : QStringLiteral("Outros"), r.at(1).toCurrency()});
     }
     return s;
 }
@@ -162,6 +190,34 @@ void OpenReceiptReprint(fb::Connection& main, const Session& session, QWidget* p
 {
     TFormReCupom form(main, session, parent);
     form.exec();
+}
+
+std::vector<ReprintSaleRow> reprintSales(fb::Connection& main, bool newestFifty)
+{
+    return readSaleList(main, newestFifty ? kLast50 : kAll, {});
+}
+
+std::vector<ReprintSaleRow> reprintSalesOfDate(fb::Connection& main, const QDate& date)
+{
+    return readSaleList(main, kOfDate, {{QStringLiteral("DATA"), date}});
+}
+
+std::vector<ReprintSaleRow> reprintSalesOfValue(fb::Connection& main, Currency value)
+{
+    return readSaleList(main, kOfValue, {{QStringLiteral("VALOR"), value}});
+}
+
+StatementList receiptReprintStatements()
+{
+    return {
+        {QStringLiteral("reprint: the sale"), kSaleById},
+        {QStringLiteral("reprint: the sale's lines"), kSaleItems},
+        {QStringLiteral("reprint: the sale's payments"), kSalePayments},
+        {QStringLiteral("reprint list: newest 50 sales"), kLast50},
+        {QStringLiteral("reprint list: every sale"), kAll},
+        {QStringLiteral("reprint list: sales of a date"), kOfDate},
+        {QStringLiteral("reprint list: sales of a value"), kOfValue},
+    };
 }
 
 } // namespace pos

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 namespace fb {
@@ -29,5 +34,24 @@ void ShowReceiptReprint(fb::Connection& main, const Session& session, std::int64
 
 // The billing screen's reprint button: TFormReCupom, shown modally.
 void OpenReceiptReprint(fb::Connection& main, const Session& session, QWidget* parent);
+
+// A sale of the reprint list.
+struct ReprintSaleRow {
+    std::int64_t id = 0;
+    int terminal = 0;
+    QDate data;
+    int caixa = 0;
+    std::int64_t nota = 0;
+    QString cliente;
+    Currency valor;
+    Currency descontos;
+    Currency acrescimo;
+};
+// Newest first: the newest 50, or every sale.
+std::vector<ReprintSaleRow> reprintSales(fb::Connection& main, bool newestFifty);
+std::vector<ReprintSaleRow> reprintSalesOfDate(fb::Connection& main, const QDate& date);
+std::vector<ReprintSaleRow> reprintSalesOfValue(fb::Connection& main, Currency value);
+
+StatementList receiptReprintStatements();
 
 } // namespace pos

@@ -41,51 +41,42 @@ std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
     return first(db, sql, fb::Params{{QStringLiteral("C"), code}});
 }
 
-std::optional<Party> formParty(const std::optional<pos::PaymentFormRow>& f)
-{
-    if (!f)
-        return std::nullopt;
-    return Party{QString::number(f->cd), f->nome, Currency()};
-}
+
+const QString kCustomer = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, LIMITE FROM CLIENTES WHERE CODIGO = :C");
+const QString kCreditCustomer =
+    QStringLiteral("SELECT FIRST 1 CODIGO, NOME, BLOQUEADO, LIMITE FROM CLIENTES WHERE CODIGO = :CODIGO");
+const QString kSeller = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR WHERE CODIGO = :C");
+const QString kFirstCustomer = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO");
+const QString kFirstSeller = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO");
+const QString kCreditReceivables = QStringLiteral("SELECT VALOR, BAIXA, VENCIMENTO FROM RECARQ WHERE CODIGO = :C "
+                                                  "AND (BAIXA IS NULL OR VENCIMENTO IS NULL) ORDER BY EMISSAO, ID");
 
 } // namespace
 
 std::optional<Party> findCustomer(fb::Connection& db, int code)
 {
-    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, LIMITE FROM CLIENTES WHERE CODIGO = :C"), code);
+    return first(db, kCustomer, code);
 }
 
 std::optional<Party> findSeller(fb::Connection& db, int code)
 {
-    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR WHERE CODIGO = :C"), code);
-}
-
-std::optional<Party> findPaymentForm(fb::Connection& db, int code)
-{
-    return formParty(pos::paymentForm(db, code));
+    return first(db, kSeller, code);
 }
 
 std::optional<Party> firstCustomer(fb::Connection& db)
 {
-    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"), fb::Params{});
+    return first(db, kFirstCustomer, fb::Params{});
 }
 
 std::optional<Party> firstSeller(fb::Connection& db)
 {
-    return first(db, QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO"), fb::Params{});
-}
-
-std::optional<Party> firstPaymentForm(fb::Connection& db)
-{
-    return formParty(pos::firstPaymentForm(db));
+    return first(db, kFirstSeller, fb::Params{});
 }
 
 std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)
 {
     std::vector<pos::Receivable> out;
-    for (const fb::Row& r : db.query(QStringLiteral("SELECT VALOR, BAIXA, VENCIMENTO FROM RECARQ WHERE CODIGO = :C "
-                                                    "AND (BAIXA IS NULL OR VENCIMENTO IS NULL) ORDER BY EMISSAO, ID"),
-                                     {{QStringLiteral("C"), code}})) {
+    for (const fb::Row& r : db.query(kCreditReceivables, {{QStringLiteral("C"), code}})) {
         pos::Receivable rec;
         rec.amount = r.at(0).toCurrency();
         rec.settled = !r.at(1).isNull();
@@ -93,6 +84,27 @@ std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)
         out.push_back(rec);
     }
     return out;
+}
+
+std::optional<CreditCustomer> findCreditCustomer(fb::Connection& db, int code)
+{
+    const auto row = db.queryFirst(kCreditCustomer, {{QStringLiteral("CODIGO"), code}});
+    if (!row)
+        return std::nullopt;
+    return CreditCustomer{row->at(0).toString(), row->at(1).toString(),
+                          row->at(2).toString().trimmed() == QLatin1String("S"), row->at(3).toCurrency()};
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("customer by code"), kCustomer},
+        {QStringLiteral("credit customer by code"), kCreditCustomer},
+        {QStringLiteral("seller by code"), kSeller},
+        {QStringLiteral("first customer"), kFirstCustomer},
+        {QStringLiteral("first seller"), kFirstSeller},
+        {QStringLiteral("a customer's receivables against the limit"), kCreditReceivables},
+    };
 }
 
 QString availableCreditText(Currency limit, const std::vector<pos::Receivable>& receivables)

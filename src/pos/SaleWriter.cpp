@@ -10,6 +10,54 @@
 
 #include <QHash>
 
+namespace {
+
+const QString kKitComponents =
+    QStringLiteral("SELECT K.CODPROD, K.QUANT, P.VALOR, P.CUSTO FROM KITPROD K "
+                   "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID + 0");
+const QString kSaleCustomer =
+    QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
+                   "WHERE CODIGO = :CODIGO");
+const QString kOrderParts =
+    QStringLiteral("SELECT O.CODPROD, P.NOME, O.QUANT, O.VALOR FROM ORDARQPROD O "
+                   "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID + 0");
+const QString kOrderServices =
+    QStringLiteral("SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
+const QString kInsertReceivable =
+    QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
+                   "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
+                   ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)");
+const QString kInsertStockRow =
+    QStringLiteral("insert into ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
+                   "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values (GEN_ID(ESTFIC, 1), "
+                   ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
+                   ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)");
+const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
+const QString kAddPoints = QStringLiteral("update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
+                                          "where CODIGO = :CODIGO");
+const QString kLastPurchase = QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
+                                             "and ULTCOMPRA is distinct from :ULTCOMPRA");
+const QString kInsertDiscount =
+    QStringLiteral("insert into DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) values (:DATA, :CAIXA, "
+                   ":TERMINAL, :HISTORICO, :VALOR)");
+const QString kInsertSale =
+    QStringLiteral("insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
+                   "FRETE, DESCONTOS, ACRESCIMO, CAIXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, "
+                   ":VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)");
+// A fixed number of parameters keeps one prepared statement for every sale;
+// a short batch repeats its last code.
+constexpr int kBatch = 16;
+const QString kCostBatch = [] {
+    QStringList marks;
+    for (int i = 0; i < kBatch; ++i)
+        marks << QStringLiteral(":C%1").arg(i);
+    return QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1)").arg(marks.join(u','));
+}();
+const QString kSaleWritten = QStringLiteral("select first 1 1 from FATURA where NOTA = :NOTA and CAIXA = :CAIXA "
+                                            "and TERMINAL = :TERMINAL");
+
+} // namespace
+
 namespace pos {
 
 namespace {
@@ -98,10 +146,7 @@ void appendKitRows(fb::Transaction& t, const StockRowContext& c, const PedidoLin
     kit.valor = line.Valor;
     out.push_back(kit);
 
-    const fb::Rows components = t.query(
-        QStringLiteral("SELECT K.CODPROD, K.QUANT, P.VALOR, P.CUSTO FROM KITPROD K "
-                       "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID"),
-        {{QStringLiteral("CODIGO"), kitCode}});
+    const fb::Rows components = t.query(kKitComponents, {{QStringLiteral("CODIGO"), kitCode}});
     for (const fb::Row& k : components) {
         StockRow r = stockRow(c);
         r.codigo = k.at(0).toString().trimmed();
@@ -178,10 +223,7 @@ std::optional<SaleCustomerRow> OpenCustomerRow(fb::Connection& main, const QStri
     const auto number = parties::codeOf(code);
     if (!number)
         return std::nullopt;
-    const auto row = main.queryFirst(
-        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
-                       "WHERE CODIGO = :CODIGO"),
-        {{QStringLiteral("CODIGO"), *number}});
+    const auto row = main.queryFirst(kSaleCustomer, {{QStringLiteral("CODIGO"), *number}});
     if (!row)
         return std::nullopt;
     SaleCustomerRow c;
@@ -209,18 +251,13 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
         ServiceOrderDetail order;
         order.lineCode = line.Codigo;
         const QString typed = serviceOrderNumber(line.Codigo);
-        for (const fb::Row& r : main.query(
-                 QStringLiteral("SELECT O.CODPROD, P.NOME, O.QUANT, O.VALOR FROM ORDARQPROD O "
-                                "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID"),
-                 {{QStringLiteral("CODIGO"), typed}}))
+        for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
             order.parts.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency(),
                                    r.at(3).toCurrency()});
         bool numeric = false;
         const qlonglong number = typed.trimmed().toLongLong(&numeric);
         if (numeric)
-            for (const fb::Row& r :
-                 main.query(QStringLiteral("SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID"),
-                            {{QStringLiteral("CODIGO"), QString::number(number)}}))
+            for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
                 order.services.push_back({QString(), r.at(0).toString(), r.at(1).toCurrency(), r.at(2).toCurrency()});
         out.push_back(std::move(order));
     }
@@ -231,51 +268,43 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 
 void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row)
 {
-    t.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
-                             "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
-                             ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)"),
-              {{QStringLiteral("ID"), row.id},
-               {QStringLiteral("DUPLICATA"), row.duplicata},
-               {QStringLiteral("HORA"), row.hora},
-               {QStringLiteral("CODIGO"), row.codigo},
-               {QStringLiteral("NOME"), row.nome.left(kNameLength)},
-               {QStringLiteral("EMISSAO"), row.emissao},
-               {QStringLiteral("VENCIMENTO"), row.vencimento},
-               {QStringLiteral("VENDEDOR"), row.vendedor},
-               {QStringLiteral("BAIXA"), row.baixa ? fb::Value(*row.baixa) : fb::Value::null()},
-               {QStringLiteral("VALOR"), row.valor},
-               {QStringLiteral("TERMINAL"), row.terminal},
-               {QStringLiteral("CAIXA"), row.caixa},
-               {QStringLiteral("NFISCAL"), row.nfiscal}});
+    t.execute(kInsertReceivable, {{QStringLiteral("ID"), row.id},
+                                  {QStringLiteral("DUPLICATA"), row.duplicata},
+                                  {QStringLiteral("HORA"), row.hora},
+                                  {QStringLiteral("CODIGO"), row.codigo},
+                                  {QStringLiteral("NOME"), row.nome.left(kNameLength)},
+                                  {QStringLiteral("EMISSAO"), row.emissao},
+                                  {QStringLiteral("VENCIMENTO"), row.vencimento},
+                                  {QStringLiteral("VENDEDOR"), row.vendedor},
+                                  {QStringLiteral("BAIXA"), row.baixa ? fb::Value(*row.baixa) : fb::Value::null()},
+                                  {QStringLiteral("VALOR"), row.valor},
+                                  {QStringLiteral("TERMINAL"), row.terminal},
+                                  {QStringLiteral("CAIXA"), row.caixa},
+                                  {QStringLiteral("NFISCAL"), row.nfiscal}});
 }
 
 void InsertStockRow(fb::Transaction& t, const StockRow& row)
 {
-    t.execute(QStringLiteral("insert into ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
-                             "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values (GEN_ID(ESTFIC, 1), "
-                             ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
-                             ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)"),
-              {{QStringLiteral("DATA"), row.data},
-               {QStringLiteral("GCOL"), row.gcol},
-               {QStringLiteral("GROW"), row.grow},
-               {QStringLiteral("HISTORICO"), row.historico.left(kHistoryLength)},
-               {QStringLiteral("CODIGO"), row.codigo},
-               {QStringLiteral("ENTRADA"), row.entrada},
-               {QStringLiteral("SAIDA"), row.saida},
-               {QStringLiteral("VALOR"), row.valor},
-               {QStringLiteral("CUSTO"), row.custo},
-               {QStringLiteral("VENDEDOR"), row.vendedor},
-               {QStringLiteral("CLIENTE"), row.cliente},
-               {QStringLiteral("CAIXA"), row.caixa},
-               {QStringLiteral("TERMINAL"), row.terminal},
-               {QStringLiteral("TABELA"), row.tabela},
-               {QStringLiteral("NFISCAL"), row.nfiscal}});
+    t.execute(kInsertStockRow, {{QStringLiteral("DATA"), row.data},
+                                {QStringLiteral("GCOL"), row.gcol},
+                                {QStringLiteral("GROW"), row.grow},
+                                {QStringLiteral("HISTORICO"), row.historico.left(kHistoryLength)},
+                                {QStringLiteral("CODIGO"), row.codigo},
+                                {QStringLiteral("ENTRADA"), row.entrada},
+                                {QStringLiteral("SAIDA"), row.saida},
+                                {QStringLiteral("VALOR"), row.valor},
+                                {QStringLiteral("CUSTO"), row.custo},
+                                {QStringLiteral("VENDEDOR"), row.vendedor},
+                                {QStringLiteral("CLIENTE"), row.cliente},
+                                {QStringLiteral("CAIXA"), row.caixa},
+                                {QStringLiteral("TERMINAL"), row.terminal},
+                                {QStringLiteral("TABELA"), row.tabela},
+                                {QStringLiteral("NFISCAL"), row.nfiscal}});
 }
 
 ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code)
 {
-    const auto row = t.queryFirst(QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO"),
-                                  {{QStringLiteral("CODIGO"), code}});
+    const auto row = t.queryFirst(kProductAmounts, {{QStringLiteral("CODIGO"), code}});
     if (!row)
         return {};
     return {row->at(0).toCurrency(), row->at(1).toCurrency()};
@@ -283,15 +312,7 @@ ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code)
 
 void ProductCosts::prefetch(fb::Transaction& t, const QStringList& codes)
 {
-    // A fixed number of parameters keeps one prepared statement for every sale;
-    // a short batch repeats its last code.
-    constexpr int kBatch = 16;
-    static const QString sql = [] {
-        QStringList marks;
-        for (int i = 0; i < kBatch; ++i)
-            marks << QStringLiteral(":C%1").arg(i);
-        return QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1)").arg(marks.join(u','));
-    }();
+    const QString& sql = kCostBatch;
     QStringList wanted;
     for (const QString& code : codes)
         if (!m_known.contains(code) && !wanted.contains(code))
@@ -400,9 +421,7 @@ void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
         return;
     // Rounded to four places before the fraction is cut, so that 0,30 at 0,10
     // a point gives 3 and not 2 through binary arithmetic.
-    t.execute(QStringLiteral("update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
-                             "where CODIGO = :CODIGO"),
-              {{QStringLiteral("EARNED"), *earned}, {QStringLiteral("CODIGO"), customer}});
+    t.execute(kAddPoints, {{QStringLiteral("EARNED"), *earned}, {QStringLiteral("CODIGO"), customer}});
 }
 
 void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
@@ -410,40 +429,33 @@ void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
     // Written only when it changes: every terminal's cash sales name the same
     // walk-in customer, and a write of the same date would make them queue
     // and conflict on that one row all day.
-    t.execute(QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
-                             "and ULTCOMPRA is distinct from :ULTCOMPRA"),
-              {{QStringLiteral("ULTCOMPRA"), date}, {QStringLiteral("CODIGO"), customer}});
+    t.execute(kLastPurchase, {{QStringLiteral("ULTCOMPRA"), date}, {QStringLiteral("CODIGO"), customer}});
 }
 
 void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
                        Currency valor)
 {
-    t.execute(QStringLiteral("insert into DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) values (:DATA, :CAIXA, "
-                             ":TERMINAL, :HISTORICO, :VALOR)"),
-              {{QStringLiteral("DATA"), date},
-               {QStringLiteral("CAIXA"), caixa},
-               {QStringLiteral("TERMINAL"), terminal},
-               {QStringLiteral("HISTORICO"), historico},
-               {QStringLiteral("VALOR"), valor}});
+    t.execute(kInsertDiscount, {{QStringLiteral("DATA"), date},
+                                {QStringLiteral("CAIXA"), caixa},
+                                {QStringLiteral("TERMINAL"), terminal},
+                                {QStringLiteral("HISTORICO"), historico},
+                                {QStringLiteral("VALOR"), valor}});
 }
 
 void insertSaleRow(fb::Transaction& t, const SaleRow& row)
 {
-    t.execute(QStringLiteral("insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
-                             "FRETE, DESCONTOS, ACRESCIMO, CAIXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, "
-                             ":VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)"),
-              {{QStringLiteral("NOTA"), row.nota},
-               {QStringLiteral("DATA"), row.data},
-               {QStringLiteral("CLIENTE"), row.cliente.left(kNameLength)},
-               {QStringLiteral("VALOR"), row.valor},
-               {QStringLiteral("VENDEDOR"), row.vendedor},
-               {QStringLiteral("TERMINAL"), row.terminal},
-               {QStringLiteral("HORA"), row.hora},
-               {QStringLiteral("TABELA"), row.tabela ? fb::Value(*row.tabela) : fb::Value()},
-               {QStringLiteral("FRETE"), row.frete},
-               {QStringLiteral("DESCONTOS"), row.descontos ? fb::Value(*row.descontos) : fb::Value()},
-               {QStringLiteral("ACRESCIMO"), row.acrescimo ? fb::Value(*row.acrescimo) : fb::Value()},
-               {QStringLiteral("CAIXA"), row.caixa}});
+    t.execute(kInsertSale, {{QStringLiteral("NOTA"), row.nota},
+                            {QStringLiteral("DATA"), row.data},
+                            {QStringLiteral("CLIENTE"), row.cliente.left(kNameLength)},
+                            {QStringLiteral("VALOR"), row.valor},
+                            {QStringLiteral("VENDEDOR"), row.vendedor},
+                            {QStringLiteral("TERMINAL"), row.terminal},
+                            {QStringLiteral("HORA"), row.hora},
+                            {QStringLiteral("TABELA"), row.tabela ? fb::Value(*row.tabela) : fb::Value()},
+                            {QStringLiteral("FRETE"), row.frete},
+                            {QStringLiteral("DESCONTOS"), row.descontos ? fb::Value(*row.descontos) : fb::Value()},
+                            {QStringLiteral("ACRESCIMO"), row.acrescimo ? fb::Value(*row.acrescimo) : fb::Value()},
+                            {QStringLiteral("CAIXA"), row.caixa}});
 }
 
 // The sale
@@ -554,11 +566,9 @@ QString saleNotConcludedMessage(const QString& error)
 bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int terminal)
 {
     return main
-        .queryFirst(QStringLiteral("select first 1 1 from FATURA where NOTA = :NOTA and CAIXA = :CAIXA "
-                                   "and TERMINAL = :TERMINAL"),
-                    {{QStringLiteral("NOTA"), nota},
-                     {QStringLiteral("CAIXA"), openCash},
-                     {QStringLiteral("TERMINAL"), terminal}})
+        .queryFirst(kSaleWritten, {{QStringLiteral("NOTA"), nota},
+                                   {QStringLiteral("CAIXA"), openCash},
+                                   {QStringLiteral("TERMINAL"), terminal}})
         .has_value();
 }
 
@@ -571,6 +581,25 @@ bool saleOutcomeUnknown(const std::exception& e)
 QString saleFailureMessage(const std::exception& e)
 {
     return saleOutcomeUnknown(e) ? kSaleOutcomeUnknown : saleNotConcludedMessage(QString::fromUtf8(e.what()));
+}
+
+StatementList saleWriterStatements()
+{
+    return {
+        {QStringLiteral("sale writer: a kit's components"), kKitComponents},
+        {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
+        {QStringLiteral("sale writer: a service order's parts"), kOrderParts},
+        {QStringLiteral("sale writer: a service order's services"), kOrderServices},
+        {QStringLiteral("sale writer: insert a receivable"), kInsertReceivable},
+        {QStringLiteral("sale writer: insert a ledger row"), kInsertStockRow},
+        {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
+        {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},
+        {QStringLiteral("sale writer: add loyalty points"), kAddPoints},
+        {QStringLiteral("sale writer: last purchase"), kLastPurchase},
+        {QStringLiteral("sale writer: insert the discount row"), kInsertDiscount},
+        {QStringLiteral("sale writer: insert the sale row"), kInsertSale},
+        {QStringLiteral("sale writer: is the sale written"), kSaleWritten},
+    };
 }
 
 } // namespace pos

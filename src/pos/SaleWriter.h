@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
 #include "pos/ConcludedSale.h"
 
 #include <QDate>
@@ -196,5 +197,8 @@ bool saleOutcomeUnknown(const std::exception& e);
 inline constexpr const char* kKitComponentRow =
     "(E.CODIGO not starting with '/' and (coalesce(E.HISTORICO, '') starting with 'KIT: ' "
     "or coalesce(E.HISTORICO, '') like 'DSC:%KIT: %'))";
+
+// Every statement the sale writers share, for the plan check.
+StatementList saleWriterStatements();
 
 } // namespace pos

@@ -21,230 +21,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace pos {
-
-namespace {
-
-constexpr int kLogUserLength = 20; // EXCLUIDOS.USUARIO
-
-const QString kSaleColumns = QStringLiteral("ID, NOTA, DATA, VALOR, CAIXA, TERMINAL");
-
-std::vector<SaleToCancel> readSales(fb::Connection& main, const QString& sql, const fb::Params& params)
-{
-    std::vector<SaleToCancel> out;
-    for (const fb::Row& r : main.query(sql, params)) {
-        SaleToCancel s;
-        s.id = r.at(0).toLongLong();
-        s.nota = r.at(1).toLongLong();
-        s.data = r.at(2).toDate();
-        s.valor = r.at(3).toCurrency();
-        s.caixa = r.at(4).toInt();
-        s.terminal = r.at(5).toInt();
-        out.push_back(s);
-    }
-    return out;
-}
-
-// The TIPBAIXA value the sale number was formed with: the number is the
-// register written "#00" followed by the value written "#0000", stored
-// without the register's leading zero.
-std::optional<std::int64_t> generatorValueOfSale(std::int64_t nota, int caixa)
-{
-    if (nota < 0 || caixa < 0)
-        return std::nullopt;
-    const QString digits = QString::number(nota);
-    const QString prefix = caixa > 0 ? QString::number(caixa) : QString();
-    if (!digits.startsWith(prefix))
-        return std::nullopt;
-    const QString rest = digits.mid(prefix.size());
-    bool ok = false;
-    const std::int64_t value = rest.toLongLong(&ok);
-    if (!ok || saleNumber(caixa, value) != nota)
-        return std::nullopt;
-    // "0345" after register 1 is 345; "345" after it was never formed.
-    if (caixa > 0 && QStringLiteral("%1").arg(qlonglong(value), 4, 10, QLatin1Char('0')) != rest)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
-std::vector<SaleToCancel> listSales(fb::Connection& main, int terminal, SaleListing listing)
-{
-    const QString sql = QStringLiteral("select ") +
-                        (listing == SaleListing::Last50 ? QStringLiteral("first 50 ") : QString()) + kSaleColumns +
-                        QStringLiteral(" from FATURA where TERMINAL = :TERMINAL order by ID desc");
-    return readSales(main, sql, {{QStringLiteral("TERMINAL"), terminal}});
-}
-
-std::vector<SaleToCancel> listSalesOfDate(fb::Connection& main, int terminal, const QDate& date)
-{
-    return readSales(main,
-                     QStringLiteral("select ") + kSaleColumns +
-                         QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and DATA = :DATA order by ID desc"),
-                     {{QStringLiteral("TERMINAL"), terminal}, {QStringLiteral("DATA"), date}});
-}
-
-std::vector<SaleToCancel> listSalesOfValue(fb::Connection& main, int terminal, Currency value)
-{
-    return readSales(main,
-                     QStringLiteral("select ") + kSaleColumns +
-                         QStringLiteral(" from FATURA where TERMINAL = :TERMINAL and VALOR = :VALOR order by ID desc"),
-                     {{QStringLiteral("TERMINAL"), terminal}, {QStringLiteral("VALOR"), value}});
-}
-
-std::vector<SaleItem> saleItems(fb::Connection& main, const SaleToCancel& sale)
-{
-    std::vector<SaleItem> out;
-    // The register is part of the sale's identity: two registers of one
-    // terminal may hold the same number after a generator restart.
-    const fb::Rows rows = main.query(
-        QStringLiteral("select E.DATA, E.CODIGO, E.SAIDA, P.NOME, P.ID from ESTFIC E "
-                       "left join PRODUTOS P on P.CODIGO = E.CODIGO "
-                       "where E.NFISCAL = :NFISCAL and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL order by E.ID"),
-        {{QStringLiteral("NFISCAL"), sale.nota},
-         {QStringLiteral("CAIXA"), sale.caixa},
-         {QStringLiteral("TERMINAL"), sale.terminal}});
-    for (const fb::Row& r : rows) {
-        SaleItem item;
-        item.data = r.at(0).toDate();
-        item.codigo = r.at(1).toString();
-        item.saida = r.at(2).toCurrency();
-        if (!r.at(4).isNull())
-            item.nome = r.at(3).toString();
-        out.push_back(item);
-    }
-    return out;
-}
-
-QStringList saleItemLines(const std::vector<SaleItem>& items)
-{
-    auto line = [](const QString& data, const QString& codigo, const QString& quant, const QString& nome) {
-        return PadRight(data, 10) + QStringLiteral("  ") + PadRight(codigo, 14) + u' ' + PadRight(quant, 12) + u' ' +
-               PadRight(nome, 25);
-    };
-    QStringList out;
-    out << line(QStringLiteral("Data"), QStringLiteral("Codigo"), QStringLiteral("Quant"), QStringLiteral("Produto"));
-    for (const SaleItem& item : items)
-        out << line(item.data.toString(QStringLiteral("dd/MM/yyyy")), item.codigo,
-                    FormatRightAligned(QStringLiteral("###.#"), 10, item.saida),
-                    item.nome ? *item.nome : QStringLiteral("(produto nao localizado)"));
-    return out;
-}
-
-QString cancellationLogText(const SaleToCancel& sale)
-{
-    return QStringLiteral("CP:%1 CX:%2 Term:%3").arg(qlonglong(sale.nota)).arg(sale.caixa).arg(sale.terminal);
-}
-
-QStringList saleDiscountHistories(std::int64_t nota, int caixa)
-{
-    if (const auto value = generatorValueOfSale(nota, caixa))
-        return {QStringLiteral("Desconto Cupom ") + saleNumberText(caixa, *value),
-                QStringLiteral("Desconto Cupom") + creditSaleReference(caixa, *value)};
-    return {QStringLiteral("Desconto Cupom %1").arg(qlonglong(nota), 6, 10, QLatin1Char('0'))};
-}
-
-CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, const QString& user)
-{
-    const fb::Params key = {{QStringLiteral("NOTA"), sale.nota},
-                            {QStringLiteral("CAIXA"), sale.caixa},
-                            {QStringLiteral("TERMINAL"), sale.terminal}};
-    CancellationResult result;
-    const auto cancel = [&] {
-        main.inTransaction([&](fb::Transaction& t) {
-            result = {};
-            // The sale row goes first: of two terminals cancelling the same sale
-            // only one finds it, and the other changes nothing.
-            const auto row = t.queryFirst(
-                QStringLiteral("select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
-                               "and TERMINAL = :TERMINAL"),
-                {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]});
-            const int deleted =
-                row ? t.execute(QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA "
-                                               "and TERMINAL = :TERMINAL"),
-                                {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]})
-                    : 0;
-            if (deleted != 1)
-                throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
-            const Currency valor = row->at(0).toCurrency();
-            const QDate data = row->at(1).toDate();
-
-            // Both closes record the customer as typed on every stock row; the
-            // receivables are the fallback for a sale without stock rows.
-            auto customer = t.queryFirst(QStringLiteral("select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and "
-                                                        "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
-                                         key);
-            if (!customer)
-                customer = t.queryFirst(QStringLiteral("select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and "
-                                                       "CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID"),
-                                        key);
-
-            t.execute(QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
-                                     "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)"),
-                      {{QStringLiteral("DATA"), data},
-                       {QStringLiteral("USUARIO"), user.left(kLogUserLength)},
-                       {QStringLiteral("CUPOM"), cancellationLogText(sale)},
-                       {QStringLiteral("VALOR"), valor}});
-
-            // Settled or not: the money of a cancelled sale never came in.
-            result.receivables = t.execute(
-                QStringLiteral("delete from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
-            // Exits, return entries, kit components and service-order parts alike.
-            result.stockRows = t.execute(
-                QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL"), key);
-
-            const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
-            for (const QString& historico : histories)
-                result.discountRows += t.execute(
-                    QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
-                                   "HISTORICO = :HISTORICO"),
-                    {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
-
-            // The points the sale earned go back, computed as the sale computed
-            // them: on FATURA.VALOR (the amount both closes earn points on), the
-            // walk-in customer 1 excluded. A total never goes below zero.
-            const int code = customer && !customer->at(0).isNull() ? customer->at(0).toInt() : 0;
-            if (code != 0 && code != 1) {
-                const auto company = readCompany(t);
-                const auto earned = pointsEarned(valor, company ? company->pontos : 0.0);
-                if (earned) {
-                    const auto whole = t.queryFirst(QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), "
-                                                                   "4)) from RDB$DATABASE"),
-                                                    {{QStringLiteral("EARNED"), *earned}});
-                    const std::int64_t points = whole ? whole->at(0).toLongLong() : 0;
-                    if (points != 0 &&
-                        t.execute(QStringLiteral("update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) "
-                                                 "where CODIGO = :CODIGO"),
-                                  {{QStringLiteral("POINTS"), points}, {QStringLiteral("CODIGO"), code}}) > 0) {
-                        result.customer = code;
-                        result.pointsRemoved = points;
-                    }
-                }
-            }
-        });
-    };
-    // A cancellation whose answer was lost is proved by its sale row being gone.
-    fb::writeConfirmingLostCommit(
-        main, cancel,
-        [&](fb::Connection& c) {
-            return !c.queryFirst(QStringLiteral("select first 1 1 from FATURA where ID = :ID"),
-                                 {{QStringLiteral("ID"), sale.id}})
-                        .has_value();
-        },
-        kCancellationOutcomeUnknown);
-    return result;
-}
-
-} // namespace pos
 
 // The form
 
@@ -390,23 +172,22 @@ TFormCancel::TFormCancel(fb::Connection& main, const Session& session, QString c
 
 void TFormCancel::warn(const QString& text)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
 }
 
 void TFormCancel::inform(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Informação"), text);
+    ShowMessageDialog(text, QStringLiteral("Informação"), QStringLiteral("1"), this);
 }
 
 void TFormCancel::error(const QString& text)
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), text);
+    ShowMessageDialog(text, QStringLiteral("Erro"), QStringLiteral("1"), this);
 }
 
 bool TFormCancel::ask(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Confirmação"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return AskDefaultNo(text, QStringLiteral("Confirmação"), this);
 }
 
 std::optional<int> TFormCancel::terminalNumber()
@@ -458,7 +239,7 @@ void TFormCancel::listByChoice()
         fillList(pos::listSales(m_main, *terminal, m_todas->isChecked() ? pos::SaleListing::All
                                                                        : pos::SaleListing::Last50));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -475,7 +256,7 @@ void TFormCancel::listByDate()
     try {
         fillList(pos::listSalesOfDate(m_main, *terminal, *date));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -494,7 +275,7 @@ void TFormCancel::listByValue()
     try {
         fillList(pos::listSalesOfValue(m_main, *terminal, *value));
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel listar as vendas."), e, this);
     }
 }
 
@@ -510,7 +291,7 @@ void TFormCancel::showItems()
     try {
         items = pos::saleItems(m_main, m_selected);
     } catch (const fb::Error& e) {
-        error(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os produtos da venda."), e, this);
         return;
     }
     m_itens->setPlainText(pos::saleItemLines(items).join(u'\n'));
@@ -539,7 +320,7 @@ void TFormCancel::cancelSelected()
         if (pos::saleOutcomeUnknown(e))
             error(pos::kCancellationOutcomeUnknown);
         else
-            error(QStringLiteral("Nao foi possivel cancelar a venda.\r\n") + errorText(e));
+            ShowErrorDialog(QStringLiteral("Nao foi possivel cancelar a venda."), e, this);
         listByChoice();
         return;
     }

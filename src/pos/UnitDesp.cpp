@@ -1,4 +1,5 @@
 #include "pos/UnitDesp.h"
+#include "pos/TillMovements.h"
 
 #include "foundation/AccessRules.h"
 #include "foundation/Login.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -31,11 +31,6 @@ const QString kClosedRegister = QStringLiteral("O caixa esta fechado. Abra um ca
 const QString kDiscountRefused =
     QStringLiteral("Este lancamento e um desconto de venda: ele e gravado pelo fechamento da venda e nao pode ser "
                    "alterado nem excluido aqui.");
-
-// A discount row may change only if a sale close or cancellation changes it;
-// the guard holds even when the row was rewritten after the list was read.
-const QString kNotDiscount =
-    QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
 
 using formcontrols::button;
 
@@ -147,7 +142,7 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session&
         m_caixa = openRegisterNumber(m_local);
     } catch (const fb::Error& e) {
         m_caixa = 0;
-        error(QStringLiteral("Nao foi possivel ler o caixa aberto.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, this);
     }
     m_caixaLabel->setText(QString::number(m_caixa));
     readCostCentres();
@@ -158,25 +153,24 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session&
 
 void TFormDesp::warn(const QString& text, QWidget* focus)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
     if (focus)
         focus->setFocus();
 }
 
 void TFormDesp::inform(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Informação"), text);
+    ShowMessageDialog(text, QStringLiteral("Informação"), QStringLiteral("1"), this);
 }
 
 void TFormDesp::error(const QString& text)
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), text);
+    ShowMessageDialog(text, QStringLiteral("Erro"), QStringLiteral("1"), this);
 }
 
 bool TFormDesp::ask(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Confirmação"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return AskDefaultNo(text, QStringLiteral("Confirmação"), this);
 }
 
 void TFormDesp::refuseDiscount()
@@ -188,12 +182,10 @@ void TFormDesp::readCostCentres()
 {
     m_ccusto->clear();
     try {
-        for (const fb::Row& row : m_main.query(QStringLiteral("SELECT CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO"))) {
-            const int code = row.at(0).toInt();
-            m_ccusto->addItem(QString::asprintf("%.3d  ", code) + trimText(row.at(1).toString()), code);
-        }
+        for (const pos::tillmovements::CostCentre& c : pos::tillmovements::costCentres(m_main))
+            m_ccusto->addItem(QString::asprintf("%.3d  ", c.codigo) + trimText(c.nome), c.codigo);
     } catch (const fb::Error& e) {
-        error(QStringLiteral("Nao foi possivel ler os centros de custo.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os centros de custo."), e, this);
     }
 }
 
@@ -203,23 +195,20 @@ void TFormDesp::readList(std::int64_t selectId)
     // No open register, no expenses: rows of register 0 belong to nobody.
     if (m_caixa != 0) {
         try {
-            const fb::Rows rows = m_main.query(
-                QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR FROM DESPLOJA "
-                               "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC"),
-                {{QStringLiteral("CAIXA"), m_caixa}, {QStringLiteral("TERMINAL"), m_session.terminal}});
-            for (const fb::Row& row : rows) {
+            for (const pos::tillmovements::ExpenseRow& row :
+                 pos::tillmovements::registerExpenses(m_main, m_caixa, m_session.terminal)) {
                 Expense e;
-                e.id = row[QStringLiteral("ID")].toLongLong();
-                e.data = row[QStringLiteral("DATA")].toDate();
-                e.ccusto = row[QStringLiteral("CCUSTO")].toInt();
-                e.historico = row[QStringLiteral("HISTORICO")].toString();
-                e.valor = row[QStringLiteral("VALOR")].toCurrency();
+                e.id = row.id;
+                e.data = row.data;
+                e.ccusto = row.ccusto;
+                e.historico = row.historico;
+                e.valor = row.valor;
                 e.discount = isSaleDiscountRow(e.historico);
                 m_rows.push_back(e);
             }
         } catch (const fb::Error& e) {
             m_rows.clear();
-            error(QStringLiteral("Nao foi possivel ler as despesas do caixa.\r\n") + e.message());
+            ShowErrorDialog(QStringLiteral("Nao foi possivel ler as despesas do caixa."), e, this);
         }
     }
 
@@ -340,31 +329,17 @@ void TFormDesp::confirmar()
             int changed = 0;
             if (m_editId == 0) {
                 written = t.nextValue(QStringLiteral("DESPESAS"));
-                changed = t.execute(QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
-                                                   "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)"),
-                                    {{QStringLiteral("ID"), written},
-                                     {QStringLiteral("DATA"), tillNow(m_clock).date()},
-                                     {QStringLiteral("CAIXA"), m_caixa},
-                                     {QStringLiteral("HISTORICO"), historico},
-                                     {QStringLiteral("TERMINAL"), m_session.terminal},
-                                     {QStringLiteral("CCUSTO"), ccusto},
-                                     {QStringLiteral("VALOR"), *valor}});
+                changed = pos::tillmovements::insertExpense(
+                    t, {written, tillNow(m_clock).date(), ccusto, historico, *valor}, m_caixa, m_session.terminal);
             } else {
-                changed = t.execute(QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
-                                                   "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
-                                        kNotDiscount,
-                                    {{QStringLiteral("HISTORICO"), historico},
-                                     {QStringLiteral("CCUSTO"), ccusto},
-                                     {QStringLiteral("VALOR"), *valor},
-                                     {QStringLiteral("ID"), m_editId},
-                                     {QStringLiteral("CAIXA"), m_caixa},
-                                     {QStringLiteral("TERMINAL"), m_session.terminal}});
+                changed = pos::tillmovements::updateExpense(t, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
+                                                            m_session.terminal);
             }
             if (changed != 1)
                 throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
         });
     } catch (const fb::Error& e) {
-        error(QStringLiteral("Nao foi possivel gravar a despesa.\r\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel gravar a despesa."), e, this);
         return;
     }
     readList(written);
@@ -388,17 +363,12 @@ void TFormDesp::excluir()
         return;
     try {
         m_main.inTransaction([&](fb::Transaction& t) {
-            const int deleted = t.execute(QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA "
-                                                         "AND TERMINAL = :TERMINAL") +
-                                              kNotDiscount,
-                                          {{QStringLiteral("ID"), id},
-                                           {QStringLiteral("CAIXA"), m_caixa},
-                                           {QStringLiteral("TERMINAL"), m_session.terminal}});
+            const int deleted = pos::tillmovements::deleteExpense(t, id, m_caixa, m_session.terminal);
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
         });
     } catch (const fb::Error& err) {
-        error(QStringLiteral("Nao foi possivel excluir a despesa.\r\n") + err.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel excluir a despesa."), err, this);
         // Show the register as it now stands.
         readList();
         return;

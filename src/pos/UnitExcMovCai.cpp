@@ -1,4 +1,6 @@
 #include "pos/UnitExcMovCai.h"
+#include "pos/TillMovements.h"
+#include "foundation/RegisterOpenings.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/Session.h"
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,22 +40,16 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     if (terminal == thisTerminal) {
         result.localChecked = true;
         localWork.emplace(local.begin());
-        result.abertura = localWork->execute(QStringLiteral("delete from CONTDATA where CAIXA = :CAIXA"),
-                                             {{QStringLiteral("CAIXA"), caixa}});
+        result.abertura = registeropenings::deleteOpening(*localWork, caixa);
     }
 
-    const fb::Params key = {{QStringLiteral("CAIXA"), caixa}, {QStringLiteral("TERMINAL"), terminal}};
     main.inTransaction([&](fb::Transaction& t) {
-        auto remove = [&](const char* table) {
-            return t.execute(QStringLiteral("delete from %1 where TERMINAL = :TERMINAL and CAIXA = :CAIXA")
-                                 .arg(QString::fromLatin1(table)),
-                             key);
-        };
-        result.estfic = remove("ESTFIC");
-        result.fatura = remove("FATURA");
-        result.recarq = remove("RECARQ");
-        result.sangria = remove("SANGRIA");
-        result.despesas = remove("DESPLOJA");
+        const tillmovements::MovementRowsDeleted d = tillmovements::deleteRegisterRows(t, caixa, terminal);
+        result.estfic = d.estfic;
+        result.fatura = d.fatura;
+        result.recarq = d.recarq;
+        result.sangria = d.sangria;
+        result.despesas = d.despesas;
     });
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)
@@ -117,54 +112,53 @@ void TFormExcMovCai::confirmar()
     // A number that cannot be read deletes nothing: taken as 0 it would
     // erase the rows of register 0.
     if (!caixa) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), QStringLiteral("Informe um numero de caixa valido."));
+        ShowMessageDialog(QStringLiteral("Informe um numero de caixa valido."), QStringLiteral("Atenção"), QStringLiteral("1"),
+                          this);
         m_caixa->setFocus();
         return;
     }
     if (!terminal) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), QStringLiteral("Informe um numero de terminal valido."));
+        ShowMessageDialog(QStringLiteral("Informe um numero de terminal valido."), QStringLiteral("Atenção"),
+                          QStringLiteral("1"), this);
         m_terminal->setFocus();
         return;
     }
     m_caixa->setText(QString::number(*caixa));
     m_terminal->setText(QString::number(*terminal));
 
-    if (QMessageBox::question(this, QStringLiteral("Confirmação"),
-                              QStringLiteral("Confirma a exclusao permanente do movimento do caixa %1 do terminal %2?")
-                                  .arg(*caixa)
-                                  .arg(*terminal),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (!AskDefaultNo(QStringLiteral("Confirma a exclusao permanente do movimento do caixa %1 do terminal %2?")
+                          .arg(*caixa)
+                          .arg(*terminal),
+                      QStringLiteral("Confirmação"), this))
         return;
 
     pos::RegisterMovementDeleted done;
     try {
         done = pos::deleteRegisterMovement(m_main, m_local, *caixa, *terminal, m_session.terminal);
     } catch (const fb::Error& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"),
-                              QStringLiteral("Nao foi possivel excluir o movimento do caixa.\r\nNada foi excluido.\r\n") +
-                                  e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel excluir o movimento do caixa.\r\nNada foi excluido."), e, this);
         return;
     }
     if (done.total() == 0) {
-        QMessageBox::information(this, QStringLiteral("Informação"),
-                                 QStringLiteral("Nenhum movimento foi localizado para o caixa %1 do terminal %2.")
-                                     .arg(*caixa)
-                                     .arg(*terminal));
+        ShowMessageDialog(QStringLiteral("Nenhum movimento foi localizado para o caixa %1 do terminal %2.")
+                              .arg(*caixa)
+                              .arg(*terminal),
+                          QStringLiteral("Informação"), QStringLiteral("1"), this);
         return;
     }
     const QString opening = !done.localChecked ? QStringLiteral("mantida (caixa de outro terminal)")
                             : done.abertura > 0 ? QStringLiteral("excluida")
                                                 : QStringLiteral("nao localizada");
-    QMessageBox::information(this, QStringLiteral("Informação"),
-                             QStringLiteral("Movimento do caixa %1 do terminal %2 excluido.\r\n"
-                                            "Vendas: %3\r\nItens de estoque: %4\r\nRecebimentos: %5\r\n"
-                                            "Sangrias/reforcos: %6\r\nDespesas/descontos: %7\r\nAbertura do caixa: %8")
-                                 .arg(*caixa)
-                                 .arg(*terminal)
-                                 .arg(done.fatura)
-                                 .arg(done.estfic)
-                                 .arg(done.recarq)
-                                 .arg(done.sangria)
-                                 .arg(done.despesas)
-                                 .arg(opening));
+    ShowMessageDialog(QStringLiteral("Movimento do caixa %1 do terminal %2 excluido.\r\n"
+                                     "Vendas: %3\r\nItens de estoque: %4\r\nRecebimentos: %5\r\n"
+                                     "Sangrias/reforcos: %6\r\nDespesas/descontos: %7\r\nAbertura do caixa: %8")
+                          .arg(*caixa)
+                          .arg(*terminal)
+                          .arg(done.fatura)
+                          .arg(done.estfic)
+                          .arg(done.recarq)
+                          .arg(done.sangria)
+                          .arg(done.despesas)
+                          .arg(opening),
+                      QStringLiteral("Informação"), QStringLiteral("1"), this);
 }

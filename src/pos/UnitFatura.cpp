@@ -47,7 +47,6 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTableWidget>
 
 #include <QApplication>
@@ -493,8 +492,7 @@ void TFormFatura::refreshRegisterState()
     } catch (const std::exception& e) {
         // Without the local database no register counts as open, so item entry stays refused.
         OpenCashNumber = 0;
-        ShowMessageDialog(QStringLiteral("Erro ao ler o caixa aberto: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler o caixa aberto."), e, this);
     }
     Label4->setText(registerNumberText(OpenCashNumber));
     Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
@@ -608,8 +606,7 @@ void TFormFatura::loadPriceTableTitles()
         if (const auto company = readCompany(m_main))
             chave = company->chave;
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao ler as tabelas de preço: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler as tabelas de preço."), e, this);
     }
     // Without titles in the company row the screen keeps its own names rather than blank choices.
     if (!chave.trimmed().isEmpty()) {
@@ -696,13 +693,12 @@ void TFormFatura::loadSaleDefaults()
         Label25->setText(QStringLiteral("0"));
         if (Vendedor->text().isEmpty()) {
             show(parties::firstSeller(m_main), Vendedor, NomeVendedor, QStringLiteral("01"), QStringLiteral("LOJA"));
-            show(parties::firstPaymentForm(m_main), fpagto, Nomefpagto, kCashPaymentForm,
-                 QStringLiteral("DINHEIRO"));
+            const auto form = pos::firstPaymentForm(m_main);
+            fpagto->setText(form ? form->code() : kCashPaymentForm);
+            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
         }
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão: ") +
-                              QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão."), e, this);
     }
 }
 
@@ -1031,7 +1027,7 @@ void TFormFatura::resolveCode()
             return;
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         backTo(Edit1);
     }
 }
@@ -1289,7 +1285,7 @@ void TFormFatura::addItemClick()
             }
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         backTo(Edit1);
         return;
     }
@@ -1396,7 +1392,7 @@ void TFormFatura::showTotals()
     try {
         total = saleNetTotal();
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, total));
     Label27->setText(money2(total));
@@ -1499,7 +1495,7 @@ void TFormFatura::redrawReceipt()
     try {
         m_sale.recompute(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
         return;
     }
     RichEdit2->clear();
@@ -1590,7 +1586,7 @@ bool TFormFatura::quantityKey(QKeyEvent* event)
         try {
             product = quantityentry::findQuantityProduct(m_main, code);
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
             return true;
         }
         const bool weighed = product && product->weighed;
@@ -1628,7 +1624,7 @@ void TFormFatura::weighIfWeighed()
         if (!product || !product->weighed)
             return;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         return;
     }
     Edit2->setText(QStringLiteral("0"));
@@ -1674,7 +1670,7 @@ void TFormFatura::leaveQuantity(bool adding)
                 }
             }
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o produto: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         }
     }
     if (Edit2->text().trimmed() != QLatin1String("0") && !Currency::parse(Edit3->text()))
@@ -1715,7 +1711,7 @@ void TFormFatura::verDebitoClick()
         Label25->setText(credit);
         NomeCliente->setText(NomeCliente->text() + QStringLiteral("  (L R$ ") + credit + QStringLiteral(" )"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
     }
 }
 
@@ -1734,7 +1730,7 @@ void TFormFatura::sellerCheck()
         Vendedor->setText(QStringLiteral("01"));
         NomeVendedor->setText(QStringLiteral("LOJA"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
 }
 
@@ -1742,40 +1738,21 @@ void TFormFatura::paymentCheck()
 {
     try {
         const auto code = parties::codeOf(fpagto->text());
-        if (const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt) {
-            fpagto->setText(form->code);
-            Nomefpagto->setText(form->name);
+        if (const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt) {
+            fpagto->setText(form->code());
+            Nomefpagto->setText(form->nome);
             return;
         }
         fpagto->setText(kCashPaymentForm);
         Nomefpagto->setText(QStringLiteral("DINHEIRO"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
     }
 }
-
-// Opens a search dialog and gives back the code it left, or nothing. A code
-// left over from an earlier search must not pass for this one's choice.
-namespace {
-
-template <typename Dialog>
-QString pickWith(fb::Connection& db, QWidget* parent)
-{
-    PickedCode.clear();
-    {
-        Dialog search(db, parent);
-        search.exec();
-    }
-    const QString picked = PickedCode.trimmed();
-    PickedCode.clear();
-    return picked;
-}
-
-} // namespace
 
 void TFormFatura::searchCustomer()
 {
-    const QString picked = pickWith<TFormBusca>(m_main, this);
+    const QString picked = TFormBusca::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
@@ -1783,7 +1760,7 @@ void TFormFatura::searchCustomer()
             Cliente->setText(customer ? customer->code : QStringLiteral("01"));
             NomeCliente->setText(customer ? customer->name : QStringLiteral("CONSUMIDOR"));
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
         }
     }
     // The credit is looked up when the operator leaves the field.
@@ -1792,7 +1769,7 @@ void TFormFatura::searchCustomer()
 
 void TFormFatura::searchSeller()
 {
-    const QString picked = pickWith<TFormBuscaVendedor>(m_main, this);
+    const QString picked = TFormBuscaVendedor::pick(m_main, this).value_or(QString());
     if (picked.isEmpty())
         return; // nothing chosen: the seller stays
     try {
@@ -1801,21 +1778,21 @@ void TFormFatura::searchSeller()
         Vendedor->setText(seller ? seller->code : QStringLiteral("01"));
         NomeVendedor->setText(seller ? seller->name : QStringLiteral("LOJA"));
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o vendedor: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
 }
 
 void TFormFatura::searchPaymentForm()
 {
-    const QString picked = pickWith<TFormBuscaFpagto>(m_main, this);
+    const QString picked = TFormBuscaFpagto::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
-            const auto form = code ? parties::findPaymentForm(m_main, *code) : std::nullopt;
-            fpagto->setText(form ? form->code : kCashPaymentForm);
-            Nomefpagto->setText(form ? form->name : QStringLiteral("DINHEIRO"));
+            const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt;
+            fpagto->setText(form ? form->code() : kCashPaymentForm);
+            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro ao consultar a forma de pagamento: ") + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
         }
     }
     update();
@@ -1841,7 +1818,7 @@ void TFormFatura::closeSale(CloseKind kind)
         // What the customer will pay, from the lines themselves, never read back from a label.
         amount = saleNetTotal();
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao conferir a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao conferir a venda."), e, this);
         return;
     }
     facts.grossTotal = amount;
@@ -2180,7 +2157,7 @@ void TFormFatura::runCommand(const QString& button)
         !pos::faturaCommandAllowed(*c, m_session.permissions,
                                    [this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); })) {
         if (c->plainBox)
-            QMessageBox::information(this, QStringLiteral("Vendiro 26"), c->refusal);
+            ShowMessageDialog(c->refusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
         else
             message(c->refusal);
         return;
@@ -2268,7 +2245,7 @@ void TFormFatura::showCancelTotals()
                 l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
         totals = pos::saleTotals(amounts);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao somar a venda: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, totals.gross));
     Label14->setText(money2(totals.discount));
@@ -2335,7 +2312,7 @@ void TFormFatura::priceLookUpChanged(const QString& text)
 void TFormFatura::productSearch()
 {
     setCode(QString());
-    const QString picked = pickWith<TFormLcPro>(m_main, this);
+    const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
     if (OpenCashNumber == 0) {
         message(kClosedRegister);
         Edit1->setFocus();
@@ -2445,7 +2422,7 @@ void TFormFatura::billOrder()
         order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, m_session.terminal, m_sale,
                                                 priceTableIndex());
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao faturar o pedido: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
         Edit1->setFocus();
         return;
     }
@@ -2479,7 +2456,7 @@ void TFormFatura::releaseAbandonedOrders()
             orderbilling::releaseClaim(m_main, claim);
         } catch (const std::exception& e) {
             // Kept, so that the next reset tries again; until then the order stays billed.
-            message(QStringLiteral("Erro ao liberar o pedido %1: ").arg(claim.number) + QString::fromUtf8(e.what()));
+            ShowErrorDialog(QStringLiteral("Erro ao liberar o pedido %1.").arg(claim.number), e, this);
             return;
         }
         m_orderClaims.pop_back();

@@ -1,4 +1,5 @@
 #include "pos/UnitFecDiaPag.h"
+#include "foundation/RegisterOpenings.h"
 #include "pos/PaymentForms.h"
 #include "pos/SaleWriter.h"
 
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -56,21 +56,6 @@ QString siblingFile(const QString& name)
 
 } // namespace
 
-// Ordered by "ID + 0": ordered by the bare ID the engine walks the whole ID
-// index, from the store's first row, and filters it by the register's index.
-QString paymentFormReceivablesStatement()
-{
-    return QStringLiteral("select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL "
-                          "order by ID + 0");
-}
-
-QString paymentFormSaleLinesStatement()
-{
-    return QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
-                          "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-           QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
-}
-
 std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Connection& local, int caixa,
                                                   int terminal, const QString& formEntry)
 {
@@ -85,11 +70,7 @@ std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Conn
                      sums[nota] += row.at(2).toCurrency();
                  });
 
-    QDate opened;
-    if (const auto row = local.queryFirst(QStringLiteral("select first 1 DATA from CONTDATA where CAIXA = :CAIXA"),
-                                          {{QStringLiteral("CAIXA"), caixa}});
-        row && row->at(0).isDate())
-        opened = row->at(0).toDate();
+    const QDate opened = registeropenings::openingDay(local, caixa);
 
     const QString wanted = formCode(formEntry);
     std::vector<PaymentFormSale> sales;
@@ -290,7 +271,7 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, cons
         for (const pos::PaymentFormRow& f : pos::paymentForms(m_main))
             m_forma->addItem(QStringLiteral("%1 %2").arg(f.cd, 2, 10, QLatin1Char('0')).arg(f.nome));
     } catch (const fb::Error& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler as formas de pagamento."), e, this);
     }
     if (m_forma->count() > 0)
         m_forma->setCurrentIndex(0);
@@ -328,8 +309,7 @@ bool TFormFecDiaPag::imprimir()
         const auto sales = pos::readPaymentFormSales(m_main, m_local, caixa, m_session.terminal, entry);
         lines = pos::paymentFormClosingText(sales, pos::CashReportCompany::of(m_session), m_caixa->text(), entry);
     } catch (const fb::Error& e) {
-        ShowMessageDialog(QStringLiteral("Não foi possível gerar o relatório.\r\n") + e.message(),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Não foi possível gerar o relatório."), e, this);
         return false;
     }
     pos::sendPaymentFormClosing(lines, pos::paymentFormOutput(m_visualizar->isChecked()), this);

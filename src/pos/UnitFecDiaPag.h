@@ -39,11 +39,6 @@ struct PaymentFormSale {
 std::vector<PaymentFormSale> readPaymentFormSales(fb::Connection& main, fb::Connection& local, int caixa,
                                                   int terminal, const QString& formEntry);
 
-// Its statements: the register's receivables (CAIXA, TERMINAL) in the order
-// written, and one sale's ledger rows (NOTA, CAIXA, TERMINAL).
-QString paymentFormReceivablesStatement();
-QString paymentFormSaleLinesStatement();
-
 // The 38-column listing.
 QStringList paymentFormClosingText(const std::vector<PaymentFormSale>& sales, const CashReportCompany& company,
                                    const QString& registerText, const QString& formEntry);

@@ -9,26 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString takingsStatement()
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  R.EMISSAO as DATA,"),
-        QStringLiteral("  coalesce(R.CAIXA, 0) as CAIXA,"),
-    };
-    for (int i = 1; i <= 7; ++i)
-        sql << QStringLiteral("  sum(case when substring(trim(R.DUPLICATA) from 1 for 2) = '%1' then "
-                              "coalesce(R.VALOR, 0) else 0 end) as F%2,")
-                   .arg(i, 2, 10, QLatin1Char('0'))
-                   .arg(i);
-    sql << QStringLiteral("  sum(case when coalesce(substring(trim(R.DUPLICATA) from 1 for 2), '') not in ('01', "
-                          "'02', '03', '04', '05', '06', '07') then coalesce(R.VALOR, 0) else 0 end) as F8")
-        << QStringLiteral("from RECARQ R") << QStringLiteral("where R.EMISSAO between :DATA_INICIAL and :DATA_FINAL")
-        << QStringLiteral("and R.VENCIMENTO is not null") << QStringLiteral("group by R.EMISSAO, R.CAIXA")
-        << QStringLiteral("order by R.EMISSAO, R.CAIXA");
-    return sql.join(u'\n');
-}
-
 report::Table queryTakings(const QDate& inicial, const QDate& final)
 {
     return houseQuery(takingsStatement(),

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "pos/RegisterListings.h"
+
 #include "foundation/ReportFilterDialog.h"
 
 #include <QDate>
 
-// The statement of the takings by period: per issue date and register, the
-// receivables of payment forms 01 to 07 and of every other form together.
-QString takingsStatement();
-// Runs it on the shared query Pesquisa; both dates included.
+// Runs takingsStatement() on the shared query Pesquisa; both dates included.
 report::Table queryTakings(const QDate& inicial, const QDate& final);
 
 // "Fechamento por período": the issue dates whose takings TFormFecMesQui2 previews.

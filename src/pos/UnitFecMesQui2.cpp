@@ -1,4 +1,5 @@
 #include "pos/UnitFecMesQui2.h"
+#include "foundation/RegisterOpenings.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/Connection.h"
@@ -110,12 +111,10 @@ TFormFecMesQui2::TFormFecMesQui2(fb::Connection& main, fb::Connection& local)
 
     // Registers opened elsewhere are not in this terminal's database; they show "-".
     try {
-        local.forEach(QStringLiteral("select CAIXA, OPERADOR from CONTDATA order by CAIXA"), {},
-                      [ops = m_operators](const fb::Row& row) {
-                          if (!row.at(0).isNull())
-                              ops->insert(QString::number(row.at(0).toInt()), row.at(1).toString().trimmed());
-                      });
+        for (const auto& [caixa, name] : registeropenings::operators(local))
+            m_operators->insert(QString::number(caixa), name.trimmed());
     } catch (const fb::Error&) {
+        // The names only decorate the report; without them every register shows "-".
         m_operators->clear();
     }
 }

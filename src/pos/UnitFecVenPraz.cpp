@@ -1,4 +1,7 @@
 #include "pos/UnitFecVenPraz.h"
+#include "foundation/RegisterOpenings.h"
+#include "pos/OrderBilling.h"
+#include "pos/Receivables.h"
 #include "foundation/Company.h"
 #include "pos/PaymentForms.h"
 
@@ -37,7 +40,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -58,34 +60,13 @@ const QString kPlanRefused = QStringLiteral(
     "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
 const QString kChange = QStringLiteral("Troco..");
 
-// The customer row as the credit close checks it.
-struct CreditCustomer {
-    QString codigo;
-    QString nome;
-    bool blocked = false;
-    Currency limit;
-};
+using parties::CreditCustomer;
+using pos::receivables::overdueDebt;
 
 std::optional<CreditCustomer> findCreditCustomer(fb::Connection& main, const QString& typed)
 {
     const std::optional<int> code = parties::codeOf(typed);
-    if (!code)
-        return std::nullopt;
-    const auto row = main.queryFirst(
-        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, BLOQUEADO, LIMITE FROM CLIENTES WHERE CODIGO = :CODIGO"),
-        {{QStringLiteral("CODIGO"), *code}});
-    if (!row)
-        return std::nullopt;
-    return CreditCustomer{row->at(0).toString(), row->at(1).toString(),
-                          row->at(2).toString().trimmed() == QLatin1String("S"), row->at(3).toCurrency()};
-}
-
-Currency overdueDebt(fb::Connection& main, int code, const QDate& today)
-{
-    const auto row = main.queryFirst(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) AS DEBX FROM RECARQ "
-                                                    "WHERE VENCIMENTO < :HOJE AND CODIGO = :CODIGO AND BAIXA IS NULL"),
-                                     {{QStringLiteral("HOJE"), today}, {QStringLiteral("CODIGO"), code}});
-    return row ? row->at(0).toCurrency() : Currency();
+    return code ? parties::findCreditCustomer(main, *code) : std::nullopt;
 }
 
 // A label that holds an amount handed over or computed ("  190,00").
@@ -441,7 +422,7 @@ void TFormFecVenPraz::formCreate()
             ComboBox4->addItem(item);
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler as formas de pagamento."), e, this);
     }
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
     ComboBox4->setCurrentIndex(ComboBox4->count() > 0 ? 0 : -1);
@@ -452,20 +433,17 @@ void TFormFecVenPraz::formCreate()
     Edit1->setText(interval.isEmpty() ? QStringLiteral("30") : interval);
 
     try {
-        const auto first = m_main.queryFirst(QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO"));
+        const auto first = parties::firstCustomer(m_main);
         if (!first) {
             Edit24->setText(QStringLiteral("1"));
             Label32->setText(QStringLiteral("Cliente: CONSUMIDOR"));
         } else {
-            Edit24->setText(QStringLiteral("%1").arg(first->at(0).toLongLong(), 6, 10, QLatin1Char('0')));
-            Label32->setText(QStringLiteral("Cliente: ") + first->at(1).toString());
+            Edit24->setText(QStringLiteral("%1").arg(first->code.toLongLong(), 6, 10, QLatin1Char('0')));
+            Label32->setText(QStringLiteral("Cliente: ") + first->name);
         }
-        const auto register_ = m_local.queryFirst(
-            QStringLiteral("SELECT FIRST 1 NUMERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
-            {{QStringLiteral("CAIXA"), openCash()}});
-        m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
+        m_nextSequence = registeropenings::saleSequence(m_local, openCash()) + 1;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o cliente e o caixa: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o cliente e o caixa."), e, this);
     }
     Edit2->setText(QStringLiteral("%1").arg(m_nextSequence, 4, 10, QLatin1Char('0')));
 }
@@ -517,22 +495,18 @@ void TFormFecVenPraz::formShow()
 void TFormFecVenPraz::loadQuote()
 {
     try {
-        const auto quote = m_main.queryFirst(
-            QStringLiteral("SELECT FIRST 1 VENDEDOR, FORMA, NPARCELA, DESCONTO, CODCLIENTE, OBSERVACAO FROM ORCAPED "
-                           "WHERE ID = :ID"),
-            {{QStringLiteral("ID"), qlonglong(m_fatura.prevenda)}});
-        if (quote) {
-            Edit3->setText(QString::number(quote->at(0).isNull() ? 0 : quote->at(0).toLongLong()));
-            const int form = ComboBox3->findText(quote->at(1).toString().trimmed());
+        if (const auto quote = orderbilling::quoteTerms(m_main, m_fatura.prevenda)) {
+            Edit3->setText(QString::number(quote->vendedor));
+            const int form = ComboBox3->findText(quote->forma.trimmed());
             if (form >= 0)
                 ComboBox3->setCurrentIndex(form);
-            const int count = ComboBox1->findText(quote->at(2).toString().trimmed());
+            const int count = ComboBox1->findText(quote->nparcela.trimmed());
             if (count >= 0)
                 ComboBox1->setCurrentIndex(count);
-            const Currency rate = quote->at(3).isNull() ? Currency() : quote->at(3).toCurrency();
+            const Currency rate = quote->desconto;
             Edit26->setText(formatNumber(QStringLiteral("0.##"), rate));
-            Edit24->setText(quote->at(4).isNull() ? QStringLiteral("1") : QString::number(quote->at(4).toLongLong()));
-            Edit4->setText(quote->at(5).toString());
+            Edit24->setText(quote->codCliente ? QString::number(*quote->codCliente) : QStringLiteral("1"));
+            Edit4->setText(quote->observacao);
             if (!Edit24->text().trimmed().isEmpty()) {
                 if (const auto customer = findCreditCustomer(m_main, Edit24->text())) {
                     Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
@@ -554,7 +528,7 @@ void TFormFecVenPraz::loadQuote()
             Label16->setText(pos::amountText(purchase - discount));
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o pedido: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o pedido."), e, this);
     }
     bitBtn3Click();
 }
@@ -691,7 +665,8 @@ bool TFormFecVenPraz::edit24Exit()
         if (customer)
             Label54->setText(pos::amountText(overdueDebt(m_main, parties::codeOf(customer->codigo).value_or(0), today())));
     } catch (const std::exception& e) {
-        showProblem(Edit24, QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
+        showProblem(Edit24, QString());
         return false;
     }
     if (!customer) {
@@ -725,18 +700,14 @@ bool TFormFecVenPraz::edit24Exit()
 
 void TFormFecVenPraz::bitBtn4Click()
 {
-    PickedCode.clear();
-    {
-        TFormBusca search(m_main, this);
-        search.exec();
-    }
+    const QString picked = TFormBusca::pick(m_main, this).value_or(QString());
     try {
-        if (const auto customer = findCreditCustomer(m_main, PickedCode)) {
+        if (const auto customer = findCreditCustomer(m_main, picked)) {
             Edit24->setText(QStringLiteral("%1").arg(customer->codigo.toLongLong(), 6, 10, QLatin1Char('0')));
             Label32->setText(QStringLiteral("Cliente: ") + customer->nome);
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
     }
     Edit24->setFocus(Qt::OtherFocusReason);
 }
@@ -836,12 +807,9 @@ bool TFormFecVenPraz::computePlan(bool announceRefusal)
     in.down = down;
     in.formCode = ComboBox3->currentText().left(2);
     try {
-        const auto register_ = m_local.queryFirst(
-            QStringLiteral("SELECT FIRST 1 NUMERADOR FROM CONTDATA WHERE CAIXA = :CAIXA"),
-            {{QStringLiteral("CAIXA"), openCash()}});
-        m_nextSequence = (register_ ? register_->at(0).toInt() : 0) + 1;
+        m_nextSequence = registeropenings::saleSequence(m_local, openCash()) + 1;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler o caixa: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler o caixa."), e, this);
         return false;
     }
     in.stem = pos::planStem(m_session.terminal, openCash(), m_nextSequence);
@@ -920,7 +888,7 @@ void TFormFecVenPraz::toggleKeyboard()
         m_main.inTransaction([on](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SCL1"), on ? 0 : 1}}); });
         TouchKeyboard1->setVisible(!on);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao gravar a opção do teclado: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao gravar a opção do teclado."), e, this);
     }
 }
 
@@ -949,21 +917,18 @@ QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& co
     Currency values;
     Currency interest;
     if (const std::optional<int> code = parties::codeOf(customerCode)) {
-        const auto date = [](const fb::Value& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yy")); };
-        for (const fb::Row& r : main.query(
-                 QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO "
-                                "FROM RECARQ WHERE CODIGO = :CODIGO AND BAIXA IS NULL ORDER BY DUPLICATA"),
-                 {{QStringLiteral("CODIGO"), *code}})) {
-            const Currency valor = r.at(6).toCurrency();
-            const Currency juros = r.at(7).toCurrency();
-            out << PadRight(r.at(0).toString(), 12) +
-                       FormatRightAligned(QStringLiteral("000000"), 6, std::int64_t(r.at(1).toLongLong())) +
-                       QStringLiteral("  ") + PadRight(r.at(2).toString(), 40) + PadRight(date(r.at(3)), 11) +
-                       PadRight(date(r.at(4)), 11) + PadRight(date(r.at(5)), 11) +
+        const auto date = [](const std::optional<QDate>& d) {
+            return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
+        };
+        for (const pos::receivables::OpenReceivable& r : pos::receivables::openReceivables(main, *code)) {
+            const Currency valor = r.valor;
+            const Currency juros = r.juros;
+            out << PadRight(r.duplicata, 12) + FormatRightAligned(QStringLiteral("000000"), 6, r.codigo) +
+                       QStringLiteral("  ") + PadRight(r.nome, 40) + PadRight(date(r.emissao), 11) +
+                       PadRight(date(r.vencimento), 11) + PadRight(date(r.baixa), 11) +
                        FormatRightAligned(QStringLiteral("0.00"), 13, valor) + u' ' +
                        FormatRightAligned(QStringLiteral("0.00"), 13, juros) + u' ' +
-                       formatNumber(QStringLiteral("000"), Currency::fromUnits(r.at(8).toLongLong())) + u' ' +
-                       r.at(9).toString();
+                       formatNumber(QStringLiteral("000"), Currency::fromUnits(r.tipo)) + u' ' + r.banco;
             values += valor;
             interest += juros;
         }
@@ -980,7 +945,7 @@ void TFormFecVenPraz::verDebito()
     try {
         lines = debtListing(m_main, m_session.company.empresa, Edit24->text(), today());
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao listar o débito do cliente: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao listar o débito do cliente."), e, this);
         return;
     }
     ShowTextInViewer(lines, this);
@@ -1024,7 +989,7 @@ void TFormFecVenPraz::confirm()
         customerRow = customer ? pos::OpenCustomerRow(m_main, customer->codigo) : std::nullopt;
         forms = pos::paymentForms(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento."), e, this);
         return;
     }
     // Receivables need someone who owes them.
@@ -1137,7 +1102,7 @@ void TFormFecVenPraz::confirm()
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
         BitBtn6->setEnabled(!pos::saleOutcomeUnknown(e));
-        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), pos::saleFailureMessage(e));
+        ShowMessageDialog(pos::saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
         return;
     }
     m_concluded = true;
@@ -1155,8 +1120,7 @@ void TFormFecVenPraz::confirm()
     try {
         receipt.receivables = pos::saleReceivables(m_main, written.nota, sale.openCash, sale.terminal);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão: ") +
-                QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão."), e, this);
     }
     pos::printCreditReceipts(receipt, settings, this);
 
@@ -1178,7 +1142,8 @@ void TFormFecVenPraz::confirm()
                 pos::previewPrintout(prom.report(), this);
             }
         } catch (const std::exception& e) {
-            message(QStringLiteral("Erro na impressão: ") + QString::fromUtf8(e.what()));
+            // The credit close's own wording: the reason follows on the same line.
+            message(QStringLiteral("Erro na impressão: ") + errorText(e));
         }
     }
 

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -109,14 +108,10 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, const Sessio
 void TFormFecha::suggestRegister()
 {
     try {
-        const auto row = m_main.queryFirst(QStringLiteral("select first 1 CAIXA from FATURA order by CAIXA desc"));
-        if (row && row->at(0).toInt() > 0)
-            m_caixa->setText(QString::number(row->at(0).toInt()));
+        if (const auto highest = pos::highestRegister(m_main); highest && *highest > 0)
+            m_caixa->setText(QString::number(*highest));
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const fb::Error*>(&e);
-        QMessageBox::warning(this, QStringLiteral("Atenção"),
-                             QStringLiteral("Não foi possível sugerir o último caixa.\r\n") +
-                                 (db ? db->message() : QString::fromUtf8(e.what())));
+        ShowErrorDialog(QStringLiteral("Não foi possível sugerir o último caixa."), e, this);
     }
 }
 
@@ -143,7 +138,7 @@ bool TFormFecha::eventFilter(QObject* watched, QEvent* event)
 
 void TFormFecha::warn(const QString& text, QLineEdit* field)
 {
-    QMessageBox::warning(this, QStringLiteral("Atenção"), text);
+    ShowMessageDialog(text, QStringLiteral("Atenção"), QStringLiteral("1"), this);
     field->setFocus();
     field->selectAll();
 }
@@ -171,10 +166,6 @@ void TFormFecha::gerar()
         m_gerar->setEnabled(true);
         m_voltar->setEnabled(true);
     });
-    const auto failed = [this](const QString& error) {
-        QMessageBox::critical(this, QStringLiteral("Erro"),
-                              QStringLiteral("Não foi possível gerar o fechamento do caixa.\r\n") + error);
-    };
 
     const bool complete = m_completo->isChecked();
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
@@ -192,14 +183,15 @@ void TFormFecha::gerar()
                               });
         figures.opening = opening;
         lines = pos::cashReportText(figures, pos::CashReportCompany::of(m_session), complete, now);
-    } catch (const fb::Error& e) {
-        failed(e.message());
-        return;
     } catch (const std::exception& e) {
-        failed(QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Não foi possível gerar o fechamento do caixa."), e, this);
         return;
     }
     // A port or printer that fails is reported and the report stays in the viewer.
+    const auto failed = [this](const QString& error) {
+        ShowMessageDialog(QStringLiteral("Não foi possível gerar o fechamento do caixa.\r\n") + error, QStringLiteral("Erro"),
+                          QStringLiteral("1"), this);
+    };
     PrintTextOrView(TextPrintout::CashMovementReport, lines, failed, {m_visualizar->isChecked(), this});
 }
 

@@ -1,4 +1,5 @@
 #include "pos/UnitGradeVen.h"
+#include "foundation/ProductRows.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/StockBalance.h"
@@ -95,13 +96,11 @@ TFormGradeVen::TFormGradeVen(QWidget* parent) : QDialog(parent)
 
 void TFormGradeVen::load(fb::Connection& db, const QString& code)
 {
-    const auto product = db.queryFirst(
-        QStringLiteral("SELECT FIRST 1 CODIGO, NOME, GRADECOL, GRADEROW FROM PRODUTOS WHERE CODIGO = :CODIGO"),
-        {{QStringLiteral("CODIGO"), code.trimmed()}});
-    m_sizes = product ? gridTitles(product->at(2).toString()) : QStringList();
-    m_colours = product ? gridTitles(product->at(3).toString()) : QStringList();
-    Label1->setText(product ? product->at(0).toString().trimmed() : code.trimmed());
-    Label2->setText(product ? product->at(1).toString() : QString());
+    const auto product = productrows::gridProduct(db, code.trimmed());
+    m_sizes = product ? gridTitles(product->gradeCol) : QStringList();
+    m_colours = product ? gridTitles(product->gradeRow) : QStringList();
+    Label1->setText(product ? product->codigo.trimmed() : code.trimmed());
+    Label2->setText(product ? product->nome : QString());
 
     const GridStock stock = readGridStock(db, code);
     // Stock kept in a cell the titles no longer reach is still shown.
@@ -158,8 +157,7 @@ std::optional<GridPick> TFormGradeVen::choose(fb::Connection& db, const QString&
     try {
         dialog.load(db, code);
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar a grade do produto: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar a grade do produto."), e, parent);
         return std::nullopt;
     }
     dialog.Label1->setText(code.trimmed());

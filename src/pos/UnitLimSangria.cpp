@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,7 +53,7 @@ TFormLimSangria::TFormLimSangria(fb::Connection& main, QWidget* parent) : QDialo
         const auto company = readCompany(m_main);
         m_limite->setText(formatNumber(QStringLiteral("0.00"), company ? company->sangria : Currency()));
     } catch (const fb::Error& e) {
-        notify(QStringLiteral("Nao foi possivel ler o limite para sangria.\n") + e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o limite para sangria."), e, this);
     }
 }
 
@@ -87,7 +86,7 @@ void TFormLimSangria::alterar()
         m_main.inTransaction(
             [&](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SANGRIA"), *limit}}); });
     } catch (const fb::Error& e) {
-        notify(QStringLiteral("O limite para sangria nao foi gravado.\n") + e.message());
+        ShowErrorDialog(QStringLiteral("O limite para sangria nao foi gravado."), e, this);
         return;
     }
     accept();
@@ -96,7 +95,8 @@ void TFormLimSangria::alterar()
 void openLimSangriaFromBillingScreen(QWidget* parent, fb::Connection& main)
 {
     if (!ConfirmRestrictedOperation(main, perm::AbrirFecharCaixa, false, parent)) {
-        QMessageBox::information(parent, QStringLiteral("Vendiro 26"), QStringLiteral("     Usuario não autorizado      "));
+        ShowMessageDialog(QStringLiteral("     Usuario não autorizado      "), QStringLiteral("Vendiro 26"), QStringLiteral("1"),
+                          parent);
         return;
     }
     TFormLimSangria form(main, parent);

@@ -1,29 +1,12 @@
 #include "pos/UnitListAber.h"
 
 #include "foundation/Login.h"
+#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/UnitListAberQui.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QVBoxLayout>
-
-QString openingListingStatement(bool nonZeroOnly)
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  ID, CAIXA, DATA,"),
-        QStringLiteral("  coalesce(ABERTURA, 0) as ABERTURA,"),
-        QStringLiteral("  coalesce(NUMERADOR, 0) as NUMERADOR,"),
-        QStringLiteral("  coalesce(OPERADOR, '') as OPERADOR"),
-        QStringLiteral("from CONTDATA"),
-        QStringLiteral("where CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL"),
-    };
-    if (nonZeroOnly)
-        sql << QStringLiteral("  and coalesce(ABERTURA, 0) <> 0");
-    sql << QStringLiteral("order by CAIXA, ID");
-    return sql.join(u'\n');
-}
 
 report::Table queryOpenings(const RegisterRange& range, bool nonZeroOnly)
 {
@@ -53,7 +36,7 @@ TFormListAber::TFormListAber(QWidget* parent)
     try {
         setRange(registerRangeOf(Logon->ConLocal, QStringLiteral("CONTDATA")));
     } catch (const fb::Error& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os caixas abertos."), e, this);
     }
 }
 

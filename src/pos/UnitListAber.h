@@ -4,9 +4,7 @@
 
 class QCheckBox;
 
-// The opening listing's statement; `nonZeroOnly` adds the amount's line.
-QString openingListingStatement(bool nonZeroOnly);
-// Runs it on this terminal's local database (the shared query LocalPesq).
+// Runs openingListingStatement() on this terminal's local database (the shared query LocalPesq).
 report::Table queryOpenings(const RegisterRange& range, bool nonZeroOnly);
 
 // "Valores de abertura dos caixas": the registers opened on this terminal in

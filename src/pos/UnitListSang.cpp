@@ -1,4 +1,5 @@
 #include "pos/UnitListSang.h"
+#include "pos/TillMovements.h"
 
 #include "platform/widgets/FormControls.h"
 
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -24,13 +24,10 @@
 
 RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
 {
-    // `table` is one of the program's own table names, never user text.
-    const auto row = db.queryFirst(
-        QStringLiteral("select min(CAIXA) as CAIXA_INICIAL, max(CAIXA) as CAIXA_FINAL from %1").arg(table));
     RegisterRange range;
-    if (row) {
-        range.inicial = row->at(0).isNull() ? 0 : row->at(0).toInt();
-        range.final = row->at(1).isNull() ? 0 : row->at(1).toInt();
+    if (const auto bounds = pos::tillmovements::registerBounds(db, table)) {
+        range.inicial = bounds->first;
+        range.final = bounds->second;
     }
     return range;
 }
@@ -79,28 +76,6 @@ std::optional<RegisterRange> RegisterRangeForm::validatedRange()
     return RegisterRange{*inicial, *final};
 }
 
-QString withdrawalListingStatement(WithdrawalKind kind)
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  S.ID, S.CAIXA,"),
-        QStringLiteral("  coalesce(S.TERMINAL, 0) as TERMINAL,"),
-        QStringLiteral("  coalesce(S.HISTORICO, '') as HISTORICO,"),
-        QStringLiteral("  coalesce(S.DC, '') as TIPO,"),
-        QStringLiteral("  coalesce(S.VALOR, 0) as VALOR,"),
-        QStringLiteral("  case when S.DC = '1' then coalesce(S.VALOR, 0) else 0 end as SANGRIA_VALOR,"),
-        QStringLiteral("  case when S.DC = '2' then coalesce(S.VALOR, 0) else 0 end as REFORCO_VALOR"),
-        QStringLiteral("from SANGRIA S"),
-        QStringLiteral("where S.CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL"),
-    };
-    if (kind == WithdrawalKind::Withdrawals)
-        sql << QStringLiteral("  and S.DC = '1'");
-    else if (kind == WithdrawalKind::TopUps)
-        sql << QStringLiteral("  and S.DC = '2'");
-    sql << QStringLiteral("order by S.CAIXA, S.ID");
-    return sql.join(u'\n');
-}
-
 report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind)
 {
     return houseQuery(withdrawalListingStatement(kind),
@@ -126,7 +101,7 @@ TFormListSang::TFormListSang(QWidget* parent)
     try {
         setRange(registerRangeOf(Logon->Conecta, QStringLiteral("SANGRIA")));
     } catch (const fb::Error& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler os caixas das sangrias."), e, this);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/RegisterListings.h"
+
 #include "foundation/ReportFilterDialog.h"
 
 #include <QDialog>
@@ -46,11 +48,7 @@ protected:
     QLineEdit* m_final = nullptr;
 };
 
-enum class WithdrawalKind { All, Withdrawals, TopUps };
-
-// The withdrawal and top-up listing's statement, with the kind's line.
-QString withdrawalListingStatement(WithdrawalKind kind);
-// Runs it on the shared query Pesquisa.
+// Runs withdrawalListingStatement() on the shared query Pesquisa.
 report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind);
 
 // "Sangrias e reforços de caixa": the range and the kind of movement, previewed

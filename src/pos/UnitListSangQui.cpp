@@ -1,4 +1,5 @@
 #include "pos/UnitListSangQui.h"
+#include "pos/TillMovements.h"
 
 #include "foundation/ReportHouse.h"
 
@@ -37,15 +38,8 @@ QString kindText(WithdrawalKind kind)
 
 void readDates(fb::Connection& db, const QString& table, const RegisterRange& range, QHash<int, QDate>& dates)
 {
-    db.forEach(QStringLiteral("select CAIXA, max(DATA) as DATA_MOVIMENTO from %1 "
-                              "where CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL group by CAIXA")
-                   .arg(table),
-               {{QStringLiteral("CAIXA_INICIAL"), range.inicial}, {QStringLiteral("CAIXA_FINAL"), range.final}},
-               [&dates](const fb::Row& row) {
-                   if (row.at(0).isNull() || row.at(1).isNull())
-                       return;
-                   dates.insert(row.at(0).toInt(), row.at(1).toDate());
-               });
+    for (const auto& [caixa, day] : pos::tillmovements::registerDays(db, table, range.inicial, range.final))
+        dates.insert(caixa, day);
 }
 
 } // namespace

@@ -88,12 +88,6 @@ namespace {
 
 using formcontrols::button;
 
-// FLOAT columns of typed amounts: cents at most.
-Currency floatAmount(const fb::Value& v)
-{
-    return v.toCurrency().roundedToCents();
-}
-
 } // namespace
 
 TFormReCupom::TFormReCupom(fb::Connection& main, const Session& session, QWidget* parent)
@@ -190,20 +184,14 @@ int TFormReCupom::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-bool TFormReCupom::load(const QString& where, const fb::Params& params, bool firstFifty)
+bool TFormReCupom::load(const std::function<std::vector<pos::ReprintSaleRow>()>& read)
 {
     std::vector<Sale> rows;
     try {
-        const QString sql = QStringLiteral("SELECT %1ID, TERMINAL, DATA, CAIXA, NOTA, CLIENTE, VALOR, DESCONTOS, ACRESCIMO "
-                                           "FROM FATURA %2 ORDER BY ID DESC")
-                                .arg(firstFifty ? QStringLiteral("FIRST 50 ") : QString(), where);
-        for (const fb::Row& r : m_main.query(sql, params))
-            rows.push_back({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toDate(), r.at(3).toInt(),
-                            r.at(4).toLongLong(), r.at(5).toString(), r.at(6).toCurrency(), floatAmount(r.at(7)),
-                            floatAmount(r.at(8))});
+        for (const pos::ReprintSaleRow& r : read())
+            rows.push_back({r.id, r.terminal, r.data, r.caixa, r.nota, r.cliente, r.valor, r.descontos, r.acrescimo});
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao consultar as vendas: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar as vendas."), e, this);
         return false;
     }
     Fatura->setRows(std::move(rows));
@@ -216,12 +204,12 @@ bool TFormReCupom::load(const QString& where, const fb::Params& params, bool fir
 
 void TFormReCupom::listRecent()
 {
-    load(QString(), {}, true);
+    load([this] { return pos::reprintSales(m_main, true); });
 }
 
 void TFormReCupom::listAll()
 {
-    load(QString(), {}, false);
+    load([this] { return pos::reprintSales(m_main, false); });
 }
 
 void TFormReCupom::findByDate()
@@ -233,7 +221,7 @@ void TFormReCupom::findByDate()
         MaskEdit1->setFocus();
         return;
     }
-    load(QStringLiteral("WHERE DATA = :DATA"), {{QStringLiteral("DATA"), *date}}, false);
+    load([&] { return pos::reprintSalesOfDate(m_main, *date); });
 }
 
 void TFormReCupom::findByValue()
@@ -246,7 +234,7 @@ void TFormReCupom::findByValue()
         Edit1->setFocus();
         return;
     }
-    load(QStringLiteral("WHERE VALOR = :VALOR"), {{QStringLiteral("VALOR"), *value}}, false);
+    load([&] { return pos::reprintSalesOfValue(m_main, *value); });
 }
 
 void TFormReCupom::reprintSelected()
@@ -257,8 +245,7 @@ void TFormReCupom::reprintSelected()
     try {
         pos::ShowReceiptReprint(m_main, m_session, sales()[size_t(row)].id, this);
     } catch (const std::exception& e) {
-        ShowMessageDialog(QStringLiteral("Erro ao reimprimir o cupom: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        ShowErrorDialog(QStringLiteral("Erro ao reimprimir o cupom."), e, this);
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "pos/ReceiptReprint.h"
+
+#include <functional>
+
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -64,7 +68,7 @@ private:
 
     // Loads the list; the cursor goes to its last row. An error is shown and
     // leaves the list as it was.
-    bool load(const QString& where, const fb::Params& params, bool firstFifty);
+    bool load(const std::function<std::vector<pos::ReprintSaleRow>()>& read);
 
     fb::Connection& m_main;
     const Session& m_session;

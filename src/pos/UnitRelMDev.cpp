@@ -24,32 +24,6 @@ QLabel* label(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-QString returnedGoodsStatement(bool oneProduct)
-{
-    QStringList sql = {
-        QStringLiteral("select"),
-        QStringLiteral("  FC.DATA as DATA_MOVIMENTO,"),
-        QStringLiteral("  FC.CODIGO,"),
-        QStringLiteral("  coalesce(PD.NOME, 'PRODUTO NÃO CADASTRADO') as PRODUTO,"),
-        QStringLiteral("  coalesce(FC.ENTRADA, 0) as QUANTIDADE,"),
-        QStringLiteral("  coalesce(FC.HISTORICO, '') as HISTORICO,"),
-        QStringLiteral("  FC.NFISCAL as NOTA_FISCAL,"),
-        QStringLiteral("  coalesce(FC.VALOR, 0) as VALOR_UNITARIO,"),
-        QStringLiteral("  coalesce(FC.ENTRADA, 0) *"),
-        QStringLiteral("    coalesce(FC.VALOR, 0) as VALOR_TOTAL,"),
-        QStringLiteral("  coalesce(FC.CAIXA, 0) as CAIXA"),
-        QStringLiteral("from ESTFIC FC"),
-        QStringLiteral("left join PRODUTOS PD on PD.CODIGO = FC.CODIGO"),
-        QStringLiteral("where FC.DATA between :DATA_INICIAL and :DATA_FINAL"),
-        // A fixed pattern: nothing the user types reaches this LIKE.
-        QStringLiteral("  and FC.HISTORICO like 'DEV#%'"),
-    };
-    if (oneProduct)
-        sql << QStringLiteral("  and FC.CODIGO = :CODIGO_PRODUTO");
-    sql << QStringLiteral("order by FC.DATA, FC.CODIGO, FC.NFISCAL");
-    return sql.join(u'\n');
-}
-
 report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter)
 {
     const bool oneProduct = !filter.codigo.trimmed().isEmpty();

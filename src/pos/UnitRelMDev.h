@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/RegisterListings.h"
+
 #include "foundation/ReportFilterDialog.h"
 #include "platform/report/ReportTypes.h"
 
@@ -19,11 +21,7 @@ struct ReturnedGoodsFilter {
     QString codigo;
 };
 
-// The statement of the returned-goods report: the return entries ("DEV#"
-// history) of the stock ledger in the period, of one product when a code is
-// given, by date, code and sale number.
-QString returnedGoodsStatement(bool oneProduct);
-// Runs it on the connection module's shared query Pesquisa.
+// Runs returnedGoodsStatement() on the connection module's shared query Pesquisa.
 report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter);
 
 // "Relatório de mercadorias devolvidas": the filters of the returned-goods

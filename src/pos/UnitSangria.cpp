@@ -1,4 +1,5 @@
 #include "pos/UnitSangria.h"
+#include "pos/TillMovements.h"
 
 #include "foundation/AccessRules.h"
 #include "foundation/CupomIni.h"
@@ -97,7 +98,7 @@ TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, Session&
         m_caixa = openRegisterNumber(m_local);
     } catch (const fb::Error& e) {
         m_caixa = 0;
-        notify(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, this);
     }
     m_caixaEdit->setText(QString::number(m_caixa));
     m_valor->setFocus();
@@ -153,17 +154,11 @@ void TFormSangria::confirmar()
             return;
         }
         m_main.inTransaction([&](fb::Transaction& t) {
-            t.execute(QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
-                                     "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)"),
-                      {{QStringLiteral("ID"), t.nextValue(QStringLiteral("SANGRIA"))},
-                       {QStringLiteral("CAIXA"), m_caixa},
-                       {QStringLiteral("VALOR"), *valor},
-                       {QStringLiteral("DC"), topUp ? kTopUp : kWithdrawal},
-                       {QStringLiteral("HISTORICO"), historico},
-                       {QStringLiteral("TERMINAL"), m_session.terminal}});
+            pos::tillmovements::insertWithdrawal(t, t.nextValue(QStringLiteral("SANGRIA")), m_caixa, m_session.terminal,
+                                                 *valor, topUp ? kTopUp : kWithdrawal, historico);
         });
     } catch (const fb::Error& e) {
-        notify(kFillError + QStringLiteral("\n") + e.message());
+        ShowErrorDialog(kFillError, e, this);
         return;
     }
 
@@ -205,7 +200,7 @@ void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Con
     try {
         openCashNumber = openRegisterNumber(local);
     } catch (const fb::Error& e) {
-        notify(e.message());
+        ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, parent);
         return;
     }
     if (openCashNumber == 0) {

@@ -9,33 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QString registerSalesStatement()
-{
-    return QStringList{
-        QStringLiteral("select"),
-        QStringLiteral("  F.ID,"),
-        QStringLiteral("  F.NOTA,"),
-        QStringLiteral("  F.DATA as DATA_VENDA,"),
-        // The closes store the date and the time ("dd/mm/yyyy hh:mm:ss"); older rows the time alone.
-        QStringLiteral("  trim(substring(coalesce(F.HORA, '') from position(' ' in coalesce(F.HORA, '')) + 1)) as HORA_VENDA,"),
-        QStringLiteral("  coalesce(F.CLIENTE, '') as CLIENTE,"),
-        QStringLiteral("  coalesce(F.VENDEDOR, 0) as VENDEDOR,"),
-        QStringLiteral("  coalesce(F.VALOR, 0) as VALOR_BRUTO,"),
-        QStringLiteral("  coalesce(F.DESCONTOS, 0) as DESCONTOS,"),
-        QStringLiteral("  coalesce(F.VALOR, 0) -"),
-        QStringLiteral("    coalesce(F.DESCONTOS, 0) as VALOR_LIQUIDO"),
-        QStringLiteral("from FATURA F"),
-        QStringLiteral("where F.CAIXA = :CAIXA"),
-        QStringLiteral("order by F.DATA, F.HORA, F.NOTA, F.ID"),
-    }
-        .join(u'\n');
-}
 
 report::Table queryRegisterSales(int caixa)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "pos/RegisterListings.h"
+
 #include "foundation/ReportFilterDialog.h"
 
 class QLineEdit;
 class QPushButton;
 
-// The statement of the sales of one register, every terminal's.
-QString registerSalesStatement();
-// Runs it on the shared query Pesquisa.
+// Runs registerSalesStatement() on the shared query Pesquisa.
 report::Table queryRegisterSales(int caixa);
 
 // "Vendas por caixa": the register number whose sales TFormVenDiaQui previews.

@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -235,7 +234,7 @@ void TFormVenRapida::formShow()
     try {
         rows = paymentForms(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao ler as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao ler as formas de pagamento."), e, this);
     }
     const QStringList items = paymentItems(rows);
     for (QComboBox* combo : ComboBoxes) {
@@ -567,7 +566,7 @@ void TFormVenRapida::conclude()
         }
         forms = paymentForms(m_main);
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento: ") + QString::fromUtf8(e.what()));
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento."), e, this);
         return;
     }
     m_fatura.NomeCliente->setText(customerRow ? customerRow->nome : QString());
@@ -631,7 +630,7 @@ void TFormVenRapida::conclude()
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
         BitBtn1->setEnabled(!saleOutcomeUnknown(e));
-        QMessageBox::critical(this, QStringLiteral("Vendiro 26"), saleFailureMessage(e));
+        ShowMessageDialog(saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
         return;
     }
 

@@ -372,7 +372,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormBusca", "GridClientes", "", Press::Return, {},
          [&] {
-             EXPECT_EQ(PickedCode, QStringLiteral("7"));
+             EXPECT_EQ(current<TFormPesquisa>()->picked(), QStringLiteral("7"));
              hidden();
          }},
         {"TFormLcPro", "EditPesquisa", "FEIJ", Press::Return,
@@ -380,25 +380,25 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] { expectFocus("GridProdutos"); }},
         {"TFormLcPro", "GridProdutos", "", Press::Return, {},
          [&] {
-             EXPECT_EQ(PickedCode, QStringLiteral("000777"));
+             EXPECT_EQ(current<TFormPesquisa>()->picked(), QStringLiteral("000777"));
              hidden();
          }},
         {"TFormBuscaFor", "EditPesquisa", "SILVA", Press::Return,
          [&] { opened(std::make_unique<TFormBuscaFor>(main)); },
          [&] {
-             EXPECT_EQ(PickedCode, QStringLiteral("2"));
+             EXPECT_EQ(current<TFormPesquisa>()->picked(), QStringLiteral("2"));
              hidden();
          }},
         {"TFormBuscaVendedor", "EditPesquisa", "CARL", Press::Return,
          [&] { opened(std::make_unique<TFormBuscaVendedor>(main)); },
          [&] {
-             EXPECT_EQ(PickedCode, QStringLiteral("2"));
+             EXPECT_EQ(current<TFormPesquisa>()->picked(), QStringLiteral("2"));
              hidden();
          }},
         {"TFormBuscaFpagto", "EditPesquisa", "CARTAO", Press::Return,
          [&] { opened(std::make_unique<TFormBuscaFpagto>(main)); },
          [&] {
-             EXPECT_EQ(PickedCode, QStringLiteral("2"));
+             EXPECT_EQ(current<TFormPesquisa>()->picked(), QStringLiteral("2"));
              hidden();
          }},
         {"TFormVerCaixa", "GridCaixas", "", Press::Return,

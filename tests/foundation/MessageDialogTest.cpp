@@ -130,6 +130,37 @@ TEST(MessageDialog, EscapeDoesNotCloseIt)
               QStringLiteral("N"));
 }
 
+// A question whose safe answer is no: the keyboard's quick answers say no.
+TEST(MessageDialog, AQuestionWhoseSafeAnswerIsNo)
+{
+    enum class Key { Enter, Escape, F3, ClickSim };
+    const struct {
+        const char* name;
+        Key key;
+        bool yes;
+    } cases[] = {
+        {"Enter on the focused NÃO", Key::Enter, false},
+        {"Esc", Key::Escape, false},
+        {"F3", Key::F3, true},
+        {"a click on SIM", Key::ClickSim, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Key key = c.key;
+        whenModal([key](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("FormMensagem"));
+            EXPECT_TRUE(child<QPushButton>(d, "secondButton")->isVisible());
+            switch (key) {
+            case Key::Enter: pressEnterOnFocus(d, "secondButton"); break;
+            case Key::Escape: QTest::keyClick(d->focusWidget(), Qt::Key_Escape); break;
+            case Key::F3: QTest::keyClick(d->focusWidget(), Qt::Key_F3); break;
+            case Key::ClickSim: QTest::mouseClick(child<QPushButton>(d, "firstButton"), Qt::LeftButton); break;
+            }
+        });
+        EXPECT_EQ(AskDefaultNo(QStringLiteral("Confirma a exclusao?"), QStringLiteral("Confirmação")), c.yes);
+    }
+}
+
 TEST(MessageDialog, ClosedWithoutAButtonAQuestionIsNotAYes)
 {
     const struct {

@@ -134,7 +134,7 @@ TEST_F(ProductSearch, OpensWithTheFirstProductsByNameAndPriceTitlesOfTheCompany)
     EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Promocao"));
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("12,50"));
     EXPECT_EQ(model->data(model->index(0, 4)).toString(), QStringLiteral("9,99"));
-    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_FALSE(form.picked());
     EXPECT_TRUE(PickedProductCode.isEmpty());
 }
 
@@ -190,7 +190,7 @@ TEST_F(ProductSearch, EscAtOnceLeavesNoCode)
     open(form);
     QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_FALSE(form.picked());
     EXPECT_TRUE(PickedProductCode.isEmpty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
     QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
     ASSERT_TRUE(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_Down);
-    EXPECT_EQ(PickedCode, QStringLiteral("000103"));
+    EXPECT_EQ(form.picked(), QStringLiteral("000103"));
     EXPECT_EQ(child<QLabel>(form, "LabelNome")->text(), QStringLiteral("ARROZ 1000 GR"));
     EXPECT_EQ(child<QLabel>(form, "LabelEstoque")->text(), QStringLiteral("        8,75"));
 
@@ -213,7 +213,7 @@ TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
     EXPECT_EQ(child<QLabel>(form, "LabelEstoque")->text(), QStringLiteral("           0"));
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(PickedCode, QStringLiteral("000101"));
+    EXPECT_EQ(form.picked(), QStringLiteral("000101"));
     EXPECT_EQ(PickedProductCode, QStringLiteral("000101"));
 }
 
@@ -225,7 +225,7 @@ TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
     QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
     QTest::keyClick(child<QTableView>(form, "GridProdutos"), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(PickedCode, QStringLiteral("000105"));
+    EXPECT_EQ(form.picked(), QStringLiteral("000105"));
     EXPECT_EQ(PickedProductCode, QStringLiteral("000105"));
 }
 

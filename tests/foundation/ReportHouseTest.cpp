@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace testing_support;
 using report::BandKind;
@@ -137,6 +138,22 @@ TEST(HouseReportLook, FirstPageInTheHouseColoursWithWhiteArialTitles)
     ASSERT_TRUE(fonts.waitForFinished(30000));
     const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
     EXPECT_TRUE(list.contains(QStringLiteral("LiberationSans-Bold")) || list.contains(QStringLiteral("Arial"))) << list.toStdString();
+}
+
+// A preview the program opens has no handler of its own: a failed save is
+// told in the house message window, sentence first, then why.
+TEST(HouseReportLook, APreviewShowsAFailedSaveInTheHouseMessageWindow)
+{
+    auto r = priceTable();
+    report::ReportPreview preview(r->report(), r->report().render());
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("sem-pasta/tabela.pdf"));
+    testing_support::ModalWatcher watcher;
+    EXPECT_FALSE(preview.save(bad, report::ExportFormat::Pdf));
+    ASSERT_EQ(watcher.windowNames(), QStringList{QStringLiteral("FormMensagem")});
+    const QString text = watcher.messages().at(0).section(u'\n', 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Não foi possível salvar o relatório.\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(bad)) << text.toStdString();
 }
 
 TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
@@ -309,12 +326,12 @@ TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButt
         QString sql;
         int limit;
         HouseRunResult result;
-        QString message; // the start of the box the user sees
+        QString message; // the start of the house message window the user sees: its title, then the text
     } cases[] = {
         {"no rows", rows90 + QStringLiteral(" rows 0"), 90, HouseRunResult::NoData,
-         QStringLiteral("Nenhum produto foi encontrado para os filtros informados.")},
+         QStringLiteral("INFORMAÇÃO\nNenhum produto foi encontrado para os filtros informados.")},
         {"bad query", QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"), 0, HouseRunResult::Failed,
-         QStringLiteral("Não foi possível gerar a tabela de vendas.\r\n")},
+         QStringLiteral("ATENÇÃO\nNão foi possível gerar a tabela de vendas.\n")},
         {"rows", rows90, 90, HouseRunResult::Previewed, QStringLiteral("Página 1 de 3")},
     };
     for (const auto& c : cases) {

@@ -147,19 +147,115 @@ TEST(SchemaUpgrade, VersionDecidesWhetherTheCatalogueIsCompared)
     }
 }
 
+// A primary key that cannot be made: two rows share an ID.
+void breakPrimaryKey(fb::Connection& db, const QString& table)
+{
+    const auto constraint = db.queryFirst(QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                                         "WHERE RDB$RELATION_NAME = :T AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                                          {{QStringLiteral("T"), table}});
+    ASSERT_TRUE(constraint.has_value());
+    db.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, constraint->at(0).toString()));
+    db.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (7)").arg(table));
+    db.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (7)").arg(table));
+}
+
 TEST(SchemaUpgrade, FailedUpgradeLeavesNoVersionSoTheNextStartComparesAgain)
 {
     TempDir dir;
     fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-    db.execute(QStringLiteral("DROP INDEX UNQ_CLIENTES_CODIGO"));
-    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 7, 'A')"));
-    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 7, 'B')"));
+    breakPrimaryKey(db, QStringLiteral("CHEQUES"));
     for (int start = 0; start < 2; ++start) {
         const UpgradeReport r = upgradeDatabase(db, mainSchema());
         EXPECT_EQ(r.errors.size(), 1);
         EXPECT_EQ(r.catalogueQueries, 3);
         EXPECT_TRUE(db.query(QStringLiteral("SELECT VERSAO FROM ESQUEMA")).empty());
     }
+}
+
+TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
+{
+    const struct {
+        const char* name;
+        const char* table;
+        QStringList indexes; // the unique indexes the shared value breaks
+        const char* rows[2];
+        const char* mend;     // makes the rows unique again
+        const char* clashing; // the value the log names
+    } cases[] = {
+        {"two products with one code", "PRODUTOS", {"UNQ_PRODUTOS_CODIGO", "UNQ_PRODUTOS_CODIGO_NORM"},
+         {"INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000012', 'CAFE')",
+          "INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (2, '000012', 'CHA')"},
+         "UPDATE PRODUTOS SET CODIGO = '000013' WHERE ID = 2", "000012"},
+        {"one barcode, letter case and blanks aside", "PRODUTOS", {"UNQ_PRODUTOS_CODBARRA_NORM"},
+         {"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CODBARRA) VALUES (1, '000001', 'CAFE', 'ab7')",
+          "INSERT INTO PRODUTOS (ID, CODIGO, NOME, CODBARRA) VALUES (2, '000002', 'CHA', ' AB7 ')"},
+         "UPDATE PRODUTOS SET CODBARRA = '' WHERE ID = 2", "AB7"},
+        {"two customers with one code", "CLIENTES", {"UNQ_CLIENTES_CODIGO"},
+         {"INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 7, 'A')",
+          "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 7, 'B')"},
+         "UPDATE CLIENTES SET CODIGO = 8 WHERE ID = 11", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        const QString table = QString::fromLatin1(c.table);
+        for (const QString& index : c.indexes)
+            db.execute(QStringLiteral("DROP INDEX ") + index);
+        const int before = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).front().at(0).toInt();
+        for (const char* row : c.rows)
+            db.execute(QString::fromLatin1(row));
+        const auto uniqueFlag = [&](const QString& index) {
+            const auto r = db.queryFirst(QStringLiteral("SELECT COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                                         {{QStringLiteral("I"), index}});
+            return r ? r->at(0).toInt() : -1;
+        };
+
+        for (int start = 0; start < 2; ++start) {
+            const UpgradeReport r = upgradeDatabase(db, mainSchema());
+            EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+            ASSERT_EQ(r.deferred.size(), c.indexes.size());
+            for (int i = 0; i < c.indexes.size(); ++i) {
+                EXPECT_TRUE(r.deferred[i].contains(c.indexes[i]));
+                EXPECT_TRUE(r.deferred[i].contains(QString::fromLatin1(c.clashing))) << r.deferred[i].toStdString();
+                EXPECT_EQ(uniqueFlag(c.indexes[i]), -1);
+                EXPECT_EQ(uniqueFlag(c.indexes[i] + QStringLiteral("_REP")), 0) << "a plain index serves the look-ups meanwhile";
+            }
+            EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).front().at(0).toInt(), before + 2)
+                << "both rows are kept";
+            EXPECT_TRUE(db.query(QStringLiteral("SELECT VERSAO FROM ESQUEMA")).empty()) << "the next start looks again";
+        }
+
+        db.execute(QString::fromLatin1(c.mend));
+        const UpgradeReport mended = upgradeDatabase(db, mainSchema());
+        EXPECT_TRUE(mended.ok()) << mended.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(mended.deferred.isEmpty());
+        for (const QString& index : c.indexes) {
+            EXPECT_EQ(uniqueFlag(index), 1);
+            EXPECT_EQ(uniqueFlag(index + QStringLiteral("_REP")), -1);
+        }
+        EXPECT_EQ(db.query(QStringLiteral("SELECT VERSAO FROM ESQUEMA")).size(), 1u);
+    }
+}
+
+TEST(SchemaUpgrade, TriggerCreatedDifferentlyByAnOlderVersionIsReplaced)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    db.execute(QStringLiteral("CREATE OR ALTER TRIGGER ESTFIC_BI FOR ESTFIC ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                              "BEGIN\n  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(ESTFIC, 1);\nEND"));
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    ASSERT_EQ(r.executed.filter(QStringLiteral("TRIGGER")).size(), 1) << r.executed.join(u'\n').toStdString();
+    EXPECT_TRUE(r.executed.filter(QStringLiteral("TRIGGER"))[0].contains(QStringLiteral("ESTFIC_BI")));
+
+    // Rows inserted with a placeholder ID get distinct ones.
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 1)"));
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 2)"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM ESTFIC")).front().at(0).toInt(), 2);
+
+    db.disconnect();
+    EXPECT_TRUE(upgradeDatabase(db, mainSchema()).executed.isEmpty());
 }
 
 TEST(SchemaUpgrade, ColumnTypesCarryTheMends)
@@ -324,14 +420,12 @@ TEST_F(MissingObjects, TableCreatedInPartIsCompletedNextStart)
 
 TEST_F(MissingObjects, FailingStatementIsReportedAndTheRestGoesOn)
 {
-    db.execute(QStringLiteral("DROP INDEX UNQ_CLIENTES_CODIGO"));
-    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'A')"));
-    db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'B')"));
+    breakPrimaryKey(db, QStringLiteral("CHEQUES"));
     db.execute(QStringLiteral("ALTER TABLE EMPRESA DROP CORMENU"));
 
     const UpgradeReport r = upgradeDatabase(db, mainSchema());
     ASSERT_EQ(r.errors.size(), 1);
-    EXPECT_TRUE(r.errors[0].contains(QStringLiteral("UNQ_CLIENTES_CODIGO")));
+    EXPECT_TRUE(r.errors[0].contains(QStringLiteral("CHEQUES")));
     EXPECT_TRUE(columnsOf(db)[QStringLiteral("EMPRESA")].contains(QStringLiteral("CORMENU")));
 }
 
@@ -362,13 +456,15 @@ TEST_F(MissingObjects, SearchCopyFollowsTheProducts)
 
 TEST_F(MissingObjects, IdTriggersOfTheSaleTables)
 {
-    // Rows written without an ID get the next value; a given ID stays.
+    // Rows written without an ID get the next value; a ledger row gets it whatever ID it was given.
     db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, ENTRADA) VALUES ('000001', 1)"));
     db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (500, '000002', 1)"));
     db.execute(QStringLiteral("INSERT INTO DESPLOJA (HISTORICO, VALOR) VALUES ('Desconto Cupom 1', 2)"));
     const auto est = db.query(QStringLiteral("SELECT ID FROM ESTFIC ORDER BY CODIGO"));
     EXPECT_EQ(est[0].at(0).toInt(), 1);
-    EXPECT_EQ(est[1].at(0).toInt(), 500);
+    EXPECT_EQ(est[1].at(0).toInt(), 2);
+    db.execute(QStringLiteral("INSERT INTO FATURA (ID, NOTA) VALUES (500, 1)"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM FATURA")).front().at(0).toInt(), 500) << "a sale keeps the ID it was given";
     EXPECT_EQ(db.query(QStringLiteral("SELECT GEN_ID(DESPESAS, 0) FROM RDB$DATABASE")).front().at(0).toInt(), 1);
 
     db.execute(QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO) VALUES (77, 1)"));

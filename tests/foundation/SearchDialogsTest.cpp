@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 using namespace testing_support;
@@ -115,7 +116,7 @@ TEST_F(SearchDialogs, CustomerCodeIsTheLastRowTheCursorWasOnWhenClosed)
     customer(5, QStringLiteral("CARLA"), QStringLiteral("RUA C"));
     PickedCode = QStringLiteral("99");
     TFormBusca form(db);
-    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_FALSE(form.picked());
     open(form);
     auto* grid = child<QTableView>(form, "GridClientes");
     QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
@@ -125,7 +126,7 @@ TEST_F(SearchDialogs, CustomerCodeIsTheLastRowTheCursorWasOnWhenClosed)
     QTest::keyClick(grid, Qt::Key_Up);
     child<QToolButton>(form, "BtFechar")->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(PickedCode, QStringLiteral("3"));
+    EXPECT_EQ(form.picked(), QStringLiteral("3"));
 }
 
 TEST_F(SearchDialogs, CustomerClosedWithoutTouchingARowLeavesNoCode)
@@ -135,7 +136,7 @@ TEST_F(SearchDialogs, CustomerClosedWithoutTouchingARowLeavesNoCode)
     open(form);
     search(form, QStringLiteral("AN"));
     child<QToolButton>(form, "BtFechar")->click();
-    EXPECT_TRUE(PickedCode.isEmpty());
+    EXPECT_FALSE(form.picked());
 }
 
 // The supplier, seller and payment-form searches: the current row's code
@@ -172,7 +173,7 @@ TEST_P(SimpleSearch, EnterRightAfterOpeningReturnsTheFirstRow)
     QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
     // The payment forms' first page is ordered by their code, the others by name.
-    EXPECT_EQ(PickedCode, byCode ? QStringLiteral("10") : QStringLiteral("20"));
+    EXPECT_EQ(form->picked(), byCode ? QStringLiteral("10") : QStringLiteral("20"));
 }
 
 TEST_P(SimpleSearch, TypedTextThenEnterReturnsTheMatchAndTheCloseButtonTheCurrentRow)
@@ -185,21 +186,21 @@ TEST_P(SimpleSearch, TypedTextThenEnterReturnsTheMatchAndTheCloseButtonTheCurren
         open(*form);
         search(*form, QStringLiteral("50%"));
         QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
-        EXPECT_EQ(PickedCode, QStringLiteral("10"));
+        EXPECT_EQ(form->picked(), QStringLiteral("10"));
     }
     {
         auto form = GetParam().make(db);
         open(*form);
         search(*form, QStringLiteral("ZUL"));
         child<QToolButton>(*form, "BtFechar")->click();
-        EXPECT_EQ(PickedCode, QStringLiteral("30"));
+        EXPECT_EQ(form->picked(), QStringLiteral("30"));
     }
     {
         auto form = GetParam().make(db);
         open(*form);
         search(*form, QStringLiteral("NINGUEM"));
         QTest::keyClick(child<QLineEdit>(*form, "EditPesquisa"), Qt::Key_Return);
-        EXPECT_TRUE(PickedCode.isEmpty());
+        EXPECT_FALSE(form->picked());
     }
 }
 
@@ -213,6 +214,52 @@ INSTANTIATE_TEST_SUITE_P(
         SimpleCase{"FormasPagamento", [](fb::Connection& db) { return std::make_unique<TFormBuscaFpagto>(db); },
                    "FORMAPAGA", "CD"}),
     [](const ::testing::TestParamInfo<SimpleCase>& info) { return std::string(info.param.name); });
+
+// Each search's own function hands the caller the pick; a code some other
+// window left in the program-wide value never passes for one.
+TEST_F(SearchDialogs, PickGivesTheChosenCodeOrNothing)
+{
+    customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));
+    insert(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (5, 5, 'ATACADO SUL')"), {});
+    insert(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (6, 6, 'CARLOS')"), {});
+    insert(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000321', 'CAFE 500G')"), {});
+    using Pick = std::function<std::optional<QString>(fb::Connection&)>;
+    const struct {
+        const char* dialog;
+        const char* grid; // Enter in it closes with its current row
+        Pick pick;
+        std::optional<QString> chosen;
+        std::optional<QString> closed; // closed with the title bar's button, rows untouched
+    } cases[] = {
+        {"FormBusca", "GridClientes", [](fb::Connection& c) { return TFormBusca::pick(c); }, QStringLiteral("7"),
+         std::nullopt},
+        {"FormLcPro", "GridProdutos", [](fb::Connection& c) { return TFormLcPro::pick(c); }, QStringLiteral("000321"),
+         std::nullopt},
+        // These three take the current row however they close.
+        {"FormBuscaFor", "GridPesquisa", [](fb::Connection& c) { return TFormBuscaFor::pick(c); }, QStringLiteral("5"),
+         QStringLiteral("5")},
+        {"FormBuscaVendedor", "GridPesquisa", [](fb::Connection& c) { return TFormBuscaVendedor::pick(c); },
+         QStringLiteral("6"), QStringLiteral("6")},
+        {"FormBuscaFpagto", "GridPesquisa", [](fb::Connection& c) { return TFormBuscaFpagto::pick(c); },
+         QStringLiteral("1"), QStringLiteral("1")},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.dialog);
+        PickedCode = QStringLiteral("99");
+        watcher.handle(name, [&](QWidget* w) {
+            auto* grid = w->findChild<QTableView*>(QString::fromLatin1(c.grid));
+            ASSERT_TRUE(grid) << c.dialog;
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.pick(db), c.chosen) << c.dialog;
+
+        watcher.handle(name, [](QWidget* w) { w->findChild<QToolButton*>(QStringLiteral("BtFechar"))->click(); });
+        EXPECT_EQ(c.pick(db), c.closed) << c.dialog;
+        EXPECT_EQ(PickedCode, QStringLiteral("99")) << c.dialog;
+    }
+}
 
 TEST(BackgroundSearchQueue, ARequestNotYetStartedIsReplacedByTheNewest)
 {

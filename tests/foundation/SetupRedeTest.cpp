@@ -20,12 +20,14 @@ using namespace testing_support;
 
 namespace {
 
-const QString kSaved = QStringLiteral("Configuração de rede salva com sucesso.\nO sistema será encerrado para aplicar a "
+// The house message window shows its title above the text.
+const QString kTitle = QStringLiteral("CONFIGURAÇÃO DE REDE\n");
+const QString kSaved = kTitle + QStringLiteral("Configuração de rede salva com sucesso.\nO sistema será encerrado para aplicar a "
                                       "nova configuração.");
-const QString kEmpty = QStringLiteral("Informe o endereço IPv4 do computador servidor.");
-const QString kInvalid = QStringLiteral("O endereço informado não é um IPv4 válido.\nUse quatro números entre 0 e 255, "
+const QString kEmpty = kTitle + QStringLiteral("Informe o endereço IPv4 do computador servidor.");
+const QString kInvalid = kTitle + QStringLiteral("O endereço informado não é um IPv4 válido.\nUse quatro números entre 0 e 255, "
                                         "por exemplo: 192.168.1.10.");
-const QString kItself = QStringLiteral("Esse endereço aponta para o próprio terminal.\nInforme o IPv4 do computador "
+const QString kItself = kTitle + QStringLiteral("Esse endereço aponta para o próprio terminal.\nInforme o IPv4 do computador "
                                        "servidor na rede local.");
 
 class SetupRede : public ::testing::Test {
@@ -262,7 +264,7 @@ TEST_F(SetupRede, AnUnreadableFileShowsTheServerDefaultAndAFailedSaveKeepsTheWin
     ASSERT_TRUE(QDir().mkpath(iniPath()));
     auto form = open();
     ASSERT_EQ(watcher.messages().size(), 1);
-    EXPECT_TRUE(watcher.messages()[0].startsWith(QStringLiteral("Não foi possível ler a configuração de rede.\n\n")))
+    EXPECT_TRUE(watcher.messages()[0].startsWith(kTitle + QStringLiteral("Não foi possível ler a configuração de rede.\n\n")))
         << watcher.messages()[0].toStdString();
     EXPECT_TRUE(watcher.messages()[0].endsWith(QStringLiteral("\n\nA configuração padrão de servidor será exibida.")));
     EXPECT_TRUE(child<QRadioButton>(*form, "RadioServidor")->isChecked());
@@ -270,8 +272,10 @@ TEST_F(SetupRede, AnUnreadableFileShowsTheServerDefaultAndAFailedSaveKeepsTheWin
 
     click(*form, "BtSalvar");
     ASSERT_EQ(watcher.messages().size(), 2);
-    EXPECT_TRUE(watcher.messages()[1].startsWith(QStringLiteral("Não foi possível salvar a configuração de rede.\n\n")));
-    EXPECT_GT(watcher.messages()[1].size(), QStringLiteral("Não foi possível salvar a configuração de rede.\n\n").size());
+    EXPECT_TRUE(
+        watcher.messages()[1].startsWith(kTitle + QStringLiteral("Não foi possível salvar a configuração de rede.\n\n")));
+    EXPECT_GT(watcher.messages()[1].size(),
+              (kTitle + QStringLiteral("Não foi possível salvar a configuração de rede.\n\n")).size());
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(form->isVisible());
 }
@@ -285,9 +289,9 @@ TEST_F(SetupRede, ASettingsFolderThatCannotBeCreatedIsReported)
     auto form = open();
     click(*form, "BtSalvar");
     EXPECT_EQ(watcher.messages(),
-              QStringList{QStringLiteral("Não foi possível salvar a configuração de rede.\n\nNão foi possível criar a "
-                                         "pasta de configuração %1.")
-                              .arg(QDir::toNativeSeparators(apppaths::settingsFolder()))});
+              QStringList{kTitle + QStringLiteral("Não foi possível salvar a configuração de rede.\n\nNão foi possível "
+                                                  "criar a pasta de configuração %1.")
+                                       .arg(QDir::toNativeSeparators(apppaths::settingsFolder()))});
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(form->isVisible());
 }

@@ -299,7 +299,7 @@ TEST_F(CashReportForm, RefusedNumbersAndAPortThatCannotBeOpened)
         TFormFecha form(main, local, session);
         child<QLineEdit>(form, "EditCaixa")->setText(QStringLiteral("0"));
         EXPECT_TRUE(run(form, watcher).isEmpty());
-        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe um número de caixa válido.")});
+        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nInforme um número de caixa válido.")});
     }
     watcher.clear();
     writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")},
@@ -309,7 +309,7 @@ TEST_F(CashReportForm, RefusedNumbersAndAPortThatCannotBeOpened)
     const QStringList shown = run(form, watcher);
     // The error box, then the viewer holding the report.
     ASSERT_EQ(watcher.messages().size(), 2) << watcher.messages().join(u'|').toStdString();
-    EXPECT_TRUE(watcher.messages()[0].startsWith(QStringLiteral("Não foi possível gerar o fechamento do caixa.\r\n")));
+    EXPECT_TRUE(watcher.messages()[0].startsWith(QStringLiteral("ERRO\nNão foi possível gerar o fechamento do caixa.\n")));
     EXPECT_TRUE(shown.contains(QStringLiteral("MOVIMENTO DO CAIXA - NAO FISCAL")));
     EXPECT_FALSE(form.busy());
 }

@@ -143,7 +143,7 @@ TEST(DeleteMovementNumbers, TypedNumbersAreRoundedAndBadOnesRefused)
 
 class DeleteMovementForm : public DeleteMovement {
 protected:
-    DeleteMovementForm() { watcher.setAnswer(QStringLiteral("No")); }
+    DeleteMovementForm() { watcher.setAnswer(QStringLiteral("NÃO")); }
 };
 
 TEST_F(DeleteMovementForm, AsksFirstAndTellsWhatWasDeleted)
@@ -157,22 +157,23 @@ TEST_F(DeleteMovementForm, AsksFirstAndTellsWhatWasDeleted)
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixa")->text(), QStringLiteral("12"));
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_EQ(watcher.messages().at(0),
-              QStringLiteral("Confirma a exclusao permanente do movimento do caixa 12 do terminal 1?"));
+              QStringLiteral("CONFIRMAÇÃO\nConfirma a exclusao permanente do movimento do caixa 12 do terminal 1?"));
     EXPECT_EQ(mainRows(), before);
 
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     child<QPushButton>(form, "BtConfirmar")->click();
     EXPECT_EQ(mainRows(), without(before, QStringLiteral("12/1")));
     ASSERT_EQ(watcher.messages().size(), 3);
     EXPECT_EQ(watcher.messages().at(2),
-              QStringLiteral("Movimento do caixa 12 do terminal 1 excluido.\r\nVendas: 1\r\nItens de estoque: 1\r\n"
-                             "Recebimentos: 1\r\nSangrias/reforcos: 1\r\nDespesas/descontos: 1\r\n"
+              QStringLiteral("INFORMAÇÃO\nMovimento do caixa 12 do terminal 1 excluido.\nVendas: 1\nItens de estoque: 1\n"
+                             "Recebimentos: 1\nSangrias/reforcos: 1\nDespesas/descontos: 1\n"
                              "Abertura do caixa: excluida"));
 
     // Nothing left to delete: said so.
     child<QPushButton>(form, "BtConfirmar")->click();
     ASSERT_EQ(watcher.messages().size(), 5);
-    EXPECT_EQ(watcher.messages().at(4), QStringLiteral("Nenhum movimento foi localizado para o caixa 12 do terminal 1."));
+    EXPECT_EQ(watcher.messages().at(4),
+              QStringLiteral("INFORMAÇÃO\nNenhum movimento foi localizado para o caixa 12 do terminal 1."));
 }
 
 TEST_F(DeleteMovementForm, ANumberThatCannotBeReadDeletesNothing)
@@ -180,7 +181,7 @@ TEST_F(DeleteMovementForm, ANumberThatCannotBeReadDeletesNothing)
     const QStringList before = mainRows();
     const QStringList localBefore = localRows();
     TFormExcMovCai form(main, local, session);
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     struct Case {
         const char* caixa;
         const char* terminal;
@@ -197,7 +198,7 @@ TEST_F(DeleteMovementForm, ANumberThatCannotBeReadDeletesNothing)
         child<QLineEdit>(form, "EditTerminal")->setText(QString::fromUtf8(c.terminal));
         child<QPushButton>(form, "BtConfirmar")->click();
         ASSERT_FALSE(watcher.messages().isEmpty());
-        EXPECT_EQ(watcher.messages().last(), QString::fromUtf8(c.warning));
+        EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.warning));
     }
     EXPECT_EQ(watcher.messages().size(), 3);
     EXPECT_EQ(mainRows(), before);

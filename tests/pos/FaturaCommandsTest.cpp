@@ -609,8 +609,9 @@ TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
     product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
     watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
-        PickedCode = QStringLiteral("000123");
-        static_cast<QDialog*>(w)->accept();
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
     });
     const auto form = create();
     form->Edit1->setText(QStringLiteral("77"));

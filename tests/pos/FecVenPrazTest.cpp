@@ -487,7 +487,7 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].startsWith(
-        QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n")));
+        QStringLiteral("VENDIRO 26\nA venda não foi concluída. Nenhum lançamento local foi mantido.\n")));
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("venda recusada pelo banco")));
     EXPECT_TRUE(f.BitBtn6->isEnabled());
     EXPECT_FALSE(sale.isEmpty());

@@ -55,13 +55,13 @@ TEST_F(PaymentForms, ListsCodedFormsByCodeAndTheOlderRowOfACodeStands)
 
 TEST_F(PaymentForms, TheBillingScreensDefaultIsTheLowestCodeNeverARowWithout)
 {
-    const auto first = parties::firstPaymentForm(main);
+    const auto first = pos::firstPaymentForm(main);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->code, QStringLiteral("1"));
-    EXPECT_EQ(first->name, QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(first->code(), QStringLiteral("1"));
+    EXPECT_EQ(first->nome, QStringLiteral("DINHEIRO"));
 
     main.execute(QStringLiteral("DELETE FROM FORMAPAGA WHERE CD IS NOT NULL"));
-    EXPECT_FALSE(parties::firstPaymentForm(main).has_value());
+    EXPECT_FALSE(pos::firstPaymentForm(main).has_value());
 }
 
 } // namespace

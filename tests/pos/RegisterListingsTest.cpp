@@ -272,10 +272,10 @@ TEST_F(WithdrawalListing, FormFillsTheRangeValidatesItAndPreviews)
         const char* message; // nullptr: a preview
         int rows;
     } cases[] = {
-        {"0", "12", 0, "Informe um número de caixa inicial válido.", 0},
-        {"7", "", 0, "Informe um número de caixa final válido.", 0},
-        {"9", "7", 0, "O caixa inicial não pode ser maior que o caixa final.", 0},
-        {"10", "11", 0, "Nenhuma sangria ou reforço foi encontrado nesse intervalo.", 0},
+        {"0", "12", 0, "ATENÇÃO\nInforme um número de caixa inicial válido.", 0},
+        {"7", "", 0, "ATENÇÃO\nInforme um número de caixa final válido.", 0},
+        {"9", "7", 0, "ATENÇÃO\nO caixa inicial não pode ser maior que o caixa final.", 0},
+        {"10", "11", 0, "INFORMAÇÃO\nNenhuma sangria ou reforço foi encontrado nesse intervalo.", 0},
         {"7", "12", 1, nullptr, 3},
     };
     for (const auto& c : cases) {
@@ -389,11 +389,11 @@ TEST_F(RegisterListings, OpeningFormOnATerminalThatNeverOpenedRefusesTheEmptyRan
     EXPECT_FALSE(child<QCheckBox>(form, "CheckNaoZero")->isChecked());
     ModalWatcher watcher;
     child<QPushButton>(form, "BtGerar")->click();
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe um número de caixa inicial válido.")});
+    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nInforme um número de caixa inicial válido.")});
     child<QLineEdit>(form, "EditCaixaInicial")->setText(QStringLiteral("1"));
     child<QLineEdit>(form, "EditCaixaFinal")->setText(QStringLiteral("5"));
     child<QPushButton>(form, "BtGerar")->click();
-    EXPECT_EQ(watcher.messages().last(), QStringLiteral("Nenhuma abertura foi encontrada nesse intervalo."));
+    EXPECT_EQ(watcher.messages().last(), QStringLiteral("INFORMAÇÃO\nNenhuma abertura foi encontrada nesse intervalo."));
     EXPECT_FALSE(logon.query(QStringLiteral("LocalPesq")).isOpen());
 }
 
@@ -466,8 +466,8 @@ TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNot
         const char* message;
     } cases[] = {
         {"007", "7", "CAIXA: 00007", nullptr},
-        {"", "", nullptr, "Informe um número de caixa válido."},
-        {"0", "0", nullptr, "Nenhuma venda foi encontrada para o caixa informado."},
+        {"", "", nullptr, "ATENÇÃO\nInforme um número de caixa válido."},
+        {"0", "0", nullptr, "INFORMAÇÃO\nNenhuma venda foi encontrada para o caixa informado."},
     };
     for (const auto& c : cases) {
         child<QLineEdit>(form, "EditCaixa")->setText(QString::fromLatin1(c.typed));
@@ -560,7 +560,8 @@ TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
     child<QDateEdit>(form, "DataInicial")->setDate(QDate(2026, 1, 1));
     child<QDateEdit>(form, "DataFinal")->setDate(QDate(2026, 1, 31));
     child<QPushButton>(form, "BtVisualizar")->click();
-    EXPECT_EQ(watcher.messages().last(), QStringLiteral("Nenhum recebimento foi encontrado no periodo informado."));
+    EXPECT_EQ(watcher.messages().last(),
+              QStringLiteral("INFORMAÇÃO\nNenhum recebimento foi encontrado no periodo informado."));
     EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen());
 }
 

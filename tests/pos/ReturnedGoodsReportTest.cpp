@@ -279,7 +279,7 @@ TEST_F(ReturnedGoods, GenerateSwapsDatesNormalisesTheCodeAndPreviews)
         {"code with blanks, typed without its zeros", day(1, 3), day(31, 3), "  45  ", day(1, 3), day(31, 3), "000045",
          {QStringLiteral("PERÍODO: 01/03/24 A 31/03/24"), QStringLiteral("PRODUTO: 000045")}, 3, nullptr},
         {"nothing found", day(1, 3), day(31, 3), "000047", day(1, 3), day(31, 3), "000047", {}, 0,
-         "Nenhuma devolução foi encontrada para os filtros informados."},
+         "INFORMAÇÃO\nNenhuma devolução foi encontrada para os filtros informados."},
     };
     for (const auto& c : cases) {
         TFormRelMDev form;
@@ -326,8 +326,9 @@ TEST_F(ReturnedGoods, DatabaseFailureIsShownAndTheFormStaysUsable)
     gerar->click();
     ASSERT_EQ(watcher.messages().size(), 1);
     const QString shown = watcher.messages()[0];
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Não foi possível gerar o relatório de devoluções.\r\n"))) << shown.toStdString();
-    EXPECT_GT(shown.size(), QStringLiteral("Não foi possível gerar o relatório de devoluções.\r\n").size());
+    const QString sentence = QStringLiteral("ATENÇÃO\nNão foi possível gerar o relatório de devoluções.\n");
+    EXPECT_TRUE(shown.startsWith(sentence)) << shown.toStdString();
+    EXPECT_GT(shown.size(), sentence.size());
     EXPECT_TRUE(gerar->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -355,15 +355,16 @@ TEST_F(CancelForm, ListsThisTerminalsSalesNewestFirstAndCancelsTheSelectedOne)
     EXPECT_EQ(form.selected().nota, 50042);
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixa")->text(), QStringLiteral("5"));
 
-    watcher.setAnswer(QStringLiteral("No"));
+    watcher.setAnswer(QStringLiteral("NÃO"));
     child<QPushButton>(form, "BtCancelar")->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 3);
 
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     child<QPushButton>(form, "BtCancelar")->click();
     ASSERT_GE(watcher.messages().size(), 3);
-    EXPECT_EQ(watcher.messages().at(1), QStringLiteral("Confirma o cancelamento do cupom 50042 no valor de 100,00?"));
-    EXPECT_EQ(watcher.messages().last(), QStringLiteral("Venda estornada com sucesso."));
+    EXPECT_EQ(watcher.messages().at(1),
+              QStringLiteral("CONFIRMAÇÃO\nConfirma o cancelamento do cupom 50042 no valor de 100,00?"));
+    EXPECT_EQ(watcher.messages().last(), QStringLiteral("INFORMAÇÃO\nVenda estornada com sucesso."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE NOTA = 50042 AND TERMINAL = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 2);
     EXPECT_EQ(db.queryFirst(QStringLiteral("SELECT USUARIO FROM EXCLUIDOS"))->at(0).toString(),
@@ -417,7 +418,7 @@ TEST_F(CancelForm, RefusesBadFilterInput)
         child<QLineEdit>(form, c.field)->setText(QString::fromUtf8(c.text));
         child<QPushButton>(form, c.button)->click();
         ASSERT_FALSE(watcher.messages().isEmpty());
-        EXPECT_EQ(watcher.messages().last(), QString::fromUtf8(c.warning));
+        EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.warning));
         EXPECT_EQ(grid->rowCount(), 1);
     }
 

@@ -390,8 +390,8 @@ TEST_F(WithdrawalLimit, TheBillingScreenAsksForASupervisorHoldingBitOne)
     confirmAs(QStringLiteral("FISCAL"), QStringLiteral("2222"));
     openLimSangriaFromBillingScreen(nullptr, main);
     EXPECT_EQ(formsSeen, 0);
-    // The platform's plain box, not the house message window.
-    EXPECT_EQ(watcher.messages().last(), QStringLiteral("     Usuario não autorizado      "));
+    // The plain refusal keeps the program's name for its title, not "ATENÇÃO".
+    EXPECT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n     Usuario não autorizado      "));
 
     confirmAs(QStringLiteral("GERENTE"), QStringLiteral("3333"));
     openLimSangriaFromBillingScreen(nullptr, main);

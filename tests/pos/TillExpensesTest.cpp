@@ -167,7 +167,7 @@ TEST_F(TillExpenses, WithNoRegisterOpenTheListIsEmptyAndNothingIsRecorded)
     typeText(child<QLineEdit>(*form, "EditHistorico"), QStringLiteral("GAS"));
     retype(child<QLineEdit>(*form, "EditValor"), QStringLiteral("10"));
     click(*form, "BtConfirmar");
-    EXPECT_EQ(lastMessage(), QStringLiteral("O caixa esta fechado. Abra um caixa antes de lancar despesas."));
+    EXPECT_EQ(lastMessage(), QStringLiteral("ATENÇÃO\nO caixa esta fechado. Abra um caixa antes de lancar despesas."));
     EXPECT_EQ(rowCount(), 1);
 }
 
@@ -241,7 +241,7 @@ TEST_P(TillExpenseRefusals, AreToldWithTheFieldFocusedAndWriteNothing)
     typeText(child<QLineEdit>(*form, "EditHistorico"), QString::fromUtf8(c.historico));
     retype(child<QLineEdit>(*form, "EditValor"), QString::fromUtf8(c.valor));
     click(*form, "BtConfirmar");
-    EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
+    EXPECT_EQ(lastMessage(), QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.message));
     EXPECT_EQ(watcher.windowsSeen(), 1);
     EXPECT_EQ(rowCount(), 0);
     ASSERT_NE(form->focusWidget(), nullptr);
@@ -256,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Zero", "GAS", "0,00", true, "Informe um valor maior que zero.", "EditValor"},
         RefusalCase{"Negative", "GAS", "-5", true, "Informe um valor maior que zero.", "EditValor"},
         RefusalCase{"NotANumber", "GAS", "dez", true,
-                    "O campo Valor nao contem um valor valido: \"dez\".\r\nInforme um valor maior que zero.", "EditValor"},
+                    "O campo Valor nao contem um valor valido: \"dez\".\nInforme um valor maior que zero.", "EditValor"},
         RefusalCase{"Empty", "GAS", "", true,
-                    "O campo Valor nao contem um valor valido: \"\".\r\nInforme um valor maior que zero.", "EditValor"},
+                    "O campo Valor nao contem um valor valido: \"\".\nInforme um valor maior que zero.", "EditValor"},
         RefusalCase{"ThreeDecimals", "GAS", "12,345", true,
-                    "O campo Valor nao contem um valor valido: \"12,345\".\r\nInforme um valor maior que zero.",
+                    "O campo Valor nao contem um valor valido: \"12,345\".\nInforme um valor maior que zero.",
                     "EditValor"},
         RefusalCase{"DiscountHistory", "desconto cupom 99", "10,00", true,
                     "O historico \"Desconto Cupom...\" e reservado aos descontos de venda. Informe outro historico.",
@@ -300,7 +300,7 @@ TEST_F(TillExpenses, ASaleDiscountIsListedButCannotBeChangedOrDeleted)
     const qint64 gas = expense(7, 3, QStringLiteral("GAS"), "45,50");
     const qint64 discount = expense(7, 3, QStringLiteral("Desconto CupomCx:07 Num:0042"), "3,25", 0);
     const auto form = create();
-    const QString refusal = QStringLiteral("Este lancamento e um desconto de venda: ele e gravado pelo fechamento da "
+    const QString refusal = QStringLiteral("INFORMAÇÃO\nEste lancamento e um desconto de venda: ele e gravado pelo fechamento da "
                                            "venda e nao pode ser alterado nem excluido aqui.");
     ASSERT_EQ(gridRow(*form, 0)[2], QStringLiteral("Desconto CupomCx:07 Num:0042"));
 
@@ -335,12 +335,12 @@ TEST_F(TillExpenses, ADeletionIsAskedFirstAndRemovesOnlyThatExpense)
     const auto form = create();
     ASSERT_EQ(gridRow(*form, 0)[2], QStringLiteral("LUZ"));
 
-    watcher.setAnswer(QStringLiteral("No"));
+    watcher.setAnswer(QStringLiteral("NÃO"));
     click(*form, "BtExcluir");
-    EXPECT_EQ(lastMessage(), QStringLiteral("Confirma a exclusao da despesa selecionada?"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("CONFIRMAÇÃO\nConfirma a exclusao da despesa selecionada?"));
     EXPECT_EQ(rowCount(), 2);
 
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     click(*form, "BtExcluir");
     EXPECT_FALSE(row(luz));
     EXPECT_TRUE(row(gas));
@@ -361,13 +361,13 @@ TEST_F(TillExpenses, AnExpenseRemovedMeanwhileIsNeitherChangedNorDeletedAndTheFa
     retype(child<QLineEdit>(*form, "EditValor"), QStringLiteral("50"));
     click(*form, "BtConfirmar");
     EXPECT_EQ(lastMessage(),
-              QStringLiteral("Nao foi possivel gravar a despesa.\r\nA despesa nao foi gravada. Tente novamente."));
+              QStringLiteral("ATENÇÃO\nNao foi possivel gravar a despesa.\nA despesa nao foi gravada. Tente novamente."));
     EXPECT_EQ(rowCount(), 0);
 
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     click(*form, "BtExcluir");
     EXPECT_EQ(lastMessage(),
-              QStringLiteral("Nao foi possivel excluir a despesa.\r\nO registro nao foi localizado para exclusao."));
+              QStringLiteral("ATENÇÃO\nNao foi possivel excluir a despesa.\nO registro nao foi localizado para exclusao."));
     // The list is read again and shows what is left.
     EXPECT_EQ(child<QTableWidget>(*form, "GridDespesas")->rowCount(), 0);
 }
@@ -385,9 +385,9 @@ TEST_F(TillExpenses, TheReceiptGoesToThePortWithTheFieldsAsTheyStand)
     retype(child<QLineEdit>(*form, "EditHistorico"), QStringLiteral("GÁS DE COZINHA"));
     retype(child<QLineEdit>(*form, "EditValor"), QStringLiteral("1.299,9"));
 
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     click(*form, "BtImprimir");
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Deseja imprimir o recibo da despesa?")});
+    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("CONFIRMAÇÃO\nDeseja imprimir o recibo da despesa?")});
     const QByteArray sent = portBytes();
     EXPECT_EQ(sent, GOLDEN("till_expense_receipt_port.bin", sent));
     EXPECT_TRUE(viewed.isEmpty());
@@ -399,12 +399,12 @@ TEST_F(TillExpenses, AReceiptThatCannotBePrintedIsExplainedAndShownOnScreen)
     cupom({{cupomini::Destination, QStringLiteral("EPSON BALCAO")}, {cupomini::PaperAdvance, QStringLiteral("6")}});
     expense(7, 3, QStringLiteral("GAS"), "45,50");
     const auto form = create();
-    watcher.setAnswer(QStringLiteral("Yes"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     // Nothing loaded: the list's current row is printed.
     click(*form, "BtImprimir");
     ASSERT_EQ(watcher.messages().size(), 3) << watcher.messages().join(u'|').toStdString();
-    EXPECT_EQ(watcher.messages().at(1), QStringLiteral("Nao foi possivel imprimir o recibo.\r\nImpressora EPSON BALCAO nao "
-                                                       "localizada.\r\nO recibo sera exibido na tela."));
+    EXPECT_EQ(watcher.messages().at(1), QStringLiteral("ATENÇÃO\nNao foi possivel imprimir o recibo.\nImpressora EPSON "
+                                                       "BALCAO nao localizada.\nO recibo sera exibido na tela."));
     ASSERT_EQ(viewed.size(), 1);
     const QStringList& doc = viewed.front();
     EXPECT_EQ(doc.first(), QStringLiteral("MERCADINHO BOA VISTA"));
@@ -419,7 +419,7 @@ TEST_F(TillExpenses, PrintingWithNothingToPrintOrAnInvalidAmountStopsBeforeTheQu
 {
     auto form = create();
     click(*form, "BtImprimir");
-    EXPECT_EQ(lastMessage(), QStringLiteral("Selecione uma despesa para imprimir."));
+    EXPECT_EQ(lastMessage(), QStringLiteral("INFORMAÇÃO\nSelecione uma despesa para imprimir."));
 
     expense(7, 3, QStringLiteral("GAS"), "45,50");
     form.reset();
@@ -427,7 +427,7 @@ TEST_F(TillExpenses, PrintingWithNothingToPrintOrAnInvalidAmountStopsBeforeTheQu
     click(*form, "BtAlterar");
     retype(child<QLineEdit>(*form, "EditValor"), QStringLiteral("4a"));
     click(*form, "BtImprimir");
-    EXPECT_EQ(lastMessage(), QStringLiteral("O valor da despesa e invalido."));
+    EXPECT_EQ(lastMessage(), QStringLiteral("ATENÇÃO\nO valor da despesa e invalido."));
     EXPECT_TRUE(viewed.isEmpty());
     EXPECT_EQ(watcher.windowsSeen(), 2);
 }

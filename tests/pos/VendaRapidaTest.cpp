@@ -422,7 +422,8 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
 
     ASSERT_GT(watcher.messages().size(), before);
     const QString shown = watcher.messages().last();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("A venda não foi concluída. Nenhum lançamento local foi mantido.\n")))
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("VENDIRO 26\nA venda não foi concluída. Nenhum lançamento local foi mantido.\n")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("FATURA recusada pelo teste"))) << shown.toStdString();
     EXPECT_FALSE(form->saleConcluded());
@@ -550,7 +551,7 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
                 EXPECT_FALSE(watcher.messages()[i].contains(QStringLiteral("não foi concluída")));
         } else {
             ASSERT_GT(watcher.messages().size(), before);
-            EXPECT_EQ(watcher.messages().last(), pos::kSaleOutcomeUnknown);
+            EXPECT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n") + pos::kSaleOutcomeUnknown);
             EXPECT_FALSE(form->saleConcluded());
             EXPECT_TRUE(form->isVisible());
             EXPECT_FALSE(form->BitBtn1->isEnabled()) << "a second press could charge twice";

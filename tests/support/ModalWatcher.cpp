@@ -43,6 +43,7 @@ void ModalWatcher::poll()
         if (!l->text().isEmpty())
             texts << l->text();
     m_messages << texts.join(u'\n');
+    m_names << modal->objectName();
 
     const QPointer<QWidget> guard(modal);
     for (const auto& [name, handler] : m_handlers) {

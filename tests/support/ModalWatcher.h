@@ -25,6 +25,8 @@ public:
 
     // The label texts of every modal window seen, in order.
     const QStringList& messages() const { return m_messages; }
+    // The objectName of every modal window seen, in the same order.
+    const QStringList& windowNames() const { return m_names; }
     int windowsSeen() const { return m_seen; }
     // Starts the record afresh (the handlers stay).
     void clear()
@@ -39,6 +41,7 @@ private:
     QTimer m_timer;
     QString m_answer;
     QStringList m_messages;
+    QStringList m_names;
     QList<QPair<QString, std::function<void(QWidget*)>>> m_handlers;
     QList<QPointer<QWidget>> m_seenWindows;
     int m_seen = 0;

@@ -649,13 +649,23 @@ void Connection::setCommitFault(std::function<void()> fault)
 
 QString Connection::plan(const QString& sql)
 {
+    return planText(sql, false);
+}
+
+QString Connection::explainedPlan(const QString& sql)
+{
+    return planText(sql, true);
+}
+
+QString Connection::planText(const QString& sql, bool detailed)
+{
     QString text;
     inTransaction([&](Transaction& t) {
         auto* tra = static_cast<ITransaction*>(t.handle());
         const std::shared_ptr<Prepared> p = d->prepare(tra, sql, true);
         guarded([&] {
             Status st;
-            const char* plan = p->stmt->getPlan(&st, false);
+            const char* plan = p->stmt->getPlan(&st, detailed);
             text = plan ? QString::fromUtf8(plan).trimmed() : QString();
         });
     });

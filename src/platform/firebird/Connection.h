@@ -99,6 +99,9 @@ public:
     // The engine's plan of a statement, as isql's SET PLAN shows it; the
     // statement is prepared, not run. `:name` parameters are accepted.
     QString plan(const QString& sql);
+    // The same plan explained: each table's access and each index's scan
+    // ("Full Scan", "Range Scan (lower bound: 1/2)", ...), one step a line.
+    QString explainedPlan(const QString& sql);
 
     // Forgets prepared statements (before schema changes).
     void clearStatementCache();
@@ -114,6 +117,7 @@ private:
     // Drops an attachment the error says is gone, with its statements.
     void noteFailure(const Error& e) noexcept;
     void attach();
+    QString planText(const QString& sql, bool detailed);
     ConnectionSettings m_settings;
     std::unique_ptr<Impl> d;
 };

@@ -220,11 +220,28 @@ void ReportPreview::showEvent(QShowEvent* event)
     updateZoom();
 }
 
+namespace {
+
+ReportPreview::ErrorHandler& defaultErrorHandler()
+{
+    static ReportPreview::ErrorHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void ReportPreview::setDefaultErrorHandler(ErrorHandler handler)
+{
+    defaultErrorHandler() = std::move(handler);
+}
+
 void ReportPreview::fail(const QString& sentence, const QString& detail)
 {
     const QString message = sentence + QStringLiteral("\r\n") + detail;
     if (onError)
         onError(message);
+    else if (defaultErrorHandler())
+        defaultErrorHandler()(this, windowTitle(), message);
     else
         QMessageBox::critical(this, windowTitle(), message);
 }

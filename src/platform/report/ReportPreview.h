@@ -32,8 +32,14 @@ public:
     void setFormats(const QList<ExportFormat>& formats, std::optional<ExportFormat> preselected = std::nullopt);
     const QList<ExportFormat>& formats() const { return m_formats; }
 
-    // Shows a failure of printing or saving; a message box when not set.
+    // Shows a failure of printing or saving; the program-wide handler when not set.
     std::function<void(const QString& message)> onError;
+
+    // How every preview shows its failures unless told otherwise; the
+    // application installs its own message window here. A plain message box
+    // when none is installed.
+    using ErrorHandler = std::function<void(QWidget* parent, const QString& title, const QString& message)>;
+    static void setDefaultErrorHandler(ErrorHandler handler);
 
     const Document& document() const { return m_document; }
     int pageCount() const { return m_document.pageCount(); }

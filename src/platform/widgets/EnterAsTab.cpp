@@ -1,5 +1,7 @@
 #include "platform/widgets/EnterAsTab.h"
 
+#include "platform/widgets/AppFilter.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,11 +129,5 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
 
 EnterAsTabFilter* InstallEnterAsTab(QCoreApplication* app)
 {
-    if (!app)
-        return nullptr;
-    if (auto* existing = app->findChild<EnterAsTabFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* filter = new EnterAsTabFilter(app);
-    app->installEventFilter(filter);
-    return filter;
+    return installAppFilterOnce<EnterAsTabFilter>(app);
 }

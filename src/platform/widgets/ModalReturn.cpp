@@ -1,5 +1,7 @@
 #include "platform/widgets/ModalReturn.h"
 
+#include "platform/widgets/AppFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -31,11 +33,5 @@ bool ModalReturnFilter::eventFilter(QObject* watched, QEvent* event)
 
 ModalReturnFilter* InstallModalReturn(QCoreApplication* app)
 {
-    if (!app)
-        return nullptr;
-    if (auto* existing = app->findChild<ModalReturnFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* filter = new ModalReturnFilter(app);
-    app->installEventFilter(filter);
-    return filter;
+    return installAppFilterOnce<ModalReturnFilter>(app);
 }

@@ -1,5 +1,7 @@
 #include "platform/widgets/SelectOnFocus.h"
 
+#include "platform/widgets/AppFilter.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -17,11 +19,5 @@ bool SelectOnFocusFilter::eventFilter(QObject* watched, QEvent* event)
 
 SelectOnFocusFilter* InstallSelectOnFocus(QCoreApplication* app)
 {
-    if (!app)
-        return nullptr;
-    if (auto* existing = app->findChild<SelectOnFocusFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* filter = new SelectOnFocusFilter(app);
-    app->installEventFilter(filter);
-    return filter;
+    return installAppFilterOnce<SelectOnFocusFilter>(app);
 }

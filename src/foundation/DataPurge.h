@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+
+namespace fb {
+class Transaction;
+}
+
+// The store's start-over: each step clears or detaches a whole table, by design.
+namespace datapurge {
+
+struct Steps {
+    bool deleteProducts = false;
+    bool zeroStockAndMinimum = false;
+    bool zeroStock = false;
+    bool deleteReceivables = false; // else they are detached from their registers
+    bool deleteLedger = false;      // else its rows are detached from their registers
+};
+
+// Runs the chosen steps in the caller's transaction, so that they stand or fall together.
+void run(fb::Transaction& t, const Steps& steps);
+
+StatementList statements();
+
+} // namespace datapurge

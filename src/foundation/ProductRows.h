@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+// Product, product-group, customer-name and supplier rows as the register look-ups, the
+// size-and-colour grid and the scale item file read them. A product's stock
+// is StockBalance's; a search by name is ProductNameIndex's.
+namespace productrows {
+
+std::optional<QString> productName(fb::Connection& main, const QString& code);
+std::optional<Currency> productCost(fb::Connection& main, const QString& code);
+std::optional<QString> supplierName(fb::Connection& main, std::int64_t code);
+
+struct GridProduct {
+    QString codigo;
+    QString nome;
+    QString gradeCol; // the grid's column titles
+    QString gradeRow; // its row titles
+};
+std::optional<GridProduct> gridProduct(fb::Connection& main, const QString& code);
+
+struct PricedProduct {
+    QString codigo;
+    QString nome;
+    std::optional<Currency> valor; // absent when the product has no price
+};
+// Every product by code, or those of one group.
+std::vector<PricedProduct> pricedProducts(fb::Connection& main, std::optional<int> group);
+
+struct ProductGroup {
+    std::int64_t codigo = 0;
+    QString nome;
+};
+std::vector<ProductGroup> productGroups(fb::Connection& main);
+
+// ID and name of every row of "PRODUTOS" or "CLIENTES", by code; nothing for
+// another table. `rename` writes one row's name.
+struct NamedRow {
+    std::int64_t id = 0;
+    QString nome;
+};
+std::vector<NamedRow> names(fb::Connection& main, const QString& table);
+void rename(fb::Connection& main, const QString& table, std::int64_t id, const QString& name);
+
+StatementList statements();
+
+} // namespace productrows

@@ -1,0 +1,168 @@
+#include "pos/TillMovements.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace pos::tillmovements {
+
+namespace {
+
+const QString kCostCentres = QStringLiteral("SELECT CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO");
+const QString kExpenses = QStringLiteral("SELECT ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR FROM DESPLOJA "
+                                         "WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID DESC");
+// A discount row may change only if a sale close or cancellation changes it.
+const QString kNotDiscount = QStringLiteral(" AND UPPER(COALESCE(HISTORICO, '')) NOT STARTING WITH 'DESCONTO CUPOM'");
+const QString kInsertExpense =
+    QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, HISTORICO, TERMINAL, CCUSTO, VALOR) "
+                   "VALUES (:ID, :DATA, :CAIXA, :HISTORICO, :TERMINAL, :CCUSTO, :VALOR)");
+const QString kUpdateExpense =
+    QStringLiteral("UPDATE DESPLOJA SET HISTORICO = :HISTORICO, CCUSTO = :CCUSTO, VALOR = :VALOR "
+                   "WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") +
+    kNotDiscount;
+const QString kDeleteExpense =
+    QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") + kNotDiscount;
+const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
+                                                 "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
+
+QString boundsStatement(const QString& table)
+{
+    return QStringLiteral("select min(CAIXA) as CAIXA_INICIAL, max(CAIXA) as CAIXA_FINAL from %1").arg(table);
+}
+
+QString daysStatement(const QString& table)
+{
+    return QStringLiteral("select CAIXA, max(DATA) as DATA_MOVIMENTO from %1 "
+                          "where CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL group by CAIXA")
+        .arg(table);
+}
+
+QString deleteRowsStatement(const char* table)
+{
+    return QStringLiteral("delete from %1 where TERMINAL = :TERMINAL and CAIXA = :CAIXA").arg(QLatin1String(table));
+}
+
+// Table names reach a statement only from these fixed lists.
+const QStringList kBoundsTables = {QStringLiteral("SANGRIA"), QStringLiteral("CONTDATA")};
+const QStringList kDaysTables = {QStringLiteral("FATURA"), QStringLiteral("CONTDATA")};
+const char* const kRegisterTables[] = {"ESTFIC", "FATURA", "RECARQ", "SANGRIA", "DESPLOJA"};
+
+const QString kCaixa = QStringLiteral("CAIXA");
+const QString kTerminal = QStringLiteral("TERMINAL");
+
+} // namespace
+
+std::vector<CostCentre> costCentres(fb::Connection& main)
+{
+    std::vector<CostCentre> out;
+    for (const fb::Row& row : main.query(kCostCentres))
+        out.push_back({row.at(0).toInt(), row.at(1).toString()});
+    return out;
+}
+
+std::vector<ExpenseRow> registerExpenses(fb::Connection& main, int caixa, int terminal)
+{
+    std::vector<ExpenseRow> out;
+    for (const fb::Row& row : main.query(kExpenses, {{kCaixa, caixa}, {kTerminal, terminal}})) {
+        ExpenseRow e;
+        e.id = row[QStringLiteral("ID")].toLongLong();
+        e.data = row[QStringLiteral("DATA")].toDate();
+        e.ccusto = row[QStringLiteral("CCUSTO")].toInt();
+        e.historico = row[QStringLiteral("HISTORICO")].toString();
+        e.valor = row[QStringLiteral("VALOR")].toCurrency();
+        out.push_back(e);
+    }
+    return out;
+}
+
+int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal)
+{
+    return t.execute(kInsertExpense, {{QStringLiteral("ID"), row.id},
+                                      {QStringLiteral("DATA"), row.data},
+                                      {kCaixa, caixa},
+                                      {QStringLiteral("HISTORICO"), row.historico},
+                                      {kTerminal, terminal},
+                                      {QStringLiteral("CCUSTO"), row.ccusto},
+                                      {QStringLiteral("VALOR"), row.valor}});
+}
+
+int updateExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal)
+{
+    return t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
+                                      {QStringLiteral("CCUSTO"), row.ccusto},
+                                      {QStringLiteral("VALOR"), row.valor},
+                                      {QStringLiteral("ID"), row.id},
+                                      {kCaixa, caixa},
+                                      {kTerminal, terminal}});
+}
+
+int deleteExpense(fb::Transaction& t, std::int64_t id, int caixa, int terminal)
+{
+    return t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
+}
+
+void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int terminal, Currency valor, const QString& dc,
+                      const QString& historico)
+{
+    t.execute(kInsertWithdrawal, {{QStringLiteral("ID"), id},
+                                  {kCaixa, caixa},
+                                  {QStringLiteral("VALOR"), valor},
+                                  {QStringLiteral("DC"), dc},
+                                  {QStringLiteral("HISTORICO"), historico},
+                                  {kTerminal, terminal}});
+}
+
+std::optional<std::pair<int, int>> registerBounds(fb::Connection& db, const QString& table)
+{
+    if (!kBoundsTables.contains(table))
+        return std::nullopt;
+    const auto row = db.queryFirst(boundsStatement(table));
+    if (!row)
+        return std::nullopt;
+    return std::pair(row->at(0).isNull() ? 0 : row->at(0).toInt(), row->at(1).isNull() ? 0 : row->at(1).toInt());
+}
+
+std::vector<std::pair<int, QDate>> registerDays(fb::Connection& db, const QString& table, int first, int last)
+{
+    std::vector<std::pair<int, QDate>> out;
+    if (!kDaysTables.contains(table))
+        return out;
+    db.forEach(daysStatement(table), {{QStringLiteral("CAIXA_INICIAL"), first}, {QStringLiteral("CAIXA_FINAL"), last}},
+               [&out](const fb::Row& row) {
+                   if (!row.at(0).isNull() && !row.at(1).isNull())
+                       out.emplace_back(row.at(0).toInt(), row.at(1).toDate());
+               });
+    return out;
+}
+
+MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int terminal)
+{
+    const fb::Params key = {{kCaixa, caixa}, {kTerminal, terminal}};
+    MovementRowsDeleted d;
+    d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
+    d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
+    d.recarq = t.execute(deleteRowsStatement("RECARQ"), key);
+    d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
+    d.despesas = t.execute(deleteRowsStatement("DESPLOJA"), key);
+    return d;
+}
+
+StatementList statements()
+{
+    StatementList out = {
+        {QStringLiteral("cost centres"), kCostCentres},
+        {QStringLiteral("till expenses of a register"), kExpenses},
+        {QStringLiteral("till expense: insert"), kInsertExpense},
+        {QStringLiteral("till expense: update"), kUpdateExpense},
+        {QStringLiteral("till expense: delete"), kDeleteExpense},
+        {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
+        {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
+        {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},
+        {QStringLiteral("register days of the sales"), daysStatement(QStringLiteral("FATURA"))},
+        {QStringLiteral("register days of the openings"), daysStatement(QStringLiteral("CONTDATA")), true},
+    };
+    for (const char* table : kRegisterTables)
+        out.push_back({QStringLiteral("register movement: delete %1 rows").arg(QLatin1String(table)),
+                       deleteRowsStatement(table)});
+    return out;
+}
+
+} // namespace pos::tillmovements

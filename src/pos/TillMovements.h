@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+class Transaction;
+} // namespace fb
+
+// The money a cash register moves besides its sales, in the main database:
+// till expenses (DESPLOJA), withdrawals and top-ups (SANGRIA), and the
+// removal of a whole register's movement.
+namespace pos::tillmovements {
+
+struct CostCentre {
+    int codigo = 0;
+    QString nome;
+};
+std::vector<CostCentre> costCentres(fb::Connection& main);
+
+struct ExpenseRow {
+    std::int64_t id = 0;
+    QDate data;
+    int ccusto = 0;
+    QString historico;
+    Currency valor;
+};
+// A register's expenses and sale-discount rows, newest first.
+std::vector<ExpenseRow> registerExpenses(fb::Connection& main, int caixa, int terminal);
+// Each returns the rows it wrote; the update and the delete leave a sale's
+// discount row alone even when it was rewritten after the list was read.
+int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal);
+int updateExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal);
+int deleteExpense(fb::Transaction& t, std::int64_t id, int caixa, int terminal);
+
+// One withdrawal (DC "1") or top-up (DC "2").
+void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int terminal, Currency valor, const QString& dc,
+                      const QString& historico);
+
+// The lowest and highest register of a table that numbers registers
+// ("SANGRIA" in the main database, "CONTDATA" in the local one); nothing for
+// any other name.
+std::optional<std::pair<int, int>> registerBounds(fb::Connection& db, const QString& table);
+// The last day of each register in a range, from "FATURA" (main) or "CONTDATA" (local).
+std::vector<std::pair<int, QDate>> registerDays(fb::Connection& db, const QString& table, int first, int last);
+
+struct MovementRowsDeleted {
+    int estfic = 0;
+    int fatura = 0;
+    int recarq = 0;
+    int sangria = 0;
+    int despesas = 0;
+};
+// Every ledger, sale, receivable, withdrawal and expense row of one register.
+MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int terminal);
+
+StatementList statements();
+
+} // namespace pos::tillmovements

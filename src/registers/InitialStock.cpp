@@ -1,0 +1,35 @@
+#include "registers/InitialStock.h"
+
+#include "foundation/StockBalance.h"
+#include "platform/firebird/Connection.h"
+#include "registers/Quantity.h"
+
+namespace initialstock {
+
+bool wanted(fb::Connection& db, const QString& code)
+{
+    return parseQuantity(code).has_value() && !stockbalance::hasRows(db, code);
+}
+
+std::optional<Currency> quantityOf(const QString& typed)
+{
+    return parseQuantity(typed);
+}
+
+void writePlain(fb::Connection& db, const QString& code, Currency quantity, const QDate& day)
+{
+    db.inTransaction([&](fb::Transaction& t) {
+        stockbalance::append(t, {code, day, kHistory, quantity, std::nullopt, std::nullopt, std::nullopt});
+    });
+}
+
+void writeGrid(fb::Connection& db, const QString& code, const std::vector<gridtext::Sheet::Quantity>& cells,
+               const QDate& day)
+{
+    db.inTransaction([&](fb::Transaction& t) {
+        for (const auto& c : cells)
+            stockbalance::append(t, {code, day, kHistory, c.quantity, std::nullopt, c.gcol, c.grow});
+    });
+}
+
+} // namespace initialstock

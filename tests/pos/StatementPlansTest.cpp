@@ -1,0 +1,470 @@
+// Every statement of every query module, prepared on a store with a few
+// thousand rows in its large tables: none may read a large table whole, and
+// none may walk a compound index by a range on its first column, the two
+// plans whose cost grows with the store's age while the rows they return do not.
+
+#include "foundation/AccessRules.h"
+#include "foundation/Company.h"
+#include "foundation/DataPurge.h"
+#include "foundation/LedgerRegisters.h"
+#include "foundation/PagedSearchModel.h"
+#include "foundation/Passwords.h"
+#include "foundation/ProductNameIndex.h"
+#include "foundation/ProductRows.h"
+#include "foundation/RegisterOpenings.h"
+#include "foundation/RegisterTable.h"
+#include "foundation/SearchStatements.h"
+#include "foundation/StockBalance.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitTabela.h"
+#include "foundation/Users.h"
+#include "pos/CashMovementReport.h"
+#include "pos/CreditPrintouts.h"
+#include "pos/FaturaCommands.h"
+#include "pos/ItemLookup.h"
+#include "pos/OrderBilling.h"
+#include "pos/PaymentForms.h"
+#include "pos/QuantityEntry.h"
+#include "pos/ReceiptReprint.h"
+#include "pos/RegisterListings.h"
+#include "pos/Receivables.h"
+#include "pos/SaleCancellation.h"
+#include "pos/SaleParties.h"
+#include "pos/SaleWriter.h"
+#include "pos/TillMovements.h"
+
+#include "support/TestDatabases.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace testing_support;
+
+namespace {
+
+// Tables that stay a handful of rows whatever the store's age; reading one
+// whole is cheaper than any index.
+const QStringList kSmallTables = {
+    QStringLiteral("FORMAPAGA"),  QStringLiteral("EMPRESA"),      QStringLiteral("VENDEDOR"),
+    QStringLiteral("TIPOS"),      QStringLiteral("CENTROCUSTO"),  QStringLiteral("MIRTUSO"),
+    QStringLiteral("CONTCAIXA"),  QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
+    QStringLiteral("FORNECEDOR"),
+};
+
+// Statements that read or change a whole table because that is what they are for.
+const QStringList kWholeByDesign = {
+    // The store's start-over.
+    QStringLiteral("purge: delete products"),
+    QStringLiteral("purge: zero stock and minimum"),
+    QStringLiteral("purge: zero stock"),
+    QStringLiteral("purge: delete receivables"),
+    QStringLiteral("purge: detach receivables"),
+    QStringLiteral("purge: delete ledger"),
+    QStringLiteral("purge: detach ledger"),
+    // The scale's item file lists every product; the name index loads every name once.
+    QStringLiteral("scale items: every product"),
+    QStringLiteral("product name index: every name"),
+    // "Todas" lists every sale, of the terminal or of the store, as asked.
+    QStringLiteral("cancellation: all sales of a terminal"),
+    QStringLiteral("reprint list: every sale"),
+    // Every name is rewritten without accents.
+    QStringLiteral("names of PRODUTOS by code"),
+    QStringLiteral("names of CLIENTES by code"),
+    // The operator of every register opened on this terminal, for the monthly listing.
+    QStringLiteral("register openings: operators"),
+    // The first and last register a listing offers, read once as its form opens.
+    QStringLiteral("register range of the withdrawals"),
+    QStringLiteral("register range of the openings"),
+    // A text looked for anywhere in a column can use no index: such a search
+    // reads the narrow search copy, or the customers, in one pass.
+    QStringLiteral("product search: long text by name"),
+    QStringLiteral("product search: long text by reference"),
+    QStringLiteral("product search: long text by internal code"),
+    QStringLiteral("product search: long text by barcode"),
+    QStringLiteral("customer search: by endereco"),
+    QStringLiteral("customer search: by fone"),
+};
+
+// Known to read a large table whole and not mended yet: the register picker
+// groups every ledger row of the terminal to list its registers.
+const QStringList kNotMendedYet = {
+    QStringLiteral("register picker: newest 60 register days"),
+    QStringLiteral("register picker: every register day"),
+};
+
+// A range of registers typed by the user is the selection itself, not a
+// condition kept off the register's index.
+const QStringList kRegisterRanges = {
+    QStringLiteral("register days of the sales"),  QStringLiteral("register days of the openings"),
+    QStringLiteral("withdrawal listing: all"),     QStringLiteral("withdrawal listing: withdrawals"),
+    QStringLiteral("withdrawal listing: top-ups"),
+};
+
+struct Module {
+    const char* name;
+    StatementList statements;
+};
+
+struct Checked {
+    QString module;
+    NamedStatement statement;
+    QString plan;
+    QString explained;
+};
+
+// Seeds the main database: 3 000 products, customers, sales and their
+// receivables, 9 000 ledger rows, and a few hundred rows of the tables that
+// grow with quotes, service orders, expenses and withdrawals.
+void seedMain(fb::Connection& db)
+{
+    db.execute(QStringLiteral(
+        "execute block as declare i integer = 0; declare code varchar(14); begin "
+        "while (i < 3000) do begin "
+        "  code = lpad(cast(i + 1 as varchar(10)), 6, '0'); "
+        "  insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, CLASSE, CODBARRA, UNIDADE) values "
+        "    (gen_id(PRODUTO, 1), :code, 'PRODUTO ' || :code, mod(:i, 90) + 1.5, mod(:i, 60) + 1, mod(:i, 20), "
+        "     '789' || lpad(cast(:i as varchar(10)), 10, '0'), 'UN'); "
+        "  insert into CLIENTES (ID, CODIGO, NOME, LIMITE) values (gen_id(CLIENTES, 1), :i + 2, "
+        "    'CLIENTE ' || :i, 500); "
+        "  insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, TERMINAL) values "
+        "    (gen_id(FATURA, 1), 10000 + :i, dateadd(:i / 4 day to date '2021-01-04'), 'Cli:' || (:i + 2), "
+        "     mod(:i, 97) + 0.5, 1, 1 + :i / 40, 1 + mod(:i, 4)); "
+        "  insert into ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, VALOR, CLIENTE, CAIXA, TERMINAL) "
+        "    select gen_id(ESTFIC, 1), :code, dateadd(:i / 4 day to date '2021-01-04'), 'Cli:1', 0, 1, 10000 + :i, "
+        "    2, :i + 2, 1 + :i / 40, 1 + mod(:i, 4) from RDB$DATABASE union all "
+        "    select gen_id(ESTFIC, 1), '000001', dateadd(:i / 4 day to date '2021-01-04'), 'Cli:1', 0, 2, 10000 + :i, "
+        "    2, :i + 2, 1 + :i / 40, 1 + mod(:i, 4) from RDB$DATABASE union all "
+        "    select gen_id(ESTFIC, 1), :code, dateadd(:i / 4 day to date '2021-01-04'), 'Entrada', 5, 0, 0, "
+        "    1, null, 1 + :i / 40, 1 + mod(:i, 4) from RDB$DATABASE; "
+        "  insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, NFISCAL, CAIXA, CAIXABAIXA, "
+        "    TERMINAL, FPAGTO) values (gen_id(RECARQ, 1), '01.' || lpad(cast(:i as varchar(10)), 9, '0'), :i + 2, "
+        "    dateadd(:i / 4 day to date '2021-01-04'), dateadd(:i / 4 + 30 day to date '2021-01-04'), "
+        "    iif(mod(:i, 3) = 0, null, dateadd(:i / 4 day to date '2021-01-04')), 10, 10000 + :i, 1 + :i / 40, "
+        "    1 + :i / 40, 1 + mod(:i, 4), 1); "
+        "  if (mod(i, 10) = 0) then begin "
+        "    insert into SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) values (gen_id(SANGRIA, 1), 1 + :i / 40, "
+        "      50, '1', 'Sangria', 1 + mod(:i, 4)); "
+        "    insert into DESPLOJA (ID, DATA, HISTORICO, VALOR, CAIXA, TERMINAL, CCUSTO) values (gen_id(DESPESAS, 1), "
+        "      dateadd(:i / 4 day to date '2021-01-04'), 'Despesa', 5, 1 + :i / 40, 1 + mod(:i, 4), 1); "
+        "    insert into ORCAPED (ID, CODIGO, CODCLIENTE, VENDEDOR, PRAZO, FORMA, NPARCELA) values "
+        "      (gen_id(ORCAPED, 1), 0, :i + 2, 1, '01 DINHEIRO', '01', '1'); "
+        "    insert into ORCAITEM (ID, CODIGO, ORCA, QUANTIDADE, VALOR, NOME) values (gen_id(ORCAITEM, 1), :code, "
+        "      gen_id(ORCAPED, 0), 1, 2, 'ITEM'); "
+        "    insert into ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) values (gen_id(ORDARQPROD, 1), "
+        "      cast(:i as varchar(14)), :code, 1, 2); "
+        "    insert into ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) values (gen_id(ORDARQSERV, 1), "
+        "      cast(:i as varchar(14)), 'SERVICO', 1, 30); "
+        "    insert into KITMASTER (ID, CODIGO, NOME, VALOT) values (gen_id(KITMASTER, 1), 'K' || :i, 'KIT', 10); "
+        "    insert into KITPROD (ID, CODIGO, CODPROD, QUANT) values (gen_id(KITPROD, 1), 'K' || :i, :code, 1); "
+        "  end "
+        "  i = i + 1; "
+        "end end"));
+}
+
+void seedLocal(fb::Connection& local)
+{
+    local.execute(
+        QStringLiteral("execute block as declare i integer = 1; begin "
+                       "while (i <= 300) do begin "
+                       "  insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) values (gen_id(CONTDATA, 1), :i, "
+                       "    dateadd(:i / 2 day to date '2021-01-04'), 100, 'OPERADOR'); "
+                       "  i = i + 1; "
+                       "end end"));
+}
+
+// Index selectivities as a store that has been open for a while has them.
+void refreshStatistics(fb::Connection& db)
+{
+    for (const fb::Row& r : db.query(
+             QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
+}
+
+std::vector<Module> mainModules(TTabela& tabela)
+{
+    StatementList registers;
+    for (const QString& name : tabela.tableNames()) {
+        RegisterTable& table = tabela.table(name);
+        int n = 0;
+        for (const QString& sql : table.statements())
+            registers.push_back({QStringLiteral("register %1: statement %2").arg(name).arg(++n), sql});
+    }
+    const struct {
+        const char* dataset;
+        const char* order;
+        PageFilter filter;
+    } lists[] = {
+        {"TabProd", "NOME", {}},
+        {"TabProd", "NOME", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
+        {"TabCliente", "NOME", {}},
+        {"TabForne", "NOME", {}},
+    };
+    for (const auto& l : lists) {
+        const auto model =
+            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
+        int n = 0;
+        for (const QString& sql : model->statements())
+            registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
+                                     .arg(QString::fromLatin1(l.dataset), QString::fromLatin1(l.order),
+                                          l.filter.column.isEmpty() ? QString() : QStringLiteral(" filtered"))
+                                     .arg(++n),
+                                 sql});
+    }
+
+    const pos::CashReportStatements& cash = pos::cashReportStatements();
+    StatementList cashReport = {
+        {QStringLiteral("cash report: first sale day"), cash.firstSaleDay},
+        {QStringLiteral("cash report: returns"), cash.returns},
+        {QStringLiteral("cash report: products"), cash.products},
+        {QStringLiteral("cash report: freight"), cash.freight},
+        {QStringLiteral("cash report: payment forms"), cash.forms},
+        {QStringLiteral("cash report: sale payments"), cash.salePayments},
+        {QStringLiteral("cash report: expenses"), cash.expenses},
+        {QStringLiteral("cash report: settled receivables"), cash.receipts},
+        {QStringLiteral("cash report: withdrawals"), cash.movements},
+        {QStringLiteral("cash report: sellers"), cash.sellers},
+    };
+    for (NamedStatement& s : pos::cashReportModuleStatements())
+        cashReport.push_back(std::move(s));
+
+    return {
+        {"payment forms", pos::paymentFormStatements()},
+        {"company", companyStatements()},
+        {"register tables", std::move(registers)},
+        {"stock balance", stockbalance::statements()},
+        {"product name index", productnames::statements()},
+        {"item lookup", itemlookup::statements()},
+        {"quantity entry", quantityentry::statements()},
+        {"sale lines", tabPedidoStatements()},
+        {"product rows", productrows::statements()},
+        {"sale parties", parties::statements()},
+        {"sale writers", pos::saleWriterStatements()},
+        {"order billing", orderbilling::statements()},
+        {"credit printouts", pos::creditPrintoutStatements()},
+        {"receipt reprint", pos::receiptReprintStatements()},
+        {"receivables", pos::receivables::statements()},
+        {"sale cancellation", pos::saleCancellationStatements()},
+        {"cash reports", std::move(cashReport)},
+        {"register picker", ledgerregisters::statements()},
+        {"register listings", registerListingStatements()},
+        {"till movements", pos::tillmovements::statements()},
+        {"users", users::statements()},
+        {"sign-in", passwordStatements()},
+        {"price look-up", pos::priceLookupStatements()},
+        {"searches", searchstatements::statements()},
+        {"data purge", datapurge::statements()},
+    };
+}
+
+// `Table "ESTFIC" as "E" Full Scan` → ESTFIC.
+QStringList tablesReadWhole(const QString& explained)
+{
+    static const QRegularExpression fullScan(QStringLiteral("Table \"([^\"]+)\"(?: as \"[^\"]+\")* Full Scan"));
+    QStringList out;
+    for (auto it = fullScan.globalMatch(explained); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// An index walked from its first entry to its last in the statement's order.
+QStringList indexesWalkedWhole(const QString& explained)
+{
+    static const QRegularExpression walk(QStringLiteral("Index \"([^\"]+)\" Full Scan"));
+    QStringList out;
+    for (auto it = walk.globalMatch(explained); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// `Index "IDX_ESTFIC_VENDA" Range Scan (lower bound: 1/3)`: a range on the
+// first of three columns, the rest of the key unused.
+QStringList firstColumnRanges(const QString& explained)
+{
+    static const QRegularExpression range(
+        QStringLiteral("Index \"([^\"]+)\" Range Scan \\((?:lower|upper) bound: 1/([2-9])"));
+    QStringList out;
+    for (auto it = range.globalMatch(explained); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// A walk stopped by FIRST reads only the rows it returns (a derived table's FIRST counts too).
+bool limitsItsRows(const QString& sql)
+{
+    static const QRegularExpression first(QStringLiteral("\\bselect\\s+first\\s+\\d"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return first.match(sql).hasMatch();
+}
+
+// The tables a table name in a plan stands for: the plan names the table,
+// the statement may name it in any case.
+bool isSmall(const QString& table)
+{
+    return kSmallTables.contains(table.toUpper());
+}
+
+class StatementPlans : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
+        local.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))));
+        seedMain(main);
+        seedLocal(local);
+        refreshStatistics(main);
+        refreshStatistics(local);
+    }
+
+    TempDir dir;
+    fb::Connection main;
+    fb::Connection local;
+};
+
+TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirstColumnOfAnIndex)
+{
+    TTabela tabela(main);
+    std::vector<Module> modules = mainModules(tabela);
+    modules.push_back({"register openings", registeropenings::statements()});
+    modules.push_back({"access rules", accessRuleStatements()});
+
+    std::vector<Checked> checked;
+    QStringList names;
+    for (const Module& m : modules) {
+        ASSERT_FALSE(m.statements.empty()) << m.name;
+        for (const NamedStatement& s : m.statements) {
+            SCOPED_TRACE(s.name.toStdString() + "\n" + s.sql.toStdString());
+            EXPECT_FALSE(names.contains(s.name)) << "two statements share the name";
+            names << s.name;
+            fb::Connection& db = s.local ? local : main;
+            Checked c{QString::fromLatin1(m.name), s, db.plan(s.sql), db.explainedPlan(s.sql)};
+            SCOPED_TRACE(c.explained.toStdString());
+            const bool whole = kWholeByDesign.contains(s.name) || kNotMendedYet.contains(s.name);
+            for (const QString& table : tablesReadWhole(c.explained))
+                EXPECT_TRUE(whole || isSmall(table)) << "reads " << table.toStdString() << " whole";
+            // An index walked end to end without a row limit reads its table whole too.
+            if (!limitsItsRows(s.sql))
+                for (const QString& index : indexesWalkedWhole(c.explained))
+                    EXPECT_TRUE(whole || isSmall(index.section(u'_', 1, 1)))
+                        << "walks " << index.toStdString() << " end to end";
+            if (!kRegisterRanges.contains(s.name))
+                EXPECT_TRUE(firstColumnRanges(c.explained).isEmpty())
+                    << "ranges over the first column of " << firstColumnRanges(c.explained).join(u',').toStdString();
+            checked.push_back(std::move(c));
+        }
+    }
+
+    // Every allowance names a statement that exists, so none outlives its reason.
+    for (const QStringList* allowed : {&kWholeByDesign, &kRegisterRanges, &kNotMendedYet})
+        for (const QString& name : *allowed)
+            EXPECT_TRUE(names.contains(name)) << name.toStdString();
+
+    // The list of what was checked, for docs/statement-plans.md.
+    const QString folder = qEnvironmentVariable("VENDIRO_BUILD_DIR", dir.path());
+    QFile out(folder + QStringLiteral("/statement-plans.md"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    QTextStream text(&out);
+    text << "| Module | Statement | Plan |\n|---|---|---|\n";
+    for (const Checked& c : checked) {
+        const QString plan = QString(c.plan).replace(QStringLiteral("\n"), QStringLiteral(" "));
+        text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | "
+             << (plan.isEmpty() ? QStringLiteral("(reads no table)") : u'`' + plan + u'`') << " |\n";
+    }
+}
+
+// The check itself: the shapes the store's history makes expensive are caught.
+TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
+{
+    const QString whole = main.explainedPlan(QStringLiteral("select ID from FATURA where HORA = :H"));
+    EXPECT_EQ(tablesReadWhole(whole), QStringList{QStringLiteral("FATURA")}) << whole.toStdString();
+    const QString range = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    EXPECT_EQ(firstColumnRanges(range), QStringList{QStringLiteral("IDX_ESTFIC_VENDA")}) << range.toStdString();
+    const QString kept = main.explainedPlan(
+        QStringLiteral("select ID from ESTFIC where NFISCAL + 0 > 0 and CAIXA = :CAIXA and TERMINAL = :TERMINAL"));
+    EXPECT_TRUE(firstColumnRanges(kept).isEmpty()) << kept.toStdString();
+    EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
+    const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
+    EXPECT_EQ(indexesWalkedWhole(walk), QStringList{QStringLiteral("UNQ_PRODUTOS_CODIGO")}) << walk.toStdString();
+}
+
+// Orders written "ID + 0" or "X || ''" keep the engine off the ordering
+// index; they must give the rows, in the order, that the plain form gave.
+TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
+{
+    // A second line for owners that have one, written out of code order, and
+    // open receivables of one customer whose numbers do not follow their IDs.
+    main.execute(QStringLiteral("insert into ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) values "
+                                "(gen_id(ORDARQPROD, 1), '10', '000002', 3, 4)"));
+    main.execute(QStringLiteral("insert into ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) values "
+                                "(gen_id(ORDARQSERV, 1), '10', 'OUTRO', 2, 5)"));
+    main.execute(QStringLiteral("insert into KITPROD (ID, CODIGO, CODPROD, QUANT) values "
+                                "(gen_id(KITPROD, 1), 'K10', '000001', 2)"));
+    main.execute(QStringLiteral("insert into ORCAITEM (ID, CODIGO, ORCA, QUANTIDADE, VALOR, NOME) values "
+                                "(gen_id(ORCAITEM, 1), '000003', 2, 1, 9, 'OUTRO')"));
+    main.execute(QStringLiteral("insert into FATURA (ID, NOTA, DATA, VALOR, CAIXA, TERMINAL) values "
+                                "(gen_id(FATURA, 1), 20000, date '2021-01-05', 7, 1, 2)"));
+    for (const char* dup : {"03.000000900", "01.000000901", "02.000000902"})
+        main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VALOR, NFISCAL, CAIXA, "
+                                    "TERMINAL) values (gen_id(RECARQ, 1), :D, 7, date '2021-02-01', 1, 10005, 1, 2)"),
+                     {{QStringLiteral("D"), QString::fromLatin1(dup)}});
+
+    TTabela tabela(main);
+    std::map<QString, QString> byName;
+    for (const Module& m : mainModules(tabela))
+        for (const NamedStatement& st : m.statements)
+            byName[st.name] = st.sql;
+
+    const fb::Params sale = {
+        {QStringLiteral("NFISCAL"), 10005}, {QStringLiteral("CAIXA"), 1}, {QStringLiteral("TERMINAL"), 2}};
+    const struct {
+        const char* name;
+        fb::Params params;
+    } cases[] = {
+        {"sale lines: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale lines: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a kit's components", {{QStringLiteral("CODIGO"), QStringLiteral("K10")}}},
+        {"sale writer: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"sale writer: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"order billing: the order's lines", {{QStringLiteral("ORCA"), 2}}},
+        {"reprint: the sale's lines", sale},
+        {"reprint: the sale's payments", sale},
+        {"reprint list: sales of a date", {{QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"reprint list: sales of a value", {{QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"receivables: a customer's open receivables", {{QStringLiteral("CODIGO"), 7}}},
+        {"scale items of a group", {{QStringLiteral("CLASSE"), 3}}},
+        {"cancellation: sales of a terminal on a date",
+         {{QStringLiteral("TERMINAL"), 2}, {QStringLiteral("DATA"), QDate(2021, 1, 5)}}},
+        {"cancellation: sales of a terminal of a value",
+         {{QStringLiteral("TERMINAL"), 1}, {QStringLiteral("VALOR"), *Currency::parse("3,5")}}},
+        {"cancellation: a sale's ledger rows", sale},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(byName.count(name));
+        const QString now = byName[name];
+        const QString plain =
+            QString(now).replace(QStringLiteral(" + 0"), QString()).replace(QStringLiteral(" || ''"), QString());
+        ASSERT_NE(plain, now) << "the statement is no longer kept off its ordering index";
+        auto rows = [&](const QString& sql) {
+            QStringList out;
+            for (const fb::Row& r : main.query(sql, c.params)) {
+                QStringList cells;
+                for (int i = 0; i < r.size(); ++i)
+                    cells << (r.at(i).isNull() ? QStringLiteral("<null>") : r.at(i).toString());
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QStringList expected = rows(plain);
+        EXPECT_GE(expected.size(), 2) << "the case shows no order";
+        EXPECT_EQ(rows(now), expected);
+    }
+}
+
+} // namespace

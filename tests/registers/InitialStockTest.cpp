@@ -1,0 +1,110 @@
+#include "foundation/StockBalance.h"
+#include "registers/InitialStock.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace testing_support;
+
+namespace {
+
+class InitialStockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, GRADE) VALUES (1, '000042', 'CAFE', 'N')"));
+        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, GRADE) VALUES (2, '000043', 'CAMISA', 'S')"));
+    }
+
+    fb::Rows rows(const QString& code)
+    {
+        return db.query(QStringLiteral("SELECT ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW FROM ESTFIC "
+                                       "WHERE CODIGO = :C ORDER BY ID"),
+                        {{QStringLiteral("C"), code}});
+    }
+
+    TempDir dir;
+    fb::Connection db;
+    const QDate today{2026, 12, 12};
+};
+
+TEST_F(InitialStockTest, TypedQuantities)
+{
+    const struct {
+        const char* typed;
+        std::optional<const char*> quantity; // nothing: refused
+    } cases[] = {
+        {"12,5", "12,5"}, {"12.5", "12,5"}, {" 10 ", "10"},  {"0", "0"},      {"-3", "-3"},  {"1,2345", "1,235"},
+        {",5", "0,5"},    {"abc", {}},      {"", {}},        {"1.000,5", {}}, {"12a", {}},  {"1e3", {}},
+    };
+    for (const auto& c : cases) {
+        const auto q = initialstock::quantityOf(QString::fromUtf8(c.typed));
+        if (c.quantity)
+            EXPECT_EQ(q, Currency::parse(QString::fromUtf8(*c.quantity))) << c.typed;
+        else
+            EXPECT_FALSE(q.has_value()) << c.typed;
+    }
+    EXPECT_EQ(initialstock::kNotANumber, QStringLiteral("    valor tem quer ser numerico      "));
+}
+
+TEST_F(InitialStockTest, PlainProductGetsOneRowAndIsNotAskedAgain)
+{
+    EXPECT_TRUE(initialstock::wanted(db, QStringLiteral("000042")));
+    initialstock::writePlain(db, QStringLiteral("000042"), *initialstock::quantityOf(QStringLiteral("12,5")), today);
+    const auto r = rows(QStringLiteral("000042"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][QStringLiteral("HISTORICO")].toString(), QStringLiteral("Estoque Inicial"));
+    EXPECT_EQ(r[0][QStringLiteral("DATA")].toDate(), today);
+    EXPECT_EQ(r[0][QStringLiteral("ENTRADA")].toCurrency(), *Currency::parse("12,5"));
+    EXPECT_TRUE(r[0][QStringLiteral("SAIDA")].isNull());
+    EXPECT_TRUE(r[0][QStringLiteral("GCOL")].isNull());
+    EXPECT_EQ(stockbalance::total(db, QStringLiteral("000042")), *Currency::parse("12,5"));
+    EXPECT_FALSE(initialstock::wanted(db, QStringLiteral("000042")));
+
+    // A zero quantity still writes its row, so the register stops asking.
+    initialstock::writePlain(db, QStringLiteral("000043"), Currency(), today);
+    EXPECT_FALSE(initialstock::wanted(db, QStringLiteral("000043")));
+    EXPECT_FALSE(initialstock::wanted(db, QStringLiteral("ABC"))) << "a code that is not a number gets none";
+}
+
+TEST_F(InitialStockTest, GridRowsInCellOrderWithTheirOwnIds)
+{
+    gridtext::Sheet sheet = gridtext::Sheet::fromTexts(QStringLiteral("4@P@M@G@\r\n"), QStringLiteral("3@AZUL@PRETO@\r\n"));
+    sheet.setCell(3, 1, QStringLiteral("5"));
+    sheet.setCell(1, 1, QStringLiteral("1"));
+    sheet.setCell(2, 2, QStringLiteral("2"));
+    initialstock::writeGrid(db, QStringLiteral("000043"), *sheet.quantities(), today);
+
+    const auto r = rows(QStringLiteral("000043"));
+    ASSERT_EQ(r.size(), 3u);
+    const int cells[3][3] = {{1, 1, 1}, {2, 2, 2}, {3, 1, 5}};
+    QSet<qint64> ids;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i][QStringLiteral("GCOL")].toInt(), cells[i][0]);
+        EXPECT_EQ(r[i][QStringLiteral("GROW")].toInt(), cells[i][1]);
+        EXPECT_EQ(r[i][QStringLiteral("ENTRADA")].toCurrency(), Currency::fromUnits(cells[i][2]));
+        EXPECT_EQ(r[i][QStringLiteral("DATA")].toDate(), today);
+        ids << r[i][QStringLiteral("ID")].toLongLong();
+    }
+    EXPECT_EQ(ids.size(), 3);
+    const auto grid = stockbalance::grid(db, QStringLiteral("000043"));
+    EXPECT_EQ(grid.at({3, 1}), Currency::fromUnits(5));
+}
+
+TEST_F(InitialStockTest, AFailureAtTheThirdCellLeavesNoRow)
+{
+    db.execute(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+    db.execute(QStringLiteral("CREATE TRIGGER TESTE_ESTFIC_BI FOR ESTFIC BEFORE INSERT POSITION 5 AS BEGIN "
+                              "IF (NEW.GCOL = 3) THEN EXCEPTION TESTE_FALHA; END"));
+    const std::vector<gridtext::Sheet::Quantity> cells = {
+        {1, 1, Currency::fromUnits(1)}, {2, 1, Currency::fromUnits(2)}, {3, 1, Currency::fromUnits(3)}};
+    EXPECT_THROW(initialstock::writeGrid(db, QStringLiteral("000043"), cells, today), fb::Error);
+    EXPECT_TRUE(rows(QStringLiteral("000043")).empty());
+    EXPECT_EQ(stockbalance::total(db, QStringLiteral("000043")), Currency());
+    EXPECT_TRUE(initialstock::wanted(db, QStringLiteral("000043"))) << "the next save asks again";
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "registers/Products.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace testing_support;
+
+namespace {
+
+QStringList warnings;
+
+void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+// An older store whose register let two products take one code.
+TEST(SharedCodeStart, AnOldStoreWithTwoProductsSharingACodeStartsKeepsBothAndLogsTheClash)
+{
+    TempDir dir;
+    apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
+    QDir().mkpath(dir.file(QStringLiteral("loja/vdados")));
+    {
+        fb::Connection old(settingsFor(copyMainDatabase(apppaths::mainDatabasePath())));
+        old.execute(QStringLiteral("DROP INDEX UNQ_PRODUTOS_CODIGO"));
+        old.execute(QStringLiteral("DROP INDEX UNQ_PRODUTOS_CODIGO_NORM"));
+        old.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000012', 'CAFE')"));
+        old.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (2, '000012', 'CHA')"));
+    }
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        TLogon logon;
+        QStringList errors;
+        logon.onError = [&errors](const QString& m) { errors << m; };
+        const auto result = logon.DataModuleCreate();
+        qInstallMessageHandler(previous);
+
+        ASSERT_EQ(result, TLogon::StartResult::Connected) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE CODIGO = '000012' ORDER BY ID")).size(), 2u);
+        EXPECT_EQ(warnings.filter(QStringLiteral("000012")).size(), 2) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(QStringLiteral("UNQ_PRODUTOS_CODIGO")).size(), 2);
+
+        // Until the clash is mended, a save still cannot add a third.
+        products::Product third;
+        third.codigo = QStringLiteral("12");
+        third.nome = QStringLiteral("MATE");
+        EXPECT_EQ(products::save(logon.Conecta, {}, third).refusal, QStringLiteral("O código 000012 já pertence a outro produto."));
+        logon.LogonClose();
+    }
+}
+
+} // namespace
