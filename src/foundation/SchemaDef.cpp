@@ -297,6 +297,8 @@ SchemaDef buildMain()
         // The customer search lists customers by name; the scale file, one product group.
         {QStringLiteral("IDX_CLIENTES_NOME"), QStringLiteral("CLIENTES"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_PRODUTOS_CLASSE"), QStringLiteral("PRODUTOS"), QStringLiteral("CLASSE"), false},
+        // The register picker reads the newest days of the ledger first and stops at its sixtieth register.
+        {QStringLiteral("IDX_ESTFIC_DATA_CAIXA_DESC"), QStringLiteral("ESTFIC"), QStringLiteral("DATA, CAIXA"), false, true},
         // The product search's first page by reference.
         {QStringLiteral("IDX_PRODUTOS_REFERENCIA"), QStringLiteral("PRODUTOS"), QStringLiteral("REFERENCIA"), false},
     };

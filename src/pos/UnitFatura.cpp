@@ -1843,26 +1843,37 @@ void TFormFatura::closeSale(CloseKind kind)
     }
 
     if (step == pos::HandOffStep::Go) {
-        const QString amountText = money2(amount);
+        CloseResult result;
         if (kind == CloseKind::Quick) {
-            TFormVenRapida close(*this, m_main, m_sale, m_session, this);
-            close.Label4->setText(amountText);
-            close.Edit24->setText(Cliente->text().trimmed());
-            close.Label3->setText(Label25->text());
-            close.exec();
-            if (close.saleConcluded())
-                m_orderClaims.clear(); // the orders were sold: they stay billed
+            fpagto->setText(QString::number(facts.paymentForm));
+            QuickCloseInput input;
+            input.amount = amount;
+            input.customer = Cliente->text().trimmed();
+            input.availableCredit = Label25->text();
+            input.paymentForm = facts.paymentForm;
+            input.seller = Vendedor->text();
+            input.sellerName = NomeVendedor->text();
+            input.priceTable = priceTableIndex();
+            input.openCash = OpenCashNumber;
+            result = TFormVenRapida::run(input, m_main, m_sale, m_session, this);
         } else {
-            TFormFecVenPraz close(*this, m_main, m_local, m_sale, m_session, this);
-            close.Label20->setText(amountText);
-            close.Label16->setText(amountText);
-            close.Edit24->setText(Cliente->text());
-            close.Edit3->setText(Vendedor->text());
-            close.Label32->setText(NomeCliente->text());
-            close.Label4->setText(NomeVendedor->text());
-            close.exec();
-            if (close.saleConcluded())
-                m_orderClaims.clear();
+            CreditCloseInput input;
+            input.amount = amount;
+            input.customer = Cliente->text();
+            input.customerCaption = NomeCliente->text();
+            input.seller = Vendedor->text();
+            input.sellerName = NomeVendedor->text();
+            input.priceTable = priceTableIndex();
+            input.openCash = OpenCashNumber;
+            input.quote = prevenda;
+            result = TFormFecVenPraz::run(input, m_main, m_local, m_sale, m_session, this);
+        }
+        if (result.concluded) {
+            m_orderClaims.clear(); // the orders were sold: they stay billed
+            SaleItemCount = 0;
+            SaleCounter += 1;
+            RichEdit2->clear();
+            prevenda = 0;
         }
         // The same reset whether or not the sale was concluded.
         setPriceTableIndex(0);
@@ -2340,7 +2351,7 @@ void TFormFatura::openCloseRegister()
 
 void TFormFatura::withdrawals()
 {
-    openSangriaFromBillingScreen(this, m_main, m_local, m_session, OpenCashNumber);
+    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, m_session, OpenCashNumber);
     Label4->setText(registerNumberText(OpenCashNumber));
     Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
 }

@@ -75,8 +75,8 @@ struct FaturaCupomCopy {
 };
 
 // "Faturamento": the point-of-sale screen. It keeps the sale being entered in
-// the connection module's TabPedido; other forms (the closes, the quote and
-// delivery billing, the scale) read and set the public members below.
+// the connection module's TabPedido, hands it to a close with what the close
+// needs and resets itself from what the close tells.
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
@@ -86,7 +86,7 @@ public:
                 QWidget* parent = nullptr);
     ~TFormFatura() override;
 
-    // State shared with other forms
+    // The sale's state on this screen; the closes get what they need in their input
     int OpenCashNumber = 0;       // this terminal's open register, 0 when none
     int SaleItemCount = 0;        // lines added since creation, reset after a sale
     std::int64_t SaleCounter = 1; // Contador.INI line 0
@@ -275,7 +275,15 @@ private:
     QLabel* m_image1 = nullptr;
 
 public:
-    // Controls other forms read or set (named as on the screen)
+    // Every command button by its name (pages, panels, hidden toggles).
+    QPushButton* command(const QString& button) const;
+
+    // Description shown for a product: first 30 characters of its name and a blank.
+    static QString productDescription(const QString& nome);
+    bool searchListShown() const;
+
+private:
+    // The screen's controls (named as on the screen; tests find them by that name)
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
@@ -304,8 +312,6 @@ public:
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
-    // Every command button by its name (pages, panels, hidden toggles).
-    QPushButton* command(const QString& button) const;
     QPushButton* SpeedButton16 = nullptr; // F5 cancel an item
     QPushButton* SpeedButton3 = nullptr;  // "Sair"
     QPushButton* BitBtn1 = nullptr;       // F4 toggles CheckBox2
@@ -353,10 +359,6 @@ public:
     QLineEdit* Edit5 = nullptr;
     QLineEdit* Edit6 = nullptr;
     QPushButton* BtConfirma11 = nullptr;
-
-    // Description shown for a product: first 30 characters of its name and a blank.
-    static QString productDescription(const QString& nome);
-    bool searchListShown() const;
 
 private:
     QButtonGroup* m_tables = nullptr;

@@ -22,7 +22,6 @@
 #include "pos/QuickClosePayments.h"
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
-#include "pos/UnitFatura.h"
 #include "platform/widgets/FormControls.h"
 
 #include <QAction>
@@ -70,11 +69,6 @@ std::optional<CreditCustomer> findCreditCustomer(fb::Connection& main, const QSt
 }
 
 // A label that holds an amount handed over or computed ("  190,00").
-Currency labelAmount(const QLabel* label)
-{
-    return Currency::parse(label->text().trimmed()).value_or(Currency());
-}
-
 QString subtotalText(Currency value)
 {
     return FormatRightAligned(QStringLiteral("#####0.00"), 12, value);
@@ -121,15 +115,33 @@ QString prazoIniPath()
 
 } // namespace
 
-TFormFecVenPraz::TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale,
-                                 const Session& session, QWidget* parent)
-    : QDialog(parent), m_fatura(fatura), m_main(main), m_session(session), m_local(local), m_sale(sale)
+CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
+                                 TabPedido& sale, const Session& session, QWidget* parent)
 {
+    TFormFecVenPraz close(input, main, local, sale, session, parent);
+    close.exec();
+    return close.closeResult();
+}
+
+TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
+                                 TabPedido& sale, const Session& session, QWidget* parent)
+    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_local(local), m_sale(sale)
+{
+    // The amount is shown and used as the billing screen showed it, in cents.
+    m_input.amount = m_input.amount.roundedToCents();
+    m_subtotal = m_input.amount;
     setObjectName(QStringLiteral("FormFecVenPraz"));
     setWindowTitle(QStringLiteral("Fecha Venda a prazo"));
     setModal(true);
     buildControls();
     formCreate();
+    const QString amount = formatNumber(QStringLiteral("0.00"), m_input.amount);
+    Label20->setText(amount);
+    Label16->setText(amount);
+    Edit24->setText(m_input.customer);
+    Edit3->setText(m_input.seller);
+    Label32->setText(m_input.customerCaption);
+    Label4->setText(m_input.sellerName);
 }
 
 TFormFecVenPraz::~TFormFecVenPraz()
@@ -373,7 +385,7 @@ void TFormFecVenPraz::buildControls()
         const auto surcharge = pos::readAmount(t, QString());
         const auto discount = pos::readAmount(Edit7->text(), QString());
         if (surcharge.value && discount.value)
-            Label16->setText(subtotalText(labelAmount(Label20) + *surcharge.value - *discount.value));
+            showSubtotal(m_input.amount + *surcharge.value - *discount.value);
     });
 
     connect(BitBtn4, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn4Click);
@@ -448,14 +460,20 @@ void TFormFecVenPraz::formCreate()
     Edit2->setText(QStringLiteral("%1").arg(m_nextSequence, 4, 10, QLatin1Char('0')));
 }
 
+void TFormFecVenPraz::showSubtotal(Currency value)
+{
+    m_subtotal = value.roundedToCents();
+    Label16->setText(subtotalText(m_subtotal));
+}
+
 int TFormFecVenPraz::openCash() const
 {
-    return m_fatura.OpenCashNumber;
+    return m_input.openCash;
 }
 
 QDate TFormFecVenPraz::today() const
 {
-    return (m_clock ? m_clock() : QDateTime::currentDateTime()).date();
+    return (m_input.clock ? m_input.clock() : QDateTime::currentDateTime()).date();
 }
 
 void TFormFecVenPraz::showEvent(QShowEvent* event)
@@ -484,7 +502,7 @@ void TFormFecVenPraz::formShow()
         Edit24->selectAll();
     });
     m_confirmTimer->start();
-    if (m_fatura.prevenda != 0)
+    if (m_input.quote != 0)
         loadQuote();
     bool ok = false;
     Edit1->text().trimmed().toInt(&ok);
@@ -495,7 +513,7 @@ void TFormFecVenPraz::formShow()
 void TFormFecVenPraz::loadQuote()
 {
     try {
-        if (const auto quote = orderbilling::quoteTerms(m_main, m_fatura.prevenda)) {
+        if (const auto quote = orderbilling::quoteTerms(m_main, m_input.quote)) {
             Edit3->setText(QString::number(quote->vendedor));
             const int form = ComboBox3->findText(quote->forma.trimmed());
             if (form >= 0)
@@ -522,10 +540,11 @@ void TFormFecVenPraz::loadQuote()
                     QTimer::singleShot(120, this, [this, approved] { (approved ? Edit6 : Edit24)->setFocus(); });
                 }
             }
-            const Currency purchase = labelAmount(Label20);
+            const Currency purchase = m_input.amount;
             const Currency discount = pos::percentOf(purchase, rate);
             Edit7->setText(pos::amountText(discount));
-            Label16->setText(pos::amountText(purchase - discount));
+            m_subtotal = (purchase - discount).roundedToCents();
+            Label16->setText(pos::amountText(m_subtotal));
         }
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler o pedido."), e, this);
@@ -662,8 +681,11 @@ bool TFormFecVenPraz::edit24Exit()
     std::optional<CreditCustomer> customer;
     try {
         customer = findCreditCustomer(m_main, Edit24->text());
-        if (customer)
-            Label54->setText(pos::amountText(overdueDebt(m_main, parties::codeOf(customer->codigo).value_or(0), today())));
+        if (customer) {
+            m_overdueDebt =
+                overdueDebt(m_main, parties::codeOf(customer->codigo).value_or(0), today()).roundedToCents();
+            Label54->setText(pos::amountText(m_overdueDebt));
+        }
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
         showProblem(Edit24, QString());
@@ -685,7 +707,7 @@ bool TFormFecVenPraz::edit24Exit()
         m_blockedApproved = customer->codigo;
     }
     const Currency limit = customer->limit.roundedTo(0);
-    const Currency debt = labelAmount(Label54);
+    const Currency debt = m_overdueDebt;
     if (Edit24->text().trimmed() != QLatin1String("1") && !limit.isZero() && debt > limit)
         message(kCheckLimit);
     // Shift+Tab goes back to the type of sale, which leads to the customer again.
@@ -718,7 +740,7 @@ void TFormFecVenPraz::edit26Exit()
     if (!rate)
         return;
     if (*rate > Currency())
-        Edit7->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(labelAmount(Label20), *rate)));
+        Edit7->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(m_input.amount, *rate)));
     recalcSubtotal(nullptr);
 }
 
@@ -728,7 +750,7 @@ void TFormFecVenPraz::edit8Exit()
     if (!rate)
         return;
     if (*rate > Currency())
-        Edit5->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(labelAmount(Label20), *rate)));
+        Edit5->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(m_input.amount, *rate)));
     recalcSubtotal(nullptr);
 }
 
@@ -746,7 +768,7 @@ bool TFormFecVenPraz::recalcSubtotal(QLineEdit* left)
     }
     if (left)
         left->setText(pos::amountText(left == Edit7 ? *discount.value : *surcharge.value));
-    Label16->setText(subtotalText(labelAmount(Label20) + *surcharge.value - *discount.value));
+    showSubtotal(m_input.amount + *surcharge.value - *discount.value);
     return true;
 }
 
@@ -755,11 +777,11 @@ void TFormFecVenPraz::edit6Exit()
     const std::optional<Currency> down = readField(Edit6, QStringLiteral("Valor da entrada"));
     if (!down)
         return;
-    const pos::Coverage cover = pos::downPaymentCoverage(labelAmount(Label16), *down);
+    const pos::Coverage cover = pos::downPaymentCoverage(m_subtotal, *down);
     Label25->setText(pos::amountText(cover.difference));
     Label21->setText(cover.caption());
     QWidget* next = ComboBox1;
-    if (!(*down < labelAmount(Label16)))
+    if (!(*down < m_subtotal))
         next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
     QTimer::singleShot(0, next, [next] { next->setFocus(Qt::TabFocusReason); });
 }
@@ -795,7 +817,7 @@ void TFormFecVenPraz::bitBtn3Click()
 
 bool TFormFecVenPraz::computePlan(bool announceRefusal)
 {
-    const Currency total = labelAmount(Label16);
+    const Currency total = m_subtotal;
     const Currency down = pos::readAmount(Edit6->text(), QString()).value.value_or(Currency());
     bool ok = false;
     Edit1->text().trimmed().toInt(&ok);
@@ -968,7 +990,7 @@ void TFormFecVenPraz::confirm()
     // 1. The amounts as they stand, also one still being typed in.
     if (!readField(Edit6, QStringLiteral("Valor da entrada")) || !recalcSubtotal(nullptr))
         return;
-    const Currency purchase = labelAmount(Label20);
+    const Currency purchase = m_input.amount;
     const Currency discount = *pos::readAmount(Edit7->text(), QString()).value;
     const Currency surcharge = *pos::readAmount(Edit5->text(), QString()).value;
     if (discount > purchase + surcharge && purchase > Currency()) {
@@ -997,7 +1019,6 @@ void TFormFecVenPraz::confirm()
         showProblem(Edit24, kCustomerNotFound);
         return;
     }
-    m_fatura.NomeCliente->setText(customerRow->nome);
     // A block set since the customer was typed counts too.
     if (customer->blocked && m_blockedApproved != customer->codigo) {
         message(kCustomerBlocked);
@@ -1048,7 +1069,7 @@ void TFormFecVenPraz::confirm()
     }
 
     // 7 to 9.
-    const Currency total = labelAmount(Label16);
+    const Currency total = m_subtotal;
     const Currency down = *pos::readAmount(Edit6->text(), QString()).value;
     if (Edit24->text().trimmed() == QLatin1String("0"))
         Edit24->setText(QStringLiteral("1"));
@@ -1064,7 +1085,7 @@ void TFormFecVenPraz::confirm()
     }
 
     // Writing.
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime now = m_input.clock ? m_input.clock() : QDateTime::currentDateTime();
     MaskEdit1->setText(now.date().toString(QStringLiteral("dd/MM/yy")));
     pos::CreditSale credit;
     pos::ConcludedSale& sale = credit.sale;
@@ -1077,8 +1098,8 @@ void TFormFecVenPraz::confirm()
     sale.customerName = customerRow->nome;
     sale.customerRow = customerRow;
     sale.seller = seller;
-    sale.sellerName = m_fatura.NomeVendedor->text();
-    sale.priceTable = m_fatura.priceTableIndex();
+    sale.sellerName = m_input.sellerName;
+    sale.priceTable = m_input.priceTable;
     sale.amount = purchase;
     sale.surcharge = surcharge;
     sale.discount = discount;
@@ -1106,6 +1127,7 @@ void TFormFecVenPraz::confirm()
         return;
     }
     m_concluded = true;
+    m_result = CloseResult{true, written.nota, customerRow->nome};
     BitBtn6->setEnabled(false);
 
     // After the commit only printing happens; a failure there never undoes the sale.
@@ -1147,13 +1169,8 @@ void TFormFecVenPraz::confirm()
         }
     }
 
-    m_fatura.SaleItemCount = 0;
-    m_fatura.SaleCounter += 1;
     Edit6->clear();
     m_sale.clear();
-    m_fatura.RichEdit2->clear();
-    m_fatura.Edit1->setEnabled(true);
-    m_fatura.prevenda = 0;
     accept();
 }
 

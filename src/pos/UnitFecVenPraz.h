@@ -2,11 +2,13 @@
 
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
+#include "pos/SaleClose.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -14,7 +16,6 @@ namespace fb {
 class Connection;
 }
 class TabPedido;
-class TFormFatura;
 struct Session;
 class QAction;
 class QCheckBox;
@@ -26,23 +27,35 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
+struct CreditCloseInput {
+    Currency amount;        // the sale's amount: purchase value and first sub-total
+    QString customer;       // customer code as the billing screen has it
+    QString customerCaption; // the customer's name as the billing screen shows it
+    QString seller;         // seller code and name
+    QString sellerName;
+    int priceTable = 0;     // 0 VALOR, 1 VALOR1, 2 VALOR2
+    int openCash = 0;       // this terminal's open register
+    std::int64_t quote = 0; // the quote or order being billed, 0 when none
+    std::function<QDateTime()> clock; // the sale's date and time; the system clock when empty
+};
+
 // "Fecha Venda a prazo": ends a counter sale paid partly or wholly later, with
 // an optional down payment and up to twelve instalments that become
-// receivables. The billing screen sets Label20 and Label16 (the sale's
-// amount), Edit24 (customer), Edit3 (seller), Label32 and Label4 (their
-// names), then runs exec(). A concluded sale is written, printed, and the
-// current sale and the billing screen are reset before the form closes itself.
+// receivables. A concluded sale is written, printed and the current sale
+// emptied before the form closes itself.
 class TFormFecVenPraz : public QDialog {
     Q_OBJECT
 public:
-    TFormFecVenPraz(TFormFatura& fatura, fb::Connection& main, fb::Connection& local, TabPedido& sale, const Session& session,
+    // Shows the close modally over `parent` and tells what became of the sale.
+    static CloseResult run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
+                           TabPedido& sale, const Session& session, QWidget* parent = nullptr);
+
+    TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local, TabPedido& sale,
+                    const Session& session,
                     QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
-    // The clock of the sale's date and time (the system clock by default).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-
-    bool saleConcluded() const { return m_concluded; }
+    CloseResult closeResult() const { return m_result; }
     // TabPrazo: the plan the grid shows.
     const pos::InstalmentPlan& plan() const { return m_plan; }
     // The register's next sequence number as "Numero Nota" shows it.
@@ -51,48 +64,6 @@ public:
     // The customer's open receivables as the viewer lists them, headed by `companyName`.
     static QStringList debtListing(fb::Connection& main, const QString& companyName, const QString& customerCode,
                                    const QDate& today);
-
-    // Inputs set by the opener
-    QLabel* Label20 = nullptr;   // purchase value, gross
-    QLabel* Label16 = nullptr;   // sub-total, net
-    QLineEdit* Edit24 = nullptr; // customer code
-    QLineEdit* Edit3 = nullptr;  // seller code
-    QLabel* Label32 = nullptr;   // "Cliente: " + name
-    QLabel* Label4 = nullptr;    // seller name
-
-    // Controls
-    QPushButton* BitBtn4 = nullptr;  // "Busca" (customer search)
-    QComboBox* ComboBox3 = nullptr;  // type of sale
-    QLineEdit* Edit2 = nullptr;      // "Numero Nota"
-    QLineEdit* Edit26 = nullptr;     // discount %
-    QLineEdit* Edit7 = nullptr;      // discount amount
-    QLineEdit* Edit8 = nullptr;      // surcharge %
-    QLineEdit* Edit5 = nullptr;      // surcharge amount
-    QLineEdit* Edit6 = nullptr;      // down payment
-    QComboBox* ComboBox4 = nullptr;  // down payment's payment form
-    QComboBox* ComboBox1 = nullptr;  // instalments: AV, 01..12
-    QLineEdit* Edit1 = nullptr;      // interval in days
-    QPushButton* BitBtn3 = nullptr;  // "Calcular Parcelas"
-    QTableWidget* DBGrid1 = nullptr; // the plan
-    QLabel* Label21 = nullptr;       // "Falta..", "Faltando.." or "Troco.."
-    QLabel* Label25 = nullptr;       // the difference
-    QLineEdit* Edit4 = nullptr;      // receipt message
-    QCheckBox* CheckBox1 = nullptr;  // instalments on the receipt
-    QCheckBox* CheckBox2 = nullptr;  // carnê after the receipt
-    QCheckBox* CheckBox3 = nullptr;  // promissory notes after the receipt
-    QPushButton* BitBtn6 = nullptr;  // "&X - Confirmar/Fechar"
-    QPushButton* SpeedButton7 = nullptr; // title bar close
-    QPushButton* SpeedButton2 = nullptr; // on-screen keyboard on/off
-    QFrame* TouchKeyboard1 = nullptr;
-    QAction* RetornarVendas = nullptr;   // "Retornar a tela de Vendas"
-    QAction* VerDebito = nullptr;        // "Ver debito do cliente"
-    QLabel* Label54 = nullptr;       // overdue debt (hidden)
-    QLineEdit* Edit23 = nullptr;     // down payment at confirmation (hidden)
-    QLineEdit* MaskEdit1 = nullptr;  // sale date (hidden)
-    QFrame* Panel6 = nullptr;        // "Confirme a nova data"
-    QLineEdit* MaskEdit3 = nullptr;
-    QPushButton* BitBtn5 = nullptr;  // "Confirmar"
-    QPushButton* BitBtn7 = nullptr;  // "Retornar"
 
     // Opens the due-date panel for a row of the plan (the grid's double click).
     void editDueDate(int row);
@@ -131,18 +102,61 @@ private:
     void bitBtn6Click();
     void confirm();
 
+    void showSubtotal(Currency value);
     int openCash() const;
     QDate today() const;
     void showProblem(QWidget* field, const QString& message);
     void message(const QString& text);
     std::optional<Currency> readField(QLineEdit* field, const QString& name);
 
-    TFormFatura& m_fatura;
+    QLabel* Label20 = nullptr;   // purchase value, gross
+    QLabel* Label16 = nullptr;   // sub-total, net
+    QLineEdit* Edit24 = nullptr; // customer code
+    QLineEdit* Edit3 = nullptr;  // seller code
+    QLabel* Label32 = nullptr;   // "Cliente: " + name
+    QLabel* Label4 = nullptr;    // seller name
+
+    QPushButton* BitBtn4 = nullptr;  // "Busca" (customer search)
+    QComboBox* ComboBox3 = nullptr;  // type of sale
+    QLineEdit* Edit2 = nullptr;      // "Numero Nota"
+    QLineEdit* Edit26 = nullptr;     // discount %
+    QLineEdit* Edit7 = nullptr;      // discount amount
+    QLineEdit* Edit8 = nullptr;      // surcharge %
+    QLineEdit* Edit5 = nullptr;      // surcharge amount
+    QLineEdit* Edit6 = nullptr;      // down payment
+    QComboBox* ComboBox4 = nullptr;  // down payment's payment form
+    QComboBox* ComboBox1 = nullptr;  // instalments: AV, 01..12
+    QLineEdit* Edit1 = nullptr;      // interval in days
+    QPushButton* BitBtn3 = nullptr;  // "Calcular Parcelas"
+    QTableWidget* DBGrid1 = nullptr; // the plan
+    QLabel* Label21 = nullptr;       // "Falta..", "Faltando.." or "Troco.."
+    QLabel* Label25 = nullptr;       // the difference
+    QLineEdit* Edit4 = nullptr;      // receipt message
+    QCheckBox* CheckBox1 = nullptr;  // instalments on the receipt
+    QCheckBox* CheckBox2 = nullptr;  // carnê after the receipt
+    QCheckBox* CheckBox3 = nullptr;  // promissory notes after the receipt
+    QPushButton* BitBtn6 = nullptr;  // "&X - Confirmar/Fechar"
+    QPushButton* SpeedButton7 = nullptr; // title bar close
+    QPushButton* SpeedButton2 = nullptr; // on-screen keyboard on/off
+    QFrame* TouchKeyboard1 = nullptr;
+    QAction* RetornarVendas = nullptr;   // "Retornar a tela de Vendas"
+    QAction* VerDebito = nullptr;        // "Ver debito do cliente"
+    QLabel* Label54 = nullptr;       // overdue debt (hidden)
+    QLineEdit* Edit23 = nullptr;     // down payment at confirmation (hidden)
+    QLineEdit* MaskEdit1 = nullptr;  // sale date (hidden)
+    QFrame* Panel6 = nullptr;        // "Confirme a nova data"
+    QLineEdit* MaskEdit3 = nullptr;
+    QPushButton* BitBtn5 = nullptr;  // "Confirmar"
+    QPushButton* BitBtn7 = nullptr;  // "Retornar"
+
+    CreditCloseInput m_input;
+    Currency m_subtotal; // Label16: the amount less the discount plus the surcharge
+    Currency m_overdueDebt; // Label54: the customer's overdue receivables
+    CloseResult m_result;
     fb::Connection& m_main;
     const Session& m_session;
     fb::Connection& m_local;
     TabPedido& m_sale;
-    std::function<QDateTime()> m_clock;
     pos::InstalmentPlan m_plan;
     int m_nextSequence = 1;
     int m_editedRow = -1;

@@ -65,15 +65,15 @@ public:
     // when it was closed without one. A database error is shown and picks nothing.
     static std::optional<GridPick> choose(fb::Connection& db, const QString& code, QWidget* parent);
 
-    QLabel* Label1 = nullptr; // product code
-    QLabel* Label2 = nullptr; // product name
-    QTableWidget* StringGrid1 = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pick(int row, int column);
+
+    QLabel* Label1 = nullptr; // product code
+    QLabel* Label2 = nullptr; // product name
+    QTableWidget* StringGrid1 = nullptr;
 
     std::optional<GridCell> m_picked;
     QStringList m_sizes;

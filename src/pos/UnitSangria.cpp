@@ -187,26 +187,27 @@ void TFormSangria::confirmar()
     accept();
 }
 
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
-                                  int& openCashNumber)
+int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
+                                 int openCashNumber)
 {
     const auto notify = [parent](const QString& message) {
         ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
     };
     if (!ConfirmRestrictedOperation(main, perm::SangriaReforco, false, parent)) {
         notify(QStringLiteral("Usuario não autorizado"));
-        return;
+        return openCashNumber;
     }
     try {
         openCashNumber = openRegisterNumber(local);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel ler o caixa aberto."), e, parent);
-        return;
+        return openCashNumber;
     }
     if (openCashNumber == 0) {
         notify(kRegisterClosed);
-        return;
+        return openCashNumber;
     }
     TFormSangria form(main, local, session, parent);
     form.exec();
+    return openCashNumber;
 }

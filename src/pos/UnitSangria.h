@@ -51,7 +51,8 @@ private:
 };
 
 // The billing screen's "Sangria Reforço Caixa" button: a supervisor holding
-// the withdrawal bit (or a master) confirms, the open register is read again
-// into `openCashNumber`, and the form opens only while one is open.
-void openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
-                                  int& openCashNumber);
+// the withdrawal bit (or a master) confirms, the open register is read again,
+// and the form opens only while one is open. Gives the open register as read
+// then, or `openCashNumber` unchanged when nothing could be read.
+int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
+                                 int openCashNumber);

@@ -14,7 +14,6 @@
 #include "pos/SalePictureChooser.h"
 #include "pos/SaleReceipt.h"
 #include "pos/SaleWriter.h"
-#include "pos/UnitFatura.h"
 #include "pos/UnitImgPix.h"
 #include "platform/widgets/FormControls.h"
 
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,23 +63,27 @@ bool leavesField(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// The sale's payment form as a whole number; 1 when the field holds none.
-int saleFormCode(const QString& text)
-{
-    const QString t = text.trimmed();
-    return itemcode::isWholeNumber(t) ? parties::codeOf(t).value_or(1) : 1;
-}
-
 } // namespace
 
-TFormVenRapida::TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, const Session& session,
+CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
+                                const Session& session, QWidget* parent)
+{
+    TFormVenRapida close(input, main, sale, session, parent);
+    close.exec();
+    return close.closeResult();
+}
+
+TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
                                QWidget* parent)
-    : QDialog(parent), m_fatura(fatura), m_main(main), m_session(session), m_sale(sale)
+    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_sale(sale)
 {
     setObjectName(QStringLiteral("FormVenRapida"));
     setWindowTitle(QStringLiteral("Fechamento rápido de venda"));
     setModal(true);
     buildControls();
+    Label4->setText(amountText(m_input.amount));
+    Edit24->setText(m_input.customer);
+    Label3->setText(m_input.availableCredit);
 }
 
 void TFormVenRapida::buildControls()
@@ -227,8 +229,7 @@ void TFormVenRapida::formShow()
     Edit12->setEnabled(false);
     loadPixPicture();
 
-    const int formCode = saleFormCode(m_fatura.fpagto->text());
-    m_fatura.fpagto->setText(QString::number(formCode));
+    const int formCode = m_input.paymentForm;
 
     std::vector<PaymentFormRow> rows;
     try {
@@ -264,9 +265,7 @@ void TFormVenRapida::formShow()
         if (items.size() > i)
             ComboBoxes[size_t(i)]->setCurrentIndex(i);
 
-    const QString amount = Label4->text().trimmed();
-    const std::optional<Currency> value = Currency::parse(amount);
-    Amounts[0]->setText(value ? amountText(payableAmount(value->roundedToCents())) : amount);
+    Amounts[0]->setText(amountText(payableAmount(m_input.amount.roundedToCents())));
     for (int i = 1; i < 4; ++i)
         Amounts[size_t(i)]->setText(QStringLiteral("0"));
     RecalcBalance();
@@ -386,8 +385,7 @@ void TFormVenRapida::edit15Exit()
             showProblem(Edit15, percent.error);
             return;
         }
-        if (const auto amount = Currency::parse(Label4->text().trimmed()))
-            Edit14->setText(amountText(percentOf(amount->roundedToCents(), *percent.value)));
+        Edit14->setText(amountText(percentOf(m_input.amount.roundedToCents(), *percent.value)));
     }
     RecalcBalance();
 }
@@ -401,11 +399,9 @@ void TFormVenRapida::edit14Exit()
     }
     Edit14->setText(amountText(*surcharge.value));
     // A new surcharge starts the payments over from the new subtotal.
-    if (const auto amount = Currency::parse(Label4->text().trimmed())) {
-        const Currency subtotal = amount->roundedToCents() + *surcharge.value;
-        Label7->setText(amountText(subtotal));
-        Amounts[0]->setText(amountText(payableAmount(subtotal)));
-    }
+    const Currency subtotal = m_input.amount.roundedToCents() + *surcharge.value;
+    Label7->setText(amountText(subtotal));
+    Amounts[0]->setText(amountText(payableAmount(subtotal)));
     RecalcBalance();
 }
 
@@ -426,8 +422,7 @@ void TFormVenRapida::edit1Exit()
         percent = *read.value;
     }
     // The percentage applies to the amount, not to the subtotal with the surcharge.
-    const auto amount = Currency::parse(Label4->text().trimmed());
-    Edit12->setText(amount ? amountText(percentOf(amount->roundedToCents(), percent)) : QString());
+    Edit12->setText(amountText(percentOf(m_input.amount.roundedToCents(), percent)));
     Edit12->setFocus();
 }
 
@@ -465,7 +460,7 @@ void TFormVenRapida::confirmDiscount(bool percentage)
 QuickCloseTexts TFormVenRapida::texts() const
 {
     QuickCloseTexts t;
-    t.amount = Label4->text();
+    t.amount = amountText(m_input.amount);
     t.surcharge = Edit14->text();
     t.discount = Edit12->text();
     for (size_t i = 0; i < 4; ++i)
@@ -551,9 +546,9 @@ void TFormVenRapida::conclude()
         return;
 
     // Everything another terminal may have changed since the form was shown.
-    const QString typedCustomer = Edit24->text().trimmed();
+    const QString typedCustomer = m_input.customer.trimmed();
     const std::optional<int> customerCode =
-        m_customerIsTelephone ? std::nullopt : parties::codeOf(typedCustomer);
+        m_input.customerIsTelephone ? std::nullopt : parties::codeOf(typedCustomer);
     std::optional<SaleCustomerRow> customerRow;
     std::optional<Currency> available;
     std::vector<PaymentFormRow> forms;
@@ -569,7 +564,7 @@ void TFormVenRapida::conclude()
         ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento."), e, this);
         return;
     }
-    m_fatura.NomeCliente->setText(customerRow ? customerRow->nome : QString());
+    const QString customerName = customerRow ? customerRow->nome : QString();
 
     PaymentCheckInput input;
     input.amounts = m_amounts;
@@ -585,28 +580,28 @@ void TFormVenRapida::conclude()
 
     BitBtn1->setEnabled(false);
 
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime now = m_input.clock ? m_input.clock() : QDateTime::currentDateTime();
     ConcludedSale sale;
     std::vector<ReceiptCopy> copies;
     try {
-        const SaleNumbering number = drawSaleNumber(m_main, m_fatura.OpenCashNumber);
+        const SaleNumbering number = drawSaleNumber(m_main, m_input.openCash);
         sale.date = now.date();
         sale.confirmedAt = now;
         sale.dueDate = sale.date.addDays(30);
         sale.tipbaixa = number.tipbaixa;
         sale.nota = number.nota;
         sale.terminal = m_session.terminal;
-        sale.openCash = m_fatura.OpenCashNumber;
+        sale.openCash = m_input.openCash;
 
         sale.customerCode = customerRow ? customerRow->codigo
                             : customerCode ? typedCustomer
                                            : QStringLiteral("0");
-        sale.customerName = m_fatura.NomeCliente->text();
+        sale.customerName = customerName;
         sale.customerRow = customerRow;
-        const QString seller = m_fatura.Vendedor->text().trimmed();
+        const QString seller = m_input.seller.trimmed();
         sale.seller = itemcode::isWholeNumber(seller) ? seller : QStringLiteral("1");
-        sale.sellerName = m_fatura.NomeVendedor->text();
-        sale.priceTable = m_fatura.priceTableIndex();
+        sale.sellerName = m_input.sellerName;
+        sale.priceTable = m_input.priceTable;
 
         sale.amount = m_amounts.amount;
         sale.surcharge = m_amounts.surcharge;
@@ -621,8 +616,7 @@ void TFormVenRapida::conclude()
         sale.serviceOrders = loadServiceOrders(m_main, sale.lines);
 
         // The receipt is built before the sale is written and sent only after it.
-        const int formCode = saleFormCode(m_fatura.fpagto->text());
-        m_fatura.fpagto->setText(QString::number(formCode));
+        const int formCode = m_input.paymentForm;
         const ReceiptContext context = loadReceiptContext(m_main, m_session, now);
         copies = prepareSaleReceipts(sale, context, formCode == 1, this);
 
@@ -636,13 +630,9 @@ void TFormVenRapida::conclude()
 
     printSaleReceipts(copies, this);
 
-    // The next sale starts on an empty billing screen.
-    m_fatura.SaleItemCount = 0;
-    m_fatura.SaleCounter += 1;
+    // The sale is written: the next one starts empty.
     m_sale.clear();
-    m_fatura.RichEdit2->clear();
-    m_fatura.Edit1->setEnabled(true);
-    m_fatura.prevenda = 0;
     m_concluded = true;
+    m_result = CloseResult{true, sale.nota, customerName};
     accept();
 }

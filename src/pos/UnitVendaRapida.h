@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/money/Currency.h"
 #include "pos/QuickClosePayments.h"
+#include "pos/SaleClose.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -13,55 +15,42 @@ namespace fb {
 class Connection;
 }
 class TabPedido;
-class TFormFatura;
 struct Session;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+struct QuickCloseInput {
+    Currency amount;                 // the amount to pay: the sale's net total
+    QString customer;                // the customer code as typed on the billing screen
+    // The delivery billing hands over the order's telephone: the sale then has
+    // no customer, even when some customer's code happens to read like that number.
+    bool customerIsTelephone = false;
+    QString availableCredit;         // the customer's available credit as the billing screen shows it
+    int paymentForm = 1;             // the sale's payment form, preselected on line 1
+    QString seller;                  // seller code and name
+    QString sellerName;
+    int priceTable = 0;              // 0 VALOR, 1 VALOR1, 2 VALOR2
+    int openCash = 0;                // this terminal's open register
+    std::function<QDateTime()> clock; // the sale's date and time; the system clock when empty
+};
+
 // "Fechamento rápido de venda": ends a counter sale paid now, in up to four
-// payment lines, with change out of cash only. The opener sets Label4 (the
-// amount to pay), Edit24 (the customer code) and Label3, then runs exec().
-// A concluded sale is written, printed, and the current sale and the billing
-// screen are reset before the form closes itself; leaving without a sale sets
-// PickedCode to "SEM VENDAS".
+// payment lines, with change out of cash only. A concluded sale is written,
+// printed and the current sale emptied before the form closes itself; leaving
+// without a sale sets PickedCode to "SEM VENDAS".
 class TFormVenRapida : public QDialog {
     Q_OBJECT
 public:
-    TFormVenRapida(TFormFatura& fatura, fb::Connection& main, TabPedido& sale, const Session& session,
+    // Shows the close modally over `parent` and tells what became of the sale.
+    static CloseResult run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
+                           const Session& session, QWidget* parent = nullptr);
+
+    TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
                    QWidget* parent = nullptr);
 
-    // The delivery billing hands over the order's telephone in Edit24: the
-    // sale then has no customer, even when some customer's code happens to
-    // read like that number.
-    void setCustomerIsTelephone(bool telephone) { m_customerIsTelephone = telephone; }
-    // The clock of the sale's date and time (the system clock by default).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-
-    bool saleConcluded() const { return m_concluded; }
-
-    // Inputs set by the opener.
-    QLabel* Label4 = nullptr;    // amount to pay, "123,45"
-    QLineEdit* Edit24 = nullptr; // customer code (hidden)
-    QLabel* Label3 = nullptr;    // available credit as the billing screen showed it (hidden)
-
-    QLineEdit* Edit15 = nullptr; // surcharge %
-    QLineEdit* Edit14 = nullptr; // surcharge value
-    QLabel* Label7 = nullptr;    // subtotal
-    std::array<QComboBox*, 4> ComboBoxes{};
-    std::array<QLineEdit*, 4> Amounts{}; // Edit2 .. Edit5
-    QLabel* Label8 = nullptr;
-    QPushButton* SpeedButton1 = nullptr; // PIX picture
-    QLabel* Image1 = nullptr;
-    QLineEdit* Edit1 = nullptr;  // discount %
-    QLineEdit* Edit12 = nullptr; // discount value
-    QLabel* LabelLiquido = nullptr; // subtotal less the discount: what is to be paid
-    QLabel* Panel4 = nullptr;    // "   TROCO" / "   FALTA"
-    QLabel* Label5 = nullptr;    // the balance's value
-    QLineEdit* Edit13 = nullptr; // observation
-    QPushButton* BitBtn1 = nullptr;      // F3 CONCLUIR VENDA
-    QPushButton* SpeedButton4 = nullptr; // close glyph: leaves without a sale
+    CloseResult closeResult() const { return m_result; }
 
 public slots:
     void reject() override;
@@ -95,14 +84,33 @@ private:
     void BitBtn1Click();
     void conclude();
 
-    TFormFatura& m_fatura;
+    QLabel* Label4 = nullptr;    // amount to pay, "123,45"
+    QLineEdit* Edit24 = nullptr; // customer code (hidden)
+    QLabel* Label3 = nullptr;    // available credit as the billing screen showed it (hidden)
+    QLineEdit* Edit15 = nullptr; // surcharge %
+    QLineEdit* Edit14 = nullptr; // surcharge value
+    QLabel* Label7 = nullptr;    // subtotal
+    std::array<QComboBox*, 4> ComboBoxes{};
+    std::array<QLineEdit*, 4> Amounts{}; // Edit2 .. Edit5
+    QLabel* Label8 = nullptr;
+    QPushButton* SpeedButton1 = nullptr; // PIX picture
+    QLabel* Image1 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // discount %
+    QLineEdit* Edit12 = nullptr; // discount value
+    QLabel* LabelLiquido = nullptr; // subtotal less the discount: what is to be paid
+    QLabel* Panel4 = nullptr;    // "   TROCO" / "   FALTA"
+    QLabel* Label5 = nullptr;    // the balance's value
+    QLineEdit* Edit13 = nullptr; // observation
+    QPushButton* BitBtn1 = nullptr;      // F3 CONCLUIR VENDA
+    QPushButton* SpeedButton4 = nullptr; // close glyph: leaves without a sale
+
+    QuickCloseInput m_input;
     fb::Connection& m_main;
     const Session& m_session;
     TabPedido& m_sale;
-    std::function<QDateTime()> m_clock;
-    bool m_customerIsTelephone = false;
     bool m_shown = false;
     bool m_concluded = false;
+    CloseResult m_result;
     bool m_busy = false;
     bool m_closing = false; // fields losing the focus to a closing form are not being left
     pos::QuickCloseAmounts m_amounts;

@@ -151,9 +151,9 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
         Seen s;
         for (const PedidoLine& l : logon.tabPedido.lines())
             s.linhas << QStringLiteral("%1 %2").arg(l.Linha).arg(l.Codigo);
-        s.net = f->Label27->text();
-        s.discounts = f->Label14->text();
-        s.gross = f->Label2->text().trimmed();
+        s.net = child<QLabel>(f, "Label27")->text();
+        s.discounts = child<QLabel>(f, "Label14")->text();
+        s.gross = child<QLabel>(f, "Label2")->text().trimmed();
         after.push_back(s);
     };
     watcher.handle(QStringLiteral("FormFatura"), [&](QWidget* w) {
@@ -162,10 +162,10 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             f->activateWindow();
             QTest::qWaitForWindowActive(f);
             const auto sell = [f](const QString& code) {
-                f->Edit1->setFocus();
-                typeText(f->Edit1, code);
-                QTest::keyClick(f->Edit1, Qt::Key_Return);
-                QTest::keyClick(f->Edit2, Qt::Key_Return);
+                child<QLineEdit>(f, "Edit1")->setFocus();
+                typeText(child<QLineEdit>(f, "Edit1"), code);
+                QTest::keyClick(child<QLineEdit>(f, "Edit1"), Qt::Key_Return);
+                QTest::keyClick(child<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             };
             sell(QStringLiteral("123"));
             sell(QStringLiteral("2*777"));
@@ -175,32 +175,32 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             // F5: the manager confirms; line 2 goes, typed and confirmed with Enter.
             supervisor = QStringLiteral("GERENTE");
             password = QStringLiteral("2222");
-            QTest::keyClick(f->Edit1, Qt::Key_F5);
-            typeText(f->Edit16, QStringLiteral("2"));
-            QTest::keyClick(f->Edit16, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(f, "Edit1"), Qt::Key_F5);
+            typeText(child<QLineEdit>(f, "Edit16"), QStringLiteral("2"));
+            QTest::keyClick(child<QLineEdit>(f, "Edit16"), Qt::Key_Return);
             QTest::keyClick(f->focusWidget(), Qt::Key_Return);
             permissionsAfterCancel = session.permissions;
             snapshot(f);
 
             // F10 on the price of the next item: 15 per cent off 20,00.
-            f->Edit1->setFocus();
-            typeText(f->Edit1, QStringLiteral("123"));
-            QTest::keyClick(f->Edit1, Qt::Key_Return);
-            QTest::keyClick(f->Edit2, Qt::Key_F10);
-            f->Edit8->selectAll();
-            typeText(f->Edit8, QStringLiteral("15"));
-            QTest::keyClick(f->Edit8, Qt::Key_Return);
-            discountedPrice = f->Edit3->text();
-            QTest::keyClick(f->Edit3, Qt::Key_Return);
+            child<QLineEdit>(f, "Edit1")->setFocus();
+            typeText(child<QLineEdit>(f, "Edit1"), QStringLiteral("123"));
+            QTest::keyClick(child<QLineEdit>(f, "Edit1"), Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(f, "Edit2"), Qt::Key_F10);
+            child<QLineEdit>(f, "Edit8")->selectAll();
+            typeText(child<QLineEdit>(f, "Edit8"), QStringLiteral("15"));
+            QTest::keyClick(child<QLineEdit>(f, "Edit8"), Qt::Key_Return);
+            discountedPrice = child<QLineEdit>(f, "Edit3")->text();
+            QTest::keyClick(child<QLineEdit>(f, "Edit3"), Qt::Key_Return);
             snapshot(f);
 
             // "Sair": the operator may not leave alone; the manager is no master, the owner is.
             supervisor = QStringLiteral("GERENTE");
-            f->SpeedButton3->click();
+            child<QPushButton>(f, "SpeedButton3")->click();
             stayedAfterRefusal = f->isVisible();
             supervisor = QStringLiteral("CHEFE");
             password = QStringLiteral("1234");
-            f->SpeedButton3->click();
+            child<QPushButton>(f, "SpeedButton3")->click();
         });
     });
     TFormPrincipal w(session);

@@ -5,6 +5,7 @@
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -74,36 +75,36 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     ASSERT_EQ(form.OpenCashNumber, 8);
 
     // Customer 7 and the carnê payment form.
-    form.Cliente->setText(QStringLiteral("7"));
-    focusEvent(form.Cliente, QEvent::FocusOut);
-    EXPECT_EQ(form.Label25->text(), QStringLiteral("500,00"));
-    form.fpagto->setText(QStringLiteral("4"));
-    focusEvent(form.fpagto, QEvent::FocusOut);
+    child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("7"));
+    focusEvent(child<QLineEdit>(form, "Cliente"), QEvent::FocusOut);
+    EXPECT_EQ(child<QLabel>(form, "Label25")->text(), QStringLiteral("500,00"));
+    child<QLineEdit>(form, "fpagto")->setText(QStringLiteral("4"));
+    focusEvent(child<QLineEdit>(form, "fpagto"), QEvent::FocusOut);
 
     // Two pans.
-    form.Edit1->setFocus();
-    typeText(form.Edit1, QStringLiteral("2*123"));
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit1")->setFocus();
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("2*123"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
-    EXPECT_EQ(form.Label27->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("90,00"));
 
     QString handedAmount, handedCustomer;
     watcher.handle(QStringLiteral("FormFecVenPraz"), [&](QWidget* w) {
         auto* close = static_cast<TFormFecVenPraz*>(w);
-        handedAmount = close->Label16->text();
-        handedCustomer = close->Edit24->text();
+        handedAmount = child<QLabel>(close, "Label16")->text();
+        handedCustomer = child<QLineEdit>(close, "Edit24")->text();
         QTimer::singleShot(0, close, [close] {
-            focusEvent(close->ComboBox3, QEvent::FocusIn);
-            close->ComboBox3->setCurrentIndex(close->ComboBox3->findText(QStringLiteral("04-CARNE")));
-            focusEvent(close->ComboBox3, QEvent::FocusOut);
-            close->ComboBox1->setCurrentIndex(close->ComboBox1->findText(QStringLiteral("03")));
-            close->Edit1->setText(QStringLiteral("30"));
-            close->BitBtn3->click();
-            close->BitBtn6->click();
+            focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusIn);
+            child<QComboBox>(close, "ComboBox3")->setCurrentIndex(child<QComboBox>(close, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
+            focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusOut);
+            child<QComboBox>(close, "ComboBox1")->setCurrentIndex(child<QComboBox>(close, "ComboBox1")->findText(QStringLiteral("03")));
+            child<QLineEdit>(close, "Edit1")->setText(QStringLiteral("30"));
+            child<QPushButton>(close, "BitBtn3")->click();
+            child<QPushButton>(close, "BitBtn6")->click();
         });
     });
-    QTest::keyClick(form.Edit1, Qt::Key_F11);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F11);
 
     EXPECT_EQ(handedAmount, QStringLiteral("90,00"));
     EXPECT_EQ(handedCustomer.trimmed(), QStringLiteral("7"));
@@ -141,10 +142,10 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
 
     // The screen is ready for the next sale, and the customer's credit left reflects the debt.
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(form.Label27->text().trimmed(), QStringLiteral("0,00"));
-    form.Cliente->setText(QStringLiteral("7"));
-    focusEvent(form.Cliente, QEvent::FocusOut);
-    EXPECT_EQ(form.Label25->text(), QStringLiteral("410,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
+    child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("7"));
+    focusEvent(child<QLineEdit>(form, "Cliente"), QEvent::FocusOut);
+    EXPECT_EQ(child<QLabel>(form, "Label25")->text(), QStringLiteral("410,00"));
 }
 
 // The hand-off checks the customer's credit left against the sale before any
@@ -166,10 +167,10 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.Cliente->setText(QStringLiteral("7"));
-    focusEvent(form.Cliente, QEvent::FocusOut);
-    form.fpagto->setText(QStringLiteral("4"));
-    focusEvent(form.fpagto, QEvent::FocusOut);
+    child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("7"));
+    focusEvent(child<QLineEdit>(form, "Cliente"), QEvent::FocusOut);
+    child<QLineEdit>(form, "fpagto")->setText(QStringLiteral("4"));
+    focusEvent(child<QLineEdit>(form, "fpagto"), QEvent::FocusOut);
     int closesShown = 0;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
         ++closesShown;
@@ -177,25 +178,25 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     });
 
     const auto sell = [&](const char* typed) {
-        form.Edit1->setFocus();
-        typeText(form.Edit1, QString::fromLatin1(typed));
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
-        QTest::keyClick(form.Edit2, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit1")->setFocus();
+        typeText(child<QLineEdit>(form, "Edit1"), QString::fromLatin1(typed));
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
+        QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     };
     sell("2*123"); // 50,00
     ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
     const int before = watcher.messages().size();
-    QTest::keyClick(form.Edit1, Qt::Key_F3);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);
     EXPECT_EQ(watcher.messages().mid(before), QStringList{QStringLiteral("ATENÇÃO\nVerificar o Limite e valor da compra ")});
     EXPECT_EQ(closesShown, 0);
     EXPECT_EQ(sale.count(), 1); // the sale stays as it was
-    EXPECT_EQ(form.Label27->text().trimmed(), QStringLiteral("50,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("50,00"));
 
     // Down to 40,00 it fits exactly and the close opens.
     sale.clear();
     sell("123");
     sell("0,6*123"); // 25,00 + 15,00
-    QTest::keyClick(form.Edit1, Qt::Key_F3);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);
     EXPECT_EQ(closesShown, 1) << watcher.messages().join(u'|').toStdString();
 }
 

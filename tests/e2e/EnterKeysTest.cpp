@@ -23,6 +23,7 @@
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitSangria.h"
 #include "pos/UnitVendaRapida.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
@@ -439,8 +440,8 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit1", "123", Press::Return, [&] { openScreen(); },
          [&] {
              expectFocus("Edit2");
-             EXPECT_TRUE(screen->Label18->text().startsWith(QStringLiteral("ARROZ TIPO 1 5KG")));
-             EXPECT_EQ(screen->Edit3->text(), QStringLiteral("20,00"));
+             EXPECT_TRUE(child<QLabel>(screen, "Label18")->text().startsWith(QStringLiteral("ARROZ TIPO 1 5KG")));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit3")->text(), QStringLiteral("20,00"));
              expectLines(0);
          }},
         {"TFormFatura", "Edit2", "3", Press::Return, {},
@@ -451,7 +452,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit1", "0789100000017", Press::KeypadEnter, {},
          [&] {
              expectFocus("Edit2");
-             EXPECT_EQ(screen->Edit1->text(), QStringLiteral("000777"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit1")->text(), QStringLiteral("000777"));
              expectLines(1);
          }},
         {"TFormFatura", "Edit2", "", Press::KeypadEnter, {},
@@ -469,20 +470,20 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "DBGrid4", "", Press::Return, {},
          [&] {
              expectFocus("Edit1");
-             EXPECT_EQ(screen->Edit1->text(), QStringLiteral("000124")); // ARROZ INTEGRAL, first by name
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit1")->text(), QStringLiteral("000124")); // ARROZ INTEGRAL, first by name
              EXPECT_FALSE(screen->searchListShown());
          }},
         {"TFormFatura", "Edit1", "", Press::Return, {},
          [&] {
              expectFocus("Edit2");
-             EXPECT_TRUE(screen->Label18->text().startsWith(QStringLiteral("ARROZ INTEGRAL 1KG")));
+             EXPECT_TRUE(child<QLabel>(screen, "Label18")->text().startsWith(QStringLiteral("ARROZ INTEGRAL 1KG")));
          }},
         {"TFormFatura", "Edit2", "2", Press::Return, {}, [&] { expectLastLine(1, "000124", "2", "8,90"); }},
         // The quantity field's routes.
         {"TFormFatura", "Edit2", "", Press::Return,
          [&] {
              openScreen();
-             screen->CheckBox2->setChecked(true); // "F4 Conf. quant/valor"
+             child<QCheckBox>(screen, "CheckBox2")->setChecked(true); // "F4 Conf. quant/valor"
              enter(QStringLiteral("123"));
          },
          [&] {
@@ -501,7 +502,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          },
          [&] {
              expectFocus("Edit3");
-             EXPECT_EQ(screen->Edit2->text(), QStringLiteral("1"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit2")->text(), QStringLiteral("1"));
              expectLines(0);
          }},
         {"TFormFatura", "Edit2", "", Press::Return,
@@ -542,28 +543,28 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          },
          [&] {
              expectFocus("Edit9");
-             EXPECT_TRUE(screen->Panel38->isVisible());
+             EXPECT_TRUE(child<QFrame>(screen, "Panel38")->isVisible());
              expectLines(0);
          }},
         {"TFormFatura", "Edit9", "12,50", Press::Return, {},
          [&] {
              expectLastLine(1, "000321", "1", "12,50");
-             EXPECT_FALSE(screen->Panel38->isVisible());
+             EXPECT_FALSE(child<QFrame>(screen, "Panel38")->isVisible());
              expectFocus("Edit1");
          }},
         // F10: a percentage off the price.
         {"TFormFatura", "Edit8", "15", Press::Return,
          [&] {
              openScreen();
-             screen->CheckBox2->setChecked(true);
+             child<QCheckBox>(screen, "CheckBox2")->setChecked(true);
              enter(QStringLiteral("123"));
              press(Qt::Key_Return); // to the price
              press(Qt::Key_F10);
          },
          [&] {
              expectFocus("Edit3");
-             EXPECT_EQ(screen->Edit3->text(), QStringLiteral("17,00"));
-             EXPECT_FALSE(screen->Panel36->isVisible());
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit3")->text(), QStringLiteral("17,00"));
+             EXPECT_FALSE(child<QFrame>(screen, "Panel36")->isVisible());
              expectLines(0);
          }},
         // The price look-up.
@@ -574,40 +575,40 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          },
          [&] {
              expectFocus("BtFechar6");
-             EXPECT_TRUE(screen->Panel6->isVisible());
-             EXPECT_EQ(screen->GridPrecos->rowCount(), 1);
+             EXPECT_TRUE(child<QFrame>(screen, "Panel6")->isVisible());
+             EXPECT_EQ(child<QTableWidget>(screen, "DBGrid1")->rowCount(), 1);
          }},
         {"TFormFatura", "BtFechar6", "", Press::Return, {},
          [&] {
-             EXPECT_FALSE(screen->Panel6->isVisible());
+             EXPECT_FALSE(child<QFrame>(screen, "Panel6")->isVisible());
              expectFocus("Edit1");
          }},
         // Customer, seller, payment form, then the code.
         {"TFormFatura", "Cliente", "7", Press::Return,
          [&] {
              openScreen();
-             screen->Cliente->setFocus();
+             child<QLineEdit>(screen, "Cliente")->setFocus();
          },
          [&] {
              expectFocus("Vendedor");
-             EXPECT_TRUE(screen->NomeCliente->text().startsWith(QStringLiteral("JOAQUINA DAS DORES")));
-             EXPECT_EQ(screen->Label25->text(), QStringLiteral("40,00"));
+             EXPECT_TRUE(child<QLabel>(screen, "NomeCliente")->text().startsWith(QStringLiteral("JOAQUINA DAS DORES")));
+             EXPECT_EQ(child<QLabel>(screen, "Label25")->text(), QStringLiteral("40,00"));
          }},
         {"TFormFatura", "Vendedor", "2", Press::Return, {},
          [&] {
              expectFocus("fpagto");
-             EXPECT_EQ(screen->NomeVendedor->text(), QStringLiteral("CARLOS"));
+             EXPECT_EQ(child<QLabel>(screen, "NomeVendedor")->text(), QStringLiteral("CARLOS"));
          }},
         {"TFormFatura", "fpagto", "2", Press::Return, {},
          [&] {
              expectFocus("Edit1");
-             EXPECT_EQ(screen->Nomefpagto->text(), QStringLiteral("CARTAO DEBITO"));
+             EXPECT_EQ(child<QLabel>(screen, "Nomefpagto")->text(), QStringLiteral("CARTAO DEBITO"));
          }},
         // The on-screen keypad's ENTER.
         {"TFormFatura", "Edit1", "123", Press::ScreenEnter, [&] { openScreen(); },
          [&] {
              expectFocus("Edit2");
-             EXPECT_EQ(screen->Edit1->text(), QStringLiteral("000123"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit1")->text(), QStringLiteral("000123"));
          }},
         {"TFormFatura", "Edit2", "", Press::ScreenEnter, {},
          [&] {
@@ -644,12 +645,12 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit6", "2.50", Press::Return, {},
          [&] {
              expectFocus("BtConfirma11");
-             EXPECT_EQ(screen->Edit6->text(), QStringLiteral("2,50"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit6")->text(), QStringLiteral("2,50"));
          }},
         {"TFormFatura", "BtConfirma11", "", Press::Return, {},
          [&] {
              expectFocus("Edit2");
-             EXPECT_EQ(screen->Label18->text(), QStringLiteral("PARAFUSO"));
+             EXPECT_EQ(child<QLabel>(screen, "Label18")->text(), QStringLiteral("PARAFUSO"));
          }},
         {"TFormFatura", "Edit2", "", Press::Return, {}, [&] { expectLastLine(1, "000999", "1", "2,50"); }},
         // A confirmed return is added by whatever key comes next; the key itself is spent.
@@ -660,19 +661,19 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          },
          [&] {
              expectLastLine(1, "DEV#000123", "1", "-20,00");
-             EXPECT_EQ(screen->Edit2->text(), QStringLiteral("1"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit2")->text(), QStringLiteral("1"));
              expectFocus("Edit1");
          }},
         // F4 and F9 toggle the entry options and nothing else; Esc does nothing here.
         {"TFormFatura", "Edit1", "", Press::F4, [&] { openScreen(); },
          [&] {
-             EXPECT_TRUE(screen->CheckBox2->isChecked());
+             EXPECT_TRUE(child<QCheckBox>(screen, "CheckBox2")->isChecked());
              EXPECT_FALSE(QFile::exists(apppaths::settingsFile(QStringLiteral("CBarra.INI"))));
              expectFocus("Edit1");
          }},
         {"TFormFatura", "Edit1", "", Press::F9, {},
          [&] {
-             EXPECT_TRUE(screen->CheckBox1->isChecked());
+             EXPECT_TRUE(child<QCheckBox>(screen, "CheckBox1")->isChecked());
              EXPECT_FALSE(QFile::exists(apppaths::settingsFile(QStringLiteral("CBarra.INI"))));
              expectFocus("Edit1");
          }},
@@ -686,30 +687,30 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] {
              EXPECT_TRUE(newMessages().contains(QStringLiteral("Caixa Fechado...")));
              expectFocus("Edit1");
-             EXPECT_EQ(screen->Edit1->text(), QStringLiteral("123"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit1")->text(), QStringLiteral("123"));
              expectLines(0);
          }},
         // Quick close
         {"TFormVenRapida", "Edit2", "50,00", Press::Return,
          [&] {
              openClose([&] {
-                 auto close = std::make_unique<TFormVenRapida>(*screen, main, sale, session);
-                 close->Label4->setText(QStringLiteral("100,00"));
-                 close->Edit24->setText(QStringLiteral("1"));
-                 close->Label3->setText(QStringLiteral("0"));
-                 return close;
+                 QuickCloseInput input;
+                 input.amount = Currency::fromUnits(100);
+                 input.customer = QStringLiteral("1");
+                 input.availableCredit = QStringLiteral("0");
+                 return std::make_unique<TFormVenRapida>(input, main, sale, session);
              });
          },
          [&] {
              expectFocus("ComboBox2");
-             EXPECT_EQ(current<TFormVenRapida>()->Panel4->text(), QStringLiteral("   FALTA"));
-             EXPECT_EQ(current<TFormVenRapida>()->Label5->text(), QStringLiteral("50,00"));
+             EXPECT_EQ(child<QLabel>(current<TFormVenRapida>(), "Panel4")->text(), QStringLiteral("   FALTA"));
+             EXPECT_EQ(child<QLabel>(current<TFormVenRapida>(), "Label5")->text(), QStringLiteral("50,00"));
          }},
         {"TFormVenRapida", "Edit15", "10", Press::Return,
-         [&] { current<TFormVenRapida>()->Edit15->setFocus(); },
+         [&] { child<QLineEdit>(current<TFormVenRapida>(), "Edit15")->setFocus(); },
          [&] {
              expectFocus("Edit14");
-             EXPECT_EQ(current<TFormVenRapida>()->Edit14->text(), QStringLiteral("10,00"));
+             EXPECT_EQ(child<QLineEdit>(current<TFormVenRapida>(), "Edit14")->text(), QStringLiteral("10,00"));
          }},
         // F4: a supervisor confirms, the discount is typed, Enter goes to the confirm button.
         {"TFormVenRapida", "Edit12", "5", Press::Return, [&] { press(Qt::Key_F4); },
@@ -718,18 +719,17 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFecVenPraz", "Edit26", "10", Press::Return,
          [&] {
              openClose([&] {
-                 auto close = std::make_unique<TFormFecVenPraz>(*screen, main, local, sale, session);
-                 close->Label20->setText(QStringLiteral("200,00"));
-                 close->Label16->setText(QStringLiteral("200,00"));
-                 return close;
+                 CreditCloseInput input;
+                 input.amount = Currency::fromUnits(200);
+                 return std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
              });
              // The form puts the focus on the customer a moment after showing.
-             EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == current<TFormFecVenPraz>()->Edit24; }));
-             current<TFormFecVenPraz>()->Edit26->setFocus();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == child<QLineEdit>(current<TFormFecVenPraz>(), "Edit24"); }));
+             child<QLineEdit>(current<TFormFecVenPraz>(), "Edit26")->setFocus();
          },
          [&] {
              expectFocus("Edit7");
-             EXPECT_EQ(current<TFormFecVenPraz>()->Edit7->text(), QStringLiteral("20"));
+             EXPECT_EQ(child<QLineEdit>(current<TFormFecVenPraz>(), "Edit7")->text(), QStringLiteral("20"));
          }},
         {"TFormFecVenPraz", "Edit7", "", Press::Return, {}, [&] { expectFocus("Edit8"); }},
         {"TFormFecVenPraz", "Edit8", "", Press::Return, {}, [&] { expectFocus("Edit5"); }},
@@ -737,7 +737,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFecVenPraz", "Edit6", "", Press::Return, {}, [&] { expectFocus("ComboBox1"); }},
         {"TFormFecVenPraz", "ComboBox1", "", Press::Return, {}, [&] { expectFocus("Edit1"); }},
         {"TFormFecVenPraz", "Edit1", "", Press::Return, {}, [&] { expectFocus("BitBtn3"); }},
-        {"TFormFecVenPraz", "ComboBox3", "", Press::Return, [&] { current<TFormFecVenPraz>()->ComboBox3->setFocus(); },
+        {"TFormFecVenPraz", "ComboBox3", "", Press::Return, [&] { child<QComboBox>(current<TFormFecVenPraz>(), "ComboBox3")->setFocus(); },
          [&] { expectFocus("Edit24"); }},
         // Register opening
         {"TFormAbrFec", "EditData", "", Press::Return,
@@ -906,12 +906,12 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
              sell("123");
              watcher.handle(QStringLiteral("FormFecVenPraz"), [](QWidget* w) {
                  auto* close = static_cast<TFormFecVenPraz*>(w);
-                 EXPECT_TRUE(QTest::qWaitFor([close] { return close->focusWidget() == close->Edit24; }));
-                 close->ComboBox1->setCurrentIndex(close->ComboBox1->findText(QStringLiteral("02")));
-                 close->BitBtn3->click();
-                 EXPECT_TRUE(QTest::qWaitFor([close] { return close->BitBtn6->isEnabled(); }));
-                 close->BitBtn6->setFocus();
-                 QTest::keyClick(close->BitBtn6, Qt::Key_Return);
+                 EXPECT_TRUE(QTest::qWaitFor([close] { return close->focusWidget() == child<QLineEdit>(close, "Edit24"); }));
+                 child<QComboBox>(close, "ComboBox1")->setCurrentIndex(child<QComboBox>(close, "ComboBox1")->findText(QStringLiteral("02")));
+                 child<QPushButton>(close, "BitBtn3")->click();
+                 EXPECT_TRUE(QTest::qWaitFor([close] { return child<QPushButton>(close, "BitBtn6")->isEnabled(); }));
+                 child<QPushButton>(close, "BitBtn6")->setFocus();
+                 QTest::keyClick(child<QPushButton>(close, "BitBtn6"), Qt::Key_Return);
              });
              press(Qt::Key_F11);
              EXPECT_EQ(sales(), 1) << seen();
@@ -931,7 +931,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
              sell("123");
              watcher.handle(QStringLiteral("FormFecVenPraz"), [](QWidget* w) {
                  auto* close = static_cast<TFormFecVenPraz*>(w);
-                 EXPECT_TRUE(QTest::qWaitFor([close] { return close->focusWidget() == close->Edit24; }));
+                 EXPECT_TRUE(QTest::qWaitFor([close] { return close->focusWidget() == child<QLineEdit>(close, "Edit24"); }));
                  QTest::keyClick(close->focusWidget(), Qt::Key_Escape);
              });
              press(Qt::Key_F11);
@@ -973,7 +973,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
          [&] { enter(QStringLiteral("123")); }, "Edit1",
          [&] {
              // The code stays, selected: Enter tries it again, a scan replaces it.
-             EXPECT_EQ(screen->Edit1->selectedText(), QStringLiteral("123"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit1")->selectedText(), QStringLiteral("123"));
          },
          true},
         {"\"Concluir Venda Primeiro\"",
@@ -986,7 +986,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
          "Edit1",
          [&] {
              press(Qt::Key_Return); // finishes the code left in the field
-             EXPECT_TRUE(screen->Label18->text().startsWith(QStringLiteral("FEIJAO CARIOCA")));
+             EXPECT_TRUE(child<QLabel>(screen, "Label18")->text().startsWith(QStringLiteral("FEIJAO CARIOCA")));
          }},
         {"\"Não Houve Venda\"",
          [&] {
@@ -996,7 +996,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
          "Edit1"},
         {"the credit-limit refusal",
          [&] {
-             screen->Cliente->setFocus();
+             child<QLineEdit>(screen, "Cliente")->setFocus();
              enter(QStringLiteral("7"));
              press(Qt::Key_Return);
              enter(QStringLiteral("4")); // CARNE, back to the code
@@ -1008,7 +1008,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
          "Edit1"},
         {"the payment form refused for the consumer",
          [&] {
-             screen->fpagto->setFocus();
+             child<QLineEdit>(screen, "fpagto")->setFocus();
              enter(QStringLiteral("4"));
              sell("123");
              press(Qt::Key_F11);
@@ -1102,13 +1102,13 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
                  QTest::keyClick(w->focusWidget(), Qt::Key_Return);
              });
              press(Qt::Key_F6);
-             EXPECT_EQ(screen->Cliente->text(), QStringLiteral("7"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Cliente")->text(), QStringLiteral("7"));
          },
          "Cliente",
          [&] {
              press(Qt::Key_Return);
              expectFocus("Vendedor");
-             EXPECT_EQ(screen->Label25->text(), QStringLiteral("40,00"));
+             EXPECT_EQ(child<QLabel>(screen, "Label25")->text(), QStringLiteral("40,00"));
          }},
         {"F7, the seller picked",
          [&] {
@@ -1117,7 +1117,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
                  QTest::keyClick(w->focusWidget(), Qt::Key_Return);
              });
              press(Qt::Key_F7);
-             EXPECT_EQ(screen->NomeVendedor->text(), QStringLiteral("CARLOS"));
+             EXPECT_EQ(child<QLabel>(screen, "NomeVendedor")->text(), QStringLiteral("CARLOS"));
          },
          "Edit1"},
         {"F8, the payment form picked",
@@ -1127,7 +1127,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
                  QTest::keyClick(w->focusWidget(), Qt::Key_Return);
              });
              press(Qt::Key_F8);
-             EXPECT_EQ(screen->Nomefpagto->text(), QStringLiteral("CARTAO DEBITO"));
+             EXPECT_EQ(child<QLabel>(screen, "Nomefpagto")->text(), QStringLiteral("CARTAO DEBITO"));
          },
          "Edit1"},
         {"F12, the product picked",
@@ -1182,7 +1182,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
         }
         const int lines = sale.count();
         enter(QStringLiteral("0789100000017"));
-        EXPECT_TRUE(screen->Label18->text().startsWith(QStringLiteral("FEIJAO CARIOCA"))) << seen();
+        EXPECT_TRUE(child<QLabel>(screen, "Label18")->text().startsWith(QStringLiteral("FEIJAO CARIOCA"))) << seen();
         expectFocus(screen, "Edit2");
         EXPECT_EQ(sale.count(), lines);
     }

@@ -83,16 +83,16 @@ protected:
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->Edit1->setFocus();
+        child<QLineEdit>(form, "Edit1")->setFocus();
         return form;
     }
 
     static void typeCode(TFormFatura& form, const QString& code)
     {
-        form.Edit1->setFocus();
-        form.Edit1->clear();
-        typeText(form.Edit1, code);
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit1")->setFocus();
+        child<QLineEdit>(form, "Edit1")->clear();
+        typeText(child<QLineEdit>(form, "Edit1"), code);
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     }
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
@@ -139,14 +139,14 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     // With the register closed the billing screen refuses a code
     {
         auto closed = showBillingScreen();
-        EXPECT_EQ(closed->Label15->text(), QStringLiteral("CAIXA FECHADO!  [T:001]"));
-        EXPECT_EQ(closed->Label4->text(), QStringLiteral("[Cx N. 000000]"));
+        EXPECT_EQ(child<QLabel>(closed, "Label15")->text(), QStringLiteral("CAIXA FECHADO!  [T:001]"));
+        EXPECT_EQ(child<QLabel>(closed, "Label4")->text(), QStringLiteral("[Cx N. 000000]"));
         typeCode(*closed, QStringLiteral("123"));
         EXPECT_EQ(watcher.messages(),
                   QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
-        EXPECT_EQ(closed->Edit1->text(), QStringLiteral("123"));
+        EXPECT_EQ(child<QLineEdit>(closed, "Edit1")->text(), QStringLiteral("123"));
         // Back to the code once the message is gone (the window itself is reactivated later).
-        EXPECT_EQ(closed->focusWidget(), closed->Edit1);
+        EXPECT_EQ(closed->focusWidget(), child<QLineEdit>(closed, "Edit1"));
         EXPECT_TRUE(sale.isEmpty());
         closed->reject(); // the operator leaves the screen for the supervisor
     }
@@ -194,46 +194,46 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     // Back on the billing screen: the register is free
     const auto form = showBillingScreen();
     EXPECT_EQ(form->OpenCashNumber, 42);
-    EXPECT_EQ(form->Label15->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("[Cx N. 000042]"));
+    EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
+    EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("[Cx N. 000042]"));
     EXPECT_TRUE(sale.isEmpty());
 
     // A barcode: Enter in the code, Enter in the quantity.
     typeCode(*form, QStringLiteral("0789100000017"));
-    ASSERT_TRUE(form->Edit2->hasFocus());
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus());
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     ASSERT_EQ(sale.count(), 1) << seen();
     EXPECT_EQ(sale.lines()[0].Codigo, QStringLiteral("000777"));
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("7,49"));
-    EXPECT_TRUE(form->Edit1->hasFocus());
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("7,49"));
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->hasFocus());
 
     // A quantity typed before the code.
     typeCode(*form, QStringLiteral("3*123"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     ASSERT_EQ(sale.count(), 2) << seen();
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("67,49"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("67,49"));
 
     // A kit, at the kit's own price.
     typeCode(*form, QStringLiteral("/K1"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     ASSERT_EQ(sale.count(), 3) << seen();
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("122,99"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("122,99"));
 
     // A scale label: code 123456 and 1,234 kg, added at once.
     typeCode(*form, QStringLiteral("2123456012347"));
     ASSERT_EQ(sale.count(), 4) << seen();
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("140,25")); // 1,234 × 13,99 = 17,26366
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("140,25")); // 1,234 × 13,99 = 17,26366
 
     // A weighed product: the quantity comes from the scale, Enter to the price, Enter adds.
     typeCode(*form, QStringLiteral("500"));
-    ASSERT_TRUE(waitUntil([&] { return form->Edit2->text() == QStringLiteral("0,735"); }))
-        << form->Edit2->text().toStdString() << " | " << seen();
+    ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>(form, "Edit2")->text() == QStringLiteral("0,735"); }))
+        << child<QLineEdit>(form, "Edit2")->text().toStdString() << " | " << seen();
     EXPECT_GE(scale.enquiries(), 1);
     EXPECT_EQ(sale.count(), 4);
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
-    EXPECT_TRUE(form->Edit3->hasFocus());
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->hasFocus());
     EXPECT_FALSE(scaleForm.isActive());
-    QTest::keyClick(form->Edit3, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
     ASSERT_EQ(sale.count(), 5) << seen();
 
     // The sale's lines
@@ -252,8 +252,8 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
         {"123456", "QUEIJO MUSSARELA", "1,234", "13,99", "1,234", "17,26"},
         {"000500", "PICANHA KG", "0,735", "39,99", "0,735", "29,39"}, // 29,39265
     };
-    const QStringList receipt = form->RichEdit2->toPlainText().split(u'\n');
-    ASSERT_EQ(receipt.size(), 3 * 5) << form->RichEdit2->toPlainText().toStdString();
+    const QStringList receipt = child<QTextEdit>(form, "RichEdit2")->toPlainText().split(u'\n');
+    ASSERT_EQ(receipt.size(), 3 * 5) << child<QTextEdit>(form, "RichEdit2")->toPlainText().toStdString();
     Currency sumOfLines;
     for (int i = 0; i < 5; ++i) {
         const auto& e = expected[i];
@@ -279,9 +279,9 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     // The total is the sum of the rounded lines (169,64), not the rounded sum of
     // the exact amounts (169,64631 would give 169,65).
     EXPECT_EQ(sumOfLines, money("169,64"));
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("169,64"));
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("      169,64"));
-    EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 5"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("169,64"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("      169,64"));
+    EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : 5"));
     EXPECT_EQ(registerControl(), std::make_pair(42, 42)); // selling leaves the register as opened
 
     // F3: the quick close, paid by card and in cash with change
@@ -291,7 +291,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     QString amountHandedOver, balanceShown, changeShown;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
         auto* close = static_cast<TFormVenRapida*>(w);
-        amountHandedOver = close->Label4->text();
+        amountHandedOver = child<QLabel>(close, "Label4")->text();
         // Driven once the close's own event loop runs, as the operator would.
         QTimer::singleShot(0, close, [&, close] {
             const auto pay = [](QLineEdit* field, const QString& amount) {
@@ -301,12 +301,12 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
                 QApplication::sendEvent(field, &out);
             };
-            close->ComboBoxes[1]->setCurrentIndex(1); // 02S - CARTAO DEBITO
-            pay(close->Amounts[1], QStringLiteral("100,00"));
-            pay(close->Amounts[0], QStringLiteral("100,00"));
-            balanceShown = close->Panel4->text();
-            changeShown = close->Label5->text();
-            QTest::keyClick(close->Amounts[0], Qt::Key_F3);
+            child<QComboBox>(close, "ComboBox2")->setCurrentIndex(1); // 02S - CARTAO DEBITO
+            pay(child<QLineEdit>(close, "Edit3"), QStringLiteral("100,00"));
+            pay(child<QLineEdit>(close, "Edit2"), QStringLiteral("100,00"));
+            balanceShown = child<QLabel>(close, "Panel4")->text();
+            changeShown = child<QLabel>(close, "Label5")->text();
+            QTest::keyClick(child<QLineEdit>(close, "Edit2"), Qt::Key_F3);
         });
     });
     watcher.setAnswer(QStringLiteral("SIM")); // "Deseja Imprimir cupom?"
@@ -315,7 +315,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
         viewed = static_cast<TFormVisao*>(w)->lines();
         static_cast<QDialog*>(w)->reject();
     });
-    QTest::keyClick(form->Edit1, Qt::Key_F3);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);
 
     EXPECT_EQ(amountHandedOver, QStringLiteral("169,64"));
     EXPECT_EQ(balanceShown, QStringLiteral("   TROCO"));
@@ -323,8 +323,8 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(watcher.messages().mid(messagesBefore).filter(QStringLiteral("Deseja Imprimir cupom?")).size(), 1)
         << seen();
     // The next sale starts on an empty screen, its count included.
-    EXPECT_EQ(form->Label27->text().trimmed(), QStringLiteral("0,00"));
-    EXPECT_EQ(form->Label11->text(), QStringLiteral("Qtd Itens : 0"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : 0"));
 
     // The sale is in the database under register 42 and terminal 1.
     const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, VALOR, CAIXA, TERMINAL FROM FATURA"));
@@ -362,10 +362,10 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
 
     // The billing screen is ready for the next sale.
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(form->Label27->text().trimmed(), QStringLiteral("0,00"));
-    EXPECT_TRUE(form->RichEdit2->toPlainText().isEmpty());
-    EXPECT_TRUE(form->Edit1->text().isEmpty());
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_TRUE(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
     EXPECT_EQ(form->priceTableIndex(), 0);
 }
 

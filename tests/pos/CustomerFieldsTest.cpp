@@ -3,6 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
@@ -101,11 +102,11 @@ TEST_F(CustomerFields, TheCustomerLookUpFillsTheNameAndTheAvailableCredit)
     const auto form = showForm();
     for (const auto& c : cases) {
         const int before = watcher.messages().size();
-        form->Cliente->setText(QString::fromUtf8(c.typed));
-        form->VerDebito->click();
-        EXPECT_EQ(form->Cliente->text(), QString::fromUtf8(c.code)) << c.typed;
-        EXPECT_EQ(form->NomeCliente->text(), QString::fromUtf8(c.name)) << c.typed;
-        EXPECT_EQ(form->Label25->text(), QString::fromUtf8(c.credit)) << c.typed;
+        child<QLineEdit>(form, "Cliente")->setText(QString::fromUtf8(c.typed));
+        child<QPushButton>(form, "VerDebito")->click();
+        EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QString::fromUtf8(c.code)) << c.typed;
+        EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(child<QLabel>(form, "Label25")->text(), QString::fromUtf8(c.credit)) << c.typed;
         EXPECT_EQ(watcher.messages().mid(before).join(u'|'), QString::fromUtf8(c.message)) << c.typed;
     }
 }
@@ -137,8 +138,8 @@ TEST_F(CustomerFields, LeavingTheSellerAndPaymentFieldsChecksThem)
     const auto form = showForm();
     for (const auto& c : cases) {
         const int before = watcher.messages().size();
-        QLineEdit* field = c.seller ? form->Vendedor : form->fpagto;
-        QLabel* name = c.seller ? form->NomeVendedor : form->Nomefpagto;
+        QLineEdit* field = c.seller ? child<QLineEdit>(form, "Vendedor") : child<QLineEdit>(form, "fpagto");
+        QLabel* name = c.seller ? child<QLabel>(form, "NomeVendedor") : child<QLabel>(form, "Nomefpagto");
         field->setText(QString::fromUtf8(c.typed));
         leave(field);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.code)) << c.typed;
@@ -158,11 +159,11 @@ TEST_F(CustomerFields, EnterMovesFromCustomerToSellerToPaymentFormToTheCode)
         QLabel* name;
         const char* shown;
     } steps[] = {
-        {form->Cliente, "0007", form->Vendedor, "7", form->NomeCliente, "MARIA DAS DORES  (L R$ 600,00 )"},
-        {form->Vendedor, "4", form->fpagto, "4", form->NomeVendedor, "ANA"},
-        {form->fpagto, "3", form->Edit1, "3", form->Nomefpagto, "CARTAO"},
+        {child<QLineEdit>(form, "Cliente"), "0007", child<QLineEdit>(form, "Vendedor"), "7", child<QLabel>(form, "NomeCliente"), "MARIA DAS DORES  (L R$ 600,00 )"},
+        {child<QLineEdit>(form, "Vendedor"), "4", child<QLineEdit>(form, "fpagto"), "4", child<QLabel>(form, "NomeVendedor"), "ANA"},
+        {child<QLineEdit>(form, "fpagto"), "3", child<QLineEdit>(form, "Edit1"), "3", child<QLabel>(form, "Nomefpagto"), "CARTAO"},
     };
-    form->Cliente->setFocus();
+    child<QLineEdit>(form, "Cliente")->setFocus();
     for (const auto& s : steps) {
         s.field->setText(QString::fromUtf8(s.typed));
         QTest::keyClick(s.field, Qt::Key_Return);
@@ -203,22 +204,22 @@ TEST_F(CustomerFields, TheCustomerSearchFillsTheCustomerAndLeavesTheCreditForLea
             w->findChild<QToolButton*>(QStringLiteral("BtFechar"))->click();
     });
 
-    form->SpeedButton28->click();
-    EXPECT_EQ(form->Cliente->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("MARIA DAS DORES"));
-    EXPECT_EQ(form->focusWidget(), form->Cliente);
+    child<QPushButton>(form, "SpeedButton28")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("7"));
+    EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Cliente"));
     EXPECT_TRUE(PickedCode.isEmpty());
-    leave(form->Cliente);
-    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("MARIA DAS DORES  (L R$ 600,00 )"));
+    leave(child<QLineEdit>(form, "Cliente"));
+    EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES  (L R$ 600,00 )"));
 
     // Closed without a choice: the customer stays, the field has the focus.
     choose = false;
-    form->Cliente->setText(QStringLiteral("8"));
-    form->NomeCliente->setText(QStringLiteral("JOSE SEM LIMITE"));
-    form->SpeedButton28->click();
-    EXPECT_EQ(form->Cliente->text(), QStringLiteral("8"));
-    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("JOSE SEM LIMITE"));
-    EXPECT_EQ(form->focusWidget(), form->Cliente);
+    child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("8"));
+    child<QLabel>(form, "NomeCliente")->setText(QStringLiteral("JOSE SEM LIMITE"));
+    child<QPushButton>(form, "SpeedButton28")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("8"));
+    EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("JOSE SEM LIMITE"));
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Cliente"));
     EXPECT_EQ(watcher.windowsSeen(), 2);
 }
 
@@ -247,10 +248,10 @@ TEST_F(CustomerFields, TheSellerAndPaymentFormSearchesFillTheirFields)
             pickRow(w, QString::fromUtf8(c.row));
         });
         const int seen = watcher.windowsSeen();
-        (seller ? form->SpeedButton27 : form->SpeedButton7)->click();
+        (seller ? child<QPushButton>(form, "SpeedButton27") : child<QPushButton>(form, "SpeedButton7"))->click();
         EXPECT_EQ(watcher.windowsSeen(), seen + 1) << c.row; // the search only: no message
-        EXPECT_EQ((seller ? form->Vendedor : form->fpagto)->text(), QString::fromUtf8(c.code)) << c.row;
-        EXPECT_EQ((seller ? form->NomeVendedor : form->Nomefpagto)->text(), QString::fromUtf8(c.name)) << c.row;
+        EXPECT_EQ((seller ? child<QLineEdit>(form, "Vendedor") : child<QLineEdit>(form, "fpagto"))->text(), QString::fromUtf8(c.code)) << c.row;
+        EXPECT_EQ((seller ? child<QLabel>(form, "NomeVendedor") : child<QLabel>(form, "Nomefpagto"))->text(), QString::fromUtf8(c.name)) << c.row;
         EXPECT_TRUE(PickedCode.isEmpty()) << c.row;
     }
 }

@@ -307,17 +307,17 @@ TEST_F(FaturaCommands, TheCancelPanelLeavesCustomerSellerAndPaymentFormInSight)
         const auto form = create();
         form->setGeometry(QRect(QPoint(0, 0), size));
         QApplication::processEvents();
-        QTest::keyClick(form->Edit1, Qt::Key_F5);
-        ASSERT_FALSE(form->Panel4->isHidden()) << size.width();
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+        ASSERT_FALSE(child<QFrame>(form, "Panel4")->isHidden()) << size.width();
         const auto rectOf = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint()), w->size()); };
-        const QRect panel = rectOf(form->Panel4);
+        const QRect panel = rectOf(child<QFrame>(form, "Panel4"));
         EXPECT_TRUE(form->rect().contains(panel)) << size.width();
-        for (QWidget* kept : std::initializer_list<QWidget*>{form->Cliente, form->NomeCliente, form->Vendedor,
-                                                             form->NomeVendedor, form->fpagto, form->Nomefpagto})
+        for (QWidget* kept : std::initializer_list<QWidget*>{child<QLineEdit>(form, "Cliente"), child<QLabel>(form, "NomeCliente"), child<QLineEdit>(form, "Vendedor"),
+                                                             child<QLabel>(form, "NomeVendedor"), child<QLineEdit>(form, "fpagto"), child<QLabel>(form, "Nomefpagto")})
             EXPECT_FALSE(panel.intersects(rectOf(kept))) << kept->objectName().toStdString() << " " << size.width();
-        for (QWidget* inside : std::initializer_list<QWidget*>{form->Edit16, form->BtCancelaSim, form->BtCancelaNao})
+        for (QWidget* inside : std::initializer_list<QWidget*>{child<QLineEdit>(form, "Edit16"), child<QPushButton>(form, "BtCancelaSim"), child<QPushButton>(form, "BtCancelaNao")})
             EXPECT_TRUE(panel.contains(rectOf(inside))) << inside->objectName().toStdString();
-        form->BtCancelaNao->click();
+        child<QPushButton>(form, "BtCancelaNao")->click();
     }
 }
 
@@ -330,62 +330,62 @@ TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms
 
     // A supervisor without the bit: refused, no panel.
     confirmAs("CAIXA", "1111");
-    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
     EXPECT_EQ(alerts(), QStringList{shown(QStringLiteral("Não autorizado"))});
-    EXPECT_TRUE(form->Panel4->isHidden());
+    EXPECT_TRUE(child<QFrame>(form, "Panel4")->isHidden());
 
     // Abandoned confirmation: the same refusal.
     confirmAs("", "");
-    QTest::keyClick(form->Edit1, Qt::Key_F5);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
     EXPECT_EQ(alerts().size(), 2);
-    EXPECT_TRUE(form->Panel4->isHidden());
+    EXPECT_TRUE(child<QFrame>(form, "Panel4")->isHidden());
 
     // A line number that is not a whole number, then one of no line: nothing deleted.
     confirmAs("GERENTE", "2222");
     for (const char* typed : {"dois", "9"}) {
-        QTest::keyClick(form->Edit1, Qt::Key_F5);
-        ASSERT_FALSE(form->Panel4->isHidden()) << typed;
-        EXPECT_FALSE(form->Edit2->isEnabled());
-        EXPECT_FALSE(form->Edit4->isEnabled());
-        form->Edit16->setText(QString::fromLatin1(typed));
-        form->BtCancelaSim->click();
-        EXPECT_TRUE(form->Panel4->isHidden());
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+        ASSERT_FALSE(child<QFrame>(form, "Panel4")->isHidden()) << typed;
+        EXPECT_FALSE(child<QLineEdit>(form, "Edit2")->isEnabled());
+        EXPECT_FALSE(child<QLineEdit>(form, "Edit4")->isEnabled());
+        child<QLineEdit>(form, "Edit16")->setText(QString::fromLatin1(typed));
+        child<QPushButton>(form, "BtCancelaSim")->click();
+        EXPECT_TRUE(child<QFrame>(form, "Panel4")->isHidden());
         EXPECT_EQ(linhas(), (std::vector<int>{1, 2, 3})) << typed;
     }
     EXPECT_EQ(alerts().size(), 2) << seen();
 
-    QTest::keyClick(form->Edit1, Qt::Key_F5);
-    form->Edit16->setText(QStringLiteral("2"));
-    form->BtCancelaSim->click();
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+    child<QLineEdit>(form, "Edit16")->setText(QStringLiteral("2"));
+    child<QPushButton>(form, "BtCancelaSim")->click();
     EXPECT_EQ(linhas(), (std::vector<int>{1, 3}));
     // Net 7,00 + 3,75; the first line saves 1,00 on its list price.
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("10,75"));
-    EXPECT_EQ(form->Label14->text(), QStringLiteral("1,00"));
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("       11,75"));
-    const QString receipt = form->RichEdit2->toPlainText();
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("10,75"));
+    EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("       11,75"));
+    const QString receipt = child<QTextEdit>(form, "RichEdit2")->toPlainText();
     EXPECT_TRUE(receipt.startsWith(QStringLiteral("001\tPRODUTO 1"))) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(QStringLiteral("003\tPRODUTO 3"))) << receipt.toStdString();
     EXPECT_FALSE(receipt.contains(QStringLiteral("PRODUTO 2"))) << receipt.toStdString();
-    for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+    for (QLineEdit* e : {child<QLineEdit>(form, "Edit1"), child<QLineEdit>(form, "Edit2"), child<QLineEdit>(form, "Edit3"), child<QLineEdit>(form, "Edit4")})
         EXPECT_TRUE(e->isEnabled()) << e->objectName().toStdString();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
     EXPECT_EQ(session.permissions, 0) << "the supervisor's rights ended with the deletion";
 
     // The next item takes the number after the last line, not the freed one.
-    form->Edit1->setText(QStringLiteral("999"));
-    form->Edit3->setText(QStringLiteral("2,00"));
-    form->BitBtn2->click();
+    child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("999"));
+    child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("2,00"));
+    child<QPushButton>(form, "BitBtn2")->click();
     EXPECT_EQ(linhas(), (std::vector<int>{1, 3, 4})) << seen();
 
     // Deleting the last lines leaves an empty receipt and zero totals.
     for (const char* n : {"1", "3", "4"}) {
-        QTest::keyClick(form->Edit1, Qt::Key_F5);
-        form->Edit16->setText(QString::fromLatin1(n));
-        form->BtCancelaSim->click();
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+        child<QLineEdit>(form, "Edit16")->setText(QString::fromLatin1(n));
+        child<QPushButton>(form, "BtCancelaSim")->click();
     }
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_TRUE(form->RichEdit2->toPlainText().isEmpty());
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty());
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("0,00"));
     form->reject();
 }
 
@@ -394,45 +394,45 @@ TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
     session.permissions = perm::BloquearValorVenda;
     const auto form = create();
     form->priceLockTick();
-    ASSERT_FALSE(form->Edit3->isEnabled());
+    ASSERT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled());
     sale.append(saleLine(1, "2", "3,50"));
     confirmAs("GERENTE", "2222");
-    QTest::keyClick(form->Edit1, Qt::Key_F5);
-    ASSERT_FALSE(form->Panel4->isHidden());
-    form->BtCancelaNao->click();
-    EXPECT_TRUE(form->Panel4->isHidden());
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+    ASSERT_FALSE(child<QFrame>(form, "Panel4")->isHidden());
+    child<QPushButton>(form, "BtCancelaNao")->click();
+    EXPECT_TRUE(child<QFrame>(form, "Panel4")->isHidden());
     EXPECT_EQ(sale.count(), 1);
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("        7,00"));
-    EXPECT_TRUE(form->Edit2->isEnabled());
-    EXPECT_FALSE(form->Edit3->isEnabled()) << "the lock outlives the cancel panel";
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        7,00"));
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled()) << "the lock outlives the cancel panel";
     EXPECT_EQ(session.permissions, perm::BloquearValorVenda);
 
     // Nor does F10 open the discount panel while the price is locked.
-    QTest::keyClick(form->Edit1, Qt::Key_F10);
-    EXPECT_TRUE(form->Panel36->isHidden());
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F10);
+    EXPECT_TRUE(child<QFrame>(form, "Panel36")->isHidden());
     form->reject();
 }
 
 TEST_F(FaturaCommands, F10TakesAPercentageOffThePrice)
 {
     const auto form = create();
-    form->Edit3->setText(QStringLiteral("10,00"));
-    QTest::keyClick(form->Edit2, Qt::Key_F10);
-    ASSERT_FALSE(form->Panel36->isHidden());
-    EXPECT_EQ(form->Label36->text(), QStringLiteral("Valor R$ 10,00"));
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("0"));
-    form->Edit8->setText(QStringLiteral("15"));
-    QTest::keyClick(form->Edit8, Qt::Key_Return);
-    EXPECT_TRUE(form->Panel36->isHidden());
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("8,50"));
+    child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("10,00"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_F10);
+    ASSERT_FALSE(child<QFrame>(form, "Panel36")->isHidden());
+    EXPECT_EQ(child<QLabel>(form, "Label36")->text(), QStringLiteral("Valor R$ 10,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit8")->text(), QStringLiteral("0"));
+    child<QLineEdit>(form, "Edit8")->setText(QStringLiteral("15"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit8"), Qt::Key_Return);
+    EXPECT_TRUE(child<QFrame>(form, "Panel36")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("8,50"));
 
     // The percentage is kept for the next time; a text that is no number changes nothing.
-    form->Edit3->setText(QStringLiteral("20,00"));
-    form->SpeedButton59->click();
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("15"));
-    form->Edit8->setText(QStringLiteral("quinze"));
-    form->BtCalcula->click();
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("20,00"));
+    child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("20,00"));
+    child<QPushButton>(form, "SpeedButton59")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "Edit8")->text(), QStringLiteral("15"));
+    child<QLineEdit>(form, "Edit8")->setText(QStringLiteral("quinze"));
+    child<QPushButton>(form, "BtCalcula")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("20,00"));
     EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
     form->reject();
 }
@@ -441,31 +441,31 @@ TEST_F(FaturaCommands, EntryOptionsToggleByKeyAndAreWrittenWhenTheirBoxIsLeft)
 {
     const QString file = apppaths::settingsFile(QStringLiteral("CBarra.INI"));
     const auto form = create();
-    QTest::keyClick(form->Edit1, Qt::Key_F4);
-    EXPECT_TRUE(form->CheckBox2->isChecked());
-    QTest::keyClick(form->Edit1, Qt::Key_F4);
-    EXPECT_FALSE(form->CheckBox2->isChecked());
-    QTest::keyClick(form->Edit1, Qt::Key_F9);
-    EXPECT_TRUE(form->CheckBox1->isChecked());
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F4);
+    EXPECT_TRUE(child<QCheckBox>(form, "CheckBox2")->isChecked());
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F4);
+    EXPECT_FALSE(child<QCheckBox>(form, "CheckBox2")->isChecked());
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F9);
+    EXPECT_TRUE(child<QCheckBox>(form, "CheckBox1")->isChecked());
     EXPECT_FALSE(QFile::exists(file)) << "keys change the boxes only";
     EXPECT_EQ(confirmations, 0);
 
-    leave(form->CheckBox1);
+    leave(child<QCheckBox>(form, "CheckBox1"));
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
 
     // Leaving the second box asks for a master every time.
-    form->CheckBox2->setChecked(true);
+    child<QCheckBox>(form, "CheckBox2")->setChecked(true);
     confirmAs("GERENTE", "2222");
-    leave(form->CheckBox2);
+    leave(child<QCheckBox>(form, "CheckBox2"));
     EXPECT_EQ(confirmations, 1);
-    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(form, "CheckBox2")->isChecked());
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
 
-    form->CheckBox2->setChecked(true);
+    child<QCheckBox>(form, "CheckBox2")->setChecked(true);
     confirmAs("CHEFE", "1234");
-    leave(form->CheckBox2);
+    leave(child<QCheckBox>(form, "CheckBox2"));
     EXPECT_EQ(confirmations, 2);
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(form, "CheckBox2")->isChecked());
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "S"}));
     EXPECT_EQ(session.permissions, 0);
     form->reject();
@@ -478,9 +478,9 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
     product(3, "000778", "FEIJAO 10% OFF", "6,00", "0789100000024");
     const auto form = create();
     form->command(QStringLiteral("SpeedButton13"))->click();
-    ASSERT_FALSE(form->Panel6->isHidden());
-    EXPECT_EQ(form->GridPrecos->rowCount(), 3) << "an empty text lists the first products by name";
-    EXPECT_EQ(form->GridPrecos->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
+    ASSERT_FALSE(child<QFrame>(form, "Panel6")->isHidden());
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->rowCount(), 3) << "an empty text lists the first products by name";
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
 
     const struct {
         const char* typed;
@@ -494,16 +494,16 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
         {"NADA", {}},
     };
     for (const auto& c : cases) {
-        form->Edit7->setText(QString::fromLatin1(c.typed));
+        child<QLineEdit>(form, "Edit7")->setText(QString::fromLatin1(c.typed));
         QStringList codes;
-        for (int r = 0; r < form->GridPrecos->rowCount(); ++r)
-            codes << form->GridPrecos->item(r, 0)->text();
+        for (int r = 0; r < child<QTableWidget>(form, "DBGrid1")->rowCount(); ++r)
+            codes << child<QTableWidget>(form, "DBGrid1")->item(r, 0)->text();
         EXPECT_EQ(codes, c.codes) << c.typed;
     }
-    form->Edit7->setText(QStringLiteral("123"));
-    EXPECT_EQ(form->GridPrecos->item(0, 2)->text(), QStringLiteral("20,00"));
-    form->BtFechar6->click();
-    EXPECT_TRUE(form->Panel6->isHidden());
+    child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("123"));
+    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 2)->text(), QStringLiteral("20,00"));
+    child<QPushButton>(form, "BtFechar6")->click();
+    EXPECT_TRUE(child<QFrame>(form, "Panel6")->isHidden());
     form->reject();
 }
 
@@ -533,7 +533,7 @@ TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
         // The window's own close is no way out.
         form->close();
         ASSERT_TRUE(form->isVisible());
-        form->SpeedButton3->click();
+        child<QPushButton>(form, "SpeedButton3")->click();
         EXPECT_EQ(form->isVisible(), !c.closes);
         EXPECT_EQ(confirmations - asked, c.mask == 0 ? 1 : 0);
         EXPECT_EQ(alerts().mid(before),
@@ -556,17 +556,17 @@ TEST_F(FaturaCommands, TheKeypadTypesIntoTheFocusedField)
             }
         ADD_FAILURE() << caption;
     };
-    form->Edit3->setFocus();
-    form->Edit3->clear();
+    child<QLineEdit>(form, "Edit3")->setFocus();
+    child<QLineEdit>(form, "Edit3")->clear();
     for (const char* k : {"1", "2", ",", "5", "0", "<---"})
         press(k);
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("12,5"));
-    EXPECT_TRUE(form->Edit3->hasFocus()) << "the keypad takes no focus";
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("12,5"));
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->hasFocus()) << "the keypad takes no focus";
 
-    form->Edit1->setFocus();
+    child<QLineEdit>(form, "Edit1")->setFocus();
     for (const char* k : {"3", "*", "A", "B"})
         press(k);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3*AB"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("3*AB"));
     form->reject();
 }
 
@@ -596,11 +596,11 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
 
     // Back from a new order the totals are read again from the sale.
     sale.append(saleLine(1, "2", "2,50"));
-    form->Edit1->setText(QStringLiteral("12"));
+    child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("12"));
     form->command(QStringLiteral("SpeedButton23"))->click();
     EXPECT_EQ(opened, (QStringList{"TFormProd", "TFormOrcamento"}));
-    EXPECT_EQ(form->Label2->text().trimmed(), QStringLiteral("5,00"));
-    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QStringLiteral("5,00"));
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
     form->reject();
 }
 
@@ -614,11 +614,11 @@ TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
         QTest::keyClick(grid, Qt::Key_Return);
     });
     const auto form = create();
-    form->Edit1->setText(QStringLiteral("77"));
-    QTest::keyClick(form->Edit1, Qt::Key_F12);
+    child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("77"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F12);
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Caixa Fechado...  Favor Abrir primeiro o Caixa.")).size(), 1)
         << seen();
-    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
     EXPECT_TRUE(sale.isEmpty());
     form->reject();
 }

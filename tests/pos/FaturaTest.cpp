@@ -7,6 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitVendaRapida.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
@@ -119,9 +120,9 @@ TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
         session.terminal = c.terminal;
         const auto form = create();
         EXPECT_EQ(form->OpenCashNumber, c.openRegister.value_or(0)) << c.state;
-        EXPECT_EQ(form->Label4->text(), QString::fromLatin1(c.number));
-        EXPECT_EQ(form->Label15->text(), QString::fromLatin1(c.state));
-        EXPECT_EQ(form->Label7->text(), QStringLiteral("Operador :MARIA"));
+        EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QString::fromLatin1(c.state));
+        EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QStringLiteral("Operador :MARIA"));
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -134,12 +135,12 @@ TEST_F(BillingScreen, CreationStartsAnEmptySaleWithTheEntryDefaults)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendiro 26 / MERCADINHO BOA VISTA"));
     EXPECT_EQ(form->prevenda, 0);
     EXPECT_EQ(form->SaleItemCount, 0);
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,00"));
-    EXPECT_EQ(form->Edit1->text(), QString());
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->Edit3->text(), QString());
-    EXPECT_EQ(form->Edit4->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->Label18->text(), QStringLiteral("Digite Codigo,Referência ou nome ou (0)zero p/pesquisa"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit4")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), QStringLiteral("Digite Codigo,Referência ou nome ou (0)zero p/pesquisa"));
     for (const char* name : {"BitBtn2", "Zerar", "BtCupom", "FecArqProd", "SpeedButton14", "VerDebito", "BtRetOrca"}) {
         const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
@@ -175,28 +176,28 @@ TEST_F(BillingScreen, APriceTypedInTheValuePanelSellsAProductPricedZeroAtEitherS
         form->show();
         form->setGeometry(QRect(QPoint(0, 0), c.size));
         QApplication::processEvents();
-        form->Edit1->setText(QStringLiteral("000789"));
-        form->Edit3->setText(QStringLiteral("0,00"));
-        form->BitBtn2->click();
-        ASSERT_TRUE(form->Panel38->isVisible()) << c.size.width();
+        child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("000789"));
+        child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("0,00"));
+        child<QPushButton>(form, "BitBtn2")->click();
+        ASSERT_TRUE(child<QFrame>(form, "Panel38")->isVisible()) << c.size.width();
         const auto rectOf = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint()), w->size()); };
-        auto* confirmar = form->Panel38->findChild<QPushButton*>(QStringLiteral("BtConfirma38"));
+        auto* confirmar = child<QFrame>(form, "Panel38")->findChild<QPushButton*>(QStringLiteral("BtConfirma38"));
         ASSERT_NE(confirmar, nullptr);
         EXPECT_EQ(confirmar->text(), QStringLiteral("Confirmar"));
         EXPECT_TRUE(confirmar->isVisible());
-        EXPECT_TRUE(form->rect().contains(rectOf(form->Panel38))) << c.size.width();
-        EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(confirmar)));
-        EXPECT_TRUE(rectOf(form->Panel38).contains(rectOf(form->Edit9)));
-        EXPECT_EQ(form->focusWidget(), form->Edit9);
+        EXPECT_TRUE(form->rect().contains(rectOf(child<QFrame>(form, "Panel38")))) << c.size.width();
+        EXPECT_TRUE(rectOf(child<QFrame>(form, "Panel38")).contains(rectOf(confirmar)));
+        EXPECT_TRUE(rectOf(child<QFrame>(form, "Panel38")).contains(rectOf(child<QLineEdit>(form, "Edit9"))));
+        EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit9"));
         EXPECT_TRUE(sale.isEmpty());
 
-        QTest::keyClicks(form->Edit9, QString::fromLatin1(c.typed));
+        QTest::keyClicks(child<QLineEdit>(form, "Edit9"), QString::fromLatin1(c.typed));
         confirmar->click();
-        EXPECT_TRUE(form->Panel38->isHidden());
+        EXPECT_TRUE(child<QFrame>(form, "Panel38")->isHidden());
         ASSERT_EQ(sale.count(), 1) << c.size.width() << " " << watcher.messages().join(u'|').toStdString() << " ["
-                                   << form->Edit1->text().toStdString() << "|" << form->Edit2->text().toStdString()
-                                   << "|" << form->Edit3->text().toStdString() << "|"
-                                   << form->Edit9->text().toStdString() << "]";
+                                   << child<QLineEdit>(form, "Edit1")->text().toStdString() << "|" << child<QLineEdit>(form, "Edit2")->text().toStdString()
+                                   << "|" << child<QLineEdit>(form, "Edit3")->text().toStdString() << "|"
+                                   << child<QLineEdit>(form, "Edit9")->text().toStdString() << "]";
         EXPECT_EQ(sale.lines().front().Valor, money("4,50"));
         EXPECT_EQ(sale.lines().front().Codigo, QStringLiteral("000789"));
     }
@@ -217,14 +218,14 @@ TEST_F(BillingScreen, TheReceiptShowsItsHeadingAndNoLineWrapsInAFixedPitchFace)
         }
         form->setGeometry(QRect(QPoint(0, 0), size));
         QApplication::processEvents();
-        form->BtCupom->click();
+        child<QPushButton>(form, "BtCupom")->click();
         QApplication::processEvents();
 
-        EXPECT_EQ(form->RichEdit1->toPlainText().split(u'\n'),
+        EXPECT_EQ(child<QTextEdit>(form, "RichEdit1")->toPlainText().split(u'\n'),
                   (QStringList{QStringLiteral("Venda de Mercadorias"), QStringLiteral("\tDescrição do Produto"),
                                QStringLiteral("\tCodigo                    Qtd     Und    Vlr Unit.       Total")}));
-        EXPECT_EQ(form->RichEdit2->document()->blockCount(), 9);
-        for (QTextEdit* box : {form->RichEdit1, form->RichEdit2}) {
+        EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->document()->blockCount(), 9);
+        for (QTextEdit* box : {child<QTextEdit>(form, "RichEdit1"), child<QTextEdit>(form, "RichEdit2")}) {
             EXPECT_TRUE(noLineWraps(box->document())) << box->objectName().toStdString() << " " << size.width();
             // Every column in sight: the widest line fits across the box.
             EXPECT_LE(box->document()->idealWidth(), box->viewport()->width())
@@ -234,7 +235,7 @@ TEST_F(BillingScreen, TheReceiptShowsItsHeadingAndNoLineWrapsInAFixedPitchFace)
             EXPECT_TRUE(QFontInfo(c.charFormat().font()).fixedPitch()) << box->objectName().toStdString();
         }
         // The heading box is as tall as its three lines.
-        EXPECT_GE(form->RichEdit1->viewport()->height(), int(form->RichEdit1->document()->size().height()));
+        EXPECT_GE(child<QTextEdit>(form, "RichEdit1")->viewport()->height(), int(child<QTextEdit>(form, "RichEdit1")->document()->size().height()));
     }
 }
 
@@ -323,10 +324,10 @@ TEST_F(BillingScreen, EntryOptionsAndFooterComeFromTheirFiles)
         if (c.cbarra)
             writeSetting(QStringLiteral("CBarra.INI"), *c.cbarra);
         const auto form = create();
-        EXPECT_EQ(form->CheckBox1->isChecked(), c.automatic);
-        EXPECT_EQ(form->CheckBox2->isChecked(), c.confirm);
-        EXPECT_TRUE(form->CheckBox1->toolTip().startsWith(QStringLiteral("\r  Marcando venda automatica")));
-        EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Obrigado pela preferência\nVolte sempre"));
+        EXPECT_EQ(child<QCheckBox>(form, "CheckBox1")->isChecked(), c.automatic);
+        EXPECT_EQ(child<QCheckBox>(form, "CheckBox2")->isChecked(), c.confirm);
+        EXPECT_TRUE(child<QCheckBox>(form, "CheckBox1")->toolTip().startsWith(QStringLiteral("\r  Marcando venda automatica")));
+        EXPECT_EQ(child<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("Obrigado pela preferência\nVolte sempre"));
     }
 }
 
@@ -340,34 +341,34 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'JOAO')"));
     const auto form = create();
     int redraws = 0;
-    QObject::connect(form->BtCupom, &QPushButton::clicked, [&] { ++redraws; });
+    QObject::connect(child<QPushButton>(form, "BtCupom"), &QPushButton::clicked, [&] { ++redraws; });
 
     // Lines the close has not removed: each rounds to 0,33, so the total is 0,99 and not 1,00.
     for (int i = 1; i <= 3; ++i)
         sale.append(line(i, "0,3333", "1,00"));
     form->PedidoGrid.push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
-    form->Cliente->setText(QStringLiteral("99"));
-    form->NomeCliente->setText(QStringLiteral("FULANO"));
-    form->Vendedor->clear();
-    form->fpagto->setText(QStringLiteral("fpagto"));
-    form->Label14->setText(QStringLiteral("5,00"));
-    form->Label18->setText(QStringLiteral("ARROZ 5KG"));
+    child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("99"));
+    child<QLabel>(form, "NomeCliente")->setText(QStringLiteral("FULANO"));
+    child<QLineEdit>(form, "Vendedor")->clear();
+    child<QLineEdit>(form, "fpagto")->setText(QStringLiteral("fpagto"));
+    child<QLabel>(form, "Label14")->setText(QStringLiteral("5,00"));
+    child<QLabel>(form, "Label18")->setText(QStringLiteral("ARROZ 5KG"));
 
-    form->Zerar->click();
+    child<QPushButton>(form, "Zerar")->click();
 
     EXPECT_EQ(sale.count(), 3);
     EXPECT_TRUE(form->PedidoGrid.empty());
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,99"));
-    EXPECT_EQ(form->Label27->text(), QStringLiteral("        0,99"));
-    EXPECT_EQ(form->Label14->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(form->Label25->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->Label18->text(), TFormFatura::productPrompt());
-    EXPECT_EQ(form->Cliente->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("ANA"));
-    EXPECT_EQ(form->Vendedor->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->NomeVendedor->text(), QStringLiteral("JOAO"));
-    EXPECT_EQ(form->fpagto->text(), QStringLiteral("1")); // no payment form registered: cash, code 1
-    EXPECT_EQ(form->Nomefpagto->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,99"));
+    EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("        0,99"));
+    EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label25")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), TFormFatura::productPrompt());
+    EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("2"));
+    EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(child<QLineEdit>(form, "Vendedor")->text(), QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(form, "NomeVendedor")->text(), QStringLiteral("JOAO"));
+    EXPECT_EQ(child<QLineEdit>(form, "fpagto")->text(), QStringLiteral("1")); // no payment form registered: cash, code 1
+    EXPECT_EQ(child<QLabel>(form, "Nomefpagto")->text(), QStringLiteral("DINHEIRO"));
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -376,8 +377,8 @@ TEST_F(BillingScreen, ResetKeepsAChosenSellerAndFillsOnlyAnEmptyPaymentForm)
 {
     main.execute(QStringLiteral("DELETE FROM CLIENTES"));
     const auto form = create();
-    form->Vendedor->setText(QStringLiteral("9"));
-    form->NomeVendedor->setText(QStringLiteral("PEDRO"));
+    child<QLineEdit>(form, "Vendedor")->setText(QStringLiteral("9"));
+    child<QLabel>(form, "NomeVendedor")->setText(QStringLiteral("PEDRO"));
     const struct {
         const char* fpagto;
         const char* name;
@@ -389,16 +390,16 @@ TEST_F(BillingScreen, ResetKeepsAChosenSellerAndFillsOnlyAnEmptyPaymentForm)
         {"fpagto", "?", "1", "DINHEIRO"},
     };
     for (const auto& c : cases) {
-        form->fpagto->setText(QString::fromLatin1(c.fpagto));
-        form->Nomefpagto->setText(QString::fromLatin1(c.name));
-        form->Zerar->click();
-        EXPECT_EQ(form->fpagto->text(), QString::fromLatin1(c.expectedCode)) << c.fpagto;
-        EXPECT_EQ(form->Nomefpagto->text(), QString::fromLatin1(c.expectedName)) << c.fpagto;
-        EXPECT_EQ(form->Vendedor->text(), QStringLiteral("9"));
-        EXPECT_EQ(form->NomeVendedor->text(), QStringLiteral("PEDRO"));
-        EXPECT_EQ(form->Cliente->text(), QStringLiteral("01")); // no customer registered
-        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("VENDA CONSUMIDOR"));
-        EXPECT_EQ(form->Label2->text(), QStringLiteral("        0,00"));
+        child<QLineEdit>(form, "fpagto")->setText(QString::fromLatin1(c.fpagto));
+        child<QLabel>(form, "Nomefpagto")->setText(QString::fromLatin1(c.name));
+        child<QPushButton>(form, "Zerar")->click();
+        EXPECT_EQ(child<QLineEdit>(form, "fpagto")->text(), QString::fromLatin1(c.expectedCode)) << c.fpagto;
+        EXPECT_EQ(child<QLabel>(form, "Nomefpagto")->text(), QString::fromLatin1(c.expectedName)) << c.fpagto;
+        EXPECT_EQ(child<QLineEdit>(form, "Vendedor")->text(), QStringLiteral("9"));
+        EXPECT_EQ(child<QLabel>(form, "NomeVendedor")->text(), QStringLiteral("PEDRO"));
+        EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("01")); // no customer registered
+        EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("VENDA CONSUMIDOR"));
+        EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,00"));
     }
 }
 
@@ -412,8 +413,8 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
     for (const auto& c : cases) {
         session.permissions = c.mask;
         form->priceLockTick();
-        EXPECT_EQ(form->Edit3->isEnabled(), c.priceEnabled) << c.mask;
-        EXPECT_EQ(form->SpeedButton59->isEnabled(), c.priceEnabled) << c.mask;
+        EXPECT_EQ(child<QLineEdit>(form, "Edit3")->isEnabled(), c.priceEnabled) << c.mask;
+        EXPECT_EQ(child<QPushButton>(form, "SpeedButton59")->isEnabled(), c.priceEnabled) << c.mask;
         EXPECT_TRUE(form->priceLockRunning()) << c.mask;
     }
 
@@ -422,11 +423,11 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
     form->priceLockTick();
     setOpenRegister(4);
     form->refreshRegisterState();
-    EXPECT_EQ(form->Label15->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
+    EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
     form->priceLockTick();
     EXPECT_FALSE(form->priceLockRunning());
-    EXPECT_TRUE(form->Edit3->isEnabled());
-    EXPECT_TRUE(form->SpeedButton59->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form, "SpeedButton59")->isEnabled());
 }
 
 TEST_F(BillingScreen, ALockedUserFindsPriceAndDiscountDisabledByTheRunningTimer)
@@ -435,8 +436,8 @@ TEST_F(BillingScreen, ALockedUserFindsPriceAndDiscountDisabledByTheRunningTimer)
     const auto form = create();
     form->show();
     // Showing locks the price field at once; the discount button waits for the timer.
-    EXPECT_FALSE(form->Edit3->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton59->isEnabled(); }, 5000));
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child<QPushButton>(form, "SpeedButton59")->isEnabled(); }, 5000));
     form->reject();
 }
 
@@ -464,8 +465,8 @@ TEST_F(BillingScreen, ShowingTitlesThePriceTablesAndResets)
         EXPECT_EQ(form->priceTableIndex(), 0);
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel50"))->text(),
                   QStringLiteral("PDV - MERCADINHO BOA VISTA"));
-        EXPECT_EQ(form->Label14->text(), QStringLiteral("0,00")); // emptied, then set by the reset
-        EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("CONSUMIDOR")); // customer 1 of a new database
+        EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("0,00")); // emptied, then set by the reset
+        EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("CONSUMIDOR")); // customer 1 of a new database
         form->reject();
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
@@ -478,10 +479,10 @@ TEST_F(BillingScreen, ANewDatabaseSellsThroughTheQuickClose)
     setOpenRegister(4);
     const auto form = create();
     form->show();
-    EXPECT_EQ(form->Cliente->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->NomeCliente->text(), QStringLiteral("CONSUMIDOR"));
-    EXPECT_EQ(form->fpagto->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->Nomefpagto->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(child<QLineEdit>(form, "fpagto")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(form, "Nomefpagto")->text(), QStringLiteral("DINHEIRO"));
 
     sale.append(line(1, "2", "3,50"));
     QString paymentLine;
@@ -493,7 +494,7 @@ TEST_F(BillingScreen, ANewDatabaseSellsThroughTheQuickClose)
         });
     });
     watcher.setAnswer(QStringLiteral("NÃO")); // "Deseja Imprimir cupom?"
-    QTest::keyClick(form->Edit1, Qt::Key_F3);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);
 
     EXPECT_EQ(paymentLine, QStringLiteral("01S - DINHEIRO"));
     const fb::Rows sales = main.query(QStringLiteral("SELECT CLIENTE, VALOR, CAIXA FROM FATURA"));
@@ -528,8 +529,8 @@ TEST_F(BillingScreen, EscNeitherClosesTheScreenNorDropsTheSale)
     const auto form = create();
     form->show();
     sale.append(line(1, "2", "3,50"));
-    for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Edit1),
-                       static_cast<QWidget*>(form->Cliente)})
+    for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(child<QLineEdit>(form, "Edit1")),
+                       static_cast<QWidget*>(child<QLineEdit>(form, "Cliente"))})
         QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(sale.count(), 1);
@@ -579,10 +580,10 @@ protected:
     {
         t.session.terminal = terminalNumber;
         TFormFatura& form = *t.form;
-        form.Edit1->setFocus();
-        form.Edit1->clear();
-        typeText(form.Edit1, QStringLiteral("*25"));
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit1")->setFocus();
+        child<QLineEdit>(form, "Edit1")->clear();
+        typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("*25"));
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     }
 
     static void leave(TFormFatura& form) { form.command(QStringLiteral("SpeedButton3"))->click(); }
@@ -612,9 +613,9 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
         {"every line deleted",
          [this](Terminal& t) {
              for (const char* linha : {"2", "1"}) {
-                 t.form->Panel4->show();
-                 t.form->Edit16->setText(QString::fromLatin1(linha));
-                 t.form->BtCancelaSim->click();
+                 child<QFrame>(t.form, "Panel4")->show();
+                 child<QLineEdit>(t.form, "Edit16")->setText(QString::fromLatin1(linha));
+                 child<QPushButton>(t.form, "BtCancelaSim")->click();
              }
              EXPECT_TRUE(t.sale.isEmpty());
              EXPECT_EQ(t.form->prevenda, 0);
@@ -627,7 +628,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
              watcher.handle(QStringLiteral("FormVenRapida"), [](QWidget* w) {
                  QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
              });
-             QTest::keyClick(t.form->Edit1, Qt::Key_F3);
+             QTest::keyClick(child<QLineEdit>(t.form, "Edit1"), Qt::Key_F3);
              EXPECT_EQ(t.sale.count(), 2);
              EXPECT_EQ(claim(), QStringLiteral("X|1"));
              leave(*t.form);
@@ -672,16 +673,16 @@ TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
         {"F3 quick close", Qt::Key_F3, "FormVenRapida",
          [](QWidget* w) {
              // The amount handed over, paid in cash as it stands.
-             QTest::keyClick(static_cast<TFormVenRapida*>(w)->Amounts[0], Qt::Key_F3);
+             QTest::keyClick(child<QLineEdit>(w, "Edit2"), Qt::Key_F3);
          }},
         {"F11 credit close", Qt::Key_F11, "FormFecVenPraz",
          [](QWidget* w) {
              auto* close = static_cast<TFormFecVenPraz*>(w);
-             close->ComboBox3->setCurrentIndex(close->ComboBox3->findText(QStringLiteral("04-CARNE")));
-             close->ComboBox1->setCurrentIndex(close->ComboBox1->findText(QStringLiteral("02")));
-             close->Edit1->setText(QStringLiteral("30"));
-             close->BitBtn3->click();
-             close->BitBtn6->click();
+             child<QComboBox>(close, "ComboBox3")->setCurrentIndex(child<QComboBox>(close, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
+             child<QComboBox>(close, "ComboBox1")->setCurrentIndex(child<QComboBox>(close, "ComboBox1")->findText(QStringLiteral("02")));
+             child<QLineEdit>(close, "Edit1")->setText(QStringLiteral("30"));
+             child<QPushButton>(close, "BitBtn3")->click();
+             child<QPushButton>(close, "BitBtn6")->click();
          }},
     };
     for (const auto& c : closes) {
@@ -693,7 +694,7 @@ TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
         ASSERT_EQ(a->sale.count(), 2);
         const auto pay = c.pay;
         watcher.handle(QString::fromLatin1(c.window), [pay](QWidget* w) { QTimer::singleShot(0, w, [pay, w] { pay(w); }); });
-        QTest::keyClick(a->form->Edit1, c.key);
+        QTest::keyClick(child<QLineEdit>(a->form, "Edit1"), c.key);
 
         ASSERT_EQ(sales(), before + 1) << watcher.messages().join(u'|').toStdString();
         EXPECT_TRUE(a->sale.isEmpty());
@@ -752,8 +753,8 @@ TEST_F(BillingScreen, EveryTabAndPageButtonIsInSightOnTheScreensItRunsOn)
         form->resize(screen);
         QApplication::processEvents();
         ASSERT_EQ(form->size(), screen);
-        EXPECT_TRUE(form->rect().contains(QRect(form->SpeedButton3->mapTo(form.get(), QPoint()),
-                                                form->SpeedButton3->size())));
+        EXPECT_TRUE(form->rect().contains(QRect(child<QPushButton>(form, "SpeedButton3")->mapTo(form.get(), QPoint()),
+                                                child<QPushButton>(form, "SpeedButton3")->size())));
         for (int i = 0; i < pages->count(); ++i) {
             EXPECT_TRUE(pages->tabBar()->rect().contains(pages->tabBar()->tabRect(i)))
                 << pages->tabText(i).toStdString();

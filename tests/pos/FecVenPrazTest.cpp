@@ -5,6 +5,7 @@
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/UnitFatura.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -99,14 +100,17 @@ protected:
     // The credit close as the billing screen opens it with F11.
     TFormFecVenPraz& open(const char* total, const char* customerCode = "7")
     {
-        form = std::make_unique<TFormFecVenPraz>(*fatura, main, local, sale, session);
-        form->setClock([] { return QDateTime(kToday, QTime(15, 4, 5)); });
-        form->Label20->setText(QString::fromLatin1(total));
-        form->Label16->setText(QString::fromLatin1(total));
-        form->Edit24->setText(QString::fromLatin1(customerCode));
-        form->Edit3->setText(QStringLiteral("3"));
-        form->Label32->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
-        form->Label4->setText(QStringLiteral("ANA"));
+        CreditCloseInput input;
+        input.amount = money(total);
+        input.customer = QString::fromLatin1(customerCode);
+        input.customerCaption = QStringLiteral("Cliente: JOAQUINA DAS DORES");
+        input.seller = QStringLiteral("3");
+        input.sellerName = QStringLiteral("ANA");
+        input.openCash = 5;
+        input.quote = quote;
+        input.clock = [] { return QDateTime(kToday, QTime(15, 4, 5)); };
+        form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString::fromLatin1(total));
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -125,12 +129,12 @@ protected:
     // Type of sale, count and interval, then "Calcular Parcelas".
     void plan(const char* type, const char* count, const char* interval = "30")
     {
-        enter(form->ComboBox3);
-        choose(form->ComboBox3, type);
-        leave(form->ComboBox3);
-        choose(form->ComboBox1, count);
-        form->Edit1->setText(QString::fromLatin1(interval));
-        form->BitBtn3->click();
+        enter(child<QComboBox>(form, "ComboBox3"));
+        choose(child<QComboBox>(form, "ComboBox3"), type);
+        leave(child<QComboBox>(form, "ComboBox3"));
+        choose(child<QComboBox>(form, "ComboBox1"), count);
+        child<QLineEdit>(form, "Edit1")->setText(QString::fromLatin1(interval));
+        child<QPushButton>(form, "BitBtn3")->click();
     }
 
     int count(const char* table)
@@ -141,6 +145,7 @@ protected:
     TabPedido sale;
     std::unique_ptr<TFormFatura> fatura;
     std::unique_ptr<TFormFecVenPraz> form;
+    std::int64_t quote = 0; // the quote the billing screen is billing
 };
 
 } // namespace
@@ -148,12 +153,12 @@ protected:
 TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
 {
     auto& f = open("100,00");
-    EXPECT_EQ(f.Edit2->text(), QStringLiteral("0042"));
-    f.Edit6->setText(QStringLiteral("30,00"));
-    leave(f.Edit6);
-    EXPECT_EQ(f.Label21->text(), QStringLiteral("Faltando.."));
-    EXPECT_EQ(f.Label25->text(), QStringLiteral("70,00"));
-    choose(f.ComboBox4, "01-DINHEIRO");
+    EXPECT_EQ(child<QLineEdit>(f, "Edit2")->text(), QStringLiteral("0042"));
+    child<QLineEdit>(f, "Edit6")->setText(QStringLiteral("30,00"));
+    leave(child<QLineEdit>(f, "Edit6"));
+    EXPECT_EQ(child<QLabel>(f, "Label21")->text(), QStringLiteral("Faltando.."));
+    EXPECT_EQ(child<QLabel>(f, "Label25")->text(), QStringLiteral("70,00"));
+    choose(child<QComboBox>(f, "ComboBox4"), "01-DINHEIRO");
     plan("04-CARNE", "03");
 
     ASSERT_EQ(f.plan().rows.size(), 3u);
@@ -169,23 +174,20 @@ TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
         EXPECT_EQ(f.plan().rows[i].due, expected[i].due);
         EXPECT_EQ(f.plan().rows[i].value, money(expected[i].value));
     }
-    EXPECT_EQ(f.Label21->text(), QStringLiteral("Troco.."));
-    EXPECT_EQ(f.Label25->text(), QStringLiteral("0,00"));
-    ASSERT_TRUE(f.BitBtn6->isEnabled());
+    EXPECT_EQ(child<QLabel>(f, "Label21")->text(), QStringLiteral("Troco.."));
+    EXPECT_EQ(child<QLabel>(f, "Label25")->text(), QStringLiteral("0,00"));
+    ASSERT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
 
-    const std::int64_t counter = fatura->SaleCounter;
-    fatura->prevenda = 0;
-    f.BitBtn6->click();
+    child<QPushButton>(f, "BitBtn6")->click();
 
-    EXPECT_TRUE(f.saleConcluded());
+    EXPECT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     // Two receipt passes for a sale with open instalments, each asked first.
     EXPECT_EQ(watcher.messages(), QStringList({QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?"),
                                                QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?")}));
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(fatura->SaleCounter, counter + 1);
-    EXPECT_EQ(fatura->SaleItemCount, 0);
-    EXPECT_EQ(fatura->NomeCliente->text(), QStringLiteral("JOAQUINA DAS DORES"));
+    EXPECT_EQ(f.closeResult().customerName, QStringLiteral("JOAQUINA DAS DORES"));
+    EXPECT_EQ(f.closeResult().nota, 50042);
 
     const fb::Rows rows = main.query(QStringLiteral("SELECT DUPLICATA, VENCIMENTO, BAIXA, VALOR, NFISCAL, CAIXA, TERMINAL "
                                                     "FROM RECARQ ORDER BY ID"));
@@ -213,11 +215,11 @@ TEST_F(CreditClose, TheInstalmentGridShowsFourRowsWithoutScrolling)
 {
     TFormFecVenPraz& f = open("100,00");
     plan("04-CARNE", "06");
-    ASSERT_EQ(f.DBGrid1->rowCount(), 6);
-    f.DBGrid1->scrollToTop();
-    const QRect view = f.DBGrid1->viewport()->rect();
+    ASSERT_EQ(child<QTableWidget>(f, "DBGrid1")->rowCount(), 6);
+    child<QTableWidget>(f, "DBGrid1")->scrollToTop();
+    const QRect view = child<QTableWidget>(f, "DBGrid1")->viewport()->rect();
     for (int r = 0; r < 4; ++r)
-        EXPECT_TRUE(view.contains(f.DBGrid1->visualItemRect(f.DBGrid1->item(r, 0)))) << r;
+        EXPECT_TRUE(view.contains(child<QTableWidget>(f, "DBGrid1")->visualItemRect(child<QTableWidget>(f, "DBGrid1")->item(r, 0)))) << r;
 }
 
 TEST_F(CreditClose, TenReaisInTwelveInstalmentsIsRefused)
@@ -226,9 +228,9 @@ TEST_F(CreditClose, TenReaisInTwelveInstalmentsIsRefused)
     plan("04-CARNE", "12");
     EXPECT_TRUE(f.plan().refused);
     EXPECT_TRUE(f.plan().rows.empty());
-    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
-    EXPECT_EQ(f.Label21->text(), QStringLiteral("Faltando.."));
-    EXPECT_FALSE(f.BitBtn6->isEnabled());
+    EXPECT_EQ(child<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(f, "Label21")->text(), QStringLiteral("Faltando.."));
+    EXPECT_FALSE(child<QPushButton>(f, "BitBtn6")->isEnabled());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Parcelas inválidas")));
 
@@ -236,7 +238,7 @@ TEST_F(CreditClose, TenReaisInTwelveInstalmentsIsRefused)
     plan("04-CARNE", "05");
     EXPECT_FALSE(f.plan().refused);
     EXPECT_EQ(f.plan().sum(), money("10,00"));
-    EXPECT_TRUE(f.BitBtn6->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
 }
 
 TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
@@ -244,19 +246,19 @@ TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
     auto& f = open("90,00");
     plan("04-CARNE", "03");
     f.editDueDate(1);
-    ASSERT_TRUE(f.Panel6->isVisibleTo(&f));
-    EXPECT_EQ(f.MaskEdit3->text(), QStringLiteral("09/05/26"));
-    f.MaskEdit3->setText(QStringLiteral("20/05/26"));
-    f.BitBtn5->click();
-    EXPECT_FALSE(f.Panel6->isVisibleTo(&f));
+    ASSERT_TRUE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
+    EXPECT_EQ(child<QLineEdit>(f, "MaskEdit3")->text(), QStringLiteral("09/05/26"));
+    child<QLineEdit>(f, "MaskEdit3")->setText(QStringLiteral("20/05/26"));
+    child<QPushButton>(f, "BitBtn5")->click();
+    EXPECT_FALSE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
     EXPECT_EQ(f.plan().rows[1].due, QDate(2026, 5, 20));
 
-    f.BitBtn3->click(); // the same inputs: the same plan
+    child<QPushButton>(f, "BitBtn3")->click(); // the same inputs: the same plan
     EXPECT_EQ(f.plan().rows[1].due, QDate(2026, 5, 20));
-    EXPECT_EQ(f.DBGrid1->item(1, 1)->text(), QStringLiteral("20/05/26"));
+    EXPECT_EQ(child<QTableWidget>(f, "DBGrid1")->item(1, 1)->text(), QStringLiteral("20/05/26"));
 
-    f.BitBtn6->click();
-    ASSERT_TRUE(f.saleConcluded());
+    child<QPushButton>(f, "BitBtn6")->click();
+    ASSERT_TRUE(f.closeResult().concluded);
     const fb::Rows rows = main.query(QStringLiteral("SELECT VENCIMENTO FROM RECARQ ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][QStringLiteral("VENCIMENTO")].toDate(), QDate(2026, 4, 9));
@@ -270,9 +272,9 @@ TEST_F(CreditClose, AnInvalidOrPastDueDateIsRefused)
     plan("04-CARNE", "03");
     for (const char* typed : {"31/02/26", "09/03/26"}) {
         f.editDueDate(0);
-        f.MaskEdit3->setText(QString::fromLatin1(typed));
-        f.BitBtn5->click();
-        EXPECT_TRUE(f.Panel6->isVisibleTo(&f)) << typed;
+        child<QLineEdit>(f, "MaskEdit3")->setText(QString::fromLatin1(typed));
+        child<QPushButton>(f, "BitBtn5")->click();
+        EXPECT_TRUE(child<QFrame>(f, "Panel6")->isVisibleTo(&f)) << typed;
         EXPECT_EQ(f.plan().rows[0].due, QDate(2026, 4, 9)) << typed;
     }
     ASSERT_EQ(watcher.messages().size(), 2);
@@ -284,12 +286,12 @@ TEST_F(CreditClose, ACustomerBlockedMeanwhileIsCheckedAgainAtConfirmation)
 {
     auto& f = open("100,00");
     plan("04-CARNE", "02");
-    ASSERT_TRUE(f.BitBtn6->isEnabled());
+    ASSERT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
     main.execute(QStringLiteral("UPDATE CLIENTES SET BLOQUEADO = 'S' WHERE CODIGO = 7"));
 
-    f.BitBtn6->click(); // the supervisor window is closed without a confirmation
+    child<QPushButton>(f, "BitBtn6")->click(); // the supervisor window is closed without a confirmation
 
-    EXPECT_FALSE(f.saleConcluded());
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_GE(watcher.messages().size(), 2);
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\n|      Cliente Bloqueado no sistema...        |"));
     EXPECT_EQ(count("RECARQ"), 0);
@@ -313,17 +315,17 @@ TEST_F(CreditClose, LeavingTheCustomerFieldChecksTheCustomer)
     auto& f = open("100,00");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        f.Label32->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+        child<QLabel>(f, "Label32")->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
         const int before = watcher.messages().size();
-        f.Edit24->setText(QString::fromLatin1(c.typed));
-        leave(f.Edit24);
+        child<QLineEdit>(f, "Edit24")->setText(QString::fromLatin1(c.typed));
+        leave(child<QLineEdit>(f, "Edit24"));
         QTest::qWait(20);
         const QStringList seen = watcher.messages().mid(before);
         if (*c.message) {
             ASSERT_FALSE(seen.isEmpty()) << c.typed;
         }
         EXPECT_EQ(seen.value(0), QString::fromUtf8(c.message));
-        EXPECT_EQ(f.Label32->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(child<QLabel>(f, "Label32")->text(), QString::fromLatin1(c.label));
     }
 }
 
@@ -331,21 +333,21 @@ TEST_F(CreditClose, PercentDiscountBecomesTheTagOfTheStockRows)
 {
     auto& f = open("200,00");
     sale.lines()[0].Quantidade = money("4");
-    f.Edit26->setText(QStringLiteral("5"));
-    leave(f.Edit26);
-    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10"));
-    EXPECT_EQ(f.Label16->text().trimmed(), QStringLiteral("190,00"));
-    leave(f.Edit7);
-    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10,00"));
+    child<QLineEdit>(f, "Edit26")->setText(QStringLiteral("5"));
+    leave(child<QLineEdit>(f, "Edit26"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit7")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLabel>(f, "Label16")->text().trimmed(), QStringLiteral("190,00"));
+    leave(child<QLineEdit>(f, "Edit7"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit7")->text(), QStringLiteral("10,00"));
     plan("01-DINHEIRO", "AV");
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("AV"));
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QStringLiteral("AV"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit1")->text(), QStringLiteral("0"));
     ASSERT_EQ(f.plan().rows.size(), 1u);
     EXPECT_EQ(f.plan().rows[0].value, money("190,00"));
     EXPECT_EQ(f.plan().rows[0].due, kToday);
 
-    f.BitBtn6->click();
-    ASSERT_TRUE(f.saleConcluded());
+    child<QPushButton>(f, "BitBtn6")->click();
+    ASSERT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(watcher.messages().size(), 1); // settled at once: one receipt pass
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT HISTORICO FROM ESTFIC"))->at(0).toString(),
               QStringLiteral("DSC:0,050  Cli:7"));
@@ -361,17 +363,17 @@ TEST_F(CreditClose, AQuoteBeingBilledFillsTheFormAndThePlan)
 {
     main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, VENDEDOR, FORMA, NPARCELA, DESCONTO, CODCLIENTE, OBSERVACAO) "
                                 "VALUES (77, 3, '04-CARNE', '03', 10, 7, 'ENTREGAR A TARDE')"));
-    fatura->prevenda = 77;
+    quote = 77;
     auto& f = open("100,00", "1");
-    EXPECT_EQ(f.Edit3->text(), QStringLiteral("3"));
-    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("03"));
-    EXPECT_EQ(f.Edit26->text(), QStringLiteral("10"));
-    EXPECT_EQ(f.Edit24->text(), QStringLiteral("7"));
-    EXPECT_EQ(f.Label32->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
-    EXPECT_EQ(f.Edit4->text(), QStringLiteral("ENTREGAR A TARDE"));
-    EXPECT_EQ(f.Edit7->text(), QStringLiteral("10,00"));
-    EXPECT_EQ(f.Label16->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit3")->text(), QStringLiteral("3"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QStringLiteral("03"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit26")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit24")->text(), QStringLiteral("7"));
+    EXPECT_EQ(child<QLabel>(f, "Label32")->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit4")->text(), QStringLiteral("ENTREGAR A TARDE"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit7")->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(child<QLabel>(f, "Label16")->text(), QStringLiteral("90,00"));
     ASSERT_EQ(f.plan().rows.size(), 3u);
     for (const pos::Instalment& row : f.plan().rows)
         EXPECT_EQ(row.value, money("30,00"));
@@ -383,10 +385,10 @@ TEST_F(CreditClose, TheTypeOfSaleSetsTheInstalmentCount)
     auto& f = open("100,00");
     for (const auto& [type, count] : {std::pair{"01-DINHEIRO", "AV"}, std::pair{"04-CARNE", "01"},
                                       std::pair{"05-CARTAO", "01"}}) {
-        choose(f.ComboBox1, "07");
-        choose(f.ComboBox3, type);
-        leave(f.ComboBox3);
-        EXPECT_EQ(f.ComboBox1->currentText(), QString::fromLatin1(count)) << type;
+        choose(child<QComboBox>(f, "ComboBox1"), "07");
+        choose(child<QComboBox>(f, "ComboBox3"), type);
+        leave(child<QComboBox>(f, "ComboBox3"));
+        EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QString::fromLatin1(count)) << type;
     }
 }
 
@@ -399,28 +401,28 @@ TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
     const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     };
-    ASSERT_EQ(QApplication::focusWidget(), f.Edit24);
-    EXPECT_EQ(f.Edit24->selectedText(), QStringLiteral("1"));
-    QTest::keyClicks(f.Edit24, QStringLiteral("7"));
-    EXPECT_EQ(f.Edit24->text(), QStringLiteral("7"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit24"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit24")->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(child<QLineEdit>(f, "Edit24"), QStringLiteral("7"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit24")->text(), QStringLiteral("7"));
 
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), f.ComboBox3);
-    EXPECT_EQ(f.Label32->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
-    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("01-DINHEIRO"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(f, "ComboBox3"));
+    EXPECT_EQ(child<QLabel>(f, "Label32")->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("01-DINHEIRO"));
 
     key(Qt::Key_Down);
-    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
     key(Qt::Key_Down);
     key(Qt::Key_Up);
-    QTest::keyClicks(f.ComboBox3, QStringLiteral("05"));
-    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("04-CARNE"));
+    QTest::keyClicks(child<QComboBox>(f, "ComboBox3"), QStringLiteral("05"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
 
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f.Edit24);
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("01"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit24"));
+    EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QStringLiteral("01"));
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f.Edit26);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit26"));
     EXPECT_EQ(watcher.messages(), QStringList());
 }
 
@@ -429,24 +431,24 @@ TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
 // back from where the keys took it.
 TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
 {
-    form = std::make_unique<TFormFecVenPraz>(*fatura, main, local, sale, session);
-    form->Label20->setText(QStringLiteral("100,00"));
-    form->Label16->setText(QStringLiteral("100,00"));
-    form->Edit24->setText(QStringLiteral("1"));
+    CreditCloseInput input;
+    input.amount = money("100,00");
+    input.customer = QStringLiteral("1");
+    form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
     watcher.ignore(form.get());
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit24);
-    QTest::keyClicks(form->Edit24, QStringLiteral("7"));
-    QTest::keyClick(form->Edit24, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), form->ComboBox3);
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit24"));
+    QTest::keyClicks(child<QLineEdit>(form, "Edit24"), QStringLiteral("7"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit24"), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboBox3"));
 
     QTest::qWait(300); // the form has long settled
-    ASSERT_EQ(QApplication::focusWidget(), form->ComboBox3);
-    QTest::keyClick(form->ComboBox3, Qt::Key_Down);
-    EXPECT_EQ(form->ComboBox3->currentText(), QStringLiteral("04-CARNE"));
-    EXPECT_EQ(form->Edit24->text(), QStringLiteral("7"));
+    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboBox3"));
+    QTest::keyClick(child<QComboBox>(form, "ComboBox3"), Qt::Key_Down);
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit24")->text(), QStringLiteral("7"));
     EXPECT_EQ(watcher.messages(), QStringList());
 }
 
@@ -454,13 +456,13 @@ TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
 {
     auto& f = open("100,00");
     plan("05-CARTAO", "01");
-    f.Edit5->setText(QStringLiteral("2,x"));
-    f.BitBtn6->click();
+    child<QLineEdit>(f, "Edit5")->setText(QStringLiteral("2,x"));
+    child<QPushButton>(f, "BitBtn6")->click();
     QTest::qWait(20);
-    EXPECT_FALSE(f.saleConcluded());
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Taxa adicional: \"2,x\" não é um valor válido.")));
-    EXPECT_EQ(f.Edit5->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit5")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(count("RECARQ"), 0);
 }
 
@@ -468,8 +470,8 @@ TEST_F(CreditClose, TheConsumerCannotOweInstalments)
 {
     auto& f = open("100,00", "1");
     plan("04-CARNE", "02");
-    f.BitBtn6->click();
-    EXPECT_FALSE(f.saleConcluded());
+    child<QPushButton>(f, "BitBtn6")->click();
+    EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\nForma de Pagamento não permitida  para venda consumidor "));
     EXPECT_EQ(count("RECARQ"), 0);
@@ -481,43 +483,43 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
     main.execute(QStringLiteral("CREATE TRIGGER FATURA_FALHA FOR FATURA BEFORE INSERT AS BEGIN EXCEPTION E_FATURA_RECUSADA; END"));
     auto& f = open("100,00");
     plan("04-CARNE", "02");
-    f.BitBtn6->click();
+    child<QPushButton>(f, "BitBtn6")->click();
 
-    EXPECT_FALSE(f.saleConcluded());
+    EXPECT_FALSE(f.closeResult().concluded);
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].startsWith(
         QStringLiteral("VENDIRO 26\nA venda não foi concluída. Nenhum lançamento local foi mantido.\n")));
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("venda recusada pelo banco")));
-    EXPECT_TRUE(f.BitBtn6->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
     EXPECT_FALSE(sale.isEmpty());
     for (const char* table : {"RECARQ", "FATURA", "ESTFIC", "DESPLOJA"})
         EXPECT_EQ(count(table), 0) << table;
 
     // The cause removed, the same form concludes the sale under a new number.
     main.execute(QStringLiteral("DROP TRIGGER FATURA_FALHA"));
-    f.BitBtn6->click();
-    EXPECT_TRUE(f.saleConcluded());
+    child<QPushButton>(f, "BitBtn6")->click();
+    EXPECT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"))->at(0).toLongLong(), 50043);
 }
 
 TEST_F(CreditClose, F12AnywhereSwitchesTheOnScreenKeyboardForTheWholeStore)
 {
     auto& f = open("100,00");
-    EXPECT_FALSE(f.TouchKeyboard1->isVisible());
+    EXPECT_FALSE(child<QFrame>(f, "TouchKeyboard1")->isVisible());
     const auto scl1 = [this] { return main.queryFirst(QStringLiteral("SELECT SCL1 FROM EMPRESA"))->at(0).toInt(); };
-    QTest::keyClick(f.Edit6, Qt::Key_F12);
-    EXPECT_TRUE(f.TouchKeyboard1->isVisible());
+    QTest::keyClick(child<QLineEdit>(f, "Edit6"), Qt::Key_F12);
+    EXPECT_TRUE(child<QFrame>(f, "TouchKeyboard1")->isVisible());
     EXPECT_EQ(scl1(), 1);
-    QTest::keyClick(f.Edit4, Qt::Key_F12);
-    EXPECT_FALSE(f.TouchKeyboard1->isVisible());
+    QTest::keyClick(child<QLineEdit>(f, "Edit4"), Qt::Key_F12);
+    EXPECT_FALSE(child<QFrame>(f, "TouchKeyboard1")->isVisible());
     EXPECT_EQ(scl1(), 0);
 }
 
 TEST_F(CreditClose, ReturningToTheSaleNeedsAMaster)
 {
     auto& f = open("100,00");
-    f.RetornarVendas->trigger(); // the supervisor window is closed without a confirmation
+    child<QAction>(f, "RetornarVendas")->trigger(); // the supervisor window is closed without a confirmation
     EXPECT_TRUE(f.isVisible());
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n     Usuario não autorizado  "));

@@ -1,5 +1,6 @@
 #include "pos/UnitGradeVen.h"
 
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -37,9 +38,9 @@ protected:
                       {QStringLiteral("GR"), grow < 0 ? fb::Value() : fb::Value(grow)}});
     }
 
-    static QString cell(const TFormGradeVen& dialog, int row, int column)
+    static QString cell(TFormGradeVen& dialog, int row, int column)
     {
-        const QTableWidgetItem* item = dialog.StringGrid1->item(row, column);
+        const QTableWidgetItem* item = child<QTableWidget>(dialog, "StringGrid1")->item(row, column);
         return item ? item->text() : QStringLiteral("<none>");
     }
 
@@ -72,10 +73,10 @@ TEST_F(GradeVen, CellsShowEntriesLessExitsUnderTheirTitles)
 
     TFormGradeVen dialog;
     dialog.load(main, QStringLiteral("000500"));
-    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("000500"));
-    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("CAMISA POLO"));
-    ASSERT_EQ(dialog.StringGrid1->columnCount(), 5);
-    ASSERT_EQ(dialog.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(child<QLabel>(dialog, "Label1")->text(), QStringLiteral("000500"));
+    EXPECT_EQ(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("CAMISA POLO"));
+    ASSERT_EQ(child<QTableWidget>(dialog, "StringGrid1")->columnCount(), 5);
+    ASSERT_EQ(child<QTableWidget>(dialog, "StringGrid1")->rowCount(), 3);
 
     const struct {
         int row, column;

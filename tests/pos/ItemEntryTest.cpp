@@ -5,6 +5,7 @@
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
@@ -81,11 +82,11 @@ protected:
     // Types a code and Enter; when the code leaves the line for the operator, Enter in the quantity adds it.
     static void enter(TFormFatura& form, const QString& code, bool confirmQuantity = true)
     {
-        form.Edit1->clear();
-        typeText(form.Edit1, code);
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
-        if (confirmQuantity && !form.Edit1->text().isEmpty())
-            QTest::keyClick(form.Edit2, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit1")->clear();
+        typeText(child<QLineEdit>(form, "Edit1"), code);
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
+        if (confirmQuantity && !child<QLineEdit>(form, "Edit1")->text().isEmpty())
+            QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     }
 
     void expectLines(const TFormFatura& form, const std::vector<Expected>& expected, const char* total)
@@ -98,9 +99,9 @@ protected:
             EXPECT_EQ(l.Quantidade, money(expected[i].quantidade)) << expected[i].codigo;
             EXPECT_EQ(l.Valor, money(expected[i].valor)) << expected[i].codigo;
         }
-        EXPECT_EQ(form.Label27->text(), QString::fromUtf8(total));
-        EXPECT_EQ(form.Label2->text().trimmed(), QString::fromUtf8(total));
-        EXPECT_EQ(form.Label11->text(), QStringLiteral("Qtd Itens : %1").arg(expected.size()));
+        EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QString::fromUtf8(total));
+        EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QString::fromUtf8(total));
+        EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : %1").arg(expected.size()));
     }
 
     TabPedido sale;
@@ -114,7 +115,7 @@ TEST_F(ItemEntry, AClosedRegisterRefusesTheCode)
     enter(*form, QStringLiteral("123"), false);
     EXPECT_EQ(watcher.messages(),
               QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("123"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("123"));
     EXPECT_TRUE(sale.isEmpty());
 }
 
@@ -145,7 +146,7 @@ TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
     EXPECT_EQ(sale.lines()[3].UNIDADE, QString());
     EXPECT_EQ(watcher.windowsSeen(), 0);
     // Three receipt lines per sale line, the last amount that of the kit.
-    const QStringList receipt = form->RichEdit2->toPlainText().split(u'\n');
+    const QStringList receipt = child<QTextEdit>(form, "RichEdit2")->toPlainText().split(u'\n');
     ASSERT_EQ(receipt.size(), 12);
     EXPECT_TRUE(receipt[9].startsWith(QStringLiteral("004\tCESTA BASICA")));
     EXPECT_TRUE(receipt[10].trimmed().endsWith(QStringLiteral("55,50")));
@@ -179,13 +180,13 @@ TEST_F(ItemEntry, AWeighedItemIsRoundedToCentsAndThePromotionStartsAtItsQuantity
     product(2, QStringLiteral("000060"), QStringLiteral("PICANHA KG"), "39,90");
     const auto form = create();
 
-    form->Edit1->clear();
-    typeText(form->Edit1, QStringLiteral("60"));
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    form->Edit2->clear();
-    typeText(form->Edit2, QStringLiteral("1.234")); // a point is taken as the decimal comma
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1,234"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit1")->clear();
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("60"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
+    child<QLineEdit>(form, "Edit2")->clear();
+    typeText(child<QLineEdit>(form, "Edit2"), QStringLiteral("1.234")); // a point is taken as the decimal comma
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1,234"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000060", "1,234", "39,90"}}, "49,24");
 
     enter(*form, QStringLiteral("2*50"));
@@ -218,27 +219,27 @@ TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
     password = QStringLiteral("1111");
     enter(*form, QStringLiteral("DEV#123"), false);
     EXPECT_TRUE(watcher.messages().contains(shown(QStringLiteral("     Usuario não autorizado      "))));
-    QTest::keyClick(form->Edit2, Qt::Key_Return); // the unconfirmed return cannot be added either
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return); // the unconfirmed return cannot be added either
     expectLines(*form, {{"000123", "10", "5"}}, "50,00");
 
     user = QStringLiteral("CHEFE");
     password = QStringLiteral("1234");
     enter(*form, QStringLiteral("2*DEV#123"), false);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("DEV#000123"));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("5,00"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("DEV#000123"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("5,00"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}}, "40,00");
     EXPECT_EQ(session.permissions, 0); // the supervisor's rights ended with the return
 
     // A confirmed return of a code that is no product is named and priced in the panel.
     watcher.setAnswer(QStringLiteral("SIM"));
     enter(*form, QStringLiteral("DEV#555"), false);
-    ASSERT_FALSE(form->Panel11->isHidden());
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("DEV#000555"));
-    form->Edit5->setText(QStringLiteral("BRINDE"));
-    form->Edit6->setText(QStringLiteral("3"));
-    form->BtConfirma11->click();
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    ASSERT_FALSE(child<QFrame>(form, "Panel11")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("DEV#000555"));
+    child<QLineEdit>(form, "Edit5")->setText(QStringLiteral("BRINDE"));
+    child<QLineEdit>(form, "Edit6")->setText(QStringLiteral("3"));
+    child<QPushButton>(form, "BtConfirma11")->click();
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}, {"DEV#000555", "1", "-3"}}, "37,00");
 }
 
@@ -255,7 +256,7 @@ TEST_F(ItemEntry, StockIsCheckedAgainstTheBalanceAndWhatTheSaleAlreadyTakes)
 
     enter(*form, QStringLiteral("3*123"));
     EXPECT_EQ(watcher.messages(), QStringList{noStock});
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000123")); // the fields keep their values
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000123")); // the fields keep their values
     EXPECT_TRUE(sale.isEmpty());
 
     enter(*form, QStringLiteral("2*123"));
@@ -287,15 +288,15 @@ TEST_F(ItemEntry, MalformedCodesAndQuantitiesAreRefusedWithTheirMessage)
         EXPECT_EQ(watcher.messages().last(), shown(QString::fromUtf8(c.message)));
     }
     enter(*form, QStringLiteral("123"), false);
-    form->Edit2->setText(QStringLiteral("100000"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("100000"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("   erro na quantiidade    -->100000")));
-    form->Edit2->setText(QStringLiteral("0,0"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("0,0"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     // The window breaks the text at its CR.
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Obrigatorio ")));
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("    informar a quantidade      ")));
-    EXPECT_EQ(form->Edit2->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString());
     EXPECT_TRUE(sale.isEmpty());
 }
 
@@ -305,16 +306,16 @@ TEST_F(ItemEntry, TheNameSearchListPicksACode)
     product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
     product(3, QStringLiteral("000200"), QStringLiteral("100% ALGODAO"), "9,00");
     const auto form = create();
-    typeText(form->Edit1, QStringLiteral("ROZ"));
-    ASSERT_EQ(form->DBGrid4->count(), 2);
-    EXPECT_TRUE(form->DBGrid4->item(0)->text().contains(QStringLiteral("ARROZ 1KG")));
-    QTest::keyClick(form->Edit1, Qt::Key_Return); // to the list, nothing resolved
-    QTest::keyClick(form->DBGrid4, Qt::Key_Return);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000124"));
-    EXPECT_EQ(form->DBGrid4->count(), 0);
-    form->Edit1->clear();
-    typeText(form->Edit1, QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
-    EXPECT_EQ(form->DBGrid4->count(), 1);
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("ROZ"));
+    ASSERT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 2);
+    EXPECT_TRUE(child<QListWidget>(form, "DBGrid4")->item(0)->text().contains(QStringLiteral("ARROZ 1KG")));
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return); // to the list, nothing resolved
+    QTest::keyClick(child<QListWidget>(form, "DBGrid4"), Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000124"));
+    EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 0);
+    child<QLineEdit>(form, "Edit1")->clear();
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
+    EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 1);
     EXPECT_TRUE(sale.isEmpty());
 }
 
@@ -373,43 +374,43 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
     watcher.setAnswer(QStringLiteral("NÃO"));
     enter(*form, QStringLiteral("999"), false);
     EXPECT_EQ(watcher.messages(), QStringList{question});
-    EXPECT_TRUE(form->Panel11->isHidden());
+    EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
 
     watcher.setAnswer(QStringLiteral("SIM"));
     enter(*form, QStringLiteral("999"), false);
-    ASSERT_FALSE(form->Panel11->isHidden());
-    EXPECT_EQ(form->focusWidget(), form->Edit5);
-    EXPECT_EQ(form->Edit5->text(), QString());
-    EXPECT_EQ(form->Edit6->text(), QStringLiteral("0"));
+    ASSERT_FALSE(child<QFrame>(form, "Panel11")->isHidden());
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit5"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit5")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit6")->text(), QStringLiteral("0"));
 
-    typeText(form->Edit5, QStringLiteral("PARAFUSO 3MM"));
-    QTest::keyClick(form->Edit5, Qt::Key_Return);
-    EXPECT_EQ(form->focusWidget(), form->Edit6);
-    form->Edit6->clear();
-    typeText(form->Edit6, QStringLiteral("abc"));
-    QTest::keyClick(form->Edit6, Qt::Key_Return);
-    EXPECT_EQ(form->focusWidget(), form->BtConfirma11);
-    QTest::keyClick(form->BtConfirma11, Qt::Key_Return);
+    typeText(child<QLineEdit>(form, "Edit5"), QStringLiteral("PARAFUSO 3MM"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit5"), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit6"));
+    child<QLineEdit>(form, "Edit6")->clear();
+    typeText(child<QLineEdit>(form, "Edit6"), QStringLiteral("abc"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit6"), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), child<QPushButton>(form, "BtConfirma11"));
+    QTest::keyClick(child<QPushButton>(form, "BtConfirma11"), Qt::Key_Return);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("Valor do produto inválido: abc")));
-    EXPECT_FALSE(form->Panel11->isHidden()); // the price is asked again
+    EXPECT_FALSE(child<QFrame>(form, "Panel11")->isHidden()); // the price is asked again
 
-    form->Edit6->clear();
-    typeText(form->Edit6, QStringLiteral("2.5"));
-    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,5"));
-    form->BtConfirma11->click();
-    EXPECT_TRUE(form->Panel11->isHidden());
-    EXPECT_EQ(form->Label18->text(), QStringLiteral("PARAFUSO 3MM"));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("2,50"));
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000999"));
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit6")->clear();
+    typeText(child<QLineEdit>(form, "Edit6"), QStringLiteral("2.5"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit6")->text(), QStringLiteral("2,5"));
+    child<QPushButton>(form, "BtConfirma11")->click();
+    EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
+    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), QStringLiteral("PARAFUSO 3MM"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000999"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000999", "1", "2,5"}}, "2,50");
     EXPECT_EQ(sale.lines()[0].Nome, QStringLiteral("PARAFUSO 3MM").leftJustified(39));
 
     // Nothing typed as the name: the receipt still names the line.
     enter(*form, QStringLiteral("4*998"), false);
-    form->Edit6->setText(QStringLiteral("1,25"));
-    form->BtConfirma11->click();
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit6")->setText(QStringLiteral("1,25"));
+    child<QPushButton>(form, "BtConfirma11")->click();
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000999", "1", "2,5"}, {"000998", "4", "1,25"}}, "7,50");
     EXPECT_EQ(sale.lines()[1].Nome, QStringLiteral("PRODUTO NAO CADASTRADO").leftJustified(39));
 }
@@ -419,7 +420,7 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
 void leaveCodeField(TFormFatura& form)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(form.Edit1, &out);
+    QApplication::sendEvent(child<QLineEdit>(form, "Edit1"), &out);
     QCoreApplication::processEvents();
 }
 
@@ -429,20 +430,20 @@ TEST_F(ItemEntry, LeavingTheCodeFieldResolvesTheCode)
     product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
     const auto form = create();
 
-    typeText(form->Edit1, QStringLiteral("123"));
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("123"));
     leaveCodeField(*form);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("000123"));
-    EXPECT_EQ(form->Label18->text(), QStringLiteral("ARROZ 5KG "));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000123"));
+    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), QStringLiteral("ARROZ 5KG "));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("20,00"));
     EXPECT_TRUE(sale.isEmpty()); // the line waits for the quantity
 
     // While the name list is offered the code is not finished.
-    form->Edit1->clear();
-    typeText(form->Edit1, QStringLiteral("ROZ"));
-    ASSERT_EQ(form->DBGrid4->count(), 2);
+    child<QLineEdit>(form, "Edit1")->clear();
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("ROZ"));
+    ASSERT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 2);
     leaveCodeField(*form);
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("ROZ"));
-    EXPECT_EQ(form->DBGrid4->count(), 2);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("ROZ"));
+    EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 2);
     EXPECT_EQ(watcher.windowsSeen(), 0);
 
     // A closed register refuses a code, not an empty field passed through.
@@ -450,7 +451,7 @@ TEST_F(ItemEntry, LeavingTheCodeFieldResolvesTheCode)
     const auto closed = create();
     leaveCodeField(*closed);
     EXPECT_EQ(watcher.windowsSeen(), 0);
-    typeText(closed->Edit1, QStringLiteral("123"));
+    typeText(child<QLineEdit>(closed, "Edit1"), QStringLiteral("123"));
     leaveCodeField(*closed);
     EXPECT_EQ(watcher.messages(),
               QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
@@ -463,9 +464,9 @@ TEST_F(ItemEntry, EnterOnAShownScreenResolvesTheCodeOnce)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Edit1->setFocus();
-    typeText(form->Edit1, QStringLiteral("999"));
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit1")->setFocus();
+    typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("999"));
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     QTest::qWait(50);
     // The focus move and Enter both count as leaving the field; the question comes once.
     EXPECT_EQ(watcher.messages(),

@@ -53,16 +53,16 @@ protected:
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->Edit1->setFocus();
+        child<QLineEdit>(form, "Edit1")->setFocus();
         return form;
     }
 
     static void typeCode(TFormFatura& form, const QString& code)
     {
-        form.Edit1->setFocus();
-        form.Edit1->clear();
-        typeText(form.Edit1, code);
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit1")->setFocus();
+        child<QLineEdit>(form, "Edit1")->clear();
+        typeText(child<QLineEdit>(form, "Edit1"), code);
+        QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     }
 
     TabPedido sale;
@@ -99,8 +99,8 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         const auto form = showForm();
         const int before = sale.count();
         typeCode(*form, QStringLiteral("500"));
-        ASSERT_TRUE(waitUntil([&] { return form->Edit2->text() == QStringLiteral("1,250"); }))
-            << form->Edit2->text().toStdString() << " | " << watcher.messages().join(u'|').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>(form, "Edit2")->text() == QStringLiteral("1,250"); }))
+            << child<QLineEdit>(form, "Edit2")->text().toStdString() << " | " << watcher.messages().join(u'|').toStdString();
         if (c.continuous) {
             EXPECT_EQ(scale.enquiries(), 0);
         } else {
@@ -109,11 +109,11 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         EXPECT_EQ(sale.count(), before);
 
         // Enter goes to the price; leaving the quantity disconnects the scale.
-        QTest::keyClick(form->Edit2, Qt::Key_Return);
-        EXPECT_TRUE(form->Edit3->hasFocus());
+        QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
+        EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->hasFocus());
         EXPECT_FALSE(scaleForm.isActive());
         EXPECT_EQ(sale.count(), before);
-        QTest::keyClick(form->Edit3, Qt::Key_Return);
+        QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
         ASSERT_EQ(sale.count(), before + 1);
         EXPECT_EQ(sale.lines().back().Quantidade, money("1,25"));
         EXPECT_EQ(sale.lines().back().Valor, money("39,90"));
@@ -143,9 +143,9 @@ TEST_F(QuantityEntry, ProductsSoldByTheBoxAreRaisedToWholeBoxes)
         const auto form = showForm();
         const int before = watcher.messages().size();
         typeCode(*form, code);
-        form->Edit2->selectAll();
-        typeText(form->Edit2, QString::fromUtf8(c.requested));
-        QTest::keyClick(form->Edit2, Qt::Key_Return);
+        child<QLineEdit>(form, "Edit2")->selectAll();
+        typeText(child<QLineEdit>(form, "Edit2"), QString::fromUtf8(c.requested));
+        QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
         ASSERT_EQ(sale.count(), 1) << c.requested;
         EXPECT_EQ(sale.lines()[0].Quantidade, money(c.sold)) << c.box << " " << c.requested;
         const QStringList shown = watcher.messages().mid(before);
@@ -187,20 +187,20 @@ TEST_F(QuantityEntry, EnterInTheQuantityFollowsTheEntryOptions)
         sale.clear();
         session.permissions = c.priceLocked ? int(perm::BloquearValorVenda) : 0;
         const auto form = showForm();
-        form->CheckBox1->setChecked(c.f9);
-        form->CheckBox2->setChecked(c.f4);
+        child<QCheckBox>(form, "CheckBox1")->setChecked(c.f9);
+        child<QCheckBox>(form, "CheckBox2")->setChecked(c.f4);
         if (*c.code)
             typeCode(*form, QString::fromUtf8(c.code));
         else
-            form->Edit2->setFocus();
-        ASSERT_TRUE(form->Edit2->hasFocus()) << c.name;
-        form->Edit2->setText(QString::fromUtf8(c.quantity));
-        QTest::keyClick(form->Edit2, Qt::Key_Return);
+            child<QLineEdit>(form, "Edit2")->setFocus();
+        ASSERT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus()) << c.name;
+        child<QLineEdit>(form, "Edit2")->setText(QString::fromUtf8(c.quantity));
+        QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
         EXPECT_EQ(sale.count(), c.linesAfterEnter) << c.name;
-        EXPECT_TRUE((c.focus == Code ? form->Edit1 : form->Edit3)->hasFocus()) << c.name;
-        EXPECT_EQ(form->Edit2->text(), QString::fromUtf8(c.quantityAfter)) << c.name;
+        EXPECT_TRUE((c.focus == Code ? child<QLineEdit>(form, "Edit1") : child<QLineEdit>(form, "Edit3"))->hasFocus()) << c.name;
+        EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString::fromUtf8(c.quantityAfter)) << c.name;
         if (c.focus == Price) {
-            QTest::keyClick(form->Edit3, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
             ASSERT_EQ(sale.count(), 1) << c.name;
             EXPECT_EQ(sale.lines()[0].Quantidade, money(c.quantityAfter)) << c.name;
         }
@@ -212,14 +212,14 @@ TEST_F(QuantityEntry, AQuantityOverTheLimitIsNeverSoldAsOne)
 {
     product(1, QStringLiteral("000123"), "20,00", QStringLiteral("UN"), "0", QStringLiteral("N"));
     const auto form = showForm();
-    form->CheckBox2->setChecked(true);
+    child<QCheckBox>(form, "CheckBox2")->setChecked(true);
     typeCode(*form, QStringLiteral("123"));
-    form->Edit2->setText(QStringLiteral("100000"));
+    child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("100000"));
     // Leaving for the price: the quantity is refused and put back to 1 before any add.
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral(" saida informada incorreta -> 100000")));
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
     EXPECT_TRUE(sale.isEmpty());
 }
 

@@ -276,20 +276,20 @@ TEST_F(Withdrawals, TheBillingScreenOpensTheFormForASupervisorWithTheBitAndAnOpe
 
     int openCashNumber = 5;
     confirmAs(QStringLiteral("CAIXA"), QStringLiteral("1111"));
-    openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("Usuario não autorizado")));
     EXPECT_EQ(formsSeen, 0);
     EXPECT_EQ(openCashNumber, 5);
 
     confirmAs(QStringLiteral("FISCAL"), QStringLiteral("2222"));
     setOpenRegister(0);
-    openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("     Caixa Fechado... abrir caixa primeiro      ")));
     EXPECT_EQ(formsSeen, 0);
     EXPECT_EQ(openCashNumber, 0);
 
     setOpenRegister(12);
-    openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(formsSeen, 1);
     EXPECT_EQ(registerShown, 12);
     EXPECT_EQ(openCashNumber, 12);

@@ -72,6 +72,8 @@ const QStringList kWholeByDesign = {
     // "Todas" lists every sale, of the terminal or of the store, as asked.
     QStringLiteral("cancellation: all sales of a terminal"),
     QStringLiteral("reprint list: every sale"),
+    // The register picker's "Todos" lists every register of the terminal.
+    QStringLiteral("register picker: every register day"),
     // Every name is rewritten without accents.
     QStringLiteral("names of PRODUTOS by code"),
     QStringLiteral("names of CLIENTES by code"),
@@ -88,13 +90,6 @@ const QStringList kWholeByDesign = {
     QStringLiteral("product search: long text by barcode"),
     QStringLiteral("customer search: by endereco"),
     QStringLiteral("customer search: by fone"),
-};
-
-// Known to read a large table whole and not mended yet: the register picker
-// groups every ledger row of the terminal to list its registers.
-const QStringList kNotMendedYet = {
-    QStringLiteral("register picker: newest 60 register days"),
-    QStringLiteral("register picker: every register day"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
@@ -272,12 +267,23 @@ QStringList tablesReadWhole(const QString& explained)
 }
 
 // An index walked from its first entry to its last in the statement's order.
-QStringList indexesWalkedWhole(const QString& explained)
+struct IndexWalk {
+    QString index;
+    QString table; // the table whose rows the walk reads
+};
+
+std::vector<IndexWalk> indexesWalkedWhole(const QString& explained)
 {
+    static const QRegularExpression table(QStringLiteral("Table \"([^\"]+)\""));
     static const QRegularExpression walk(QStringLiteral("Index \"([^\"]+)\" Full Scan"));
-    QStringList out;
-    for (auto it = walk.globalMatch(explained); it.hasNext();)
-        out << it.next().captured(1);
+    std::vector<IndexWalk> out;
+    QString lastTable;
+    for (const QString& line : explained.split(u'\n')) {
+        if (const auto t = table.match(line); t.hasMatch())
+            lastTable = t.captured(1);
+        if (const auto w = walk.match(line); w.hasMatch())
+            out.push_back({w.captured(1), lastTable});
+    }
     return out;
 }
 
@@ -343,14 +349,13 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
             fb::Connection& db = s.local ? local : main;
             Checked c{QString::fromLatin1(m.name), s, db.plan(s.sql), db.explainedPlan(s.sql)};
             SCOPED_TRACE(c.explained.toStdString());
-            const bool whole = kWholeByDesign.contains(s.name) || kNotMendedYet.contains(s.name);
+            const bool whole = kWholeByDesign.contains(s.name);
             for (const QString& table : tablesReadWhole(c.explained))
                 EXPECT_TRUE(whole || isSmall(table)) << "reads " << table.toStdString() << " whole";
             // An index walked end to end without a row limit reads its table whole too.
             if (!limitsItsRows(s.sql))
-                for (const QString& index : indexesWalkedWhole(c.explained))
-                    EXPECT_TRUE(whole || isSmall(index.section(u'_', 1, 1)))
-                        << "walks " << index.toStdString() << " end to end";
+                for (const IndexWalk& w : indexesWalkedWhole(c.explained))
+                    EXPECT_TRUE(whole || isSmall(w.table)) << "walks " << w.index.toStdString() << " end to end";
             if (!kRegisterRanges.contains(s.name))
                 EXPECT_TRUE(firstColumnRanges(c.explained).isEmpty())
                     << "ranges over the first column of " << firstColumnRanges(c.explained).join(u',').toStdString();
@@ -359,7 +364,7 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
     }
 
     // Every allowance names a statement that exists, so none outlives its reason.
-    for (const QStringList* allowed : {&kWholeByDesign, &kRegisterRanges, &kNotMendedYet})
+    for (const QStringList* allowed : {&kWholeByDesign, &kRegisterRanges})
         for (const QString& name : *allowed)
             EXPECT_TRUE(names.contains(name)) << name.toStdString();
 
@@ -389,7 +394,10 @@ TEST_F(StatementPlans, TheCheckCatchesAWholeTableAndAFirstColumnRange)
     EXPECT_TRUE(firstColumnRanges(kept).isEmpty()) << kept.toStdString();
     EXPECT_TRUE(tablesReadWhole(kept).isEmpty()) << kept.toStdString();
     const QString walk = main.explainedPlan(QStringLiteral("select ID from PRODUTOS order by CODIGO"));
-    EXPECT_EQ(indexesWalkedWhole(walk), QStringList{QStringLiteral("UNQ_PRODUTOS_CODIGO")}) << walk.toStdString();
+    const std::vector<IndexWalk> walks = indexesWalkedWhole(walk);
+    ASSERT_EQ(walks.size(), 1u) << walk.toStdString();
+    EXPECT_EQ(walks[0].index, QStringLiteral("UNQ_PRODUTOS_CODIGO"));
+    EXPECT_EQ(walks[0].table, QStringLiteral("PRODUTOS"));
 }
 
 // Orders written "ID + 0" or "X || ''" keep the engine off the ordering

@@ -8,6 +8,7 @@
 #include "pos/ConcludedSale.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFatura.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -82,13 +84,23 @@ protected:
         // The billing screen empties the sale when it is created; the lines come after.
         sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
         sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
-        fatura->fpagto->setText(QStringLiteral("1"));
-        fatura->Vendedor->setText(QStringLiteral("1"));
-        fatura->NomeVendedor->setText(QStringLiteral("LOJA"));
+        child<QLineEdit>(fatura, "fpagto")->setText(QStringLiteral("1"));
+        child<QLineEdit>(fatura, "Vendedor")->setText(QStringLiteral("1"));
+        child<QLabel>(fatura, "NomeVendedor")->setText(QStringLiteral("LOJA"));
         fatura->prevenda = 77;
         fatura->SaleItemCount = 2;
-        fatura->RichEdit2->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
-        fatura->Edit1->setEnabled(false);
+        child<QTextEdit>(fatura, "RichEdit2")->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
+        child<QLineEdit>(fatura, "Edit1")->setEnabled(false);
+
+        // What the billing screen hands over for this sale.
+        input.amount = money("100,00");
+        input.customer = QStringLiteral("1");
+        input.availableCredit = QStringLiteral("0");
+        input.paymentForm = 1;
+        input.seller = QStringLiteral("1");
+        input.sellerName = QStringLiteral("LOJA");
+        input.openCash = 5;
+        input.clock = [] { return kNow; };
     }
 
     void form(int id, int cd, const char* bx, const char* nome)
@@ -156,13 +168,12 @@ protected:
     // The form as the billing screen's F3 opens it.
     std::unique_ptr<TFormVenRapida> open(const QString& customerCode = QStringLiteral("1"), bool telephone = false)
     {
-        auto form = std::make_unique<TFormVenRapida>(*fatura, main, sale, session);
+        QuickCloseInput in = input;
+        in.customer = customerCode;
+        in.customerIsTelephone = telephone;
+        auto form = std::make_unique<TFormVenRapida>(in, main, sale, session);
         watcher.ignore(form.get());
-        form->setClock([] { return kNow; });
-        form->setCustomerIsTelephone(telephone);
-        form->Label4->setText(QStringLiteral("100,00"));
-        form->Edit24->setText(customerCode);
-        form->Label3->setText(QStringLiteral("0"));
+        EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("100,00"));
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -192,69 +203,67 @@ protected:
         EXPECT_EQ(count(QStringLiteral("ESTFIC")), 0);
         EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
         EXPECT_EQ(sale.count(), 2);
-        EXPECT_EQ(fatura->prevenda, 77);
     }
 
     TabPedido sale;
     std::unique_ptr<TFormFatura> fatura;
+    QuickCloseInput input;
 };
 
 TEST_F(QuickClose, ShowsTheAmountOnLineOneWithTheSalesPaymentForm)
 {
-    fatura->fpagto->setText(QStringLiteral("02"));
+    input.paymentForm = 2;
     const auto form = open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Fechamento rápido de venda"));
     const QStringList expected = {"01S - DINHEIRO", "02S - CARTAO DEBITO", "03N - CREDIARIO"};
     const char* selected[4] = {"02S - CARTAO DEBITO", "02S - CARTAO DEBITO", "03N - CREDIARIO", ""};
     for (size_t i = 0; i < 4; ++i) {
-        QComboBox* combo = form->ComboBoxes[i];
+        QComboBox* combo = child<QComboBox>(form, QStringLiteral("ComboBox%1").arg(i + 1));
         ASSERT_EQ(combo->count(), 3);
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(combo->itemText(k), expected[k]);
         EXPECT_EQ(combo->currentText(), QString::fromLatin1(selected[i])) << i;
     }
-    EXPECT_EQ(fatura->fpagto->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(form->Amounts[1]->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(form->Label7->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
-    EXPECT_FALSE(form->Edit1->isEnabled());
-    EXPECT_FALSE(form->Edit12->isEnabled());
-    EXPECT_EQ(form->focusWidget(), form->Amounts[0]);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit1")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit12")->isEnabled());
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit2"));
 }
 
 TEST_F(QuickClose, F2CapturesTheMissingAmountIntoTheFocusedField)
 {
     const auto form = open();
-    type(form->Amounts[0], QStringLiteral("60"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   FALTA"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("40,00"));
-    form->Amounts[1]->setFocus();
+    type(child<QLineEdit>(form, "Edit2"), QStringLiteral("60"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   FALTA"));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("40,00"));
+    child<QLineEdit>(form, "Edit3")->setFocus();
     pressKey(*form, Qt::Key_F2);
-    EXPECT_EQ(form->Amounts[1]->text(), QStringLiteral("40,00"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   FALTA")); // recomputed only when the field is left
-    leave(form->Amounts[1]);
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   FALTA")); // recomputed only when the field is left
+    leave(child<QLineEdit>(form, "Edit3"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("0,00"));
     // With nothing missing F2 captures nothing.
-    form->Amounts[2]->setFocus();
+    child<QLineEdit>(form, "Edit4")->setFocus();
     pressKey(*form, Qt::Key_F2);
-    EXPECT_EQ(form->Amounts[2]->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit4")->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
 {
-    const std::int64_t counter = fatura->SaleCounter;
     const auto form = open();
-    type(form->Amounts[0], QStringLiteral("150"));
-    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("150,00"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("50,00"));
+    type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("50,00"));
 
     pressKey(*form, Qt::Key_F3);
 
-    EXPECT_TRUE(form->saleConcluded());
+    EXPECT_TRUE(form->closeResult().concluded);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(PickedCode, QStringLiteral("antes"));
@@ -291,12 +300,63 @@ TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
     EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
 
     EXPECT_TRUE(sale.isEmpty());
-    EXPECT_EQ(fatura->SaleCounter, counter + 1);
-    EXPECT_EQ(fatura->SaleItemCount, 0);
-    EXPECT_EQ(fatura->prevenda, 0);
-    EXPECT_TRUE(fatura->RichEdit2->toPlainText().isEmpty());
-    EXPECT_TRUE(fatura->Edit1->isEnabled());
-    EXPECT_EQ(fatura->NomeCliente->text(), QStringLiteral("CONSUMIDOR"));
+    EXPECT_EQ(form->closeResult().nota, *nota);
+    EXPECT_EQ(form->closeResult().customerName, QStringLiteral("CONSUMIDOR"));
+}
+
+// The billing screen hands its own state to the close and resets itself from
+// what the close tells: a new sale after a concluded one, the same lines after
+// one left without a sale.
+TEST_F(QuickClose, TheBillingScreenResetsItselfFromWhatTheCloseTells)
+{
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys; // in the close, after line 1 was given the whole amount
+        bool concluded;
+    } cases[] = {{"concluded with F3", {Qt::Key_F3}, true}, {"left with Esc", {Qt::Key_Escape}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (sale.isEmpty()) {
+            sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+            sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        }
+        fatura->prevenda = 77;
+        fatura->SaleItemCount = 2;
+        child<QLineEdit>(fatura, "fpagto")->setText(QStringLiteral("02"));
+        child<QTextEdit>(fatura, "RichEdit2")->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
+        child<QLineEdit>(fatura, "Edit1")->setEnabled(false);
+        const std::int64_t counter = fatura->SaleCounter;
+        QString handedAmount;
+        QString handedForm;
+        watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
+            handedAmount = child<QLabel>(w, "Label4")->text();
+            handedForm = child<QComboBox>(w, "ComboBox1")->currentText();
+            // Driven once the close's own event loop runs, as the operator would.
+            QTimer::singleShot(0, w, [&c, w] {
+                auto* line1 = child<QLineEdit>(w, "Edit2");
+                type(line1, QStringLiteral("100"));
+                for (Qt::Key key : c.keys)
+                    QTest::keyClick(line1, key);
+                // A close the keys did not end fails the case below instead of hanging the run.
+                if (w->isVisible())
+                    static_cast<QDialog*>(w)->reject();
+            });
+        });
+        fatura->command(QStringLiteral("SpeedButton10"))->click();
+
+        EXPECT_EQ(handedAmount, QStringLiteral("100,00"));
+        EXPECT_EQ(handedForm, QStringLiteral("02S - CARTAO DEBITO"));
+        EXPECT_EQ(child<QLineEdit>(fatura, "fpagto")->text(), QStringLiteral("2"));
+        EXPECT_EQ(fatura->SaleItemCount, 0);
+        EXPECT_TRUE(child<QLineEdit>(fatura, "Edit1")->isEnabled());
+        EXPECT_EQ(child<QLabel>(fatura, "NomeCliente")->text(), QStringLiteral("CONSUMIDOR"));
+        EXPECT_EQ(count(QStringLiteral("FATURA")), c.concluded ? 1 : 0);
+        EXPECT_EQ(fatura->SaleCounter, c.concluded ? counter + 1 : counter);
+        EXPECT_EQ(fatura->prevenda, c.concluded ? 0 : 77);
+        EXPECT_EQ(sale.count(), c.concluded ? 0 : 2);
+        EXPECT_EQ(child<QTextEdit>(fatura, "RichEdit2")->toPlainText().isEmpty(), c.concluded);
+        main.execute(QStringLiteral("DELETE FROM FATURA"));
+    }
 }
 
 TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
@@ -305,27 +365,27 @@ TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
     supervisor(QStringLiteral("GERENTE"), QStringLiteral("1234"));
     const auto form = open();
 
-    type(form->Edit15, QStringLiteral("10"));
-    EXPECT_EQ(form->Edit14->text(), QStringLiteral("10,00"));
-    type(form->Edit14, form->Edit14->text());
-    EXPECT_EQ(form->Label7->text(), QStringLiteral("110,00"));
-    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("110,00"));
+    type(child<QLineEdit>(form, "Edit15"), QStringLiteral("10"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit14")->text(), QStringLiteral("10,00"));
+    type(child<QLineEdit>(form, "Edit14"), child<QLineEdit>(form, "Edit14")->text());
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QStringLiteral("110,00"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("110,00"));
 
     pressKey(*form, Qt::Key_F5);
-    ASSERT_TRUE(form->Edit1->isEnabled());
-    EXPECT_EQ(form->focusWidget(), form->Edit1);
-    type(form->Edit1, QStringLiteral("5")); // of the amount, not of the subtotal
-    EXPECT_EQ(form->Edit12->text(), QStringLiteral("5,00"));
-    leave(form->Edit12);
-    EXPECT_FALSE(form->Edit1->isEnabled());
-    EXPECT_FALSE(form->Edit12->isEnabled());
-    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("105,00"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("   TROCO"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("0,00"));
+    ASSERT_TRUE(child<QLineEdit>(form, "Edit1")->isEnabled());
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit1"));
+    type(child<QLineEdit>(form, "Edit1"), QStringLiteral("5")); // of the amount, not of the subtotal
+    EXPECT_EQ(child<QLineEdit>(form, "Edit12")->text(), QStringLiteral("5,00"));
+    leave(child<QLineEdit>(form, "Edit12"));
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit1")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(form, "Edit12")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("105,00"));
+    EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   TROCO"));
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(session.permissions, 0);
 
     pressKey(*form, Qt::Key_F3);
-    ASSERT_TRUE(form->saleConcluded());
+    ASSERT_TRUE(form->closeResult().concluded);
 
     const auto fat = main.queryFirst(QStringLiteral("SELECT VALOR, FRETE, ACRESCIMO, DESCONTOS FROM FATURA"));
     ASSERT_TRUE(fat.has_value());
@@ -356,19 +416,19 @@ TEST_F(QuickClose, TheNetAmountShownIsTheSubtotalLessTheDiscount)
     };
     for (const auto& c : cases) {
         const auto form = open();
-        EXPECT_EQ(form->LabelLiquido->text(), QStringLiteral("100,00"));
+        EXPECT_EQ(child<QLabel>(form, "LabelLiquido")->text(), QStringLiteral("100,00"));
         if (c.surchargePercent) {
-            type(form->Edit15, QString::fromLatin1(c.surchargePercent));
-            type(form->Edit14, form->Edit14->text());
+            type(child<QLineEdit>(form, "Edit15"), QString::fromLatin1(c.surchargePercent));
+            type(child<QLineEdit>(form, "Edit14"), child<QLineEdit>(form, "Edit14")->text());
         }
         if (c.discount) {
             pressKey(*form, Qt::Key_F4);
-            ASSERT_TRUE(form->Edit12->isEnabled());
-            form->Edit12->setText(QString::fromLatin1(c.discount));
-            leave(form->Edit12);
+            ASSERT_TRUE(child<QLineEdit>(form, "Edit12")->isEnabled());
+            child<QLineEdit>(form, "Edit12")->setText(QString::fromLatin1(c.discount));
+            leave(child<QLineEdit>(form, "Edit12"));
         }
-        EXPECT_EQ(form->LabelLiquido->text(), QString::fromLatin1(c.net)) << c.net;
-        EXPECT_FALSE(form->LabelLiquido->isHidden());
+        EXPECT_EQ(child<QLabel>(form, "LabelLiquido")->text(), QString::fromLatin1(c.net)) << c.net;
+        EXPECT_FALSE(child<QLabel>(form, "LabelLiquido")->isHidden());
         form->reject();
     }
 }
@@ -390,17 +450,17 @@ TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
     for (const auto& c : cases) {
         supervisor(QString::fromLatin1(c.name), QString::fromLatin1(c.password));
         const auto form = open();
-        form->Edit12->setText(QStringLiteral("9,99"));
+        child<QLineEdit>(form, "Edit12")->setText(QStringLiteral("9,99"));
         const int seen = watcher.windowsSeen();
         pressKey(*form, c.key);
         EXPECT_EQ(watcher.windowsSeen(), seen + 1) << "the confirmation window was shown";
-        EXPECT_EQ(form->Edit12->isEnabled(), c.enabled) << c.name << " " << c.password;
-        EXPECT_FALSE(form->Edit1->isEnabled()) << c.name;
+        EXPECT_EQ(child<QLineEdit>(form, "Edit12")->isEnabled(), c.enabled) << c.name << " " << c.password;
+        EXPECT_FALSE(child<QLineEdit>(form, "Edit1")->isEnabled()) << c.name;
         if (c.enabled) {
-            EXPECT_EQ(form->Edit12->text(), QString());
-            EXPECT_EQ(form->focusWidget(), form->Edit12);
+            EXPECT_EQ(child<QLineEdit>(form, "Edit12")->text(), QString());
+            EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit12"));
         } else {
-            EXPECT_EQ(form->focusWidget(), form->Amounts[0]) << c.name << " " << c.password;
+            EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit2")) << c.name << " " << c.password;
         }
         // The supervisor's rights end with the decision.
         EXPECT_EQ(session.permissions, 0);
@@ -413,9 +473,8 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
     main.execute(QStringLiteral("CREATE EXCEPTION E_FATURA_TESTE 'FATURA recusada pelo teste'"));
     main.execute(QStringLiteral("CREATE TRIGGER T_FATURA_TESTE FOR FATURA BEFORE INSERT AS BEGIN "
                                 "EXCEPTION E_FATURA_TESTE; END"));
-    const std::int64_t counter = fatura->SaleCounter;
     const auto form = open();
-    type(form->Amounts[0], QStringLiteral("150"));
+    type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
 
     const int before = watcher.messages().size();
     pressKey(*form, Qt::Key_F3);
@@ -426,12 +485,12 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
         shown.startsWith(QStringLiteral("VENDIRO 26\nA venda não foi concluída. Nenhum lançamento local foi mantido.\n")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("FATURA recusada pelo teste"))) << shown.toStdString();
-    EXPECT_FALSE(form->saleConcluded());
+    EXPECT_FALSE(form->closeResult().concluded);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->BitBtn1->isEnabled());
-    EXPECT_EQ(form->Amounts[0]->text(), QStringLiteral("150,00"));
+    EXPECT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("150,00"));
     expectNothingWritten();
-    EXPECT_EQ(fatura->SaleCounter, counter);
+    EXPECT_EQ(form->closeResult().nota, 0);
     EXPECT_EQ(PickedCode, QStringLiteral("antes"));
 
     // Once the cause is gone the operator confirms again, under a new number.
@@ -439,7 +498,7 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
     main.clearStatementCache();
     main.execute(QStringLiteral("DROP TRIGGER T_FATURA_TESTE"));
     pressKey(*form, Qt::Key_F3);
-    EXPECT_TRUE(form->saleConcluded());
+    EXPECT_TRUE(form->closeResult().concluded);
     const auto nota = main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"));
     ASSERT_TRUE(nota.has_value());
     EXPECT_EQ(nota->at(0).toLongLong(), *pos::saleNumber(5, failedNumber + 1));
@@ -463,16 +522,16 @@ TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
     };
     for (const auto& c : cases) {
         const auto form = open(QString::fromLatin1(c.customer));
-        form->ComboBoxes[0]->setCurrentIndex(c.line1Form);
-        form->Amounts[1]->setFocus();
-        form->Amounts[0]->setText(QString::fromUtf8(c.line1));
-        form->Amounts[1]->setText(QString::fromUtf8(c.line2));
+        child<QComboBox>(form, "ComboBox1")->setCurrentIndex(c.line1Form);
+        child<QLineEdit>(form, "Edit3")->setFocus();
+        child<QLineEdit>(form, "Edit2")->setText(QString::fromUtf8(c.line1));
+        child<QLineEdit>(form, "Edit3")->setText(QString::fromUtf8(c.line2));
         const int before = watcher.messages().size();
-        QTest::keyClick(form->Amounts[1], Qt::Key_F3); // the field still being typed in
+        QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_F3); // the field still being typed in
         EXPECT_EQ(watcher.messages().mid(before).join(u'|').toStdString(), "ATENÇÃO\n" + std::string(c.message));
         EXPECT_TRUE(form->isVisible()) << c.message;
-        EXPECT_TRUE(form->BitBtn1->isEnabled()) << c.message;
-        EXPECT_FALSE(form->saleConcluded()) << c.message;
+        EXPECT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << c.message;
+        EXPECT_FALSE(form->closeResult().concluded) << c.message;
         expectNothingWritten();
         form->close();
     }
@@ -483,13 +542,14 @@ TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
     for (const bool byButton : {false, true}) {
         PickedCode.clear();
         const auto form = open();
-        type(form->Amounts[0], QStringLiteral("150"));
+        type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
         if (byButton)
-            form->SpeedButton4->click();
+            child<QPushButton>(form, "SpeedButton4")->click();
         else
             pressKey(*form, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << byButton;
         EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_FALSE(form->closeResult().concluded);
         EXPECT_EQ(PickedCode, QStringLiteral("SEM VENDAS"));
         expectNothingWritten();
     }
@@ -499,10 +559,10 @@ TEST_F(QuickClose, ATelephoneInTheCustomerFieldIsNoCustomer)
 {
     // Customer 33221100 exists, but a delivery order hands over a telephone.
     const auto form = open(QStringLiteral("33221100"), true);
-    form->ComboBoxes[0]->setCurrentIndex(2); // deferred: no customer, no limit to check
+    child<QComboBox>(form, "ComboBox1")->setCurrentIndex(2); // deferred: no customer, no limit to check
     pressKey(*form, Qt::Key_F3);
-    ASSERT_TRUE(form->saleConcluded());
-    EXPECT_EQ(fatura->NomeCliente->text(), QString());
+    ASSERT_TRUE(form->closeResult().concluded);
+    EXPECT_EQ(form->closeResult().customerName, QString());
     const auto rec = main.queryFirst(QStringLiteral("SELECT CODIGO, BAIXA, VALOR FROM RECARQ WHERE ID <> 900"));
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->at(0).toInt(), 0);
@@ -537,14 +597,14 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
             throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
         });
         const auto form = open();
-        type(form->Amounts[0], QStringLiteral("150"));
+        type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
         const int before = watcher.messages().size();
         pressKey(*form, Qt::Key_F3);
         main.setDatabase(database);
 
         EXPECT_EQ(count(QStringLiteral("FATURA")), 1) << "the engine committed it once";
         if (c.reachableAfterwards) {
-            EXPECT_TRUE(form->saleConcluded());
+            EXPECT_TRUE(form->closeResult().concluded);
             EXPECT_FALSE(form->isVisible());
             EXPECT_TRUE(sale.isEmpty());
             for (int i = before; i < watcher.messages().size(); ++i)
@@ -552,9 +612,9 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
         } else {
             ASSERT_GT(watcher.messages().size(), before);
             EXPECT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n") + pos::kSaleOutcomeUnknown);
-            EXPECT_FALSE(form->saleConcluded());
+            EXPECT_FALSE(form->closeResult().concluded);
             EXPECT_TRUE(form->isVisible());
-            EXPECT_FALSE(form->BitBtn1->isEnabled()) << "a second press could charge twice";
+            EXPECT_FALSE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << "a second press could charge twice";
             EXPECT_EQ(sale.count(), 2);
             form->reject();
         }

@@ -22,6 +22,7 @@
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitRECUPOM.h"
 #include "pos/UnitVendaRapida.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -133,12 +134,12 @@ struct Store {
 
 void addItem(TFormFatura& f, const char* code, const char* quantity)
 {
-    f.Edit1->setFocus();
-    f.Edit1->setText(QString::fromLatin1(code));
-    f.Edit2->setFocus(); // leaving the code field looks the product up
+    child<QLineEdit>(f, "Edit1")->setFocus();
+    child<QLineEdit>(f, "Edit1")->setText(QString::fromLatin1(code));
+    child<QLineEdit>(f, "Edit2")->setFocus(); // leaving the code field looks the product up
     QApplication::processEvents();
-    f.Edit2->setText(QString::fromLatin1(quantity));
-    f.BitBtn2->click();
+    child<QLineEdit>(f, "Edit2")->setText(QString::fromLatin1(quantity));
+    child<QPushButton>(f, "BitBtn2")->click();
     QApplication::processEvents();
 }
 
@@ -149,7 +150,7 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     f.show();
     QTest::qWaitForWindowExposed(&f);
     std::printf("billing screen font %.1fpt, its labels %.1fpt, smallest size %dx%d\n", f.font().pointSizeF(),
-                f.Label7->font().pointSizeF(), f.minimumSizeHint().width(), f.minimumSizeHint().height());
+                child<QLabel>(f, "Label7")->font().pointSizeF(), f.minimumSizeHint().width(), f.minimumSizeHint().height());
     grab(&f, QStringLiteral("fatura-empty"));
     addItem(f, "123", "2");
     addItem(f, "456", "1,5");
@@ -157,13 +158,13 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     grab(&f, QStringLiteral("fatura-items"));
 
     // A product without a price asks for it.
-    f.Edit1->setFocus();
-    f.Edit1->setText(QStringLiteral("000789"));
-    f.Edit3->setFocus(); // leaving the code field finds the product and its zero price
+    child<QLineEdit>(f, "Edit1")->setFocus();
+    child<QLineEdit>(f, "Edit1")->setText(QStringLiteral("000789"));
+    child<QLineEdit>(f, "Edit3")->setFocus(); // leaving the code field finds the product and its zero price
     QApplication::processEvents();
-    QTest::keyClick(f.Edit3, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(f, "Edit3"), Qt::Key_Return);
     grab(&f, QStringLiteral("fatura-panel38"));
-    f.Panel38->hide();
+    child<QFrame>(f, "Panel38")->hide();
 
     // Cancel an item, confirmed by a supervisor.
     watcher.handle(QStringLiteral("FormAcessos"), [](QWidget* w) {
@@ -173,16 +174,16 @@ void billingScreen(Store& s, ModalWatcher& watcher)
         QTest::keyClicks(senha, QStringLiteral("123"));
         QTest::keyClick(senha, Qt::Key_Return);
     });
-    f.SpeedButton16->click();
+    child<QPushButton>(f, "SpeedButton16")->click();
     QApplication::processEvents();
     grab(&f, QStringLiteral("fatura-cancel"));
-    f.BtCancelaNao->click();
+    child<QPushButton>(f, "BtCancelaNao")->click();
 
     // The price look-up.
     f.command(QStringLiteral("SpeedButton13"))->click();
     QApplication::processEvents();
     grab(&f, QStringLiteral("fatura-prices"));
-    f.BtFechar6->click();
+    child<QPushButton>(f, "BtFechar6")->click();
 
     // The price locked by permission 256.
     s.session.permissions = perm::BloquearValorVenda;
@@ -203,11 +204,12 @@ void quickClose(Store& s, ModalWatcher& watcher)
     l.Quantidade = money("4");
     l.Valor = l.SEMDESCONTO = money("25,00");
     s.sale.append(l);
-    TFormVenRapida q(f, s.main, s.sale, s.session);
+    QuickCloseInput input;
+    input.amount = money("100,00");
+    input.customer = QStringLiteral("1");
+    input.availableCredit = QStringLiteral("0");
+    TFormVenRapida q(input, s.main, s.sale, s.session);
     watcher.ignore(&q);
-    q.Label4->setText(QStringLiteral("100,00"));
-    q.Edit24->setText(QStringLiteral("1"));
-    q.Label3->setText(QStringLiteral("0"));
     q.show();
     q.activateWindow();
     QTest::qWaitForWindowActive(&q);
@@ -221,8 +223,8 @@ void quickClose(Store& s, ModalWatcher& watcher)
     });
     QTest::keyClick(q.focusWidget() ? q.focusWidget() : &q, Qt::Key_F4);
     QApplication::processEvents();
-    q.Edit12->setText(QStringLiteral("10,00"));
-    leave(q.Edit12);
+    child<QLineEdit>(q, "Edit12")->setText(QStringLiteral("10,00"));
+    leave(child<QLineEdit>(q, "Edit12"));
     grab(&q, QStringLiteral("quickclose-discount"));
     q.reject();
     s.sale.clear();
@@ -239,22 +241,22 @@ void creditClose(Store& s, ModalWatcher& watcher)
     l.Quantidade = money("2");
     l.Valor = money("50,00");
     s.sale.append(l);
-    TFormFecVenPraz c(f, s.main, s.local, s.sale, s.session);
+    CreditCloseInput input;
+    input.amount = money("100,00");
+    input.customer = QStringLiteral("7");
+    input.customerCaption = QStringLiteral("Cliente: JOAQUINA DAS DORES");
+    input.seller = QStringLiteral("3");
+    input.sellerName = QStringLiteral("ANA");
+    TFormFecVenPraz c(input, s.main, s.local, s.sale, s.session);
     watcher.ignore(&c);
-    c.Label20->setText(QStringLiteral("100,00"));
-    c.Label16->setText(QStringLiteral("100,00"));
-    c.Edit24->setText(QStringLiteral("7"));
-    c.Edit3->setText(QStringLiteral("3"));
-    c.Label32->setText(QStringLiteral("Cliente: JOAQUINA DAS DORES"));
-    c.Label4->setText(QStringLiteral("ANA"));
     c.show();
     c.activateWindow();
     QTest::qWaitForWindowActive(&c);
     QTest::qWait(150);
-    c.ComboBox3->setCurrentIndex(c.ComboBox3->findText(QStringLiteral("04-CARNE")));
-    leave(c.ComboBox3);
-    c.ComboBox1->setCurrentIndex(c.ComboBox1->findText(QStringLiteral("06")));
-    c.BitBtn3->click();
+    child<QComboBox>(c, "ComboBox3")->setCurrentIndex(child<QComboBox>(c, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
+    leave(child<QComboBox>(c, "ComboBox3"));
+    child<QComboBox>(c, "ComboBox1")->setCurrentIndex(child<QComboBox>(c, "ComboBox1")->findText(QStringLiteral("06")));
+    child<QPushButton>(c, "BitBtn3")->click();
     grab(&c, QStringLiteral("creditclose"));
     c.reject();
     s.sale.clear();

@@ -5,27 +5,52 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace testing_support {
 
-// The control of a form by its object name; a missing one fails the test.
+// The control of a form by its object name. A missing one fails the test
+// there and then, naming the control, instead of crashing on a null pointer.
 template <typename T>
-T* child(QWidget& form, const QString& name)
+T* child(const QWidget& form, const QString& name)
 {
     auto* w = form.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
+    if (!w) {
+        ADD_FAILURE() << "no control named " << name.toStdString() << " in " << form.objectName().toStdString();
+        throw std::runtime_error("missing control " + name.toStdString());
+    }
     return w;
 }
 
 template <typename T>
-T* child(QWidget& form, const char* name)
+T* child(const QWidget& form, const char* name)
 {
     return child<T>(form, QString::fromLatin1(name));
 }
 
 template <typename T>
-T* child(QWidget* form, const char* name)
+T* child(const QWidget* form, const char* name)
 {
     return child<T>(*form, QString::fromLatin1(name));
+}
+
+template <typename T>
+T* child(const QWidget* form, const QString& name)
+{
+    return child<T>(*form, name);
+}
+
+template <typename T, typename Form>
+T* child(const std::unique_ptr<Form>& form, const char* name)
+{
+    return child<T>(*form, QString::fromLatin1(name));
+}
+
+template <typename T, typename Form>
+T* child(const std::unique_ptr<Form>& form, const QString& name)
+{
+    return child<T>(*form, name);
 }
 
 } // namespace testing_support
