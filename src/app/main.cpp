@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
 
     registerFoundationWindows();
     registerPosWindows();
-    TFormPrincipal principal;
+    TFormPrincipal principal(logon.session);
     if (!principal.CLear())
         return 0;
     // The scale window lives for the whole run; the billing screen reads weights through it.
