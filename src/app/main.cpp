@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
     registerFoundationWindows();
     registerPosWindows();
     registerRegisterWindows();
-    TFormPrincipal principal;
+    TFormPrincipal principal(logon.session);
     if (!principal.CLear())
         return 0;
     // The scale window lives for the whole run; the billing screen reads weights through it.

@@ -17,16 +17,16 @@ int openRegisterNumber(fb::Connection& local)
     return row ? row->at(0).toInt() : 0;
 }
 
-AccessResult evaluateAccess(const AccessRule& rule, const AccessContext& context)
+AccessResult evaluateAccess(const AccessRule& rule, const Session& session, const AccessContext& context)
 {
     const auto byBit = [](bool ok) { return ok ? AccessResult::Allowed : AccessResult::NotAuthorized; };
     switch (rule.kind) {
     case AccessRule::None:
         return AccessResult::Allowed;
     case AccessRule::Bit:
-        return byBit(hasPermission(SessionPermissions, rule.bit));
+        return byBit(session.may(rule.bit));
     case AccessRule::Master:
-        return byBit(SessionMaster == QLatin1String("S"));
+        return byBit(session.isMaster());
     case AccessRule::ConfirmBit:
         return byBit(context.confirm && context.confirm(rule.bit, false));
     case AccessRule::ConfirmMaster:
@@ -38,11 +38,11 @@ AccessResult evaluateAccess(const AccessRule& rule, const AccessContext& context
     return AccessResult::NotAuthorized;
 }
 
-bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* parent)
+bool checkAccess(const AccessRule& rule, const Session& session, const AccessContext& context, QWidget* parent)
 {
     AccessResult result;
     try {
-        result = evaluateAccess(rule, context);
+        result = evaluateAccess(rule, session, context);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível conferir o acesso."), e, parent);
         return false;

@@ -9,12 +9,13 @@ namespace fb {
 class Connection;
 }
 class QWidget;
+struct Session;
 
 // What a command checks before its window opens.
 struct AccessRule {
     enum Kind {
         None,
-        Bit,           // one bit of the mask in force
+        Bit,           // one bit of the signed-in user's mask
         Master,        // the signed-in user is a master
         ConfirmBit,    // a supervisor confirms and holds the bit (or is a master)
         ConfirmMaster, // a master user confirms
@@ -43,10 +44,10 @@ struct AccessContext {
 };
 
 // Decides without telling the user.
-AccessResult evaluateAccess(const AccessRule& rule, const AccessContext& context);
+AccessResult evaluateAccess(const AccessRule& rule, const Session& session, const AccessContext& context);
 
 // Decides and, on a refusal, tells the user why. True when the command may run.
-bool checkAccess(const AccessRule& rule, const AccessContext& context, QWidget* parent);
+bool checkAccess(const AccessRule& rule, const Session& session, const AccessContext& context, QWidget* parent);
 
 // The number of this terminal's open cash register, 0 when none.
 int openRegisterNumber(fb::Connection& local);

@@ -1,6 +1,5 @@
 #include "foundation/Company.h"
 
-#include "foundation/Session.h"
 #include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>
@@ -92,16 +91,6 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns)
         t.execute(QStringLiteral("INSERT INTO EMPRESA (%1) VALUES (%2)")
                       .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                   columns);
-}
-
-void showCompanyInSession(const CompanyRow& company)
-{
-    CompanyName = company.empresa;
-    CompanyAddress = company.endereco;
-    CompanyCity = company.cidade;
-    CompanyState = company.estado;
-    CompanyCnpj = company.cnpj;
-    CompanyStateReg = company.iestadual;
 }
 
 StatementList companyStatements()

@@ -46,7 +46,4 @@ std::optional<CompanyRow> readCompany(fb::Transaction& t);
 // The parameter names are the columns: fixed names from the code, never input.
 void saveCompany(fb::Transaction& t, const fb::Params& columns);
 
-// The company's identity as every receipt and report heading reads it this session.
-void showCompanyInSession(const CompanyRow& company);
-
 StatementList companyStatements();

@@ -53,8 +53,6 @@ QString line(int line, const QString& fallback)
 
 } // namespace cupomini
 
-CfgCupomValues CfgCupom;
-
 CfgCupomValues CfgCupomValues::fromLines(const QStringList& cupomLines)
 {
     CfgCupomValues v;
@@ -75,9 +73,9 @@ CfgCupomValues CfgCupomValues::fromLines(const QStringList& cupomLines)
     return v;
 }
 
-void LoadCfgCupom()
+CfgCupomValues CfgCupomValues::load()
 {
-    CfgCupom = CfgCupomValues::fromLines(readSettingLines(cupomini::path()));
+    return fromLines(readSettingLines(cupomini::path()));
 }
 
 QStringList CupomSetup::destinationChoices(const QStringList& installedPrinters)

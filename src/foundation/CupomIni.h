@@ -59,12 +59,10 @@ struct CfgCupomValues {
     // Lines 0, 1, 2, 4, 5, 6, 7 and 8 of a Cupom.INI (missing or empty lines
     // keep the defaults).
     static CfgCupomValues fromLines(const QStringList& cupomLines);
+    // The defaults, then this terminal's Cupom.INI where it has the lines.
+    static CfgCupomValues load();
     bool operator==(const CfgCupomValues&) const = default;
 };
-extern CfgCupomValues CfgCupom;
-
-// Sets CfgCupom to the defaults and then to the file, when there is one.
-void LoadCfgCupom();
 
 // Everything the receipt set-up reads and writes: the 19 lines of Cupom.INI
 // and its three companion files, which nothing else reads.

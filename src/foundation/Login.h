@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SchemaUpgrade.h"
+#include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/firebird/Connection.h"
 
@@ -104,6 +105,8 @@ public:
     bool createdMainDatabase = false;
 
     TabPedido tabPedido;
+    // The signed-in session, handed by the window openers to the windows that read it.
+    Session session;
 
     // Picks a shared query by name (upper-cased; unknown names use Atualiza),
     // replaces its statement and, by mode, opens ("OPEN") or executes ("EXEC") it.

@@ -63,14 +63,14 @@ ReportFilterDialog::ReportFilterDialog(const Texts& texts, QWidget* parent) : QD
 }
 
 QLineEdit* ReportFilterDialog::addRegisterField(QHBoxLayout* row, const QString& objectName,
-                                                const QString& pickerName, fb::Connection& db)
+                                                const QString& pickerName, fb::Connection& db, int terminal)
 {
     QLineEdit* field = formcontrols::digitsField(objectName, QStringLiteral("0"), m_content);
     auto* pick = new QToolButton(m_content);
     pick->setObjectName(pickerName);
     pick->setText(QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this, field, pick, &db] {
-        TFormVerCaixa picker(db, this);
+    connect(pick, &QToolButton::clicked, this, [this, field, pick, &db, terminal] {
+        TFormVerCaixa picker(db, terminal, this);
         picker.exec();
         if (picker.caixaSelecionado() > 0)
             field->setText(QString::number(picker.caixaSelecionado()));

@@ -45,9 +45,9 @@ protected:
     QPushButton* generateButton() const { return m_gerar; }
     QPushButton* backButton() const { return m_voltar; }
 
-    // A register number with its "..." picker, laid on `row`.
+    // A register number with its "..." picker (opening on `terminal`), laid on `row`.
     QLineEdit* addRegisterField(QHBoxLayout* row, const QString& objectName, const QString& pickerName,
-                                fb::Connection& db);
+                                fb::Connection& db, int terminal);
     // Two calendar pickers on one row, each after its caption.
     struct DateRange {
         QDateEdit* from = nullptr;

@@ -1,14 +1,5 @@
 #include "foundation/Session.h"
 
-QString SessionUser;
-QString SessionMaster;
-int SessionPermissions = 0;
-int SessionOwnPermissions = 0;
-QString RestrictedOk = QStringLiteral("N");
-QString RestrictedUser;
-QString TerminalNumberText = QStringLiteral("01");
-int TerminalNumber = 1;
-QString CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj, CompanyStateReg;
 QString PickedCode;
 
 bool hasPermission(int mask, int bit)

@@ -1,18 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "foundation/Company.h"
+#include "foundation/CupomIni.h"
 
-// Program-wide values of the signed-in session, read by every screen.
-extern QString SessionUser;
-extern QString SessionMaster;        // "S" master, "B" may enter but not close sales, else ordinary
-extern int SessionPermissions;       // mask in force for the next permission test
-extern int SessionOwnPermissions;    // the signed-in user's own mask
-extern QString RestrictedOk;         // "S" when the last confirmation came from a master
-extern QString RestrictedUser;       // who gave the last confirmation
-extern QString TerminalNumberText;   // "01" by default
-extern int TerminalNumber;
-extern QString CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj, CompanyStateReg;
-extern QString PickedCode;
+#include <QString>
 
 // Permission bits of a user's mask.
 namespace perm {
@@ -35,3 +26,28 @@ inline constexpr int SomenteBalcao = 8192;
 // "S" when `bit` (one of the fourteen permission bits) is set in `mask`, else "N".
 QString HasPermission(int mask, int bit);
 bool hasPermission(int mask, int bit);
+
+// Who works at this terminal and for which store: built at sign-in, handed to
+// the windows that need it as the connections are. A supervisor's confirmation
+// never changes it; its rights count for the one operation that asked.
+struct Session {
+    QString user;          // NOME of the signed-in user
+    QString master;        // MASTER as stored: "S" master, "B" may enter but not close sales
+    int permissions = 0;   // the signed-in user's mask (CODVEND)
+    int terminal = 1;
+    CompanyRow company;    // the EMPRESA row as of sign-in or the company register's last save
+    CfgCupomValues cupom;  // the receipt settings of Cupom.INI
+
+    bool isMaster() const { return master == QLatin1String("S"); }
+    bool may(int bit) const { return hasPermission(permissions, bit); }
+};
+
+// Who confirmed an operation, with the rights that count for it alone.
+struct SupervisorConfirmation {
+    QString user;
+    bool master = false;
+    int permissions = 0;
+};
+
+// The code chosen in the last pick or search dialog.
+extern QString PickedCode;

@@ -4,7 +4,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
-#include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -99,13 +98,15 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
 
 void TFormProtecao::prepareCompanyRow()
 {
-    const auto company = readCompany(m_db);
+    auto company = readCompany(m_db);
     if (!company)
         return;
-    if (company->chave.left(26).trimmed().isEmpty())
+    if (company->chave.left(26).trimmed().isEmpty()) {
         m_db.inTransaction(
             [](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("CHAVE"), kDefaultPriceTitles}}); });
-    showCompanyInSession(*company);
+        company->chave = kDefaultPriceTitles;
+    }
+    m_company = *company;
 }
 
 void TFormProtecao::entrar()
@@ -124,8 +125,7 @@ void TFormProtecao::entrar()
         m_found = QStringLiteral("S");
         m_userName = user->name;
         m_userMaster = user->master;
-        SessionPermissions = user->permissions;
-        SessionOwnPermissions = user->permissions;
+        m_userPermissions = user->permissions;
         accept();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Company.h"
+
 #include <QDialog>
 
 namespace fb {
@@ -19,6 +21,9 @@ public:
     QString found() const { return m_found; }
     QString userName() const { return m_userName; }
     QString userMaster() const { return m_userMaster; }
+    int userPermissions() const { return m_userPermissions; }
+    // The company row as the last click of "Entrar" read it.
+    const CompanyRow& company() const { return m_company; }
     int loginFailures() const { return m_failures; }
     bool terminateRequested() const { return m_terminate; }
 
@@ -35,6 +40,8 @@ private:
     QString m_found = QStringLiteral("N");
     QString m_userName;
     QString m_userMaster;
+    int m_userPermissions = 0;
+    CompanyRow m_company;
     int m_failures = 0;
     bool m_terminate = false;
 };

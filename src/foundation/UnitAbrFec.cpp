@@ -66,7 +66,8 @@ ControlRow readControlRow(fb::Transaction& t)
 
 } // namespace
 
-TFormAbrFec::TFormAbrFec(fb::Connection& local, QWidget* parent) : QDialog(parent), m_local(local)
+TFormAbrFec::TFormAbrFec(fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormAbrFec"));
     setWindowTitle(QStringLiteral("Abertura e Fechamento Movimento do Caixa"));
@@ -257,7 +258,7 @@ void TFormAbrFec::abrirNovo()
     m_btConfirmar->setEnabled(true);
     m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
     m_data->setFocus();
-    m_operador->setText(SessionUser);
+    m_operador->setText(m_session.user);
 }
 
 void TFormAbrFec::confirmarAbertura()

@@ -15,6 +15,8 @@ class QPushButton;
 // reopens a register this terminal issued earlier. The register state lives
 // in the terminal's local database (CONTCAIXA, CONTDATA); callers re-read it
 // after the form closes.
+struct Session;
+
 class TFormAbrFec : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
     static constexpr int kMessageColumn = 20;
     static constexpr int kMessageLineKeys = 40;
 
-    explicit TFormAbrFec(fb::Connection& local, QWidget* parent = nullptr);
+    TFormAbrFec(fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +51,7 @@ private:
     void notify(const QString& message);
 
     fb::Connection& m_local;
+    const Session& m_session;
     Register m_register;
     bool m_reopening = false;
 

@@ -61,7 +61,6 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
 void TFormAcessos::confirmar()
 {
     m_confirmation.reset();
-    RestrictedOk = QStringLiteral("N");
     std::optional<UserRecord> user;
     try {
         user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::First);
@@ -78,17 +77,20 @@ void TFormAcessos::confirmar()
     }
     // Only an exact "S" makes a master.
     m_confirmation = SupervisorConfirmation{user->name, user->master == QLatin1String("S"), user->permissions};
-    if (m_confirmation->master)
-        RestrictedOk = QStringLiteral("S");
-    RestrictedUser = user->name;
     accept();
+}
+
+std::optional<SupervisorConfirmation> confirmOperation(fb::Connection& db, int bit, bool masterOnly, QWidget* parent)
+{
+    TFormAcessos form(db, parent);
+    form.exec();
+    const auto& c = form.confirmation();
+    if (c && (c->master || (!masterOnly && hasPermission(c->permissions, bit))))
+        return c;
+    return std::nullopt;
 }
 
 bool ConfirmRestrictedOperation(fb::Connection& db, int bit, bool masterOnly, QWidget* parent)
 {
-    RestrictedOk = QStringLiteral("N");
-    TFormAcessos form(db, parent);
-    form.exec();
-    const auto& c = form.confirmation();
-    return c && (c->master || (!masterOnly && hasPermission(c->permissions, bit)));
+    return confirmOperation(db, bit, masterOnly, parent).has_value();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Session.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,16 +12,9 @@ class Connection;
 }
 class QLineEdit;
 
-// Who confirmed an operation, with the rights that count for it alone.
-struct SupervisorConfirmation {
-    QString user;
-    bool master = false;
-    int permissions = 0;
-};
-
 // "Operação Restrita": another user confirms, with name and password, an
 // operation the signed-in user may not do alone. The session keeps its own
-// rights; RestrictedOk and RestrictedUser record the last confirmation.
+// rights: the confirmation is the window's result and nothing else.
 class TFormAcessos : public QDialog {
     Q_OBJECT
 public:
@@ -42,3 +37,6 @@ private:
 // confirming user's rights decide this operation only; the signed-in user's own
 // mask stays in force.
 bool ConfirmRestrictedOperation(fb::Connection& db, int bit, bool masterOnly = false, QWidget* parent = nullptr);
+// The same, answering who confirmed when the operation is allowed.
+std::optional<SupervisorConfirmation> confirmOperation(fb::Connection& db, int bit, bool masterOnly = false,
+                                                       QWidget* parent = nullptr);

@@ -35,7 +35,8 @@ const Field kFields[] = {
 
 } // namespace
 
-TFormEmpresa::TFormEmpresa(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent)
+    : QDialog(parent), m_db(db), m_session(session)
 {
     setObjectName(QStringLiteral("FormEmpresa"));
     setWindowTitle(QStringLiteral("Cadastro da Empresa"));
@@ -149,8 +150,8 @@ void TFormEmpresa::salvar()
         return;
     }
 
-    // The Session values change only once the row is committed.
+    // The session's company changes only once the row is committed.
     if (saved)
-        showCompanyInSession(*saved);
+        m_session.company = *saved;
     accept();
 }

@@ -13,10 +13,12 @@ class QPushButton;
 // and telephone, kept in the one company row that receipts, reports and
 // labels read. "Salvar/Retornar" writes them all and refreshes the Session
 // company values; on a database error nothing changes and the window stays.
+struct Session;
+
 class TFormEmpresa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormEmpresa(fb::Connection& db, QWidget* parent = nullptr);
+    TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent = nullptr);
 
     // False when the company row could not be read: saving is then refused,
     // so empty fields never overwrite the store's data.
@@ -31,6 +33,7 @@ private:
     void salvar();
 
     fb::Connection& m_db;
+    Session& m_session;
     bool m_loaded = false;
     QFrame* m_outer = nullptr;
     QFrame* m_titleBar = nullptr;

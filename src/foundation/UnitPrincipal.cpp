@@ -73,9 +73,9 @@ StartRoute routeFor(const QString& master, int permissions)
 {
     if (master == QLatin1String("S"))
         return StartRoute::Ribbon;
-    if (hasPermission(permissions, 4096))
+    if (hasPermission(permissions, perm::SomenteVenda))
         return StartRoute::Billing;
-    if (hasPermission(permissions, 8192))
+    if (hasPermission(permissions, perm::SomenteBalcao))
         return StartRoute::Counter;
     return StartRoute::Ribbon;
 }
@@ -89,7 +89,7 @@ QSize centralPictureSize(const QSize& original)
     return QSize(std::min(1024, qRound(original.width() * factor)), std::min(768, qRound(original.height() * factor)));
 }
 
-TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
+TFormPrincipal::TFormPrincipal(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     setWindowTitle(QStringLiteral("Vendiro 26"));
@@ -102,8 +102,11 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
         form.exec();
         if (form.terminateRequested() || form.found() != QLatin1String("S"))
             return false;
-        SessionUser = form.userName();
-        SessionMaster = form.userMaster();
+        m_session.user = form.userName();
+        m_session.master = form.userMaster();
+        m_session.permissions = form.userPermissions();
+        m_session.company = form.company();
+        m_session.cupom = CfgCupomValues::load();
         return true;
     };
     endProgram = [this] {
@@ -111,7 +114,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent)
         QCoreApplication::exit(0);
     };
     confirm = [this](int bit, bool masterOnly) {
-        return Logon && ConfirmRestrictedOperation(Logon->Conecta, bit, masterOnly, this);
+        return Logon ? confirmOperation(Logon->Conecta, bit, masterOnly, this) : std::nullopt;
     };
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(
@@ -246,13 +249,13 @@ bool TFormPrincipal::CLear()
     m_ribbon->setCurrentIndex(int(ribbonTabs().indexOf(QStringLiteral("Cadastros"))));
 
     // A missing or garbled terminal number falls back to terminal 01.
-    TerminalNumberText = QStringLiteral("01");
+    m_terminalText = QStringLiteral("01");
     const QString written = ReadSettingLine(apppaths::terminalFileToRead(), 0);
     bool numeric = false;
     const int number = written.toInt(&numeric);
     if (numeric && number >= 0)
-        TerminalNumberText = written;
-    TerminalNumber = TerminalNumberText.toInt();
+        m_terminalText = written;
+    m_session.terminal = m_terminalText.toInt();
 
     QApplication::setApplicationDisplayName(QStringLiteral("Vendiro 26"));
 
@@ -272,24 +275,24 @@ bool TFormPrincipal::CLear()
     paintHouseBackground(centralWidget(), ThemeBackgroundColor);
     applyAccent();
 
-    if (!signIn || !signIn() || SessionUser.trimmed().isEmpty())
+    if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
         return false;
-    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + TerminalNumberText);
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
     return true;
 }
 
 void TFormPrincipal::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    const QString operador = QStringLiteral("  Operador: ") + SessionUser + QStringLiteral("  ");
+    const QString operador = QStringLiteral("  Operador: ") + m_session.user + QStringLiteral("  ");
     const QString terminal = QStringLiteral("  Terminal de Caixa N. ") +
-                             FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(TerminalNumber)).trimmed();
+                             FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(m_session.terminal)).trimmed();
     m_statusText->setText(QStringLiteral(" | ") + operador + QStringLiteral(" | ") + terminal + QStringLiteral(" | "));
 
     if (m_routed)
         return;
     m_routed = true;
-    const StartRoute route = routeFor(SessionMaster, SessionPermissions);
+    const StartRoute route = routeFor(m_session.master, m_session.permissions);
     if (route == StartRoute::Ribbon)
         return;
     // A restricted profile gets its one screen, and the program ends with it.
@@ -310,8 +313,12 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
 {
     AccessContext context;
     context.local = Logon ? &Logon->ConLocal : nullptr;
-    context.confirm = confirm;
-    if (!checkAccess(entry.rule, context, this))
+    std::optional<SupervisorConfirmation> confirmedBy;
+    context.confirm = [&](int bit, bool masterOnly) {
+        confirmedBy = confirm ? confirm(bit, masterOnly) : std::nullopt;
+        return confirmedBy.has_value();
+    };
+    if (!checkAccess(entry.rule, m_session, context, this))
         return;
 
     const QString& w = entry.window;
@@ -341,7 +348,7 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
                                          "para fazer o Backup e restauração\r\nda base de dados"),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
     } else {
-        windowregistry::open(w, this);
+        windowregistry::open(w, this, confirmedBy ? &*confirmedBy : nullptr);
     }
 }
 
@@ -361,25 +368,25 @@ void TFormPrincipal::faturarOrdem()
 void TFormPrincipal::changeTerminalNumber()
 {
     // Only a master may renumber a terminal; the decision ends with this command.
-    if (!confirm || !confirm(0, true)) {
+    if (!confirm || !confirm(0, true).has_value()) {
         ShowMessageDialog(QStringLiteral("Usuario não autorizado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
     const QString terminalFile = apppaths::terminalFileToWrite();
     const QString answer = ShowInputDialog(QStringLiteral("ATENÇÃO"), QStringLiteral("Entre com o numero desse terminal"),
-                                           TerminalNumberText, this);
+                                           m_terminalText, this);
     bool ok = false;
     const int number = answer.trimmed().toInt(&ok);
     if (ok && number >= 0)
-        TerminalNumberText = QString::number(number).rightJustified(2, u'0');
-    TerminalNumber = TerminalNumberText.toInt();
+        m_terminalText = QString::number(number).rightJustified(2, u'0');
+    m_session.terminal = m_terminalText.toInt();
     QString error;
-    if (!writeSettingsFile(terminalFile, {TerminalNumberText}, &error)) {
+    if (!writeSettingsFile(terminalFile, {m_terminalText}, &error)) {
         ShowMessageDialog(QStringLiteral("Não foi possível gravar o número do terminal.\n") + error,
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
-    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + TerminalNumberText);
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
     ShowMessageDialog(QStringLiteral("O sistema precisa ser reiniciado"), QStringLiteral("ATENÇÃO"), QStringLiteral("1"),
                       this);
     if (endProgram)
@@ -457,11 +464,11 @@ void TFormPrincipal::removeAccents()
 void registerFoundationWindows()
 {
     windowregistry::add(QStringLiteral("TFormAbrFec"), [](QWidget* parent) {
-        TFormAbrFec form(Logon->ConLocal, parent);
+        TFormAbrFec form(Logon->ConLocal, Logon->session, parent);
         form.exec();
     });
     windowregistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
-        TFormEmpresa form(Logon->Conecta, parent);
+        TFormEmpresa form(Logon->Conecta, Logon->session, parent);
         form.exec();
     });
     windowregistry::add(QStringLiteral("TFormCargaBal"), [](QWidget* parent) {

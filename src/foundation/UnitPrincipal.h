@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/RibbonCommands.h"
+#include "foundation/Session.h"
 
 #include <QMainWindow>
 
@@ -26,7 +27,8 @@ QSize centralPictureSize(const QSize& original);
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormPrincipal(QWidget* parent = nullptr);
+    // `session` is filled here: the terminal at start, the rest at sign-in.
+    explicit TFormPrincipal(Session& session, QWidget* parent = nullptr);
 
     // Prepares the run and signs the user in; false when nobody signed in and
     // the program must end.
@@ -42,11 +44,12 @@ public:
     QString statusText() const;
     void applyAccent();
 
-    // Replaced by tests: the sign-in (returns whether someone signed in), the
+    // Replaced by tests: the sign-in (fills the session and returns whether someone signed in), the
     // end of the program, and the supervisor confirmation.
     std::function<bool()> signIn;
     std::function<void()> endProgram;
-    std::function<bool(int bit, bool masterOnly)> confirm;
+    // The confirmation answers who confirmed, when the command may run.
+    std::function<std::optional<SupervisorConfirmation>(int bit, bool masterOnly)> confirm;
     // Replaced by tests: the file chosen for a new central picture (empty: cancelled).
     std::function<QString()> choosePicture;
 
@@ -63,6 +66,8 @@ private:
     void faturarOrdem();
     void setWaitVisible(bool visible);
 
+    Session& m_session;
+    QString m_terminalText = QStringLiteral("01"); // as terminal.ini writes it, for the caption
     Ribbon* m_ribbon = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_statusText = nullptr;

@@ -1,5 +1,7 @@
 #include "foundation/UnitSetCup.h"
 
+#include "foundation/Session.h"
+
 #include "foundation/HouseColours.h"
 #include "foundation/uMensagem.h"
 #include "platform/print/Printers.h"
@@ -53,7 +55,7 @@ QString firstLetter(const QComboBox* c)
 
 } // namespace
 
-TFormSetCup::TFormSetCup(QWidget* parent) : QDialog(parent)
+TFormSetCup::TFormSetCup(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormSetCup"));
     setWindowTitle(QStringLiteral("Configuração do Cupom"));
@@ -119,7 +121,7 @@ TFormSetCup::TFormSetCup(QWidget* parent) : QDialog(parent)
 
     resize(540, 440);
 
-    LoadCfgCupom();
+    m_session.cupom = CfgCupomValues::load();
     m_loaded = CupomSetup::load(destinations);
     showSetup(m_loaded);
 }
@@ -166,7 +168,7 @@ bool TFormSetCup::confirmar()
         ShowMessageDialog(error, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return false;
     }
-    CfgCupom = CfgCupomValues::fromLines(setup.lines);
+    m_session.cupom = CfgCupomValues::fromLines(setup.lines);
     accept();
     return true;
 }

@@ -10,10 +10,13 @@ class QLineEdit;
 // "Configuração do Cupom": where this terminal prints, in which font size and
 // mode, and whether the sale screen checks stock. Reads and writes Cupom.INI
 // and its companion files; only "Confirmar" saves.
+struct Session;
+
 class TFormSetCup : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormSetCup(QWidget* parent = nullptr);
+    // A save refreshes the receipt settings of `session`.
+    explicit TFormSetCup(Session& session, QWidget* parent = nullptr);
 
     // The files' values as the form shows them now.
     CupomSetup current() const;
@@ -27,6 +30,7 @@ private:
     void showSetup(const CupomSetup& setup);
     void updatePortField();
 
+    Session& m_session;
     CupomSetup m_loaded; // carries the values the form has no control for
     QComboBox* m_impressora = nullptr;
     QComboBox* m_fonte = nullptr;

@@ -82,7 +82,8 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
-TFormVerCaixa::TFormVerCaixa(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+TFormVerCaixa::TFormVerCaixa(fb::Connection& db, int terminal, QWidget* parent)
+    : QDialog(parent), m_db(db), m_ownTerminal(terminal)
 {
     setObjectName(QStringLiteral("FormVerCaixa"));
     setWindowTitle(QStringLiteral(".: Ver Caixas :."));
@@ -105,7 +106,7 @@ TFormVerCaixa::TFormVerCaixa(fb::Connection& db, QWidget* parent) : QDialog(pare
     m_terminal->setAlignment(Qt::AlignCenter);
     m_terminal->setMaximumWidth(70);
     m_terminal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_terminal));
-    m_terminal->setText(QString::number(TerminalNumber));
+    m_terminal->setText(QString::number(m_ownTerminal));
     top->addWidget(m_terminal);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("Filtro"), frame.content));
@@ -166,7 +167,7 @@ int TFormVerCaixa::terminalValue()
     bool ok = false;
     int value = m_terminal->text().trimmed().toInt(&ok);
     if (!ok)
-        value = TerminalNumber;
+        value = m_ownTerminal;
     if (value <= 0)
         value = 1;
     m_terminal->setText(QString::number(value));

@@ -21,7 +21,8 @@ class QTableView;
 class TFormVerCaixa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormVerCaixa(fb::Connection& db, QWidget* parent = nullptr);
+    // `terminal` is this terminal's number: the list opens on its registers.
+    TFormVerCaixa(fb::Connection& db, int terminal, QWidget* parent = nullptr);
 
     int caixaSelecionado() const { return FCaixaSelecionado; }
     // The terminal of the listed registers (the chosen register is one of its).
@@ -54,6 +55,7 @@ private:
     void clearChoice();
 
     fb::Connection& m_db;
+    int m_ownTerminal;
     int FCaixaSelecionado = 0;
     bool FCarregando = false;
     int FUltimoTerminal = -1;

@@ -1,5 +1,7 @@
 #include "foundation/WindowRegistry.h"
 
+#include "foundation/Session.h"
+
 #include <QHash>
 
 namespace {
@@ -8,22 +10,41 @@ QHash<QString, windowregistry::Opener>& openers()
     static QHash<QString, windowregistry::Opener> map;
     return map;
 }
+QHash<QString, windowregistry::ConfirmedOpener>& confirmedOpeners()
+{
+    static QHash<QString, windowregistry::ConfirmedOpener> map;
+    return map;
+}
 } // namespace
 
 namespace windowregistry {
 
 void add(const QString& className, Opener opener)
 {
+    confirmedOpeners().remove(className);
     openers().insert(className, std::move(opener));
+}
+
+void addConfirmed(const QString& className, ConfirmedOpener opener)
+{
+    openers().remove(className);
+    confirmedOpeners().insert(className, std::move(opener));
 }
 
 bool has(const QString& className)
 {
-    return openers().contains(className);
+    return openers().contains(className) || confirmedOpeners().contains(className);
 }
 
-bool open(const QString& className, QWidget* parent)
+bool open(const QString& className, QWidget* parent, const SupervisorConfirmation* confirmedBy)
 {
+    const auto confirmed = confirmedOpeners().constFind(className);
+    if (confirmed != confirmedOpeners().constEnd()) {
+        if (!confirmedBy)
+            return false;
+        (*confirmed)(parent, *confirmedBy);
+        return true;
+    }
     const auto it = openers().constFind(className);
     if (it == openers().constEnd())
         return false;
@@ -34,6 +55,7 @@ bool open(const QString& className, QWidget* parent)
 void clear()
 {
     openers().clear();
+    confirmedOpeners().clear();
 }
 
 } // namespace windowregistry

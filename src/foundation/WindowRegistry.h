@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+struct SupervisorConfirmation;
 
 // The windows the ribbon can open, by class name. Each subsystem registers
 // its windows once at start; a command whose window is not registered is
@@ -12,11 +13,15 @@ class QWidget;
 namespace windowregistry {
 
 using Opener = std::function<void(QWidget* parent)>;
+// A window that records who confirmed the command that opens it.
+using ConfirmedOpener = std::function<void(QWidget* parent, const SupervisorConfirmation& confirmedBy)>;
 
 void add(const QString& className, Opener opener);
+void addConfirmed(const QString& className, ConfirmedOpener opener);
 bool has(const QString& className);
 // Opens the window modally; false when no such window is registered.
-bool open(const QString& className, QWidget* parent);
+// A window added with its confirmation opens only when given one.
+bool open(const QString& className, QWidget* parent, const SupervisorConfirmation* confirmedBy = nullptr);
 void clear();
 
 } // namespace windowregistry

@@ -198,9 +198,10 @@ CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int ter
     return f;
 }
 
-CashReportCompany CashReportCompany::fromSession()
+CashReportCompany CashReportCompany::of(const Session& session)
 {
-    return {CompanyName, CompanyAddress, CompanyCity, CompanyState};
+    const CompanyRow& c = session.company;
+    return {c.empresa, c.endereco, c.cidade, c.estado};
 }
 
 QStringList cashReportText(const CashReportFigures& f, const CashReportCompany& company, bool complete,

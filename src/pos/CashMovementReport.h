@@ -19,6 +19,8 @@ class Connection;
 // The cash movement report: the closing statement of one register of one
 // terminal. The figures are read first, then laid out as 40-column text, so
 // the arithmetic can be checked apart from the layout.
+struct Session;
+
 namespace pos {
 
 // What this terminal's local database knows of a register's opening.
@@ -111,8 +113,7 @@ CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int ter
 
 struct CashReportCompany {
     QString name, address, city, state;
-    // The session's company (Session.h).
-    static CashReportCompany fromSession();
+    static CashReportCompany of(const Session& session);
 };
 
 // The report's 40-column lines.

@@ -134,12 +134,12 @@ std::vector<SaleReceivable> saleReceivables(fb::Connection& main, std::int64_t n
     return out;
 }
 
-CreditReceiptSettings loadCreditReceiptSettings(fb::Connection& main, const QDateTime& now)
+CreditReceiptSettings loadCreditReceiptSettings(fb::Connection& main, const Session& session, const QDateTime& now)
 {
     CreditReceiptSettings s;
-    s.base = loadReceiptContext(main, now);
-    // CfgCupom keeps only "1" or "2" as the mode; anything else was taken as "1".
-    s.wide = CfgCupom.printMode != QLatin1String("1");
+    s.base = loadReceiptContext(main, session, now);
+    // The kept settings hold only "1" or "2" as the mode; anything else was taken as "1".
+    s.wide = s.base.cupom.printMode != QLatin1String("1");
     bool ok = false;
     const int advance = cupomini::line(cupomini::PaperAdvance, QStringLiteral("5")).toInt(&ok);
     s.advance = ok ? advance : 5;

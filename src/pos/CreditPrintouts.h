@@ -20,6 +20,8 @@ class Connection;
 
 // What the credit close prints once its sale is committed: the text receipt
 // (40 or 80 columns), the carnê and the promissory notes.
+struct Session;
+
 namespace pos {
 
 // One receivable of a sale as the printouts list it.
@@ -44,7 +46,7 @@ struct CreditReceiptSettings {
 };
 
 // The shared receipt context plus the credit close's own settings.
-CreditReceiptSettings loadCreditReceiptSettings(fb::Connection& main, const QDateTime& now);
+CreditReceiptSettings loadCreditReceiptSettings(fb::Connection& main, const Session& session, const QDateTime& now);
 
 // The credit close's values that the receipt prints beside the sale.
 struct CreditReceiptInput {
@@ -75,7 +77,7 @@ QString promissoryNoteText(Currency value, const QDate& due, const QDate& today,
 
 // The company and the sale's customer as both printouts show them.
 struct PrintoutParties {
-    QString companyName;     // EMPRESA.EMPRESA (the notes: CompanyName)
+    QString companyName;     // EMPRESA.EMPRESA
     QString companyAddress;
     QString companyCity;
     QString companyState;

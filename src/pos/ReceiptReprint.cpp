@@ -129,13 +129,13 @@ QString amountLine(const QString& label, Currency amount)
     return PadRight(label, 21) + QStringLiteral("     ") + FormatRightAligned(QStringLiteral("###0.00"), 12, amount);
 }
 
-QStringList reprintText(const StoredSale& s, bool customerLine, const QStringList& footer)
+QStringList reprintText(const StoredSale& s, const CompanyRow& company, bool customerLine, const QStringList& footer)
 {
     QStringList out;
-    out << CompanyName.trimmed().left(38);
-    out << CompanyAddress.trimmed();
-    out << (CompanyCity + QStringLiteral("  -  ") + CompanyState).trimmed();
-    out << QStringLiteral("CNPJ ") + CompanyCnpj;
+    out << company.empresa.trimmed().left(38);
+    out << company.endereco.trimmed();
+    out << (company.cidade + QStringLiteral("  -  ") + company.estado).trimmed();
+    out << QStringLiteral("CNPJ ") + company.cnpj;
 
     out << s.cliente.left(36);
     out << QStringLiteral("Term:") + QString::number(s.terminal) + u' ' + QString::number(s.nota);
@@ -174,21 +174,21 @@ QStringList reprintText(const StoredSale& s, bool customerLine, const QStringLis
 
 } // namespace
 
-QStringList buildReceiptReprint(fb::Connection& main, std::int64_t faturaId)
+QStringList buildReceiptReprint(fb::Connection& main, const Session& session, std::int64_t faturaId)
 {
     const StoredSale sale = readSale(main, faturaId);
-    LoadCfgCupom();
-    return reprintText(sale, CfgCupom.customerData == QLatin1String("S"), comandaini::footerLines(false));
+    const CfgCupomValues cupom = CfgCupomValues::load();
+    return reprintText(sale, session.company, cupom.customerData == QLatin1String("S"), comandaini::footerLines(false));
 }
 
-void ShowReceiptReprint(fb::Connection& main, std::int64_t faturaId, QWidget* parent)
+void ShowReceiptReprint(fb::Connection& main, const Session& session, std::int64_t faturaId, QWidget* parent)
 {
-    ShowTextInViewer(buildReceiptReprint(main, faturaId), parent);
+    ShowTextInViewer(buildReceiptReprint(main, session, faturaId), parent);
 }
 
-void OpenReceiptReprint(fb::Connection& main, QWidget* parent)
+void OpenReceiptReprint(fb::Connection& main, const Session& session, QWidget* parent)
 {
-    TFormReCupom form(main, parent);
+    TFormReCupom form(main, session, parent);
     form.exec();
 }
 

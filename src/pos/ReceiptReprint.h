@@ -19,19 +19,21 @@ class Connection;
 // stored: its FATURA row, its stock-ledger rows (quantity out × price charged)
 // and its receivables. Nothing is read as it stands today except the product
 // and payment-form names, so a price change never alters a reprint.
+struct Session;
+
 namespace pos {
 
 // The lines of the reprint of FATURA row `faturaId`. Stock and payment rows
-// are those of the sale's own number, register and terminal. Reloads
-// CfgCupom; raises an error when there is no such row.
-QStringList buildReceiptReprint(fb::Connection& main, std::int64_t faturaId);
+// are those of the sale's own number, register and terminal; the heading is the
+// session's company. Reads Cupom.INI; raises an error when there is no such row.
+QStringList buildReceiptReprint(fb::Connection& main, const Session& session, std::int64_t faturaId);
 
 // Shows the reprint in the text viewer, whatever Cupom.INI line 9 says; the
 // operator prints from there.
-void ShowReceiptReprint(fb::Connection& main, std::int64_t faturaId, QWidget* parent);
+void ShowReceiptReprint(fb::Connection& main, const Session& session, std::int64_t faturaId, QWidget* parent);
 
 // The billing screen's reprint button: TFormReCupom, shown modally.
-void OpenReceiptReprint(fb::Connection& main, QWidget* parent);
+void OpenReceiptReprint(fb::Connection& main, const Session& session, QWidget* parent);
 
 // A sale of the reprint list.
 struct ReprintSaleRow {

@@ -139,26 +139,26 @@ void AddWrappedLines(QStringList& lines, const QString& text, int width)
     lines << rest;
 }
 
-ReceiptContext loadReceiptContext(fb::Connection& main, const QDateTime& now)
+ReceiptContext loadReceiptContext(fb::Connection& main, const Session& session, const QDateTime& now)
 {
     ReceiptContext c;
-    c.companyName = CompanyName;
-    c.companyAddress = CompanyAddress;
-    c.companyCity = CompanyCity;
-    c.companyState = CompanyState;
-    c.companyCnpj = CompanyCnpj;
-    c.operatorName = SessionUser;
+    c.companyName = session.company.empresa;
+    c.companyAddress = session.company.endereco;
+    c.companyCity = session.company.cidade;
+    c.companyState = session.company.estado;
+    c.companyCnpj = session.company.cnpj;
+    c.operatorName = session.user;
     if (const auto company = readCompany(main))
         c.companyPhone = company->telefone;
 
     // Read once, so one receipt never mixes two versions of the file.
     const QStringList cupom = readSettingLines(cupomini::path());
-    CfgCupom = CfgCupomValues::fromLines(cupom);
+    c.cupom = CfgCupomValues::fromLines(cupom);
     const auto setting = [&cupom](int line, const QString& fallback) {
         const QString text = cupom.value(line).trimmed();
         return text.isEmpty() ? fallback : text;
     };
-    c.customerData = CfgCupom.customerData == QLatin1String("S");
+    c.customerData = c.cupom.customerData == QLatin1String("S");
     c.destination = setting(cupomini::Destination, cupomini::NoOutput);
     c.copiesSetting = setting(cupomini::Copies, QStringLiteral("1")) == QLatin1String("2") ? 2 : 1;
     c.footer = comandaini::footerLines(true);

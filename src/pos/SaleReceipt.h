@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CupomIni.h"
 #include "pos/ConcludedSale.h"
 
 #include <QDateTime>
@@ -15,13 +16,16 @@ class Connection;
 
 // The 40-column text receipt of a concluded sale: built before the sale is
 // written, sent only after it is committed.
+struct Session;
+
 namespace pos {
 
 // What the receipt needs beyond the sale itself; loaded once per sale.
 struct ReceiptContext {
     QString companyName, companyAddress, companyCity, companyState, companyCnpj;
     QString companyPhone;      // EMPRESA.TELEFONE
-    QString operatorName;      // SessionUser
+    QString operatorName;      // the signed-in user
+    CfgCupomValues cupom;      // Cupom.INI as read for this receipt
     bool customerData = false; // Cupom.INI line 7 is "S"
     int copiesSetting = 1;     // line 16: 1 or 2
     QString destination;       // line 9, "Nao Imprimir" by default
@@ -29,9 +33,9 @@ struct ReceiptContext {
     QDateTime now;             // the printed date and time
 };
 
-// Reads the company row, the session, Cupom.INI (also into CfgCupom) and
-// Comanda.INI. A database error is raised: the sale cannot be written either.
-ReceiptContext loadReceiptContext(fb::Connection& main, const QDateTime& now);
+// Reads the company row, the session, Cupom.INI and Comanda.INI. A database
+// error is raised: the sale cannot be written either.
+ReceiptContext loadReceiptContext(fb::Connection& main, const Session& session, const QDateTime& now);
 
 // The receipt's lines for one copy, down to the rule under the footer. The
 // paper-advance lines are added by the print path (line 15), so the viewer

@@ -119,7 +119,7 @@ void registerCounterWindows()
         });
     if (!windowregistry::has(QStringLiteral("TFormSetCup")))
         windowregistry::add(QStringLiteral("TFormSetCup"), [](QWidget* parent) {
-            TFormSetCup form(parent);
+            TFormSetCup form(Logon->session, parent);
             form.exec();
         });
 }

@@ -46,7 +46,8 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignR
 
 } // namespace
 
-TFormCancel::TFormCancel(fb::Connection& main, QWidget* parent) : QDialog(parent), m_main(main)
+TFormCancel::TFormCancel(fb::Connection& main, const Session& session, QString confirmedBy, QWidget* parent)
+    : QDialog(parent), m_main(main), m_session(session), m_confirmedBy(std::move(confirmedBy))
 {
     setObjectName(QStringLiteral("FormCancel"));
     setWindowTitle(QStringLiteral(".: Cancela Vendas :."));
@@ -80,7 +81,7 @@ TFormCancel::TFormCancel(fb::Connection& main, QWidget* parent) : QDialog(parent
 
     auto* byTerminal = new QGroupBox(QStringLiteral("Terminal"), this);
     auto* byTerminalLayout = new QHBoxLayout(byTerminal);
-    m_terminal = new QLineEdit(QString::number(TerminalNumber), byTerminal);
+    m_terminal = new QLineEdit(QString::number(m_session.terminal), byTerminal);
     m_terminal->setObjectName(QStringLiteral("EditTerminal"));
     auto* btTerminal = button(QStringLiteral("Listar"), QStringLiteral("BtTerminal"), byTerminal);
     byTerminalLayout->addWidget(m_terminal);
@@ -313,7 +314,7 @@ void TFormCancel::cancelSelected()
 
     m_btCancelar->setEnabled(false);
     try {
-        pos::cancelSale(m_main, sale, RestrictedUser);
+        pos::cancelSale(m_main, sale, m_confirmedBy);
     } catch (const std::exception& e) {
         m_btCancelar->setEnabled(true);
         if (pos::saleOutcomeUnknown(e))
@@ -332,12 +333,12 @@ void TFormCancel::cancelSelected()
 void registerCancelWindows()
 {
     // The ribbon has the supervisor confirm before either window opens.
-    windowregistry::add(QStringLiteral("TFormCancel"), [](QWidget* parent) {
-        TFormCancel form(Logon->Conecta, parent);
+    windowregistry::addConfirmed(QStringLiteral("TFormCancel"), [](QWidget* parent, const SupervisorConfirmation& by) {
+        TFormCancel form(Logon->Conecta, Logon->session, by.user, parent);
         form.exec();
     });
     windowregistry::add(QStringLiteral("TFormExcMovCai"), [](QWidget* parent) {
-        TFormExcMovCai form(Logon->Conecta, Logon->ConLocal, parent);
+        TFormExcMovCai form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
         form.exec();
     });
 }

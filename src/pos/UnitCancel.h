@@ -22,10 +22,14 @@ class QTableWidget;
 
 // ".: Cancela Vendas :.": lists a terminal's sales, shows one's items and
 // cancels it.
+struct Session;
+
 class TFormCancel : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormCancel(fb::Connection& main, QWidget* parent = nullptr);
+    // `confirmedBy` is the supervisor whose confirmation opened the window,
+    // recorded with every cancellation.
+    TFormCancel(fb::Connection& main, const Session& session, QString confirmedBy, QWidget* parent = nullptr);
 
     // The row under the list's cursor; all 0 when there is none.
     const pos::SaleToCancel& selected() const { return m_selected; }
@@ -47,6 +51,8 @@ private:
     bool ask(const QString& text);
 
     fb::Connection& m_main;
+    const Session& m_session;
+    QString m_confirmedBy;
     std::vector<pos::SaleToCancel> m_rows;
     pos::SaleToCancel m_selected;
     // How the list was last read, so a cancellation reads it the same way again.

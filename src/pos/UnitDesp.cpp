@@ -56,8 +56,8 @@ bool isSaleDiscountRow(const QString& historico)
     return historico.left(kDiscountPrefix.size()).compare(kDiscountPrefix, Qt::CaseInsensitive) == 0;
 }
 
-TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormDesp"));
     setWindowTitle(QStringLiteral("Despesas Diarias"));
@@ -196,7 +196,7 @@ void TFormDesp::readList(std::int64_t selectId)
     if (m_caixa != 0) {
         try {
             for (const pos::tillmovements::ExpenseRow& row :
-                 pos::tillmovements::registerExpenses(m_main, m_caixa, TerminalNumber)) {
+                 pos::tillmovements::registerExpenses(m_main, m_caixa, m_session.terminal)) {
                 Expense e;
                 e.id = row.id;
                 e.data = row.data;
@@ -330,10 +330,10 @@ void TFormDesp::confirmar()
             if (m_editId == 0) {
                 written = t.nextValue(QStringLiteral("DESPESAS"));
                 changed = pos::tillmovements::insertExpense(
-                    t, {written, tillNow(m_clock).date(), ccusto, historico, *valor}, m_caixa, TerminalNumber);
+                    t, {written, tillNow(m_clock).date(), ccusto, historico, *valor}, m_caixa, m_session.terminal);
             } else {
                 changed = pos::tillmovements::updateExpense(t, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
-                                                            TerminalNumber);
+                                                            m_session.terminal);
             }
             if (changed != 1)
                 throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
@@ -363,7 +363,7 @@ void TFormDesp::excluir()
         return;
     try {
         m_main.inTransaction([&](fb::Transaction& t) {
-            const int deleted = pos::tillmovements::deleteExpense(t, id, m_caixa, TerminalNumber);
+            const int deleted = pos::tillmovements::deleteExpense(t, id, m_caixa, m_session.terminal);
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
         });
@@ -401,8 +401,8 @@ void TFormDesp::imprimir()
 
     // The fields as they stand: a change not yet saved prints as typed.
     TillExpenseReceiptText receipt;
-    receipt.company = CompanyName;
-    receipt.city = CompanyCity;
+    receipt.company = m_session.company.empresa;
+    receipt.city = m_session.company.cidade;
     receipt.amount = *valor;
     receipt.description = m_historico->text();
     receipt.caixa = m_caixa;
@@ -424,13 +424,13 @@ void registerTillWindows()
 {
     // The ribbon checks for an open register before it opens the form.
     windowregistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
-        TFormDesp form(Logon->Conecta, Logon->ConLocal, parent);
+        TFormDesp form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
         form.exec();
     });
 }
 
-void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local)
+void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session)
 {
-    TFormDesp form(main, local, parent);
+    TFormDesp form(main, local, session, parent);
     form.exec();
 }

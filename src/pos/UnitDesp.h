@@ -28,12 +28,14 @@ bool isSaleDiscountRow(const QString& historico);
 // by cost centre, with the receipt of one of them. The sale-discount rows of
 // the register are listed too, but only the sale closes and the sale
 // cancellation change them.
+struct Session;
+
 class TFormDesp : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHistoricoColumn = 40;
 
-    TFormDesp(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    TFormDesp(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
     void setClock(TillClock clock) { m_clock = std::move(clock); }
 
@@ -73,6 +75,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
+    const Session& m_session;
     TillClock m_clock;
     int m_caixa = 0;
     std::int64_t m_editId = 0;
@@ -98,4 +101,4 @@ void registerTillWindows();
 
 // The billing screen's "Despesas no Caixa" button: the form, without a
 // confirmation (it refuses to record while no register is open).
-void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local);
+void openDespFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, const Session& session);

@@ -59,8 +59,8 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
 
 } // namespace pos
 
-TFormExcMovCai::TFormExcMovCai(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormExcMovCai::TFormExcMovCai(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormExcMovCai"));
     setWindowTitle(QStringLiteral(":: Excluir Mov Caixa ::"));
@@ -134,7 +134,7 @@ void TFormExcMovCai::confirmar()
 
     pos::RegisterMovementDeleted done;
     try {
-        done = pos::deleteRegisterMovement(m_main, m_local, *caixa, *terminal, TerminalNumber);
+        done = pos::deleteRegisterMovement(m_main, m_local, *caixa, *terminal, m_session.terminal);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel excluir o movimento do caixa.\r\nNada foi excluido."), e, this);
         return;

@@ -41,16 +41,19 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
 
 // ":: Excluir Mov Caixa ::": deletes a register's movement for good, after a
 // question, and tells what was deleted.
+struct Session;
+
 class TFormExcMovCai : public QDialog {
     Q_OBJECT
 public:
-    TFormExcMovCai(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    TFormExcMovCai(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
     void confirmar();
 
 private:
     fb::Connection& m_main;
     fb::Connection& m_local;
+    const Session& m_session;
     QLineEdit* m_caixa;
     QLineEdit* m_terminal;
 };

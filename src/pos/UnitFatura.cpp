@@ -146,10 +146,14 @@ const QString& TFormFatura::productPrompt()
     return prompt;
 }
 
-TFormFatura::TFormFatura(QWidget* parent) : TFormFatura(Logon->Conecta, Logon->ConLocal, Logon->tabPedido, parent) {}
+TFormFatura::TFormFatura(QWidget* parent)
+    : TFormFatura(Logon->Conecta, Logon->ConLocal, Logon->tabPedido, Logon->session, parent)
+{
+}
 
-TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local), m_sale(sale)
+TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
+                         QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session)
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.
@@ -418,7 +422,7 @@ void TFormFatura::formCreate()
 {
     // Each opening starts a sale of its own.
     m_sale.clear();
-    setWindowTitle(QStringLiteral("Vendiro 26 / ") + CompanyName);
+    setWindowTitle(QStringLiteral("Vendiro 26 / ") + m_session.company.empresa);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         if (const auto scaling = scalingFor(screen->size())) {
@@ -444,7 +448,7 @@ void TFormFatura::formCreate()
     Edit3->clear();
     Edit2->setText(QStringLiteral("1"));
     Edit4->setText(QStringLiteral("1"));
-    Label7->setText(QStringLiteral("Operador :") + SessionUser);
+    Label7->setText(QStringLiteral("Operador :") + m_session.user);
 
     ComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     ComboBox1->setCurrentIndex(0);
@@ -471,10 +475,10 @@ void TFormFatura::readSettingsFiles()
 
     const QStringList cupom = settingsLines(QStringLiteral("Cupom.INI"), &exists);
     CupomCopy = cupomCopyFrom(cupom);
-    CfgCupom = CupomCopy.values;
+    m_session.cupom = CupomCopy.values;
     // A receipt set-up never confirmed is offered once; what was read stays in force.
     if (exists && cupom.value(cupomini::SetUpDone).trimmed() != QLatin1String("V")) {
-        TFormSetCup setup(this);
+        TFormSetCup setup(m_session, this);
         setup.exec();
     }
 
@@ -491,7 +495,7 @@ void TFormFatura::refreshRegisterState()
         ShowErrorDialog(QStringLiteral("Erro ao ler o caixa aberto."), e, this);
     }
     Label4->setText(registerNumberText(OpenCashNumber));
-    Label15->setText(registerStateText(OpenCashNumber, TerminalNumber));
+    Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
 }
 
 std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
@@ -567,7 +571,7 @@ void TFormFatura::showEvent(QShowEvent* event)
         setGeometry(s->availableGeometry());
 
     applyHouseLook();
-    m_panel50->setText(QStringLiteral("PDV - ") + CompanyName);
+    m_panel50->setText(QStringLiteral("PDV - ") + m_session.company.empresa);
     Label14->clear();
     Zerar->click();
 
@@ -615,13 +619,13 @@ void TFormFatura::loadPriceTableTitles()
 void TFormFatura::applyPriceLock()
 {
     Edit3->setEnabled(true);
-    if (hasPermission(SessionPermissions, perm::BloquearValorVenda))
+    if (m_session.may(perm::BloquearValorVenda))
         Edit3->setEnabled(false);
 }
 
 void TFormFatura::priceLockTick()
 {
-    const bool unlocked = !hasPermission(SessionPermissions, perm::BloquearValorVenda);
+    const bool unlocked = !m_session.may(perm::BloquearValorVenda);
     Edit3->setEnabled(unlocked);
     SpeedButton59->setEnabled(unlocked);
     if (OpenCashNumber != 0)
@@ -1332,7 +1336,7 @@ void TFormFatura::addItemClick()
     if (returned)
         m_confirmedReturn.clear();
     CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
-    CfgCupom = CupomCopy.values;
+    m_session.cupom = CupomCopy.values;
 
     BtCupom->click();
     showTotals();
@@ -1818,7 +1822,7 @@ void TFormFatura::closeSale(CloseKind kind)
         return;
     }
     facts.grossTotal = amount;
-    facts.sessionMaster = SessionMaster;
+    facts.sessionMaster = m_session.master;
     Edit1->setText(Edit1->text().trimmed());
     facts.pendingCode = Edit1->text();
     facts.saleEmpty = m_sale.isEmpty();
@@ -1845,13 +1849,13 @@ void TFormFatura::closeSale(CloseKind kind)
             QuickCloseInput input;
             input.amount = amount;
             input.customer = Cliente->text().trimmed();
-            input.availableCredit = Label25->text();
+            input.availableCredit = m_availableCredit;
             input.paymentForm = facts.paymentForm;
             input.seller = Vendedor->text();
             input.sellerName = NomeVendedor->text();
             input.priceTable = priceTableIndex();
             input.openCash = OpenCashNumber;
-            result = TFormVenRapida::run(input, m_main, m_sale, this);
+            result = TFormVenRapida::run(input, m_main, m_sale, m_session, this);
         } else {
             CreditCloseInput input;
             input.amount = amount;
@@ -1862,7 +1866,7 @@ void TFormFatura::closeSale(CloseKind kind)
             input.priceTable = priceTableIndex();
             input.openCash = OpenCashNumber;
             input.quote = prevenda;
-            result = TFormFecVenPraz::run(input, m_main, m_local, m_sale, this);
+            result = TFormFecVenPraz::run(input, m_main, m_local, m_sale, m_session, this);
         }
         if (result.concluded) {
             m_orderClaims.clear(); // the orders were sold: they stay billed
@@ -1986,15 +1990,15 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"), {})},
         {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
         {QStringLiteral("SpeedButton17"), [this] { openCloseRegister(); }},
-        {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local); }},
+        {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local, m_session); }},
         {QStringLiteral("SpeedButton19"),
          [this] {
-             TFormFecha report(m_main, m_local, this);
+             TFormFecha report(m_main, m_local, m_session, this);
              report.exec();
          }},
         {QStringLiteral("SpeedButton79"), openThen(QStringLiteral("TFormFecDiaPag"), {})},
         {QStringLiteral("SpeedButton20"), [this] { withdrawals(); }},
-        {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, this); }},
+        {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, m_session, this); }},
         {QStringLiteral("SpeedButton23"), openThen(QStringLiteral("TFormOrcamento"), retOrca)},
         {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
         {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
@@ -2017,7 +2021,7 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton37"), [this] { footerEditor(); }},
         {QStringLiteral("SpeedButton38"),
          [this] {
-             TFormSetCup setup(this);
+             TFormSetCup setup(m_session, this);
              setup.exec();
              Edit1->setFocus();
          }},
@@ -2161,7 +2165,7 @@ void TFormFatura::runCommand(const QString& button)
     if (!c->window.isEmpty() && !windowregistry::has(c->window))
         return;
     if (!c->confirmedByOpener &&
-        !pos::faturaCommandAllowed(*c, SessionPermissions,
+        !pos::faturaCommandAllowed(*c, m_session.permissions,
                                    [this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); })) {
         if (c->plainBox)
             ShowMessageDialog(c->refusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
@@ -2198,7 +2202,7 @@ void TFormFatura::enableEntryFields()
     for (QLineEdit* e : {Edit1, Edit2, Edit4})
         e->setEnabled(true);
     // The price stays locked for a user whose mask locks it.
-    Edit3->setEnabled(!hasPermission(SessionPermissions, perm::BloquearValorVenda));
+    Edit3->setEnabled(!m_session.may(perm::BloquearValorVenda));
 }
 
 void TFormFatura::cancelItemYes()
@@ -2214,7 +2218,7 @@ void TFormFatura::cancelItemYes()
         std::any_of(lines.begin(), lines.end(), [number](const PedidoLine& l) { return l.Linha == number; });
     if (found) {
         CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
-        CfgCupom = CupomCopy.values;
+        m_session.cupom = CupomCopy.values;
         m_sale.removeLinha(number);
         // Deleting every line abandons the sale, and with it any order it took.
         releaseAbandonedOrders();
@@ -2338,18 +2342,18 @@ void TFormFatura::productSearch()
 void TFormFatura::openCloseRegister()
 {
     {
-        TFormAbrFec form(m_local, this);
+        TFormAbrFec form(m_local, m_session, this);
         form.exec();
     }
     refreshRegisterState();
-    Label7->setText(QStringLiteral("Operador :") + SessionUser);
+    Label7->setText(QStringLiteral("Operador :") + m_session.user);
 }
 
 void TFormFatura::withdrawals()
 {
-    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, OpenCashNumber);
+    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, m_session, OpenCashNumber);
     Label4->setText(registerNumberText(OpenCashNumber));
-    Label15->setText(registerStateText(OpenCashNumber, TerminalNumber));
+    Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
 }
 
 void TFormFatura::scaleSetUp()
@@ -2426,7 +2430,7 @@ void TFormFatura::billOrder()
 {
     orderbilling::BilledOrder order;
     try {
-        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, TerminalNumber, m_sale,
+        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, m_session.terminal, m_sale,
                                                 priceTableIndex());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
@@ -2439,7 +2443,7 @@ void TFormFatura::billOrder()
         return;
     }
     orderbilling::appendTo(m_sale, order);
-    m_orderClaims.push_back({order.number, TerminalNumber});
+    m_orderClaims.push_back({order.number, m_session.terminal});
     prevenda = order.number;
     Cliente->setText(order.cliente);
     NomeCliente->setText(order.nomeCliente);

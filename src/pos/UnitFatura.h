@@ -24,6 +24,7 @@ namespace itemlookup {
 struct Product;
 }
 class TabPedido;
+struct Session;
 struct PedidoLine;
 class QButtonGroup;
 class QCheckBox;
@@ -66,8 +67,8 @@ struct DescontoLine {
     Currency quant;
 };
 
-// The receipt lines the billing screen keeps in memory: those of CfgCupom
-// and line 11.
+// The receipt lines the billing screen keeps in memory: the session's receipt
+// settings and line 11.
 struct FaturaCupomCopy {
     CfgCupomValues values;
     QString line11 = QStringLiteral("S");
@@ -79,9 +80,10 @@ struct FaturaCupomCopy {
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
-    // Uses the global connection module.
+    // Uses the global connection module and its session.
     explicit TFormFatura(QWidget* parent = nullptr);
-    TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, QWidget* parent = nullptr);
+    TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
+                QWidget* parent = nullptr);
     ~TFormFatura() override;
 
     // The sale's state on this screen; the closes get what they need in their input
@@ -252,6 +254,7 @@ private:
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido& m_sale;
+    Session& m_session;
     bool m_closed = false;
     bool m_leaving = false; // "Sair" allowed the screen to close
 

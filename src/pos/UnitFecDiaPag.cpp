@@ -216,8 +216,8 @@ bool sendPaymentFormClosing(const QStringList& lines, const PaymentFormOutput& o
 
 } // namespace pos
 
-TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormFecDiaPag"));
     setWindowTitle(QStringLiteral("Fechamento por tipo de Pagamento"));
@@ -279,7 +279,7 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWid
 
 void TFormFecDiaPag::pickRegister()
 {
-    TFormVerCaixa picker(m_main, this);
+    TFormVerCaixa picker(m_main, m_session.terminal, this);
     picker.exec();
     const QString picked = QString::number(picker.caixaSelecionado()).left(5);
     bool ok = false;
@@ -306,8 +306,8 @@ bool TFormFecDiaPag::imprimir()
     const QString entry = m_forma->currentText();
     QStringList lines;
     try {
-        const auto sales = pos::readPaymentFormSales(m_main, m_local, caixa, TerminalNumber, entry);
-        lines = pos::paymentFormClosingText(sales, pos::CashReportCompany::fromSession(), m_caixa->text(), entry);
+        const auto sales = pos::readPaymentFormSales(m_main, m_local, caixa, m_session.terminal, entry);
+        lines = pos::paymentFormClosingText(sales, pos::CashReportCompany::of(m_session), m_caixa->text(), entry);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível gerar o relatório."), e, this);
         return false;
@@ -318,6 +318,6 @@ bool TFormFecDiaPag::imprimir()
 
 void openPaymentFormClosingFromBillingScreen(QWidget* parent)
 {
-    TFormFecDiaPag form(Logon->Conecta, Logon->ConLocal, parent);
+    TFormFecDiaPag form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
     form.exec();
 }

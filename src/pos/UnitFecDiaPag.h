@@ -65,10 +65,12 @@ bool sendPaymentFormClosing(const QStringList& lines, const PaymentFormOutput& o
 
 // "Fechamento por tipo de Pagamento": the sales of one register of this
 // terminal paid with one payment form, as a 38-column listing.
+struct Session;
+
 class TFormFecDiaPag : public QDialog {
     Q_OBJECT
 public:
-    TFormFecDiaPag(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    TFormFecDiaPag(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
     // "Imprimir"; false when nothing was listed.
     bool imprimir();
@@ -78,6 +80,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
+    const Session& m_session;
     QLineEdit* m_caixa = nullptr;
     QComboBox* m_forma = nullptr;
     QCheckBox* m_visualizar = nullptr;

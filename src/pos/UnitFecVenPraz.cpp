@@ -116,16 +116,16 @@ QString prazoIniPath()
 } // namespace
 
 CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, QWidget* parent)
+                                 TabPedido& sale, const Session& session, QWidget* parent)
 {
-    TFormFecVenPraz close(input, main, local, sale, parent);
+    TFormFecVenPraz close(input, main, local, sale, session, parent);
     close.exec();
     return close.closeResult();
 }
 
 TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, QWidget* parent)
-    : QDialog(parent), m_input(input), m_main(main), m_local(local), m_sale(sale)
+                                 TabPedido& sale, const Session& session, QWidget* parent)
+    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_local(local), m_sale(sale)
 {
     // The amount is shown and used as the billing screen showed it, in cents.
     m_input.amount = m_input.amount.roundedToCents();
@@ -441,7 +441,6 @@ void TFormFecVenPraz::formCreate()
 
     Label21->setText(QStringLiteral("Falta.."));
     Label25->setText(QStringLiteral("0,00"));
-    LoadCfgCupom();
     QString interval = ReadSettingLine(prazoIniPath(), 0, QStringLiteral("30"));
     Edit1->setText(interval.isEmpty() ? QStringLiteral("30") : interval);
 
@@ -835,7 +834,7 @@ bool TFormFecVenPraz::computePlan(bool announceRefusal)
         ShowErrorDialog(QStringLiteral("Erro ao ler o caixa."), e, this);
         return false;
     }
-    in.stem = pos::planStem(TerminalNumber, openCash(), m_nextSequence);
+    in.stem = pos::planStem(m_session.terminal, openCash(), m_nextSequence);
     in.count = pos::instalmentCount(ComboBox1->currentText());
     if (!in.count)
         Edit1->setText(QStringLiteral("0"));
@@ -923,13 +922,14 @@ void TFormFecVenPraz::retornarVendas()
         message(kNotAuthorized);
 }
 
-QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& customerCode, const QDate& today)
+QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& companyName, const QString& customerCode,
+                                         const QDate& today)
 {
     QStringList out;
     const QString rule = RepeatText(QStringLiteral("-"), 130);
     out << QStringLiteral("Contas a Receber - Relatorio de Titulos por Cliente");
     out << QStringLiteral("Data.:") + today.toString(QStringLiteral("dd/MM/yy"));
-    out << QStringLiteral("Empresa:") + CompanyName;
+    out << QStringLiteral("Empresa:") + companyName;
     out << rule;
     out << PadRight(QStringLiteral("Duplicata"), 12) + PadRight(QStringLiteral("Codigo"), 8) +
                PadRight(QStringLiteral("Cliente"), 40) + PadRight(QStringLiteral("Emissao"), 11) +
@@ -965,7 +965,7 @@ void TFormFecVenPraz::verDebito()
 {
     QStringList lines;
     try {
-        lines = debtListing(m_main, Edit24->text(), today());
+        lines = debtListing(m_main, m_session.company.empresa, Edit24->text(), today());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao listar o débito do cliente."), e, this);
         return;
@@ -1092,7 +1092,7 @@ void TFormFecVenPraz::confirm()
     sale.date = now.date();
     sale.confirmedAt = now;
     sale.dueDate = now.date();
-    sale.terminal = TerminalNumber;
+    sale.terminal = m_session.terminal;
     sale.openCash = openCash();
     sale.customerCode = Edit24->text().trimmed();
     sale.customerName = customerRow->nome;
@@ -1116,7 +1116,7 @@ void TFormFecVenPraz::confirm()
     pos::CreditReceiptSettings settings;
     try {
         sale.serviceOrders = pos::loadServiceOrders(m_main, sale.lines);
-        settings = pos::loadCreditReceiptSettings(m_main, now);
+        settings = pos::loadCreditReceiptSettings(m_main, m_session, now);
         if (credit.downTaken > Currency() && !settles(ComboBox4->currentText()))
             throw fb::Error(pos::kInvalidForm + ComboBox4->currentText());
         written = pos::writeCreditSale(m_main, credit);
@@ -1156,10 +1156,10 @@ void TFormFecVenPraz::confirm()
             }
             if (CheckBox3->isChecked()) {
                 pos::PrintoutParties notes = parties;
-                notes.companyName = CompanyName;
-                notes.companyAddress = CompanyAddress;
-                notes.companyCity = CompanyCity;
-                notes.companyState = CompanyState;
+                notes.companyName = m_session.company.empresa;
+                notes.companyAddress = m_session.company.endereco;
+                notes.companyCity = m_session.company.cidade;
+                notes.companyState = m_session.company.estado;
                 pos::TFormImpProm2 prom(notes, pos::printoutRows(receipt.receivables, notes, now.date()), now.date());
                 pos::previewPrintout(prom.report(), this);
             }

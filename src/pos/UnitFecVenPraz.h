@@ -16,6 +16,7 @@ namespace fb {
 class Connection;
 }
 class TabPedido;
+struct Session;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -47,9 +48,10 @@ class TFormFecVenPraz : public QDialog {
 public:
     // Shows the close modally over `parent` and tells what became of the sale.
     static CloseResult run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                           TabPedido& sale, QWidget* parent = nullptr);
+                           TabPedido& sale, const Session& session, QWidget* parent = nullptr);
 
     TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local, TabPedido& sale,
+                    const Session& session,
                     QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
@@ -59,8 +61,9 @@ public:
     // The register's next sequence number as "Numero Nota" shows it.
     int nextSequence() const { return m_nextSequence; }
 
-    // The customer's open receivables as the viewer lists them.
-    static QStringList debtListing(fb::Connection& main, const QString& customerCode, const QDate& today);
+    // The customer's open receivables as the viewer lists them, headed by `companyName`.
+    static QStringList debtListing(fb::Connection& main, const QString& companyName, const QString& customerCode,
+                                   const QDate& today);
 
     // Opens the due-date panel for a row of the plan (the grid's double click).
     void editDueDate(int row);
@@ -151,6 +154,7 @@ private:
     Currency m_overdueDebt; // Label54: the customer's overdue receivables
     CloseResult m_result;
     fb::Connection& m_main;
+    const Session& m_session;
     fb::Connection& m_local;
     TabPedido& m_sale;
     pos::InstalmentPlan m_plan;

@@ -32,8 +32,8 @@ namespace {
 
 } // namespace
 
-TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormFecha"));
     setWindowTitle(QStringLiteral("Fechamento do Caixa"));
@@ -59,7 +59,7 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* par
     caixaBox->addLayout(caixaRow);
     auto* terminalBox = new QVBoxLayout;
     terminalBox->addWidget(new QLabel(QStringLiteral("Numero do terminal"), frame.content));
-    m_terminal = formcontrols::digitsField(QStringLiteral("EditTerminal"), QString::number(TerminalNumber), frame.content);
+    m_terminal = formcontrols::digitsField(QStringLiteral("EditTerminal"), QString::number(m_session.terminal), frame.content);
     terminalBox->addWidget(m_terminal);
     fields->addLayout(caixaBox);
     fields->addLayout(terminalBox);
@@ -117,7 +117,7 @@ void TFormFecha::suggestRegister()
 
 void TFormFecha::pickRegister()
 {
-    TFormVerCaixa picker(m_main, this);
+    TFormVerCaixa picker(m_main, m_session.terminal, this);
     picker.exec();
     const auto n = formcontrols::positiveNumber(QString::number(picker.caixaSelecionado()).left(5));
     if (n)
@@ -174,7 +174,7 @@ void TFormFecha::gerar()
         // The local database holds this terminal's openings only: another
         // terminal's register of the same number is a different register.
         pos::CashOpening opening;
-        if (*terminal == TerminalNumber)
+        if (*terminal == m_session.terminal)
             opening = pos::readCashOpening(m_local, *caixa);
         pos::CashReportFigures figures =
             RunWithWaitWindow(QStringLiteral("Gerando o relatorio de estoque atual..."), m_main.settings(),
@@ -182,7 +182,7 @@ void TFormFecha::gerar()
                                   return pos::readCashReportFigures(db, *caixa, *terminal, complete, now.date());
                               });
         figures.opening = opening;
-        lines = pos::cashReportText(figures, pos::CashReportCompany::fromSession(), complete, now);
+        lines = pos::cashReportText(figures, pos::CashReportCompany::of(m_session), complete, now);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível gerar o fechamento do caixa."), e, this);
         return;
@@ -205,13 +205,13 @@ void TFormFecha::done(int result)
 void registerCashReportWindows()
 {
     windowregistry::add(QStringLiteral("TFormFecha"), [](QWidget* parent) {
-        TFormFecha form(Logon->Conecta, Logon->ConLocal, parent);
+        TFormFecha form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
         form.exec();
     });
 }
 
 void openCashReportFromBillingScreen(QWidget* parent)
 {
-    TFormFecha form(Logon->Conecta, Logon->ConLocal, parent);
+    TFormFecha form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
     form.exec();
 }

@@ -16,10 +16,12 @@ class QRadioButton;
 // "Fechamento do Caixa": the cash movement report of one register of one
 // terminal, summary or complete, to the viewer, a port or a printer. It
 // changes nothing, so any register of any terminal may be reported.
+struct Session;
+
 class TFormFecha : public QDialog {
     Q_OBJECT
 public:
-    TFormFecha(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    TFormFecha(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 
     // The time printed as the issue; the wall clock unless a test sets it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -40,6 +42,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
+    const Session& m_session;
     std::function<QDateTime()> m_clock;
     bool m_busy = false;
 

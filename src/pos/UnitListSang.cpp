@@ -38,12 +38,13 @@ RegisterRangeForm::RegisterRangeForm(const Texts& texts, QWidget* parent) : Repo
     auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), content());
     range->addWidget(inicialCaption);
     m_inicial = addRegisterField(range, QStringLiteral("EditCaixaInicial"), QStringLiteral("BtCaixaInicial"),
-                                 Logon->Conecta);
+                                 Logon->Conecta, Logon->session.terminal);
     inicialCaption->setBuddy(m_inicial);
     range->addWidget(new QLabel(QStringLiteral("até"), content()));
     auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), content());
     range->addWidget(finalCaption);
-    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), Logon->Conecta);
+    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), Logon->Conecta,
+                               Logon->session.terminal);
     finalCaption->setBuddy(m_final);
     fields()->addLayout(range);
     showStatusLine(QStringLiteral("Informe o intervalo de caixas e clique em Gerar relatório."));

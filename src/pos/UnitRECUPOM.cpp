@@ -90,7 +90,8 @@ using formcontrols::button;
 
 } // namespace
 
-TFormReCupom::TFormReCupom(fb::Connection& main, QWidget* parent) : QDialog(parent), m_main(main)
+TFormReCupom::TFormReCupom(fb::Connection& main, const Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_session(session)
 {
     setObjectName(QStringLiteral("FormReCupom"));
     setWindowTitle(QStringLiteral("..:: Reimprimir Cupom ::.."));
@@ -242,7 +243,7 @@ void TFormReCupom::reprintSelected()
     if (row < 0 || size_t(row) >= sales().size())
         return;
     try {
-        pos::ShowReceiptReprint(m_main, sales()[size_t(row)].id, this);
+        pos::ShowReceiptReprint(m_main, m_session, sales()[size_t(row)].id, this);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao reimprimir o cupom."), e, this);
     }

@@ -24,10 +24,12 @@ class QTableView;
 
 // "..:: Reimprimir Cupom ::..": recent sales, from which the operator picks
 // one whose receipt is rebuilt from its rows and shown in the text viewer.
+struct Session;
+
 class TFormReCupom : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormReCupom(fb::Connection& main, QWidget* parent = nullptr);
+    TFormReCupom(fb::Connection& main, const Session& session, QWidget* parent = nullptr);
     ~TFormReCupom() override;
 
     // One FATURA row as the list shows it.
@@ -69,6 +71,7 @@ private:
     bool load(const std::function<std::vector<pos::ReprintSaleRow>()>& read);
 
     fb::Connection& m_main;
+    const Session& m_session;
     Model* Fatura = nullptr;
     QTableView* DBGrid1 = nullptr;
     QRadioButton* RadioButton1 = nullptr; // "Listar 50 ultimas"

@@ -39,8 +39,8 @@ using formcontrols::button;
 
 } // namespace
 
-TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local)
+TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, Session& session, QWidget* parent)
+    : QDialog(parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormSangria"));
     setWindowTitle(QStringLiteral(".: Sangria / Reforço de Caixa :."));
@@ -154,7 +154,7 @@ void TFormSangria::confirmar()
             return;
         }
         m_main.inTransaction([&](fb::Transaction& t) {
-            pos::tillmovements::insertWithdrawal(t, t.nextValue(QStringLiteral("SANGRIA")), m_caixa, TerminalNumber,
+            pos::tillmovements::insertWithdrawal(t, t.nextValue(QStringLiteral("SANGRIA")), m_caixa, m_session.terminal,
                                                  *valor, topUp ? kTopUp : kWithdrawal, historico);
         });
     } catch (const fb::Error& e) {
@@ -162,18 +162,18 @@ void TFormSangria::confirmar()
         return;
     }
 
-    LoadCfgCupom();
+    m_session.cupom = CfgCupomValues::load();
     WithdrawalVoucherText voucher;
     voucher.topUp = topUp;
-    voucher.company = CompanyName;
-    voucher.address = CompanyAddress;
-    voucher.city = CompanyCity;
-    voucher.state = CompanyState;
-    voucher.terminal = TerminalNumber;
+    voucher.company = m_session.company.empresa;
+    voucher.address = m_session.company.endereco;
+    voucher.city = m_session.company.cidade;
+    voucher.state = m_session.company.estado;
+    voucher.terminal = m_session.terminal;
     voucher.printedAt = tillNow(m_clock);
     voucher.amount = *valor;
     voucher.description = historico;
-    voucher.operatorName = SessionUser;
+    voucher.operatorName = m_session.user;
     QStringList lines = withdrawalVoucherLines(voucher);
     TextPrintRequest request;
     request.parent = this;
@@ -187,7 +187,8 @@ void TFormSangria::confirmar()
     accept();
 }
 
-int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, int openCashNumber)
+int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
+                                 int openCashNumber)
 {
     const auto notify = [parent](const QString& message) {
         ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
@@ -206,7 +207,7 @@ int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Conn
         notify(kRegisterClosed);
         return openCashNumber;
     }
-    TFormSangria form(main, local, parent);
+    TFormSangria form(main, local, session, parent);
     form.exec();
     return openCashNumber;
 }

@@ -14,12 +14,15 @@ class QPushButton;
 // drawer) or top-up (cash put in) of this terminal's open register, recorded
 // in SANGRIA and printed on its voucher; a voucher sent to the port opens the
 // drawer after it. The form closes once the movement is recorded.
+struct Session;
+
 class TFormSangria : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kHistoricoColumn = 25;
 
-    TFormSangria(fb::Connection& main, fb::Connection& local, QWidget* parent = nullptr);
+    // The voucher refreshes the receipt settings of `session` from the file.
+    TFormSangria(fb::Connection& main, fb::Connection& local, Session& session, QWidget* parent = nullptr);
 
     void setClock(TillClock clock) { m_clock = std::move(clock); }
     int registerNumber() const { return m_caixa; }
@@ -35,6 +38,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
+    Session& m_session;
     TillClock m_clock;
     int m_caixa = 0;
 
@@ -50,4 +54,5 @@ private:
 // the withdrawal bit (or a master) confirms, the open register is read again,
 // and the form opens only while one is open. Gives the open register as read
 // then, or `openCashNumber` unchanged when nothing could be read.
-int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, int openCashNumber);
+int openSangriaFromBillingScreen(QWidget* parent, fb::Connection& main, fb::Connection& local, Session& session,
+                                 int openCashNumber);

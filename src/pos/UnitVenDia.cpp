@@ -28,7 +28,8 @@ TFormVenDia::TFormVenDia(QWidget* parent)
     generateButton()->setToolTip(QStringLiteral("Gera o relatório das vendas do caixa informado."));
     auto* caption = new QLabel(QStringLiteral("Número do caixa"), content());
     auto* row = new QHBoxLayout;
-    m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), Logon->Conecta);
+    m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), Logon->Conecta,
+                               Logon->session.terminal);
     m_caixa->setMaxLength(9);
     caption->setBuddy(m_caixa);
     fields()->addWidget(caption);

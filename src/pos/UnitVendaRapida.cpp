@@ -65,15 +65,17 @@ bool leavesField(const QEvent* event)
 
 } // namespace
 
-CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, QWidget* parent)
+CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
+                                const Session& session, QWidget* parent)
 {
-    TFormVenRapida close(input, main, sale, parent);
+    TFormVenRapida close(input, main, sale, session, parent);
     close.exec();
     return close.closeResult();
 }
 
-TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, QWidget* parent)
-    : QDialog(parent), m_input(input), m_main(main), m_sale(sale)
+TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
+                               QWidget* parent)
+    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_sale(sale)
 {
     setObjectName(QStringLiteral("FormVenRapida"));
     setWindowTitle(QStringLiteral("Fechamento rápido de venda"));
@@ -81,7 +83,7 @@ TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& mai
     buildControls();
     Label4->setText(amountText(m_input.amount));
     Edit24->setText(m_input.customer);
-    Label3->setText(m_input.availableCredit);
+    Label3->setText(amountText(m_input.availableCredit));
 }
 
 void TFormVenRapida::buildControls()
@@ -588,7 +590,7 @@ void TFormVenRapida::conclude()
         sale.dueDate = sale.date.addDays(30);
         sale.tipbaixa = number.tipbaixa;
         sale.nota = number.nota;
-        sale.terminal = TerminalNumber;
+        sale.terminal = m_session.terminal;
         sale.openCash = m_input.openCash;
 
         sale.customerCode = customerRow ? customerRow->codigo
@@ -615,7 +617,7 @@ void TFormVenRapida::conclude()
 
         // The receipt is built before the sale is written and sent only after it.
         const int formCode = m_input.paymentForm;
-        const ReceiptContext context = loadReceiptContext(m_main, now);
+        const ReceiptContext context = loadReceiptContext(m_main, m_session, now);
         copies = prepareSaleReceipts(sale, context, formCode == 1, this);
 
         writeConcludedSale(m_main, sale);

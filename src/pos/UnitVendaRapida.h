@@ -15,6 +15,7 @@ namespace fb {
 class Connection;
 }
 class TabPedido;
+struct Session;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +27,7 @@ struct QuickCloseInput {
     // The delivery billing hands over the order's telephone: the sale then has
     // no customer, even when some customer's code happens to read like that number.
     bool customerIsTelephone = false;
-    QString availableCredit;         // the customer's available credit as the billing screen shows it
+    Currency availableCredit;        // the customer's available credit as the billing screen found it
     int paymentForm = 1;             // the sale's payment form, preselected on line 1
     QString seller;                  // seller code and name
     QString sellerName;
@@ -44,9 +45,10 @@ class TFormVenRapida : public QDialog {
 public:
     // Shows the close modally over `parent` and tells what became of the sale.
     static CloseResult run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
-                           QWidget* parent = nullptr);
+                           const Session& session, QWidget* parent = nullptr);
 
-    TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, QWidget* parent = nullptr);
+    TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
+                   QWidget* parent = nullptr);
 
     CloseResult closeResult() const { return m_result; }
 
@@ -104,6 +106,7 @@ private:
 
     QuickCloseInput m_input;
     fb::Connection& m_main;
+    const Session& m_session;
     TabPedido& m_sale;
     bool m_shown = false;
     bool m_concluded = false;

@@ -54,19 +54,16 @@ protected:
         Logon = previous;
         apppaths::setBaseFolder(savedBase);
         apppaths::setProgramFolder(savedProgram);
-        SessionUser.clear();
-        SessionMaster.clear();
-        SessionPermissions = SessionOwnPermissions = 0;
     }
 
     // Signs in as a user of the given profile and shows the main window; the
     // program has ended when `ended` is set.
     void start(TFormPrincipal& w, const QString& user, int mask)
     {
-        w.signIn = [user, mask] {
-            SessionUser = user;
-            SessionMaster = QStringLiteral("N");
-            SessionPermissions = SessionOwnPermissions = mask;
+        w.signIn = [this, user, mask] {
+            session.user = user;
+            session.master = QStringLiteral("N");
+            session.permissions = mask;
             return true;
         };
         w.endProgram = [this] { ++ended; };
@@ -84,6 +81,7 @@ protected:
 
     TempDir dir;
     TLogon logon;
+    Session& session = logon.session;
     TLogon* previous = nullptr;
     QString savedBase, savedProgram;
     ModalWatcher watcher;
@@ -92,7 +90,7 @@ protected:
 
 TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEndsWithIt)
 {
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     QString reached;
     watcher.handle(QStringLiteral("Formbalcao"), [&](QWidget* counter) {
         reached = counter->windowTitle();
@@ -181,7 +179,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             typeText(child<QLineEdit>(f, "Edit16"), QStringLiteral("2"));
             QTest::keyClick(child<QLineEdit>(f, "Edit16"), Qt::Key_Return);
             QTest::keyClick(f->focusWidget(), Qt::Key_Return);
-            permissionsAfterCancel = SessionPermissions;
+            permissionsAfterCancel = session.permissions;
             snapshot(f);
 
             // F10 on the price of the next item: 15 per cent off 20,00.
@@ -205,7 +203,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             child<QPushButton>(f, "SpeedButton3")->click();
         });
     });
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     start(w, QStringLiteral("OPERADOR"), perm::SomenteVenda);
     waitForTheEnd();
 

@@ -9,6 +9,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,34 +36,16 @@ void focusEvent(QWidget* field, QEvent::Type type)
 
 // A customer with a credit limit buys on the billing screen and pays in
 // three monthly instalments through F11.
-class CreditJourney : public ::testing::Test {
+class CreditJourney : public StoreTest {
 protected:
     CreditJourney()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedTerminal = TerminalNumber;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("CAIXA1");
-        TerminalNumber = 3;
-    }
-    ~CreditJourney() override
-    {
-        apppaths::setBaseFolder(savedBase);
-        SessionUser = savedUser;
-        TerminalNumber = savedTerminal;
+        watcher.setAnswer(QStringLiteral("SIM"));
+        session.user = QStringLiteral("CAIXA1");
+        session.terminal = 3;
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher{QStringLiteral("SIM")};
-    QString savedBase, savedUser;
-    int savedTerminal = 0;
 };
 
 TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
@@ -84,7 +67,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
     local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
 
-    TFormFatura form(main, local, sale);
+    TFormFatura form(main, local, sale, session);
     watcher.ignore(&form);
     form.show();
     form.activateWindow();
@@ -179,7 +162,7 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
     local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
 
-    TFormFatura form(main, local, sale);
+    TFormFatura form(main, local, sale, session);
     watcher.ignore(&form);
     form.show();
     form.activateWindow();

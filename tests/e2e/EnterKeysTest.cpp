@@ -26,7 +26,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/SessionGuard.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -81,21 +81,13 @@ std::string nameOf(const QWidget* w)
 // One terminal with register 8 open, a small store behind it, and a second
 // local database whose register is closed; the windows are driven only with
 // keys sent to the widget that has the focus, through the application.
-class EnterKeys : public ::testing::Test {
+class EnterKeys : public StoreTest {
 protected:
-    EnterKeys()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))),
-          closedLocal(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("c.fdb")))))
+    EnterKeys() : closedLocal(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("c.fdb")))))
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("CAIXA");
-        SessionMaster = QStringLiteral("N");
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
-        TerminalNumber = 1;
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
+        session.user = QStringLiteral("CAIXA");
+        session.master = QStringLiteral("N");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
         FormSetupBal = nullptr;
         store();
         receiptTo(QStringLiteral("Nao Imprimir"), QStringLiteral("N"));
@@ -206,7 +198,7 @@ protected:
     {
         sale.clear();
         window.reset();
-        auto form = std::make_unique<TFormFatura>(main, localDb, sale);
+        auto form = std::make_unique<TFormFatura>(main, localDb, sale, session);
         screen = form.get();
         show(std::move(form));
     }
@@ -287,13 +279,8 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TempDir dir;
-    SessionGuard session;
-    fb::Connection main;
-    fb::Connection local;
     fb::Connection closedLocal;
     TabPedido sale;
-    ModalWatcher watcher;
     std::unique_ptr<TFormSetupBal> scale; // the program-wide scale window, when a row has one
     std::unique_ptr<QWidget> window;
     TFormFatura* screen = nullptr;
@@ -349,14 +336,15 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Supervisor confirmation
         {"TFormAcessos", "EditNome", "chefe", Press::Return,
          [&] {
-             RestrictedOk = QStringLiteral("N");
              opened(std::make_unique<TFormAcessos>(main));
          },
          [&] { expectFocus("EditSenha"); }},
         {"TFormAcessos", "EditSenha", "1234", Press::Return, {},
          [&] {
-             EXPECT_EQ(RestrictedOk, QStringLiteral("S"));
-             EXPECT_EQ(RestrictedUser, QStringLiteral("CHEFE"));
+             const auto& by = current<TFormAcessos>()->confirmation();
+             ASSERT_TRUE(by.has_value());
+             EXPECT_TRUE(by->master);
+             EXPECT_EQ(by->user, QStringLiteral("CHEFE"));
              EXPECT_EQ(current<QDialog>()->result(), QDialog::Accepted);
              hidden();
          }},
@@ -370,7 +358,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Company register
         {"TFormEmpresa", "EditCnpj", "", Press::Return,
          [&] {
-             opened(std::make_unique<TFormEmpresa>(main));
+             opened(std::make_unique<TFormEmpresa>(main, session));
              window->findChild<QLineEdit*>(QStringLiteral("EditCnpj"))->setFocus();
          },
          [&] { expectFocus("EditIEstadual"); }},
@@ -416,7 +404,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormVerCaixa", "GridCaixas", "", Press::Return,
          [&] {
-             opened(std::make_unique<TFormVerCaixa>(main));
+             opened(std::make_unique<TFormVerCaixa>(main, session.terminal));
              window->findChild<QTableView*>(QStringLiteral("GridCaixas"))->setFocus();
          },
          [&] {
@@ -538,12 +526,12 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit3", "", Press::Return, {}, [&] { expectLastLine(1, "000500", "0,735", "39,99"); }},
         {"TFormFatura", "Edit2", "0,5", Press::Return,
          [&] {
-             SessionPermissions = 256; // the price is locked
+             session.permissions = perm::BloquearValorVenda;
              openScreen();
              enter(QStringLiteral("500"));
          },
          [&] {
-             SessionPermissions = 0;
+             session.permissions = 0;
              expectLastLine(1, "000500", "0,5", "39,99");
              expectFocus("Edit1");
          }},
@@ -709,8 +697,8 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
                  QuickCloseInput input;
                  input.amount = Currency::fromUnits(100);
                  input.customer = QStringLiteral("1");
-                 input.availableCredit = QStringLiteral("0");
-                 return std::make_unique<TFormVenRapida>(input, main, sale);
+                 input.availableCredit = Currency();
+                 return std::make_unique<TFormVenRapida>(input, main, sale, session);
              });
          },
          [&] {
@@ -733,7 +721,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              openClose([&] {
                  CreditCloseInput input;
                  input.amount = Currency::fromUnits(200);
-                 return std::make_unique<TFormFecVenPraz>(input, main, local, sale);
+                 return std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
              });
              // The form puts the focus on the customer a moment after showing.
              EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == child<QLineEdit>(current<TFormFecVenPraz>(), "Edit24"); }));
@@ -756,7 +744,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] {
              window.reset();
              closeHost.reset();
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtAbrir"))->click();
          },
          [&] { expectFocus("EditValor"); }},
@@ -776,7 +764,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormAbrFec", "EditMensagem1", "OBRIGADO", Press::Return,
          [&] {
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtFechar"))->click();
          },
          [&] { expectFocus("EditMensagem2"); }},
@@ -793,7 +781,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          }},
         {"TFormAbrFec", "EditReabrir", "42", Press::Return,
          [&] {
-             opened(std::make_unique<TFormAbrFec>(closedLocal));
+             opened(std::make_unique<TFormAbrFec>(closedLocal, session));
              window->findChild<QPushButton*>(QStringLiteral("BtReabrir"))->click();
          },
          [&] {
@@ -804,7 +792,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormAbrFec", "BtVoltar", "", Press::Return, {}, [&] { hidden(); }},
         // Withdrawals
         {"TFormSangria", "EditValor", "25.50", Press::Return,
-         [&] { opened(std::make_unique<TFormSangria>(main, local)); },
+         [&] { opened(std::make_unique<TFormSangria>(main, local, session)); },
          [&] {
              expectFocus("EditDC");
              EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("EditValor"))->text(), QStringLiteral("25,50"));
@@ -823,7 +811,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // Till expenses
         {"TFormDesp", "EditHistorico", "LIMPEZA", Press::Return,
          [&] {
-             opened(std::make_unique<TFormDesp>(main, local));
+             opened(std::make_unique<TFormDesp>(main, local, session));
              window->findChild<QLineEdit*>(QStringLiteral("EditHistorico"))->setFocus();
          },
          [&] { expectFocus("ComboCCusto"); }},

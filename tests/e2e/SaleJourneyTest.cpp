@@ -13,6 +13,7 @@
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,51 +41,26 @@ QString shown(const QString& text)
 }
 
 // One terminal on copies of new main and local databases, its settings in a
-// temporary base folder; the globals the screens read are put back afterwards.
-class SaleJourney : public ::testing::Test {
+// temporary base folder.
+class SaleJourney : public StoreTest {
 protected:
     SaleJourney()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedCompany = CompanyName;
-        savedPermissions = SessionPermissions;
-        savedOwn = SessionOwnPermissions;
-        savedTerminal = TerminalNumber;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("CHEFE");
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
-        TerminalNumber = 1;
+        session.user = QStringLiteral("CHEFE");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
     }
-    ~SaleJourney() override
-    {
-        FormSetupBal = nullptr;
-        SessionUser = savedUser;
-        CompanyName = savedCompany;
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwn;
-        TerminalNumber = savedTerminal;
-        apppaths::setBaseFolder(savedBase);
-    }
+    ~SaleJourney() override { FormSetupBal = nullptr; }
 
     void product(int id, const QString& code, const QString& name, const char* price, const QString& unit,
                  const QString& barcode, const QString& weighed)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
-                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, :U, :B, "
-                                    "'N', 'N', :W, 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), name},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("U"), unit},
-                      {QStringLiteral("B"), barcode.isEmpty() ? fb::Value() : fb::Value(barcode)},
-                      {QStringLiteral("W"), weighed}});
+        StoreTest::product({.id = id,
+                            .code = code,
+                            .name = name,
+                            .price = money(price),
+                            .unit = unit,
+                            .barcode = barcode,
+                            .weighed = weighed});
     }
 
     void stock(const QString& code, const char* in, const char* out)
@@ -102,7 +78,7 @@ protected:
     // Shown and active, so that the focus moves as the operator sees it.
     std::unique_ptr<TFormFatura> showBillingScreen()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -121,13 +97,7 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
-    QString savedBase, savedUser, savedCompany;
-    int savedPermissions = 0, savedOwn = 0, savedTerminal = 0;
 };
 
 TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
@@ -184,7 +154,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
 
     // The supervisor opens register 42
     {
-        TFormAbrFec opening(local);
+        TFormAbrFec opening(local, session);
         watcher.ignore(&opening);
         opening.show();
         opening.activateWindow();

@@ -3,6 +3,7 @@
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,9 @@ using namespace testing_support;
 
 namespace {
 
-class CashRegisterOpening : public ::testing::Test {
+class CashRegisterOpening : public StoreTest {
 protected:
-    CashRegisterOpening() : db(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
-    {
-        savedUser = SessionUser;
-        SessionUser = QStringLiteral("MARIA");
-    }
-    ~CashRegisterOpening() override { SessionUser = savedUser; }
+    CashRegisterOpening() { session.user = QStringLiteral("MARIA"); }
 
     void setControl(int open, int issued)
     {
@@ -79,16 +75,13 @@ protected:
         click(form, "BtConfirmar");
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
-    QString savedUser;
+    fb::Connection& db = local;
 };
 
 TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndTheOperatorCut)
 {
     setControl(0, 41);
-    TFormAbrFec form(db);
+    TFormAbrFec form(db, session);
     show(form);
     EXPECT_EQ(text(form, "LabelEstado"), QStringLiteral("Caixa Fechado"));
     EXPECT_EQ(text(form, "LabelNumero"), QString());
@@ -140,7 +133,7 @@ TEST_F(CashRegisterOpening, BadOrNegativeAmountsAndBadDatesWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         const int seen = int(watcher.messages().size());
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         click(form, "BtAbrir");
         if (c.date)
@@ -160,7 +153,7 @@ TEST_F(CashRegisterOpening, BadOrNegativeAmountsAndBadDatesWriteNothing)
 
 TEST_F(CashRegisterOpening, AKeyAfterATextThatIsNoNumberIsRefusedWithTheText)
 {
-    TFormAbrFec form(db);
+    TFormAbrFec form(db, session);
     show(form);
     click(form, "BtAbrir");
     auto* valor = child<QLineEdit>(form, "EditValor");
@@ -176,7 +169,7 @@ TEST_F(CashRegisterOpening, AFailureWhileOpeningLeavesNothingHalfWritten)
     db.execute(QStringLiteral("CREATE EXCEPTION FALHA_ABERTURA 'falha provocada'"));
     db.execute(QStringLiteral("CREATE TRIGGER CONTDATA_FALHA FOR CONTDATA BEFORE INSERT AS "
                               "BEGIN EXCEPTION FALHA_ABERTURA; END"));
-    TFormAbrFec form(db);
+    TFormAbrFec form(db, session);
     show(form);
     openWith(form, QStringLiteral("10"));
 
@@ -199,7 +192,7 @@ TEST_F(CashRegisterOpening, ClosingReopeningAndClosingAgainKeepsTheNumbering)
 {
     setControl(0, 41);
     {
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         openWith(form, QStringLiteral("0"));
     }
@@ -207,7 +200,7 @@ TEST_F(CashRegisterOpening, ClosingReopeningAndClosingAgainKeepsTheNumbering)
     EXPECT_EQ((*openingRow(42))[QStringLiteral("ABERTURA")].toCurrency(), Currency());
 
     {
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         EXPECT_EQ(child<QLineEdit>(form, "EditOperador")->text(), QStringLiteral("MARIA"));
         EXPECT_FALSE(child<QFrame>(form, "PanelMensagem")->isVisible());
@@ -234,7 +227,7 @@ TEST_F(CashRegisterOpening, ClosingReopeningAndClosingAgainKeepsTheNumbering)
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("|             O Caixa foi Fechado             |")));
 
     {
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         const int seen = int(watcher.messages().size());
         click(form, "BtReabrir");
@@ -254,7 +247,7 @@ TEST_F(CashRegisterOpening, ClosingReopeningAndClosingAgainKeepsTheNumbering)
     }
     EXPECT_EQ(control(), std::make_pair(0, 42));
     {
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         openWith(form, QStringLiteral("5"));
     }
@@ -285,7 +278,7 @@ TEST_F(CashRegisterOpening, OnlyAnIssuedNumberIsReopened)
         SCOPED_TRACE(c.typed);
         setControl(c.open, 42);
         const int seen = int(watcher.messages().size());
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         click(form, "BtReabrir");
         auto* numero = child<QLineEdit>(form, "EditReabrir");
@@ -309,7 +302,7 @@ TEST_F(CashRegisterOpening, OpeningAnOpenRegisterOrClosingAClosedOneChangesNothi
     addOpeningRow(7);
     setControl(7, 7);
     {
-        TFormAbrFec form(db);
+        TFormAbrFec form(db, session);
         show(form);
         EXPECT_EQ(child<QLineEdit>(form, "EditOperador")->text(), QStringLiteral("ANA"));
         openWith(form, QStringLiteral("20"));
@@ -319,7 +312,7 @@ TEST_F(CashRegisterOpening, OpeningAnOpenRegisterOrClosingAClosedOneChangesNothi
     EXPECT_EQ(openingRows(), 1);
 
     setControl(0, 7);
-    TFormAbrFec form(db);
+    TFormAbrFec form(db, session);
     show(form);
     click(form, "BtFechar");
     typeText(child<QLineEdit>(form, "EditMensagem1"), QStringLiteral("x"));

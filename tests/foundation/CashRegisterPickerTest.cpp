@@ -3,6 +3,7 @@
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,9 @@ using namespace testing_support;
 
 namespace {
 
-class CashRegisterPicker : public ::testing::Test {
+class CashRegisterPicker : public StoreTest {
 protected:
-    CashRegisterPicker() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
-    {
-        m_previousTerminal = TerminalNumber;
-        TerminalNumber = 3;
-    }
-    ~CashRegisterPicker() override { TerminalNumber = m_previousTerminal; }
+    CashRegisterPicker() { session.terminal = 3; }
 
     // `count` ledger rows of one register on one terminal and date.
     void movements(fb::Transaction& t, int terminal, int caixa, const QDate& date, int count = 1)
@@ -65,10 +61,7 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
-    int m_previousTerminal = 1;
+    fb::Connection& db = main;
 };
 
 TEST_F(CashRegisterPicker, ListsTheNewestSixtyRegistersOfThisTerminalAndAllOnRequest)
@@ -83,7 +76,7 @@ TEST_F(CashRegisterPicker, ListsTheNewestSixtyRegistersOfThisTerminalAndAllOnReq
         movements(t, 3, 0, first.addDays(40), 3);
         t.commit();
     }
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     open(form);
     const QStringList newest = listed(form);
     ASSERT_EQ(newest.size(), 60);
@@ -107,13 +100,13 @@ TEST_F(CashRegisterPicker, ARegisterUsedOnTwoDatesIsListedOncePerDateWithItsCoun
         movements(t, 3, 7, QDate(2024, 5, 2), 2);
         t.commit();
     }
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     EXPECT_EQ(listed(form), (QStringList{"02/05/2024 7 2", "01/05/2024 7 4"}));
 }
 
 TEST_F(CashRegisterPicker, TerminalFieldFallsBackToThisTerminalAndToOne)
 {
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     open(form);
     auto* terminal = child<QLineEdit>(form, "EditTerminal");
     EXPECT_EQ(terminal->text(), QStringLiteral("3"));
@@ -139,7 +132,7 @@ TEST_F(CashRegisterPicker, TerminalFieldFallsBackToThisTerminalAndToOne)
 
 TEST_F(CashRegisterPicker, SelecionarOnAnEmptyListAsksForARowAndStaysOpen)
 {
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     open(form);
     EXPECT_EQ(status(form), QStringLiteral("Nenhum caixa encontrado para este terminal."));
     child<QPushButton>(form, "BtSelecionar")->click();
@@ -158,7 +151,7 @@ TEST_F(CashRegisterPicker, ConfirmingReturnsTheRowAndEscReturnsZero)
         t.commit();
     }
     {
-        TFormVerCaixa form(db);
+        TFormVerCaixa form(db, session.terminal);
         open(form);
         clickRow(form, 1);
         EXPECT_EQ(label9(form), QStringLiteral("41"));
@@ -168,7 +161,7 @@ TEST_F(CashRegisterPicker, ConfirmingReturnsTheRowAndEscReturnsZero)
         EXPECT_EQ(form.caixaSelecionado(), 0);
     }
     {
-        TFormVerCaixa form(db);
+        TFormVerCaixa form(db, session.terminal);
         open(form);
         QTest::keyClick(child<QTableView>(form, "GridCaixas"), Qt::Key_Return);
         EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -185,7 +178,7 @@ TEST_F(CashRegisterPicker, EnterAfterTypingAnotherTerminalListsItInsteadOfConfir
         movements(t, 5, 9, QDate(2024, 3, 1));
         t.commit();
     }
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     open(form);
     auto* terminal = child<QLineEdit>(form, "EditTerminal");
     terminal->setFocus();
@@ -202,7 +195,7 @@ TEST_F(CashRegisterPicker, EnterAfterTypingAnotherTerminalListsItInsteadOfConfir
 
 TEST_F(CashRegisterPicker, RefreshReloadsOnlyOnChangeButF5Always)
 {
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, session.terminal);
     open(form);
     {
         fb::Transaction t = db.begin();
@@ -220,7 +213,7 @@ TEST(CashRegisterPickerErrors, ADatabaseErrorIsShownAndNothingCanBeConfirmed)
     TempDir dir;
     fb::Connection db(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("vazio.fdb")))));
     ModalWatcher watcher(QStringLiteral("OK"));
-    TFormVerCaixa form(db);
+    TFormVerCaixa form(db, 1);
     watcher.ignore(&form);
     form.show();
     form.activateWindow();

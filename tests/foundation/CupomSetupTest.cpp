@@ -7,6 +7,7 @@
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,9 @@ using namespace testing_support;
 
 namespace {
 
-class CupomSetupFiles : public ::testing::Test {
+class CupomSetupFiles : public StoreTest {
 protected:
-    CupomSetupFiles() : m_previousBase(apppaths::baseFolder())
-    {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(apppaths::settingsFolder());
-        useNoPrintSystem();
-        CfgCupom = CfgCupomValues();
-    }
-    ~CupomSetupFiles() override
-    {
-        apppaths::setBaseFolder(m_previousBase);
-        CfgCupom = CfgCupomValues();
-    }
+    CupomSetupFiles() { useNoPrintSystem(); }
 
     QString file(const QString& name) const { return QDir(apppaths::settingsFolder()).filePath(name); }
 
@@ -62,16 +52,11 @@ protected:
 
     static void confirm(QWidget& form) { QTest::mouseClick(child<QPushButton>(form, "BtConfirmar"), Qt::LeftButton); }
 
-    TempDir dir;
-    ModalWatcher watcher{QStringLiteral("OK")};
-
-private:
-    QString m_previousBase;
 };
 
 TEST_F(CupomSetupFiles, ConfirmingUntouchedWithoutFilesWritesTheDefaults)
 {
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     EXPECT_EQ(child<QComboBox>(form, "ComboImpressora")->currentText(), QStringLiteral("Informa porta"));
@@ -84,7 +69,7 @@ TEST_F(CupomSetupFiles, ConfirmingUntouchedWithoutFilesWritesTheDefaults)
     EXPECT_EQ(bytes(QStringLiteral("imprede.ini")), QByteArray("\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("Tecprima.ini")), QByteArray("COM1\r\nG\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("ar5461.INI")), QByteArray("00\r\n"));
-    EXPECT_EQ(CfgCupom, CfgCupomValues());
+    EXPECT_EQ(session.cupom, CfgCupomValues());
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
 
@@ -93,7 +78,7 @@ TEST_F(CupomSetupFiles, WithPrintersInstalledTheFirstIsTheDefaultDestination)
     PrivateCups cups({{QStringLiteral("Termica"), QStringLiteral("socket://127.0.0.1:9")},
                       {QStringLiteral("Laser"), QStringLiteral("socket://127.0.0.1:9")}});
     ASSERT_TRUE(cups.ok()) << cups.error().toStdString();
-    TFormSetCup form;
+    TFormSetCup form(session);
     auto* list = child<QComboBox>(form, "ComboImpressora");
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -115,7 +100,7 @@ TEST_F(CupomSetupFiles, LoadingNormalisesAndSavingWritesEveryLine)
     write(QStringLiteral("TECPRIMA.INI"), "USB\r\nG\r\n");
     write(QStringLiteral("imprede.ini"), "\\\\192.168.0.9\\epson\r\n");
     write(QStringLiteral("ar5461.INI"), " 123 \r\n");
-    TFormSetCup form;
+    TFormSetCup form(session);
     EXPECT_EQ(child<QComboBox>(form, "ComboImpressora")->currentText(), QStringLiteral("Minha Laser"));
     EXPECT_EQ(child<QComboBox>(form, "ComboFonte")->currentText(), QStringLiteral("9"));
     EXPECT_EQ(child<QComboBox>(form, "ComboModo")->currentText(), QStringLiteral("1 cupom"));
@@ -125,9 +110,9 @@ TEST_F(CupomSetupFiles, LoadingNormalisesAndSavingWritesEveryLine)
     EXPECT_EQ(child<QComboBox>(form, "ComboAvanco")->currentText(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(form, "EditPorta")->text(), QStringLiteral("/dev/usb/lp1"));
     // The in-memory copy is loaded when the form opens, the mode kept to 1 or 2.
-    EXPECT_EQ(CfgCupom.flag0, QStringLiteral("X"));
-    EXPECT_EQ(CfgCupom.printerType, QStringLiteral("D"));
-    EXPECT_EQ(CfgCupom.printMode, QStringLiteral("1"));
+    EXPECT_EQ(session.cupom.flag0, QStringLiteral("X"));
+    EXPECT_EQ(session.cupom.printerType, QStringLiteral("D"));
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("1"));
     ASSERT_TRUE(form.confirmar());
 
     const QByteArray cupom = bytes(QStringLiteral("cupom.ini"));
@@ -136,8 +121,8 @@ TEST_F(CupomSetupFiles, LoadingNormalisesAndSavingWritesEveryLine)
     EXPECT_EQ(bytes(QStringLiteral("imprede.ini")), QByteArray("\\\\192.168.0.9\\epson\r\n"));
     EXPECT_EQ(bytes(QStringLiteral("ar5461.INI")), QByteArray("123\r\n"));
     EXPECT_FALSE(QDir(apppaths::settingsFolder()).entryList().contains(QStringLiteral("Cupom.INI")));
-    EXPECT_EQ(CfgCupom.printerType, QStringLiteral("T"));
-    EXPECT_EQ(CfgCupom.customerData, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printerType, QStringLiteral("T"));
+    EXPECT_EQ(session.cupom.customerData, QStringLiteral("S"));
 }
 
 TEST_F(CupomSetupFiles, AnOlderShortFileLoadsTheMissingLinesAsDefaults)
@@ -145,7 +130,7 @@ TEST_F(CupomSetupFiles, AnOlderShortFileLoadsTheMissingLinesAsDefaults)
     write(QStringLiteral("Cupom.INI"), "S\r\nS\r\nO\r\nV\r\nS\r\n15\r\nN\r\nN\r\n\r\nVisualizar\r\n");
     write(QStringLiteral("Tecprima.ini"), "LPT9\r\n");
     write(QStringLiteral("ar5461.INI"), "12a\r\n");
-    TFormSetCup form;
+    TFormSetCup form(session);
     EXPECT_FALSE(child<QLineEdit>(form, "EditPorta")->isEnabled());
     ASSERT_TRUE(form.confirmar());
     const QByteArray cupom = bytes(QStringLiteral("Cupom.INI"));
@@ -156,7 +141,7 @@ TEST_F(CupomSetupFiles, AnOlderShortFileLoadsTheMissingLinesAsDefaults)
 
 TEST_F(CupomSetupFiles, TheChoicesOfTheFormAreWritten)
 {
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     choose(form, "ComboVerificaEstoque", QStringLiteral("Sim"));
@@ -182,13 +167,13 @@ TEST_F(CupomSetupFiles, TheChoicesOfTheFormAreWritten)
     EXPECT_EQ(lines[cupomini::FontSize], QStringLiteral("12"));
     EXPECT_EQ(lines[cupomini::Destination], QStringLiteral("Impressora Não Instalada"));
     EXPECT_EQ(lines[cupomini::Port], QStringLiteral("LPT1"));
-    EXPECT_EQ(CfgCupom.checkStock, QStringLiteral("S"));
-    EXPECT_EQ(CfgCupom.printMode, QStringLiteral("2"));
+    EXPECT_EQ(session.cupom.checkStock, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("2"));
 }
 
 TEST_F(CupomSetupFiles, ThePortFieldIsOpenOnlyForInformaPortaAndAlwaysSaved)
 {
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     auto* port = child<QLineEdit>(form, "EditPorta");
@@ -207,7 +192,7 @@ TEST_F(CupomSetupFiles, ThePortFieldIsOpenOnlyForInformaPortaAndAlwaysSaved)
 
 TEST_F(CupomSetupFiles, ChoiceListsIgnoreTypedCharacters)
 {
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     auto* stock = child<QComboBox>(form, "ComboVerificaEstoque");
@@ -225,7 +210,7 @@ TEST_F(CupomSetupFiles, AFileThatCannotBeWrittenStopsTheSaveThere)
 {
     // A folder where Cupom.INI should be: it cannot be replaced.
     ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("Cupom.INI"))));
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     confirm(form);
@@ -236,12 +221,12 @@ TEST_F(CupomSetupFiles, AFileThatCannotBeWrittenStopsTheSaveThere)
     EXPECT_NE(form.result(), QDialog::Accepted);
     // The companions come first and stay written.
     EXPECT_EQ(bytes(QStringLiteral("Tecprima.ini")), QByteArray("COM1\r\nG\r\n"));
-    EXPECT_EQ(CfgCupom, CfgCupomValues());
+    EXPECT_EQ(session.cupom, CfgCupomValues());
 }
 
 TEST_F(CupomSetupFiles, ClosingWithoutConfirmarWritesNothing)
 {
-    TFormSetCup form;
+    TFormSetCup form(session);
     watcher.ignore(&form);
     form.show();
     choose(form, "ComboVerificaEstoque", QStringLiteral("Sim"));
@@ -251,19 +236,19 @@ TEST_F(CupomSetupFiles, ClosingWithoutConfirmarWritesNothing)
 
 TEST_F(CupomSetupFiles, TheInMemoryCopyComesFromTheFileOrTheDefaults)
 {
-    CfgCupom.customerData = QStringLiteral("S");
-    LoadCfgCupom();
-    EXPECT_EQ(CfgCupom, CfgCupomValues());
+    session.cupom.customerData = QStringLiteral("S");
+    session.cupom = CfgCupomValues::load();
+    EXPECT_EQ(session.cupom, CfgCupomValues());
 
     write(QStringLiteral("CUPOM.INI"), "N\r\n\r\nJ\r\nV\r\nS\r\n  \r\nS\r\nS\r\n2\r\n");
-    LoadCfgCupom();
-    EXPECT_EQ(CfgCupom.flag0, QStringLiteral("N"));
-    EXPECT_EQ(CfgCupom.flag1, QStringLiteral("S"));
-    EXPECT_EQ(CfgCupom.printerType, QStringLiteral("J"));
-    EXPECT_EQ(CfgCupom.checkStock, QStringLiteral("S"));
-    EXPECT_EQ(CfgCupom.value5, QStringLiteral("15"));
-    EXPECT_EQ(CfgCupom.customerData, QStringLiteral("S"));
-    EXPECT_EQ(CfgCupom.printMode, QStringLiteral("2"));
+    session.cupom = CfgCupomValues::load();
+    EXPECT_EQ(session.cupom.flag0, QStringLiteral("N"));
+    EXPECT_EQ(session.cupom.flag1, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printerType, QStringLiteral("J"));
+    EXPECT_EQ(session.cupom.checkStock, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.value5, QStringLiteral("15"));
+    EXPECT_EQ(session.cupom.customerData, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("2"));
     EXPECT_EQ(cupomini::line(cupomini::CheckStock, QStringLiteral("N")), QStringLiteral("S"));
     EXPECT_EQ(cupomini::line(cupomini::Port, QStringLiteral("LPT1")), QStringLiteral("LPT1"));
 }

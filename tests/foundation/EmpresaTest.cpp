@@ -2,6 +2,7 @@
 #include "foundation/UnitEmpresa.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,12 @@ using namespace testing_support;
 
 namespace {
 
-class CompanyRegister : public ::testing::Test {
+class CompanyRegister : public StoreTest {
 protected:
-    CompanyRegister() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    CompanyRegister()
     {
-        setSession(QStringLiteral("ANTES"));
-    }
-    ~CompanyRegister() override { setSession(QString()); }
-
-    static void setSession(const QString& value)
-    {
-        CompanyName = CompanyAddress = CompanyCity = CompanyState = CompanyCnpj = CompanyStateReg = value;
+        CompanyRow& c = session.company;
+        c.empresa = c.endereco = c.cidade = c.estado = c.cnpj = c.iestadual = QStringLiteral("ANTES");
     }
 
     QLineEdit* edit(QWidget& form, const char* name)
@@ -75,9 +71,10 @@ protected:
         return out;
     }
 
-    static QStringList session()
+    QStringList sessionCompany() const
     {
-        return {CompanyName, CompanyAddress, CompanyCity, CompanyState, CompanyCnpj, CompanyStateReg};
+        const CompanyRow& c = session.company;
+        return {c.empresa, c.endereco, c.cidade, c.estado, c.cnpj, c.iestadual};
     }
 
     void makeCompanyWritesFail()
@@ -88,9 +85,7 @@ protected:
         db.clearStatementCache();
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
 };
 
 const char* const kEdits[] = {"EditEmpresa", "EditEndereco", "EditCidade", "EditEstado",
@@ -101,7 +96,7 @@ TEST_F(CompanyRegister, ShowsTheCompanyRowInUpperCase)
     setRow(QStringLiteral("Padaria Pão Quente"), QStringLiteral("Rua das Acácias, 12"), QStringLiteral("Maceió"),
            QStringLiteral("al"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("isento"),
            QStringLiteral("(82) 3333-4444"));
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     EXPECT_TRUE(form.loaded());
     const QStringList expected = {QStringLiteral("PADARIA PÃO QUENTE"), QStringLiteral("RUA DAS ACÁCIAS, 12"),
                                   QStringLiteral("MACEIÓ"), QStringLiteral("AL"),
@@ -120,7 +115,7 @@ TEST_F(CompanyRegister, ShowsTheCompanyRowInUpperCase)
 
 TEST_F(CompanyRegister, TypedDataIsSavedInUpperCaseWithQuotesAndAccentsAndReachesTheSession)
 {
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     retype(edit(form, "EditEmpresa"), QStringLiteral("Açougue São João"));
@@ -141,7 +136,7 @@ TEST_F(CompanyRegister, TypedDataIsSavedInUpperCaseWithQuotesAndAccentsAndReache
                                   QStringLiteral("SÃO PAULO"), QStringLiteral("SP"),
                                   QStringLiteral("12.345'678/0001-90"), QStringLiteral("ISENTO"),
                                   QStringLiteral("(11) 5555-0000 R'1")}));
-    EXPECT_EQ(session(), (QStringList{QStringLiteral("AÇOUGUE SÃO JOÃO"), QStringLiteral("AV. BRASÍLIA, 1.200 - D'ÁVILA"),
+    EXPECT_EQ(sessionCompany(), (QStringList{QStringLiteral("AÇOUGUE SÃO JOÃO"), QStringLiteral("AV. BRASÍLIA, 1.200 - D'ÁVILA"),
                                       QStringLiteral("SÃO PAULO"), QStringLiteral("SP"),
                                       QStringLiteral("12.345'678/0001-90"), QStringLiteral("ISENTO")}));
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
@@ -149,7 +144,7 @@ TEST_F(CompanyRegister, TypedDataIsSavedInUpperCaseWithQuotesAndAccentsAndReache
 
 TEST_F(CompanyRegister, EnterMovesThroughTheFieldsInOrderWithoutSaving)
 {
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     const QStringList before = row();
@@ -164,7 +159,7 @@ TEST_F(CompanyRegister, EnterMovesThroughTheFieldsInOrderWithoutSaving)
     }
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(row(), before);
-    EXPECT_EQ(session().first(), QStringLiteral("ANTES"));
+    EXPECT_EQ(sessionCompany().first(), QStringLiteral("ANTES"));
 }
 
 TEST_F(CompanyRegister, SavingUnchangedRewritesTheRowAndRefreshesTheSession)
@@ -172,7 +167,7 @@ TEST_F(CompanyRegister, SavingUnchangedRewritesTheRowAndRefreshesTheSession)
     setRow(QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA 7, 70"), QStringLiteral("NATAL"),
            QStringLiteral("RN"), QStringLiteral("11.222.333/0001-44"), QStringLiteral("20.123.456-7"),
            QStringLiteral("8433330000"));
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     QTest::mouseClick(salvar(form), Qt::LeftButton);
@@ -181,14 +176,14 @@ TEST_F(CompanyRegister, SavingUnchangedRewritesTheRowAndRefreshesTheSession)
     EXPECT_EQ(row(), (QStringList{QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA 7, 70"),
                                   QStringLiteral("NATAL"), QStringLiteral("RN"), QStringLiteral("11.222.333/0001-44"),
                                   QStringLiteral("20.123.456-7"), QStringLiteral("8433330000")}));
-    EXPECT_EQ(session(), (QStringList{QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA 7, 70"),
+    EXPECT_EQ(sessionCompany(), (QStringList{QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA 7, 70"),
                                       QStringLiteral("NATAL"), QStringLiteral("RN"),
                                       QStringLiteral("11.222.333/0001-44"), QStringLiteral("20.123.456-7")}));
 }
 
 TEST_F(CompanyRegister, FieldsTakeNoMoreThanTheirColumnsHold)
 {
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     const struct {
@@ -212,7 +207,7 @@ TEST_F(CompanyRegister, ADatabaseErrorIsShownAndChangesNothing)
     setRow(QStringLiteral("LOJA VELHA"), QStringLiteral("RUA A"), QStringLiteral("RECIFE"), QStringLiteral("PE"),
            QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
     makeCompanyWritesFail();
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     retype(edit(form, "EditEmpresa"), QStringLiteral("Loja Nova"));
@@ -225,20 +220,20 @@ TEST_F(CompanyRegister, ADatabaseErrorIsShownAndChangesNothing)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(row(), (QStringList{QStringLiteral("LOJA VELHA"), QStringLiteral("RUA A"), QStringLiteral("RECIFE"),
                                   QStringLiteral("PE"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(session(), QStringList(6, QStringLiteral("ANTES")));
+    EXPECT_EQ(sessionCompany(), QStringList(6, QStringLiteral("ANTES")));
     EXPECT_EQ(edit(form, "EditEmpresa")->text(), QStringLiteral("LOJA NOVA")); // the typing is kept for another try
 
     // With the database still refusing, Esc leaves without saving rather than trapping the user.
     QTest::keyClick(edit(form, "EditEmpresa"), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_EQ(session(), QStringList(6, QStringLiteral("ANTES")));
+    EXPECT_EQ(sessionCompany(), QStringList(6, QStringLiteral("ANTES")));
 }
 
 TEST_F(CompanyRegister, WithoutACompanyRowSavingCreatesIt)
 {
     db.execute(QStringLiteral("DELETE FROM EMPRESA"));
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     for (const char* name : kEdits)
@@ -249,8 +244,8 @@ TEST_F(CompanyRegister, WithoutACompanyRowSavingCreatesIt)
 
     EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).front().at(0).toInt(), 1);
     EXPECT_EQ(row().value(0), QStringLiteral("LOJA ÚNICA"));
-    EXPECT_EQ(CompanyName, QStringLiteral("LOJA ÚNICA"));
-    EXPECT_EQ(CompanyState, QStringLiteral("MG"));
+    EXPECT_EQ(session.company.empresa, QStringLiteral("LOJA ÚNICA"));
+    EXPECT_EQ(session.company.estado, QStringLiteral("MG"));
 }
 
 TEST_F(CompanyRegister, AnUnreadableCompanyRowCannotBeOverwritten)
@@ -260,7 +255,7 @@ TEST_F(CompanyRegister, AnUnreadableCompanyRowCannotBeOverwritten)
     // Reading fails while the table cannot be selected from.
     db.execute(QStringLiteral("ALTER TABLE EMPRESA ALTER COLUMN TELEFONE TO TELEFONE_X"));
     db.clearStatementCache();
-    TFormEmpresa form(db);
+    TFormEmpresa form(db, session);
     EXPECT_FALSE(form.loaded());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Não foi possível ler os dados da empresa.")));

@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
+#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
@@ -63,9 +64,6 @@ protected:
         logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
         Logon = &logon;
         windowregistry::clear();
-        SessionUser.clear();
-        SessionMaster.clear();
-        SessionPermissions = SessionOwnPermissions = 0;
     }
     void TearDown() override
     {
@@ -77,15 +75,17 @@ protected:
     void prepare(TFormPrincipal& w, const QString& name, const QString& master, int mask)
     {
         w.signIn = [=] {
-            SessionUser = name;
-            SessionMaster = master;
-            SessionPermissions = SessionOwnPermissions = mask;
+            session.user = name;
+            session.master = master;
+            session.permissions = mask;
             return true;
         };
         w.endProgram = [this] { ++ended; };
-        w.confirm = [this](int bit, bool masterOnly) {
+        w.confirm = [this](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
             confirmations << qMakePair(bit, masterOnly);
-            return confirmAnswer;
+            if (!confirmAnswer)
+                return std::nullopt;
+            return SupervisorConfirmation{QStringLiteral("CHEFE"), true, 0};
         };
     }
 
@@ -97,6 +97,7 @@ protected:
 
     TempDir dir;
     TLogon logon;
+    Session& session = logon.session;
     ModalWatcher watcher;
     int ended = 0;
     bool confirmAnswer = true;
@@ -123,7 +124,7 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
         }
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         w.show();
@@ -157,7 +158,7 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
                 ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*line)}));
             }
         }
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
@@ -166,14 +167,14 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
 
 TEST_F(MainWindow, NobodySignedInEndsTheProgram)
 {
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QString(), QString(), 0);
     EXPECT_FALSE(w.CLear());
 }
 
 TEST_F(MainWindow, MasterSeesAllNineTabs)
 {
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
     ASSERT_TRUE(w.CLear());
     ASSERT_EQ(w.ribbon()->count(), 9);
@@ -187,7 +188,7 @@ TEST_F(MainWindow, MasterSeesAllNineTabs)
 TEST_F(MainWindow, ButtonsOfWindowsNotYetBuiltAreDisabled)
 {
     stub(QStringLiteral("TFormEmpresa"));
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
     ASSERT_TRUE(w.CLear());
     EXPECT_TRUE(w.ribbonButton(QStringLiteral("Cadastro da empresa"))->isEnabled());
@@ -223,7 +224,7 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
         opened.clear();
         confirmations.clear();
         const int before = int(watcher.messages().size());
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         prepare(w, QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
         confirmAnswer = c.confirmAnswer;
         ASSERT_TRUE(w.CLear());
@@ -244,29 +245,92 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
     // With an open register the expenses window opens.
     logon.ConLocal.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
     opened.clear();
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
     ASSERT_TRUE(w.CLear());
     w.ribbonButton(QStringLiteral("Controle de Despesas"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFormDesp")});
 }
 
+// The sign-in leaves who signed in, with the company row and the receipt
+// settings, in the session the windows are handed.
+TEST_F(MainWindow, SigningInBuildsTheSession)
+{
+    logon.Conecta.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
+                                         "VALUES (90, 'ANA', :H, 'B', :M)"),
+                          {{QStringLiteral("H"), passwords::hash(QStringLiteral("123"))},
+                           {QStringLiteral("M"), perm::CadastroProdutos | perm::CancelarItem}});
+    logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'MERCADINHO BOA VISTA', CIDADE = 'LAGES'"));
+    ASSERT_TRUE(writeSettingsFile(QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini")),
+                                  {QStringLiteral("4")}));
+    ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
+                                  {"N", "N", "J", "V", "S", "20", "S", "S", "2"}));
+    watcher.handle(QStringLiteral("FormProtecao"), [](QWidget* w) {
+        auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
+        auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+        QTest::keyClicks(nome, QStringLiteral("ana"));
+        QTest::keyClick(nome, Qt::Key_Return);
+        QTest::keyClicks(senha, QStringLiteral("123"));
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+    TFormPrincipal w(session);
+    w.endProgram = [this] { ++ended; };
+    ASSERT_TRUE(w.CLear());
+    EXPECT_EQ(session.user, QStringLiteral("ANA"));
+    EXPECT_EQ(session.master, QStringLiteral("B"));
+    EXPECT_FALSE(session.isMaster());
+    EXPECT_EQ(session.permissions, perm::CadastroProdutos | perm::CancelarItem);
+    EXPECT_EQ(session.terminal, 4);
+    EXPECT_EQ(session.company.empresa, QStringLiteral("MERCADINHO BOA VISTA"));
+    EXPECT_EQ(session.company.cidade, QStringLiteral("LAGES"));
+    EXPECT_EQ(session.cupom.checkStock, QStringLiteral("S"));
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("2"));
+    EXPECT_EQ(ended, 0);
+}
+
+// A window that records who confirmed its command is handed that user by the
+// ribbon, and opens through nothing else.
+TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
+{
+    QStringList confirmedBy;
+    windowregistry::addConfirmed(QStringLiteral("TFormCancel"),
+                                 [&](QWidget*, const SupervisorConfirmation& by) { confirmedBy << by.user; });
+    TFormPrincipal w(session);
+    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w.CLear());
+    const auto cancel = [&] {
+        if (QAbstractButton* b = w.ribbonButton(QStringLiteral("Cancelar Vendas")))
+            b->click();
+        else
+            w.ribbonMenuItem(QStringLiteral("Cancelar Vendas"))->trigger();
+    };
+    confirmAnswer = false;
+    cancel();
+    EXPECT_TRUE(confirmedBy.isEmpty());
+    confirmAnswer = true;
+    cancel();
+    EXPECT_EQ(confirmedBy, QStringList{QStringLiteral("CHEFE")});
+    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), &w));
+    EXPECT_EQ(confirmedBy.size(), 1);
+    EXPECT_EQ(session.user, QStringLiteral("OPERADOR"));
+}
+
 TEST_F(MainWindow, ConfirmedRightsLastForOneCommandOnly)
 {
     stub(QStringLiteral("TFormMovEst"));
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
     // Run the real confirmation window: a supervisor with every right confirms.
-    w.confirm = [](int bit, bool masterOnly) {
-        SessionPermissions = 16383; // what the supervisor's confirmation leaves in force
-        const bool ok = hasPermission(SessionPermissions, bit) && !masterOnly;
-        SessionPermissions = SessionOwnPermissions;
-        return ok;
+    w.confirm = [](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
+        const SupervisorConfirmation supervisor{QStringLiteral("CHEFE"), false, 16383}; // every right
+        if (hasPermission(supervisor.permissions, bit) && !masterOnly)
+            return supervisor;
+        return std::nullopt;
     };
     ASSERT_TRUE(w.CLear());
     w.ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
 }
 
 TEST_F(MainWindow, AccentFollowsTheCompanyRow)
@@ -282,7 +346,7 @@ TEST_F(MainWindow, AccentFollowsTheCompanyRow)
         logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = '9726208', CORFUNDO = '13427178', "
                                              "CORTITULO = '9726208', CORMENU = :M"),
                               {{QStringLiteral("M"), QString::fromLatin1(c.code)}});
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         EXPECT_EQ(w.ribbon()->accent(), c.colour) << c.code;
@@ -295,7 +359,7 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
                           {{QStringLiteral("N"), QStringLiteral("Pão de açúcar")}});
     logon.Conecta.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, :N)"),
                           {{QStringLiteral("N"), QStringLiteral("José Araújo")}});
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
     ASSERT_TRUE(w.CLear());
 
@@ -328,7 +392,7 @@ TEST_F(MainWindow, TerminalNumberCommand)
     };
     for (const auto& c : cases) {
         ended = 0;
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         confirmAnswer = c.confirmed;
         ASSERT_TRUE(w.CLear());
@@ -350,7 +414,7 @@ TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
     QImage image(2048, 1536, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(source));
-    TFormPrincipal w;
+    TFormPrincipal w(session);
     prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
     w.choosePicture = [&] { return source; };
     ASSERT_TRUE(w.CLear());

@@ -8,6 +8,7 @@
 #include "platform/text/Cp1252.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,38 +29,20 @@ const QStringList kReceipt = {
     QStringLiteral("========================================"),
 };
 
-class TextPrintPath : public ::testing::Test {
+class TextPrintPath : public StoreTest {
 protected:
-    TextPrintPath() : m_previousBase(apppaths::baseFolder())
+    TextPrintPath()
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
         // The viewer records what it was given and closes.
-        watcher.handle(QStringLiteral("FormVisao"), [this](QWidget* w) {
-            auto* viewer = static_cast<TFormVisao*>(w);
-            viewed << viewer->lines();
-            viewer->reject();
-        });
+        captureViewer();
         port = dir.file(QStringLiteral("porta-lpt"));
         QFile f(port);
         f.open(QIODevice::WriteOnly);
     }
-    ~TextPrintPath() override { apppaths::setBaseFolder(m_previousBase); }
-
-    // Cupom.INI with these lines set and every other one empty.
-    void cupom(const QMap<int, QString>& lines)
-    {
-        QByteArray data;
-        for (int i = 0; i < cupomini::LineCount; ++i)
-            data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
     void cupomOnPort(const QString& mode, const QString& advance)
     {
-        cupom({{cupomini::PrintMode, mode}, {cupomini::Destination, QStringLiteral("Informa porta")},
+        writeCupom({{cupomini::PrintMode, mode}, {cupomini::Destination, QStringLiteral("Informa porta")},
                {cupomini::Port, port}, {cupomini::PaperAdvance, advance}});
     }
 
@@ -84,13 +67,7 @@ protected:
         }
     }
 
-    TempDir dir;
     QString port;
-    ModalWatcher watcher{QStringLiteral("OK")};
-    QList<QStringList> viewed;
-
-private:
-    QString m_previousBase;
 };
 
 TEST_F(TextPrintPath, APortGetsTheControlLineTheDocumentInWindows1252AndTheAdvanceDots)
@@ -136,7 +113,7 @@ class PaperAdvance : public TextPrintPath, public ::testing::WithParamInterface<
 
 TEST_P(PaperAdvance, AddsADotLineForEachStepAboveFive)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Nao Imprimir")},
+    writeCupom({{cupomini::Destination, QStringLiteral("Nao Imprimir")},
            {cupomini::PaperAdvance, QString::fromLatin1(GetParam().advance)}});
     QStringList lines = {QStringLiteral("x")};
     PrintTextByCupomIni(lines);
@@ -157,12 +134,12 @@ TEST_F(TextPrintPath, WithoutCupomIniTheDocumentIsShownWithoutDots)
 
 TEST_F(TextPrintPath, DestinationsAreComparedWithoutRegardToCase)
 {
-    cupom({{cupomini::Destination, QStringLiteral(" visualizar ")}, {cupomini::PaperAdvance, QStringLiteral("6")}});
+    writeCupom({{cupomini::Destination, QStringLiteral(" visualizar ")}, {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     PrintTextByCupomIni(lines);
     EXPECT_EQ(viewed, QList<QStringList>{kReceipt + QStringList{QStringLiteral(".")}});
 
-    cupom({{cupomini::Destination, QStringLiteral("NAO IMPRIMIR")}, {cupomini::Port, port}});
+    writeCupom({{cupomini::Destination, QStringLiteral("NAO IMPRIMIR")}, {cupomini::Port, port}});
     lines = kReceipt;
     PrintTextByCupomIni(lines);
     EXPECT_EQ(viewed.size(), 1);
@@ -172,21 +149,21 @@ TEST_F(TextPrintPath, DestinationsAreComparedWithoutRegardToCase)
 
 TEST_F(TextPrintPath, AnEmptyPortLineMeansLpt1)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Informa porta")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")}});
     const QString error = errorOf(QStringList(kReceipt));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível abrir a porta LPT1 (/dev/"))) << error.toStdString();
 }
 
 TEST_F(TextPrintPath, AnUnknownPrinterIsAnErrorCarryingItsName)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Epson TM-T20")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Epson TM-T20")}});
     EXPECT_EQ(errorOf(QStringList(kReceipt)), QStringLiteral("Impressora Epson TM-T20 nao localizada."));
 }
 
 TEST_F(TextPrintPath, APortThatCannotBeOpenedIsReportedAndTheDocumentShown)
 {
     const QString missing = dir.file(QStringLiteral("sem-impressora"));
-    cupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing},
+    writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing},
            {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     EXPECT_FALSE(PrintTextOrView(TextPrintout::TillExpenseReceipt, lines));
@@ -199,7 +176,7 @@ TEST_F(TextPrintPath, APortThatCannotBeOpenedIsReportedAndTheDocumentShown)
 
 TEST_F(TextPrintPath, TheCallerMayReportTheFailureItsOwnWay)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Impressora da Copa")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Impressora da Copa")}});
     QStringList lines = kReceipt;
     QStringList reported;
     EXPECT_FALSE(PrintTextOrView(TextPrintout::TillExpenseReceipt, lines,
@@ -233,7 +210,7 @@ class Family : public TextPrintPath, public ::testing::WithParamInterface<Family
 TEST_P(Family, FollowsItsRow)
 {
     const FamilyCase& c = GetParam();
-    cupom({{cupomini::PrintMode, QStringLiteral("1")}, {cupomini::Destination, QString::fromUtf8(c.destination)},
+    writeCupom({{cupomini::PrintMode, QStringLiteral("1")}, {cupomini::Destination, QString::fromUtf8(c.destination)},
            {cupomini::Port, port}, {cupomini::PaperAdvance, QStringLiteral("7")}});
     QStringList lines = {QStringLiteral("DOC")};
     EXPECT_EQ(errorOf(lines, c.printout), QString::fromUtf8(c.error));
@@ -312,7 +289,7 @@ PrivateCups* TextPrintOnPrinter::cups = nullptr;
 
 TEST_F(TextPrintOnPrinter, APrinterNamedInAnotherCaseIsFoundAndPrintsTheDocument)
 {
-    cupom({{cupomini::Destination, QStringLiteral("BALCAO_TERMICA")}, {cupomini::FontSize, QStringLiteral("9")},
+    writeCupom({{cupomini::Destination, QStringLiteral("BALCAO_TERMICA")}, {cupomini::FontSize, QStringLiteral("9")},
            {cupomini::PaperAdvance, QStringLiteral("6")}});
     QStringList lines = kReceipt;
     PrintTextByCupomIni(lines);
@@ -327,11 +304,11 @@ TEST_F(TextPrintOnPrinter, APrinterNamedInAnotherCaseIsFoundAndPrintsTheDocument
 
 TEST_F(TextPrintOnPrinter, TheCreditCloseRefusesAStoppedPrinterAndPrintsItsCopies)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Parada")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Parada")}});
     EXPECT_EQ(errorOf({QStringLiteral("x")}, TextPrintout::CreditCloseReceipt),
               QStringLiteral("A impressora selecionada está inativa ou não está pronta."));
 
-    cupom({{cupomini::Destination, QStringLiteral("Balcao_Termica")}, {cupomini::Copies, QStringLiteral("2")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Balcao_Termica")}, {cupomini::Copies, QStringLiteral("2")}});
     QStringList lines = {QStringLiteral("VIA")};
     PrintTextDocument(TextPrintout::CreditCloseReceipt, lines);
     EXPECT_EQ(jobText(), (QStringList{QStringLiteral("VIA"), QStringLiteral("<página>"), QStringLiteral("VIA")}));
@@ -339,7 +316,7 @@ TEST_F(TextPrintOnPrinter, TheCreditCloseRefusesAStoppedPrinterAndPrintsItsCopie
 
 TEST_F(TextPrintOnPrinter, TheWithdrawalVoucherPrintsAnUnknownNameOnTheDefaultPrinter)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Sala dos Fundos")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Sala dos Fundos")}});
     QStringList lines = {QStringLiteral("SANGRIA")};
     PrintTextDocument(TextPrintout::WithdrawalVoucher, lines);
     EXPECT_EQ(jobText(), QStringList{QStringLiteral("SANGRIA")});

@@ -4,6 +4,7 @@
 #include "foundation/UnSenha.h"
 #include "foundation/UnitAcessos.h"
 #include "support/ModalWatcher.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,8 @@ using namespace testing_support;
 
 namespace {
 
-class Users : public ::testing::Test {
+class Users : public StoreTest {
 protected:
-    Users() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
 
     qint64 addUser(const QString& name, const QString& password, const QString& master, int mask, bool hashed = false)
     {
@@ -56,13 +56,11 @@ protected:
         QTest::keyClick(senha, Qt::Key_Return);
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(Users, FirstUserOfANewInstallationSignsInAndLosesItsPlainPassword)
 {
-    ModalWatcher watcher;
     TFormProtecao form(db);
     watcher.ignore(&form);
     form.show();
@@ -113,7 +111,6 @@ TEST_F(Users, SignInTakesTheLastOfTwoMatchesAndConfirmationTheFirst)
 
 TEST_F(Users, WrongPasswordKeepsTheWindowOpenAndTheFourthFailureEndsTheProgram)
 {
-    ModalWatcher watcher;
     TFormProtecao form(db);
     watcher.ignore(&form);
     form.show();
@@ -138,15 +135,14 @@ TEST_F(Users, EmptyPriceTitlesGetTheDefaultsAndCompanyValuesAreRead)
 {
     db.execute(QStringLiteral("UPDATE EMPRESA SET CHAVE = :C, CNPJ = '12.345.678/0001-90', EMPRESA = 'Mercadinho'"),
                {{QStringLiteral("C"), QString(26, u' ') + QStringLiteral("xx")}});
-    ModalWatcher watcher;
     TFormProtecao form(db);
     watcher.ignore(&form);
     form.show();
     signIn(&form, QStringLiteral("NINGUEM"), QStringLiteral("X")); // even a failed attempt fixes the titles
     EXPECT_EQ(db.query(QStringLiteral("SELECT CHAVE FROM EMPRESA")).front().at(0).toString(),
               QStringLiteral("Varejo       Atacado      Promocao     "));
-    EXPECT_EQ(CompanyCnpj, QStringLiteral("12.345.678/0001-90"));
-    EXPECT_EQ(CompanyName, QStringLiteral("Mercadinho"));
+    EXPECT_EQ(form.company().cnpj, QStringLiteral("12.345.678/0001-90"));
+    EXPECT_EQ(form.company().empresa, QStringLiteral("Mercadinho"));
 }
 
 TEST(Permissions, OnlyTheBitAskedForCounts)
@@ -168,39 +164,42 @@ class Confirmation : public Users {
 protected:
     void SetUp() override
     {
-        SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
         addUser(QStringLiteral("GERENTE"), QStringLiteral("G1"), QStringLiteral("S"), 0);
         addUser(QStringLiteral("FISCAL"), QStringLiteral("F1"), QStringLiteral("s"), perm::CancelarItem);
         watcher.handle(QStringLiteral("FormAcessos"), [this](QWidget* w) { signIn(w, typedName, typedPassword); });
     }
 
-    bool confirm(const QString& name, const QString& password, int bit, bool masterOnly = false)
+    std::optional<SupervisorConfirmation> confirm(const QString& name, const QString& password, int bit,
+                                                  bool masterOnly = false)
     {
         typedName = name;
         typedPassword = password;
-        return ConfirmRestrictedOperation(db, bit, masterOnly);
+        return confirmOperation(db, bit, masterOnly);
     }
 
-    ModalWatcher watcher;
     QString typedName, typedPassword;
 };
 
-TEST_F(Confirmation, MasterConfirmsOneOperationThenTheOperatorsOwnMaskIsBack)
+// The confirmation answers who confirmed and with which rights; it has no
+// session to change, so the operator's own mask is in force afterwards.
+TEST_F(Confirmation, MasterConfirmsOneOperationAndTheAnswerNamesTheConfirmingUser)
 {
-    EXPECT_TRUE(confirm(QStringLiteral("gerente"), QStringLiteral("g1"), perm::AbrirFecharCaixa));
-    EXPECT_EQ(RestrictedOk, QStringLiteral("S"));
-    EXPECT_EQ(RestrictedUser, QStringLiteral("GERENTE"));
-    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
-    EXPECT_EQ(HasPermission(SessionPermissions, perm::AbrirFecharCaixa), QStringLiteral("N"));
+    const auto by = confirm(QStringLiteral("gerente"), QStringLiteral("g1"), perm::AbrirFecharCaixa);
+    ASSERT_TRUE(by.has_value());
+    EXPECT_TRUE(by->master);
+    EXPECT_EQ(by->user, QStringLiteral("GERENTE"));
+    EXPECT_EQ(by->permissions, 0);
+    EXPECT_TRUE(ConfirmRestrictedOperation(db, perm::AbrirFecharCaixa));
 }
 
 TEST_F(Confirmation, LowerCaseMasterFlagIsNotAMasterOnlyTheMaskCounts)
 {
-    EXPECT_TRUE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem));
-    EXPECT_EQ(RestrictedOk, QStringLiteral("N"));
-    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::AbrirFecharCaixa));
-    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem, true));
-    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
+    const auto by = confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem);
+    ASSERT_TRUE(by.has_value());
+    EXPECT_FALSE(by->master);
+    EXPECT_EQ(by->permissions, perm::CancelarItem);
+    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::AbrirFecharCaixa).has_value());
+    EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem, true).has_value());
 }
 
 TEST_F(Confirmation, WrongPasswordThenVoltarRefusesAndSaysWhy)
@@ -209,11 +208,9 @@ TEST_F(Confirmation, WrongPasswordThenVoltarRefusesAndSaysWhy)
         signIn(w, QStringLiteral("GERENTE"), QStringLiteral("ERRADA"));
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("BtVoltar")), Qt::LeftButton);
     });
-    EXPECT_FALSE(ConfirmRestrictedOperation(db, perm::AbrirFecharCaixa));
-    EXPECT_EQ(RestrictedOk, QStringLiteral("N"));
+    EXPECT_FALSE(confirmOperation(db, perm::AbrirFecharCaixa).has_value());
     ASSERT_GE(watcher.messages().size(), 2);
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Usuário ou Senha -> Está Incorreta")));
-    EXPECT_EQ(SessionPermissions, perm::CadastroProdutos);
 }
 
 } // namespace

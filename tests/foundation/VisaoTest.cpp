@@ -5,6 +5,7 @@
 #include "platform/text/Cp1252.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,9 @@ namespace {
 const QStringList kReport = {QStringLiteral("   MOVIMENTO DO CAIXA 01"), QStringLiteral("Dinheiro            150,00"),
                              QStringLiteral("Cartão               80,00")};
 
-class Viewer : public ::testing::Test {
+class Viewer : public StoreTest {
 protected:
-    Viewer() : m_previousBase(apppaths::baseFolder())
-    {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
-        QDir().mkpath(apppaths::settingsFolder());
-        useNoPrintSystem();
-    }
-    ~Viewer() override { apppaths::setBaseFolder(m_previousBase); }
+    Viewer() { useNoPrintSystem(); }
 
     void settings(const QString& name, const QMap<int, QString>& lines, int count = 19)
     {
@@ -55,11 +50,6 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    TempDir dir;
-    ModalWatcher watcher{QStringLiteral("OK")};
-
-private:
-    QString m_previousBase;
 };
 
 struct SizeCase {

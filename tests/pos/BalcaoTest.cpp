@@ -134,13 +134,11 @@ protected:
         Logon = previous;
         apppaths::setBaseFolder(savedBase);
         apppaths::setProgramFolder(savedProgram);
-        SessionUser.clear();
-        SessionMaster.clear();
-        SessionPermissions = SessionOwnPermissions = 0;
     }
 
     TempDir dir;
     TLogon logon;
+    Session& session = logon.session;
     TLogon* previous = nullptr;
     QString savedBase;
     QString savedProgram;
@@ -157,12 +155,12 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
     };
     for (const auto& c : cases) {
         registerCounterWindows();
-        TFormPrincipal w;
+        TFormPrincipal w(session);
         int ended = 0;
-        w.signIn = [] {
-            SessionUser = QStringLiteral("BALCAO");
-            SessionMaster = QStringLiteral("N");
-            SessionPermissions = SessionOwnPermissions = perm::SomenteBalcao;
+        w.signIn = [this] {
+            session.user = QStringLiteral("BALCAO");
+            session.master = QStringLiteral("N");
+            session.permissions = perm::SomenteBalcao;
             return true;
         };
         w.endProgram = [&ended] { ++ended; };

@@ -13,6 +13,7 @@
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,9 @@ PedidoLine saleLine(int n, const QString& code, const QString& name, const char*
 // a cash sale with a discount, a kit paid by card, a credit sale with a down
 // payment in cash and a discount, a receivable settled into the register,
 // two till expenses, a withdrawal, a top-up and a return.
-class CashReport : public ::testing::Test {
+class CashReport : public StoreTest {
 protected:
     CashReport()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
         // Payment form 1 DINHEIRO comes with the new database.
         for (const auto& [cd, nome, bx] : {std::tuple{4, "CARTAO", "N"}, std::tuple{5, "CREDIARIO", "N"}})
@@ -164,9 +163,6 @@ protected:
         return f;
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
 };
 
 TEST_F(CashReport, FiguresOfARegisterFilledByTheWriters)
@@ -258,28 +254,7 @@ TEST_F(CashReport, UnregisteredFormPrintsAfterTheRegisteredOnesAndNonPositiveFor
 
 class CashReportForm : public CashReport {
 protected:
-    CashReportForm()
-    {
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        savedTerminal = TerminalNumber;
-        TerminalNumber = kTerminal;
-    }
-    ~CashReportForm() override
-    {
-        apppaths::setBaseFolder(savedBase);
-        TerminalNumber = savedTerminal;
-    }
-    void cupom(const QMap<int, QString>& lines)
-    {
-        QByteArray data;
-        for (int i = 0; i < cupomini::LineCount; ++i)
-            data += lines.value(i).toLatin1() + "\r\n";
-        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
+    CashReportForm() { session.terminal = kTerminal; }
     // Generates and answers the viewer; the lines it showed.
     QStringList run(TFormFecha& form, ModalWatcher& watcher)
     {
@@ -291,13 +266,11 @@ protected:
         child<QPushButton>(form, "BtGerar")->click();
         return shown;
     }
-    QString savedBase;
-    int savedTerminal = 0;
 };
 
 TEST_F(CashReportForm, OpeningIsShownOnlyForThisTerminalsRegisters)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Visualizar")}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Visualizar")}});
     const struct {
         const char* terminal;
         const char* operador;
@@ -307,11 +280,10 @@ TEST_F(CashReportForm, OpeningIsShownOnlyForThisTerminalsRegisters)
         {"2", "Operador: ", "0,00"},
     };
     for (const auto& c : cases) {
-        TFormFecha form(main, local);
+        TFormFecha form(main, local, session);
         form.setClock([] { return kIssued; });
         EXPECT_EQ(child<QLineEdit>(form, "EditCaixa")->text(), QStringLiteral("5")); // suggested
         child<QLineEdit>(form, "EditTerminal")->setText(QString::fromLatin1(c.terminal));
-        ModalWatcher watcher;
         const QStringList shown = run(form, watcher);
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.operador))) << c.terminal;
         const QString reserva = QStringLiteral("Reserva do Caixa").leftJustified(25) +
@@ -324,17 +296,16 @@ TEST_F(CashReportForm, OpeningIsShownOnlyForThisTerminalsRegisters)
 TEST_F(CashReportForm, RefusedNumbersAndAPortThatCannotBeOpened)
 {
     {
-        TFormFecha form(main, local);
+        TFormFecha form(main, local, session);
         child<QLineEdit>(form, "EditCaixa")->setText(QStringLiteral("0"));
-        ModalWatcher watcher;
         EXPECT_TRUE(run(form, watcher).isEmpty());
         EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nInforme um número de caixa válido.")});
     }
-    cupom({{cupomini::Destination, QStringLiteral("Informa porta")},
-           {cupomini::Port, dir.file(QStringLiteral("no/such/folder/lpt"))}});
-    TFormFecha form(main, local);
+    watcher.clear();
+    writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")},
+                {cupomini::Port, dir.file(QStringLiteral("no/such/folder/lpt"))}});
+    TFormFecha form(main, local, session);
     form.setClock([] { return kIssued; });
-    ModalWatcher watcher;
     const QStringList shown = run(form, watcher);
     // The error box, then the viewer holding the report.
     ASSERT_EQ(watcher.messages().size(), 2) << watcher.messages().join(u'|').toStdString();

@@ -8,7 +8,7 @@
 #include "pos/FaturaCommands.h"
 #include "pos/UnitFatura.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ QImage picture(const QIcon& icon)
     return icon.pixmap(32).toImage();
 }
 
-TEST(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
+class CommandIcons : public StoreTest {};
+
+TEST_F(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
 {
     // One row per command as the user meets it. Commands that run the same
     // window are the same action and may share an icon; the billing screen's
@@ -74,7 +76,7 @@ TEST(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
 
     // The ribbon's buttons and menu items show their row's icon.
     {
-        TFormPrincipal principal;
+        TFormPrincipal principal(session);
         for (const RibbonEntry& e : ribbonEntries()) {
             SCOPED_TRACE(e.caption.toStdString());
             const QAbstractButton* button = principal.ribbonButton(e.caption);
@@ -93,19 +95,12 @@ TEST(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
     }
 
     // So do the billing screen's buttons.
-    SessionGuard session;
-    TempDir dir;
-    fb::Connection main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-    fb::Connection local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-    apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-    QDir().mkpath(apppaths::settingsFolder());
     // A confirmed receipt set-up, so that the screen opens without asking for one.
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
-    ModalWatcher watcher;
     TabPedido sale;
-    TFormFatura form(main, local, sale);
+    TFormFatura form(main, local, sale, session);
     watcher.ignore(&form);
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
         const QPushButton* b = form.command(c.button);

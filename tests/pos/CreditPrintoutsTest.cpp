@@ -8,6 +8,7 @@
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -291,16 +292,9 @@ TEST(CreditPrintouts, PromissoryNotesCarryTheTextAndBothParties)
 namespace {
 
 // The print path reads Cupom.INI from a base folder of its own.
-class CreditReceiptOutput : public ::testing::Test {
+class CreditReceiptOutput : public StoreTest {
 protected:
-    CreditReceiptOutput()
-    {
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        useNoPrintSystem();
-    }
-    ~CreditReceiptOutput() override { apppaths::setBaseFolder(savedBase); }
+    CreditReceiptOutput() { useNoPrintSystem(); }
 
     void destination(const QString& where)
     {
@@ -308,9 +302,6 @@ protected:
         lines[9] = where;
         ASSERT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), lines));
     }
-
-    TempDir dir;
-    QString savedBase;
 };
 
 } // namespace
@@ -319,7 +310,7 @@ TEST_F(CreditReceiptOutput, AnOpenPlanPrintsTwicePrinterErrorsFallBackToTheViewe
 {
     destination(QStringLiteral("Informa porta"));
     const CreditSale credit = creditSale();
-    ModalWatcher watcher(QStringLiteral("SIM"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     QStringList viewed;
     watcher.handle(QStringLiteral("FormVisao"), [&viewed](QWidget* w) {
         viewed << w->findChild<QPlainTextEdit*>(QStringLiteral("ImpLudra"))->toPlainText();
@@ -351,7 +342,7 @@ TEST_F(CreditReceiptOutput, AnswerOtherThanYesSkipsThePass)
     CreditSale credit = creditSale();
     CreditReceiptInput in = receiptInput(credit);
     in.written.deferred = false;
-    ModalWatcher watcher(QStringLiteral("NÃO"));
+    watcher.setAnswer(QStringLiteral("NÃO"));
     printCreditReceipts(in, settings(false), nullptr);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?"));

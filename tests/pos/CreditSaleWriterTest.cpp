@@ -4,6 +4,7 @@
 #include "pos/SaleWriter.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ PedidoLine line(int linha, const QString& code, const char* quantity, const char
 // A new installation's main database (payment form 1 DINHEIRO and customer 1
 // CONSUMIDOR come with it) with more payment forms, a customer, a seller's
 // products and a kit, register 5 on terminal 1.
-class CreditSaleWriting : public ::testing::Test {
+class CreditSaleWriting : public StoreTest {
 protected:
-    CreditSaleWriting() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    CreditSaleWriting()
     {
         for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
             db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
@@ -50,9 +51,11 @@ protected:
 
     void product(int id, const char* code, const char* valor, const char* custo)
     {
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO) VALUES (:ID, :C, :N, :V, :K)"),
-                   {{"ID", id}, {"C", QString::fromLatin1(code)}, {"N", QStringLiteral("P ") + code},
-                    {"V", money(valor)}, {"K", money(custo)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .name = QStringLiteral("P ") + code,
+                            .price = money(valor),
+                            .cost = money(custo)});
     }
 
     // Purchase 100,00 (2 x 50,00 of product 123) to customer 7 by seller 3,
@@ -95,8 +98,7 @@ protected:
         return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))->at(0).toInt();
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,10 @@ using namespace testing_support;
 
 namespace {
 
-class CustomerFields : public ::testing::Test {
+class CustomerFields : public StoreTest {
 protected:
     CustomerFields()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
         for (const char* table : {"CLIENTES", "VENDEDOR", "FORMAPAGA", "RECARQ"})
             main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         customer(1, 1, "VENDA CONSUMIDOR", "0");
@@ -53,7 +49,6 @@ protected:
         receivable(4, 7, "999", true, true);
         receivable(5, 8, "80", false, true);
     }
-    ~CustomerFields() override { apppaths::setBaseFolder(savedBase); }
 
     void customer(int id, int code, const char* name, const char* limit)
     {
@@ -79,7 +74,7 @@ protected:
 
     std::unique_ptr<TFormFatura> showForm()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -87,12 +82,7 @@ protected:
         return form;
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
-    QString savedBase;
 };
 
 TEST_F(CustomerFields, TheCustomerLookUpFillsTheNameAndTheAvailableCredit)

@@ -4,6 +4,7 @@
 #include "platform/firebird/Connection.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,9 @@ const char* const kMainTables[] = {"ESTFIC", "FATURA", "RECARQ", "SANGRIA", "DES
 // Registers 12 and 11 of terminal 1 and register 12 of terminal 2, each with a
 // row in every movement table; this computer (terminal 1) opened 11 and 12
 // and has 12 open.
-class DeleteMovement : public ::testing::Test {
+class DeleteMovement : public StoreTest {
 protected:
     DeleteMovement()
-        : mainPath(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))),
-          localPath(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))), main(settingsFor(mainPath)),
-          local(settingsFor(localPath))
     {
         for (const auto& [caixa, terminal] : {std::pair{12, 1}, std::pair{12, 2}, std::pair{11, 1}}) {
             const fb::Params key = {{QStringLiteral("C"), caixa}, {QStringLiteral("T"), terminal}};
@@ -80,11 +78,6 @@ protected:
         return rows;
     }
 
-    TempDir dir;
-    QString mainPath;
-    QString localPath;
-    fb::Connection main;
-    fb::Connection local;
 };
 
 TEST_F(DeleteMovement, ThisTerminalsRegisterGoesFromBothDatabases)
@@ -150,14 +143,13 @@ TEST(DeleteMovementNumbers, TypedNumbersAreRoundedAndBadOnesRefused)
 
 class DeleteMovementForm : public DeleteMovement {
 protected:
-    DeleteMovementForm() { TerminalNumber = 1; }
-    ModalWatcher watcher{QStringLiteral("NÃO")};
+    DeleteMovementForm() { watcher.setAnswer(QStringLiteral("NÃO")); }
 };
 
 TEST_F(DeleteMovementForm, AsksFirstAndTellsWhatWasDeleted)
 {
     const QStringList before = mainRows();
-    TFormExcMovCai form(main, local);
+    TFormExcMovCai form(main, local, session);
     child<QLineEdit>(form, "EditCaixa")->setText(QStringLiteral("11,6"));
     child<QLineEdit>(form, "EditTerminal")->setText(QStringLiteral("1"));
 
@@ -188,7 +180,7 @@ TEST_F(DeleteMovementForm, ANumberThatCannotBeReadDeletesNothing)
 {
     const QStringList before = mainRows();
     const QStringList localBefore = localRows();
-    TFormExcMovCai form(main, local);
+    TFormExcMovCai form(main, local, session);
     watcher.setAnswer(QStringLiteral("SIM"));
     struct Case {
         const char* caixa;

@@ -10,7 +10,6 @@
 #include "pos/UnitSangria.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,6 @@ protected:
         : main(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("main.fdb"))))),
           local(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("local.fdb")))))
     {
-        TerminalNumber = 1;
         // The listing windows read through the connection module.
         logon.Conecta.setSettings(main.settings());
         logon.ConLocal.setSettings(local.settings());
@@ -41,11 +39,11 @@ protected:
     }
     ~ErrorPaths() override { Logon = previous; }
 
-    SessionGuard session;
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
     TLogon logon;
+    Session& session = logon.session; // terminal 1
     TLogon* previous = nullptr;
 };
 
@@ -60,21 +58,21 @@ TEST_F(ErrorPaths, AFailingStatementIsShownInTheHouseWindow)
     } cases[] = {
         {"TFormLimSangria", [](fb::Connection& m, fb::Connection&) { TFormLimSangria form(m); },
          "Nao foi possivel ler o limite para sangria."},
-        {"TFormDesp", [](fb::Connection& m, fb::Connection& l) { TFormDesp form(m, l); },
+        {"TFormDesp", [this](fb::Connection& m, fb::Connection& l) { TFormDesp form(m, l, session); },
          "Nao foi possivel ler o caixa aberto."},
-        {"TFormSangria", [](fb::Connection& m, fb::Connection& l) { TFormSangria form(m, l); },
+        {"TFormSangria", [this](fb::Connection& m, fb::Connection& l) { TFormSangria form(m, l, session); },
          "Nao foi possivel ler o caixa aberto."},
-        {"TFormFecha", [](fb::Connection& m, fb::Connection& l) { TFormFecha form(m, l); },
+        {"TFormFecha", [this](fb::Connection& m, fb::Connection& l) { TFormFecha form(m, l, session); },
          "Não foi possível sugerir o último caixa."},
-        {"TFormCancel", [](fb::Connection& m, fb::Connection&) { TFormCancel form(m); },
+        {"TFormCancel", [this](fb::Connection& m, fb::Connection&) { TFormCancel form(m, session, QStringLiteral("GERENTE")); },
          "Nao foi possivel listar as vendas."},
         {"TFormListAber", [](fb::Connection&, fb::Connection&) { TFormListAber form; },
          "Nao foi possivel ler os caixas abertos."},
         {"TFormListSang", [](fb::Connection&, fb::Connection&) { TFormListSang form; },
          "Nao foi possivel ler os caixas das sangrias."},
         {"TFormExcMovCai",
-         [](fb::Connection& m, fb::Connection& l) {
-             TFormExcMovCai form(m, l);
+         [this](fb::Connection& m, fb::Connection& l) {
+             TFormExcMovCai form(m, l, session);
              child<QLineEdit>(form, "EditCaixa")->setText(QStringLiteral("3"));
              child<QLineEdit>(form, "EditTerminal")->setText(QStringLiteral("1"));
              child<QPushButton>(form, "BtConfirmar")->click();

@@ -11,6 +11,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -207,18 +208,10 @@ PedidoLine saleLine(int linha, const char* quantity, const char* price, const ch
     return l;
 }
 
-class FaturaCommands : public ::testing::Test {
+class FaturaCommands : public StoreTest {
 protected:
     FaturaCommands()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedPermissions = SessionPermissions;
-        savedOwn = SessionOwnPermissions;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionPermissions = SessionOwnPermissions = 0;
         windowregistry::clear();
         // A confirmed receipt set-up without the stock check.
         EXPECT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
@@ -243,13 +236,7 @@ protected:
             QTest::keyClick(senha, Qt::Key_Return);
         });
     }
-    ~FaturaCommands() override
-    {
-        windowregistry::clear();
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwn;
-        apppaths::setBaseFolder(savedBase);
-    }
+    ~FaturaCommands() override { windowregistry::clear(); }
 
     void user(int id, const char* name, const char* pass, const char* master, int mask)
     {
@@ -263,14 +250,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price, const char* barcode)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
-                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', :B, "
-                                    "'N', 'N', 'N', 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("B"), QString::fromLatin1(barcode)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .name = QString::fromLatin1(name),
+                            .price = money(price),
+                            .barcode = QString::fromLatin1(barcode)});
     }
 
     void confirmAs(const char* name, const char* pass)
@@ -281,7 +265,7 @@ protected:
 
     std::unique_ptr<TFormFatura> create(bool active = false)
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         form->show();
         if (active) {
@@ -311,15 +295,9 @@ protected:
     // The messages shown, without the supervisor windows.
     QStringList alerts() const { return watcher.messages().filter(QRegularExpression(QStringLiteral("^ATENÇÃO\n"))); }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
     QString supervisor, password;
     int confirmations = 0;
-    QString savedBase;
-    int savedPermissions = 0, savedOwn = 0;
 };
 
 TEST_F(FaturaCommands, TheCancelPanelLeavesCustomerSellerAndPaymentFormInSight)
@@ -391,7 +369,7 @@ TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms
     for (QLineEdit* e : {child<QLineEdit>(form, "Edit1"), child<QLineEdit>(form, "Edit2"), child<QLineEdit>(form, "Edit3"), child<QLineEdit>(form, "Edit4")})
         EXPECT_TRUE(e->isEnabled()) << e->objectName().toStdString();
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
-    EXPECT_EQ(SessionPermissions, 0) << "the supervisor's rights ended with the deletion";
+    EXPECT_EQ(session.permissions, 0) << "the supervisor's rights ended with the deletion";
 
     // The next item takes the number after the last line, not the freed one.
     child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("999"));
@@ -413,7 +391,7 @@ TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms
 
 TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
 {
-    SessionPermissions = SessionOwnPermissions = perm::BloquearValorVenda;
+    session.permissions = perm::BloquearValorVenda;
     const auto form = create();
     form->priceLockTick();
     ASSERT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled());
@@ -427,7 +405,7 @@ TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        7,00"));
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled()) << "the lock outlives the cancel panel";
-    EXPECT_EQ(SessionPermissions, perm::BloquearValorVenda);
+    EXPECT_EQ(session.permissions, perm::BloquearValorVenda);
 
     // Nor does F10 open the discount panel while the price is locked.
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F10);
@@ -489,7 +467,7 @@ TEST_F(FaturaCommands, EntryOptionsToggleByKeyAndAreWrittenWhenTheirBoxIsLeft)
     EXPECT_EQ(confirmations, 2);
     EXPECT_TRUE(child<QCheckBox>(form, "CheckBox2")->isChecked());
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "S"}));
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
     form->reject();
 }
 
@@ -546,7 +524,7 @@ TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionPermissions = SessionOwnPermissions = c.mask;
+        session.permissions = c.mask;
         confirmAs(c.supervisor, c.password);
         const int before = alerts().size();
         const int asked = confirmations;
@@ -613,7 +591,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
     form->command(QStringLiteral("SpeedButton31"))->click();
     EXPECT_EQ(watcher.messages(), QStringList{shown(QStringLiteral("     Usuario não autorizado      "))});
     EXPECT_EQ(confirmations, 0);
-    SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
+    session.permissions = perm::CadastroProdutos;
     form->command(QStringLiteral("SpeedButton31"))->click();
 
     // Back from a new order the totals are read again from the sale.

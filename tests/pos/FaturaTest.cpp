@@ -9,7 +9,7 @@
 #include "pos/UnitVendaRapida.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
 
@@ -55,33 +55,14 @@ PedidoLine line(int linha, const char* quantity, const char* price)
 
 // The billing screen on copies of a new installation's databases, with its
 // settings folder in a temporary base folder.
-class BillingScreen : public ::testing::Test {
+class BillingScreen : public StoreTest {
 protected:
     BillingScreen()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedUser = SessionUser;
-        savedCompany = CompanyName;
-        savedPermissions = SessionPermissions;
-        savedTerminal = TerminalNumber;
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
-        SessionPermissions = 0;
-        TerminalNumber = 1;
+        session.user = QStringLiteral("MARIA");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
         // A confirmed receipt set-up, so that no test meets the set-up window by accident.
         writeSetting(QStringLiteral("Cupom.INI"), cupomLines({}));
-    }
-    ~BillingScreen() override
-    {
-        SessionUser = savedUser;
-        CompanyName = savedCompany;
-        SessionPermissions = savedPermissions;
-        TerminalNumber = savedTerminal;
-        apppaths::setBaseFolder(savedBase);
     }
 
     void writeSetting(const QString& name, const QStringList& lines)
@@ -107,18 +88,12 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         return form;
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
-    QString savedUser, savedCompany, savedBase;
-    int savedPermissions = 0, savedTerminal = 0;
 };
 
 TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
@@ -142,7 +117,7 @@ TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
         } else {
             local.execute(QStringLiteral("DELETE FROM CONTCAIXA"));
         }
-        TerminalNumber = c.terminal;
+        session.terminal = c.terminal;
         const auto form = create();
         EXPECT_EQ(form->OpenCashNumber, c.openRegister.value_or(0)) << c.state;
         EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QString::fromLatin1(c.number));
@@ -313,7 +288,7 @@ TEST_F(BillingScreen, ReceiptSettingsKeepTheirDefaultsWhereTheFileSaysNothing)
         writeSetting(QStringLiteral("Cupom.INI"), c.file);
         const auto form = create();
         EXPECT_EQ(values(form->CupomCopy), c.expected) << c.file.join(u'|').toStdString();
-        EXPECT_EQ(CfgCupom, form->CupomCopy.values);
+        EXPECT_EQ(session.cupom, form->CupomCopy.values);
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -436,7 +411,7 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
     } cases[] = {{0, true}, {256, false}, {256 | 512 | 1, false}, {512 | 128, true}, {4095 & ~256, true}};
     const auto form = create();
     for (const auto& c : cases) {
-        SessionPermissions = c.mask;
+        session.permissions = c.mask;
         form->priceLockTick();
         EXPECT_EQ(child<QLineEdit>(form, "Edit3")->isEnabled(), c.priceEnabled) << c.mask;
         EXPECT_EQ(child<QPushButton>(form, "SpeedButton59")->isEnabled(), c.priceEnabled) << c.mask;
@@ -444,7 +419,7 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
     }
 
     // Once a register is open the timer stops, so the last state stays.
-    SessionPermissions = 0;
+    session.permissions = 0;
     form->priceLockTick();
     setOpenRegister(4);
     form->refreshRegisterState();
@@ -457,7 +432,7 @@ TEST_F(BillingScreen, PriceLockFollowsPermission256WhileNoRegisterIsOpen)
 
 TEST_F(BillingScreen, ALockedUserFindsPriceAndDiscountDisabledByTheRunningTimer)
 {
-    SessionPermissions = 256;
+    session.permissions = perm::BloquearValorVenda;
     const auto form = create();
     form->show();
     // Showing locks the price field at once; the discount button waits for the timer.
@@ -568,20 +543,22 @@ class OrderOnScreen : public BillingScreen {
 protected:
     // One terminal's billing screen: its own connection to the main database and its own sale.
     struct Terminal {
-        Terminal(const fb::ConnectionSettings& mainDb, fb::Connection& localDb, ModalWatcher& watcher)
-            : main(mainDb), form(std::make_unique<TFormFatura>(main, localDb, sale))
+        Terminal(const fb::ConnectionSettings& mainDb, fb::Connection& localDb, const Session& store,
+                 ModalWatcher& watcher)
+            : main(mainDb), session(store), form(std::make_unique<TFormFatura>(main, localDb, sale, session))
         {
             watcher.ignore(form.get());
         }
         fb::Connection main;
         TabPedido sale;
+        Session session;
         std::unique_ptr<TFormFatura> form;
     };
 
     OrderOnScreen()
     {
         setOpenRegister(3);
-        SessionPermissions = perm::SairVendasSemSenha; // "Sair" closes the screen at once
+        session.permissions = perm::SairVendasSemSenha; // "Sair" closes the screen at once
         writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{9, QStringLiteral("Nao Imprimir")}}));
         for (const char* row : {
                  // Payment form 1 DINHEIRO comes with the new database.
@@ -596,12 +573,13 @@ protected:
             main.execute(QString::fromLatin1(row));
     }
 
-    std::unique_ptr<Terminal> terminal() { return std::make_unique<Terminal>(main.settings(), local, watcher); }
+    std::unique_ptr<Terminal> terminal() { return std::make_unique<Terminal>(main.settings(), local, session, watcher); }
 
     // "*25" and Enter in the code field, as the operator types it on that terminal.
-    static void loadOrder(TFormFatura& form, int terminalNumber)
+    static void loadOrder(Terminal& t, int terminalNumber)
     {
-        TerminalNumber = terminalNumber;
+        t.session.terminal = terminalNumber;
+        TFormFatura& form = *t.form;
         child<QLineEdit>(form, "Edit1")->setFocus();
         child<QLineEdit>(form, "Edit1")->clear();
         typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("*25"));
@@ -618,8 +596,6 @@ protected:
     }
 
     int sales() { return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FATURA"))->at(0).toInt(); }
-
-    SessionGuard guard; // the terminal number and what the closes leave in the globals
 };
 
 TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
@@ -662,7 +638,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         auto a = terminal();
-        loadOrder(*a->form, 1);
+        loadOrder(*a, 1);
         ASSERT_EQ(a->sale.count(), 2) << watcher.messages().join(u'|').toStdString();
         EXPECT_EQ(a->form->prevenda, 25);
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
@@ -675,7 +651,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
 
         // Another terminal now bills it as any open order.
         auto b = terminal();
-        loadOrder(*b->form, 2);
+        loadOrder(*b, 2);
         EXPECT_EQ(b->sale.count(), 2);
         EXPECT_EQ(claim(), QStringLiteral("X|2"));
         leave(*b->form);
@@ -714,7 +690,7 @@ TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
         main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL WHERE ID = 25"));
         const int before = sales();
         auto a = terminal();
-        loadOrder(*a->form, 1);
+        loadOrder(*a, 1);
         ASSERT_EQ(a->sale.count(), 2);
         const auto pay = c.pay;
         watcher.handle(QString::fromLatin1(c.window), [pay](QWidget* w) { QTimer::singleShot(0, w, [pay, w] { pay(w); }); });
@@ -727,7 +703,7 @@ TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
 
         auto b = terminal();
-        loadOrder(*b->form, 2);
+        loadOrder(*b, 2);
         EXPECT_TRUE(b->sale.isEmpty());
         EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
         leave(*b->form);
@@ -739,8 +715,8 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
 {
     auto a = terminal();
     auto b = terminal();
-    loadOrder(*a->form, 1);
-    loadOrder(*b->form, 2);
+    loadOrder(*a, 1);
+    loadOrder(*b, 2);
     EXPECT_EQ(a->sale.count(), 2);
     EXPECT_TRUE(b->sale.isEmpty());
     EXPECT_EQ(b->form->prevenda, 0);
@@ -754,7 +730,7 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     // and terminal 3 bills the order: terminal 1 leaving must not take it from 3.
     main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = '' WHERE ID = 25"));
     auto c = terminal();
-    loadOrder(*c->form, 3);
+    loadOrder(*c, 3);
     EXPECT_EQ(c->sale.count(), 2);
     EXPECT_EQ(claim(), QStringLiteral("X|3"));
     leave(*a->form);

@@ -9,6 +9,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +44,13 @@ void enter(QWidget* field)
 
 // A store with three payment forms, the consumer, a customer and a blocked
 // one, register 5 open on terminal 1 and a sale of 2 x 50,00 on the billing screen.
-class CreditClose : public ::testing::Test {
+class CreditClose : public StoreTest {
 protected:
     CreditClose()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedCompany = CompanyName;
-        savedTerminal = TerminalNumber;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        CompanyName = QStringLiteral("MERCADO BOM");
-        TerminalNumber = 1;
+        watcher.setAnswer(QStringLiteral("SIM"));
+        session.user = QStringLiteral("MARIA");
+        session.company.empresa = QStringLiteral("MERCADO BOM");
         QStringList cupom = {"N", "N", "J", "V", "S", "20", "S", "N", "1", "Nao Imprimir",
                              "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
         EXPECT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
@@ -79,7 +72,7 @@ protected:
                       {{QStringLiteral("D"), kToday}});
 
         // The billing screen empties the current sale when it is created.
-        fatura = std::make_unique<TFormFatura>(main, local, sale);
+        fatura = std::make_unique<TFormFatura>(main, local, sale, session);
         PedidoLine l;
         l.ID = 1;
         l.Linha = 1;
@@ -93,10 +86,6 @@ protected:
     {
         form.reset();
         fatura.reset();
-        apppaths::setBaseFolder(savedBase);
-        SessionUser = savedUser;
-        CompanyName = savedCompany;
-        TerminalNumber = savedTerminal;
     }
 
     void customer(int id, int code, const char* name, const char* blocked)
@@ -120,7 +109,7 @@ protected:
         input.openCash = 5;
         input.quote = quote;
         input.clock = [] { return QDateTime(kToday, QTime(15, 4, 5)); };
-        form = std::make_unique<TFormFecVenPraz>(input, main, local, sale);
+        form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString::fromLatin1(total));
         watcher.ignore(form.get());
         form->show();
@@ -153,16 +142,10 @@ protected:
         return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))->at(0).toInt();
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
     std::unique_ptr<TFormFatura> fatura;
     std::unique_ptr<TFormFecVenPraz> form;
     std::int64_t quote = 0; // the quote the billing screen is billing
-    ModalWatcher watcher{QStringLiteral("SIM")};
-    QString savedBase, savedUser, savedCompany;
-    int savedTerminal = 0;
 };
 
 } // namespace
@@ -451,7 +434,7 @@ TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
     CreditCloseInput input;
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
-    form = std::make_unique<TFormFecVenPraz>(input, main, local, sale);
+    form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
     watcher.ignore(form.get());
     form->show();
     form->activateWindow();
@@ -560,7 +543,7 @@ TEST_F(CreditClose, TheDebtListingShowsTheOpenReceivables)
     receivable(2, "04.000000001", "70,00", "0", false);
     receivable(3, "04.000000003", "99,00", "0", true);
 
-    const QStringList lines = TFormFecVenPraz::debtListing(main, QStringLiteral("7"), kToday);
+    const QStringList lines = TFormFecVenPraz::debtListing(main, session.company.empresa, QStringLiteral("7"), kToday);
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("Contas a Receber - Relatorio de Titulos por Cliente"));
     EXPECT_EQ(lines[1], QStringLiteral("Data.:10/03/26"));

@@ -5,6 +5,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,8 @@ namespace {
 
 // The editor over a settings folder of its own, shown and active so that its
 // field takes and leaves the focus as it does on a real screen.
-class FooterEditor : public ::testing::Test {
+class FooterEditor : public StoreTest {
 protected:
-    FooterEditor()
-    {
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-    }
-    ~FooterEditor() override { apppaths::setBaseFolder(savedBase); }
 
     QString file() const { return QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")); }
     QByteArray stored() const
@@ -61,9 +55,6 @@ protected:
         }
     }
 
-    TempDir dir;
-    QString savedBase;
-    ModalWatcher watcher;
     std::unique_ptr<TFormMenComanda> form;
     QPlainTextEdit* memo = nullptr;
     QPushButton* button = nullptr;

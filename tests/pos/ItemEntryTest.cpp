@@ -9,6 +9,7 @@
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,30 +42,15 @@ struct Expected {
 };
 
 // The billing screen with an open register on copies of new databases.
-class ItemEntry : public ::testing::Test {
+class ItemEntry : public StoreTest {
 protected:
     ItemEntry()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedPermissions = SessionPermissions;
-        savedOwn = SessionOwnPermissions;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
         setStockCheck(QStringLiteral("N"));
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
             local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
         main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'N', CONFIGBALANCA = 0"));
-    }
-    ~ItemEntry() override
-    {
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwn;
-        apppaths::setBaseFolder(savedBase);
     }
 
     void setStockCheck(const QString& flag)
@@ -77,15 +63,7 @@ protected:
     void product(int id, const QString& code, const QString& name, const char* price, const QString& barcode = {},
                  const QString& etiqueta = QStringLiteral("N"))
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CODBARRA, "
-                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', :B, "
-                                    "'N', :E, 'N', 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), name},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("B"), barcode.isEmpty() ? fb::Value() : fb::Value(barcode)},
-                      {QStringLiteral("E"), etiqueta}});
+        StoreTest::product({.id = id, .code = code, .name = name, .price = money(price), .barcode = barcode, .label = etiqueta});
     }
 
     void stock(const QString& code, const char* in, const char* out)
@@ -96,7 +74,7 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         return form;
     }
@@ -126,13 +104,7 @@ protected:
         EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : %1").arg(expected.size()));
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
-    QString savedBase;
-    int savedPermissions = 0, savedOwn = 0;
 };
 
 TEST_F(ItemEntry, AClosedRegisterRefusesTheCode)
@@ -257,7 +229,7 @@ TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
     EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("5,00"));
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000123", "10", "5"}, {"DEV#000123", "2", "-5"}}, "40,00");
-    EXPECT_EQ(SessionPermissions, 0); // the supervisor's rights ended with the return
+    EXPECT_EQ(session.permissions, 0); // the supervisor's rights ended with the return
 
     // A confirmed return of a code that is no product is named and priced in the panel.
     watcher.setAnswer(QStringLiteral("SIM"));

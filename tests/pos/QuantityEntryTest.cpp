@@ -11,6 +11,7 @@
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,47 +29,26 @@ namespace {
 
 // The billing screen with an open register, shown and active so that the
 // focus moves as the operator sees it.
-class QuantityEntry : public ::testing::Test {
+class QuantityEntry : public StoreTest {
 protected:
     QuantityEntry()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedPermissions = SessionPermissions;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionPermissions = 0;
         if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
             local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
         main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'N', CONFIGBALANCA = 0"));
     }
-    ~QuantityEntry() override
-    {
-        FormSetupBal = nullptr;
-        SessionPermissions = savedPermissions;
-        apppaths::setBaseFolder(savedBase);
-    }
+    ~QuantityEntry() override { FormSetupBal = nullptr; }
 
     void product(int id, const QString& code, const char* price, const QString& unit, const char* box,
                  const QString& weighed)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CAIXA, "
-                                    "ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, :U, :X, "
-                                    "'N', 'N', :B, 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), QStringLiteral("PRODUTO ") + code},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("U"), unit},
-                      {QStringLiteral("X"), money(box)},
-                      {QStringLiteral("B"), weighed}});
+        StoreTest::product({.id = id, .code = code, .price = money(price), .unit = unit, .weighed = weighed, .box = money(box)});
     }
 
     std::unique_ptr<TFormFatura> showForm()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale);
+        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -85,13 +65,7 @@ protected:
         QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
-    QString savedBase;
-    int savedPermissions = 0;
 };
 
 // The live weight of an asked scale (the STX family and Urano's printer line)
@@ -211,7 +185,7 @@ TEST_F(QuantityEntry, EnterInTheQuantityFollowsTheEntryOptions)
     };
     for (const auto& c : cases) {
         sale.clear();
-        SessionPermissions = c.priceLocked ? int(perm::BloquearValorVenda) : 0;
+        session.permissions = c.priceLocked ? int(perm::BloquearValorVenda) : 0;
         const auto form = showForm();
         child<QCheckBox>(form, "CheckBox1")->setChecked(c.f9);
         child<QCheckBox>(form, "CheckBox2")->setChecked(c.f4);

@@ -10,11 +10,11 @@
 #include "pos/UnitRECUPOM.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -108,18 +108,16 @@ QStringList body(const QStringList& lines)
     return out;
 }
 
-class ReceiptReprint : public ::testing::Test {
+class ReceiptReprint : public StoreTest {
 protected:
-    ReceiptReprint() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    ReceiptReprint()
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
-        CompanyAddress = QStringLiteral("AV BRASIL 1500 ");
-        CompanyCity = QStringLiteral("BALNEARIO CAMBORIU");
-        CompanyState = QStringLiteral("SC");
-        CompanyCnpj = QStringLiteral("12.345.678/0001-90");
+        session.user = QStringLiteral("MARIA");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
+        session.company.endereco = QStringLiteral("AV BRASIL 1500 ");
+        session.company.cidade = QStringLiteral("BALNEARIO CAMBORIU");
+        session.company.estado = QStringLiteral("SC");
+        session.company.cnpj = QStringLiteral("12.345.678/0001-90");
         main.connect();
         cupom({});
         writeSetting(QStringLiteral("Comanda.INI"),
@@ -148,10 +146,7 @@ protected:
         main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', 'A', 1)"));
         main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (2, 'K1', 'B', 2)"));
 
-        watcher.handle(QStringLiteral("FormVisao"), [this](QWidget* w) {
-            viewed << static_cast<TFormVisao*>(w)->lines();
-            static_cast<TFormVisao*>(w)->reject();
-        });
+        captureViewer();
         watcher.handle(QStringLiteral("FormMensagem"), [this](QWidget* w) {
             messages << w->findChild<QLabel*>(QStringLiteral("messageArea"))->text();
             w->findChild<QPushButton*>(QStringLiteral("firstButton"))->click();
@@ -161,12 +156,11 @@ protected:
     void product(const char* code, const char* name, const char* price)
     {
         static int id = 0;
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE, "
-                                    "ATIVAPROM) VALUES (:ID, :C, :N, :V, :V, :V, 1, 'UN', 'N')"),
-                     {{QStringLiteral("ID"), ++id},
-                      {QStringLiteral("C"), QString::fromUtf8(code)},
-                      {QStringLiteral("N"), QString::fromUtf8(name)},
-                      {QStringLiteral("V"), money(price)}});
+        StoreTest::product({.id = ++id,
+                            .code = QString::fromUtf8(code),
+                            .name = QString::fromUtf8(name),
+                            .price = money(price),
+                            .cost = money("1")});
     }
 
     void writeSetting(const QString& name, const QStringList& lines)
@@ -194,11 +188,6 @@ protected:
         return row ? row->at(0).toLongLong() : 0;
     }
 
-    SessionGuard session; // first, so the globals come back last
-    TempDir dir;
-    fb::Connection main;
-    ModalWatcher watcher;
-    QList<QStringList> viewed;
     QStringList messages;
 };
 
@@ -207,7 +196,7 @@ protected:
 TEST_F(ReceiptReprint, PrintsWhatTheSaleStoredAlsoAfterPricesNamesAndOperatorChanged)
 {
     const std::int64_t id = write(goldenSale());
-    const QByteArray before = bytesOf(buildReceiptReprint(main, id));
+    const QByteArray before = bytesOf(buildReceiptReprint(main, session, id));
     EXPECT_EQ(before, GOLDEN("reprint-sale.txt", before));
 
     // Today's prices, list prices, promotions, kit, customer row, seller and
@@ -217,8 +206,8 @@ TEST_F(ReceiptReprint, PrintsWhatTheSaleStoredAlsoAfterPricesNamesAndOperatorCha
     main.execute(QStringLiteral("UPDATE KITMASTER SET VALOT = 45, NOME = 'KIT PICANHA'"));
     main.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'JOSE DA SILVA SAURO' WHERE CODIGO = 27"));
     main.execute(QStringLiteral("UPDATE VENDEDOR SET NOME = 'RITA' WHERE CODIGO = 2"));
-    SessionUser = QStringLiteral("PEDRO");
-    const QByteArray after = bytesOf(buildReceiptReprint(main, id));
+    session.user = QStringLiteral("PEDRO");
+    const QByteArray after = bytesOf(buildReceiptReprint(main, session, id));
     EXPECT_EQ(after, GOLDEN("reprint-sale.txt", after));
     EXPECT_EQ(after.toStdString(), before.toStdString());
 }
@@ -237,7 +226,7 @@ TEST_F(ReceiptReprint, PaymentOfAFormThatNoLongerExistsPrintsOutros)
                                   QStringLiteral("         1,000x    35,00=        35,00"),
                                   amountLine("Total", "35,00"), amountLine("Outros", "20,00"),
                                   amountLine("DINHEIRO", "15,00")};
-    EXPECT_EQ(joined(body(buildReceiptReprint(main, id))), joined(expected));
+    EXPECT_EQ(joined(body(buildReceiptReprint(main, session, id))), joined(expected));
 }
 
 TEST_F(ReceiptReprint, ReadsOnlyTheRowsOfTheSalesOwnRegisterAndTerminal)
@@ -267,7 +256,7 @@ TEST_F(ReceiptReprint, ReadsOnlyTheRowsOfTheSalesOwnRegisterAndTerminal)
     const std::int64_t id = write(ours);
     write(otherTerminal);
 
-    const QStringList reprint = buildReceiptReprint(main, id);
+    const QStringList reprint = buildReceiptReprint(main, session, id);
     EXPECT_EQ(joined(body(reprint)), joined({QStringLiteral("SANDALIA COURO 40"),
                                              QStringLiteral("         1,000x    35,00=        35,00"),
                                              amountLine("Total", "35,00"), amountLine("DINHEIRO", "35,00")}));
@@ -283,7 +272,7 @@ TEST_F(ReceiptReprint, SaleWithoutStockRowsPrintsItsHeaderATotalOfZeroAndItsPaym
     ASSERT_FALSE(main.queryFirst(QStringLiteral("SELECT ID FROM ESTFIC")).has_value());
     cupom({{cupomini::CustomerData, QStringLiteral("N")}});
 
-    const QStringList reprint = buildReceiptReprint(main, id);
+    const QStringList reprint = buildReceiptReprint(main, session, id);
     const QStringList header = {QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("AV BRASIL 1500"),
                                 QStringLiteral("BALNEARIO CAMBORIU  -  SC"), QStringLiteral("CNPJ 12.345.678/0001-90"),
                                 QStringLiteral("JOSE DA SILVA"), QStringLiteral("Term:3 50042"),
@@ -305,7 +294,7 @@ TEST_F(ReceiptReprint, ListsTheFiftyNewestAndFindsByDateAndValue)
                      {{QStringLiteral("N"), i},
                       {QStringLiteral("D"), QDate(2024, 3, 1 + i % 3)},
                       {QStringLiteral("V"), Currency::fromUnits(i % 5)}});
-    TFormReCupom form(main);
+    TFormReCupom form(main, session);
     ASSERT_EQ(form.sales().size(), 50u);
     EXPECT_EQ(form.sales().front().nota, 52);
     EXPECT_EQ(form.sales().back().nota, 3);
@@ -379,7 +368,7 @@ TEST_F(ReceiptReprint, EnterDoubleClickAndTheButtonShowTheChosenSalesReprintInTh
     for (const Trigger& t : triggers) {
         SCOPED_TRACE(t.name);
         viewed.clear();
-        TFormReCupom form(main);
+        TFormReCupom form(main, session);
         form.show();
         ASSERT_EQ(form.sales().size(), 2u);
         EXPECT_EQ(form.currentRow(), 1); // the oldest listed: the golden sale

@@ -118,15 +118,9 @@ protected:
         logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))));
         previous = Logon;
         Logon = &logon;
-        previousTerminal = TerminalNumber;
-        TerminalNumber = 1;
         main().execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{"N", QStringLiteral("MERCADINHO BOA VISTA")}});
     }
-    ~RegisterListings() override
-    {
-        Logon = previous;
-        TerminalNumber = previousTerminal;
-    }
+    ~RegisterListings() override { Logon = previous; }
 
     fb::Connection& main() { return logon.Conecta; }
     fb::Connection& local() { return logon.ConLocal; }
@@ -170,8 +164,8 @@ protected:
 
     TempDir dir;
     TLogon logon;
+    Session& session = logon.session; // terminal 1
     TLogon* previous = nullptr;
-    int previousTerminal = 1;
 };
 
 const QDateTime kPrinted(QDate(2026, 3, 20), QTime(9, 30, 0));
@@ -728,7 +722,7 @@ TEST_F(PaymentFormClosing, RegisteredOpenersAndABadRegisterNumber)
     for (const char* name : {"TFormListSang", "TFormListAber", "TFormVenDia", "TFormFecMes"})
         EXPECT_TRUE(windowregistry::has(QString::fromLatin1(name))) << name;
 
-    TFormFecDiaPag form(main(), local());
+    TFormFecDiaPag form(main(), local(), session);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Fechamento por tipo de Pagamento"));
     auto* forma = child<QComboBox>(form, "ComboForma");
     EXPECT_EQ(forma->count(), 2);

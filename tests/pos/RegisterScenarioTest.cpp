@@ -17,6 +17,7 @@
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -53,21 +54,13 @@ PedidoLine saleLine(int n, const char* code, const char* name, const char* quant
 // opens register 5 with 100,00; the sale generator stands at 40, so the day's
 // sales are 50041 (cash), 50042 (card) and 50043 (credit). Withdrawal, top-up
 // and expense go through their own forms.
-class RegisterScenario : public ::testing::Test {
+class RegisterScenario : public StoreTest {
 protected:
     RegisterScenario()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedTerminal = TerminalNumber;
-        savedCfg = CfgCupom;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
-        SessionUser = QStringLiteral("ANA PAULA");
-        TerminalNumber = kTerminal;
+        session.user = QStringLiteral("ANA PAULA");
+        session.terminal = kTerminal;
         // Without Cupom.INI the vouchers go to the viewer, which is closed unread.
         watcher.handle(QStringLiteral("FormVisao"), [](QWidget* w) { static_cast<TFormVisao*>(w)->reject(); });
 
@@ -100,14 +93,6 @@ protected:
         main.execute(QStringLiteral("alter sequence TIPBAIXA restart with 40"));
         local.execute(QStringLiteral("update CONTCAIXA set CAIXA = 0, NUMEDADOR = 4"));
     }
-    ~RegisterScenario() override
-    {
-        apppaths::setBaseFolder(savedBase);
-        SessionUser = savedUser;
-        TerminalNumber = savedTerminal;
-        CfgCupom = savedCfg;
-    }
-
     void SetUp() override
     {
         openRegister();
@@ -146,7 +131,7 @@ protected:
     // "Abrir Novo caixa", 100,00 typed, "CONFIRMAR".
     void openRegister()
     {
-        TFormAbrFec form(local);
+        TFormAbrFec form(local, session);
         watcher.ignore(&form);
         form.show();
         form.activateWindow();
@@ -223,7 +208,7 @@ protected:
     // A withdrawal ("1") or top-up ("2") through ".: Sangria / Reforço de Caixa :.".
     void movement(const char* valor, const char* dc, const char* historico)
     {
-        TFormSangria form(main, local);
+        TFormSangria form(main, local, session);
         form.setClock([] { return QDateTime(kDay, QTime(16, 0)); });
         watcher.ignore(&form);
         form.show();
@@ -239,7 +224,7 @@ protected:
     // A till expense through "Despesas Diarias".
     void expense(const char* historico, const char* valor)
     {
-        TFormDesp form(main, local);
+        TFormDesp form(main, local, session);
         form.setClock([] { return QDateTime(kDay, QTime(17, 0)); });
         watcher.ignore(&form);
         form.show();
@@ -343,15 +328,7 @@ protected:
         EXPECT_EQ(stock(), stockBefore);
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
-    ModalWatcher watcher{QStringLiteral("OK")};
     int caixa = 0;
-
-    QString savedBase, savedUser;
-    int savedTerminal = 0;
-    CfgCupomValues savedCfg;
 };
 
 TEST_F(RegisterScenario, TheReportAddsUpTheDay)

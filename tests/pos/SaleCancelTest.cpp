@@ -8,6 +8,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ PedidoLine saleLine(const QString& code, const QString& name, const char* quanti
 // A new installation's main database with payment forms, a customer who has
 // points, products, a kit and a service order; sales are written with the
 // closes' own writers.
-class SaleCancel : public ::testing::Test {
+class SaleCancel : public StoreTest {
 protected:
-    SaleCancel() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path))
+    SaleCancel()
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
         // Payment form 1 DINHEIRO comes with the new database.
@@ -74,13 +75,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price, const char* cost)
     {
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
-                                  "VALUES (:ID, :C, :N, :V, :K, 'UN')"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("C"), QString::fromUtf8(code)},
-                    {QStringLiteral("N"), QString::fromUtf8(name)},
-                    {QStringLiteral("V"), money(price)},
-                    {QStringLiteral("K"), money(cost)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromUtf8(code),
+                            .name = QString::fromUtf8(name),
+                            .price = money(price),
+                            .cost = money(cost)});
     }
 
     // A quick-close sale of register `caixa` on `terminal` with a product, a
@@ -171,9 +170,8 @@ protected:
         return d.join(u'\n').toStdString();
     }
 
-    TempDir dir;
-    QString path;
-    fb::Connection db;
+    QString path = mainPath();
+    fb::Connection& db = main;
 };
 
 TEST_F(SaleCancel, QuickCloseSaleLeavesEveryTableAsBeforeTheSaleAndIsLogged)
@@ -189,7 +187,6 @@ TEST_F(SaleCancel, QuickCloseSaleLeavesEveryTableAsBeforeTheSaleAndIsLogged)
     ASSERT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 50042")), 7);
     ASSERT_NE(sold, before);
 
-    RestrictedUser = QStringLiteral("GERENTE");
     const pos::CancellationResult r = pos::cancelSale(db, saleRow(50042, 5, 2), QStringLiteral("GERENTE"));
 
     EXPECT_EQ(snapshot(), before) << difference(before, snapshot());
@@ -336,13 +333,9 @@ TEST(SaleCancelTexts, DiscountHistoriesFollowHowEachCloseWroteThem)
 
 class CancelForm : public SaleCancel {
 protected:
-    CancelForm()
-    {
-        TerminalNumber = 2;
-        RestrictedUser = QStringLiteral("SUPERVISOR");
-    }
-    ~CancelForm() override { TerminalNumber = 1; }
-    ModalWatcher watcher{QStringLiteral("OK")};
+    CancelForm() { session.terminal = 2; }
+    // Who confirmed the command that opened the window.
+    const QString supervisor = QStringLiteral("SUPERVISOR");
 };
 
 TEST_F(CancelForm, ListsThisTerminalsSalesNewestFirstAndCancelsTheSelectedOne)
@@ -351,7 +344,7 @@ TEST_F(CancelForm, ListsThisTerminalsSalesNewestFirstAndCancelsTheSelectedOne)
     pos::writeConcludedSale(db, quickSale(5, 42, 2));
     pos::writeConcludedSale(db, quickSale(5, 43, 2));
 
-    TFormCancel form(db);
+    TFormCancel form(db, session, supervisor);
     auto* grid = child<QTableWidget>(form, "GridVendas");
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("50043"));
@@ -388,7 +381,7 @@ TEST_F(CancelForm, ShowsTheItemsOfTheSelectedSaleOnly)
     pos::writeConcludedSale(db, quickSale(0, 50042, 2));
     db.execute(QStringLiteral("DELETE FROM FATURA WHERE CAIXA = 0"));
 
-    TFormCancel form(db);
+    TFormCancel form(db, session, supervisor);
     child<QPushButton>(form, "BtVerProds")->click();
     const QStringList lines = child<QPlainTextEdit>(form, "MemoItens")->toPlainText().split(u'\n');
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 50042 AND CAIXA = 5"));
@@ -403,7 +396,7 @@ TEST_F(CancelForm, ShowsTheItemsOfTheSelectedSaleOnly)
 TEST_F(CancelForm, RefusesBadFilterInput)
 {
     pos::writeConcludedSale(db, quickSale(5, 42, 2));
-    TFormCancel form(db);
+    TFormCancel form(db, session, supervisor);
     auto* grid = child<QTableWidget>(form, "GridVendas");
     ASSERT_EQ(grid->rowCount(), 1);
 

@@ -5,6 +5,7 @@
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +97,8 @@ FormCase pixForm()
     return {"Pix", [] { return std::unique_ptr<SalePictureChooser>(new TFormImgPix); }, "pix.jpg"};
 }
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public StoreTest {
 protected:
-    ChooserTest()
-    {
-        savedBase = apppaths::baseFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-    }
-    ~ChooserTest() override { apppaths::setBaseFolder(savedBase); }
 
     QString images() const { return apppaths::imagesFolder(); }
     QString imagePath(const char* name) const { return QDir(images()).filePath(QString::fromLatin1(name)); }
@@ -169,9 +164,6 @@ protected:
         return child<QLabel>(form, "Image1")->pixmap().isNull();
     }
 
-    TempDir dir;
-    QString savedBase;
-    ModalWatcher watcher;
     int chooserCalls = 0;
 };
 

@@ -7,11 +7,11 @@
 #include "foundation/uMensagem.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -130,18 +130,16 @@ QStringList cupomLines(const QMap<int, QString>& changes)
 
 // A new installation's main database and a settings folder, with the
 // company and the operator of a small store signed in.
-class SaleReceiptTest : public ::testing::Test {
+class SaleReceiptTest : public StoreTest {
 protected:
-    SaleReceiptTest() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    SaleReceiptTest()
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
-        CompanyAddress = QStringLiteral("AV BRASIL 1500 ");
-        CompanyCity = QStringLiteral("BALNEARIO CAMBORIU");
-        CompanyState = QStringLiteral("SC");
-        CompanyCnpj = QStringLiteral("12.345.678/0001-90");
+        session.user = QStringLiteral("MARIA");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
+        session.company.endereco = QStringLiteral("AV BRASIL 1500 ");
+        session.company.cidade = QStringLiteral("BALNEARIO CAMBORIU");
+        session.company.estado = QStringLiteral("SC");
+        session.company.cnpj = QStringLiteral("12.345.678/0001-90");
         main.connect();
         EXPECT_EQ(main.execute(QStringLiteral("UPDATE EMPRESA SET TELEFONE = :T"),
                                {{QStringLiteral("T"), QStringLiteral("(47) 3366-0000")}}),
@@ -175,18 +173,13 @@ protected:
     // The receipt as the operator sees it in the viewer.
     QByteArray viewedReceipt(const ConcludedSale& sale)
     {
-        const ReceiptContext context = loadReceiptContext(main, kSaleConfirmedAt);
+        const ReceiptContext context = loadReceiptContext(main, session, kSaleConfirmedAt);
         printSaleReceipts(prepareSaleReceipts(sale, context, false, nullptr), nullptr);
         EXPECT_EQ(viewed.size(), 1);
         return bytesOf(viewed.value(0));
     }
 
-    SessionGuard session; // first, so the globals come back last
-    TempDir dir;
-    fb::Connection main;
-    ModalWatcher watcher;
     QStringList events;      // "viewer" or "TITLE|message", in the order shown
-    QList<QStringList> viewed;
     QStringList answers;     // "S" or "N" for the next questions; "S" when none is left
 };
 
@@ -227,11 +220,11 @@ TEST_F(SaleReceiptTest, ContextComesFromTheSessionTheCompanyRowAndTheSettingsFil
                  cupomLines({{cupomini::CustomerData, QStringLiteral("S")},
                              {cupomini::Destination, QStringLiteral(" balcao ")},
                              {cupomini::Copies, QStringLiteral("2")}}));
-    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
+    const ReceiptContext c = loadReceiptContext(main, session, kSaleConfirmedAt);
     EXPECT_EQ(c.companyPhone, QStringLiteral("(47) 3366-0000"));
     EXPECT_EQ(c.operatorName, QStringLiteral("MARIA"));
     EXPECT_TRUE(c.customerData);
-    EXPECT_EQ(CfgCupom.customerData, QStringLiteral("S"));
+    EXPECT_EQ(c.cupom.customerData, QStringLiteral("S"));
     EXPECT_EQ(c.destination, QStringLiteral("balcao"));
     EXPECT_EQ(c.copiesSetting, 2);
     EXPECT_EQ(c.footer, (QStringList{QStringLiteral("OBRIGADO PELA PREFERÊNCIA"), QStringLiteral("VOLTE SEMPRE"),
@@ -242,7 +235,7 @@ TEST_F(SaleReceiptTest, WithoutSettingsFilesNothingIsShownAndTheFooterIsEmpty)
 {
     QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
     QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Comanda.INI")));
-    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
+    const ReceiptContext c = loadReceiptContext(main, session, kSaleConfirmedAt);
     EXPECT_EQ(c.destination, QStringLiteral("Nao Imprimir"));
     EXPECT_EQ(c.copiesSetting, 1);
     EXPECT_FALSE(c.customerData);
@@ -260,7 +253,7 @@ TEST_F(SaleReceiptTest, AnUnknownPrinterIsReportedAndEachCopyStillReachesTheView
     // "Informa porta" has no port here: it is looked up as a printer name.
     writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::Destination, QStringLiteral("Informa porta")},
                                                           {cupomini::Copies, QStringLiteral("2")}}));
-    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
+    const ReceiptContext c = loadReceiptContext(main, session, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 2u);
     printSaleReceipts(copies, nullptr);
@@ -296,7 +289,7 @@ TEST_P(ReceiptCopies, Table)
     sale.deferred = p.deferred;
     answers = p.answers;
 
-    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
+    const ReceiptContext c = loadReceiptContext(main, session, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(sale, c, p.ask, nullptr);
 
     EXPECT_EQ(events, QStringList(p.questions, QStringLiteral("ATENÇÃO|Deseja Imprimir cupom?")));
@@ -506,7 +499,7 @@ PrivateCups* SaleReceiptOnPrinter::cups = nullptr;
 TEST_F(SaleReceiptOnPrinter, TheNamedPrinterGetsTheReceiptWithItsPaperAdvance)
 {
     writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{cupomini::Destination, QStringLiteral("cupom_balcao")}}));
-    const ReceiptContext c = loadReceiptContext(main, kSaleConfirmedAt);
+    const ReceiptContext c = loadReceiptContext(main, session, kSaleConfirmedAt);
     const std::vector<ReceiptCopy> copies = prepareSaleReceipts(cashSale(), c, false, nullptr);
     ASSERT_EQ(copies.size(), 1u);
     printSaleReceipts(copies, nullptr);

@@ -3,6 +3,7 @@
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,9 @@ struct StockExpect {
 // A new installation's main database (payment form 1 DINHEIRO and customer 1
 // CONSUMIDOR come with it) with more payment forms, a customer, products, a
 // kit and a service order.
-class SaleWriter : public ::testing::Test {
+class SaleWriter : public StoreTest {
 protected:
-    SaleWriter() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path))
+    SaleWriter()
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
         const char* forms[][3] = {{"3", "DEBITO", "S"}, {"4", "CARTAO", "N"}};
@@ -93,13 +94,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price, const char* cost)
     {
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
-                                  "VALUES (:ID, :C, :N, :V, :K, 'UN')"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("C"), QString::fromUtf8(code)},
-                    {QStringLiteral("N"), QString::fromUtf8(name)},
-                    {QStringLiteral("V"), money(price)},
-                    {QStringLiteral("K"), money(cost)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromUtf8(code),
+                            .name = QString::fromUtf8(name),
+                            .price = money(price),
+                            .cost = money(cost)});
     }
 
     // Register 5, TIPBAIXA value 42, terminal 2, customer 7, seller 3, table 1.
@@ -192,9 +191,8 @@ protected:
         return out;
     }
 
-    TempDir dir;
-    QString path;
-    fb::Connection db;
+    QString path = mainPath();
+    fb::Connection& db = main;
 };
 
 TEST_F(SaleWriter, CashSaleWritesOneSettledReceivableTheSaleAndItsLedgerRow)

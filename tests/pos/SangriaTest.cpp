@@ -10,7 +10,7 @@
 #include "pos/UnitSangria.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
+#include "support/StoreTest.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
 
@@ -36,50 +36,32 @@ QString shown(const QString& text)
 
 // Terminal 7 with register 12 open, its receipt printer on a port that is a
 // plain file.
-class Withdrawals : public ::testing::Test {
+class Withdrawals : public StoreTest {
 protected:
     Withdrawals()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
-        CompanyName = QStringLiteral("SUPERMERCADO E PADARIA NOSSA SENHORA APA"); // 40: cut to 36
-        CompanyAddress = QStringLiteral(" RUA DAS FLORES, 123 ");
-        CompanyCity = QStringLiteral("SÃO PAULO");
-        CompanyState = QStringLiteral("SP");
-        SessionUser = QStringLiteral("MARIA");
-        TerminalNumber = 7;
-        SessionPermissions = SessionOwnPermissions = 0;
+        session.company.empresa = QStringLiteral("SUPERMERCADO E PADARIA NOSSA SENHORA APA"); // 40: cut to 36
+        session.company.endereco = QStringLiteral(" RUA DAS FLORES, 123 ");
+        session.company.cidade = QStringLiteral("SÃO PAULO");
+        session.company.estado = QStringLiteral("SP");
+        session.user = QStringLiteral("MARIA");
+        session.terminal = 7;
         setOpenRegister(12);
         port = dir.file(QStringLiteral("porta-lpt"));
         QFile f(port);
         f.open(QIODevice::WriteOnly);
-        watcher.handle(QStringLiteral("FormVisao"), [this](QWidget* w) {
-            auto* viewer = static_cast<TFormVisao*>(w);
-            viewed << viewer->lines();
-            viewer->reject();
-        });
+        captureViewer();
     }
 
     void setOpenRegister(int number)
     {
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C"), {{QStringLiteral("C"), number}});
     }
-    void cupom(const QMap<int, QString>& lines)
-    {
-        QByteArray data;
-        for (int i = 0; i < cupomini::LineCount; ++i)
-            data += encodeCp1252(lines.value(i)) + "\r\n";
-        QFile f(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
     void cupomOnPort()
     {
         // Line 8 would put a control byte before a printed document, never on the port.
-        cupom({{cupomini::PrintMode, QStringLiteral("2")},
+        writeCupom({{cupomini::PrintMode, QStringLiteral("2")},
                {cupomini::Destination, QStringLiteral("Informa porta")},
                {cupomini::Port, port},
                {cupomini::PaperAdvance, QStringLiteral("7")}});
@@ -93,7 +75,7 @@ protected:
 
     std::unique_ptr<TFormSangria> create()
     {
-        auto form = std::make_unique<TFormSangria>(main, local);
+        auto form = std::make_unique<TFormSangria>(main, local, session);
         form->setClock([] { return kNow; });
         watcher.ignore(form.get());
         form->show();
@@ -140,13 +122,7 @@ protected:
         });
     }
 
-    SessionGuard session; // first, so the globals come back last
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     QString port;
-    ModalWatcher watcher{QStringLiteral("OK")};
-    QList<QStringList> viewed;
 };
 
 TEST_F(Withdrawals, AWithdrawalIsRecordedAndItsVoucherThenTheDrawerKickGoToThePort)
@@ -179,12 +155,12 @@ TEST_F(Withdrawals, AWithdrawalIsRecordedAndItsVoucherThenTheDrawerKickGoToThePo
     EXPECT_EQ(sent, GOLDEN("sangria_withdrawal_port.bin", sent));
     EXPECT_TRUE(sent.endsWith(QByteArray("\r\n\x1B\x76\x8C\r\n")));
     EXPECT_TRUE(viewed.isEmpty());
-    EXPECT_EQ(CfgCupom.printMode, QStringLiteral("2")); // the settings were read again
+    EXPECT_EQ(session.cupom.printMode, QStringLiteral("2")); // the settings were read again
 }
 
 TEST_F(Withdrawals, ATopUpShownInTheViewerOpensNoDrawer)
 {
-    cupom({{cupomini::Destination, QStringLiteral("Visualizar")}, {cupomini::Port, port}});
+    writeCupom({{cupomini::Destination, QStringLiteral("Visualizar")}, {cupomini::Port, port}});
     const auto form = create();
     fill(*form, QStringLiteral("50"), QStringLiteral(" 2 "), QStringLiteral("FUNDO DE TROCO"));
     child<QPushButton>(*form, "BtConfirmar")->click();
@@ -217,7 +193,7 @@ TEST_F(Withdrawals, AVoucherThatCannotBePrintedIsExplainedAndShownOnScreen)
     };
     for (const auto& c : cases) {
         if (c.withCupomIni)
-            cupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing}});
+            writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")}, {cupomini::Port, missing}});
         else
             QFile::remove(QDir(apppaths::settingsFolder()).filePath(QStringLiteral("Cupom.INI")));
         viewed.clear();
@@ -300,25 +276,25 @@ TEST_F(Withdrawals, TheBillingScreenOpensTheFormForASupervisorWithTheBitAndAnOpe
 
     int openCashNumber = 5;
     confirmAs(QStringLiteral("CAIXA"), QStringLiteral("1111"));
-    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("Usuario não autorizado")));
     EXPECT_EQ(formsSeen, 0);
     EXPECT_EQ(openCashNumber, 5);
 
     confirmAs(QStringLiteral("FISCAL"), QStringLiteral("2222"));
     setOpenRegister(0);
-    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(watcher.messages().last(), shown(QStringLiteral("     Caixa Fechado... abrir caixa primeiro      ")));
     EXPECT_EQ(formsSeen, 0);
     EXPECT_EQ(openCashNumber, 0);
 
     setOpenRegister(12);
-    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, openCashNumber);
+    openCashNumber = openSangriaFromBillingScreen(nullptr, main, local, session, openCashNumber);
     EXPECT_EQ(formsSeen, 1);
     EXPECT_EQ(registerShown, 12);
     EXPECT_EQ(openCashNumber, 12);
     // The supervisor's rights ended with the decision.
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
 }
 
 // The limit form.
@@ -420,7 +396,7 @@ TEST_F(WithdrawalLimit, TheBillingScreenAsksForASupervisorHoldingBitOne)
     confirmAs(QStringLiteral("GERENTE"), QStringLiteral("3333"));
     openLimSangriaFromBillingScreen(nullptr, main);
     EXPECT_EQ(formsSeen, 1);
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "pos/UnitDesp.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/SessionGuard.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +31,21 @@ const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 3, 9));
 
 // The till-expense form on copies of a new installation's databases, this
 // terminal (3) with register 7 open and two cost centres.
-class TillExpenses : public ::testing::Test {
+class TillExpenses : public StoreTest {
 protected:
     TillExpenses()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
         useNoPrintSystem();
-        CompanyName = QStringLiteral("  MERCADINHO BOA VISTA ");
-        CompanyCity = QStringLiteral(" SÃO JOÃO DEL-REI ");
-        TerminalNumber = 3;
+        session.company.empresa = QStringLiteral("  MERCADINHO BOA VISTA ");
+        session.company.cidade = QStringLiteral(" SÃO JOÃO DEL-REI ");
+        session.terminal = 3;
         setOpenRegister(7);
         costCentre(1, QStringLiteral("LIMPEZA   "));
         costCentre(2, QStringLiteral("MANUTENÇÃO"));
         port = dir.file(QStringLiteral("porta-lpt"));
         QFile f(port);
         f.open(QIODevice::WriteOnly);
-        watcher.handle(QStringLiteral("FormVisao"), [this](QWidget* w) {
-            auto* viewer = static_cast<TFormVisao*>(w);
-            viewed << viewer->lines();
-            viewer->reject();
-        });
+        captureViewer();
     }
 
     void setOpenRegister(int number)
@@ -105,7 +97,7 @@ protected:
 
     std::unique_ptr<TFormDesp> create()
     {
-        auto form = std::make_unique<TFormDesp>(main, local);
+        auto form = std::make_unique<TFormDesp>(main, local, session);
         form->setClock([] { return kNow; });
         watcher.ignore(form.get());
         form->show();
@@ -137,13 +129,7 @@ protected:
     void click(TFormDesp& form, const char* name) { child<QPushButton>(form, name)->click(); }
     QString lastMessage() const { return watcher.messages().isEmpty() ? QString() : watcher.messages().last(); }
 
-    SessionGuard session; // first, so the globals come back last
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     QString port;
-    ModalWatcher watcher{QStringLiteral("OK")};
-    QList<QStringList> viewed;
 };
 
 TEST_F(TillExpenses, ListsTheOpenRegisterOfThisTerminalNewestFirstWithItsSaleDiscounts)

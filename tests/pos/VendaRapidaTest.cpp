@@ -12,6 +12,7 @@
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,24 +49,12 @@ void type(QLineEdit* field, const QString& text)
 
 // The quick close over a billing screen, on copies of new databases: register
 // 5 open on terminal 2, three payment forms, two products worth 100,00.
-class QuickClose : public ::testing::Test {
+class QuickClose : public StoreTest {
 protected:
     QuickClose()
-        : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))),
-          local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))))
     {
-        savedBase = apppaths::baseFolder();
-        savedUser = SessionUser;
-        savedTerminal = TerminalNumber;
-        savedPermissions = SessionPermissions;
-        savedOwn = SessionOwnPermissions;
-        savedPicked = PickedCode;
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        TerminalNumber = 2;
-        SessionPermissions = 0;
-        SessionOwnPermissions = 0;
+        session.user = QStringLiteral("MARIA");
+        session.terminal = 2;
         PickedCode = QStringLiteral("antes");
         const QStringList cupom = {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Nao Imprimir",
                                    "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
@@ -90,7 +79,7 @@ protected:
         product(1, "000010", "ARROZ 5KG", "60,00");
         product(2, "000020", "FEIJAO 1KG", "40,00");
 
-        fatura = std::make_unique<TFormFatura>(main, local, sale);
+        fatura = std::make_unique<TFormFatura>(main, local, sale, session);
         watcher.ignore(fatura.get());
         // The billing screen empties the sale when it is created; the lines come after.
         sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
@@ -106,21 +95,12 @@ protected:
         // What the billing screen hands over for this sale.
         input.amount = money("100,00");
         input.customer = QStringLiteral("1");
-        input.availableCredit = QStringLiteral("0");
+        input.availableCredit = Currency();
         input.paymentForm = 1;
         input.seller = QStringLiteral("1");
         input.sellerName = QStringLiteral("LOJA");
         input.openCash = 5;
         input.clock = [] { return kNow; };
-    }
-    ~QuickClose() override
-    {
-        apppaths::setBaseFolder(savedBase);
-        SessionUser = savedUser;
-        TerminalNumber = savedTerminal;
-        SessionPermissions = savedPermissions;
-        SessionOwnPermissions = savedOwn;
-        PickedCode = savedPicked;
     }
 
     void form(int id, int cd, const char* bx, const char* nome)
@@ -143,12 +123,11 @@ protected:
 
     void product(int id, const char* code, const char* name, const char* price)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
-                                    "VALUES (:I, :C, :N, :V, :V, :V, 1, 'UN')"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .name = QString::fromLatin1(name),
+                            .price = money(price),
+                            .cost = money("1")});
     }
 
     void user(int id, const char* name, const char* password, const char* master, int mask)
@@ -192,7 +171,7 @@ protected:
         QuickCloseInput in = input;
         in.customer = customerCode;
         in.customerIsTelephone = telephone;
-        auto form = std::make_unique<TFormVenRapida>(in, main, sale);
+        auto form = std::make_unique<TFormVenRapida>(in, main, sale, session);
         watcher.ignore(form.get());
         EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("100,00"));
         form->show();
@@ -226,15 +205,9 @@ protected:
         EXPECT_EQ(sale.count(), 2);
     }
 
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
     TabPedido sale;
-    ModalWatcher watcher;
     std::unique_ptr<TFormFatura> fatura;
     QuickCloseInput input;
-    QString savedBase, savedUser, savedPicked;
-    int savedTerminal = 0, savedPermissions = 0, savedOwn = 0;
 };
 
 TEST_F(QuickClose, ShowsTheAmountOnLineOneWithTheSalesPaymentForm)
@@ -409,7 +382,7 @@ TEST_F(QuickClose, SurchargeAndASupervisedDiscountReachTheSale)
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("105,00"));
     EXPECT_EQ(child<QLabel>(form, "Panel4")->text(), QStringLiteral("   TROCO"));
     EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(SessionPermissions, 0);
+    EXPECT_EQ(session.permissions, 0);
 
     pressKey(*form, Qt::Key_F3);
     ASSERT_TRUE(form->closeResult().concluded);
@@ -490,7 +463,7 @@ TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
             EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit2")) << c.name << " " << c.password;
         }
         // The supervisor's rights end with the decision.
-        EXPECT_EQ(SessionPermissions, 0);
+        EXPECT_EQ(session.permissions, 0);
         form->close();
     }
 }

@@ -53,9 +53,6 @@ protected:
         Logon = previous;
         apppaths::setBaseFolder(savedBase);
         apppaths::setProgramFolder(savedProgram);
-        SessionUser.clear();
-        SessionMaster.clear();
-        SessionPermissions = SessionOwnPermissions = 0;
         PickedCode.clear();
     }
 
@@ -95,11 +92,11 @@ protected:
 
 TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAndShowsIt)
 {
-    TFormPrincipal w;
-    w.signIn = [] {
-        SessionUser = QStringLiteral("ANA");
-        SessionMaster = QStringLiteral("N");
-        SessionPermissions = SessionOwnPermissions = perm::CadastroProdutos;
+    TFormPrincipal w(logon.session);
+    w.signIn = [this] {
+        logon.session.user = QStringLiteral("ANA");
+        logon.session.master = QStringLiteral("N");
+        logon.session.permissions = perm::CadastroProdutos;
         return true;
     };
     w.endProgram = [] {};
@@ -149,11 +146,11 @@ TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAn
 
 TEST_F(ProductRegister, WithoutTheProductBitTheRibbonRefuses)
 {
-    TFormPrincipal w;
-    w.signIn = [] {
-        SessionUser = QStringLiteral("ANA");
-        SessionMaster = QStringLiteral("N");
-        SessionPermissions = SessionOwnPermissions = 0xFFFF & ~perm::CadastroProdutos;
+    TFormPrincipal w(logon.session);
+    w.signIn = [this] {
+        logon.session.user = QStringLiteral("ANA");
+        logon.session.master = QStringLiteral("N");
+        logon.session.permissions = 0xFFFF & ~perm::CadastroProdutos;
         return true;
     };
     w.endProgram = [] {};

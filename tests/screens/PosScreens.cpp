@@ -72,15 +72,14 @@ struct Store {
     fb::Connection main{settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))};
     fb::Connection local{settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))};
     TabPedido sale;
+    Session session;
 
     Store()
     {
         apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
         QDir().mkpath(apppaths::settingsFolder());
-        SessionUser = QStringLiteral("MARIA");
-        CompanyName = QStringLiteral("MERCADINHO BOA VISTA");
-        TerminalNumber = 1;
-        SessionPermissions = 0;
+        session.user = QStringLiteral("MARIA");
+        session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
         writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"),
                           {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Visualizar", "10", "EDIT6", "Nao", "N",
                            "LPT1", "0", "1", "10", "N"});
@@ -146,7 +145,7 @@ void addItem(TFormFatura& f, const char* code, const char* quantity)
 
 void billingScreen(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale);
+    TFormFatura f(s.main, s.local, s.sale, s.session);
     watcher.ignore(&f);
     f.show();
     QTest::qWaitForWindowExposed(&f);
@@ -187,16 +186,16 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     child<QPushButton>(f, "BtFechar6")->click();
 
     // The price locked by permission 256.
-    SessionPermissions = 256;
+    s.session.permissions = perm::BloquearValorVenda;
     f.priceLockTick();
     grab(&f, QStringLiteral("fatura-pricelock"));
-    SessionPermissions = 0;
+    s.session.permissions = 0;
     f.hide();
 }
 
 void quickClose(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale);
+    TFormFatura f(s.main, s.local, s.sale, s.session);
     watcher.ignore(&f);
     PedidoLine l;
     l.ID = l.Linha = 1;
@@ -208,8 +207,8 @@ void quickClose(Store& s, ModalWatcher& watcher)
     QuickCloseInput input;
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
-    input.availableCredit = QStringLiteral("0");
-    TFormVenRapida q(input, s.main, s.sale);
+    input.availableCredit = Currency();
+    TFormVenRapida q(input, s.main, s.sale, s.session);
     watcher.ignore(&q);
     q.show();
     q.activateWindow();
@@ -233,7 +232,7 @@ void quickClose(Store& s, ModalWatcher& watcher)
 
 void creditClose(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale);
+    TFormFatura f(s.main, s.local, s.sale, s.session);
     watcher.ignore(&f);
     PedidoLine l;
     l.ID = l.Linha = 1;
@@ -248,7 +247,7 @@ void creditClose(Store& s, ModalWatcher& watcher)
     input.customerCaption = QStringLiteral("Cliente: JOAQUINA DAS DORES");
     input.seller = QStringLiteral("3");
     input.sellerName = QStringLiteral("ANA");
-    TFormFecVenPraz c(input, s.main, s.local, s.sale);
+    TFormFecVenPraz c(input, s.main, s.local, s.sale, s.session);
     watcher.ignore(&c);
     c.show();
     c.activateWindow();
@@ -266,21 +265,21 @@ void creditClose(Store& s, ModalWatcher& watcher)
 void lists(Store& s, ModalWatcher& watcher)
 {
     {
-        TFormReCupom r(s.main);
+        TFormReCupom r(s.main, s.session);
         watcher.ignore(&r);
         r.show();
         QTest::qWaitForWindowExposed(&r);
         grab(&r, QStringLiteral("reprint"));
     }
     {
-        TFormCancel c(s.main);
+        TFormCancel c(s.main, s.session, QStringLiteral("SUPER"));
         watcher.ignore(&c);
         c.show();
         QTest::qWaitForWindowExposed(&c);
         grab(&c, QStringLiteral("cancel"));
     }
     {
-        TFormDesp d(s.main, s.local);
+        TFormDesp d(s.main, s.local, s.session);
         watcher.ignore(&d);
         d.show();
         QTest::qWaitForWindowExposed(&d);

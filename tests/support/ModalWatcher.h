@@ -4,10 +4,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace testing_support {
 
@@ -29,6 +28,12 @@ public:
     // The objectName of every modal window seen, in the same order.
     const QStringList& windowNames() const { return m_names; }
     int windowsSeen() const { return m_seen; }
+    // Starts the record afresh (the handlers stay).
+    void clear()
+    {
+        m_messages.clear();
+        m_seen = 0;
+    }
 
 private:
     void poll();
