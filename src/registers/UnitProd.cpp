@@ -558,6 +558,10 @@ void TFormProd::refreshPhoto()
         m_photo->setPixmap(picture.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// Pages read from the top before the list gives up showing the rows above the
+// product and starts at the product itself.
+constexpr int kPagesBeforeStartingAtTheProduct = 3;
+
 void TFormProd::reloadList(const QString& code)
 {
     m_selecting = true;
@@ -570,9 +574,25 @@ void TFormProd::reloadList(const QString& code)
     std::optional<products::Product> at;
     if (!code.isEmpty())
         at = products::byCode(m_db, code);
-    if (at)
-        query.startAt = m_order == products::ListOrder::ByName ? fb::Value(at->nome) : fb::Value(at->codigo);
+    const auto rowOf = [&](const PagedSearchModel& model) {
+        for (int i = 0; at && i < model.rowCount(); ++i)
+            if (model.row(i)[QStringLiteral("ID")].toLongLong() == at->id)
+                return i;
+        return -1;
+    };
+    // A product near the top is shown among the rows above it; one further down
+    // starts the list, so the cost never grows with the catalogue.
     auto model = std::make_unique<PagedSearchModel>(m_db, query);
+    int row = rowOf(*model);
+    for (int pages = 1; at && row < 0 && pages < kPagesBeforeStartingAtTheProduct && model->canFetchMore({}); ++pages) {
+        model->fetchMore({});
+        row = rowOf(*model);
+    }
+    if (at && row < 0) {
+        query.startAt = m_order == products::ListOrder::ByName ? fb::Value(at->nome) : fb::Value(at->codigo);
+        model = std::make_unique<PagedSearchModel>(m_db, query);
+        row = rowOf(*model);
+    }
     model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 14},
                        {QStringLiteral("NOME"), QStringLiteral("NOME"), 40},
                        {QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), 2},
@@ -585,15 +605,10 @@ void TFormProd::reloadList(const QString& code)
     m_list->setColumnWidth(0, 130);
     m_list->setColumnWidth(1, 380);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { loadCurrentRow(); });
-    int row = 0;
-    if (at)
-        for (int i = 0; i < m_model->rowCount(); ++i)
-            if (m_model->row(i)[QStringLiteral("ID")].toLongLong() == at->id) {
-                row = i;
-                break;
-            }
-    if (m_model->rowCount() > 0)
-        m_list->setCurrentIndex(m_model->index(row, 0));
+    if (m_model->rowCount() > 0) {
+        m_list->setCurrentIndex(m_model->index(std::max(row, 0), 0));
+        m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
     m_selecting = false;
 }
 

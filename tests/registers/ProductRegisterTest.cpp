@@ -4,6 +4,7 @@
 #include "foundation/StockBalance.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "registers/ProductRules.h"
 #include "registers/Products.h"
 #include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
@@ -238,22 +239,43 @@ TEST_F(ProductRegister, DeletingRemovesTheProductWithItsLedgerAndShowsTheFirstLe
     EXPECT_FALSE(child<QPushButton>(form, "BtSalvar")->isEnabled());
 }
 
-TEST_F(ProductRegister, TheListStartsAtThePickedProductAndReadsNoMoreThanItsPages)
+TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
 {
-    for (int i = 1; i <= 250; ++i)
+    for (int i = 1; i <= 450; ++i)
         product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
-                QStringLiteral("ITEM %1").arg(i).toLatin1().constData());
-    TFormProd form({QStringLiteral("200")}, db());
-    watcher.ignore(&form);
-    form.show();
-    auto* list = child<QTableView>(form, "GridProdutos");
-    EXPECT_EQ(list->model()->index(list->currentIndex().row(), 0).data().toString().trimmed(), QStringLiteral("000200"));
-    EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ITEM 200"));
-    EXPECT_LE(list->model()->rowCount(), 100) << "one page from the product on";
+                QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData());
+    const struct {
+        const char* picked;
+        const char* firstRow; // the list's first row
+        int mostRows;         // rows read at most
+    } cases[] = {
+        {"150", "000001", 200},  // near the top: the rows above it are there
+        {"400", "000400", 100},  // further down: the list starts at it, one page
+        {"", "000001", 100},     // nothing picked: the first product
+        {"999", "000001", 100},  // an unknown code: the first product
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        TFormProd form({QString::fromLatin1(c.picked)}, db());
+        watcher.ignore(&form);
+        form.show();
+        auto* list = child<QTableView>(form, "GridProdutos");
+        const QString shown = c.picked[0] && QLatin1String(c.picked) != QLatin1String("999")
+                                  ? FormatProductCode(QString::fromLatin1(c.picked))
+                                  : QStringLiteral("000001");
+        EXPECT_EQ(list->model()->index(list->currentIndex().row(), 0).data().toString().trimmed(), shown);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString().trimmed(), QString::fromLatin1(c.firstRow));
+        EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), shown);
+        EXPECT_LE(list->model()->rowCount(), c.mostRows);
+    }
 
     // Moving along the list shows each product in turn.
+    TFormProd form({QStringLiteral("400")}, db());
+    watcher.ignore(&form);
+    form.show();
     child<QPushButton>(form, "BtProximo")->click();
-    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000201"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000401"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ITEM 401"));
     child<QPushButton>(form, "BtPrimeiro")->click();
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
 }
@@ -393,6 +415,48 @@ TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
             EXPECT_EQ(watcher.windowsSeen(), before) << seen();
         }
     }
+}
+
+TEST_F(ProductRegister, TheListOrderIsTheStoresAndIsKeptForTheNextOpening)
+{
+    product(1, "000010", "CAFE");
+    product(2, "000020", "ARROZ");
+    product(3, "000030", "BOLACHA");
+    const auto codesShown = [](QWidget& form) {
+        QStringList codes;
+        auto* model = child<QTableView>(form, "GridProdutos")->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            codes << model->index(i, 0).data().toString().trimmed();
+        return codes;
+    };
+    {
+        TFormProd form({}, db());
+        watcher.ignore(&form);
+        form.show();
+        EXPECT_EQ(codesShown(form), (QStringList{"000010", "000020", "000030"}));
+        child<QComboBox>(form, "ComboOrdem")->setCurrentIndex(1); // "Alfabetica"
+        EXPECT_EQ(codesShown(form), (QStringList{"000020", "000030", "000010"}));
+        EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010")) << "the product shown stays";
+    }
+    EXPECT_EQ(db().queryFirst(QStringLiteral("SELECT CANHOTO FROM EMPRESA"))->at(0).toString(), QStringLiteral("1"));
+    TFormProd again({}, db());
+    watcher.ignore(&again);
+    again.show();
+    EXPECT_EQ(child<QComboBox>(again, "ComboOrdem")->currentText(), QStringLiteral("Alfabetica"));
+    EXPECT_EQ(codesShown(again), (QStringList{"000020", "000030", "000010"}));
+    EXPECT_EQ(child<QLineEdit>(again, "EditCodigo")->text(), QStringLiteral("000020")) << "the first by name";
+}
+
+TEST_F(ProductRegister, APhotoNeedsACodeFirst)
+{
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    child<QPushButton>(form, "BtCodManual")->click();
+    child<QPushButton>(form, "BtFoto")->click();
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Salve o produto antes de incluir a foto."))) << seen();
+    EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("QFileDialog"))) << "no picture is asked for";
 }
 
 } // namespace
