@@ -373,3 +373,13 @@ bool GridSheetDialog::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void GridSheetDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Esc in an open panel leaves the panel, as "Retornar" does, not the grid.
+    if (event->key() == Qt::Key_Escape && m_panel != Panel::None) {
+        closePanel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -227,6 +227,16 @@ TEST_F(GradeDialogs, TitlesAreAddedRenamedAndRemovedWithTheirCells)
              child<QPushButton>(w, "BtRetornar")->click();
          },
          "4@P@M@G@\r\n", "3@AZUL@PRETO@\r\n", {}},
+        {"Esc leaves the open panel, not the grid",
+         [](QWidget* w) {
+             grid(w)->setCurrentCell(1, 1);
+             QTest::keyClick(grid(w), Qt::Key_Return);
+             typeText(child<QLineEdit>(w, "Edit1"), "9");
+             QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_Escape);
+             EXPECT_TRUE(w->isVisible());
+             EXPECT_EQ(w->focusWidget(), grid(w));
+         },
+         "4@P@M@G@\r\n", "3@AZUL@PRETO@\r\n", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
