@@ -27,9 +27,10 @@ const QString kInsertReceivable =
     QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
                    "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
                    ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)");
+// The ledger's trigger numbers every row from its generator.
 const QString kInsertStockRow =
-    QStringLiteral("insert into ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
-                   "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values (GEN_ID(ESTFIC, 1), "
+    QStringLiteral("insert into ESTFIC (DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
+                   "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values ("
                    ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
                    ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)");
 const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");

@@ -48,9 +48,9 @@ void write(fb::Connection& db, const Titles& titles)
     db.execute(kWrite, {{QStringLiteral("CHAVE"), pack(titles)}});
 }
 
-QStringList statements()
+StatementList statements()
 {
-    return {kRead, kWrite};
+    return {{QStringLiteral("price titles: read"), kRead}, {QStringLiteral("price titles: write"), kWrite}};
 }
 
 } // namespace pricetitles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include <QString>
 
 #include <array>
@@ -28,6 +30,6 @@ QString read(fb::Connection& db);
 // Sets the column of the company row with a bound value.
 void write(fb::Connection& db, const Titles& titles);
 
-QStringList statements();
+StatementList statements();
 
 } // namespace pricetitles

@@ -332,7 +332,7 @@ void writeGridTexts(fb::Connection& db, const QString& code, const QString& size
                             {QStringLiteral("CODIGO"), code}});
 }
 
-QStringList statements()
+StatementList statements()
 {
     // The writes built from the changed columns take these two shapes.
     QStringList names, params, sets;
@@ -342,18 +342,23 @@ QStringList statements()
         params << u':' + n;
         sets << n + QStringLiteral(" = :") + n;
     }
-    return {kByCode,
-            kGreatestNumeric,
-            kCodeInUse,
-            kBarcodeInUse,
-            kSaveTurn,
-            kDeleteLedger,
-            kDeleteProduct,
-            kGridTexts,
-            kCompanyGrid,
-            kWriteCompanyGrid,
-            QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)").arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-            QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")))};
+    return {
+        {QStringLiteral("products: by code"), kByCode},
+        {QStringLiteral("products: greatest numeric code"), kGreatestNumeric},
+        {QStringLiteral("products: code in use"), kCodeInUse},
+        {QStringLiteral("products: barcode in use"), kBarcodeInUse},
+        {QStringLiteral("products: save turn"), kSaveTurn},
+        {QStringLiteral("products: delete ledger rows"), kDeleteLedger},
+        {QStringLiteral("products: delete product"), kDeleteProduct},
+        {QStringLiteral("products: grid texts"), kGridTexts},
+        {QStringLiteral("products: company grid"), kCompanyGrid},
+        {QStringLiteral("products: write company grid"), kWriteCompanyGrid},
+        {QStringLiteral("products: insert"),
+         QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)")
+             .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))},
+        {QStringLiteral("products: update changed columns"),
+         QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")))},
+    };
 }
 
 } // namespace products

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+
 #include "platform/money/Currency.h"
 #include "registers/ProductRules.h"
 
@@ -96,6 +98,6 @@ void writeCompanyGridTexts(fb::Connection& db, const GridTexts& texts);
 // company's when the product's is blank.
 GridTexts gridTextsWithDefault(const Product& product, const GridTexts& company);
 
-QStringList statements();
+StatementList statements();
 
 } // namespace products

@@ -15,6 +15,8 @@
 #include "foundation/RegisterTable.h"
 #include "foundation/SearchStatements.h"
 #include "foundation/StockBalance.h"
+#include "registers/PriceTitles.h"
+#include "registers/Products.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/Users.h"
@@ -232,6 +234,8 @@ std::vector<Module> mainModules(TTabela& tabela)
         {"company", companyStatements()},
         {"register tables", std::move(registers)},
         {"stock balance", stockbalance::statements()},
+        {"products", products::statements()},
+        {"price titles", pricetitles::statements()},
         {"product name index", productnames::statements()},
         {"item lookup", itemlookup::statements()},
         {"quantity entry", quantityentry::statements()},

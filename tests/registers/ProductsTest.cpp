@@ -299,27 +299,29 @@ TEST_F(ProductsTest, StatementPlansUseTheIndexes)
     t.commit();
     db.execute(QStringLiteral("SET STATISTICS INDEX IDX_ESTFIC_CODIGO_DATA"));
 
-    QStringList all = products::statements() + pricetitles::statements();
-    for (const NamedStatement& s : stockbalance::statements())
-        all << s.sql;
-    for (const QString& sql : all) {
-        const QString plan = db.plan(sql);
-        SCOPED_TRACE(sql.toStdString() + "\n" + plan.toStdString());
-        if (sql.startsWith(QLatin1String("INSERT")))
+    StatementList all = products::statements();
+    for (StatementList more : {pricetitles::statements(), stockbalance::statements()})
+        all.insert(all.end(), more.begin(), more.end());
+    auto sqlNamed = [&](const QString& name) {
+        for (const NamedStatement& s : all)
+            if (s.name == name)
+                return s.sql;
+        ADD_FAILURE() << "no statement named " << name.toStdString();
+        return QString();
+    };
+    for (const NamedStatement& s : all) {
+        const QString plan = db.plan(s.sql);
+        SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.toStdString());
+        if (s.sql.startsWith(QLatin1String("INSERT")))
             continue; // prepared, which is what can fail; an insert reads nothing
         EXPECT_FALSE(plan.isEmpty());
         for (const char* large : {"PRODUTOS NATURAL", "ESTFIC NATURAL", "ESTSALDO NATURAL"})
             EXPECT_FALSE(plan.contains(QString::fromLatin1(large)));
     }
     // Both stop at their first row instead of gathering every match first.
-    const QString next = db.plan(products::statements()[1]);
+    const QString next = db.plan(sqlNamed(QStringLiteral("products: greatest numeric code")));
     EXPECT_TRUE(next.contains(QLatin1String("ORDER IDX_PRODUTOS_CODIGO_NUM"))) << next.toStdString();
-    QString hasRowsSql;
-    for (const NamedStatement& s : stockbalance::statements())
-        if (s.name == QLatin1String("stock balance: has ledger rows"))
-            hasRowsSql = s.sql;
-    ASSERT_FALSE(hasRowsSql.isEmpty());
-    const QString hasRows = db.plan(hasRowsSql);
+    const QString hasRows = db.plan(sqlNamed(QStringLiteral("stock balance: has ledger rows")));
     EXPECT_TRUE(hasRows.contains(QLatin1String("ORDER IDX_ESTFIC_CODIGO_DATA"))) << hasRows.toStdString();
 }
 
