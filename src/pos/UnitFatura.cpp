@@ -1845,7 +1845,7 @@ void TFormFatura::closeSale(CloseKind kind)
             QuickCloseInput input;
             input.amount = amount;
             input.customer = Cliente->text().trimmed();
-            input.availableCredit = Label25->text();
+            input.availableCredit = m_availableCredit;
             input.paymentForm = facts.paymentForm;
             input.seller = Vendedor->text();
             input.sellerName = NomeVendedor->text();

@@ -81,7 +81,7 @@ TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& mai
     buildControls();
     Label4->setText(amountText(m_input.amount));
     Edit24->setText(m_input.customer);
-    Label3->setText(m_input.availableCredit);
+    Label3->setText(amountText(m_input.availableCredit));
 }
 
 void TFormVenRapida::buildControls()

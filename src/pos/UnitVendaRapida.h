@@ -26,7 +26,7 @@ struct QuickCloseInput {
     // The delivery billing hands over the order's telephone: the sale then has
     // no customer, even when some customer's code happens to read like that number.
     bool customerIsTelephone = false;
-    QString availableCredit;         // the customer's available credit as the billing screen shows it
+    Currency availableCredit;        // the customer's available credit as the billing screen found it
     int paymentForm = 1;             // the sale's payment form, preselected on line 1
     QString seller;                  // seller code and name
     QString sellerName;

@@ -709,7 +709,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
                  QuickCloseInput input;
                  input.amount = Currency::fromUnits(100);
                  input.customer = QStringLiteral("1");
-                 input.availableCredit = QStringLiteral("0");
+                 input.availableCredit = Currency();
                  return std::make_unique<TFormVenRapida>(input, main, sale);
              });
          },

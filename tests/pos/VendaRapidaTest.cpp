@@ -106,7 +106,7 @@ protected:
         // What the billing screen hands over for this sale.
         input.amount = money("100,00");
         input.customer = QStringLiteral("1");
-        input.availableCredit = QStringLiteral("0");
+        input.availableCredit = Currency();
         input.paymentForm = 1;
         input.seller = QStringLiteral("1");
         input.sellerName = QStringLiteral("LOJA");

@@ -208,7 +208,7 @@ void quickClose(Store& s, ModalWatcher& watcher)
     QuickCloseInput input;
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
-    input.availableCredit = QStringLiteral("0");
+    input.availableCredit = Currency();
     TFormVenRapida q(input, s.main, s.sale);
     watcher.ignore(&q);
     q.show();
