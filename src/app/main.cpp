@@ -4,6 +4,7 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
 #include "pos/PosWindows.h"
+#include "registers/RegisterWindows.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char* argv[])
 
     registerFoundationWindows();
     registerPosWindows();
+    registerRegisterWindows();
     TFormPrincipal principal(logon.session);
     if (!principal.CLear())
         return 0;

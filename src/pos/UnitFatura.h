@@ -4,7 +4,7 @@
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
-#include "pos/UnitGradeVen.h"
+#include "registers/UnitGradeVen.h"
 
 #include <QDialog>
 #include <QHash>

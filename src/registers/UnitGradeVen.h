@@ -38,10 +38,6 @@ struct GridStock {
     int rows = 0;                                  // highest GROW among the cells
 };
 
-// The titles of a grid definition ("4@P@M@G@"): positions 1 to N − 1, the
-// closing position past the last title left out.
-QStringList gridTitles(const QString& definition);
-
 // Entries minus exits of the product's ledger, per cell. A row with no cell,
 // or half a cell, counts in the corner rather than under a title.
 GridStock readGridStock(fb::Connection& db, const QString& code);
@@ -64,6 +60,8 @@ public:
     // Shows the dialog for the product and gives the cell picked, or nothing
     // when it was closed without one. A database error is shown and picks nothing.
     static std::optional<GridPick> choose(fb::Connection& db, const QString& code, QWidget* parent);
+    // The same, for callers that need the cell alone.
+    static std::optional<GridCell> run(const QString& code, fb::Connection& main, QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "pos/UnitGradeVen.h"
+#include "registers/UnitGradeVen.h"
 #include "foundation/ProductRows.h"
 
 #include "foundation/HouseColours.h"
@@ -6,6 +6,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "registers/GridText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,20 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-QStringList gridTitles(const QString& definition)
-{
-    const qsizetype at = definition.indexOf(u'@');
-    if (at <= 0)
-        return {};
-    bool ok = false;
-    const int count = trimText(definition.left(at)).toInt(&ok);
-    QStringList titles;
-    // A garbled count is a grid without titles, as GridTitle reads it.
-    for (int n = 1; ok && n < count; ++n)
-        titles << GridTitle(definition, n);
-    return titles;
-}
 
 GridStock readGridStock(fb::Connection& db, const QString& code)
 {
@@ -97,8 +84,8 @@ TFormGradeVen::TFormGradeVen(QWidget* parent) : QDialog(parent)
 void TFormGradeVen::load(fb::Connection& db, const QString& code)
 {
     const auto product = productrows::gridProduct(db, code.trimmed());
-    m_sizes = product ? gridTitles(product->gradeCol) : QStringList();
-    m_colours = product ? gridTitles(product->gradeRow) : QStringList();
+    m_sizes = product ? gridtext::decode(product->gradeCol) : QStringList();
+    m_colours = product ? gridtext::decode(product->gradeRow) : QStringList();
     Label1->setText(product ? product->codigo.trimmed() : code.trimmed());
     Label2->setText(product ? product->nome : QString());
 
@@ -164,5 +151,12 @@ std::optional<GridPick> TFormGradeVen::choose(fb::Connection& db, const QString&
     dialog.exec();
     if (const auto cell = dialog.picked())
         return GridPick{*cell, dialog.cellTitle(*cell)};
+    return std::nullopt;
+}
+
+std::optional<GridCell> TFormGradeVen::run(const QString& code, fb::Connection& main, QWidget* parent)
+{
+    if (const auto pick = choose(main, code, parent))
+        return pick->cell;
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
-#include "pos/UnitGradeVen.h"
+#include "registers/UnitGradeVen.h"
+#include "registers/GridText.h"
 
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
@@ -134,6 +135,28 @@ TEST_F(GradeVen, ADoubleClickOnACellPicksItAndTheCloseBoxPicksNothing)
     EXPECT_EQ(watcher.windowsSeen(), 4);
 }
 
+TEST_F(GradeVen, RunShowsTheCellsBalanceAndGivesThePickedCellOrNothing)
+{
+    ledger(QStringLiteral("000500"), 3, 1, "5", "0");
+    ledger(QStringLiteral("000500"), 3, 1, "0", "2");
+    QString shown;
+    bool pick = true;
+    watcher.handle(QStringLiteral("FormGradeVen"), [&](QWidget* w) {
+        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        shown = grid->item(1, 3)->text();
+        if (pick)
+            doubleClick(grid, 1, 3);
+        else
+            w->close();
+    });
+
+    EXPECT_EQ(TFormGradeVen::run(QStringLiteral("000500"), main, nullptr), (GridCell{3, 1}));
+    EXPECT_EQ(shown, QStringLiteral("3"));
+
+    pick = false;
+    EXPECT_EQ(TFormGradeVen::run(QStringLiteral("000500"), main, nullptr), std::nullopt);
+}
+
 TEST_F(GradeVen, GridTitlesReadEveryPositionBeforeTheClosingOne)
 {
     const struct {
@@ -149,7 +172,7 @@ TEST_F(GradeVen, GridTitlesReadEveryPositionBeforeTheClosingOne)
         {"", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(gridTitles(QString::fromUtf8(c.definition)), c.titles) << c.definition;
+        EXPECT_EQ(gridtext::decode(QString::fromUtf8(c.definition)), c.titles) << c.definition;
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#include "registers/RegisterWindows.h"
+
+#include "registers/UnitTitTab.h"
+
+void registerRegisterWindows()
+{
+    registerPriceTitleWindows();
+}

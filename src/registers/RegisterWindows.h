@@ -1,0 +1,4 @@
+#pragma once
+
+// The register and stock windows the ribbon opens.
+void registerRegisterWindows();
