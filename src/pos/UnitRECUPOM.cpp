@@ -188,8 +188,7 @@ bool TFormReCupom::load(const std::function<std::vector<pos::ReprintSaleRow>()>&
 {
     std::vector<Sale> rows;
     try {
-        for (const pos::ReprintSaleRow& r : read())
-            rows.push_back({r.id, r.terminal, r.data, r.caixa, r.nota, r.cliente, r.valor, r.descontos, r.acrescimo});
+        rows = read();
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar as vendas."), e, this);
         return false;

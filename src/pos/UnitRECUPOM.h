@@ -33,17 +33,7 @@ public:
     ~TFormReCupom() override;
 
     // One FATURA row as the list shows it.
-    struct Sale {
-        std::int64_t id = 0;
-        int terminal = 0;
-        QDate data;
-        int caixa = 0;
-        std::int64_t nota = 0;
-        QString cliente;
-        Currency valor;
-        Currency descontos;
-        Currency acrescimo;
-    };
+    using Sale = pos::ReprintSaleRow;
 
     // The filter: the 50 newest sales (at start) or all of them, newest first.
     void listRecent();

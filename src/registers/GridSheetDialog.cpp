@@ -134,6 +134,7 @@ GridSheetDialog::GridSheetDialog(Kind kind, const QString& code, fb::Connection&
     ListBox1 = new QListWidget(Panel1);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->installEventFilter(this);
+    ListBox1->setMaximumHeight(130);
     auto* panelButtons = new QHBoxLayout;
     auto* confirma = button(QStringLiteral("Confirma"), "BtConfirma", Panel1);
     auto* retornar = button(QStringLiteral("Retornar"), "BtRetornar", Panel1);
@@ -216,6 +217,8 @@ void GridSheetDialog::refresh()
                 QFont f = item->font();
                 f.setBold(true);
                 item->setFont(f);
+            } else {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             StringGrid1->setItem(r, c, item);
         }
@@ -252,6 +255,7 @@ void GridSheetDialog::openPanel(Panel panel, const QString& caption, const QStri
         b->setEnabled(false);
     m_panelCaption->setText(caption);
     m_panelInfo->setText(info);
+    m_panelInfo->setVisible(!info.isEmpty());
     const bool list = panel == Panel::RemoveSize || panel == Panel::RemoveColour;
     Edit1->setVisible(!list);
     ListBox1->setVisible(list);
@@ -368,4 +372,14 @@ bool GridSheetDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void GridSheetDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Esc in an open panel leaves the panel, as "Retornar" does, not the grid.
+    if (event->key() == Qt::Key_Escape && m_panel != Panel::None) {
+        closePanel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

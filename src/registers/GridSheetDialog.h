@@ -13,6 +13,7 @@ namespace fb {
 class Connection;
 }
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,6 +40,7 @@ protected:
     std::vector<gridtext::Sheet::Quantity> quantities() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Panel { None, Cell, AddSize, AddColour, RemoveSize, RemoveColour };

@@ -227,6 +227,16 @@ TEST_F(GradeDialogs, TitlesAreAddedRenamedAndRemovedWithTheirCells)
              child<QPushButton>(w, "BtRetornar")->click();
          },
          "4@P@M@G@\r\n", "3@AZUL@PRETO@\r\n", {}},
+        {"Esc leaves the open panel, not the grid",
+         [](QWidget* w) {
+             grid(w)->setCurrentCell(1, 1);
+             QTest::keyClick(grid(w), Qt::Key_Return);
+             typeText(child<QLineEdit>(w, "Edit1"), "9");
+             QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_Escape);
+             EXPECT_TRUE(w->isVisible());
+             EXPECT_EQ(w->focusWidget(), grid(w));
+         },
+         "4@P@M@G@\r\n", "3@AZUL@PRETO@\r\n", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +297,30 @@ TEST_F(GradeDialogs, AFailedTitleWriteIsShownAndGivesNoQuantities)
         EXPECT_TRUE(d.run(kShirt, main, nullptr).empty());
         EXPECT_TRUE(watcher.messages().mid(before).join(u' ').contains(QStringLiteral("grade bloqueada")));
     }
+    watcher.handle(QStringLiteral("FormGradeCad"), [&](QWidget* w) { w->close(); });
+    const auto before = watcher.messages().size();
+    TFormGradeCad::run(kShirt, main, nullptr);
+    EXPECT_TRUE(watcher.messages().mid(before).join(u' ').contains(QStringLiteral("grade bloqueada")));
+}
+
+TEST_F(GradeDialogs, AFailedDefaultWriteIsShownAndTheDialogGoesOn)
+{
+    main.execute(QStringLiteral("CREATE EXCEPTION NO_DEFAULT 'padrao bloqueado'"));
+    main.execute(QStringLiteral("CREATE TRIGGER EMPRESA_NO_DEFAULT FOR EMPRESA BEFORE UPDATE AS "
+                                "BEGIN EXCEPTION NO_DEFAULT; END"));
+    const auto company = products::companyGridTexts(main);
+    bool open = false;
+    watcher.handle(QStringLiteral("FormGradeMov"), [&](QWidget* w) {
+        child<QPushButton>(w, "BtPadrao")->click();
+        open = w->isVisible();
+        typeInCell(w, 1, 1, "1");
+        w->close();
+    });
+    const auto before = watcher.messages().size();
+    EXPECT_EQ(TFormGradeMov::run(kShirt, main, nullptr), (Quantities{{1, 1, money("1")}}));
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(watcher.messages().mid(before).join(u' ').contains(QStringLiteral("padrao bloqueado")));
+    EXPECT_EQ(products::companyGridTexts(main).sizes, company.sizes);
 }
 
 // The stock view: ledger figures under the product's own titles, titles
