@@ -796,6 +796,8 @@ std::optional<products::Product> TFormProd::editorProduct()
 
 void TFormProd::codeLeft()
 {
+    if (!isVisible()) // closed meanwhile
+        return;
     const QString code = FormatProductCode(m_code->text());
     m_code->setText(code);
     if (code.isEmpty())
