@@ -186,6 +186,24 @@ void GridSheetDialog::writeTexts()
     products::writeGridTexts(m_main, m_code, m_sheet.sizeText(), m_sheet.colourText());
 }
 
+std::optional<std::vector<gridtext::Sheet::Quantity>> GridSheetDialog::showOnce(QWidget* caller)
+{
+    try {
+        load();
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Não foi possível ler a grade do produto."), e, caller);
+        return std::nullopt;
+    }
+    exec();
+    try {
+        writeTexts();
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("A grade do produto não foi gravada."), e, caller);
+        return std::nullopt;
+    }
+    return quantities();
+}
+
 std::vector<gridtext::Sheet::Quantity> GridSheetDialog::quantities() const
 {
     // Every cell was checked as it was typed, so the list is never refused here.

@@ -38,6 +38,9 @@ protected:
     // Writes the titles shown to the product; errors reach the caller.
     void writeTexts();
     std::vector<gridtext::Sheet::Quantity> quantities() const;
+    // Reads, shows modally and writes the titles back, telling a failure over
+    // `caller`; the quantities typed, or nothing when a read or write failed.
+    std::optional<std::vector<gridtext::Sheet::Quantity>> showOnce(QWidget* caller);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
