@@ -393,10 +393,14 @@ void createMainDatabase(const fb::ConnectionSettings& settings, UpgradeReport* r
                   {{QStringLiteral("EMPRESA"), QStringLiteral("MINHA LOJA")},
                    {QStringLiteral("CHAVE"), QStringLiteral("Varejo       Atacado      Promocao     ")}});
         const auto id = t.nextValue(QStringLiteral("SENHA"));
-        t.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, MASTER) VALUES (:ID, :NOME, :SENHA, 'S')"),
+        // The store's first master reaches every window on the first day: every
+        // right of the mask, and neither of the two profiles that narrow it.
+        t.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, MASTER, CODVEND) "
+                                 "VALUES (:ID, :NOME, :SENHA, 'S', :MASK)"),
                   {{QStringLiteral("ID"), id},
                    {QStringLiteral("NOME"), QString::fromLatin1(kFirstUserName)},
-                   {QStringLiteral("SENHA"), QString::fromLatin1(kFirstUserPassword)}});
+                   {QStringLiteral("SENHA"), QString::fromLatin1(kFirstUserPassword)},
+                   {QStringLiteral("MASK"), kFirstUserPermissions}});
         // The billing screen starts on customer 1 and payment form 1; with both
         // here a new store can sell through the quick close before its registers exist.
         t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (:ID, 1, :NOME)"),

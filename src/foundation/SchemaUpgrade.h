@@ -31,6 +31,10 @@ void createLocalDatabase(const fb::ConnectionSettings& settings, UpgradeReport* 
 // The first user of a new installation (a master user).
 inline constexpr const char* kFirstUserName = "MASTER";
 inline constexpr const char* kFirstUserPassword = "vendiro";
+// Every right of the mask and the back-office profile, but not the sale-price
+// lock (256), leaving the billing screen without a confirmation (1024, 2048),
+// nor the profiles 4096 and 8192 that keep a user to one screen.
+inline constexpr int kFirstUserPermissions = 4095 - 256 - 1024 - 2048;
 
 // The sale defaults of a new installation: customer 1 and payment form 1 (settled at once).
 inline constexpr const char* kFirstCustomerName = "CONSUMIDOR";

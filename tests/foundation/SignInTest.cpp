@@ -69,6 +69,15 @@ TEST_F(Users, FirstUserOfANewInstallationSignsInAndLosesItsPlainPassword)
     EXPECT_EQ(form.found(), QStringLiteral("S"));
     EXPECT_EQ(form.userName(), QStringLiteral("MASTER"));
     EXPECT_EQ(form.userMaster(), QStringLiteral("S"));
+    // Every window's right, so the owner reaches each window on the first day;
+    // not the price lock, not leaving the billing screen unconfirmed, and no
+    // profile that would keep the master to one screen.
+    for (int bit = perm::AbrirFecharCaixa; bit <= perm::FecharTelaVenda; bit *= 2)
+        EXPECT_EQ(hasPermission(form.userPermissions(), bit),
+                  bit != perm::BloquearValorVenda && bit != perm::SairVendasSemSenha && bit != perm::FecharTelaVenda)
+            << bit;
+    EXPECT_FALSE(hasPermission(form.userPermissions(), perm::SomenteVenda));
+    EXPECT_FALSE(hasPermission(form.userPermissions(), perm::SomenteBalcao));
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(watcher.windowsSeen(), 0);
 
