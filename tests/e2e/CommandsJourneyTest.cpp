@@ -8,6 +8,7 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/PosWindows.h"
 #include "pos/UnitFatura.h"
+#include "support/ProgramStore.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
@@ -35,25 +36,12 @@ class CommandsJourney : public ::testing::Test {
 protected:
     CommandsJourney()
     {
-        savedBase = apppaths::baseFolder();
-        savedProgram = apppaths::programFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(apppaths::settingsFolder());
-        QDir().mkpath(apppaths::programFolder());
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-        previous = Logon;
-        Logon = &logon;
         windowregistry::clear();
         registerPosWindows();
     }
     ~CommandsJourney() override
     {
         windowregistry::clear();
-        Logon = previous;
-        apppaths::setBaseFolder(savedBase);
-        apppaths::setProgramFolder(savedProgram);
     }
 
     // Signs in as a user of the given profile and shows the main window; the
@@ -79,11 +67,10 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TempDir dir;
-    TLogon logon;
+    ProgramStore program;
+    TempDir& dir = program.dir;
+    TLogon& logon = program.logon;
     Session& session = logon.session;
-    TLogon* previous = nullptr;
-    QString savedBase, savedProgram;
     ModalWatcher watcher;
     int ended = 0;
 };

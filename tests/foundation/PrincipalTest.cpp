@@ -7,6 +7,7 @@
 #include "foundation/WindowRegistry.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/Ribbon.h"
+#include "support/ProgramStore.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 
@@ -54,22 +55,8 @@ TEST(CentralPicture, FitsInTheScreenKeepingItsShape)
 // The main window on a new installation's databases.
 class MainWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(apppaths::settingsFolder());
-        QDir().mkpath(apppaths::programFolder());
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-        Logon = &logon;
-        windowregistry::clear();
-    }
-    void TearDown() override
-    {
-        Logon = nullptr;
-        windowregistry::clear();
-    }
+    void SetUp() override { windowregistry::clear(); }
+    void TearDown() override { windowregistry::clear(); }
 
     // Signs `name` in with the given master flag and mask, without the window.
     void prepare(TFormPrincipal& w, const QString& name, const QString& master, int mask)
@@ -95,8 +82,9 @@ protected:
         windowregistry::add(cls, [this, cls](QWidget*) { opened << cls; });
     }
 
-    TempDir dir;
-    TLogon logon;
+    ProgramStore program;
+    TempDir& dir = program.dir;
+    TLogon& logon = program.logon;
     Session& session = logon.session;
     ModalWatcher watcher;
     int ended = 0;

@@ -5,6 +5,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "support/ProgramStore.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
@@ -116,32 +117,11 @@ TEST_F(CounterWindow, RegistrationKeepsWindowsAlreadyRegistered)
 // window, and closing it in any way ends the program.
 class CounterOnlyUser : public CounterWindow {
 protected:
-    CounterOnlyUser()
-    {
-        savedBase = apppaths::baseFolder();
-        savedProgram = apppaths::programFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(apppaths::settingsFolder());
-        QDir().mkpath(apppaths::programFolder());
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-        previous = Logon;
-        Logon = &logon;
-    }
-    ~CounterOnlyUser() override
-    {
-        Logon = previous;
-        apppaths::setBaseFolder(savedBase);
-        apppaths::setProgramFolder(savedProgram);
-    }
 
-    TempDir dir;
-    TLogon logon;
+    ProgramStore program;
+    TempDir& dir = program.dir;
+    TLogon& logon = program.logon;
     Session& session = logon.session;
-    TLogon* previous = nullptr;
-    QString savedBase;
-    QString savedProgram;
 };
 
 TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)

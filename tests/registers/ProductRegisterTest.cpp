@@ -9,6 +9,7 @@
 #include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
 #include "registers/UnitProd.h"
+#include "support/ProgramStore.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
@@ -35,25 +36,12 @@ class ProductRegister : public ::testing::Test {
 protected:
     ProductRegister()
     {
-        savedBase = apppaths::baseFolder();
-        savedProgram = apppaths::programFolder();
-        apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
-        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
-        QDir().mkpath(apppaths::settingsFolder());
-        QDir().mkpath(apppaths::programFolder());
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
-        previous = Logon;
-        Logon = &logon;
         windowregistry::clear();
         registerRegisterWindows();
     }
     ~ProductRegister() override
     {
         windowregistry::clear();
-        Logon = previous;
-        apppaths::setBaseFolder(savedBase);
-        apppaths::setProgramFolder(savedProgram);
         PickedCode.clear();
     }
 
@@ -84,10 +72,9 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TempDir dir;
-    TLogon logon;
-    TLogon* previous = nullptr;
-    QString savedBase, savedProgram;
+    ProgramStore program;
+    TempDir& dir = program.dir;
+    TLogon& logon = program.logon;
     ModalWatcher watcher;
 };
 
