@@ -359,6 +359,18 @@ TEST_F(ProductRegister, AGridProductGetsItsInitialStockPerCellInCellOrder)
     type(&form, "EditNOME", QStringLiteral("CAMISA POLO LISA"));
     child<QPushButton>(form, "BtSalvar")->click();
     EXPECT_EQ(opened, 1) << seen();
+
+    // "Ver Estoque" shows each cell's stock where it was typed.
+    QStringList shown;
+    watcher.handle(QStringLiteral("FormGradeCad"), [&](QWidget* w) {
+        auto* grid = child<QTableWidget>(w, "StringGrid1");
+        for (const auto& [row, column] : {std::pair{1, 1}, {2, 2}, {1, 3}, {2, 1}})
+            shown << (grid->item(row, column) ? grid->item(row, column)->text().trimmed() : QStringLiteral("?"));
+        w->close();
+    });
+    child<QPushButton>(form, "BtVerEstoque")->click();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1"), QStringLiteral("2,5"), QStringLiteral("5"), QString()}))
+        << seen();
 }
 
 TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
