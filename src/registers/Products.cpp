@@ -36,6 +36,8 @@ const QString kListOrder = QStringLiteral("SELECT FIRST 1 CANHOTO FROM EMPRESA")
 const QString kWriteListOrder = QStringLiteral("UPDATE EMPRESA SET CANHOTO = :ORDEM");
 // Reads the table whole; it runs when the register opens, saves or deletes, never per key.
 const QString kCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS");
+const QString kLastByCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY CODIGO DESC");
+const QString kLastByName = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY NOME DESC, ID DESC");
 
 fb::Value optionalValue(const std::optional<int>& v)
 {
@@ -371,6 +373,12 @@ void writeListOrder(fb::Connection& db, ListOrder order)
                {{QStringLiteral("ORDEM"), order == ListOrder::ByName ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
+std::optional<QString> lastInList(fb::Connection& db, ListOrder order)
+{
+    const auto r = db.queryFirst(order == ListOrder::ByName ? kLastByName : kLastByCode);
+    return r ? std::optional<QString>(r->at(0).toString()) : std::nullopt;
+}
+
 qint64 count(fb::Connection& db)
 {
     const auto r = db.queryFirst(kCount);
@@ -398,6 +406,8 @@ StatementList statements()
         {QStringLiteral("products: grid texts"), kGridTexts},
         {QStringLiteral("products: company grid"), kCompanyGrid},
         {QStringLiteral("products: write company grid"), kWriteCompanyGrid},
+        {QStringLiteral("products: last by code"), kLastByCode},
+        {QStringLiteral("products: last by name"), kLastByName},
         {QStringLiteral("products: suppliers"), kSuppliers},
         {QStringLiteral("products: groups"), kGroups},
         {QStringLiteral("products: list order"), kListOrder},

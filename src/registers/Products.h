@@ -113,6 +113,8 @@ ListOrder listOrder(fb::Connection& db);
 void writeListOrder(fb::Connection& db, ListOrder order);
 
 qint64 count(fb::Connection& db);
+// The code of the list's last product in that order; nothing for an empty table.
+std::optional<QString> lastInList(fb::Connection& db, ListOrder order);
 
 StatementList statements();
 

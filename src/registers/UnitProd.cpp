@@ -186,7 +186,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     connect(first, &QPushButton::clicked, this, [this] { reloadList(QString()); loadCurrentRow(); });
     connect(prior, &QPushButton::clicked, this, [this] { moveInList(-1); });
     connect(next, &QPushButton::clicked, this, [this] { moveInList(1); });
-    connect(last, &QPushButton::clicked, this, [this] { moveInList(1 << 20); });
+    connect(last, &QPushButton::clicked, this, &TFormProd::goToLast);
     connect(stock, &QPushButton::clicked, this, &TFormProd::showStock);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTableView::doubleClicked, this, [this] { loadCurrentRow(); });
@@ -619,6 +619,22 @@ void TFormProd::moveInList(int step)
     const int row = std::clamp(m_list->currentIndex().row() + step, 0, m_model->rowCount() - 1);
     m_list->setCurrentIndex(m_model->index(row, 0));
     loadCurrentRow();
+}
+
+void TFormProd::goToLast()
+{
+    if (!m_model || !m_model->canFetchMore({})) {
+        moveInList(1 << 20);
+        return;
+    }
+    try {
+        if (const auto code = products::lastInList(m_db, m_order)) {
+            reloadList(*code);
+            loadCurrentRow();
+        }
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o último produto."), e, this);
+    }
 }
 
 void TFormProd::loadCurrentRow()

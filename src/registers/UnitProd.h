@@ -79,6 +79,8 @@ private:
     void choosePhoto();
     void orderChanged();
     void moveInList(int step);
+    // The last product of the whole list, not only of the rows read so far.
+    void goToLast();
 
     fb::Connection& m_db;
     ProdResult m_result;

@@ -265,6 +265,10 @@ TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
     EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ITEM 401"));
     child<QPushButton>(form, "BtPrimeiro")->click();
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
+    // The last of the whole list, though only the first page has been read.
+    child<QPushButton>(form, "BtUltimo")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000450"));
+    EXPECT_LE(child<QTableView>(form, "GridProdutos")->model()->rowCount(), 100);
 }
 
 TEST_F(ProductRegister, TheSearchTakesATypedPercentLiterallyAndLoadsThePick)
