@@ -692,6 +692,78 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     EXPECT_EQ(ledger[0].at(3).toDate(), QDate::currentDate());
 }
 
+const QString kGridRegistration = QStringLiteral("^Movimenta Estoque / Grade");
+
+TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("UPDATE EMPRESA SET GRADECOL = :C, GRADEROW = :R"),
+                     {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
+                      {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(keyboardIn(kSignIn));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Cadastros, Cadastro produtos");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+
+    step("Cod. Auto, name, grid S, cost and price, Enter in the third price saves");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(press("Tab Tab Tab"));
+    ASSERT_TRUE(type("camisa polo"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("S"));
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("20"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("39,9"));
+    ASSERT_TRUE(press("Tab Tab Return"));
+
+    step("grid: 1 in P AZUL, 2 in M PRETO, Esc");
+    ASSERT_TRUE(keyboardIn(kGridRegistration));
+    picture("14-grade-estoque-inicial");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return Right Down Return"));
+    ASSERT_TRUE(type("2"));
+    ASSERT_TRUE(press("Return"));
+    picture("15-grade-preenchida");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+
+    step("leaving the register and the program");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows saved = main.query(QStringLiteral("SELECT GRADE FROM PRODUTOS WHERE CODIGO = '000790'"));
+    ASSERT_EQ(saved.size(), 1u) << "the code after 000789";
+    EXPECT_EQ(saved[0].at(0).toString().trimmed(), QStringLiteral("S"));
+    const fb::Rows ledger = main.query(QStringLiteral(
+        "SELECT GCOL, GROW, ENTRADA, HISTORICO FROM ESTFIC WHERE CODIGO = '000790' ORDER BY ID"));
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].at(0).toInt(), 1);
+    EXPECT_EQ(ledger[0].at(1).toInt(), 1);
+    EXPECT_EQ(ledger[0].at(2).toCurrency(), money("1"));
+    EXPECT_EQ(ledger[1].at(0).toInt(), 2);
+    EXPECT_EQ(ledger[1].at(1).toInt(), 2);
+    EXPECT_EQ(ledger[1].at(2).toCurrency(), money("2"));
+    EXPECT_EQ(ledger[1].at(3).toString().trimmed(), QStringLiteral("Estoque Inicial"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopJourney, ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1024, 768}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return info.param.tag().toStdString();
