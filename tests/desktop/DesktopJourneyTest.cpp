@@ -317,6 +317,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The first user's sign-in with one Enter, up to the main window.
+    ::testing::AssertionResult signInAsMaster();
+
     ::testing::AssertionResult type(const char* text)
     {
         if (!m_desk->type(QString::fromUtf8(text)))
@@ -362,6 +365,22 @@ protected:
 // Window names (the title the program gives each window).
 const QString kSignIn = QStringLiteral("^Acesso sistema");
 const QString kMain = QStringLiteral("Terminal de N\\. ");
+
+::testing::AssertionResult DesktopJourney::signInAsMaster()
+{
+    // Each key waits for the one before it to have been taken.
+    if (auto r = keyboardIn(kSignIn); !r)
+        return r;
+    if (auto r = type("MASTER"); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    if (auto r = type("vendiro"); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    return keyboardIn(kMain);
+}
 const QString kSupervisor = QStringLiteral("^Operação Restrita");
 const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
 const QString kBilling = QStringLiteral("^Vendiro 26 / ");
@@ -573,12 +592,7 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
 
     step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(keyboardIn(kSignIn));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Titulo da tabela de venda");
     // From the ribbon's tabs, back past "Sair Sistema" to the last button of "Cadastros".
@@ -631,12 +645,7 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
 
     step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(keyboardIn(kSignIn));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Cadastro produtos");
     ASSERT_TRUE(press("Tab Tab Tab space"));
@@ -707,12 +716,7 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
 
     step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(keyboardIn(kSignIn));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Cadastro produtos");
     ASSERT_TRUE(press("Tab Tab Tab space"));
