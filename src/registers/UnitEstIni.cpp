@@ -107,7 +107,7 @@ void TFormEstIni::done(int result)
     } catch (const std::exception& e) {
         // The product stays saved without stock; its next save asks again.
         m_closing = true;
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("O estoque inicial não foi gravado."), e, this);
         m_closing = false;
     }
     QDialog::done(result);

@@ -388,7 +388,7 @@ void TFormProd::buildEditor(QWidget* page)
         try {
             readTitles();
         } catch (const std::exception& e) {
-            ShowErrorDialog(QString(), e, this);
+            ShowErrorDialog(QStringLiteral("Não foi possível ler os títulos das tabelas."), e, this);
         }
     });
     connect(m_photoButton, &QPushButton::clicked, this, &TFormProd::choosePhoto);
@@ -540,7 +540,7 @@ void TFormProd::refreshCount()
         m_caption->setText(QStringLiteral("Cadastro de Produtos     Total de produtos: %1")
                                .arg(products::count(m_db), 5, 10, QLatin1Char('0')));
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível contar os produtos."), e, this);
     }
 }
 
@@ -654,7 +654,7 @@ void TFormProd::loadProduct(const QString& code)
     try {
         display(products::byCode(m_db, code));
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o produto."), e, this);
     }
 }
 
@@ -843,7 +843,7 @@ void TFormProd::codeLeft()
             break;
         }
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível consultar o código."), e, this);
     }
 }
 
@@ -853,7 +853,7 @@ void TFormProd::newWithNextCode()
     try {
         next = products::proposedCode(m_db);
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível propor o próximo código."), e, this);
         return;
     }
     enableLists();
@@ -917,7 +917,7 @@ void TFormProd::save()
         reloadList(saved.code);
         display(products::byCode(m_db, saved.code));
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("O produto foi salvo, mas não foi possível lê-lo de novo."), e, this);
     }
     refreshCount();
     refreshPhoto();
@@ -961,7 +961,7 @@ void TFormProd::remove()
         m_shown.reset();
         loadCurrentRow();
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("O produto foi excluído, mas não foi possível ler a lista de novo."), e, this);
     }
     m_save->setEnabled(false);
     refreshPhoto();
@@ -989,7 +989,7 @@ void TFormProd::runSearch()
     try {
         rows = productSearchQuery(fields[std::clamp(m_searchBy->currentIndex(), 0, 3)], text).execute(m_db);
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível pesquisar os produtos."), e, this);
         return;
     }
     if (!rows)
@@ -1013,7 +1013,7 @@ void TFormProd::pickSearchResult()
         reloadList(code);
         display(products::byCode(m_db, code));
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o produto escolhido."), e, this);
     }
     refreshPhoto();
     m_stack->setCurrentIndex(0);
@@ -1037,7 +1037,7 @@ void TFormProd::showStock()
         m_stockName->setText(m_shown->nome.trimmed());
         m_stockValue->setText(FormatRightAligned(QStringLiteral("0.0"), 12, stockbalance::total(m_db, code)));
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o estoque do produto."), e, this);
         return;
     }
     m_stack->setCurrentIndex(2);
@@ -1075,7 +1075,7 @@ void TFormProd::orderChanged()
         products::writeListOrder(m_db, m_order);
         reloadList(m_shown ? m_shown->codigo : QString());
     } catch (const std::exception& e) {
-        ShowErrorDialog(QString(), e, this);
+        ShowErrorDialog(QStringLiteral("A ordem da lista não foi gravada."), e, this);
     }
 }
 
