@@ -36,6 +36,28 @@ bool sameKey(const fb::Value& a, const fb::Value& b)
     return a == b;
 }
 
+// Before, as the engine orders them: a shorter text counts as padded with blanks.
+bool textBefore(const QString& a, const QString& b)
+{
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = i < a.size() ? a[i] : QChar(u' ');
+        const QChar y = i < b.size() ? b[i] : QChar(u' ');
+        if (x != y)
+            return x < y;
+    }
+    return false;
+}
+
+bool tieBefore(const fb::Value& a, const fb::Value& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    if (a.isText() || b.isText())
+        return textBefore(a.toString(), b.toString());
+    return a.toLongLong() < b.toLongLong();
+}
+
 } // namespace
 
 PagedSearchModel::PagedSearchModel(fb::Connection& db, PageQuery query, QObject* parent, int pageSize)
@@ -43,18 +65,34 @@ PagedSearchModel::PagedSearchModel(fb::Connection& db, PageQuery query, QObject*
 {
     identifier(m_query.table);
     identifier(m_query.orderBy);
+    identifier(m_query.tieBreak);
     if (!m_query.filter.column.isEmpty())
         identifier(m_query.filter.column);
     // The key of each row says where the next page starts.
     if (!m_query.columns.contains(m_query.orderBy, Qt::CaseInsensitive))
         m_query.columns.prepend(m_query.orderBy);
+    if (!m_query.columns.contains(m_query.tieBreak, Qt::CaseInsensitive))
+        m_query.columns.append(m_query.tieBreak);
     if (!m_query.columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive))
         m_query.columns.prepend(QStringLiteral("ID"));
     for (const QString& c : m_query.columns) {
         identifier(c);
         m_columns << SearchColumn{c, c};
     }
+    resetCursors();
     m_rows = readPage();
+}
+
+void PagedSearchModel::resetCursors()
+{
+    m_started = false;
+    m_lastKeyNull = false;
+    m_lastKey = {};
+    m_exhausted = false;
+    m_pages = 0;
+    // Whatever comes before the start key is the page before the first.
+    m_firstKey = m_query.startAt.value_or(fb::Value());
+    m_beforeExhausted = !m_query.startAt;
 }
 
 void PagedSearchModel::setColumns(const QList<SearchColumn>& columns)
@@ -67,17 +105,14 @@ void PagedSearchModel::setColumns(const QList<SearchColumn>& columns)
 void PagedSearchModel::reload()
 {
     // A failed read leaves the rows shown, and where the next page starts, as they were.
-    const auto cursor = std::make_tuple(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_pages);
-    m_started = false;
-    m_lastKeyNull = false;
-    m_lastKey = {};
-    m_exhausted = false;
-    m_pages = 0;
+    const auto cursor =
+        std::make_tuple(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_firstKey, m_beforeExhausted, m_pages);
+    resetCursors();
     fb::Rows first;
     try {
         first = readPage();
     } catch (...) {
-        std::tie(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_pages) = cursor;
+        std::tie(m_started, m_lastKeyNull, m_lastKey, m_exhausted, m_firstKey, m_beforeExhausted, m_pages) = cursor;
         throw;
     }
     beginResetModel();
@@ -107,6 +142,9 @@ QString PagedSearchModel::statement(Step step, bool fromStart) const
     case Step::AfterNoKey: // ascending order puts rows without a key first
         conditions << key + QStringLiteral(" IS NOT NULL");
         break;
+    case Step::BeforeKey:
+        conditions << key + QStringLiteral(" < :CHAVE");
+        break;
     }
     const bool group = step == Step::GroupOfKey || step == Step::GroupOfNoKey;
     if (step == Step::GroupOfKey)
@@ -122,7 +160,7 @@ QString PagedSearchModel::statement(Step step, bool fromStart) const
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (!group)
-        sql += QStringLiteral(" ORDER BY ") + key;
+        sql += QStringLiteral(" ORDER BY ") + key + (step == Step::BeforeKey ? QStringLiteral(" DESC") : QString());
     return sql;
 }
 
@@ -132,6 +170,8 @@ QStringList PagedSearchModel::statements() const
     for (Step s : {Step::First, Step::AfterKey, Step::AfterNoKey, Step::GroupOfKey, Step::GroupOfNoKey})
         out << statement(s);
     out << statement(Step::First, true);
+    if (m_query.startAt)
+        out << statement(Step::BeforeKey);
     return out;
 }
 
@@ -140,7 +180,7 @@ fb::Rows PagedSearchModel::run(Step step, const fb::Value& key) const
     fb::Params params;
     if (!m_query.filter.column.isEmpty())
         params.push_back({QStringLiteral("FILTRO"), m_query.filter.value});
-    if (step == Step::AfterKey || step == Step::GroupOfKey)
+    if (step == Step::AfterKey || step == Step::GroupOfKey || step == Step::BeforeKey)
         params.push_back({QStringLiteral("CHAVE"), key});
     if (step == Step::First && m_query.startAt)
         params.push_back({QStringLiteral("INICIO"), *m_query.startAt});
@@ -175,20 +215,57 @@ fb::Rows PagedSearchModel::readPage()
         fb::Rows rest = run(last.isNull() ? Step::GroupOfNoKey : Step::GroupOfKey, last);
         page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
-    // Rows that share a key come in ID order, whichever page they are on.
-    for (auto group = page.begin(); group != page.end();) {
-        auto end = std::find_if(group, page.end(), [&](const fb::Row& r) { return !sameKey(r[key], (*group)[key]); });
-        std::stable_sort(group, end, [](const fb::Row& a, const fb::Row& b) {
-            return a[QStringLiteral("ID")].toLongLong() < b[QStringLiteral("ID")].toLongLong();
-        });
-        group = end;
-    }
+    sortTies(page);
     m_started = true;
     m_exhausted = exhausted;
     ++m_pages;
     m_lastKeyNull = last.isNull();
     m_lastKey = last;
     return page;
+}
+
+fb::Rows PagedSearchModel::readPageBefore()
+{
+    if (m_beforeExhausted)
+        return {};
+    const QString& key = m_query.orderBy;
+    // Read in descending order, as the forward read does ascending, then turned round.
+    fb::Rows page = m_firstKey.isNull() ? fb::Rows{} : run(Step::BeforeKey, m_firstKey);
+    const bool keysDone = int(page.size()) <= m_pageSize;
+    fb::Rows rest;
+    if (!keysDone) {
+        const bool cut = sameKey(page.back()[key], page[page.size() - 2][key]);
+        page.pop_back();
+        if (cut) {
+            const fb::Value last = page.back()[key];
+            while (!page.empty() && sameKey(page.back()[key], last))
+                page.pop_back();
+            rest = run(Step::GroupOfKey, last);
+        }
+    } else {
+        // Rows without a key sort before every key: the last ones backwards.
+        rest = run(Step::GroupOfNoKey, {});
+    }
+    page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    std::reverse(page.begin(), page.end());
+    sortTies(page);
+    m_beforeExhausted = keysDone;
+    if (!page.empty())
+        m_firstKey = page.front()[key];
+    ++m_pages;
+    return page;
+}
+
+// Rows that share a key come in the tie column's order, whichever page they are on.
+void PagedSearchModel::sortTies(fb::Rows& page) const
+{
+    const QString& key = m_query.orderBy;
+    const QString& tie = m_query.tieBreak;
+    for (auto group = page.begin(); group != page.end();) {
+        auto end = std::find_if(group, page.end(), [&](const fb::Row& r) { return !sameKey(r[key], (*group)[key]); });
+        std::stable_sort(group, end, [&](const fb::Row& a, const fb::Row& b) { return tieBefore(a[tie], b[tie]); });
+        group = end;
+    }
 }
 
 std::int64_t PagedSearchModel::idAt(int index) const
@@ -227,6 +304,23 @@ void PagedSearchModel::fetchMore(const QModelIndex& parent)
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(page.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    endInsertRows();
+}
+
+void PagedSearchModel::fetchBefore()
+{
+    fb::Rows page;
+    try {
+        page = readPageBefore();
+    } catch (const fb::Error& e) {
+        emit readFailed(e.message());
+        return;
+    }
+    if (page.empty())
+        return;
+    // Inserted, not reset: the grid's current row and selection follow their rows.
+    beginInsertRows({}, 0, int(page.size()) - 1);
+    m_rows.insert(m_rows.begin(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
     endInsertRows();
 }
 

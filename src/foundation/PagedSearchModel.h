@@ -25,15 +25,19 @@ struct PageQuery {
     QStringList columns; // read for each row; ID and the order column are read as well
     QString orderBy;     // an indexed column, so a page is read through its index
     PageFilter filter;
-    // When set, the list begins at the first row whose key is not below it.
+    // When set, the list begins at the first row whose key is not below it,
+    // and the rows before it are read backwards a page at a time on request.
     std::optional<fb::Value> startAt;
+    // Orders the rows that share a key; unique, a whole number or a text.
+    QString tieBreak = QStringLiteral("ID");
 };
 
 // A grid's rows, read a page at a time in the order of one indexed column:
 // each page continues after the last key read (never by offset), so the
 // hundredth page costs what the first does and no page reads the table whole.
-// Rows that share a key are completed and ordered by ID, so no row is skipped
-// or shown twice across pages.
+// Rows that share a key are completed and ordered by the tie column, so no row
+// is skipped or shown twice across pages. A list that begins at a key reads
+// backwards from its first row the same way.
 class PagedSearchModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -56,6 +60,12 @@ public:
     // Every statement the list may run, for checking their plans.
     QStringList statements() const;
 
+    // Whether rows before the first one held may exist: never for a list that
+    // begins at the top.
+    bool canFetchBefore() const { return !m_beforeExhausted; }
+    // Reads the page before the first row held and inserts it at the top.
+    void fetchBefore();
+
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -68,10 +78,13 @@ signals:
     void readFailed(const QString& message);
 
 private:
-    enum class Step { First, AfterKey, AfterNoKey, GroupOfKey, GroupOfNoKey };
+    enum class Step { First, AfterKey, AfterNoKey, GroupOfKey, GroupOfNoKey, BeforeKey };
     QString statement(Step step, bool fromStart = false) const;
     fb::Rows run(Step step, const fb::Value& key) const;
     fb::Rows readPage();
+    fb::Rows readPageBefore();
+    void sortTies(fb::Rows& page) const;
+    void resetCursors();
 
     fb::Connection& m_db;
     PageQuery m_query;
@@ -83,5 +96,9 @@ private:
     bool m_lastKeyNull = false;
     fb::Value m_lastKey;
     bool m_exhausted = false;
+    // Where the page before starts: before m_firstKey; the rows with no key
+    // come last backwards, so they end the reading.
+    fb::Value m_firstKey;
+    bool m_beforeExhausted = true;
     int m_pages = 0;
 };

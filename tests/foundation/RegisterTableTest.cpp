@@ -293,6 +293,121 @@ TEST_F(PagedListFixture, AStartKeyBeginsTheListThereAndPagesOn)
     }
 }
 
+// Every row before the first held, read backwards page by page as a user
+// going up would, each page inserted at the top.
+std::vector<std::int64_t> readBackToTheTop(PagedSearchModel& model)
+{
+    for (int guard = 0; model.canFetchBefore() && guard < 1000; ++guard)
+        model.fetchBefore();
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < model.rowCount(); ++i)
+        ids.push_back(model.idAt(i));
+    return ids;
+}
+
+// A list opened at a key reads the rows before it backwards without reading
+// them all at once; back at the top and then to the end it holds exactly the
+// rows of the whole ordered list, groups of one name cut by any page size included.
+TEST_F(PagedListFixture, ReadingBackFromAStartKeyReachesTheTopWithEveryRowOnce)
+{
+    fillCatalogue();
+    const PageFilter none;
+    const PageFilter codes{QStringLiteral("CODIGO"), QStringLiteral("00001"), PageFilter::StartsWith};
+    const struct {
+        std::optional<fb::Value> start;
+        PageFilter filter;
+        const char* where;
+    } cases[] = {
+        {QStringLiteral("DOCE"), none, ""},          // the ARROZ, BISCOITO and CAFE groups, then no name
+        {QStringLiteral("ZZZ"), none, ""},           // everything is before
+        {QStringLiteral("BISCOITO"), none, ""},      // only ARROZ's rows and those with no name
+        {QStringLiteral("ARROZ"), none, ""},         // only the rows with no name
+        {QStringLiteral("C"), codes, "WHERE CODIGO STARTING WITH '00001'"},
+        {std::nullopt, none, ""},                    // from the top: nothing before
+    };
+    for (const auto& c : cases) {
+        for (int pageSize : {1, 2, 3, 7, 50}) {
+            SCOPED_TRACE(testing::Message() << (c.start ? c.start->toString().toStdString() : "top") << " "
+                                            << c.where << " page " << pageSize);
+            PageQuery query{QStringLiteral("PRODUTOS"), {QStringLiteral("NOME")}, QStringLiteral("NOME"), c.filter, c.start};
+            PagedSearchModel model(db, query, nullptr, pageSize);
+            const std::vector<std::int64_t> whole = expectedOrder(QString::fromLatin1(c.where));
+            const int firstHeld = model.rowCount();
+            const bool rowsBefore = model.rowCount() == 0 ? c.start.has_value()
+                                                          : model.idAt(0) != whole.front();
+            ASSERT_EQ(model.canFetchBefore(), c.start.has_value());
+            if (firstHeld > 0 && rowsBefore) {
+                const QPersistentModelIndex first = model.index(0, 0);
+                const std::int64_t firstId = model.idAt(0);
+                model.fetchBefore();
+                EXPECT_GT(first.row(), 0) << "the row held follows its rows";
+                EXPECT_EQ(model.idAt(first.row()), firstId);
+                if (pageSize < 7) {
+                    EXPECT_LT(model.rowCount(), int(whole.size())) << "a page, not the rest of the table";
+                }
+            }
+            readBackToTheTop(model);
+            EXPECT_FALSE(model.canFetchBefore());
+            const int held = model.rowCount();
+            model.fetchBefore();
+            EXPECT_EQ(model.rowCount(), held) << "nothing is before the top";
+            EXPECT_EQ(readAll(model), whole);
+        }
+    }
+}
+
+// Rows sharing a key can follow another unique column than ID, forwards and
+// backwards alike: here codes run against the order the rows were written in.
+TEST_F(PagedListFixture, RowsOfOneKeyFollowTheirTieColumnBothWays)
+{
+    const char* names[] = {"PAO", "LEITE", "PAO", "PAO", "LEITE", "PAO", "OVO", "PAO", "PAO"};
+    int code = 100;
+    for (const char* name : names)
+        addProduct(QStringLiteral("%1").arg(--code, 6, 10, QLatin1Char('0')), QString::fromLatin1(name));
+    std::vector<std::int64_t> byNameThenCode;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT ID FROM PRODUTOS ORDER BY NOME, CODIGO")))
+        byNameThenCode.push_back(r.at(0).toLongLong());
+    for (const char* start : {"", "OVO", "PAO", "ZZZ"}) {
+        for (int pageSize : {1, 2, 4, 20}) {
+            SCOPED_TRACE(testing::Message() << start << " page " << pageSize);
+            PageQuery query{QStringLiteral("PRODUTOS"), {QStringLiteral("NOME")}, QStringLiteral("NOME"), {}};
+            query.tieBreak = QStringLiteral("CODIGO");
+            if (*start)
+                query.startAt = QString::fromLatin1(start);
+            PagedSearchModel model(db, query, nullptr, pageSize);
+            readBackToTheTop(model);
+            EXPECT_EQ(readAll(model), byNameThenCode);
+        }
+    }
+}
+
+// A page before that cannot be read is reported like a page after; the rows
+// stay and the same page is read once the database answers again.
+TEST_F(PagedListFixture, APageBeforeThatCannotBeReadIsReportedAndReadAgainLater)
+{
+    fillCatalogue();
+    PageQuery query{QStringLiteral("PRODUTOS"), {QStringLiteral("CODIGO")}, QStringLiteral("CODIGO"), {},
+                    fb::Value(QStringLiteral("000020"))};
+    PagedSearchModel model(db, query, nullptr, 5);
+    QStringList errors;
+    QObject::connect(&model, &PagedSearchModel::readFailed, [&](const QString& m) { errors << m; });
+    const int held = model.rowCount();
+    const QString database = db.database();
+    db.disconnect();
+    db.setDatabase(dir.file(QStringLiteral("nao-existe.fdb")));
+    model.fetchBefore();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(model.rowCount(), held);
+    EXPECT_TRUE(model.canFetchBefore());
+
+    db.setDatabase(database);
+    std::vector<std::int64_t> byCode;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT ID FROM PRODUTOS ORDER BY CODIGO")))
+        byCode.push_back(r.at(0).toLongLong());
+    readBackToTheTop(model);
+    EXPECT_EQ(readAll(model), byCode);
+}
+
 // A page continues after the last key shown, not at a row number: rows that
 // another terminal adds before it or deletes behind it move nothing.
 TEST_F(PagedListFixture, RowsWrittenMeanwhileNeitherRepeatNorHideOthers)
