@@ -301,9 +301,10 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ESTFIC_DATA_CAIXA_DESC"), QStringLiteral("ESTFIC"), QStringLiteral("DATA, CAIXA"), false, true},
         // The product search's first page by reference.
         {QStringLiteral("IDX_PRODUTOS_REFERENCIA"), QStringLiteral("PRODUTOS"), QStringLiteral("REFERENCIA"), false},
-        // The product register's last product, by code or by name.
+        // The product register's last product, by code or by name (ties by code),
+        // and its list read backwards from a product.
         {QStringLiteral("IDX_PRODUTOS_CODIGO_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), false, true},
-        {QStringLiteral("IDX_PRODUTOS_NOME_ID_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME, ID"), false, true},
+        {QStringLiteral("IDX_PRODUTOS_NOME_CODIGO_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME, CODIGO"), false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

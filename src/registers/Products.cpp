@@ -37,7 +37,7 @@ const QString kWriteListOrder = QStringLiteral("UPDATE EMPRESA SET CANHOTO = :OR
 // Reads the table whole; it runs when the register opens, saves or deletes, never per key.
 const QString kCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS");
 const QString kLastByCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY CODIGO DESC");
-const QString kLastByName = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY NOME DESC, ID DESC");
+const QString kLastByName = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY NOME DESC, CODIGO DESC");
 
 fb::Value optionalValue(const std::optional<int>& v)
 {
@@ -371,6 +371,20 @@ void writeListOrder(fb::Connection& db, ListOrder order)
 {
     db.execute(kWriteListOrder,
                {{QStringLiteral("ORDEM"), order == ListOrder::ByName ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+PageQuery listQuery(ListOrder order, std::optional<fb::Value> startAt)
+{
+    const bool byName = order == ListOrder::ByName;
+    PageQuery query{QStringLiteral("PRODUTOS"),
+                    {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
+                     QStringLiteral("CUSTO"), QStringLiteral("VALOR")},
+                    byName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"),
+                    {},
+                    std::move(startAt)};
+    if (byName)
+        query.tieBreak = QStringLiteral("CODIGO");
+    return query;
 }
 
 std::optional<QString> lastInList(fb::Connection& db, ListOrder order)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/PagedSearchModel.h"
 
 #include "platform/money/Currency.h"
 #include "registers/ProductRules.h"
@@ -113,6 +114,9 @@ ListOrder listOrder(fb::Connection& db);
 void writeListOrder(fb::Connection& db, ListOrder order);
 
 qint64 count(fb::Connection& db);
+// What the register's list reads in that order, beginning at a key when given:
+// by name, products of one name follow their codes.
+PageQuery listQuery(ListOrder order, std::optional<fb::Value> startAt = std::nullopt);
 // The code of the list's last product in that order; nothing for an empty table.
 std::optional<QString> lastInList(fb::Connection& db, ListOrder order);
 

@@ -34,6 +34,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
@@ -183,7 +184,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     connect(autoCode, &QPushButton::clicked, this, &TFormProd::newWithNextCode);
     connect(typedCode, &QPushButton::clicked, this, &TFormProd::newWithTypedCode);
     connect(remove, &QPushButton::clicked, this, &TFormProd::remove);
-    connect(first, &QPushButton::clicked, this, [this] { reloadList(QString()); loadCurrentRow(); });
+    connect(first, &QPushButton::clicked, this, &TFormProd::goToFirst);
     connect(prior, &QPushButton::clicked, this, [this] { moveInList(-1); });
     connect(next, &QPushButton::clicked, this, [this] { moveInList(1); });
     connect(last, &QPushButton::clicked, this, &TFormProd::goToLast);
@@ -565,12 +566,7 @@ constexpr int kPagesBeforeStartingAtTheProduct = 3;
 void TFormProd::reloadList(const QString& code)
 {
     m_selecting = true;
-    PageQuery query{QStringLiteral("PRODUTOS"),
-                    {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
-                     QStringLiteral("CUSTO"), QStringLiteral("VALOR")},
-                    m_order == products::ListOrder::ByName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"),
-                    {},
-                    {}};
+    PageQuery query = products::listQuery(m_order);
     std::optional<products::Product> at;
     if (!code.isEmpty())
         at = products::byCode(m_db, code);
@@ -581,7 +577,8 @@ void TFormProd::reloadList(const QString& code)
         return -1;
     };
     // A product near the top is shown among the rows above it; one further down
-    // starts the list, so the cost never grows with the catalogue.
+    // starts the list, so the cost never grows with the catalogue, and the rows
+    // above it are read backwards as the user goes up.
     auto model = std::make_unique<PagedSearchModel>(m_db, query);
     int row = rowOf(*model);
     for (int pages = 1; at && row < 0 && pages < kPagesBeforeStartingAtTheProduct && model->canFetchMore({}); ++pages) {
@@ -605,6 +602,15 @@ void TFormProd::reloadList(const QString& code)
     m_list->setColumnWidth(0, 130);
     m_list->setColumnWidth(1, 380);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { loadCurrentRow(); });
+    // Scrolling to the top of a list that begins further down reads what is above.
+    // Queued: the scroll bar settles its own position first.
+    auto* bar = m_list->verticalScrollBar();
+    const auto atTop = [this, bar] {
+        if (bar->value() == bar->minimum() && m_model->canFetchBefore())
+            fetchBeforeList();
+    };
+    connect(bar, &QScrollBar::actionTriggered, m_model.get(), atTop, Qt::QueuedConnection);
+    connect(bar, &QScrollBar::valueChanged, m_model.get(), atTop, Qt::QueuedConnection);
     if (m_model->rowCount() > 0) {
         m_list->setCurrentIndex(m_model->index(std::max(row, 0), 0));
         m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);
@@ -616,8 +622,43 @@ void TFormProd::moveInList(int step)
 {
     if (!m_model || m_model->rowCount() == 0)
         return;
+    if (m_list->currentIndex().row() + step < 0)
+        fetchBeforeList();
     const int row = std::clamp(m_list->currentIndex().row() + step, 0, m_model->rowCount() - 1);
     m_list->setCurrentIndex(m_model->index(row, 0));
+    loadCurrentRow();
+}
+
+bool TFormProd::fetchBeforeList()
+{
+    if (!m_model || !m_model->canFetchBefore())
+        return false;
+    // Rows inserted above would push the rows in view down by as many.
+    auto* bar = m_list->verticalScrollBar();
+    const int before = m_model->rowCount();
+    const int top = m_list->rowAt(0);
+    const bool selecting = m_selecting;
+    m_selecting = true;
+    m_model->fetchBefore();
+    m_selecting = selecting;
+    const int added = m_model->rowCount() - before;
+    if (added > 0)
+        m_list->doItemsLayout(); // the scroll range takes the new rows now, not at the next paint
+    if (added > 0 && top >= 0)
+        m_list->scrollTo(m_model->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    else if (added > 0)
+        bar->setValue(bar->value() + added);
+    return added > 0;
+}
+
+void TFormProd::goToFirst()
+{
+    // A list that already begins at the top only moves there.
+    if (m_model && !m_model->canFetchBefore()) {
+        moveInList(-m_model->rowCount());
+        return;
+    }
+    reloadList(QString());
     loadCurrentRow();
 }
 
@@ -1114,6 +1155,14 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_list && isEnter(key)) {
             loadCurrentRow();
             return true;
+        }
+        // Going up past the first row read reads the page before it; the grid
+        // then moves on as it would have.
+        if (watched == m_list && m_model && m_model->canFetchBefore() && key->modifiers() == Qt::NoModifier) {
+            const int row = m_list->currentIndex().row();
+            const int pageRows = std::max(1, m_list->viewport()->height() / std::max(1, m_list->rowHeight(0)));
+            if ((key->key() == Qt::Key_Up && row <= 0) || (key->key() == Qt::Key_PageUp && row < pageRows))
+                fetchBeforeList();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -79,8 +79,12 @@ private:
     void choosePhoto();
     void orderChanged();
     void moveInList(int step);
-    // The last product of the whole list, not only of the rows read so far.
+    // The first product of the whole list; the last, not only of the rows read so far.
+    void goToFirst();
     void goToLast();
+    // Reads the page before the list's first row, the rows in view staying in
+    // view; false when nothing was added.
+    bool fetchBeforeList();
 
     fb::Connection& m_db;
     ProdResult m_result;

@@ -100,6 +100,9 @@ const QStringList kRegisterRanges = {
     QStringLiteral("register days of the sales"),  QStringLiteral("register days of the openings"),
     QStringLiteral("withdrawal listing: all"),     QStringLiteral("withdrawal listing: withdrawals"),
     QStringLiteral("withdrawal listing: top-ups"),
+    // The page before a list's first row: names below a key, read down the
+    // descending index of name and code and stopped by FIRST.
+    QStringLiteral("product register list by NOME: page statement 7"),
 };
 
 struct Module {
@@ -182,7 +185,7 @@ void refreshStatistics(fb::Connection& db)
         db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
 }
 
-std::vector<Module> mainModules(TTabela& tabela)
+std::vector<Module> mainModules(TTabela& tabela, fb::Connection& db)
 {
     StatementList registers;
     for (const QString& name : tabela.tableNames()) {
@@ -209,6 +212,18 @@ std::vector<Module> mainModules(TTabela& tabela)
             registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
                                      .arg(QString::fromLatin1(l.dataset), QString::fromLatin1(l.order),
                                           l.filter.column.isEmpty() ? QString() : QStringLiteral(" filtered"))
+                                     .arg(++n),
+                                 sql});
+    }
+    // The product register's list, opened at a product so that it may read backwards too.
+    for (const auto order : {products::ListOrder::ByCode, products::ListOrder::ByName}) {
+        const bool byName = order == products::ListOrder::ByName;
+        const PagedSearchModel model(db,
+                                     products::listQuery(order, fb::Value(byName ? QStringLiteral("M") : QStringLiteral("5"))));
+        int n = 0;
+        for (const QString& sql : model.statements())
+            registers.push_back({QStringLiteral("product register list by %1: page statement %2")
+                                     .arg(byName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"))
                                      .arg(++n),
                                  sql});
     }
@@ -338,7 +353,7 @@ protected:
 TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirstColumnOfAnIndex)
 {
     TTabela tabela(main);
-    std::vector<Module> modules = mainModules(tabela);
+    std::vector<Module> modules = mainModules(tabela, main);
     modules.push_back({"register openings", registeropenings::statements()});
     modules.push_back({"access rules", accessRuleStatements()});
 
@@ -427,7 +442,7 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
 
     TTabela tabela(main);
     std::map<QString, QString> byName;
-    for (const Module& m : mainModules(tabela))
+    for (const Module& m : mainModules(tabela, main))
         for (const NamedStatement& st : m.statements)
             byName[st.name] = st.sql;
 

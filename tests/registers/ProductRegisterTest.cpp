@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -269,6 +270,92 @@ TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
     child<QPushButton>(form, "BtUltimo")->click();
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000450"));
     EXPECT_LE(child<QTableView>(form, "GridProdutos")->model()->rowCount(), 100);
+}
+
+// Opened on a product far down, the list starts at it; going up reads the
+// rows above it a page at a time, by key, arrow, page key, button or scroll bar.
+TEST_F(ProductRegister, GoingUpFromAProductFarDownShowsTheProductsAboveIt)
+{
+    for (int i = 1; i <= 450; ++i)
+        product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
+                QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData());
+    const auto codeAt = [](QTableView* list, int row) { return list->model()->index(row, 0).data().toString().trimmed(); };
+    enum Way { UpKey, PriorButton, PageUpKey };
+    for (Way way : {UpKey, PriorButton, PageUpKey}) {
+        SCOPED_TRACE(int(way));
+        TFormProd form({QStringLiteral("400")}, db());
+        watcher.ignore(&form);
+        form.show();
+        auto* list = child<QTableView>(form, "GridProdutos");
+        ASSERT_EQ(codeAt(list, 0), QStringLiteral("000400")) << "the list starts at the product";
+        list->setFocus();
+        if (way == UpKey)
+            QTest::keyClick(list, Qt::Key_Up);
+        else if (way == PriorButton)
+            child<QPushButton>(form, "BtAnterior")->click();
+        else
+            QTest::keyClick(list, Qt::Key_PageUp);
+        const QString shown = child<QLineEdit>(form, "EditCodigo")->text();
+        if (way == PageUpKey) {
+            EXPECT_LT(shown, QStringLiteral("000400"));
+            EXPECT_GT(shown, QStringLiteral("000299"));
+        } else {
+            EXPECT_EQ(shown, QStringLiteral("000399"));
+            EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ITEM 399"));
+        }
+        EXPECT_EQ(codeAt(list, list->currentIndex().row()), shown) << "the grid's current row is the product shown";
+        EXPECT_EQ(codeAt(list, list->currentIndex().row() - 1).toInt(), shown.toInt() - 1) << "and the one above it";
+        EXPECT_LE(list->model()->rowCount(), 200) << "one page more, not the whole table";
+    }
+
+    // Scrolling up at the top reads the rows above without moving what is in view
+    // or the product shown; the next step up shows the row just above.
+    TFormProd form({QStringLiteral("400")}, db());
+    watcher.ignore(&form);
+    form.show();
+    auto* list = child<QTableView>(form, "GridProdutos");
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCoreApplication::processEvents();
+    EXPECT_GT(list->model()->rowCount(), 100);
+    EXPECT_EQ(codeAt(list, list->rowAt(0)), QStringLiteral("000400")) << "the view did not jump";
+    EXPECT_EQ(codeAt(list, list->currentIndex().row()), QStringLiteral("000400"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000400"));
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codeAt(list, list->rowAt(0)), QStringLiteral("000399"));
+
+    // Step by step up to the first product: every row comes once, and "|<" there stays.
+    for (int i = 0; i < 400; ++i)
+        child<QPushButton>(form, "BtAnterior")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        ASSERT_EQ(codeAt(list, row).toInt(), row + 1);
+    child<QPushButton>(form, "BtPrimeiro")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
+}
+
+// In name order, products of one name follow their codes, whatever order they
+// were written in; the last of the list is the greatest code of the last name.
+TEST_F(ProductRegister, InNameOrderProductsOfOneNameFollowTheirCodes)
+{
+    product(1, "000030", "ARROZ");
+    product(2, "000010", "ARROZ");
+    product(3, "000020", "BOLACHA");
+    product(4, "000050", "CAFE");
+    product(5, "000040", "CAFE");
+    products::writeListOrder(db(), products::ListOrder::ByName);
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    auto* model = child<QTableView>(form, "GridProdutos")->model();
+    QStringList codes;
+    for (int i = 0; i < model->rowCount(); ++i)
+        codes << model->index(i, 0).data().toString().trimmed();
+    EXPECT_EQ(codes, (QStringList{"000010", "000030", "000020", "000040", "000050"}));
+    EXPECT_EQ(products::lastInList(db(), products::ListOrder::ByName), QStringLiteral("000050"));
+    child<QPushButton>(form, "BtUltimo")->click();
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000050"));
 }
 
 TEST_F(ProductRegister, TheSearchTakesATypedPercentLiterallyAndLoadsThePick)
