@@ -9,6 +9,7 @@
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/UnitTabela.h"
 #include "platform/firebird/Connection.h"
+#include "registers/Products.h"
 
 #include <benchmark/benchmark.h>
 
@@ -283,6 +284,53 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
     }
 }
 
+// The register opened on a product in the middle of the list: its first page
+// forwards from the product, and the page before it read backwards, by code
+// (argument 0) or by name (1), beside the bare forward page statement.
+void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store(state).settings);
+        db.connect();
+        const auto order = state.range(1) ? products::ListOrder::ByName : products::ListOrder::ByCode;
+        const QString column = state.range(1) ? QStringLiteral("NOME") : QStringLiteral("CODIGO");
+        const QString keyOf = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO = :C").arg(column);
+        const QString barePage = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS WHERE %3 >= :K ORDER BY %3")
+                                     .arg(PagedSearchModel::kPageSize)
+                                     .arg(kListColumns, column);
+        std::mt19937 random(7);
+        double forwardTotal = 0, beforeTotal = 0, bareTotal = 0;
+        int rows = 0;
+        for (auto _ : state) {
+            // A product in the middle half of the catalogue.
+            const int quarter = int(state.range(0)) / 4;
+            const int product = quarter + int(random() % std::uint64_t(2 * quarter));
+            const fb::Value key = db.queryFirst(keyOf, {{QStringLiteral("C"), codeOf(product)}})->at(0);
+            const auto a = std::chrono::steady_clock::now();
+            PagedSearchModel model(db, products::listQuery(order, key));
+            const auto b = std::chrono::steady_clock::now();
+            model.fetchBefore();
+            const auto c = std::chrono::steady_clock::now();
+            rows = model.rowCount();
+            benchmark::DoNotOptimize(db.query(barePage, {{QStringLiteral("K"), key}}));
+            const auto d = std::chrono::steady_clock::now();
+            forwardTotal += seconds(b - a);
+            beforeTotal += seconds(c - b);
+            bareTotal += seconds(d - c);
+            state.SetIterationTime(seconds(c - b));
+        }
+        const double n = double(state.iterations());
+        state.counters["rows_held"] = rows;
+        state.counters["forward_page_ms"] = n ? forwardTotal / n * 1000 : 0;
+        state.counters["bare_page_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio_before_to_forward"] = forwardTotal > 0 ? beforeTotal / forwardTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 // Saving one product
 
 // Before: every column written back by ID from the row read at opening, then
@@ -360,6 +408,13 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
 
 BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductListByName_TenPages)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductList_PageBeforeAProduct)
+    ->Args({kYoungStore, 0})
+    ->Args({kYoungStore, 1})
+    ->Args({kProducts, 0})
+    ->Args({kProducts, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_ProductSave_ChangedColumns)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductRegisterOpen_WholeTable)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProductSave_WholeRowAndReread)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
