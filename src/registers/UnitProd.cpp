@@ -433,6 +433,7 @@ void TFormProd::buildSearchPanel(QWidget* page)
     m_searchText = new QLineEdit(page);
     m_searchText->setObjectName(QStringLiteral("EditPesquisa"));
     makeUpperCase(m_searchText);
+    m_searchText->installEventFilter(this);
     layout->addWidget(m_searchText);
     m_searchResult = new QTableWidget(0, 2, page);
     m_searchResult->setObjectName(QStringLiteral("ListaPesquisa"));
@@ -865,6 +866,8 @@ void TFormProd::newWithNextCode()
     clearEditor();
     m_mode = Mode::Insert;
     m_origin = products::CodeOrigin::Proposed;
+    // Also after a deletion disabled it: the new product must be savable by the button too.
+    m_save->setEnabled(true);
     m_code->setText(next.code);
     refreshDerived();
     refreshPhoto();
@@ -987,7 +990,9 @@ void TFormProd::runSearch()
                                                 ProductSearchField::CodBarra, ProductSearchField::Referencia};
     std::optional<fb::Rows> rows;
     try {
-        rows = productSearchQuery(fields[std::clamp(m_searchBy->currentIndex(), 0, 3)], text).execute(m_db);
+        rows = productSearchQuery(fields[std::clamp(m_searchBy->currentIndex(), 0, 3)], text, false,
+                                  kProductRegisterSearch)
+                   .execute(m_db);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível pesquisar os produtos."), e, this);
         return;
@@ -1087,6 +1092,12 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
         // A message window or a menu taking the focus is not leaving the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
             QTimer::singleShot(0, this, [this] { codeLeft(); });
+    }
+    // Coming back to the text to change it closes the last result.
+    if (watched == m_searchText && type == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_searchResult->setRowCount(0);
     }
     if (watched == m_edits.value(QStringLiteral("VALIDADE")) && type == QEvent::FocusIn) {
         auto* e = m_edits[QStringLiteral("VALIDADE")];
