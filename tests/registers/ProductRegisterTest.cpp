@@ -224,6 +224,12 @@ TEST_F(ProductRegister, DeletingRemovesTheProductWithItsLedgerAndShowsTheFirstLe
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = '000020'")), 0);
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010"));
     EXPECT_FALSE(child<QPushButton>(form, "BtSalvar")->isEnabled());
+    // Either way of starting a new product makes it savable by the button again.
+    for (const char* button : {"BtCodAuto", "BtCodManual"}) {
+        child<QPushButton>(form, "BtSalvar")->setEnabled(false);
+        child<QPushButton>(form, button)->click();
+        EXPECT_TRUE(child<QPushButton>(form, "BtSalvar")->isEnabled()) << button;
+    }
 }
 
 TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
