@@ -213,7 +213,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     connect(m_orderBox, &QComboBox::currentIndexChanged, this, &TFormProd::orderChanged);
 
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(1000, screenArea.width()), std::min(740, screenArea.height()));
+    resize(std::min(1240, screenArea.width() - 24), std::min(740, screenArea.height()));
 }
 
 void TFormProd::buildEditor(QWidget* page)
@@ -380,8 +380,9 @@ void TFormProd::buildEditor(QWidget* page)
     grid->addWidget(starred, bottom, 3, 1, 1, Qt::AlignRight);
     grid->addWidget(m_save, bottom, 4, 1, 2);
     grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
+    // The prices and the brand's 20 characters take the room the short fields beside them do not need.
+    grid->setColumnStretch(3, 0);
+    grid->setColumnStretch(5, 2);
 
     connect(titles, &QPushButton::clicked, this, [this] {
         windowregistry::open(QStringLiteral("TFormTitTab"), this);
@@ -442,6 +443,7 @@ void TFormProd::buildSearchPanel(QWidget* page)
     m_searchResult->setSelectionMode(QAbstractItemView::SingleSelection);
     m_searchResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_searchResult->verticalHeader()->setVisible(false);
+    m_searchResult->verticalHeader()->setDefaultSectionSize(20);
     m_searchResult->horizontalHeader()->setStretchLastSection(true);
     m_searchResult->setColumnWidth(0, 140);
     m_searchResult->installEventFilter(this);
