@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kProductSearchLimit = 25;
-
 const QString kColumns = QStringLiteral("CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA");
 const QString kJoinedColumns = QStringLiteral("P.CODIGO, P.NOME, P.VALOR, P.VALOR1, P.VALOR2, P.REFERENCIA, P.MARCA");
 
@@ -13,12 +11,12 @@ struct FieldInfo {
 };
 
 // NOME and CODIGO are indexed, so those searches walk the index in order and
-// stop at the 25th match instead of sorting every match.
-FieldInfo fieldInfo(ProductSearchField field)
+// stop at the last match shown instead of sorting every match.
+FieldInfo fieldInfo(ProductSearchField field, const ProductSearchShape& shape)
 {
     switch (field) {
     case ProductSearchField::Referencia:
-        return {QStringLiteral("REFERENCIA"), QStringLiteral("REFERENCIA")};
+        return {QStringLiteral("REFERENCIA"), shape.byCodeUnlessName ? QStringLiteral("CODIGO") : QStringLiteral("REFERENCIA")};
     case ProductSearchField::CodInterno:
         return {QStringLiteral("CODIGO"), QStringLiteral("CODIGO")};
     case ProductSearchField::CodBarra:
@@ -83,27 +81,29 @@ fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::
     return out;
 }
 
-SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit)
+SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit,
+                                   ProductSearchShape shape)
 {
-    const FieldInfo f = fieldInfo(field);
-    // The text is looked for in the narrow search copy; only the 25 rows shown
+    const FieldInfo f = fieldInfo(field, shape);
+    const QString first = QString::number(shape.limit);
+    // The text is looked for in the narrow search copy; only the rows shown
     // are read from the product table. A short text matches many products, so
-    // walking the index in order finds 25 at once; a longer one (or one known
-    // to match few) is sought in one pass in stored order and the few matches
-    // sorted (the appended '' keeps the sort off the index).
+    // walking the index in order finds enough at once; a longer one (or one
+    // known to match few) is sought in one pass in stored order and the few
+    // matches sorted (the appended '' keeps the sort off the index).
     if (!text.isEmpty()) {
         const bool onePass = fewerThanLimit || text.size() >= 3;
-        SearchStatement q{QStringLiteral("SELECT %1 FROM (SELECT FIRST 25 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
+        SearchStatement q{QStringLiteral("SELECT %1 FROM (SELECT FIRST %5 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
                                          "WHERE %2 ORDER BY %3%4) B "
                                          "JOIN PRODUTOS P ON P.CODIGO = B.CODIGO ORDER BY B.ORDEM")
                               .arg(kJoinedColumns, containsCondition(f.column), f.order,
-                                   onePass ? QStringLiteral(" || ''") : QString()),
+                                   onePass ? QStringLiteral(" || ''") : QString(), first),
                           {{QStringLiteral("P"), containsPattern(text)}},
                           {}};
         // Names are found in memory; only the rows shown are read.
         if (field == ProductSearchField::Nome)
-            q.run = [text](fb::Connection& db, const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
-                const auto hits = productnames::search(db, text, kProductSearchLimit, cancelled);
+            q.run = [text, shape](fb::Connection& db, const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
+                const auto hits = productnames::search(db, text, shape.limit, cancelled);
                 if (!hits)
                     return std::nullopt;
                 return productRowsInOrder(db, *hits);
@@ -111,9 +111,9 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
         return q;
     }
     if (field == ProductSearchField::CodBarra)
-        return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns),
+        return {QStringLiteral("SELECT FIRST %2 %1 FROM PRODUTOS WHERE CODBARRA <> '' ORDER BY CODIGO").arg(kColumns, first),
                 {}};
-    return {QStringLiteral("SELECT FIRST 25 %1 FROM PRODUTOS ORDER BY %2").arg(kColumns, f.order), {}};
+    return {QStringLiteral("SELECT FIRST %3 %1 FROM PRODUTOS ORDER BY %2").arg(kColumns, f.order, first), {}};
 }
 
 namespace searchstatements {
@@ -158,18 +158,25 @@ StatementList statements()
                   {"reference", ProductSearchField::Referencia},
                   {"internal code", ProductSearchField::CodInterno},
                   {"barcode", ProductSearchField::CodBarra}};
-    for (const auto& f : fields) {
-        const QString name = QString::fromLatin1(f.name);
-        out.push_back(
-            {QStringLiteral("product search: first page by %1").arg(name), productSearchQuery(f.field, {}).sql});
-        out.push_back({QStringLiteral("product search: short text by %1").arg(name),
-                       productSearchQuery(f.field, QStringLiteral("ab")).sql});
-        out.push_back({QStringLiteral("product search: long text by %1").arg(name),
-                       productSearchQuery(f.field, QStringLiteral("abcd")).sql});
-    }
-    // The rows of the names found in memory, as many as the grid shows.
-    out.push_back(
-        {QStringLiteral("product search: rows of the names found"), productRowsStatement(kProductSearchLimit)});
+    const struct {
+        const char* list;
+        ProductSearchShape shape;
+    } shapes[] = {{"product search", {}}, {"product register search", kProductRegisterSearch}};
+    for (const auto& s : shapes)
+        for (const auto& f : fields) {
+            const QString name = QString::fromLatin1(f.name);
+            const QString list = QString::fromLatin1(s.list);
+            out.push_back({QStringLiteral("%1: first page by %2").arg(list, name),
+                           productSearchQuery(f.field, {}, false, s.shape).sql});
+            out.push_back({QStringLiteral("%1: short text by %2").arg(list, name),
+                           productSearchQuery(f.field, QStringLiteral("ab"), false, s.shape).sql});
+            out.push_back({QStringLiteral("%1: long text by %2").arg(list, name),
+                           productSearchQuery(f.field, QStringLiteral("abcd"), false, s.shape).sql});
+        }
+    // The rows of the names found in memory, as many as each list shows.
+    for (const auto& s : shapes)
+        out.push_back({QStringLiteral("%1: rows of the names found").arg(QString::fromLatin1(s.list)),
+                       productRowsStatement(std::size_t(s.shape.limit))});
     // The small registers' dialogs, with the columns each shows.
     const struct {
         const char* name;

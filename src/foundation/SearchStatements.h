@@ -41,15 +41,24 @@ struct SearchStatement {
 // "Nome", "Referencia", "Cod.Interno", "Cod.Barra".
 enum class ProductSearchField { Nome = 0, Referencia, CodInterno, CodBarra };
 
-// The statement of one search: at most 25 products whose column holds `text`
+// How many products one search lists, and in which order.
+struct ProductSearchShape {
+    int limit = 25;
+    // The product register lists every search but the one by name in code order.
+    bool byCodeUnlessName = false;
+};
+inline constexpr ProductSearchShape kProductRegisterSearch{78, true};
+
+// The statement of one search: at most `shape.limit` products whose column holds `text`
 // anywhere (wildcards typed are taken literally), by name, reference or
-// code. An empty text lists the first 25 products in that order (with a
+// code. An empty text lists the first products in that order (with a
 // barcode, for "Cod.Barra").
-// `fewerThanLimit`: the text is known to match fewer than 25 products (it
+// `fewerThanLimit`: the text is known to match fewer than the limit (it
 // extends a text that did). Every product is then read anyway, and reading
 // them in the table's own order and sorting the few matches is faster than
 // walking the whole name index.
-SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit = false);
+SearchStatement productSearchQuery(ProductSearchField field, const QString& text, bool fewerThanLimit = false,
+                                   ProductSearchShape shape = {});
 
 // The product rows of the search grid for the codes found, in their order.
 fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits);

@@ -214,7 +214,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     connect(m_orderBox, &QComboBox::currentIndexChanged, this, &TFormProd::orderChanged);
 
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(1000, screenArea.width()), std::min(740, screenArea.height()));
+    resize(std::min(1240, screenArea.width() - 24), std::min(740, screenArea.height()));
 }
 
 void TFormProd::buildEditor(QWidget* page)
@@ -381,8 +381,9 @@ void TFormProd::buildEditor(QWidget* page)
     grid->addWidget(starred, bottom, 3, 1, 1, Qt::AlignRight);
     grid->addWidget(m_save, bottom, 4, 1, 2);
     grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
+    // The prices and the brand's 20 characters take the room the short fields beside them do not need.
+    grid->setColumnStretch(3, 0);
+    grid->setColumnStretch(5, 2);
 
     connect(titles, &QPushButton::clicked, this, [this] {
         windowregistry::open(QStringLiteral("TFormTitTab"), this);
@@ -434,6 +435,7 @@ void TFormProd::buildSearchPanel(QWidget* page)
     m_searchText = new QLineEdit(page);
     m_searchText->setObjectName(QStringLiteral("EditPesquisa"));
     makeUpperCase(m_searchText);
+    m_searchText->installEventFilter(this);
     layout->addWidget(m_searchText);
     m_searchResult = new QTableWidget(0, 2, page);
     m_searchResult->setObjectName(QStringLiteral("ListaPesquisa"));
@@ -442,6 +444,7 @@ void TFormProd::buildSearchPanel(QWidget* page)
     m_searchResult->setSelectionMode(QAbstractItemView::SingleSelection);
     m_searchResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_searchResult->verticalHeader()->setVisible(false);
+    m_searchResult->verticalHeader()->setDefaultSectionSize(20);
     m_searchResult->horizontalHeader()->setStretchLastSection(true);
     m_searchResult->setColumnWidth(0, 140);
     m_searchResult->installEventFilter(this);
@@ -906,6 +909,8 @@ void TFormProd::newWithNextCode()
     clearEditor();
     m_mode = Mode::Insert;
     m_origin = products::CodeOrigin::Proposed;
+    // Also after a deletion disabled it: the new product must be savable by the button too.
+    m_save->setEnabled(true);
     m_code->setText(next.code);
     refreshDerived();
     refreshPhoto();
@@ -1028,7 +1033,9 @@ void TFormProd::runSearch()
                                                 ProductSearchField::CodBarra, ProductSearchField::Referencia};
     std::optional<fb::Rows> rows;
     try {
-        rows = productSearchQuery(fields[std::clamp(m_searchBy->currentIndex(), 0, 3)], text).execute(m_db);
+        rows = productSearchQuery(fields[std::clamp(m_searchBy->currentIndex(), 0, 3)], text, false,
+                                  kProductRegisterSearch)
+                   .execute(m_db);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível pesquisar os produtos."), e, this);
         return;
@@ -1128,6 +1135,12 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
         // A message window or a menu taking the focus is not leaving the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
             QTimer::singleShot(0, this, [this] { codeLeft(); });
+    }
+    // Coming back to the text to change it closes the last result.
+    if (watched == m_searchText && type == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_searchResult->setRowCount(0);
     }
     if (watched == m_edits.value(QStringLiteral("VALIDADE")) && type == QEvent::FocusIn) {
         auto* e = m_edits[QStringLiteral("VALIDADE")];

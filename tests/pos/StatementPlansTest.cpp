@@ -90,6 +90,10 @@ const QStringList kWholeByDesign = {
     QStringLiteral("product search: long text by reference"),
     QStringLiteral("product search: long text by internal code"),
     QStringLiteral("product search: long text by barcode"),
+    QStringLiteral("product register search: long text by name"),
+    QStringLiteral("product register search: long text by reference"),
+    QStringLiteral("product register search: long text by internal code"),
+    QStringLiteral("product register search: long text by barcode"),
     QStringLiteral("customer search: by endereco"),
     QStringLiteral("customer search: by fone"),
 };

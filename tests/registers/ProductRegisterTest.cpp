@@ -225,6 +225,12 @@ TEST_F(ProductRegister, DeletingRemovesTheProductWithItsLedgerAndShowsTheFirstLe
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = '000020'")), 0);
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010"));
     EXPECT_FALSE(child<QPushButton>(form, "BtSalvar")->isEnabled());
+    // Either way of starting a new product makes it savable by the button again.
+    for (const char* button : {"BtCodAuto", "BtCodManual"}) {
+        child<QPushButton>(form, "BtSalvar")->setEnabled(false);
+        child<QPushButton>(form, button)->click();
+        EXPECT_TRUE(child<QPushButton>(form, "BtSalvar")->isEnabled()) << button;
+    }
 }
 
 TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
@@ -375,6 +381,42 @@ TEST_F(ProductRegister, TheSearchTakesATypedPercentLiterallyAndLoadsThePick)
     child<QPushButton>(form, "BtSelecionar")->click();
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000010"));
     EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ALGODAO 100% PIMA"));
+}
+
+// The register's search lists more than the sale screen's, and everything
+// but a name search comes in code order.
+TEST_F(ProductRegister, TheSearchListsSeventyEightProductsInTheirOrderAndClosesWhenTheTextIsEntered)
+{
+    for (int i = 1; i <= 90; ++i)
+        db().execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, REFERENCIA, UNIDADE, GRADE) "
+                                    "VALUES (:ID, :C, :N, :R, 'UN', 'N')"),
+                     {{QStringLiteral("ID"), i},
+                      {QStringLiteral("C"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
+                      {QStringLiteral("N"), QStringLiteral("ITEM %1").arg(100 - i)},
+                      {QStringLiteral("R"), QStringLiteral("R%1").arg(100 - i)}});
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_F2);
+    auto* result = child<QTableWidget>(form, "ListaPesquisa");
+    auto* text = child<QLineEdit>(form, "EditPesquisa");
+    const struct {
+        int choice;
+        const char* caption;
+        const char* first; // the code listed first
+    } cases[] = {{0, "Nome Pesquisa", "000090"}, {3, "Referência Pesquisa", "000001"}};
+    for (const auto& c : cases) {
+        child<QComboBox>(form, "ComboPesquisarPor")->setCurrentIndex(c.choice);
+        EXPECT_EQ(child<QLabel>(form, "LabelPesquisa")->text(), QString::fromUtf8(c.caption));
+        text->setFocus();
+        typeText(text, c.choice == 0 ? QStringLiteral("ITEM") : QStringLiteral("R"));
+        QTRY_COMPARE_WITH_TIMEOUT(result->rowCount(), 78, 3000);
+        EXPECT_EQ(result->item(0, 0)->text(), QString::fromLatin1(c.first)) << c.caption;
+    }
+    result->setFocus();
+    text->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(result->rowCount(), 0) << "entering the text closes the result";
+    EXPECT_EQ(text->text(), QStringLiteral("R")) << "and keeps the text";
 }
 
 TEST_F(ProductRegister, TheInitialStockDialogKeepsAskingForANumberAndWritesTheTypedQuantity)
