@@ -605,15 +605,17 @@ void TFormProd::reloadList(const QString& code)
     m_list->setColumnWidth(0, 130);
     m_list->setColumnWidth(1, 380);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { loadCurrentRow(); });
-    // Scrolling to the top of a list that begins further down reads what is above.
+    // The user scrolling (wheel, arrow or drag) to the top of a list that begins
+    // further down reads what is above; positioning the list itself reads nothing.
     // Queued: the scroll bar settles its own position first.
     auto* bar = m_list->verticalScrollBar();
-    const auto atTop = [this, bar] {
-        if (bar->value() == bar->minimum() && m_model->canFetchBefore())
-            fetchBeforeList();
-    };
-    connect(bar, &QScrollBar::actionTriggered, m_model.get(), atTop, Qt::QueuedConnection);
-    connect(bar, &QScrollBar::valueChanged, m_model.get(), atTop, Qt::QueuedConnection);
+    connect(
+        bar, &QScrollBar::actionTriggered, m_model.get(),
+        [this, bar] {
+            if (bar->value() == bar->minimum() && m_model->canFetchBefore())
+                fetchBeforeList();
+        },
+        Qt::QueuedConnection);
     if (m_model->rowCount() > 0) {
         m_list->setCurrentIndex(m_model->index(std::max(row, 0), 0));
         m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace testing_support;
 
@@ -314,21 +315,42 @@ TEST_F(ProductRegister, GoingUpFromAProductFarDownShowsTheProductsAboveIt)
         EXPECT_LE(list->model()->rowCount(), 200) << "one page more, not the whole table";
     }
 
-    // Scrolling up at the top reads the rows above without moving what is in view
-    // or the product shown; the next step up shows the row just above.
+    // Scrolling up at the top, by the scroll bar's arrow or the mouse wheel, reads
+    // the rows above without moving what is in view or the product shown; the
+    // next step up shows the row just above.
+    const auto scrollUp = [](QTableView* list, bool wheel) {
+        if (wheel) {
+            const QPointF at(10, 10);
+            QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &event);
+        } else {
+            list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        }
+        QCoreApplication::processEvents();
+    };
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel ? "wheel" : "scroll bar");
+        TFormProd form({QStringLiteral("400")}, db());
+        watcher.ignore(&form);
+        form.show();
+        auto* list = child<QTableView>(form, "GridProdutos");
+        const int held = list->model()->rowCount();
+        ASSERT_EQ(codeAt(list, 0), QStringLiteral("000400"));
+        scrollUp(list, wheel);
+        EXPECT_GT(list->model()->rowCount(), held);
+        EXPECT_EQ(codeAt(list, list->rowAt(0)), QStringLiteral("000400")) << "the view did not jump";
+        EXPECT_EQ(codeAt(list, list->currentIndex().row()), QStringLiteral("000400"));
+        EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000400"));
+        scrollUp(list, wheel);
+        EXPECT_LT(codeAt(list, list->rowAt(0)), QStringLiteral("000400"));
+        EXPECT_GE(codeAt(list, list->rowAt(0)), QStringLiteral("000397")) << "a step, not a jump";
+    }
+
     TFormProd form({QStringLiteral("400")}, db());
     watcher.ignore(&form);
     form.show();
     auto* list = child<QTableView>(form, "GridProdutos");
-    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    QCoreApplication::processEvents();
-    EXPECT_GT(list->model()->rowCount(), 100);
-    EXPECT_EQ(codeAt(list, list->rowAt(0)), QStringLiteral("000400")) << "the view did not jump";
-    EXPECT_EQ(codeAt(list, list->currentIndex().row()), QStringLiteral("000400"));
-    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000400"));
-    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(codeAt(list, list->rowAt(0)), QStringLiteral("000399"));
 
     // Step by step up to the first product: every row comes once, and "|<" there stays.
     for (int i = 0; i < 400; ++i)
