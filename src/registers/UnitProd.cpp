@@ -1171,6 +1171,12 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
             loadCurrentRow();
             return true;
         }
+        // The grid's own Ctrl+Home and Ctrl+End know only the rows read so far.
+        if (watched == m_list && key->modifiers() == Qt::ControlModifier
+            && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            key->key() == Qt::Key_Home ? goToFirst() : goToLast();
+            return true;
+        }
         // Going up past the first row read reads the page before it; the grid
         // then moves on as it would have.
         if (watched == m_list && m_model && m_model->canFetchBefore() && key->modifiers() == Qt::NoModifier) {

@@ -361,6 +361,17 @@ TEST_F(ProductRegister, GoingUpFromAProductFarDownShowsTheProductsAboveIt)
         ASSERT_EQ(codeAt(list, row).toInt(), row + 1);
     child<QPushButton>(form, "BtPrimeiro")->click();
     EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000001"));
+
+    // Ctrl+End and Ctrl+Home in the grid go to the ends of the whole list.
+    TFormProd far({QStringLiteral("200")}, db());
+    watcher.ignore(&far);
+    far.show();
+    auto* grid = child<QTableView>(far, "GridProdutos");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(child<QLineEdit>(far, "EditCodigo")->text(), QStringLiteral("000450"));
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(child<QLineEdit>(far, "EditCodigo")->text(), QStringLiteral("000001"));
 }
 
 // In name order, products of one name follow their codes, whatever order they
