@@ -304,6 +304,8 @@ SchemaDef buildMain()
         // The product register's last product, by code or by name (ties by code),
         // and its list read backwards from a product.
         {QStringLiteral("IDX_PRODUTOS_CODIGO_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), false, true},
+        // The greatest ID, when the generator is found behind the rows.
+        {QStringLiteral("IDX_PRODUTOS_ID_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("ID"), false, true},
         {QStringLiteral("IDX_PRODUTOS_NOME_CODIGO_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME, CODIGO"), false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.

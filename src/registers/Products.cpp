@@ -26,7 +26,14 @@ const QString kBarcodeInUse =
 // two columns, which no index sees.
 const QString kSaveTurn = QStringLiteral("SELECT FIRST 1 N FROM PRODVERSAO WITH LOCK");
 const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO");
-const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID");
+// A row is written by its ID and the code it was read with: a store whose
+// generator fell behind its rows may hold two products under one ID.
+const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID AND CODIGO = :CODIGO");
+const QString kRowWhere = QStringLiteral(" WHERE ID = :ID AND CODIGO = :ANTES");
+const QString kIdInUse = QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ID = :ID");
+// Read only when the generator is found behind the rows, to move it past them;
+// a descending index serves it.
+const QString kGreatestId = QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS ORDER BY ID DESC");
 const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
 const QString kWriteCompanyGrid = QStringLiteral("UPDATE EMPRESA SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW");
 const QString kGridTexts = QStringLiteral("UPDATE PRODUTOS SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW WHERE CODIGO = :CODIGO");
@@ -160,9 +167,20 @@ QString freeProposedCode(fb::Transaction& t, const QString& proposed, qint64 own
     return code; // the checks then say why it cannot be stored
 }
 
+// The generator's next value, moved past the greatest ID when rows were
+// written with IDs of their own (an import, an old copy).
+qint64 freeId(fb::Transaction& t)
+{
+    const qint64 id = t.nextValue(QStringLiteral("PRODUTO"));
+    if (!t.queryFirst(kIdInUse, {{QStringLiteral("ID"), id}}))
+        return id;
+    const qint64 greatest = t.queryFirst(kGreatestId)->at(0).toLongLong();
+    return t.nextValue(QStringLiteral("PRODUTO"), int(std::max<qint64>(1, greatest - id + 1)));
+}
+
 void insert(fb::Transaction& t, Product& p)
 {
-    p.id = t.nextValue(QStringLiteral("PRODUTO"));
+    p.id = freeId(t);
     QStringList names{QStringLiteral("ID")}, params{QStringLiteral(":ID")};
     fb::Params values{{QStringLiteral("ID"), p.id}};
     for (const Column& c : writable()) {
@@ -189,7 +207,9 @@ void update(fb::Transaction& t, const Product& before, const Product& after)
     }
     if (sets.isEmpty())
         return;
-    t.execute(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", "))), values);
+    values.push_back({QStringLiteral("ANTES"), before.codigo});
+    if (t.execute(QStringLiteral("UPDATE PRODUTOS SET %1").arg(sets.join(QStringLiteral(", "))) + kRowWhere, values) != 1)
+        throw fb::Error(QStringLiteral("O produto %1 não está mais no cadastro.").arg(before.codigo.trimmed()));
 }
 
 // Which of the register's unique indexes refused a write.
@@ -328,7 +348,7 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
 {
     db.inTransaction([&](fb::Transaction& t) {
         t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
-        if (t.execute(kDeleteProduct, {{QStringLiteral("ID"), id}}) != 1)
+        if (t.execute(kDeleteProduct, {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), code}}) != 1)
             throw fb::Error(QStringLiteral("O produto %1 não está mais no cadastro.").arg(code));
     });
 }
@@ -430,7 +450,9 @@ StatementList statements()
          QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)")
              .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))},
         {QStringLiteral("products: update changed columns"),
-         QStringLiteral("UPDATE PRODUTOS SET %1 WHERE ID = :ID").arg(sets.join(QStringLiteral(", ")))},
+         QStringLiteral("UPDATE PRODUTOS SET %1").arg(sets.join(QStringLiteral(", "))) + kRowWhere},
+        {QStringLiteral("products: id in use"), kIdInUse},
+        {QStringLiteral("products: greatest id"), kGreatestId},
     };
 }
 

@@ -78,6 +78,8 @@ const Field kTextFields[] = {
     {"quant p/caixa", "CAIXA", 18, Kind::Quantity, ""},
 };
 
+const QString kBlankDate = QStringLiteral("  /  /  ");
+
 const char* const kUnits[] = {"UN-Unidade", "LT-Litro", "KG-Quilo", "CX-Caixa", "MT-Metro", "CR-Cartela", "PA-Par"};
 
 QString quantityText(Currency value)
@@ -575,7 +577,7 @@ void TFormProd::reloadList(const QString& code)
         at = products::byCode(m_db, code);
     const auto rowOf = [&](const PagedSearchModel& model) {
         for (int i = 0; at && i < model.rowCount(); ++i)
-            if (model.row(i)[QStringLiteral("ID")].toLongLong() == at->id)
+            if (model.row(i)[QStringLiteral("CODIGO")].toString().trimmed() == at->codigo.trimmed())
                 return i;
         return -1;
     };
@@ -1144,10 +1146,13 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             m_searchResult->setRowCount(0);
     }
-    if (watched == m_edits.value(QStringLiteral("VALIDADE")) && type == QEvent::FocusIn) {
+    if (watched == m_edits.value(QStringLiteral("VALIDADE")) && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+        // A date is typed over the blank mask; left untyped, the field shows nothing again.
         auto* e = m_edits[QStringLiteral("VALIDADE")];
-        if (e->text().trimmed().isEmpty())
-            e->setText(QStringLiteral("  /  /  "));
+        if (type == QEvent::FocusIn && e->text().trimmed().isEmpty())
+            e->setText(kBlankDate);
+        else if (type == QEvent::FocusOut && e->text() == kBlankDate)
+            e->clear();
     }
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -673,6 +673,26 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     ASSERT_TRUE(keyboardIn(kProducts));
     ASSERT_TRUE(gone(kInitialStock));
 
+    step("F2: 'cafe' by name, Enter to the result, Enter picks it");
+    ASSERT_TRUE(press("F2"));
+    ASSERT_TRUE(type("cafe"));
+    QThread::msleep(700); // the search runs once typing pauses
+    picture("14-pesquisa");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("Return"));
+
+    step("to the third price, 16,90, Enter saves; it has no stock yet, so 4 of it");
+    // Code, barcode, reference, name, the lists, the stock and detail fields, cost, two prices.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("16,90"));
+    picture("15-preco-alterado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kInitialStock));
+    ASSERT_TRUE(type("4"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(gone(kInitialStock));
+
     step("Ver Estoque, then Esc leaves the register");
     ASSERT_TRUE(mnemonic("alt+v"));
     picture("13-ver-estoque");
@@ -699,6 +719,15 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     EXPECT_EQ(ledger[0].at(1).toCurrency(), money("10"));
     EXPECT_TRUE(ledger[0].at(2).isNull());
     EXPECT_EQ(ledger[0].at(3).toDate(), QDate::currentDate());
+
+    const fb::Rows found = main.query(QStringLiteral("SELECT VALOR, VALOR2 FROM PRODUTOS WHERE CODIGO = '000789'"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].at(0).toCurrency(), money("15,90")) << "the other prices stay";
+    EXPECT_EQ(found[0].at(1).toCurrency(), money("16,90"));
+    const fb::Rows started =
+        main.query(QStringLiteral("SELECT ENTRADA FROM ESTFIC WHERE CODIGO = '000789' AND HISTORICO = 'Estoque Inicial'"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].at(0).toCurrency(), money("4"));
 }
 
 const QString kGridRegistration = QStringLiteral("^Movimenta Estoque / Grade");

@@ -452,6 +452,32 @@ TEST_F(ProductRegister, TheSearchListsSeventyEightProductsInTheirOrderAndClosesW
     EXPECT_EQ(text->text(), QStringLiteral("R")) << "and keeps the text";
 }
 
+// The expiry date is typed over a blank mask; passing through the field
+// changes nothing.
+TEST_F(ProductRegister, TheExpiryDateIsTypedOverABlankMaskThatPassingThroughLeavesEmpty)
+{
+    product(1, "000010", "CAFE");
+    TFormProd form({}, db());
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* date = child<QLineEdit>(form, "EditVALIDADE");
+    date->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(date->text(), QStringLiteral("  /  /  "));
+    child<QLineEdit>(form, "EditCOMISSAO")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(date->text(), QString());
+    child<QPushButton>(form, "BtSalvar")->click();
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("Não há alterações para salvar."))) << seen();
+
+    date->setFocus(Qt::TabFocusReason);
+    date->setCursorPosition(0);
+    typeText(date, QStringLiteral("31/12/27"));
+    child<QLineEdit>(form, "EditCOMISSAO")->setFocus(Qt::TabFocusReason);
+    child<QPushButton>(form, "BtSalvar")->click();
+    EXPECT_EQ(products::byCode(db(), QStringLiteral("000010"))->validade, QDate(2027, 12, 31)) << seen();
+}
+
 TEST_F(ProductRegister, TheInitialStockDialogKeepsAskingForANumberAndWritesTheTypedQuantity)
 {
     product(1, "000010", "CAFE");

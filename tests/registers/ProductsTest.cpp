@@ -241,6 +241,44 @@ TEST_F(ProductsTest, DeleteTakesTheLedgerWithTheProductOrNeither)
     EXPECT_THROW(products::remove(db, saved.id, saved.code), fb::Error);
 }
 
+// Rows written with IDs of their own (an import, an older copy) leave the
+// generator behind: a new product must not share an ID, and a store that
+// already holds two products under one ID changes and deletes only the one shown.
+TEST_F(ProductsTest, ProductsWrittenWithTheirOwnIDsNeverShareTheirRowsWithAnother)
+{
+    row(1, QStringLiteral("000001"));
+    row(2, QStringLiteral("000002"));
+    row(3, QStringLiteral("000003"));
+    const auto first = products::save(db, {}, named(QStringLiteral("10"), QStringLiteral("NOVO")));
+    const auto second = products::save(db, {}, named(QStringLiteral("11"), QStringLiteral("OUTRO")));
+    ASSERT_TRUE(first.saved() && second.saved());
+    EXPECT_EQ(first.id, 4);
+    EXPECT_EQ(second.id, 5);
+
+    row(7, QStringLiteral("000070"));
+    row(7, QStringLiteral("000071"));
+    const Product before = *products::byCode(db, QStringLiteral("000071"));
+    Product after = before;
+    after.valor = Currency::fromUnits(9);
+    ASSERT_TRUE(products::save(db, before, after).saved());
+    EXPECT_EQ(products::byCode(db, QStringLiteral("000071"))->valor, Currency::fromUnits(9));
+    EXPECT_EQ(products::byCode(db, QStringLiteral("000070"))->valor, Currency()) << "its twin keeps its price";
+
+    db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA) VALUES ('000070', CURRENT_DATE, 2)"));
+    products::remove(db, 7, QStringLiteral("000071"));
+    EXPECT_FALSE(products::byCode(db, QStringLiteral("000071")).has_value());
+    EXPECT_TRUE(products::byCode(db, QStringLiteral("000070")).has_value());
+    EXPECT_EQ(stockbalance::total(db, QStringLiteral("000070")), Currency::fromUnits(2));
+
+    // A product whose code another terminal changed meanwhile is not written blindly.
+    const Product stale = *products::byCode(db, QStringLiteral("000070"));
+    db.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000072' WHERE CODIGO = '000070'"));
+    Product changed = stale;
+    changed.valor = Currency::fromUnits(3);
+    EXPECT_THROW(products::save(db, stale, changed), fb::Error);
+    EXPECT_EQ(products::byCode(db, QStringLiteral("000072"))->valor, Currency());
+}
+
 TEST_F(ProductsTest, GridTextsAreStoredWhole)
 {
     ASSERT_TRUE(products::save(db, {}, named(QStringLiteral("40"), QStringLiteral("CAMISA"))).saved());
