@@ -9,18 +9,6 @@ Currency magnitude(Currency v)
     return v.isNegative() ? -v : v;
 }
 
-// Rounds num / den half away from zero.
-__int128 divRound(__int128 num, __int128 den)
-{
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r >= den)
-        q += (num < 0) ? -1 : 1;
-    return q;
-}
-
 // Rounds num / den away from zero to the next whole number.
 std::int64_t divAwayFromZero(std::int64_t num, std::int64_t den)
 {
@@ -96,9 +84,7 @@ Currency lineUnitPrice(const QString& code, Currency typedPrice)
 
 Currency amountInCents(Currency quantity, Currency price)
 {
-    // raw × raw carries eight decimals; cents are the sixth power of ten below.
-    const __int128 product = __int128(quantity.raw()) * price.raw();
-    return Currency::fromCents(std::int64_t(divRound(product, __int128(Currency::Scale) * Currency::Scale / 100)));
+    return quantity.multipliedTo(price, 2);
 }
 
 Currency serviceOrderTotal(Currency quantity, Currency price, const std::vector<QuantityPrice>& partsAndServices)

@@ -205,6 +205,27 @@ struct ScaledCase {
     std::int64_t raw;
 };
 
+// A product rounded straight to cents is not the product rounded to four
+// places and then to cents: 0,0099 × 0,5 = 0,00495 is 0,00, not 0,01.
+TEST(CurrencyArithmetic, AProductRoundedToCentsIsRoundedOnce)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        const char* cents;
+    } cases[] = {
+        {"0,0099", "0,5", "0,00"},  {"-0,0099", "0,5", "0,00"}, {"0,01", "0,5", "0,01"},
+        {"1,234", "3", "3,70"},     {"-1,235", "2", "-2,47"},   {"2,5", "1,99", "4,98"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " x " + c.b);
+        const Currency a = *Currency::parse(QString::fromLatin1(c.a));
+        const Currency b = *Currency::parse(QString::fromLatin1(c.b));
+        EXPECT_EQ(a.multipliedTo(b, 2), *Currency::parse(QString::fromLatin1(c.cents)));
+        EXPECT_EQ(a.multipliedTo(b, 4), a * b);
+    }
+}
+
 TEST(CurrencyScaled, FromScaledReadsEveryScaleFromZeroToSix)
 {
     const ScaledCase cases[] = {

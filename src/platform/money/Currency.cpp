@@ -57,9 +57,10 @@ Currency Currency::roundedTo(int decimals) const
     return Currency(narrow(divRound(m_raw, step) * step));
 }
 
-Currency Currency::operator*(Currency o) const
+Currency Currency::multipliedTo(Currency o, int decimals) const
 {
-    return Currency(narrow(divRound(__int128(m_raw) * o.m_raw, Scale)));
+    const std::int64_t step = decimals >= 4 ? 1 : pow10(4 - decimals);
+    return Currency(narrow(divRound(__int128(m_raw) * o.m_raw, __int128(Scale) * step) * step));
 }
 
 std::optional<Currency> Currency::parse(const QString& input)

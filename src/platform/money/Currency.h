@@ -59,7 +59,10 @@ public:
     Currency& operator-=(Currency o) { return *this = *this - o; }
     // Product of two fixed-point values (price × quantity), rounded half away
     // from zero to four decimals.
-    Currency operator*(Currency o) const;
+    Currency operator*(Currency o) const { return multipliedTo(o, 4); }
+    // The product rounded once, straight to `decimals` places (a sale line's
+    // amount in cents), never through four places first.
+    Currency multipliedTo(Currency o, int decimals) const;
     Currency operator*(std::int64_t n) const { return Currency(checkedMul(m_raw, n)); }
 
     constexpr auto operator<=>(const Currency&) const = default;
