@@ -4,8 +4,8 @@
 // the stock balance of products with many and with few ledger rows, beside a
 // sum over the whole ledger, to show the balance reads only the product's rows.
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "support/KeptStore.h"
+
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 
@@ -13,8 +13,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -49,11 +47,8 @@ QString barcodeOf(int product)
     return QStringLiteral("789%1").arg(qint64(product) * 7919 % 10000000000LL, 10, 10, QLatin1Char('0'));
 }
 
-struct Store {
-    fb::ConnectionSettings settings;
-    QString error;
-    double generationSeconds = 0; // 0 when an earlier run's data was reused
-    std::vector<int> rowsOf;      // ledger rows per product, index = product number
+struct Store : benchsupport::KeptStore {
+    std::vector<int> rowsOf; // ledger rows per product, index = product number
 };
 
 // Every product's ledger rows, in the order they are stored: shuffled, so a
@@ -117,50 +112,23 @@ void fill(const fb::ConnectionSettings& settings, const std::vector<int>& order)
     t.commit();
 }
 
-// The data is the same for the same sizes, so it is kept between runs in a
-// folder named after them; a marker file says it was finished.
 Store& store()
 {
     static const std::unique_ptr<Store> s = [] {
         auto st = std::make_unique<Store>();
         const QString folder = QDir::temp().filePath(
             QStringLiteral("vendiro-additem-bench/p%1-l%2-v1").arg(kProducts).arg(kLedgerRows));
-        const QString path = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-        st->settings.database = path;
-        st->settings.password = QStringLiteral("brintoval");
         const std::vector<int> order = ledgerOrder(st->rowsOf);
-        try {
-            if (QFile::exists(marker)) {
-                // A schema changed since it was made sends it back to be rebuilt.
-                fb::Connection db(st->settings);
-                db.connect();
-                const UpgradeReport check = upgradeDatabase(db, mainSchema());
-                if (check.executed.isEmpty() && check.ok()) {
-                    std::fprintf(stderr, "reusing the store in %s\n", qPrintable(folder));
-                    return st;
-                }
-            }
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            std::fprintf(stderr, "generating %d products and %d ledger rows in %s\n", kProducts, kLedgerRows,
-                         qPrintable(folder));
-            QElapsedTimer timer;
-            timer.start();
-            UpgradeReport report;
-            createMainDatabase(st->settings, &report);
-            if (!report.ok()) {
-                st->error = report.errors.join(u'\n');
-                return st;
-            }
-            fill(st->settings, order);
-            st->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+        benchsupport::openKeptStore(
+            *st, {.folder = folder,
+                  .fileName = QStringLiteral("LOJA.FDB"),
+                  .generating = QStringLiteral("%1 products and %2 ledger rows").arg(kProducts).arg(kLedgerRows),
+                  .generate = [&](const fb::ConnectionSettings& settings) { fill(settings, order); },
+                  .reusing = [&](fb::Connection&) {
+                      std::fprintf(stderr, "reusing the store in %s\n", qPrintable(folder));
+                  }});
+        if (st->generationSeconds > 0)
             std::fprintf(stderr, "generated in %.1f s\n", st->generationSeconds);
-            QFile done(marker);
-            done.open(QIODevice::WriteOnly);
-        } catch (const fb::Error& e) {
-            st->error = e.message();
-        }
         return st;
     }();
     return *s;

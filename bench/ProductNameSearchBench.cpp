@@ -3,8 +3,9 @@
 // memory (with the one statement that brings them up to date, and the read of
 // the rows shown) beside today's "contains" statement on the same text.
 
+#include "support/KeptStore.h"
+
 #include "foundation/ProductNameIndex.h"
-#include "foundation/SchemaUpgrade.h"
 #include "foundation/UnitLcProd.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -37,11 +37,32 @@ const char* const kBrands[] = {
 };
 const char* const kSizes[] = {"100G", "200G", "500G", "1KG", "2KG", "5KG", "350ML", "1L", "2L", "UN", "CX12", "PCT"};
 
-struct Catalogue {
-    fb::ConnectionSettings settings;
-    QString error;
-    double generationSeconds = 0;
-};
+void fill(const fb::ConnectionSettings& settings, int products)
+{
+    fb::Connection db(settings);
+    std::mt19937 random(26);
+    fb::Transaction t = db.begin();
+    const QString insert = QStringLiteral(
+        "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA, CODBARRA) "
+        "VALUES (:ID, :CODIGO, :NOME, :VALOR, :VALOR, :VALOR, :REFERENCIA, :MARCA, :CODBARRA)");
+    for (int i = 1; i <= products; ++i) {
+        const QString brand = QString::fromUtf8(kBrands[random() % std::size(kBrands)]);
+        const QString name = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(QString::fromUtf8(kKinds[random() % std::size(kKinds)]), brand,
+                                      QString::fromLatin1(kSizes[random() % std::size(kSizes)]))
+                                 .arg(i % 997);
+        t.execute(insert, {{QStringLiteral("ID"), i},
+                           {QStringLiteral("CODIGO"), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))},
+                           {QStringLiteral("NOME"), name},
+                           {QStringLiteral("VALOR"), Currency::fromCents(std::int64_t(100 + random() % 50000))},
+                           {QStringLiteral("REFERENCIA"), QStringLiteral("R%1").arg(random() % 100000000)},
+                           {QStringLiteral("MARCA"), brand},
+                           {QStringLiteral("CODBARRA"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'))}});
+    }
+    t.commit();
+}
+
+using Catalogue = benchsupport::KeptStore;
 
 Catalogue& catalogue(int products)
 {
@@ -50,55 +71,11 @@ Catalogue& catalogue(int products)
     if (c)
         return *c;
     c = std::make_unique<Catalogue>();
-    const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-names-bench/p%1-v1").arg(products));
-    const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-    c->settings.database = QDir(folder).filePath(QStringLiteral("CATALOGO.FDB"));
-    c->settings.password = QStringLiteral("brintoval");
-    try {
-        if (QFile::exists(marker)) {
-            fb::Connection db(c->settings);
-            const UpgradeReport check = upgradeDatabase(db, mainSchema());
-            if (check.executed.isEmpty() && check.ok())
-                return *c;
-        }
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        std::fprintf(stderr, "generating %d products in %s\n", products, qPrintable(folder));
-        QElapsedTimer timer;
-        timer.start();
-        UpgradeReport report;
-        createMainDatabase(c->settings, &report);
-        if (!report.ok()) {
-            c->error = report.errors.join(u'\n');
-            return *c;
-        }
-        fb::Connection db(c->settings);
-        std::mt19937 random(26);
-        fb::Transaction t = db.begin();
-        const QString insert = QStringLiteral(
-            "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA, CODBARRA) "
-            "VALUES (:ID, :CODIGO, :NOME, :VALOR, :VALOR, :VALOR, :REFERENCIA, :MARCA, :CODBARRA)");
-        for (int i = 1; i <= products; ++i) {
-            const QString brand = QString::fromUtf8(kBrands[random() % std::size(kBrands)]);
-            const QString name = QStringLiteral("%1 %2 %3 %4")
-                                     .arg(QString::fromUtf8(kKinds[random() % std::size(kKinds)]), brand,
-                                          QString::fromLatin1(kSizes[random() % std::size(kSizes)]))
-                                     .arg(i % 997);
-            t.execute(insert, {{QStringLiteral("ID"), i},
-                               {QStringLiteral("CODIGO"), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))},
-                               {QStringLiteral("NOME"), name},
-                               {QStringLiteral("VALOR"), Currency::fromCents(std::int64_t(100 + random() % 50000))},
-                               {QStringLiteral("REFERENCIA"), QStringLiteral("R%1").arg(random() % 100000000)},
-                               {QStringLiteral("MARCA"), brand},
-                               {QStringLiteral("CODBARRA"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'))}});
-        }
-        t.commit();
-        c->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
-        QFile done(marker);
-        done.open(QIODevice::WriteOnly);
-    } catch (const fb::Error& e) {
-        c->error = e.message();
-    }
+    benchsupport::openKeptStore(
+        *c, {.folder = QDir::temp().filePath(QStringLiteral("vendiro-names-bench/p%1-v1").arg(products)),
+             .fileName = QStringLiteral("CATALOGO.FDB"),
+             .generating = QStringLiteral("%1 products").arg(products),
+             .generate = [products](const fb::ConnectionSettings& settings) { fill(settings, products); }});
     return *c;
 }
 

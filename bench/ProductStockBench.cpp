@@ -5,8 +5,8 @@
 // VENDIRO_BENCH_LEDGER_ROWS makes the ledger smaller (the busiest product
 // keeps its share of one row in forty).
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "support/KeptStore.h"
+
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/InitialStock.h"
@@ -15,11 +15,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -36,10 +33,7 @@ int ledgerRows()
     return rows > 0 ? rows : 2000000;
 }
 
-struct Store {
-    fb::ConnectionSettings settings;
-    QString error;
-    double generationSeconds = 0;
+struct Store : benchsupport::KeptStore {
     int busiestRows = 0, gridRows = 0;
 };
 
@@ -107,42 +101,20 @@ Store& store()
 {
     static const std::unique_ptr<Store> s = [] {
         auto st = std::make_unique<Store>();
-        const QString folder = QDir(QStringLiteral(VENDIRO_BENCH_DATA_DIR))
-                                   .filePath(QStringLiteral("product-stock/p%1-l%2-v1").arg(kProducts).arg(ledgerRows()));
-        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-        st->settings.password = QStringLiteral("brintoval");
-        try {
-            if (QFile::exists(marker)) {
-                fb::Connection db(st->settings);
-                const UpgradeReport check = upgradeDatabase(db, mainSchema());
-                if (check.executed.isEmpty() && check.ok()) {
-                    st->busiestRows = db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :C"),
-                                                    {{QStringLiteral("C"), kBusiest}})->at(0).toInt();
-                    st->gridRows = db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :C"),
-                                                 {{QStringLiteral("C"), kGrid}})->at(0).toInt();
-                    return st;
-                }
-            }
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            std::fprintf(stderr, "generating %d products and %d ledger rows in %s\n", kProducts, ledgerRows(),
-                         qPrintable(folder));
-            QElapsedTimer timer;
-            timer.start();
-            UpgradeReport report;
-            createMainDatabase(st->settings, &report);
-            if (!report.ok()) {
-                st->error = report.errors.join(u'\n');
-                return st;
-            }
-            fill(st->settings, *st);
-            st->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
-            QFile done(marker);
-            done.open(QIODevice::WriteOnly);
-        } catch (const fb::Error& e) {
-            st->error = e.message();
-        }
+        const auto count = [](fb::Connection& db, const QString& code) {
+            return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :C"),
+                                 {{QStringLiteral("C"), code}})->at(0).toInt();
+        };
+        benchsupport::openKeptStore(
+            *st, {.folder = QDir(QStringLiteral(VENDIRO_BENCH_DATA_DIR))
+                                .filePath(QStringLiteral("product-stock/p%1-l%2-v1").arg(kProducts).arg(ledgerRows())),
+                  .fileName = QStringLiteral("LOJA.FDB"),
+                  .generating = QStringLiteral("%1 products and %2 ledger rows").arg(kProducts).arg(ledgerRows()),
+                  .generate = [&](const fb::ConnectionSettings& settings) { fill(settings, *st); },
+                  .reusing = [&](fb::Connection& db) {
+                      st->busiestRows = count(db, kBusiest);
+                      st->gridRows = count(db, kGrid);
+                  }});
         return st;
     }();
     return *s;

@@ -4,9 +4,9 @@
 // (every row read at opening, every column written and the table read again
 // after a save). Each case reports its time and the resident memory it adds.
 
+#include "support/KeptStore.h"
+
 #include "foundation/PagedSearchModel.h"
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
 #include "foundation/UnitTabela.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
@@ -14,13 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -48,10 +45,7 @@ QString codeOf(int product)
     return QStringLiteral("%1").arg(product, 6, 10, QLatin1Char('0'));
 }
 
-struct Store {
-    fb::ConnectionSettings settings;
-    QString error;
-};
+using Store = benchsupport::KeptStore;
 
 void fill(const fb::ConnectionSettings& settings, int products)
 {
@@ -95,38 +89,14 @@ void fill(const fb::ConnectionSettings& settings, int products)
     t.commit();
 }
 
-// The data is the same for the same size, so it is kept between runs in a
-// folder named after it; a marker file says it was finished.
 std::unique_ptr<Store> openStore(int products)
 {
     auto st = std::make_unique<Store>();
-    const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-register-bench/p%1-v1").arg(products));
-    const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-    st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-    st->settings.password = QStringLiteral("brintoval");
-    try {
-        if (QFile::exists(marker)) {
-            fb::Connection db(st->settings);
-            db.connect();
-            const UpgradeReport check = upgradeDatabase(db, mainSchema());
-            if (check.executed.isEmpty() && check.ok())
-                return st;
-        }
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        std::fprintf(stderr, "generating %d products in %s\n", products, qPrintable(folder));
-        UpgradeReport report;
-        createMainDatabase(st->settings, &report);
-        if (!report.ok()) {
-            st->error = report.errors.join(u'\n');
-            return st;
-        }
-        fill(st->settings, products);
-        QFile done(marker);
-        done.open(QIODevice::WriteOnly);
-    } catch (const fb::Error& e) {
-        st->error = e.message();
-    }
+    benchsupport::openKeptStore(
+        *st, {.folder = QDir::temp().filePath(QStringLiteral("vendiro-register-bench/p%1-v1").arg(products)),
+              .fileName = QStringLiteral("LOJA.FDB"),
+              .generating = QStringLiteral("%1 products").arg(products),
+              .generate = [products](const fb::ConnectionSettings& settings) { fill(settings, products); }});
     return st;
 }
 

@@ -4,7 +4,8 @@
 // rows themselves (its reads of the payment forms, the company's points rate
 // and each product's cost, and the generator draws) is the ratio.
 
-#include "foundation/SchemaUpgrade.h"
+#include "support/KeptStore.h"
+
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
 
@@ -38,48 +39,36 @@ Currency costOf(int product)
     return Currency::fromCents(60 + product % 3000);
 }
 
-struct Store {
-    fb::ConnectionSettings settings;
-    QString error;
-};
+void fill(const fb::ConnectionSettings& settings)
+{
+    fb::Connection db(settings);
+    fb::Transaction t = db.begin();
+    t.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
+    // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
+    t.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (2, 4, 'CARTAO', 'N')"));
+    for (int c = 2; c <= 500; ++c)
+        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (:ID, :ID, :N, 0)"),
+                  {{QStringLiteral("ID"), c}, {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(c)}});
+    for (int p = 1; p <= kProducts; ++p)
+        t.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
+                                 "VALUES (:ID, :C, :N, :V, :K, 'UN')"),
+                  {{QStringLiteral("ID"), p},
+                   {QStringLiteral("C"), codeOf(p)},
+                   {QStringLiteral("N"), QStringLiteral("PRODUTO %1").arg(p)},
+                   {QStringLiteral("V"), priceOf(p)},
+                   {QStringLiteral("K"), costOf(p)}});
+    t.commit();
+}
+
+using Store = benchsupport::KeptStore;
 
 // A fresh database per run: the writes of earlier runs would only make it grow.
 Store& store()
 {
     static const std::unique_ptr<Store> s = [] {
         auto st = std::make_unique<Store>();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-salewrite-bench"));
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-        st->settings.password = QStringLiteral("brintoval");
-        try {
-            UpgradeReport report;
-            createMainDatabase(st->settings, &report);
-            if (!report.ok()) {
-                st->error = report.errors.join(u'\n');
-                return st;
-            }
-            fb::Connection db(st->settings);
-            fb::Transaction t = db.begin();
-            t.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
-            // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-            t.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (2, 4, 'CARTAO', 'N')"));
-            for (int c = 2; c <= 500; ++c)
-                t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (:ID, :ID, :N, 0)"),
-                          {{QStringLiteral("ID"), c}, {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(c)}});
-            for (int p = 1; p <= kProducts; ++p)
-                t.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
-                                         "VALUES (:ID, :C, :N, :V, :K, 'UN')"),
-                          {{QStringLiteral("ID"), p},
-                           {QStringLiteral("C"), codeOf(p)},
-                           {QStringLiteral("N"), QStringLiteral("PRODUTO %1").arg(p)},
-                           {QStringLiteral("V"), priceOf(p)},
-                           {QStringLiteral("K"), costOf(p)}});
-            t.commit();
-        } catch (const fb::Error& e) {
-            st->error = e.message();
-        }
+        benchsupport::generateStore(*st, QDir::temp().filePath(QStringLiteral("vendiro-salewrite-bench")),
+                                    QStringLiteral("LOJA.FDB"), fill);
         return st;
     }();
     return *s;

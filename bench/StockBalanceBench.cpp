@@ -5,8 +5,8 @@
 // with the balances' insert-only deltas (now), and with a single balance row
 // per product updated by every sale (the design the deltas avoid).
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "support/KeptStore.h"
+
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
@@ -15,12 +15,9 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -35,11 +32,7 @@ const QString kLight = QStringLiteral("900020");
 const QString kHeavy = QStringLiteral("900200");
 const QString kContended = QStringLiteral("900999");
 
-struct Store {
-    fb::ConnectionSettings settings;
-    QString error;
-    double generationSeconds = 0;
-};
+using Store = benchsupport::KeptStore;
 
 void fill(const fb::ConnectionSettings& settings)
 {
@@ -99,37 +92,12 @@ Store& store()
 {
     static const std::unique_ptr<Store> s = [] {
         auto st = std::make_unique<Store>();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vendiro-stock-bench/h%1-v1").arg(kHeavyRows));
-        const QString marker = QDir(folder).filePath(QStringLiteral("complete"));
-        st->settings.database = QDir(folder).filePath(QStringLiteral("LOJA.FDB"));
-        st->settings.password = QStringLiteral("brintoval");
-        try {
-            if (QFile::exists(marker)) {
-                fb::Connection db(st->settings);
-                const UpgradeReport check = upgradeDatabase(db, mainSchema());
-                if (check.executed.isEmpty() && check.ok()) {
-                    forgetEarlierRuns(db);
-                    return st;
-                }
-            }
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            std::fprintf(stderr, "generating a ledger of %d rows in %s\n", 2 * kHeavyRows + kLightRows, qPrintable(folder));
-            QElapsedTimer timer;
-            timer.start();
-            UpgradeReport report;
-            createMainDatabase(st->settings, &report);
-            if (!report.ok()) {
-                st->error = report.errors.join(u'\n');
-                return st;
-            }
-            fill(st->settings);
-            st->generationSeconds = double(timer.nsecsElapsed()) / 1e9;
-            QFile done(marker);
-            done.open(QIODevice::WriteOnly);
-        } catch (const fb::Error& e) {
-            st->error = e.message();
-        }
+        benchsupport::openKeptStore(
+            *st, {.folder = QDir::temp().filePath(QStringLiteral("vendiro-stock-bench/h%1-v1").arg(kHeavyRows)),
+                  .fileName = QStringLiteral("LOJA.FDB"),
+                  .generating = QStringLiteral("a ledger of %1 rows").arg(2 * kHeavyRows + kLightRows),
+                  .generate = fill,
+                  .reusing = forgetEarlierRuns});
         return st;
     }();
     return *s;

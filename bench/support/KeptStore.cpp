@@ -1,0 +1,83 @@
+#include "support/KeptStore.h"
+
+#include "foundation/SchemaDef.h"
+#include "foundation/SchemaUpgrade.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+namespace benchsupport {
+
+namespace {
+
+QString markerOf(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("complete"));
+}
+
+void pointAt(KeptStore& store, const QString& folder, const QString& fileName)
+{
+    store.settings.database = QDir(folder).filePath(fileName);
+    store.settings.password = QStringLiteral("brintoval");
+}
+
+void build(KeptStore& store, const QString& folder, const std::function<void(const fb::ConnectionSettings&)>& generate)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    UpgradeReport report;
+    createMainDatabase(store.settings, &report);
+    if (!report.ok()) {
+        store.error = report.errors.join(u'\n');
+        return;
+    }
+    generate(store.settings);
+    store.generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+void openKeptStore(KeptStore& store, const KeptStoreRecipe& recipe)
+{
+    pointAt(store, recipe.folder, recipe.fileName);
+    const QString marker = markerOf(recipe.folder);
+    try {
+        if (QFile::exists(marker)) {
+            // A schema changed since it was made sends it back to be rebuilt.
+            fb::Connection db(store.settings);
+            db.connect();
+            const UpgradeReport check = upgradeDatabase(db, mainSchema());
+            if (check.executed.isEmpty() && check.ok()) {
+                if (recipe.reusing)
+                    recipe.reusing(db);
+                return;
+            }
+        }
+        std::fprintf(stderr, "generating %s in %s\n", qPrintable(recipe.generating), qPrintable(recipe.folder));
+        build(store, recipe.folder, recipe.generate);
+        if (!store.error.isEmpty())
+            return;
+        QFile done(marker);
+        done.open(QIODevice::WriteOnly);
+    } catch (const fb::Error& e) {
+        store.error = e.message();
+    }
+}
+
+void generateStore(KeptStore& store, const QString& folder, const QString& fileName,
+                   const std::function<void(const fb::ConnectionSettings&)>& generate)
+{
+    pointAt(store, folder, fileName);
+    try {
+        build(store, folder, generate);
+    } catch (const fb::Error& e) {
+        store.error = e.message();
+    }
+}
+
+} // namespace benchsupport
