@@ -136,11 +136,7 @@ Store& store()
 
 bool ready(benchmark::State& state)
 {
-    if (!store().error.isEmpty()) {
-        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
-        return false;
-    }
-    return true;
+    return benchsupport::ready(state, store());
 }
 
 double seconds(std::chrono::steady_clock::duration d)

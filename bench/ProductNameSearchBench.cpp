@@ -120,10 +120,8 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
     const int products = int(state.range(0));
     const auto screen = Screen(state.range(1));
     Catalogue& cat = catalogue(products);
-    if (!cat.error.isEmpty()) {
-        state.SkipWithError(("cannot build the catalogue: " + cat.error.toStdString()).c_str());
+    if (!benchsupport::ready(state, cat, "catalogue"))
         return;
-    }
     try {
         productnames::forgetAll();
         fb::Connection db(cat.settings);
@@ -200,10 +198,8 @@ void BM_NameSearchAfterARename(benchmark::State& state)
 {
     const int products = int(state.range(0));
     Catalogue& cat = catalogue(products);
-    if (!cat.error.isEmpty()) {
-        state.SkipWithError(("cannot build the catalogue: " + cat.error.toStdString()).c_str());
+    if (!benchsupport::ready(state, cat, "catalogue"))
         return;
-    }
     try {
         fb::Connection db(cat.settings);
         fb::Connection other(cat.settings);

@@ -130,10 +130,8 @@ double seconds(std::chrono::steady_clock::duration d)
 void sideBySide(benchmark::State& state, const std::function<void(fb::Connection&)>& ours,
                 const std::function<void(fb::Connection&)>& bare, const std::function<void(fb::Connection&)>& history)
 {
-    if (!store().error.isEmpty()) {
-        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
+    if (!benchsupport::ready(state, store()))
         return;
-    }
     try {
         fb::Connection db(store().settings);
         db.connect();

@@ -117,11 +117,7 @@ Store& store(const benchmark::State& state)
 
 bool ready(benchmark::State& state)
 {
-    if (!store(state).error.isEmpty()) {
-        state.SkipWithError(("cannot build the store: " + store(state).error.toStdString()).c_str());
-        return false;
-    }
-    return true;
+    return benchsupport::ready(state, store(state));
 }
 
 // Resident memory of this process now, in megabytes.

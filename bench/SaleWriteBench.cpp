@@ -212,10 +212,8 @@ void bareWrite(fb::Connection& db, const pos::ConcludedSale& s)
 template <typename Writer, typename Bare>
 void besideBare(benchmark::State& state, const char* label, Writer writer, Bare bare)
 {
-    if (!store().error.isEmpty()) {
-        state.SkipWithError(("cannot build the store: " + store().error.toStdString()).c_str());
+    if (!benchsupport::ready(state, store()))
         return;
-    }
     try {
         fb::Connection db(store().settings);
         db.connect();

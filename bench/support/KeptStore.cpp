@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <string>
 
 namespace benchsupport {
 
@@ -78,6 +79,14 @@ void generateStore(KeptStore& store, const QString& folder, const QString& fileN
     } catch (const fb::Error& e) {
         store.error = e.message();
     }
+}
+
+bool ready(benchmark::State& state, const KeptStore& store, const char* what)
+{
+    if (store.error.isEmpty())
+        return true;
+    state.SkipWithError(("cannot build the " + std::string(what) + ": " + store.error.toStdString()).c_str());
+    return false;
 }
 
 } // namespace benchsupport

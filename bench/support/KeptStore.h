@@ -2,6 +2,8 @@
 
 #include "platform/firebird/Connection.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QString>
 
 #include <functional>
@@ -35,5 +37,9 @@ void openKeptStore(KeptStore& store, const KeptStoreRecipe& recipe);
 // Empties the folder and generates the store there, whatever it held.
 void generateStore(KeptStore& store, const QString& folder, const QString& fileName,
                    const std::function<void(const fb::ConnectionSettings&)>& generate);
+
+// False, with the benchmark skipped and the reason given, when the store
+// could not be built; `what` names it in that reason.
+bool ready(benchmark::State& state, const KeptStore& store, const char* what = "store");
 
 } // namespace benchsupport
