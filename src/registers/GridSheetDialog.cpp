@@ -35,6 +35,19 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
+QTableWidget* newSheetGrid(QWidget* parent, QObject* filter)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
+    grid->installEventFilter(filter);
+    return grid;
+}
+
 GridSheetDialog::GridSheetDialog(Kind kind, const QString& code, fb::Connection& main, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_code(code.trimmed()), m_main(main)
 {
@@ -62,14 +75,7 @@ GridSheetDialog::GridSheetDialog(Kind kind, const QString& code, fb::Connection&
     layout->addLayout(product);
 
     auto* body = new QHBoxLayout;
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setTabKeyNavigation(false);
-    StringGrid1->installEventFilter(this);
+    StringGrid1 = newSheetGrid(this, this);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &GridSheetDialog::openCell);
     body->addWidget(StringGrid1, 1);
 

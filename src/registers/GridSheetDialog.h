@@ -20,6 +20,11 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
+// A product's grid as the grid dialogs show it: no headers (the titles are
+// cells of their own), one cell picked at a time, Tab leaving the grid; its
+// key presses go to `filter`.
+QTableWidget* newSheetGrid(QWidget* parent, QObject* filter);
+
 // The grid of a product on screen: size titles in row 0, colour titles in
 // column 0, cell (size i, colour j) at column i and row j. The registration,
 // quantity and stock-view dialogs differ only in what they let the user do.

@@ -6,6 +6,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "registers/GridSheetDialog.h"
 #include "registers/GridText.h"
 
 #include <QHeaderView>
@@ -67,16 +68,9 @@ TFormGradeVen::TFormGradeVen(QWidget* parent) : QDialog(parent)
 
     // The title row and column are cells of their own, as the ledger numbers
     // sizes and colours from 1 beside them.
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setTabKeyNavigation(false);
+    StringGrid1 = newSheetGrid(this, this);
     layout->addWidget(StringGrid1, 1);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TFormGradeVen::pick);
-    StringGrid1->installEventFilter(this);
 
     paintHouseBackground(this, ThemeBackgroundColor);
 }

@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -43,6 +44,34 @@ protected:
     int count(const QString& sql)
     {
         return db.query(sql).front().at(0).toInt();
+    }
+
+    // Two terminals saving at once, each on its own connection, released
+    // together once both are connected; what each stored, and any failure.
+    std::array<products::SaveResult, 2> atOnce(const std::array<Product, 2>& wanted, CodeOrigin origin)
+    {
+        std::atomic<int> ready{0};
+        std::array<products::SaveResult, 2> result;
+        QString failure[2];
+        std::thread terminals[2];
+        for (int i = 0; i < 2; ++i) {
+            terminals[i] = std::thread([&, i] {
+                try {
+                    fb::Connection own(db.settings());
+                    own.connect();
+                    ++ready;
+                    while (ready < 2)
+                        std::this_thread::yield();
+                    result[std::size_t(i)] = products::save(own, {}, wanted[std::size_t(i)], origin);
+                } catch (const std::exception& e) {
+                    failure[i] = QString::fromUtf8(e.what());
+                }
+            });
+        }
+        for (auto& t : terminals)
+            t.join();
+        EXPECT_TRUE(failure[0].isEmpty() && failure[1].isEmpty()) << failure[0].toStdString() << failure[1].toStdString();
+        return result;
     }
 
     TempDir dir;
@@ -153,29 +182,12 @@ TEST_F(ProductsTest, TwoConnectionsTakingTheAutomaticCodeAtOnceStoreTwoCodes)
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         const QString proposed = productrules::nextCode(products::greatestNumericCode(db)).code;
-        std::atomic<int> ready{0};
+        const auto r = atOnce({named(proposed, QStringLiteral("TERMINAL 0")), named(proposed, QStringLiteral("TERMINAL 1"))},
+                              CodeOrigin::Proposed);
         QString stored[2];
-        QString failure[2];
-        std::thread terminals[2];
-        for (int i = 0; i < 2; ++i) {
-            terminals[i] = std::thread([&, i] {
-                try {
-                    fb::Connection own(db.settings());
-                    own.connect();
-                    ++ready;
-                    while (ready < 2)
-                        std::this_thread::yield();
-                    const auto r = products::save(own, {}, named(proposed, QStringLiteral("TERMINAL %1").arg(i)),
-                                                  CodeOrigin::Proposed);
-                    stored[i] = r.saved() ? r.code : QStringLiteral("refused: ") + r.refusal;
-                } catch (const std::exception& e) {
-                    failure[i] = QString::fromUtf8(e.what());
-                }
-            });
-        }
-        for (auto& t : terminals)
-            t.join();
-        ASSERT_TRUE(failure[0].isEmpty() && failure[1].isEmpty()) << failure[0].toStdString() << failure[1].toStdString();
+        for (int i = 0; i < 2; ++i)
+            stored[i] = r[std::size_t(i)].saved() ? r[std::size_t(i)].code
+                                                  : QStringLiteral("refused: ") + r[std::size_t(i)].refusal;
         EXPECT_NE(stored[0], stored[1]);
         EXPECT_TRUE(QSet<QString>({stored[0], stored[1]}).contains(proposed)) << "one of them keeps the proposed code";
         for (const QString& code : stored)
@@ -189,29 +201,9 @@ TEST_F(ProductsTest, ACodeAndAnEqualBarcodeSavedAtOnceAreNotBothStored)
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         const QString value = QStringLiteral("X%1").arg(round);
-        const Product wanted[2] = {named(value, QStringLiteral("BY CODE")),
-                                   named(QStringLiteral("Y%1").arg(round), QStringLiteral("BY BARCODE"), value)};
-        std::atomic<int> ready{0};
-        products::SaveResult result[2];
-        QString failure[2];
-        std::thread terminals[2];
-        for (int i = 0; i < 2; ++i) {
-            terminals[i] = std::thread([&, i] {
-                try {
-                    fb::Connection own(db.settings());
-                    own.connect();
-                    ++ready;
-                    while (ready < 2)
-                        std::this_thread::yield();
-                    result[i] = products::save(own, {}, wanted[i]);
-                } catch (const std::exception& e) {
-                    failure[i] = QString::fromUtf8(e.what());
-                }
-            });
-        }
-        for (auto& t : terminals)
-            t.join();
-        ASSERT_TRUE(failure[0].isEmpty() && failure[1].isEmpty()) << failure[0].toStdString() << failure[1].toStdString();
+        const auto result = atOnce({named(value, QStringLiteral("BY CODE")),
+                                    named(QStringLiteral("Y%1").arg(round), QStringLiteral("BY BARCODE"), value)},
+                                   CodeOrigin::Typed);
         EXPECT_NE(result[0].saved(), result[1].saved()) << result[0].refusal.toStdString() << " / " << result[1].refusal.toStdString();
     }
 }
