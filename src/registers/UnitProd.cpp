@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -570,8 +571,18 @@ constexpr int kPagesBeforeStartingAtTheProduct = 3;
 
 void TFormProd::reloadList(const QString& code)
 {
+    // Whatever happens, list events load products again afterwards.
     m_selecting = true;
+    const auto selected = qScopeGuard([this] { m_selecting = false; });
     PageQuery query = products::listQuery(m_order);
+    // A page the list cannot read is told at once, also while the product is looked for.
+    const auto makeModel = [this](const PageQuery& q) {
+        auto model = std::make_unique<PagedSearchModel>(m_db, q);
+        connect(model.get(), &PagedSearchModel::readFailed, this, [this](const QString& message) {
+            ShowErrorDialog(QStringLiteral("Não foi possível ler a lista de produtos."), fb::Error(message), this);
+        });
+        return model;
+    };
     std::optional<products::Product> at;
     if (!code.isEmpty())
         at = products::byCode(m_db, code);
@@ -584,7 +595,7 @@ void TFormProd::reloadList(const QString& code)
     // A product near the top is shown among the rows above it; one further down
     // starts the list, so the cost never grows with the catalogue, and the rows
     // above it are read backwards as the user goes up.
-    auto model = std::make_unique<PagedSearchModel>(m_db, query);
+    auto model = makeModel(query);
     int row = rowOf(*model);
     for (int pages = 1; at && row < 0 && pages < kPagesBeforeStartingAtTheProduct && model->canFetchMore({}); ++pages) {
         model->fetchMore({});
@@ -592,7 +603,7 @@ void TFormProd::reloadList(const QString& code)
     }
     if (at && row < 0) {
         query.startAt = m_order == products::ListOrder::ByName ? fb::Value(at->nome) : fb::Value(at->codigo);
-        model = std::make_unique<PagedSearchModel>(m_db, query);
+        model = makeModel(query);
         row = rowOf(*model);
     }
     model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 14},
@@ -600,8 +611,6 @@ void TFormProd::reloadList(const QString& code)
                        {QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE"), 2},
                        {QStringLiteral("CUSTO"), QStringLiteral("CUSTO"), 0, SearchColumn::Money},
                        {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 0, SearchColumn::Money}});
-    connect(model.get(), &PagedSearchModel::readFailed, this,
-            [this](const QString& message) { ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this); });
     m_list->setModel(model.get());
     m_model = std::move(model);
     m_list->setColumnWidth(0, 130);
@@ -622,7 +631,6 @@ void TFormProd::reloadList(const QString& code)
         m_list->setCurrentIndex(m_model->index(std::max(row, 0), 0));
         m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtCenter);
     }
-    m_selecting = false;
 }
 
 void TFormProd::moveInList(int step)
@@ -665,8 +673,12 @@ void TFormProd::goToFirst()
         moveInList(-m_model->rowCount());
         return;
     }
-    reloadList(QString());
-    loadCurrentRow();
+    try {
+        reloadList(QString());
+        loadCurrentRow();
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Não foi possível ler o primeiro produto."), e, this);
+    }
 }
 
 void TFormProd::goToLast()
