@@ -335,9 +335,11 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
             if (up.run(tr.createStatement()))
                 newTriggers << tr.name;
         } else if (sourceOf(tr.createStatement()) != cat.triggerSources.value(tr.name).simplified()) {
-            // A trigger an older version created differently is brought to its description.
-            up.run(QString(tr.createStatement()).replace(QRegularExpression(QStringLiteral("^CREATE TRIGGER")),
-                                                          QStringLiteral("CREATE OR ALTER TRIGGER")));
+            // A trigger an older version created differently is brought to its
+            // description, and the copy it keeps is rebuilt as for a new one.
+            if (up.run(QString(tr.createStatement()).replace(QRegularExpression(QStringLiteral("^CREATE TRIGGER")),
+                                                              QStringLiteral("CREATE OR ALTER TRIGGER"))))
+                newTriggers << tr.name;
         }
     }
 

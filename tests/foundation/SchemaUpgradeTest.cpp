@@ -258,6 +258,27 @@ TEST(SchemaUpgrade, TriggerCreatedDifferentlyByAnOlderVersionIsReplaced)
     EXPECT_TRUE(upgradeDatabase(db, mainSchema()).executed.isEmpty());
 }
 
+// The copy a trigger keeps holds what an older trigger failed to write once
+// the trigger is brought to its description.
+TEST(SchemaUpgrade, AReplacedTriggerRebuildsTheCopyItKeeps)
+{
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    db.execute(QStringLiteral("CREATE OR ALTER TRIGGER PRODUTOS_BUSCA FOR PRODUTOS ACTIVE AFTER INSERT OR UPDATE OR "
+                              "DELETE POSITION 0 AS\nBEGIN\nEND"));
+    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', 'CAFE')"));
+    const auto copied = [&] {
+        return db.query(QStringLiteral("SELECT COUNT(*) FROM PRODBUSCA WHERE CODIGO = '000001' AND NOME = 'CAFE'"))
+            .front()
+            .at(0)
+            .toInt();
+    };
+    ASSERT_EQ(copied(), 0);
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    EXPECT_EQ(copied(), 1) << r.executed.join(u'\n').toStdString();
+}
+
 TEST(SchemaUpgrade, ColumnTypesCarryTheMends)
 {
     TempDir dir;
