@@ -35,19 +35,19 @@ void TabPedido::computeLine(PedidoLine& line, fb::Connection& main)
 {
     line.DESCONTO = line.SEMDESCONTO - line.Valor;
     if (!line.isServiceOrder()) {
-        line.Tot = (line.Quantidade * line.SEMDESCONTO).roundedToCents();
+        line.Tot = line.Quantidade.multipliedTo(line.SEMDESCONTO, 2);
         return;
     }
-    Currency tot = (line.Quantidade * line.Valor).roundedToCents();
+    Currency tot = line.Quantidade.multipliedTo(line.Valor, 2);
     // Parts are stored under the order number as typed, services under its numeric form.
     const QString typed = line.Codigo.trimmed().mid(1, 14);
     for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
-        tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
+        tot += r[QStringLiteral("QUANT")].toCurrency().multipliedTo(r[QStringLiteral("VALOR")].toCurrency(), 2);
     bool numeric = false;
     const qlonglong number = typed.trimmed().toLongLong(&numeric);
     if (numeric) {
         for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
-            tot += (r[QStringLiteral("QUANT")].toCurrency() * r[QStringLiteral("VALOR")].toCurrency()).roundedToCents();
+            tot += r[QStringLiteral("QUANT")].toCurrency().multipliedTo(r[QStringLiteral("VALOR")].toCurrency(), 2);
     }
     line.Tot = tot;
 }

@@ -65,7 +65,7 @@ std::optional<qint64> TTabela::NotaNua(const QString& nota, const QString& caixa
 
 Currency TTabela::pedCompTotal(const fb::Row& line)
 {
-    return (line[QStringLiteral("QUANT")].toCurrency() * line[QStringLiteral("CUSTO")].toCurrency()).roundedToCents();
+    return line[QStringLiteral("QUANT")].toCurrency().multipliedTo(line[QStringLiteral("CUSTO")].toCurrency(), 2);
 }
 
 QString TTabela::productName(const QString& code)

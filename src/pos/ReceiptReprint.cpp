@@ -146,7 +146,7 @@ QStringList reprintText(const StoredSale& s, const CompanyRow& company, bool cus
     // Each line is taken to cents as printed, so the lines add up to the total.
     Currency total;
     for (const StoredItem& item : s.items) {
-        const Currency line = (item.price * item.quantity).roundedToCents();
+        const Currency line = item.price.multipliedTo(item.quantity, 2);
         out << item.name.left(37);
         out << QStringLiteral("      ") + FormatRightAligned(QStringLiteral("####0.000"), 8, item.quantity) +
                    QStringLiteral("x ") + FormatRightAligned(QStringLiteral("0.00"), 8, item.price) +

@@ -122,7 +122,7 @@ QStringList paymentFormClosingText(const std::vector<PaymentFormSale>& sales, co
             lines << QStringLiteral("  ") + PadRight(p.nome, 14) + u' ' +
                          FormatRightAligned(QStringLiteral("0.#"), 8, p.saida) + QStringLiteral("  ") +
                          FormatRightAligned(QStringLiteral("0.00"), 8, p.valor);
-            total += (p.saida * p.valor).roundedToCents();
+            total += p.saida.multipliedTo(p.valor, 2);
         }
         lines << QString(28, u' ') + RepeatText(QStringLiteral("-"), 10);
         lines << QString(26, u' ') + u' ' + FormatRightAligned(QStringLiteral("0.00"), 8, total);

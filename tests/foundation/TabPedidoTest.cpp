@@ -40,6 +40,7 @@ TEST_F(TabPedidoFixture, ProductLineTotalsAtListPriceWithDiscountPerUnit)
         {"0,375", "19,90", "19,90", "7,46", "0,00"}, // 7,4625 rounded to cents
         {"3", "0,335", "0,30", "1,01", "0,035"},
         {"-1", "5,00", "5,00", "-5,00", "0,00"},     // a returned item
+        {"1,005", "0,99", "0,99", "0,99", "0,00"},   // 0,99495 rounded once, not through 0,9950
     };
     for (const auto& c : cases) {
         PedidoLine l = line(1, "000001", c.qty, c.list, c.price);
