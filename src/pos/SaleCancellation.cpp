@@ -35,10 +35,11 @@ const QString kSaleRow = QStringLiteral(
     "select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kDeleteSale =
     QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
+// "ID + 0": ordered by the bare ID the engine would walk the whole ID index.
 const QString kStockCustomer = QStringLiteral(
-    "select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID");
+    "select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
 const QString kReceivableCustomer = QStringLiteral(
-    "select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID");
+    "select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
 const QString kLogCancellation = QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
                                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)");
 const QString kDeleteReceivables =
