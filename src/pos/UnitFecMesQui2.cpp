@@ -1,5 +1,6 @@
 #include "pos/UnitFecMesQui2.h"
 #include "foundation/RegisterOpenings.h"
+#include "foundation/uMensagem.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/Connection.h"
@@ -113,9 +114,10 @@ TFormFecMesQui2::TFormFecMesQui2(fb::Connection& main, fb::Connection& local)
     try {
         for (const auto& [caixa, name] : registeropenings::operators(local))
             m_operators->insert(QString::number(caixa), name.trimmed());
-    } catch (const fb::Error&) {
-        // The names only decorate the report; without them every register shows "-".
+    } catch (const fb::Error& e) {
+        // The names only decorate the report: it is told, and every register shows "-".
         m_operators->clear();
+        ShowErrorDialog(QStringLiteral("Não foi possível ler os operadores dos caixas."), e);
     }
 }
 

@@ -20,7 +20,7 @@ class Connection;
 class TFormFecMesQui2 {
 public:
     // Titles the payment-form columns from FORMAPAGA (main) and reads the
-    // register operators of this terminal (local; a failure leaves none).
+    // register operators of this terminal (local; a failure is told and leaves none).
     TFormFecMesQui2(fb::Connection& main, fb::Connection& local);
     TFormFecMesQui2(const TFormFecMesQui2&) = delete;
     TFormFecMesQui2& operator=(const TFormFecMesQui2&) = delete;

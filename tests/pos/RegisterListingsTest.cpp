@@ -536,6 +536,22 @@ TEST_F(TakingsListing, DayAndRegisterRowsByPaymentFormWithOthersAndTotals)
     EXPECT_TRUE(printed.contains(QStringLiteral("TOTAIS DO RELATÓRIO"))) << printed.toStdString();
 }
 
+// Without the terminal's openings the report still builds, every register
+// showing "-", and the user is told why.
+TEST_F(TakingsListing, OperatorsThatCannotBeReadAreToldAndShowAsDashes)
+{
+    fb::Connection broken(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("sem-tabelas.fdb")))));
+    ModalWatcher watcher;
+    TFormFecMesQui2 qui(main(), broken);
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Não foi possível ler os operadores dos caixas.")))
+        << watcher.messages()[0].toStdString();
+    qui.house()->report().clock = [] { return kPrinted; };
+    qui.ConfigurarPeriodo(QDate(2026, 3, 5), QDate(2026, 3, 10));
+    qui.house()->report().setData(queryTakings(QDate(2026, 3, 5), QDate(2026, 3, 10)));
+    EXPECT_TRUE(bodyLines(qui.house()->report().render()).first().startsWith(QStringLiteral("05/03/2026|00005|-|")));
+}
+
 TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
 {
     TFormFecMes form;

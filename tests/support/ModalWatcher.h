@@ -32,6 +32,7 @@ public:
     void clear()
     {
         m_messages.clear();
+        m_names.clear();
         m_seen = 0;
     }
 
