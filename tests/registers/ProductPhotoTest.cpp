@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <QColor>
 #include <QFile>
 #include <QImageReader>
@@ -92,6 +94,7 @@ TEST(ProductPhoto, PictureIsScaledAndCentredOnTheWrittenJpeg)
 TEST(ProductPhoto, AProductFindsItsPhotoByItsTrimmedCode)
 {
     TempDir dir;
+    const auto restore = qScopeGuard([was = apppaths::baseFolder()] { apppaths::setBaseFolder(was); });
     apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
     EXPECT_EQ(productphoto::productPhotoPath(QStringLiteral(" 000012 ")), dir.file(QStringLiteral("loja/vdados/imagens/000012.jpg")));
 }

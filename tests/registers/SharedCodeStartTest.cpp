@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <QDir>
 
 using namespace testing_support;
@@ -23,6 +25,7 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
 TEST(SharedCodeStart, AnOldStoreWithTwoProductsSharingACodeStartsKeepsBothAndLogsTheClash)
 {
     TempDir dir;
+    const auto restore = qScopeGuard([was = apppaths::baseFolder()] { apppaths::setBaseFolder(was); });
     apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
     QDir().mkpath(dir.file(QStringLiteral("loja/vdados")));
     {
