@@ -47,24 +47,27 @@ void openKeptStore(KeptStore& store, const KeptStoreRecipe& recipe)
 {
     pointAt(store, recipe.folder, recipe.fileName);
     const QString marker = markerOf(recipe.folder);
+    // The marker names the schema the store was made with: a changed schema
+    // sends it back to be rebuilt, without upgrading a store about to be dropped.
+    const QByteArray schema = schemaVersion(mainSchema()).toUtf8();
     try {
-        if (QFile::exists(marker)) {
-            // A schema changed since it was made sends it back to be rebuilt.
-            fb::Connection db(store.settings);
-            db.connect();
-            const UpgradeReport check = upgradeDatabase(db, mainSchema());
-            if (check.executed.isEmpty() && check.ok()) {
-                if (recipe.reusing)
-                    recipe.reusing(db);
-                return;
+        QFile kept(marker);
+        if (kept.open(QIODevice::ReadOnly) && kept.readAll() == schema) {
+            if (recipe.reusing) {
+                fb::Connection db(store.settings);
+                db.connect();
+                recipe.reusing(db);
             }
+            return;
         }
+        kept.close();
         std::fprintf(stderr, "generating %s in %s\n", qPrintable(recipe.generating), qPrintable(recipe.folder));
         build(store, recipe.folder, recipe.generate);
         if (!store.error.isEmpty())
             return;
         QFile done(marker);
-        done.open(QIODevice::WriteOnly);
+        if (!done.open(QIODevice::WriteOnly) || done.write(schema) != schema.size())
+            store.error = QStringLiteral("cannot write %1").arg(marker);
     } catch (const fb::Error& e) {
         store.error = e.message();
     }
