@@ -765,13 +765,13 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
 
     step("grid: 1 in P AZUL, 2 in M PRETO, Esc");
     ASSERT_TRUE(keyboardIn(kGridRegistration));
-    picture("14-grade-estoque-inicial");
+    picture("16-grade-estoque-inicial");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("1"));
     ASSERT_TRUE(press("Return Right Down Return"));
     ASSERT_TRUE(type("2"));
     ASSERT_TRUE(press("Return"));
-    picture("15-grade-preenchida");
+    picture("17-grade-preenchida");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kProducts));
 
