@@ -1,20 +1,14 @@
 #include "foundation/AccessRules.h"
 
+#include "foundation/RegisterOpenings.h"
 #include "foundation/Session.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
-
-namespace {
-
-const QString kOpenRegister = QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA");
-
-} // namespace
-
 int openRegisterNumber(fb::Connection& local)
 {
-    const auto row = local.queryFirst(kOpenRegister);
-    return row ? row->at(0).toInt() : 0;
+    const auto row = registeropenings::controlRow(local);
+    return row ? row->open : 0;
 }
 
 AccessResult evaluateAccess(const AccessRule& rule, const Session& session, const AccessContext& context)
@@ -63,11 +57,4 @@ bool checkAccess(const AccessRule& rule, const Session& session, const AccessCon
         return false;
     }
     return false;
-}
-
-StatementList accessRuleStatements()
-{
-    return {
-        {QStringLiteral("access rules: the open register"), kOpenRegister, true},
-    };
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
 #include <QString>
 
 #include <functional>
@@ -51,5 +50,3 @@ bool checkAccess(const AccessRule& rule, const Session& session, const AccessCon
 
 // The number of this terminal's open cash register, 0 when none.
 int openRegisterNumber(fb::Connection& local);
-
-StatementList accessRuleStatements();

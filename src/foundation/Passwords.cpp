@@ -1,4 +1,5 @@
 #include "foundation/Passwords.h"
+#include "foundation/Users.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -8,11 +9,6 @@ namespace {
 
 const QString kUserByName = QStringLiteral("SELECT ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND FROM MIRTUSO "
                                            "WHERE UPPER(TRIM(COALESCE(NOME, ''))) = :NOME ORDER BY ID");
-const QString kUpgradeHash = QStringLiteral("UPDATE MIRTUSO SET SENHAHASH = :H, SENHA = NULL WHERE ID = :ID");
-
-} // namespace
-
-namespace {
 
 constexpr int kIterations = 60000;
 constexpr int kKeyLength = 32;
@@ -96,13 +92,13 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
 {
-    db.execute(kUpgradeHash, {{QStringLiteral("H"), passwords::hash(password)}, {QStringLiteral("ID"), userId}});
+    const QString hash = passwords::hash(password);
+    db.inTransaction([&](fb::Transaction& t) { users::setPasswordHash(t, userId, hash); });
 }
 
 StatementList passwordStatements()
 {
     return {
         {QStringLiteral("sign-in: a user by name"), kUserByName},
-        {QStringLiteral("sign-in: replace a plain password"), kUpgradeHash},
     };
 }

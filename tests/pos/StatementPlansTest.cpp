@@ -359,7 +359,6 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
     TTabela tabela(main);
     std::vector<Module> modules = mainModules(tabela, main);
     modules.push_back({"register openings", registeropenings::statements()});
-    modules.push_back({"access rules", accessRuleStatements()});
 
     std::vector<Checked> checked;
     QStringList names;
