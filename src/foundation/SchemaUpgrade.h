@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Permissions.h"
 #include "foundation/SchemaDef.h"
 #include "platform/firebird/Connection.h"
 
@@ -32,9 +33,11 @@ void createLocalDatabase(const fb::ConnectionSettings& settings, UpgradeReport* 
 inline constexpr const char* kFirstUserName = "MASTER";
 inline constexpr const char* kFirstUserPassword = "vendiro";
 // Every right of the mask and the back-office profile, but not the sale-price
-// lock (256), leaving the billing screen without a confirmation (1024, 2048),
-// nor the profiles 4096 and 8192 that keep a user to one screen.
-inline constexpr int kFirstUserPermissions = 4095 - 256 - 1024 - 2048;
+// lock, leaving the billing screen without a confirmation, nor the profiles
+// that keep a user to one screen.
+inline constexpr int kFirstUserPermissions = perm::AbrirFecharCaixa | perm::ImprimirCaixa | perm::Retaguarda |
+                                             perm::CadastroProdutos | perm::ContasReceber | perm::ContasPagar |
+                                             perm::MovimentarEstoque | perm::SangriaReforco | perm::CancelarItem;
 
 // The sale defaults of a new installation: customer 1 and payment form 1 (settled at once).
 inline constexpr const char* kFirstCustomerName = "CONSUMIDOR";

@@ -2,26 +2,9 @@
 
 #include "foundation/Company.h"
 #include "foundation/CupomIni.h"
+#include "foundation/Permissions.h"
 
 #include <QString>
-
-// Permission bits of a user's mask.
-namespace perm {
-inline constexpr int AbrirFecharCaixa = 1;
-inline constexpr int ImprimirCaixa = 2;
-inline constexpr int Retaguarda = 4;
-inline constexpr int CadastroProdutos = 8;
-inline constexpr int ContasReceber = 16;
-inline constexpr int ContasPagar = 32;
-inline constexpr int MovimentarEstoque = 64;
-inline constexpr int SangriaReforco = 128;
-inline constexpr int BloquearValorVenda = 256;
-inline constexpr int CancelarItem = 512;
-inline constexpr int SairVendasSemSenha = 1024;
-inline constexpr int FecharTelaVenda = 2048;
-inline constexpr int SomenteVenda = 4096;
-inline constexpr int SomenteBalcao = 8192;
-} // namespace perm
 
 // "S" when `bit` (one of the fourteen permission bits) is set in `mask`, else "N".
 QString HasPermission(int mask, int bit);
@@ -49,5 +32,6 @@ struct SupervisorConfirmation {
     int permissions = 0;
 };
 
-// The code chosen in the last pick or search dialog.
+// The code a register opens on; the product register leaves a product it
+// saved there while its initial stock is asked.
 extern QString PickedCode;
