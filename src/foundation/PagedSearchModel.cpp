@@ -202,19 +202,7 @@ fb::Rows PagedSearchModel::readPage()
         ++m_pages;
         return page;
     }
-    bool cut = false;
-    if (!exhausted) {
-        cut = sameKey(page.back()[key], page[page.size() - 2][key]);
-        page.pop_back();
-    }
-
-    const fb::Value last = page.back()[key];
-    if (cut) {
-        while (!page.empty() && sameKey(page.back()[key], last))
-            page.pop_back();
-        fb::Rows rest = run(last.isNull() ? Step::GroupOfNoKey : Step::GroupOfKey, last);
-        page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
-    }
+    const fb::Value last = exhausted ? page.back()[key] : completeLastKey(page);
     sortTies(page);
     m_started = true;
     m_exhausted = exhausted;
@@ -222,6 +210,21 @@ fb::Rows PagedSearchModel::readPage()
     m_lastKeyNull = last.isNull();
     m_lastKey = last;
     return page;
+}
+
+fb::Value PagedSearchModel::completeLastKey(fb::Rows& page) const
+{
+    const QString& key = m_query.orderBy;
+    const bool cut = sameKey(page.back()[key], page[page.size() - 2][key]);
+    page.pop_back();
+    const fb::Value last = page.back()[key];
+    if (cut) {
+        while (!page.empty() && sameKey(page.back()[key], last))
+            page.pop_back();
+        fb::Rows rest = run(last.isNull() ? Step::GroupOfNoKey : Step::GroupOfKey, last);
+        page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    }
+    return last;
 }
 
 fb::Rows PagedSearchModel::readPageBefore()
@@ -232,21 +235,13 @@ fb::Rows PagedSearchModel::readPageBefore()
     // Read in descending order, as the forward read does ascending, then turned round.
     fb::Rows page = m_firstKey.isNull() ? fb::Rows{} : run(Step::BeforeKey, m_firstKey);
     const bool keysDone = int(page.size()) <= m_pageSize;
-    fb::Rows rest;
     if (!keysDone) {
-        const bool cut = sameKey(page.back()[key], page[page.size() - 2][key]);
-        page.pop_back();
-        if (cut) {
-            const fb::Value last = page.back()[key];
-            while (!page.empty() && sameKey(page.back()[key], last))
-                page.pop_back();
-            rest = run(Step::GroupOfKey, last);
-        }
+        completeLastKey(page);
     } else {
         // Rows without a key sort before every key: the last ones backwards.
-        rest = run(Step::GroupOfNoKey, {});
+        fb::Rows rest = run(Step::GroupOfNoKey, {});
+        page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
-    page.insert(page.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     std::reverse(page.begin(), page.end());
     sortTies(page);
     m_beforeExhausted = keysDone;

@@ -83,6 +83,9 @@ private:
     fb::Rows run(Step step, const fb::Value& key) const;
     fb::Rows readPage();
     fb::Rows readPageBefore();
+    // Drops the row read beyond a page and, when it shows the page cut the rows
+    // of its last key short, reads that key's rows whole; the page's last key.
+    fb::Value completeLastKey(fb::Rows& page) const;
     void sortTies(fb::Rows& page) const;
     void resetCursors();
 
