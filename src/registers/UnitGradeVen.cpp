@@ -20,10 +20,8 @@
 GridStock readGridStock(fb::Connection& db, const QString& code)
 {
     GridStock stock;
-    for (const stockbalance::Cell& cell : stockbalance::cells(db, code.trimmed())) {
-        const int gcol = cell.gcol.value_or(0);
-        const int grow = cell.grow.value_or(0);
-        const Currency balance = cell.balance;
+    for (const auto& [cell, balance] : stockbalance::grid(db, code.trimmed())) {
+        const auto [gcol, grow] = cell;
         if (gcol < 1 || grow < 1) {
             stock.corner = stock.corner.value_or(Currency()) + balance;
             continue;
