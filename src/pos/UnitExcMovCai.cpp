@@ -44,12 +44,7 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     }
 
     main.inTransaction([&](fb::Transaction& t) {
-        const tillmovements::MovementRowsDeleted d = tillmovements::deleteRegisterRows(t, caixa, terminal);
-        result.estfic = d.estfic;
-        result.fatura = d.fatura;
-        result.recarq = d.recarq;
-        result.sangria = d.sangria;
-        result.despesas = d.despesas;
+        static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(t, caixa, terminal);
     });
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)

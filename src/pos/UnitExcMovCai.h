@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/TillMovements.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -17,12 +19,7 @@ namespace pos {
 // away from zero); nothing for a text that is no number or is negative.
 std::optional<int> movementNumber(const QString& text);
 
-struct RegisterMovementDeleted {
-    int estfic = 0;
-    int fatura = 0;
-    int recarq = 0;
-    int sangria = 0;
-    int despesas = 0;
+struct RegisterMovementDeleted : tillmovements::MovementRowsDeleted {
     int abertura = 0;          // CONTDATA rows of this computer
     bool localChecked = false; // the register belongs to this computer's terminal
 
