@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
 #include "support/FormTesting.h"
+#include "support/GridSheetTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -67,18 +68,6 @@ protected:
 
     // As at the keyboard: the arrows to the cell, Enter opens it, the text
     // typed over what it held, Enter confirms.
-    static void typeInCell(QWidget* w, int row, int column, const QString& value)
-    {
-        grid(w)->setCurrentCell(row, column);
-        QTest::keyClick(grid(w), Qt::Key_Return);
-        auto* edit = child<QLineEdit>(w, "Edit1");
-        EXPECT_EQ(w->focusWidget(), edit);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        typeText(edit, value);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
     static void addTitle(QWidget* w, const char* buttonName, const QString& title)
     {
         child<QPushButton>(w, buttonName)->click();
@@ -133,7 +122,7 @@ TEST_F(GradeDialogs, TypedCellsComeBackSizeBySizeAndTheTitlesAreStored)
                 EXPECT_EQ(child<QLabel>(w, "Label1")->text(), kShirt);
                 EXPECT_EQ(child<QLabel>(w, "Label2")->text(), QStringLiteral("CAMISA POLO"));
                 for (const auto& [row, column, value] : c.typed)
-                    typeInCell(w, row, column, QString::fromUtf8(value));
+                    typeInGridCell(w, row, column, QString::fromUtf8(value));
                 w->close();
             });
             EXPECT_EQ(d.run(kShirt, main, nullptr), c.expected);
@@ -148,7 +137,7 @@ TEST_F(GradeDialogs, AQuantityThatIsNotANumberIsRefusedAndThePanelStays)
         SCOPED_TRACE(d.name);
         bool stayed = false;
         watcher.handle(QString::fromLatin1(d.objectName), [&](QWidget* w) {
-            typeInCell(w, 1, 1, QStringLiteral("DOIS"));
+            typeInGridCell(w, 1, 1, QStringLiteral("DOIS"));
             stayed = panelOpen(w) && child<QLineEdit>(w, "Edit1")->selectedText() == QStringLiteral("DOIS") &&
                      !child<QPushButton>(w, "BtGravar")->isEnabled();
             typeText(child<QLineEdit>(w, "Edit1"), QStringLiteral("3"));
@@ -195,15 +184,15 @@ TEST_F(GradeDialogs, TitlesAreAddedRenamedAndRemovedWithTheirCells)
     } cases[] = {
         {"removing M moves G and its quantities into M's place",
          [](QWidget* w) {
-             typeInCell(w, 1, 3, "7");
-             typeInCell(w, 2, 2, "1");
+             typeInGridCell(w, 1, 3, "7");
+             typeInGridCell(w, 2, 2, "1");
              remove(w, "BtTiraTamanho", 1);
          },
          "3@P@G@\r\n", "3@AZUL@PRETO@\r\n", {{2, 1, money("7")}}},
         {"removing the first colour",
          [](QWidget* w) {
-             typeInCell(w, 1, 1, "1");
-             typeInCell(w, 2, 1, "2");
+             typeInGridCell(w, 1, 1, "1");
+             typeInGridCell(w, 2, 1, "2");
              remove(w, "BtTiraCor", 0);
          },
          "4@P@M@G@\r\n", "2@PRETO@\r\n", {{1, 1, money("2")}}},
@@ -211,13 +200,13 @@ TEST_F(GradeDialogs, TitlesAreAddedRenamedAndRemovedWithTheirCells)
          [](QWidget* w) {
              addTitle(w, "BtTamanho", "gg");
              addTitle(w, "BtCor", "verde");
-             typeInCell(w, 3, 4, "5");
+             typeInGridCell(w, 3, 4, "5");
          },
          "5@P@M@G@GG@\r\n", "4@AZUL@PRETO@VERDE@\r\n", {{4, 3, money("5")}}},
         {"a title renamed from its cell",
          [](QWidget* w) {
-             typeInCell(w, 0, 2, "MEDIO");
-             typeInCell(w, 2, 0, "PRETA");
+             typeInGridCell(w, 0, 2, "MEDIO");
+             typeInGridCell(w, 2, 0, "PRETA");
          },
          "4@P@MEDIO@G@\r\n", "3@AZUL@PRETA@\r\n", {}},
         {"Retornar adds nothing",
@@ -259,7 +248,7 @@ TEST_F(GradeDialogs, ATitleHoldingAnAtIsRefused)
         addTitle(w, "BtTamanho", "P@G");
         EXPECT_TRUE(panelOpen(w));
         child<QPushButton>(w, "BtRetornar")->click();
-        typeInCell(w, 0, 1, "X@");
+        typeInGridCell(w, 0, 1, "X@");
         EXPECT_TRUE(panelOpen(w));
         w->close();
     });
@@ -290,7 +279,7 @@ TEST_F(GradeDialogs, AFailedTitleWriteIsShownAndGivesNoQuantities)
     for (const Dialog& d : kQuantityDialogs) {
         SCOPED_TRACE(d.name);
         watcher.handle(QString::fromLatin1(d.objectName), [&](QWidget* w) {
-            typeInCell(w, 1, 1, "4");
+            typeInGridCell(w, 1, 1, "4");
             w->close();
         });
         const auto before = watcher.messages().size();
@@ -313,7 +302,7 @@ TEST_F(GradeDialogs, AFailedDefaultWriteIsShownAndTheDialogGoesOn)
     watcher.handle(QStringLiteral("FormGradeMov"), [&](QWidget* w) {
         child<QPushButton>(w, "BtPadrao")->click();
         open = w->isVisible();
-        typeInCell(w, 1, 1, "1");
+        typeInGridCell(w, 1, 1, "1");
         w->close();
     });
     const auto before = watcher.messages().size();
@@ -355,7 +344,7 @@ TEST_F(GradeDialogs, TheStockViewShowsBalancesAndStoresOnlyTitles)
         grid(w)->setCurrentCell(1, 3);
         QTest::keyClick(grid(w), Qt::Key_Return);
         EXPECT_FALSE(panelOpen(w));
-        typeInCell(w, 0, 2, "MEDIO");
+        typeInGridCell(w, 0, 2, "MEDIO");
         EXPECT_EQ(child<QLabel>(w, "LabelPainel")->text(), QStringLiteral("Quantidade"));
         child<QPushButton>(w, "BtTamanho")->click();
         child<QPushButton>(w, "BtCor")->click();

@@ -11,6 +11,7 @@
 #include "registers/UnitProd.h"
 #include "support/ProgramStore.h"
 #include "support/FormTesting.h"
+#include "support/GridSheetTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 
@@ -57,6 +58,14 @@ protected:
                       {QStringLiteral("C"), QString::fromUtf8(code)},
                       {QStringLiteral("B"), QString::fromUtf8(barcode)},
                       {QStringLiteral("N"), QString::fromUtf8(name)}});
+    }
+
+    // Products 000001 "ITEM 001" to 000n "ITEM n", four pages and a half of the list for 450.
+    void numberedProducts(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
+                    QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData());
     }
 
     qint64 count(const QString& sql, const fb::Params& params = {})
@@ -110,7 +119,6 @@ TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAn
         type(form, "EditCUSTO", QStringLiteral("4.5"));
         type(form, "EditVALOR", QStringLiteral("7,90"));
         child<QPushButton>(form, "BtSalvar")->click();
-        title = form->findChildren<QLabel*>().first()->text();
         for (QLabel* l : form->findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("Cadastro de Produtos")))
                 title = l->text();
@@ -236,9 +244,7 @@ TEST_F(ProductRegister, DeletingRemovesTheProductWithItsLedgerAndShowsTheFirstLe
 
 TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
 {
-    for (int i = 1; i <= 450; ++i)
-        product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
-                QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData());
+    numberedProducts(450);
     const struct {
         const char* picked;
         const char* firstRow; // the list's first row
@@ -283,9 +289,7 @@ TEST_F(ProductRegister, TheListShowsThePickedProductAndReadsNoMoreThanAFewPages)
 // rows above it a page at a time, by key, arrow, page key, button or scroll bar.
 TEST_F(ProductRegister, GoingUpFromAProductFarDownShowsTheProductsAboveIt)
 {
-    for (int i = 1; i <= 450; ++i)
-        product(i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(),
-                QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData());
+    numberedProducts(450);
     const auto codeAt = [](QTableView* list, int row) { return list->model()->index(row, 0).data().toString().trimmed(); };
     enum Way { UpKey, PriorButton, PageUpKey };
     for (Way way : {UpKey, PriorButton, PageUpKey}) {
@@ -508,22 +512,12 @@ TEST_F(ProductRegister, AGridProductGetsItsInitialStockPerCellInCellOrder)
     watcher.ignore(&form);
     form.show();
     // As at the keyboard: the cell, Enter opens it, the quantity, Enter.
-    const auto typeInCell = [](QWidget* w, int row, int column, const QString& value) {
-        auto* grid = child<QTableWidget>(w, "StringGrid1");
-        grid->setCurrentCell(row, column);
-        QTest::keyClick(grid, Qt::Key_Return);
-        auto* edit = child<QLineEdit>(w, "Edit1");
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        typeText(edit, value);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
     int opened = 0;
     watcher.handle(QStringLiteral("FormGradeMovCad"), [&](QWidget* w) {
         ++opened;
-        typeInCell(w, 1, 3, QStringLiteral("5"));   // G AZUL
-        typeInCell(w, 1, 1, QStringLiteral("1"));   // P AZUL
-        typeInCell(w, 2, 2, QStringLiteral("2,5")); // M PRETO
+        typeInGridCell(w, 1, 3, QStringLiteral("5"));   // G AZUL
+        typeInGridCell(w, 1, 1, QStringLiteral("1"));   // P AZUL
+        typeInGridCell(w, 2, 2, QStringLiteral("2,5")); // M PRETO
         w->close();
     });
     child<QPushButton>(form, "BtCodManual")->click();
