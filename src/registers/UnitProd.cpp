@@ -569,7 +569,7 @@ void TFormProd::refreshPhoto()
 // product and starts at the product itself.
 constexpr int kPagesBeforeStartingAtTheProduct = 3;
 
-void TFormProd::reloadList(const QString& code)
+void TFormProd::reloadList(const QString& code, bool nearTheTop)
 {
     // Whatever happens, list events load products again afterwards.
     m_selecting = true;
@@ -595,9 +595,14 @@ void TFormProd::reloadList(const QString& code)
     // A product near the top is shown among the rows above it; one further down
     // starts the list, so the cost never grows with the catalogue, and the rows
     // above it are read backwards as the user goes up.
-    auto model = makeModel(query);
-    int row = rowOf(*model);
-    for (int pages = 1; at && row < 0 && pages < kPagesBeforeStartingAtTheProduct && model->canFetchMore({}); ++pages) {
+    std::unique_ptr<PagedSearchModel> model;
+    int row = -1;
+    if (nearTheTop || !at) {
+        model = makeModel(query);
+        row = rowOf(*model);
+    }
+    for (int pages = 1; model && at && row < 0 && pages < kPagesBeforeStartingAtTheProduct && model->canFetchMore({});
+         ++pages) {
         model->fetchMore({});
         row = rowOf(*model);
     }
@@ -689,7 +694,7 @@ void TFormProd::goToLast()
     }
     try {
         if (const auto code = products::lastInList(m_db, m_order)) {
-            reloadList(*code);
+            reloadList(*code, false);
             loadCurrentRow();
         }
     } catch (const std::exception& e) {

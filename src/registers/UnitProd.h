@@ -53,7 +53,9 @@ private:
     void buildSearchPanel(QWidget* page);
     void buildStockPanel(QWidget* page);
 
-    void reloadList(const QString& code);
+    // `nearTheTop`: look for the product among the list's first pages before
+    // starting the list at it (the last product never is).
+    void reloadList(const QString& code, bool nearTheTop = true);
     void loadProduct(const QString& code);
     void loadCurrentRow();
     void display(const std::optional<products::Product>& product);
