@@ -1,0 +1,20 @@
+#pragma once
+
+namespace fb {
+class Connection;
+}
+struct Session;
+class TabPedido;
+class TFormSetupBal;
+
+// What a window works with: both connections, the signed-in session, this
+// terminal's current sale and the scale window. Built once in main and handed
+// on by every opener, so no window reaches for the connection module.
+struct WindowContext {
+    fb::Connection& main;
+    fb::Connection& local;
+    Session& session;
+    TabPedido& currentSale;
+    // The scale window that lives for the whole run; none where no scale is used (tests).
+    TFormSetupBal* scale = nullptr;
+};
