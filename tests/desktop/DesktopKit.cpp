@@ -1,0 +1,356 @@
+#include "DesktopKit.h"
+
+#include "foundation/AppPaths.h"
+#include "platform/firebird/Connection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <optional>
+
+using namespace testing_support;
+
+namespace desktop {
+
+namespace {
+
+constexpr int kWindowTimeoutMs = 20000;
+
+QString outputDir()
+{
+    const QString dir = qEnvironmentVariable("VENDIRO_DESKTOP_OUTPUT");
+    return dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("desktop-output")) : dir;
+}
+
+} // namespace
+
+// A private X server on the first free display, gone with the object.
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(const ScreenSize& size)
+    {
+        // -displayfd 1: the server picks a free display and writes its number on standard output.
+        m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0").split(u' ')
+                                                   << size.tag() + QStringLiteral("x24"));
+        if (!m_server.waitForStarted(10000)) {
+            m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
+            return;
+        }
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains('\n') && clock.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(200);
+            out += m_server.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (!ok) {
+            m_error = QStringLiteral("Xvfb gave no display number: ") +
+                      QString::fromUtf8(m_server.readAllStandardError());
+            return;
+        }
+        m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~PrivateDisplay()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(2000);
+        }
+    }
+    QString display() const { return m_display; }
+    QString error() const { return m_error; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+    QString m_error;
+};
+
+// The keyboard, the window list and the camera of one display.
+class Desk {
+public:
+    Desk(const QString& display, const QString& outputDir) : m_outputDir(outputDir)
+    {
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("DISPLAY"), display);
+    }
+
+    // Key names as xdotool knows them, separated by blanks: "shift+Tab Down Return".
+    bool keys(const QString& keys) const
+    {
+        return xdotool(QStringLiteral("key --delay 40").split(u' ') + keys.split(u' ')).has_value();
+    }
+    bool type(const QString& text) const
+    {
+        return xdotool(QStringLiteral("type --delay 30").split(u' ') << text).has_value();
+    }
+
+    // The window that has the keyboard.
+    Window focused() const
+    {
+        const auto id = xdotool({QStringLiteral("getwindowfocus")});
+        if (!id)
+            return {};
+        const auto name = xdotool({QStringLiteral("getwindowname"), id->trimmed()});
+        return {id->trimmed(), name ? name->trimmed() : QString()};
+    }
+    bool anyVisible(const QRegularExpression& name) const
+    {
+        const auto out = xdotool(QStringLiteral("search --onlyvisible --name").split(u' ') << name.pattern());
+        return out && !out->trimmed().isEmpty();
+    }
+
+    QString screenshot(const QString& name) const
+    {
+        QDir().mkpath(m_outputDir);
+        const QString path = QDir(m_outputDir).filePath(name + QStringLiteral(".png"));
+        QFile::remove(path);
+        return tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000) ? path
+                                                                                                       : QString();
+    }
+
+private:
+    std::optional<QString> xdotool(const QStringList& args) const { return tool(QStringLiteral("xdotool"), args); }
+
+    std::optional<QString> tool(const QString& program, const QStringList& args, int timeoutMs = 10000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(program, args);
+        if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished(1000);
+            return std::nullopt;
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QProcessEnvironment m_env;
+    QString m_outputDir;
+};
+
+
+DesktopJourney::DesktopJourney() = default;
+DesktopJourney::~DesktopJourney() = default;
+
+void DesktopJourney::SetUp()
+{
+    m_tag = GetParam().tag();
+    // What is in the output folder comes from the last run only: cleared before
+    // the first journey at each size, so the later journeys keep the earlier ones' pictures.
+    static QSet<QString> cleared;
+    if (!cleared.contains(m_tag)) {
+        cleared.insert(m_tag);
+        QDir out(outputDir());
+        const QStringList shots = {m_tag + QStringLiteral("-*.png"), QStringLiteral("FAILED-%1-*.png").arg(m_tag)};
+        for (const QString& old : out.entryList(shots))
+            out.remove(old);
+    }
+    m_base = m_dir.filePath(QStringLiteral("loja"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void DesktopJourney::TearDown()
+{
+    if (m_app && m_app->state() != QProcess::NotRunning) {
+        m_app->terminate();
+        if (!m_app->waitForFinished(10000)) {
+            m_app->kill();
+            m_app->waitForFinished(2000);
+        }
+    }
+    m_app.reset();
+    m_desk.reset();
+    m_display.reset();
+}
+
+QString DesktopJourney::databasePath(bool main) const
+{
+    const QString saved = apppaths::baseFolder();
+    apppaths::setBaseFolder(m_base);
+    const QString path = main ? apppaths::mainDatabasePath() : apppaths::localDatabasePath();
+    apppaths::setBaseFolder(saved);
+    return path;
+}
+
+void DesktopJourney::prepareStore()
+{
+    QDir().mkpath(QFileInfo(mainDatabase()).absolutePath());
+    copyMainDatabase(mainDatabase());
+    copyLocalDatabase(localDatabase());
+    fb::Connection main(settingsFor(mainDatabase()));
+    const auto product = [&](int id, const char* code, const char* name, const char* price, const char* cost) {
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, "
+                                    "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) "
+                                    "VALUES (:ID, :C, :N, :V, :V, :V, :K, 'UN', 'N', 'N', 'N', 'N')"),
+                     {{QStringLiteral("ID"), id},
+                      {QStringLiteral("C"), QString::fromLatin1(code)},
+                      {QStringLiteral("N"), QString::fromLatin1(name)},
+                      {QStringLiteral("V"), money(price)},
+                      {QStringLiteral("K"), money(cost)}});
+    };
+    product(1, "000123", "ARROZ TIPO 1 5KG", "24,90", "18,00");
+    product(2, "000456", "FEIJAO CARIOCA 1KG", "8,49", "5,00");
+    product(3, "000789", "CAFE TORRADO 500G", "15,90", "9,00");
+    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
+                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', :L)"),
+                 {{QStringLiteral("L"), money("1.000,00")}});
+}
+
+bool DesktopJourney::startProgram()
+{
+    m_display = std::make_unique<PrivateDisplay>(GetParam());
+    if (m_display->display().isEmpty()) {
+        m_problem = m_display->error();
+        return false;
+    }
+    m_desk = std::make_unique<Desk>(m_display->display(), outputDir());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // As installed: its own engine set-up, its own base folder, the X server only.
+    for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP", "VENDIRO_BASE", "QT_QPA_PLATFORM",
+                             "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), m_display->display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+    m_app = std::make_unique<QProcess>();
+    m_app->setProcessEnvironment(env);
+    m_app->setProcessChannelMode(QProcess::MergedChannels);
+    const QString program = qEnvironmentVariable("VENDIRO_APP");
+    m_app->start(program, {QStringLiteral("--base"), m_base});
+    if (!m_app->waitForStarted(10000)) {
+        m_problem = QStringLiteral("%1 did not start: %2").arg(program, m_app->errorString());
+        return false;
+    }
+    return true;
+}
+
+::testing::AssertionResult DesktopJourney::failed(const QString& what)
+{
+    QString slug = m_step;
+    slug.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    const QString shot = m_desk ? m_desk->screenshot(QStringLiteral("FAILED-%1-%2").arg(m_tag, slug)) : QString();
+    QString output;
+    if (m_app)
+        output = QString::fromUtf8(m_app->readAll());
+    return ::testing::AssertionFailure()
+           << "[" << m_tag.toStdString() << "] step \"" << m_step.toStdString() << "\": " << what.toStdString()
+           << "\n  screenshot: " << (shot.isEmpty() ? std::string("(none)") : shot.toStdString())
+           << (output.isEmpty() ? std::string() : "\n  program output:\n" + output.toStdString());
+}
+
+::testing::AssertionResult DesktopJourney::keyboardIn(const QString& pattern, Window* seen, const QString& other)
+{
+    const QRegularExpression name(pattern);
+    QElapsedTimer clock;
+    clock.start();
+    Window w;
+    while (clock.elapsed() < kWindowTimeoutMs) {
+        if (m_app->state() == QProcess::NotRunning)
+            return failed(QStringLiteral("the program ended (exit code %1)").arg(m_app->exitCode()));
+        w = m_desk->focused();
+        if (name.match(w.name).hasMatch() && w.id != other) {
+            if (seen)
+                *seen = w;
+            return ::testing::AssertionSuccess();
+        }
+        QThread::msleep(50);
+    }
+    return failed(QStringLiteral("no window named /%1/ took the keyboard within %2 s; it is in \"%3\"")
+                      .arg(pattern)
+                      .arg(kWindowTimeoutMs / 1000)
+                      .arg(w.name));
+}
+
+::testing::AssertionResult DesktopJourney::gone(const QString& pattern)
+{
+    const QRegularExpression name(pattern);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kWindowTimeoutMs) {
+        if (!m_desk->anyVisible(name))
+            return ::testing::AssertionSuccess();
+        QThread::msleep(50);
+    }
+    return failed(QStringLiteral("the window /%1/ is still open").arg(pattern));
+}
+
+::testing::AssertionResult DesktopJourney::press(const char* keys)
+{
+    if (!m_desk->keys(QString::fromUtf8(keys)))
+        return failed(QStringLiteral("xdotool key failed"));
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DesktopJourney::type(const char* text)
+{
+    if (!m_desk->type(QString::fromUtf8(text)))
+        return failed(QStringLiteral("xdotool type failed"));
+    return ::testing::AssertionSuccess();
+}
+
+// A button's mnemonic clicks it with Qt's animated click, 100 ms after the
+// key; nothing outside the program shows when, so the next key waits that long.
+::testing::AssertionResult DesktopJourney::mnemonic(const char* key)
+{
+    if (!m_desk->keys(QString::fromUtf8(key)))
+        return failed(QStringLiteral("xdotool key failed"));
+    QThread::msleep(250);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DesktopJourney::signInAsMaster()
+{
+    // Each key waits for the one before it to have been taken.
+    if (auto r = keyboardIn(kSignIn); !r)
+        return r;
+    if (auto r = type("MASTER"); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    if (auto r = type("vendiro"); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    return keyboardIn(kMain);
+}
+
+void DesktopJourney::picture(const char* name)
+{
+    m_desk->screenshot(QStringLiteral("%1-%2").arg(m_tag, QString::fromLatin1(name)));
+}
+
+::testing::AssertionResult DesktopJourney::ended()
+{
+    if (!m_app->waitForFinished(kWindowTimeoutMs))
+        return failed(QStringLiteral("the program is still running"));
+    if (m_app->exitStatus() != QProcess::NormalExit || m_app->exitCode() != 0)
+        return failed(QStringLiteral("the program ended with code %1").arg(m_app->exitCode()));
+    return ::testing::AssertionSuccess();
+}
+
+// Every journey, in whichever file, at both screen sizes.
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopJourney, ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return info.param.tag().toStdString();
+                         });
+
+} // namespace desktop

@@ -1,0 +1,100 @@
+#pragma once
+
+// The desktop kit: the built program on a fresh base folder, under a private X
+// server, typed at as a cashier types (real key events through xdotool, no
+// mouse). Every journey file writes TEST_P(DesktopJourney, ...) and runs at
+// both screen sizes; what the program stored is read once it has ended.
+
+#include "support/Money.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace desktop {
+
+struct ScreenSize {
+    int width;
+    int height;
+    QString tag() const { return QStringLiteral("%1x%2").arg(width).arg(height); }
+};
+
+// A top-level window as the X server names it.
+struct Window {
+    QString id;
+    QString name;
+};
+
+class PrivateDisplay;
+class Desk;
+
+// Window names (the title the program gives each window) that more than one journey passes through.
+inline const QString kSignIn = QStringLiteral("^Acesso sistema");
+inline const QString kMain = QStringLiteral("Terminal de N\\. ");
+
+class DesktopJourney : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    DesktopJourney();
+    ~DesktopJourney() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // The databases a first start creates, with the store's products (000123,
+    // 000456, 000789), payment form 4 CARNE and customer 7 who buys on credit;
+    // nothing else. A journey adds its own rows before startProgram().
+    void prepareStore();
+    QString mainDatabase() const { return databasePath(true); }
+    QString localDatabase() const { return databasePath(false); }
+
+    // vendiro26 (VENDIRO_APP) on the base folder under a new private X server;
+    // false with m_problem saying why.
+    bool startProgram();
+
+    // Names the step a failure message and its screenshot are filed under.
+    void step(const char* name) { m_step = QString::fromUtf8(name); }
+
+    // The first user's sign-in with one Enter, up to the main window.
+    ::testing::AssertionResult signInAsMaster();
+
+    // Key names as xdotool knows them, separated by blanks: "shift+Tab Down Return".
+    ::testing::AssertionResult press(const char* keys);
+    // UTF-8 text, accents included, typed key by key.
+    ::testing::AssertionResult type(const char* text);
+    // A button's mnemonic ("alt+c"), waiting out Qt's animated click before the next key.
+    ::testing::AssertionResult mnemonic(const char* key);
+
+    // Polls until a window whose name matches has the keyboard (and is not
+    // the window `other`, for a second message right after a first one).
+    ::testing::AssertionResult keyboardIn(const QString& pattern, Window* seen = nullptr,
+                                          const QString& other = QString());
+    // Polls until no visible window's name matches.
+    ::testing::AssertionResult gone(const QString& pattern);
+    // The program ended by itself with code 0.
+    ::testing::AssertionResult ended();
+
+    // The screen as `<size>-<name>.png`, kept for review, not checked.
+    void picture(const char* name);
+
+    // A failure naming the size and step, with a screenshot and the program's output.
+    ::testing::AssertionResult failed(const QString& what);
+
+    QTemporaryDir m_dir;
+    QString m_base;
+    QString m_tag;
+    QString m_step;
+    QString m_problem;
+
+private:
+    QString databasePath(bool main) const;
+
+    std::unique_ptr<PrivateDisplay> m_display;
+    std::unique_ptr<Desk> m_desk;
+    std::unique_ptr<QProcess> m_app;
+};
+
+} // namespace desktop

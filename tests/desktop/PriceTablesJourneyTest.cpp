@@ -1,0 +1,62 @@
+// The price tables' titles, named from the ribbon's "Cadastros" tab.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QFile>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kPriceTitles = QStringLiteral("^:: Titulos da tabela de vendas ::");
+
+TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Cadastros, Titulo da tabela de venda");
+    // From the ribbon's tabs, back past "Sair Sistema" to the last button of "Cadastros".
+    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
+    ASSERT_TRUE(keyboardIn(kPriceTitles));
+    picture("07-titulos-tabela");
+
+    step("titles: each typed over the one shown, Enter to the next, Enter on Confirme Alteração");
+    ASSERT_TRUE(type("loja"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("d'agua"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("promocao de natal"));
+    ASSERT_TRUE(press("Return"));
+    picture("08-titulos-tabela-digitados");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(gone(kPriceTitles));
+
+    step("the dialog again shows what was stored; Esc writes nothing");
+    ASSERT_TRUE(press("space"));
+    ASSERT_TRUE(keyboardIn(kPriceTitles));
+    picture("09-titulos-tabela-reaberto");
+    ASSERT_TRUE(type("nada"));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(press("Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows company = main.query(QStringLiteral("SELECT CHAVE FROM EMPRESA"));
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_EQ(company[0].at(0).toString(), QStringLiteral("LOJA         D'AGUA       PROMOCAO DE N"));
+}
+
+} // namespace
+} // namespace desktop
