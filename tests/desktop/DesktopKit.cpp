@@ -90,9 +90,28 @@ public:
     {
         return xdotool(QStringLiteral("key --delay 40").split(u' ') + keys.split(u' ')).has_value();
     }
+    // xdotool types a letter missing from the keymap (an accented one) by
+    // binding it to a spare key for that one press; the program re-reads the
+    // keymap on its own time, so such a letter goes alone and its binding is
+    // held for 400 ms (with less, a letter now and then never arrived).
     bool type(const QString& text) const
     {
-        return xdotool(QStringLiteral("type --delay 30").split(u' ') << text).has_value();
+        const auto send = [&](const QString& part, int delayMs) {
+            return part.isEmpty() ||
+                   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), part})
+                       .has_value();
+        };
+        QString plain;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                plain += c;
+                continue;
+            }
+            if (!send(plain, 30) || !send(QString(c), 400))
+                return false;
+            plain.clear();
+        }
+        return send(plain, 30);
     }
 
     // The window that has the keyboard.
