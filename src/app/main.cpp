@@ -1,10 +1,9 @@
+#include "app/SubsystemWindows.h"
 #include "foundation/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
-#include "pos/PosWindows.h"
-#include "registers/RegisterWindows.h"
 #include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 
@@ -77,8 +76,7 @@ int main(int argc, char* argv[])
     Tabela = &tabela;
 
     registerFoundationWindows();
-    registerPosWindows();
-    registerRegisterWindows();
+    registerSubsystemWindows();
     TFormPrincipal principal(logon.session);
     if (!principal.CLear())
         return 0;

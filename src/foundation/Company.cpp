@@ -93,7 +93,9 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns)
                   columns);
 }
 
-StatementList companyStatements()
+namespace company {
+
+StatementList statements()
 {
     // A save writes the columns a window changed; one column stands for them all.
     return {
@@ -101,3 +103,7 @@ StatementList companyStatements()
         {QStringLiteral("company: save a column"), QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA")},
     };
 }
+
+const statementregistry::Entry kStatements{"company", &statements};
+
+} // namespace company

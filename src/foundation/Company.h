@@ -46,4 +46,6 @@ std::optional<CompanyRow> readCompany(fb::Transaction& t);
 // The parameter names are the columns: fixed names from the code, never input.
 void saveCompany(fb::Transaction& t, const fb::Params& columns);
 
-StatementList companyStatements();
+namespace company {
+StatementList statements();
+} // namespace company

@@ -49,4 +49,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"data purge", &statements};
+
 } // namespace datapurge

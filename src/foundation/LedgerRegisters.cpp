@@ -41,4 +41,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"register picker", &statements};
+
 } // namespace ledgerregisters

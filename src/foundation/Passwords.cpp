@@ -96,9 +96,15 @@ void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
     db.inTransaction([&](fb::Transaction& t) { users::setPasswordHash(t, userId, hash); });
 }
 
-StatementList passwordStatements()
+namespace passwords {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("sign-in: a user by name"), kUserByName},
     };
 }
+
+const statementregistry::Entry kStatements{"sign-in", &statements};
+
+} // namespace passwords

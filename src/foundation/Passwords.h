@@ -38,4 +38,6 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 // Stores a new password for the user (hash only; the plain column is emptied).
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password);
 
-StatementList passwordStatements();
+namespace passwords {
+StatementList statements();
+} // namespace passwords

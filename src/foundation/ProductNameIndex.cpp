@@ -338,4 +338,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"product name index", &statements};
+
 } // namespace productnames

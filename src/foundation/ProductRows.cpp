@@ -2,8 +2,6 @@
 
 #include "platform/firebird/Connection.h"
 
-#include <QStringList>
-
 namespace productrows {
 
 namespace {
@@ -17,21 +15,10 @@ const QString kPricedOfGroup =
     QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS WHERE CLASSE = :CLASSE ORDER BY CODIGO || ''");
 const QString kPriced = QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY CODIGO");
 const QString kGroups = QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO");
+const QString kNames = QStringLiteral("SELECT ID, NOME FROM PRODUTOS ORDER BY CODIGO");
+const QString kRename = QStringLiteral("UPDATE PRODUTOS SET NOME = :NOME WHERE ID = :ID");
 
 const QString kCodigo = QStringLiteral("CODIGO");
-
-// Names are rewritten in these registers only.
-const QStringList kNamedRegisters = {QStringLiteral("PRODUTOS"), QStringLiteral("CLIENTES")};
-
-QString namesStatement(const QString& table)
-{
-    return QStringLiteral("SELECT ID, NOME FROM %1 ORDER BY CODIGO").arg(table);
-}
-
-QString renameStatement(const QString& table)
-{
-    return QStringLiteral("UPDATE %1 SET NOME = :NOME WHERE ID = :ID").arg(table);
-}
 
 } // namespace
 
@@ -83,25 +70,22 @@ std::vector<ProductGroup> productGroups(fb::Connection& main)
     return out;
 }
 
-std::vector<NamedRow> names(fb::Connection& main, const QString& table)
+std::vector<NamedRow> names(fb::Connection& main)
 {
     std::vector<NamedRow> out;
-    if (!kNamedRegisters.contains(table))
-        return out;
-    for (const fb::Row& r : main.query(namesStatement(table)))
+    for (const fb::Row& r : main.query(kNames))
         out.push_back({r.at(0).toLongLong(), r.at(1).toString()});
     return out;
 }
 
-void rename(fb::Connection& main, const QString& table, std::int64_t id, const QString& name)
+void rename(fb::Connection& main, std::int64_t id, const QString& name)
 {
-    if (kNamedRegisters.contains(table))
-        main.execute(renameStatement(table), {{QStringLiteral("NOME"), name}, {QStringLiteral("ID"), qint64(id)}});
+    main.execute(kRename, {{QStringLiteral("NOME"), name}, {QStringLiteral("ID"), qint64(id)}});
 }
 
 StatementList statements()
 {
-    StatementList out = {
+    return {
         {QStringLiteral("product name by code"), kName},
         {QStringLiteral("product cost by code"), kCost},
         {QStringLiteral("supplier name by code"), kSupplier},
@@ -109,12 +93,11 @@ StatementList statements()
         {QStringLiteral("scale items of a group"), kPricedOfGroup},
         {QStringLiteral("scale items: every product"), kPriced},
         {QStringLiteral("product groups"), kGroups},
+        {QStringLiteral("names of PRODUTOS by code"), kNames},
+        {QStringLiteral("rename a row of PRODUTOS"), kRename},
     };
-    for (const QString& table : kNamedRegisters) {
-        out.push_back({QStringLiteral("names of %1 by code").arg(table), namesStatement(table)});
-        out.push_back({QStringLiteral("rename a row of %1").arg(table), renameStatement(table)});
-    }
-    return out;
 }
+
+const statementregistry::Entry kStatements{"product rows", &statements};
 
 } // namespace productrows

@@ -13,7 +13,7 @@ namespace fb {
 class Connection;
 }
 
-// Product, product-group, customer-name and supplier rows as the register look-ups, the
+// Product, product-group and supplier-name rows as the register look-ups, the
 // size-and-colour grid and the scale item file read them. A product's stock
 // is StockBalance's; a search by name is ProductNameIndex's.
 namespace productrows {
@@ -44,14 +44,14 @@ struct ProductGroup {
 };
 std::vector<ProductGroup> productGroups(fb::Connection& main);
 
-// ID and name of every row of "PRODUTOS" or "CLIENTES", by code; nothing for
-// another table. `rename` writes one row's name.
+// ID and name of every product, by code; `rename` writes one product's name
+// (the customers': customers::names).
 struct NamedRow {
     std::int64_t id = 0;
     QString nome;
 };
-std::vector<NamedRow> names(fb::Connection& main, const QString& table);
-void rename(fb::Connection& main, const QString& table, std::int64_t id, const QString& name);
+std::vector<NamedRow> names(fb::Connection& main);
+void rename(fb::Connection& main, std::int64_t id, const QString& name);
 
 StatementList statements();
 

@@ -119,4 +119,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"register openings", &statements};
+
 } // namespace registeropenings

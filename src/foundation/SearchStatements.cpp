@@ -27,10 +27,6 @@ FieldInfo fieldInfo(ProductSearchField field, const ProductSearchShape& shape)
     return {QStringLiteral("NOME"), QStringLiteral("NOME")};
 }
 
-const QString kCustomerColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
-// The search choices "Nome", "Endereço", "Telefone".
-const QStringList kCustomerSearchColumns = {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("FONE")};
-
 QString productRowsStatement(std::size_t count)
 {
     QStringList marks;
@@ -118,20 +114,6 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
 
 namespace searchstatements {
 
-SearchStatement customerFirstPage()
-{
-    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES ORDER BY NOME").arg(kCustomerColumns), {}, {}};
-}
-
-SearchStatement customerSearch(int choice, const QString& text)
-{
-    const QString column = kCustomerSearchColumns.value(choice, QStringLiteral("NOME"));
-    return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
-                .arg(kCustomerColumns, containsCondition(column), column),
-            {{QStringLiteral("P"), containsPattern(text)}},
-            {}};
-}
-
 SearchStatement simpleFirstPage(const QString& selectList, const QString& table, const QString& order)
 {
     return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 ORDER BY %3").arg(selectList, table, order), {}, {}};
@@ -147,10 +129,7 @@ SearchStatement simpleSearch(const QString& selectList, const QString& table, co
 
 StatementList statements()
 {
-    StatementList out = {{QStringLiteral("customer search: first page"), customerFirstPage().sql}};
-    for (int i = 0; i < kCustomerSearchColumns.size(); ++i)
-        out.push_back({QStringLiteral("customer search: by %1").arg(kCustomerSearchColumns[i].toLower()),
-                       customerSearch(i, QStringLiteral("x")).sql});
+    StatementList out;
     const struct {
         const char* name;
         ProductSearchField field;
@@ -196,5 +175,7 @@ StatementList statements()
     }
     return out;
 }
+
+const statementregistry::Entry kStatements{"searches", &statements};
 
 } // namespace searchstatements

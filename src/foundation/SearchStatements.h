@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-// The statements of the search dialogs: customers, products, and the small
-// registers (suppliers, payment forms, sellers). Column and table names come
+// The statements of the search dialogs: products and the small registers
+// (suppliers, payment forms, sellers); the customers' are customers::search's. Column and table names come
 // from the program, never from the user; the typed text is always bound.
 
 // A LIKE pattern that finds `text` anywhere in a column, with the wildcards
@@ -64,11 +64,6 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
 fb::Rows productRowsInOrder(fb::Connection& db, const std::vector<productnames::Hit>& hits);
 
 namespace searchstatements {
-
-// The customer search: the first 78 customers by name, or those whose column
-// (0 name, 1 address, 2 telephone) holds `text` anywhere.
-SearchStatement customerFirstPage();
-SearchStatement customerSearch(int choice, const QString& text);
 
 // A small register's search: its first 30 rows in `order`, or those whose
 // name holds `text` anywhere, by name.

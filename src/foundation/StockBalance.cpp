@@ -179,4 +179,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"stock balance", &statements};
+
 } // namespace stockbalance

@@ -66,10 +66,16 @@ Currency TabPedido::total() const
     return sum;
 }
 
-StatementList tabPedidoStatements()
+namespace tabpedido {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("sale lines: a service order's parts"), kOrderParts},
         {QStringLiteral("sale lines: a service order's services"), kOrderServices},
     };
 }
+
+const statementregistry::Entry kStatements{"sale lines", &statements};
+
+} // namespace tabpedido

@@ -62,4 +62,6 @@ private:
     std::vector<PedidoLine> m_lines;
 };
 
-StatementList tabPedidoStatements();
+namespace tabpedido {
+StatementList statements();
+} // namespace tabpedido

@@ -1,5 +1,6 @@
 #include "foundation/UnitBusca.h"
 
+#include "foundation/Customers.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -342,7 +343,7 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    load(searchstatements::customerFirstPage());
+    load(customers::searchFirstPage());
 }
 
 std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
@@ -352,7 +353,7 @@ std::optional<QString> TFormBusca::pick(fb::Connection& db, QWidget* parent)
 
 SearchStatement TFormBusca::statementFor(const QString& text) const
 {
-    return searchstatements::customerSearch(m_choice->currentIndex(), text);
+    return customers::search(m_choice->currentIndex(), text);
 }
 
 void TFormBusca::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "foundation/UnitPrincipal.h"
+#include "foundation/Customers.h"
 #include "foundation/ProductRows.h"
 
 #include "foundation/AppPaths.h"
@@ -439,20 +440,23 @@ void TFormPrincipal::removeAccents()
     if (!Logon)
         return;
     setWaitVisible(true);
-    try {
-        for (const QString& table : {QStringLiteral("PRODUTOS"), QStringLiteral("CLIENTES")}) {
-            const std::vector<productrows::NamedRow> rows = productrows::names(Logon->Conecta, table);
-            for (size_t i = 0; i < rows.size(); ++i) {
-                const QString& name = rows[i].nome;
-                const QString clean = RemoveAccents(name).toUpper();
-                if (clean != name)
-                    productrows::rename(Logon->Conecta, table, rows[i].id, clean);
-                if (rows.size() > 1)
-                    m_progress->setValue(int(i * 100 / (rows.size() - 1)));
-                if (i % 200 == 0)
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
+    fb::Connection& db = Logon->Conecta;
+    // The products first, then the customers, each with its own progress.
+    const auto clean = [&](const auto& rows, const auto& rename) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString& name = rows[i].nome;
+            const QString clean = RemoveAccents(name).toUpper();
+            if (clean != name)
+                rename(db, rows[i].id, clean);
+            if (rows.size() > 1)
+                m_progress->setValue(int(i * 100 / (rows.size() - 1)));
+            if (i % 200 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+    };
+    try {
+        clean(productrows::names(db), productrows::rename);
+        clean(customers::names(db), customers::rename);
     } catch (const fb::Error& e) {
         setWaitVisible(false);
         ShowErrorDialog(QStringLiteral("Não foi possível remover os acentos."), e, this);

@@ -82,3 +82,44 @@ QString TTabela::supplierName(qint64 code)
 {
     return productrows::supplierName(m_db, code).value_or(QString());
 }
+
+namespace {
+
+// Each register table's statements and the pages of the lists the register
+// windows open, as the tables build them from the store's columns.
+StatementList registerTableStatements(fb::Connection& main)
+{
+    TTabela tabela(main);
+    StatementList out;
+    for (const QString& name : tabela.tableNames()) {
+        int n = 0;
+        for (const QString& sql : tabela.table(name).statements())
+            out.push_back({QStringLiteral("register %1: statement %2").arg(name).arg(++n), sql});
+    }
+    const struct {
+        const char* dataset;
+        const char* order;
+        PageFilter filter;
+    } lists[] = {
+        {"TabProd", "NOME", {}},
+        {"TabProd", "NOME", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
+        {"TabCliente", "NOME", {}},
+        {"TabForne", "NOME", {}},
+    };
+    for (const auto& l : lists) {
+        const auto model =
+            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
+        int n = 0;
+        for (const QString& sql : model->statements())
+            out.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
+                               .arg(QString::fromLatin1(l.dataset), QString::fromLatin1(l.order),
+                                    l.filter.column.isEmpty() ? QString() : QStringLiteral(" filtered"))
+                               .arg(++n),
+                           sql});
+    }
+    return out;
+}
+
+const statementregistry::Entry kStatements{"register tables", &registerTableStatements};
+
+} // namespace

@@ -67,4 +67,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"users", &statements};
+
 } // namespace users

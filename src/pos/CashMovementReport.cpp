@@ -307,14 +307,31 @@ std::optional<int> highestRegister(fb::Connection& main)
     return row && !row->at(0).isNull() ? std::optional(row->at(0).toInt()) : std::nullopt;
 }
 
-StatementList cashReportModuleStatements()
+namespace cashreport {
+
+StatementList statements()
 {
+    const CashReportStatements& cash = cashReportStatements();
     return {
+        {QStringLiteral("cash report: first sale day"), cash.firstSaleDay},
+        {QStringLiteral("cash report: returns"), cash.returns},
+        {QStringLiteral("cash report: products"), cash.products},
+        {QStringLiteral("cash report: freight"), cash.freight},
+        {QStringLiteral("cash report: payment forms"), cash.forms},
+        {QStringLiteral("cash report: sale payments"), cash.salePayments},
+        {QStringLiteral("cash report: expenses"), cash.expenses},
+        {QStringLiteral("cash report: settled receivables"), cash.receipts},
+        {QStringLiteral("cash report: withdrawals"), cash.movements},
+        {QStringLiteral("cash report: sellers"), cash.sellers},
         {QStringLiteral("cash report: the register's opening"), kOpening, true},
         {QStringLiteral("cash report: the highest register"), kHighestRegister},
         {QStringLiteral("closing by payment form: receivables"), paymentFormReceivablesStatement()},
         {QStringLiteral("closing by payment form: a sale's ledger rows"), paymentFormSaleLinesStatement()},
     };
 }
+
+const statementregistry::Entry kStatements{"cash reports", &statements};
+
+} // namespace cashreport
 
 } // namespace pos

@@ -129,7 +129,9 @@ QString paymentFormSaleLinesStatement();
 // The highest register that has sales: the report's suggestion.
 std::optional<int> highestRegister(fb::Connection& main);
 
-// The statements of the register reports besides those above, for the plan check.
-StatementList cashReportModuleStatements();
+// Every statement of the register reports, those above included, for the plan check.
+namespace cashreport {
+StatementList statements();
+} // namespace cashreport
 
 } // namespace pos

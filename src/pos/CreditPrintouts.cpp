@@ -537,12 +537,18 @@ void previewPrintout(report::Report& report, QWidget* parent)
                           report::ExportFormat::Pdf);
 }
 
-StatementList creditPrintoutStatements()
+namespace creditprintouts {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("credit printouts: a sale's receivables"), kSaleReceivables},
         {QStringLiteral("credit printouts: the customer"), kCustomer},
     };
 }
+
+const statementregistry::Entry kStatements{"credit printouts", &statements};
+
+} // namespace creditprintouts
 
 } // namespace pos

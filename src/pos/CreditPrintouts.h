@@ -127,6 +127,8 @@ private:
 // The preview window over a printout (print and save from there).
 void previewPrintout(report::Report& report, QWidget* parent);
 
-StatementList creditPrintoutStatements();
+namespace creditprintouts {
+StatementList statements();
+} // namespace creditprintouts
 
 } // namespace pos

@@ -222,7 +222,9 @@ QString priceLookupStatement(const QString& column)
 
 } // namespace
 
-StatementList priceLookupStatements()
+namespace pricelookup {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("price look-up: first page"), priceLookupStatement({})},
@@ -231,6 +233,10 @@ StatementList priceLookupStatements()
         {QStringLiteral("price look-up: by barcode"), priceLookupStatement(QStringLiteral("CODBARRA"))},
     };
 }
+
+const statementregistry::Entry kStatements{"price look-up", &statements};
+
+} // namespace pricelookup
 
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text)
 {

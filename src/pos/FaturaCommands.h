@@ -86,6 +86,8 @@ struct PriceLookupRow {
 // name holds it; when none, whose barcode holds it. An empty text lists the
 // first 50 by name. Wildcards typed are taken literally.
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text);
-StatementList priceLookupStatements();
+namespace pricelookup {
+StatementList statements();
+} // namespace pricelookup
 
 } // namespace pos

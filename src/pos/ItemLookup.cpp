@@ -133,4 +133,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"item lookup", &statements};
+
 } // namespace itemlookup

@@ -1,5 +1,6 @@
 #include "pos/OrderBilling.h"
 
+#include "foundation/Customers.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"
@@ -154,7 +155,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         }
 
         const fb::Value& customer = (*head)[QStringLiteral("CODCLIENTE")];
-        if (const auto c = parties::findCustomer(main, customer.isNull() ? 0 : customer.toInt())) {
+        if (const auto c = customers::find(main, customer.isNull() ? 0 : customer.toInt())) {
             out.cliente = c->code;
             out.nomeCliente = c->name;
         } else {
@@ -262,5 +263,7 @@ StatementList statements()
         {QStringLiteral("credit close: a quote's terms"), kQuoteTerms},
     };
 }
+
+const statementregistry::Entry kStatements{"order billing", &statements};
 
 } // namespace orderbilling

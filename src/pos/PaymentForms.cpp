@@ -54,7 +54,9 @@ QHash<int, QString> paymentFormSettlement(fb::Transaction& t)
     return settles;
 }
 
-StatementList paymentFormStatements()
+namespace paymentforms {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("payment forms: all"), kAll},
@@ -62,5 +64,9 @@ StatementList paymentFormStatements()
         {QStringLiteral("payment forms: the first"), kFirst},
     };
 }
+
+const statementregistry::Entry kStatements{"payment forms", &statements};
+
+} // namespace paymentforms
 
 } // namespace pos

@@ -37,6 +37,8 @@ std::optional<PaymentFormRow> firstPaymentForm(fb::Connection& main);
 // rows share a code the older one stands.
 QHash<int, QString> paymentFormSettlement(fb::Transaction& t);
 
-StatementList paymentFormStatements();
+namespace paymentforms {
+StatementList statements();
+} // namespace paymentforms
 
 } // namespace pos

@@ -62,4 +62,6 @@ StatementList statements()
     };
 }
 
+const statementregistry::Entry kStatements{"quantity entry", &statements};
+
 } // namespace quantityentry

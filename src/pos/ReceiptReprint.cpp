@@ -207,7 +207,9 @@ std::vector<ReprintSaleRow> reprintSalesOfValue(fb::Connection& main, Currency v
     return readSaleList(main, kOfValue, {{QStringLiteral("VALOR"), value}});
 }
 
-StatementList receiptReprintStatements()
+namespace receiptreprint {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("reprint: the sale"), kSaleById},
@@ -219,5 +221,9 @@ StatementList receiptReprintStatements()
         {QStringLiteral("reprint list: sales of a value"), kOfValue},
     };
 }
+
+const statementregistry::Entry kStatements{"receipt reprint", &statements};
+
+} // namespace receiptreprint
 
 } // namespace pos

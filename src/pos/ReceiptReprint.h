@@ -52,6 +52,8 @@ std::vector<ReprintSaleRow> reprintSales(fb::Connection& main, bool newestFifty)
 std::vector<ReprintSaleRow> reprintSalesOfDate(fb::Connection& main, const QDate& date);
 std::vector<ReprintSaleRow> reprintSalesOfValue(fb::Connection& main, Currency value);
 
-StatementList receiptReprintStatements();
+namespace receiptreprint {
+StatementList statements();
+} // namespace receiptreprint
 
 } // namespace pos

@@ -110,7 +110,9 @@ QString openingListingStatement(bool nonZeroOnly)
     return sql.join(u'\n');
 }
 
-StatementList registerListingStatements()
+namespace registerlistings {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("takings by period"), takingsStatement()},
@@ -124,3 +126,7 @@ StatementList registerListingStatements()
         {QStringLiteral("opening listing: with an amount"), openingListingStatement(true), true},
     };
 }
+
+const statementregistry::Entry kStatements{"register listings", &statements};
+
+} // namespace registerlistings

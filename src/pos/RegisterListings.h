@@ -24,4 +24,6 @@ QString withdrawalListingStatement(WithdrawalKind kind);
 // The opening listing's statement; `nonZeroOnly` adds the amount's line.
 QString openingListingStatement(bool nonZeroOnly);
 
-StatementList registerListingStatements();
+namespace registerlistings {
+StatementList statements();
+} // namespace registerlistings

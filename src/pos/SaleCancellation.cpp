@@ -225,7 +225,9 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
     return result;
 }
 
-StatementList saleCancellationStatements()
+namespace salecancellation {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("cancellation: last 50 sales of a terminal"), kLast50},
@@ -246,5 +248,9 @@ StatementList saleCancellationStatements()
         {QStringLiteral("cancellation: is the sale still there"), kSaleStillThere},
     };
 }
+
+const statementregistry::Entry kStatements{"sale cancellation", &statements};
+
+} // namespace salecancellation
 
 } // namespace pos

@@ -75,6 +75,8 @@ inline const QString kCancellationOutcomeUnknown = QStringLiteral(
     "Não foi possível confirmar se o cancelamento foi gravado; verifique a lista de vendas antes de cancelar de novo.");
 
 // Every statement the cancellation runs, for the plan check.
-StatementList saleCancellationStatements();
+namespace salecancellation {
+StatementList statements();
+} // namespace salecancellation
 
 } // namespace pos

@@ -31,8 +31,6 @@ std::optional<Party> first(fb::Connection& db, const QString& sql, const fb::Par
     Party p;
     p.code = QString::number(row->at(0).toLongLong());
     p.name = row->at(1).toString();
-    if (row->size() > 2)
-        p.limit = row->at(2).toCurrency();
     return p;
 }
 
@@ -41,31 +39,16 @@ std::optional<Party> first(fb::Connection& db, const QString& sql, int code)
     return first(db, sql, fb::Params{{QStringLiteral("C"), code}});
 }
 
-
-const QString kCustomer = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, LIMITE FROM CLIENTES WHERE CODIGO = :C");
-const QString kCreditCustomer =
-    QStringLiteral("SELECT FIRST 1 CODIGO, NOME, BLOQUEADO, LIMITE FROM CLIENTES WHERE CODIGO = :CODIGO");
 const QString kSeller = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR WHERE CODIGO = :C");
-const QString kFirstCustomer = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM CLIENTES ORDER BY CODIGO");
 const QString kFirstSeller = QStringLiteral("SELECT FIRST 1 CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO");
 const QString kCreditReceivables = QStringLiteral("SELECT VALOR, BAIXA, VENCIMENTO FROM RECARQ WHERE CODIGO = :C "
                                                   "AND (BAIXA IS NULL OR VENCIMENTO IS NULL) ORDER BY EMISSAO, ID");
 
 } // namespace
 
-std::optional<Party> findCustomer(fb::Connection& db, int code)
-{
-    return first(db, kCustomer, code);
-}
-
 std::optional<Party> findSeller(fb::Connection& db, int code)
 {
     return first(db, kSeller, code);
-}
-
-std::optional<Party> firstCustomer(fb::Connection& db)
-{
-    return first(db, kFirstCustomer, fb::Params{});
 }
 
 std::optional<Party> firstSeller(fb::Connection& db)
@@ -86,26 +69,16 @@ std::vector<pos::Receivable> creditReceivables(fb::Connection& db, int code)
     return out;
 }
 
-std::optional<CreditCustomer> findCreditCustomer(fb::Connection& db, int code)
-{
-    const auto row = db.queryFirst(kCreditCustomer, {{QStringLiteral("CODIGO"), code}});
-    if (!row)
-        return std::nullopt;
-    return CreditCustomer{row->at(0).toString(), row->at(1).toString(),
-                          row->at(2).toString().trimmed() == QLatin1String("S"), row->at(3).toCurrency()};
-}
-
 StatementList statements()
 {
     return {
-        {QStringLiteral("customer by code"), kCustomer},
-        {QStringLiteral("credit customer by code"), kCreditCustomer},
         {QStringLiteral("seller by code"), kSeller},
-        {QStringLiteral("first customer"), kFirstCustomer},
         {QStringLiteral("first seller"), kFirstSeller},
         {QStringLiteral("a customer's receivables against the limit"), kCreditReceivables},
     };
 }
+
+const statementregistry::Entry kStatements{"sale parties", &statements};
 
 QString availableCreditText(Currency limit, const std::vector<pos::Receivable>& receivables)
 {

@@ -13,35 +13,23 @@ namespace fb {
 class Connection;
 }
 
-// Look-ups of the sale's customer, seller and payment form. Codes are bound,
-// never written into the statement.
+// Look-ups of the sale's seller and the customer's credit. Codes are bound,
+// never written into the statement; the customer is customers::find's.
 namespace parties {
 
 struct Party {
     QString code; // as the database writes it, without leading zeros
     QString name;
-    Currency limit; // customers only: LIMITE, zero for none
 };
 
 // A field's text as a code: digits only and within the column's range.
 // Anything else is not a code (nullopt).
 std::optional<int> codeOf(const QString& text);
 
-std::optional<Party> findCustomer(fb::Connection& db, int code);
 std::optional<Party> findSeller(fb::Connection& db, int code);
-// The lowest code of each register: the billing screen's defaults (payment
-// forms: pos/PaymentForms.h).
-std::optional<Party> firstCustomer(fb::Connection& db);
+// The lowest code: the billing screen's default seller (customer:
+// foundation/Customers.h; payment form: pos/PaymentForms.h).
 std::optional<Party> firstSeller(fb::Connection& db);
-
-// A customer as the credit close checks it: blocked, and the credit limit.
-struct CreditCustomer {
-    QString codigo;
-    QString nome;
-    bool blocked = false;
-    Currency limit;
-};
-std::optional<CreditCustomer> findCreditCustomer(fb::Connection& db, int code);
 
 // The customer's receivables that count against the limit: open ones and
 // settled ones without a due date.

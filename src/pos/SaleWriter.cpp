@@ -584,7 +584,9 @@ QString saleFailureMessage(const std::exception& e)
     return saleOutcomeUnknown(e) ? kSaleOutcomeUnknown : saleNotConcludedMessage(QString::fromUtf8(e.what()));
 }
 
-StatementList saleWriterStatements()
+namespace salewriter {
+
+StatementList statements()
 {
     return {
         {QStringLiteral("sale writer: a kit's components"), kKitComponents},
@@ -602,5 +604,9 @@ StatementList saleWriterStatements()
         {QStringLiteral("sale writer: is the sale written"), kSaleWritten},
     };
 }
+
+const statementregistry::Entry kStatements{"sale writers", &statements};
+
+} // namespace salewriter
 
 } // namespace pos

@@ -199,6 +199,8 @@ inline constexpr const char* kKitComponentRow =
     "or coalesce(E.HISTORICO, '') like 'DSC:%KIT: %'))";
 
 // Every statement the sale writers share, for the plan check.
-StatementList saleWriterStatements();
+namespace salewriter {
+StatementList statements();
+} // namespace salewriter
 
 } // namespace pos

@@ -165,4 +165,6 @@ StatementList statements()
     return out;
 }
 
+const statementregistry::Entry kStatements{"till movements", &statements};
+
 } // namespace pos::tillmovements

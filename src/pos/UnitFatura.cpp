@@ -11,6 +11,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitSetCup.h"
 #include "foundation/uMensagem.h"
+#include "foundation/Customers.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/FlowLayout.h"
@@ -682,13 +683,13 @@ void TFormFatura::zerarClick()
 
 void TFormFatura::loadSaleDefaults()
 {
-    const auto show = [](const std::optional<parties::Party>& p, QLineEdit* code, QLabel* name,
+    const auto show = [](const auto& p, QLineEdit* code, QLabel* name,
                          const QString& defaultCode, const QString& defaultName) {
         code->setText(p ? p->code : defaultCode);
         name->setText(p ? p->name : defaultName);
     };
     try {
-        show(parties::firstCustomer(m_main), Cliente, NomeCliente, QStringLiteral("01"),
+        show(customers::first(m_main), Cliente, NomeCliente, QStringLiteral("01"),
              QStringLiteral("VENDA CONSUMIDOR"));
         Label25->setText(QStringLiteral("0"));
         if (Vendedor->text().isEmpty()) {
@@ -1687,7 +1688,7 @@ void TFormFatura::verDebitoClick()
         Cliente->setText(QStringLiteral("1"));
     try {
         const auto code = parties::codeOf(Cliente->text());
-        const auto customer = code ? parties::findCustomer(m_main, *code) : std::nullopt;
+        const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
         Currency limit;
         m_customerLimit = Currency();
         m_availableCredit = Currency();
@@ -1756,7 +1757,7 @@ void TFormFatura::searchCustomer()
     if (!picked.isEmpty()) {
         try {
             const auto code = parties::codeOf(picked);
-            const auto customer = code ? parties::findCustomer(m_main, *code) : std::nullopt;
+            const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
             Cliente->setText(customer ? customer->code : QStringLiteral("01"));
             NomeCliente->setText(customer ? customer->name : QStringLiteral("CONSUMIDOR"));
         } catch (const std::exception& e) {

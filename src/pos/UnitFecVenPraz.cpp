@@ -1,7 +1,7 @@
 #include "pos/UnitFecVenPraz.h"
 #include "foundation/RegisterOpenings.h"
 #include "pos/OrderBilling.h"
-#include "pos/Receivables.h"
+#include "foundation/Receivables.h"
 #include "foundation/Company.h"
 #include "pos/PaymentForms.h"
 
@@ -16,6 +16,7 @@
 #include "foundation/UnitBusca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
+#include "foundation/Customers.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/CreditPrintouts.h"
@@ -59,13 +60,13 @@ const QString kPlanRefused = QStringLiteral(
     "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
 const QString kChange = QStringLiteral("Troco..");
 
-using parties::CreditCustomer;
-using pos::receivables::overdueDebt;
+using customers::CreditCustomer;
+using receivables::overdueDebt;
 
 std::optional<CreditCustomer> findCreditCustomer(fb::Connection& main, const QString& typed)
 {
     const std::optional<int> code = parties::codeOf(typed);
-    return code ? parties::findCreditCustomer(main, *code) : std::nullopt;
+    return code ? customers::findForCredit(main, *code) : std::nullopt;
 }
 
 // A label that holds an amount handed over or computed ("  190,00").
@@ -445,7 +446,7 @@ void TFormFecVenPraz::formCreate()
     Edit1->setText(interval.isEmpty() ? QStringLiteral("30") : interval);
 
     try {
-        const auto first = parties::firstCustomer(m_main);
+        const auto first = customers::first(m_main);
         if (!first) {
             Edit24->setText(QStringLiteral("1"));
             Label32->setText(QStringLiteral("Cliente: CONSUMIDOR"));
@@ -942,7 +943,7 @@ QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& co
         const auto date = [](const std::optional<QDate>& d) {
             return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
         };
-        for (const pos::receivables::OpenReceivable& r : pos::receivables::openReceivables(main, *code)) {
+        for (const receivables::OpenReceivable& r : receivables::openReceivables(main, *code)) {
             const Currency valor = r.valor;
             const Currency juros = r.juros;
             out << PadRight(r.duplicata, 12) + FormatRightAligned(QStringLiteral("000000"), 6, r.codigo) +

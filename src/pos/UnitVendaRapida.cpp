@@ -5,6 +5,7 @@
 #include "foundation/UnitAcessos.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
+#include "foundation/Customers.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "pos/ConcludedSale.h"
@@ -556,7 +557,7 @@ void TFormVenRapida::conclude()
         if (customerCode) {
             customerRow = OpenCustomerRow(m_main, typedCustomer);
             // The limit itself tells "no limit" from a limit used up to 0,00.
-            if (const auto party = parties::findCustomer(m_main, *customerCode))
+            if (const auto party = customers::find(m_main, *customerCode))
                 available = availableCredit(party->limit, parties::creditReceivables(m_main, *customerCode));
         }
         forms = paymentForms(m_main);

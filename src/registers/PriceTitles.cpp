@@ -53,4 +53,6 @@ StatementList statements()
     return {{QStringLiteral("price titles: read"), kRead}, {QStringLiteral("price titles: write"), kWrite}};
 }
 
+const statementregistry::Entry kStatements{"price titles", &statements};
+
 } // namespace pricetitles

@@ -1,5 +1,6 @@
 #include "registers/Products.h"
 
+#include "foundation/PagedSearchModel.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 
@@ -455,5 +456,30 @@ StatementList statements()
         {QStringLiteral("products: greatest id"), kGreatestId},
     };
 }
+
+const statementregistry::Entry kStatements{"products", &statements};
+
+namespace {
+
+// The product register's list, opened at a product so that it may read backwards too.
+StatementList listStatements(fb::Connection& main)
+{
+    StatementList out;
+    for (const auto order : {ListOrder::ByCode, ListOrder::ByName}) {
+        const bool byName = order == ListOrder::ByName;
+        const PagedSearchModel model(main, listQuery(order, fb::Value(byName ? QStringLiteral("M") : QStringLiteral("5"))));
+        int n = 0;
+        for (const QString& sql : model.statements())
+            out.push_back({QStringLiteral("product register list by %1: page statement %2")
+                               .arg(byName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"))
+                               .arg(++n),
+                           sql});
+    }
+    return out;
+}
+
+const statementregistry::Entry kListStatements{"product register list", &listStatements};
+
+} // namespace
 
 } // namespace products

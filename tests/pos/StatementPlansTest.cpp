@@ -3,40 +3,16 @@
 // none may walk a compound index by a range on its first column, the two
 // plans whose cost grows with the store's age while the rows they return do not.
 
-#include "foundation/AccessRules.h"
-#include "foundation/Company.h"
-#include "foundation/DataPurge.h"
-#include "foundation/LedgerRegisters.h"
-#include "foundation/PagedSearchModel.h"
-#include "foundation/Passwords.h"
-#include "foundation/ProductNameIndex.h"
-#include "foundation/ProductRows.h"
-#include "foundation/RegisterOpenings.h"
-#include "foundation/RegisterTable.h"
-#include "foundation/SearchStatements.h"
-#include "foundation/StockBalance.h"
-#include "registers/PriceTitles.h"
-#include "registers/Products.h"
-#include "foundation/TabPedido.h"
-#include "foundation/UnitTabela.h"
-#include "foundation/Users.h"
-#include "pos/CashMovementReport.h"
-#include "pos/CreditPrintouts.h"
-#include "pos/FaturaCommands.h"
-#include "pos/ItemLookup.h"
-#include "pos/OrderBilling.h"
-#include "pos/PaymentForms.h"
-#include "pos/QuantityEntry.h"
-#include "pos/ReceiptReprint.h"
-#include "pos/RegisterListings.h"
-#include "pos/Receivables.h"
-#include "pos/SaleCancellation.h"
-#include "pos/SaleParties.h"
-#include "pos/SaleWriter.h"
-#include "pos/TillMovements.h"
+#include "foundation/NamedStatement.h"
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
 
+#include "support/PrintTestSupport.h"
 #include "support/TestDatabases.h"
 
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -110,7 +86,7 @@ const QStringList kRegisterRanges = {
 };
 
 struct Module {
-    const char* name;
+    QString name;
     StatementList statements;
 };
 
@@ -189,94 +165,32 @@ void refreshStatistics(fb::Connection& db)
         db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
 }
 
-std::vector<Module> mainModules(TTabela& tabela, fb::Connection& db)
+// Every module that registered its statements; those built from the store
+// read it from `main`.
+std::vector<Module> registeredModules(fb::Connection& main)
 {
-    StatementList registers;
-    for (const QString& name : tabela.tableNames()) {
-        RegisterTable& table = tabela.table(name);
-        int n = 0;
-        for (const QString& sql : table.statements())
-            registers.push_back({QStringLiteral("register %1: statement %2").arg(name).arg(++n), sql});
-    }
-    const struct {
-        const char* dataset;
-        const char* order;
-        PageFilter filter;
-    } lists[] = {
-        {"TabProd", "NOME", {}},
-        {"TabProd", "NOME", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
-        {"TabCliente", "NOME", {}},
-        {"TabForne", "NOME", {}},
-    };
-    for (const auto& l : lists) {
-        const auto model =
-            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
-        int n = 0;
-        for (const QString& sql : model->statements())
-            registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
-                                     .arg(QString::fromLatin1(l.dataset), QString::fromLatin1(l.order),
-                                          l.filter.column.isEmpty() ? QString() : QStringLiteral(" filtered"))
-                                     .arg(++n),
-                                 sql});
-    }
-    // The product register's list, opened at a product so that it may read backwards too.
-    for (const auto order : {products::ListOrder::ByCode, products::ListOrder::ByName}) {
-        const bool byName = order == products::ListOrder::ByName;
-        const PagedSearchModel model(db,
-                                     products::listQuery(order, fb::Value(byName ? QStringLiteral("M") : QStringLiteral("5"))));
-        int n = 0;
-        for (const QString& sql : model.statements())
-            registers.push_back({QStringLiteral("product register list by %1: page statement %2")
-                                     .arg(byName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"))
-                                     .arg(++n),
-                                 sql});
-    }
+    std::vector<Module> out;
+    for (const statementregistry::Module& m : statementregistry::modules())
+        out.push_back({m.name, m.statements(main)});
+    return out;
+}
 
-    const pos::CashReportStatements& cash = pos::cashReportStatements();
-    StatementList cashReport = {
-        {QStringLiteral("cash report: first sale day"), cash.firstSaleDay},
-        {QStringLiteral("cash report: returns"), cash.returns},
-        {QStringLiteral("cash report: products"), cash.products},
-        {QStringLiteral("cash report: freight"), cash.freight},
-        {QStringLiteral("cash report: payment forms"), cash.forms},
-        {QStringLiteral("cash report: sale payments"), cash.salePayments},
-        {QStringLiteral("cash report: expenses"), cash.expenses},
-        {QStringLiteral("cash report: settled receivables"), cash.receipts},
-        {QStringLiteral("cash report: withdrawals"), cash.movements},
-        {QStringLiteral("cash report: sellers"), cash.sellers},
-    };
-    for (NamedStatement& s : pos::cashReportModuleStatements())
-        cashReport.push_back(std::move(s));
-
-    return {
-        {"payment forms", pos::paymentFormStatements()},
-        {"company", companyStatements()},
-        {"register tables", std::move(registers)},
-        {"stock balance", stockbalance::statements()},
-        {"products", products::statements()},
-        {"price titles", pricetitles::statements()},
-        {"product name index", productnames::statements()},
-        {"item lookup", itemlookup::statements()},
-        {"quantity entry", quantityentry::statements()},
-        {"sale lines", tabPedidoStatements()},
-        {"product rows", productrows::statements()},
-        {"sale parties", parties::statements()},
-        {"sale writers", pos::saleWriterStatements()},
-        {"order billing", orderbilling::statements()},
-        {"credit printouts", pos::creditPrintoutStatements()},
-        {"receipt reprint", pos::receiptReprintStatements()},
-        {"receivables", pos::receivables::statements()},
-        {"sale cancellation", pos::saleCancellationStatements()},
-        {"cash reports", std::move(cashReport)},
-        {"register picker", ledgerregisters::statements()},
-        {"register listings", registerListingStatements()},
-        {"till movements", pos::tillmovements::statements()},
-        {"users", users::statements()},
-        {"sign-in", passwordStatements()},
-        {"price look-up", pos::priceLookupStatements()},
-        {"searches", searchstatements::statements()},
-        {"data purge", datapurge::statements()},
-    };
+// The module names the sources register, read from the sources themselves:
+// an entry the linker left out of the test would be missing from the registry.
+QStringList registrationsInTheSources()
+{
+    static const QRegularExpression entry(QStringLiteral("statementregistry::Entry\\s+\\w+\\s*\\{\\s*\"([^\"]+)\""));
+    const QDir src(QFileInfo(sourceFile(__FILE__)).dir().filePath(QStringLiteral("../../src")));
+    QStringList out;
+    for (QDirIterator it(src.path(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (auto m = entry.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+            out << m.next().captured(1);
+    }
+    out.sort();
+    return out;
 }
 
 // `Table "ESTFIC" as "E" Full Scan` → ESTFIC.
@@ -356,20 +270,18 @@ protected:
 
 TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirstColumnOfAnIndex)
 {
-    TTabela tabela(main);
-    std::vector<Module> modules = mainModules(tabela, main);
-    modules.push_back({"register openings", registeropenings::statements()});
+    const std::vector<Module> modules = registeredModules(main);
 
     std::vector<Checked> checked;
     QStringList names;
     for (const Module& m : modules) {
-        ASSERT_FALSE(m.statements.empty()) << m.name;
+        ASSERT_FALSE(m.statements.empty()) << m.name.toStdString();
         for (const NamedStatement& s : m.statements) {
             SCOPED_TRACE(s.name.toStdString() + "\n" + s.sql.toStdString());
             EXPECT_FALSE(names.contains(s.name)) << "two statements share the name";
             names << s.name;
             fb::Connection& db = s.local ? local : main;
-            Checked c{QString::fromLatin1(m.name), s, db.plan(s.sql), db.explainedPlan(s.sql)};
+            Checked c{m.name, s, db.plan(s.sql), db.explainedPlan(s.sql)};
             SCOPED_TRACE(c.explained.toStdString());
             const bool whole = kWholeByDesign.contains(s.name);
             for (const QString& table : tablesReadWhole(c.explained))
@@ -401,6 +313,18 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
         text << "| " << c.module << " | " << c.statement.name << (c.statement.local ? " (local)" : "") << " | "
              << (plan.isEmpty() ? QStringLiteral("(reads no table)") : u'`' + plan + u'`') << " |\n";
     }
+}
+
+// Every module the sources register reaches the check, even one that nothing
+// but its registration links in.
+TEST(StatementRegistry, EveryModuleTheSourcesRegisterIsChecked)
+{
+    const QStringList written = registrationsInTheSources();
+    ASSERT_FALSE(written.isEmpty()) << "no registration found under " << sourceFile(__FILE__).toStdString();
+    QStringList registered;
+    for (const statementregistry::Module& m : statementregistry::modules())
+        registered << m.name;
+    EXPECT_EQ(registered, written);
 }
 
 // The check itself: the shapes the store's history makes expensive are caught.
@@ -443,9 +367,8 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
                                     "TERMINAL) values (gen_id(RECARQ, 1), :D, 7, date '2021-02-01', 1, 10005, 1, 2)"),
                      {{QStringLiteral("D"), QString::fromLatin1(dup)}});
 
-    TTabela tabela(main);
     std::map<QString, QString> byName;
-    for (const Module& m : mainModules(tabela, main))
+    for (const Module& m : registeredModules(main))
         for (const NamedStatement& st : m.statements)
             byName[st.name] = st.sql;
 

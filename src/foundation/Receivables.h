@@ -15,7 +15,7 @@ class Connection;
 }
 
 // A customer's receivables (RECARQ) as the credit close reads them.
-namespace pos::receivables {
+namespace receivables {
 
 // The open receivables due before `today`.
 Currency overdueDebt(fb::Connection& main, int customer, const QDate& today);
@@ -37,4 +37,4 @@ std::vector<OpenReceivable> openReceivables(fb::Connection& main, int customer);
 
 StatementList statements();
 
-} // namespace pos::receivables
+} // namespace receivables

@@ -1,8 +1,8 @@
-#include "pos/Receivables.h"
+#include "foundation/Receivables.h"
 
 #include "platform/firebird/Connection.h"
 
-namespace pos::receivables {
+namespace receivables {
 
 namespace {
 
@@ -53,4 +53,6 @@ StatementList statements()
     };
 }
 
-} // namespace pos::receivables
+const statementregistry::Entry kStatements{"receivables", &statements};
+
+} // namespace receivables
