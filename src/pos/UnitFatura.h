@@ -4,7 +4,7 @@
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
-#include "registers/UnitGradeVen.h"
+#include "registers/GridStock.h"
 
 #include <QDialog>
 #include <QHash>
@@ -76,7 +76,8 @@ struct FaturaCupomCopy {
 
 // "Faturamento": the point-of-sale screen. It keeps the sale being entered in
 // the connection module's TabPedido, hands it to a close with what the close
-// needs and resets itself from what the close tells.
+// needs and resets itself from what the close tells. UnitFatura.cpp builds it
+// and runs its commands; each group of steps below lives in its Fatura*.cpp.
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
@@ -155,6 +156,8 @@ private:
     void refreshCommandButtons();
     bool confirmSupervisor(int bit, bool masterOnly);
     void openRegistered(const QString& window);
+    // The panels over the screen: cancel an item, percent discount, price look-up (FaturaPanels.cpp)
+    void buildCommandPanels();
     void cancelItem();
     void cancelItemYes();
     void cancelItemNo();
@@ -174,6 +177,7 @@ private:
     void writeCBarra();
     void keypadKey(const QString& caption);
     void leaveScreen();
+    // Programmed orders (FaturaOrders.cpp)
     void billOrder();
     void returnFromOrders();
     // Gives back the orders this screen claimed once their sale is gone from it
@@ -182,14 +186,17 @@ private:
     std::vector<orderbilling::OrderClaim> m_orderClaims;
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    // Handing the sale to a close
+    // Handing the sale to a close (FaturaCloses.cpp)
     enum class CloseKind { Quick, Credit };
     void closeSale(CloseKind kind);
     // The amount to pay, from the sale's lines as they stand.
     Currency saleNetTotal();
 
-    // Item entry
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void message(const QString& text);
+    void backTo(QLineEdit* field); // after a refusal: the field, its text selected
+
+    // Item entry (FaturaItems.cpp; returns in FaturaReturns.cpp)
     void edit1Return();
     void edit1Changed(const QString& text);
     void pickSearchedProduct();
@@ -213,17 +220,17 @@ private:
     void addItemClick();
     bool stockCheckOn() const;
     void showTotals();
+    static QString quantityPrefix(const QString& typed);
+
+    // The receipt box (FaturaReceiptBox.cpp)
     void redrawReceipt();
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
     void drawReceiptHeading();
     // The largest size not above pointSize at which a rule line of the receipt fits `width` pixels.
     static int fittedReceiptFont(int pointSize, int width);
-    void message(const QString& text);
-    void backTo(QLineEdit* field); // after a refusal: the field, its text selected
-    static QString quantityPrefix(const QString& typed);
 
-    // Quantity field
+    // Quantity field (FaturaQuantity.cpp)
     bool quantityKey(QKeyEvent* event); // true when the key is consumed
     void enterQuantity();
     void weighIfWeighed();
@@ -233,7 +240,7 @@ private:
     void addFromQuantity();
     bool m_quantityChecked = false; // the field's current text already passed the exit checks
 
-    // Customer, seller and payment form
+    // Customer, seller and payment form (FaturaParties.cpp)
     void verDebitoClick();
     // What the last customer look-up found: the limit (zero for none) and the credit left.
     Currency m_customerLimit;

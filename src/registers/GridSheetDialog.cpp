@@ -4,9 +4,9 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
+#include "registers/GridStock.h"
 #include "registers/Products.h"
 #include "registers/Quantity.h"
-#include "registers/UnitGradeVen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 #include "foundation/ProductRows.h"
 
 #include "foundation/HouseColours.h"
-#include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "registers/GridSheetDialog.h"
+#include "registers/GridPicker.h"
 #include "registers/GridText.h"
 
 #include <QHeaderView>
@@ -16,22 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-GridStock readGridStock(fb::Connection& db, const QString& code)
-{
-    GridStock stock;
-    for (const auto& [cell, balance] : stockbalance::grid(db, code.trimmed())) {
-        const auto [gcol, grow] = cell;
-        if (gcol < 1 || grow < 1) {
-            stock.corner = stock.corner.value_or(Currency()) + balance;
-            continue;
-        }
-        stock.cells[{gcol, grow}] = balance;
-        stock.columns = std::max(stock.columns, gcol);
-        stock.rows = std::max(stock.rows, grow);
-    }
-    return stock;
-}
 
 namespace {
 
@@ -151,4 +135,9 @@ std::optional<GridCell> TFormGradeVen::run(const QString& code, fb::Connection& 
     if (const auto pick = choose(main, code, parent))
         return pick->cell;
     return std::nullopt;
+}
+
+std::optional<GridPick> pickGridCell(fb::Connection& db, const QString& code, QWidget* parent)
+{
+    return TFormGradeVen::choose(db, code, parent);
 }

@@ -1,0 +1,247 @@
+#include "pos/UnitFatura.h"
+
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitBiblioteca.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "pos/FaturaCommands.h"
+#include "pos/FaturaShared.h"
+#include "pos/SaleArithmetic.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+
+using namespace fatura;
+
+void TFormFatura::buildCommandPanels()
+{
+    // "CANCELAR ITEM".
+    Panel4 = panel(QStringLiteral("Panel4"), m_content);
+    auto* cancel = new QGridLayout(Panel4);
+    cancel->addWidget(new QLabel(QStringLiteral("CANCELAR ITEM"), Panel4), 0, 0, 1, 2);
+    Edit16 = named(new QLineEdit(Panel4), QStringLiteral("Edit16"));
+    BtCancelaSim = named(new QPushButton(QStringLiteral("&Sim"), Panel4), QStringLiteral("BtCancelaSim"));
+    BtCancelaNao = named(new QPushButton(QStringLiteral("&Não"), Panel4), QStringLiteral("BtCancelaNao"));
+    cancel->addWidget(Edit16, 1, 0, 1, 2);
+    cancel->addWidget(BtCancelaSim, 2, 0);
+    cancel->addWidget(BtCancelaNao, 2, 1);
+    Panel4->setFrameShape(QFrame::Box);
+    Panel4->hide();
+    connect(Edit16, &QLineEdit::returnPressed, this, [this] { BtCancelaSim->setFocus(); });
+    connect(BtCancelaSim, &QPushButton::clicked, this, &TFormFatura::cancelItemYes);
+    connect(BtCancelaNao, &QPushButton::clicked, this, &TFormFatura::cancelItemNo);
+
+    // "Desconto (%)".
+    Panel36 = panel(QStringLiteral("Panel36"), m_content);
+    Panel36->setFrameShape(QFrame::Box);
+    auto* discount = new QGridLayout(Panel36);
+    discount->addWidget(new QLabel(QStringLiteral("Desconto (%)"), Panel36), 0, 0);
+    BtFecha36 = named(new QPushButton(QStringLiteral("X"), Panel36), QStringLiteral("BtFecha36"));
+    discount->addWidget(BtFecha36, 0, 1);
+    Label36 = named(new QLabel(Panel36), QStringLiteral("Label36"));
+    discount->addWidget(Label36, 1, 0, 1, 2);
+    Edit8 = named(new QLineEdit(QStringLiteral("0"), Panel36), QStringLiteral("Edit8"));
+    discount->addWidget(Edit8, 2, 0);
+    BtCalcula = named(new QPushButton(QStringLiteral("Calcula"), Panel36), QStringLiteral("BtCalcula"));
+    discount->addWidget(BtCalcula, 2, 1);
+    Panel36->resize(260, 110);
+    Panel36->hide();
+    connect(Edit8, &QLineEdit::returnPressed, BtCalcula, &QPushButton::click);
+    connect(BtCalcula, &QPushButton::clicked, this, &TFormFatura::percentCalculate);
+    connect(BtFecha36, &QPushButton::clicked, this, [this] {
+        Panel36->hide();
+        Edit3->setFocus();
+    });
+    connect(Edit8, &QLineEdit::textEdited, Edit8, [this](const QString& t) {
+        if (t.contains(u'.'))
+            Edit8->setText(QString(t).replace(u'.', u','));
+    });
+
+    // "CONSULTA DE PRECOS".
+    Panel6 = panel(QStringLiteral("Panel6"), m_content);
+    Panel6->setFrameShape(QFrame::Box);
+    auto* prices = new QGridLayout(Panel6);
+    prices->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), Panel6), 0, 0);
+    auto* close6 = named(new QPushButton(QStringLiteral("X"), Panel6), QStringLiteral("BtFecha6"));
+    prices->addWidget(close6, 0, 1);
+    prices->addWidget(new QLabel(QStringLiteral("Nome ou Codigo do Produto"), Panel6), 1, 0, 1, 2);
+    Edit7 = named(new QLineEdit(Panel6), QStringLiteral("Edit7"));
+    prices->addWidget(Edit7, 2, 0, 1, 2);
+    GridPrecos = named(new QTableWidget(0, 3, Panel6), QStringLiteral("DBGrid1"));
+    GridPrecos->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
+    GridPrecos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPrecos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridPrecos->verticalHeader()->hide();
+    // Code and price as wide as they read, the name takes the rest on one line.
+    GridPrecos->setWordWrap(false);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridPrecos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    prices->addWidget(GridPrecos, 3, 0, 1, 2);
+    Label6Erro = named(new QLabel(Panel6), QStringLiteral("Label6Erro"));
+    prices->addWidget(Label6Erro, 4, 0, 1, 2);
+    BtFechar6 = named(new QPushButton(QStringLiteral("Fechar"), Panel6), QStringLiteral("BtFechar6"));
+    prices->addWidget(BtFechar6, 5, 1);
+    Panel6->resize(620, 360);
+    Panel6->hide();
+    connect(Edit7, &QLineEdit::textChanged, this, &TFormFatura::priceLookUpChanged);
+    connect(Edit7, &QLineEdit::returnPressed, this, [this] { BtFechar6->setFocus(); });
+    for (QPushButton* b : {BtFechar6, close6})
+        connect(b, &QPushButton::clicked, this, [this] {
+            Panel6->hide();
+            // Back to the code, where the next item is typed or scanned.
+            Edit1->setFocus();
+        });
+}
+
+// Cancel an item
+
+void TFormFatura::cancelItem()
+{
+    Edit2->setEnabled(false);
+    Edit4->setEnabled(false);
+    Edit16->clear();
+    setCode(QString());
+    Edit2->clear();
+    Edit3->clear();
+    // Over the price tables and entry options, which nobody needs meanwhile; the
+    // customer, seller and payment form stay in sight.
+    const QRect options = RadioGroup1->geometry().united(CheckBox1->geometry()).united(CheckBox2->geometry());
+    Panel4->adjustSize();
+    const QSize size(std::max(Panel4->width(), options.width()), std::max(Panel4->height(), options.height()));
+    Panel4->setGeometry(QRect(options.topLeft(), size.boundedTo(m_content->size())));
+    Panel4->raise();
+    Panel4->show();
+    Edit16->setFocus();
+}
+
+void TFormFatura::enableEntryFields()
+{
+    for (QLineEdit* e : {Edit1, Edit2, Edit4})
+        e->setEnabled(true);
+    // The price stays locked for a user whose mask locks it.
+    Edit3->setEnabled(!m_session.may(perm::BloquearValorVenda));
+}
+
+void TFormFatura::cancelItemYes()
+{
+    bool ok = false;
+    int number = Edit16->text().trimmed().toInt(&ok);
+    if (!ok)
+        number = 0;
+    enableEntryFields();
+    Panel4->hide();
+    const auto& lines = m_sale.lines();
+    const bool found =
+        std::any_of(lines.begin(), lines.end(), [number](const PedidoLine& l) { return l.Linha == number; });
+    if (found) {
+        CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
+        m_session.cupom = CupomCopy.values;
+        m_sale.removeLinha(number);
+        // Deleting every line abandons the sale, and with it any order it took.
+        releaseAbandonedOrders();
+    }
+    // The remaining lines keep their numbers.
+    RichEdit2->clear();
+    BtCupom->click();
+    showCancelTotals();
+
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+void TFormFatura::cancelItemNo()
+{
+    enableEntryFields();
+    Panel4->hide();
+    showTotals();
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+void TFormFatura::showCancelTotals()
+{
+    pos::SaleTotals totals;
+    try {
+        m_sale.recompute(m_main);
+        std::vector<pos::LineAmounts> amounts;
+        for (const PedidoLine& l : m_sale.lines())
+            amounts.push_back(pos::lineAmounts(
+                l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
+        totals = pos::saleTotals(amounts);
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
+    }
+    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, totals.gross));
+    Label14->setText(money2(totals.discount));
+    Label27->setText(money2(totals.net));
+    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+}
+
+// Percent discount and price look-up
+
+void TFormFatura::percentDiscount()
+{
+    if (!Edit3->isEnabled())
+        return;
+    Label36->setText(QStringLiteral("Valor R$ ") + Edit3->text());
+    Panel36->move(std::max(0, (m_content->width() - Panel36->width()) / 2), 230);
+    Panel36->raise();
+    Panel36->show();
+    Edit8->setFocus();
+    Edit8->selectAll();
+}
+
+void TFormFatura::percentCalculate()
+{
+    Panel36->hide();
+    Edit3->setFocus();
+    if (const auto price = pos::discountedPrice(Edit3->text(), Edit8->text()))
+        Edit3->setText(money2(*price));
+}
+
+void TFormFatura::priceLookUp()
+{
+    Edit7->clear();
+    priceLookUpChanged(QString());
+    CenterPanel(this, Panel6);
+    Panel6->raise();
+    Panel6->show();
+    Edit7->setFocus();
+}
+
+void TFormFatura::priceLookUpChanged(const QString& text)
+{
+    GridPrecos->setRowCount(0);
+    Label6Erro->clear();
+    std::vector<pos::PriceLookupRow> rows;
+    try {
+        rows = pos::lookUpPrices(m_main, text);
+    } catch (const std::exception& e) {
+        // Shown in the panel: a message window on every keystroke would stop the typing.
+        Label6Erro->setText(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    GridPrecos->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        GridPrecos->setItem(i, 0, new QTableWidgetItem(rows[i].codigo));
+        GridPrecos->setItem(i, 1, new QTableWidgetItem(rows[i].nome));
+        auto* value = new QTableWidgetItem(money2(rows[i].valor));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridPrecos->setItem(i, 2, value);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the billing screen's source files (UnitFatura.cpp and its Fatura*.cpp
+// parts) share: the control helpers, the settings reads and the texts that
+// more than one part shows. Not for use outside the screen.
+
+#include "foundation/AppPaths.h"
+#include "foundation/UnitBiblioteca.h"
+#include "platform/money/Currency.h"
+#include "platform/text/SettingsFile.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+namespace fatura {
+
+template <typename W>
+W* named(W* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+inline QFrame* panel(const QString& name, QWidget* parent)
+{
+    auto* f = named(new QFrame(parent), name);
+    f->setFrameShape(QFrame::NoFrame);
+    return f;
+}
+
+inline QStringList settingsLines(const QString& name, bool* exists = nullptr)
+{
+    const QString path = apppaths::settingsFile(name);
+    if (exists)
+        *exists = QFile::exists(path);
+    return readSettingLines(path);
+}
+
+inline QString money2(Currency v)
+{
+    return formatNumber(QStringLiteral("0.00"), v);
+}
+
+// The payment form every fallback gives: code 1 written as a found CD is
+// written, so the field reads the same whichever way it got there.
+inline const QString kCashPaymentForm = QStringLiteral("1");
+
+inline const QString kClosedRegister =
+    QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |");
+inline const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado      ");
+
+// A return is sold under its product's code after this prefix.
+inline const QString kReturnPrefix = QStringLiteral("DEV#");
+
+inline bool isReturn(const QString& code)
+{
+    return code.startsWith(kReturnPrefix, Qt::CaseInsensitive);
+}
+
+} // namespace fatura
