@@ -5,7 +5,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/CommandIcons.h"
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitBiblioteca.h"
@@ -146,14 +145,15 @@ const QString& TFormFatura::productPrompt()
     return prompt;
 }
 
-TFormFatura::TFormFatura(QWidget* parent)
-    : TFormFatura(Logon->Conecta, Logon->ConLocal, Logon->tabPedido, Logon->session, parent)
+TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
+    : TFormFatura(ctx.main, ctx.local, ctx.currentSale, ctx.session, parent)
 {
+    m_ctx.scale = ctx.scale;
 }
 
 TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
                          QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session)
+    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session), m_ctx{main, local, session, sale}
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.
@@ -1617,7 +1617,7 @@ void TFormFatura::enterQuantity()
 
 void TFormFatura::weighIfWeighed()
 {
-    if (!Edit2->hasFocus() || !FormSetupBal)
+    if (!Edit2->hasFocus() || !m_ctx.scale)
         return;
     try {
         const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text());
@@ -1628,9 +1628,9 @@ void TFormFatura::weighIfWeighed()
         return;
     }
     Edit2->setText(QStringLiteral("0"));
-    FormSetupBal->setQuantityTarget(Edit2);
+    m_ctx.scale->setQuantityTarget(Edit2);
     QString error;
-    if (!FormSetupBal->Ativar(&error) || !FormSetupBal->LerPeso(&error)) {
+    if (!m_ctx.scale->Ativar(&error) || !m_ctx.scale->LerPeso(&error)) {
         // The quantity stays "0": the operator sees why and types the weight.
         message(QStringLiteral("Erro na balança: ") + error);
     }
@@ -1638,9 +1638,9 @@ void TFormFatura::weighIfWeighed()
 
 void TFormFatura::stopWeighing()
 {
-    if (FormSetupBal && FormSetupBal->quantityTarget() == Edit2) {
-        FormSetupBal->Desativar();
-        FormSetupBal->setQuantityTarget(nullptr);
+    if (m_ctx.scale && m_ctx.scale->quantityTarget() == Edit2) {
+        m_ctx.scale->Desativar();
+        m_ctx.scale->setQuantityTarget(nullptr);
     }
 }
 
@@ -2153,7 +2153,7 @@ bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
 
 void TFormFatura::openRegistered(const QString& window)
 {
-    windowregistry::open(window, this);
+    windowregistry::open(window, m_ctx, this);
 }
 
 void TFormFatura::runCommand(const QString& button)
@@ -2358,10 +2358,12 @@ void TFormFatura::withdrawals()
 
 void TFormFatura::scaleSetUp()
 {
-    // One scale window lives for the whole run; it is made here when the program has none yet.
-    if (!FormSetupBal)
-        FormSetupBal = new TFormSetupBal(nullptr);
-    FormSetupBal->exec();
+    // One scale window lives for the whole run; it is made here when the screen was given none.
+    if (!m_ctx.scale) {
+        m_ownScale = std::make_unique<TFormSetupBal>(nullptr);
+        m_ctx.scale = m_ownScale.get();
+    }
+    m_ctx.scale->exec();
 }
 
 void TFormFatura::footerEditor()
