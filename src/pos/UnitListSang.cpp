@@ -3,6 +3,7 @@
 
 #include "platform/widgets/FormControls.h"
 
+#include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"

@@ -1,5 +1,6 @@
 #include "pos/UnitVenDia.h"
 
+#include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/uMensagem.h"
 #include "pos/UnitVenDiaQui.h"
