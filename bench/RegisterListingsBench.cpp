@@ -58,7 +58,7 @@ fb::Params rangeParams(const Store& s)
 
 void BM_RegisterSales(benchmark::State& state, Which which)
 {
-    timed(state, which, [](const Store& s, fb::Connection&) { return queryRegisterSales(s.bench.caixa).rowCount(); });
+    timed(state, which, [](const Store& s, fb::Connection& db) { return queryRegisterSales(db, s.bench.caixa).rowCount(); });
 }
 
 void BM_RegisterSalesBare(benchmark::State& state, Which which)
@@ -127,8 +127,8 @@ void BM_PaymentFormClosingBefore(benchmark::State& state, Which which)
 
 void BM_WithdrawalListing(benchmark::State& state, Which which)
 {
-    timed(state, which, [](const Store& s, fb::Connection&) {
-        return queryWithdrawals(rangeOf(s), WithdrawalKind::All).rowCount();
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return queryWithdrawals(db, rangeOf(s), WithdrawalKind::All).rowCount();
     });
 }
 
@@ -141,7 +141,9 @@ void BM_WithdrawalListingBare(benchmark::State& state, Which which)
 
 void BM_OpeningListing(benchmark::State& state, Which which)
 {
-    timed(state, which, [](const Store& s, fb::Connection&) { return queryOpenings(rangeOf(s), false).rowCount(); });
+    timed(state, which, [](const Store& s, fb::Connection&) {
+        return queryOpenings(benchsupport::localOf(s), rangeOf(s), false).rowCount();
+    });
 }
 
 void BM_OpeningListingBare(benchmark::State& state, Which which)
@@ -155,8 +157,8 @@ void BM_OpeningListingBare(benchmark::State& state, Which which)
 
 void BM_TakingsByPeriod(benchmark::State& state, Which which)
 {
-    timed(state, which, [](const Store& s, fb::Connection&) {
-        return queryTakings(s.lastDay.addDays(-29), s.lastDay).rowCount();
+    timed(state, which, [](const Store& s, fb::Connection& db) {
+        return queryTakings(db, s.lastDay.addDays(-29), s.lastDay).rowCount();
     });
 }
 

@@ -2,50 +2,59 @@
 
 #include "support/StoreGenerator.h"
 
-#include "foundation/Login.h"
+#include "platform/firebird/Connection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
-// What the register benchmarks share: one attachment per store, kept for the
-// run, and the connection module pointed at it for code that goes through it.
+// What the register benchmarks share: one attachment of both databases per
+// store, kept for the run.
 namespace benchsupport {
 
 struct Attached {
-    std::unique_ptr<TLogon> logon;
+    std::unique_ptr<fb::Connection> main;
+    std::unique_ptr<fb::Connection> local;
 };
 
-// The store's main connection, attached once; nullptr (and the benchmark
-// skipped) when the store could not be built or opened.
-inline fb::Connection* mainOf(benchmark::State& state, const benchdata::Store& s)
+inline std::map<const benchdata::Store*, Attached>& attachments()
 {
     static std::map<const benchdata::Store*, Attached> attached;
+    return attached;
+}
+
+// The store's main connection, attached once with its local one; nullptr (and
+// the benchmark skipped) when the store could not be built or opened.
+inline fb::Connection* mainOf(benchmark::State& state, const benchdata::Store& s)
+{
     if (!s.ok()) {
         state.SkipWithError(("cannot build the store: " + s.error.toStdString()).c_str());
         return nullptr;
     }
-    Attached& a = attached[&s];
+    Attached& a = attachments()[&s];
     try {
-        if (!a.logon) {
-            a.logon = std::make_unique<TLogon>();
-            a.logon->Conecta.setSettings(s.main);
-            a.logon->ConLocal.setSettings(s.local);
-            a.logon->Conecta.connect();
-            a.logon->ConLocal.connect();
+        if (!a.main) {
+            auto main = std::make_unique<fb::Connection>();
+            auto local = std::make_unique<fb::Connection>();
+            main->setSettings(s.main);
+            local->setSettings(s.local);
+            main->connect();
+            local->connect();
+            a.main = std::move(main);
+            a.local = std::move(local);
         }
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
         return nullptr;
     }
-    Logon = a.logon.get();
-    return &a.logon->Conecta;
+    return a.main.get();
 }
 
-inline fb::Connection& localOf(const benchdata::Store&)
+// The local connection mainOf() attached for the store.
+inline fb::Connection& localOf(const benchdata::Store& s)
 {
-    return Logon->ConLocal;
+    return *attachments().at(&s).local;
 }
 
 inline void describe(benchmark::State& state, const benchdata::Store& s)

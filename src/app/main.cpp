@@ -5,6 +5,7 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
 #include "foundation/UnitTabela.h"
+#include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 
 #include <QApplication>
@@ -66,7 +67,6 @@ int main(int argc, char* argv[])
     }
 
     TLogon logon;
-    Logon = &logon;
     // Without both databases nothing else may run, not even the sign-in.
     if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
         return 1;
@@ -77,12 +77,14 @@ int main(int argc, char* argv[])
 
     registerFoundationWindows();
     registerSubsystemWindows();
-    TFormPrincipal principal(logon.session);
+    // What every window works with, handed on by the main window to each opener.
+    WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido};
+    TFormPrincipal principal(context);
     if (!principal.CLear())
         return 0;
     // The scale window lives for the whole run; the billing screen reads weights through it.
     TFormSetupBal setupBal;
-    FormSetupBal = &setupBal;
+    context.scale = &setupBal;
     // Without a window manager maximising does nothing: the window is given the
     // screen's size first, so a 1024-pixel screen shows all of it.
     principal.setGeometry(principal.screen()->availableGeometry());

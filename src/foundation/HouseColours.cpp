@@ -1,7 +1,6 @@
 #include "foundation/HouseColours.h"
 #include "foundation/Company.h"
 
-#include "foundation/Login.h"
 #include "platform/widgets/RoundedCorners.h"
 
 #include <QGuiApplication>
@@ -116,11 +115,6 @@ void setHouseColours(const HouseColours& colours)
     ThemeBackgroundColor = colours.background;
     ThemeTitleColor = colours.title;
     ThemeMenuAccent = colours.menuAccent;
-}
-
-void loadHouseColours()
-{
-    setHouseColours(Logon ? readHouseColours(Logon->Conecta) : HouseColours::defaults());
 }
 
 void paintHouseBackground(QWidget* widget, const QColor& color)

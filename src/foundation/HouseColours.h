@@ -44,10 +44,9 @@ QString windowsColorText(const QColor& color);
 // Database errors reach the caller.
 HouseColours readHouseColours(fb::Connection& db);
 
-// Makes `colours` the program-wide house colours.
+// Makes `colours` the program-wide house colours; whoever holds the main
+// connection reads them (the main window at start, the appearance set-up).
 void setHouseColours(const HouseColours& colours);
-// Reads the company row through the connection module and uses its colours.
-void loadHouseColours();
 
 // Fills a widget's background with a colour, whatever the style sheet says.
 void paintHouseBackground(QWidget* widget, const QColor& color);

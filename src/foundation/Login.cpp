@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-TLogon* Logon = nullptr;
-
 namespace {
 
 // Anything at the path counts as a database already there: a dangling link
@@ -191,11 +189,7 @@ TLogon::TLogon(QObject* parent) : QObject(parent)
         addQuery(name, main, sql);
 }
 
-TLogon::~TLogon()
-{
-    if (Logon == this)
-        Logon = nullptr;
-}
+TLogon::~TLogon() = default;
 
 void TLogon::addQuery(const QString& name, fb::Connection* db, const QString& statement)
 {

@@ -134,8 +134,6 @@ private:
     QHash<QString, SharedQuery*> m_byName;
 };
 
-extern TLogon* Logon;
-
 // The program's start up to its first window, on the installation in
 // `baseFolder`: the connection module opens (or, on a first start, makes) both
 // databases and brings them up to date. Returns whether start-up may go on;

@@ -1,6 +1,5 @@
 #include "foundation/ReportFilterDialog.h"
 
-#include "foundation/Login.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/uMensagem.h"
 #include "platform/widgets/FormControls.h"
@@ -213,9 +212,3 @@ HouseRunResult ReportFilterDialog::runReport(HouseRun run, const QString& consul
     return result;
 }
 
-void ReportFilterDialog::done(int result)
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Pesquisa")).close();
-    QDialog::done(result);
-}

@@ -19,14 +19,13 @@ class Connection;
 
 // The parameter window every listing shares: the house frame and heading, an
 // optional instruction, the listing's own fields, an optional status line and
-// "VOLTAR" / "GERAR RELATÓRIO". Closing it releases the shared query Pesquisa.
+// "VOLTAR" / "GERAR RELATÓRIO".
 class ReportFilterDialog : public QDialog {
     Q_OBJECT
 public:
     // "GERAR RELATÓRIO".
     virtual void gerar() = 0;
     QString statusText() const;
-    void done(int result) override;
 
 protected:
     struct Texts {

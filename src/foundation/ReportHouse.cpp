@@ -1,7 +1,8 @@
 #include "foundation/ReportHouse.h"
 
-#include "foundation/Login.h"
+#include "foundation/Company.h"
 #include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/ReportPreview.h"
 
@@ -69,13 +70,11 @@ HouseLook HouseLook::of(HouseStyle style)
     return l;
 }
 
-QString reportCompanyName(TLogon& logon)
+QString reportCompanyName(fb::Connection& main)
 {
     // Read afresh each time: another terminal may have renamed the company.
-    SharedQuery& company = logon.query(QStringLiteral("Empresa"));
-    company.setSql(QStringLiteral("select first 1 * from EMPRESA"));
-    company.open();
-    return company.fieldByName(QStringLiteral("EMPRESA")).toString().trimmed();
+    const std::optional<CompanyRow> company = readCompany(main);
+    return company ? company->empresa.trimmed() : QString();
 }
 
 // HouseReport
@@ -93,7 +92,14 @@ HouseReport::HouseReport(const QString& title, report::Paper paper, report::Orie
     m_report.detail.setHeight(m_look.detailHeight)
         .setStripes(m_look.stripeFirst, m_look.stripeSecond, m_look.stripeBy);
 
-    setCompanyName(Logon ? reportCompanyName(*Logon) : QString());
+    setCompanyName(QString());
+}
+
+HouseReport::HouseReport(fb::Connection& companyFrom, const QString& title, report::Paper paper,
+                         report::Orientation orientation, HouseStyle style)
+    : HouseReport(title, paper, orientation, style)
+{
+    setCompanyName(reportCompanyName(companyFrom));
 }
 
 report::Font HouseReport::bandFont(bool bold) const
@@ -308,18 +314,16 @@ report::Table tableFromRows(const fb::Rows& rows)
     return table;
 }
 
-report::Table houseQuery(const QString& sql, const fb::Params& params)
+report::Table houseQuery(fb::Connection& db, const QString& sql, const fb::Params& params)
 {
-    if (!Logon)
-        throw report::ReportError(QStringLiteral("Sem conexão com o banco de dados."));
-    return tableFromRows(Logon->RunNamedQuery(QStringLiteral("Pesquisa"), sql, QStringLiteral("OPEN"), params).rows());
+    return tableFromRows(db.query(sql, params));
 }
 
 // Run
 
 HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWidget* parent)
 {
-    // Whatever happens: the button back, the cursor back, the shared query closed.
+    // Whatever happens: the button back, the cursor back.
     struct Guard {
         QAbstractButton* button;
         bool cursor = true;
@@ -339,8 +343,6 @@ HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWid
         ~Guard()
         {
             restoreCursor();
-            if (Logon)
-                Logon->query(QStringLiteral("Pesquisa")).close();
             if (button)
                 button->setEnabled(true);
         }

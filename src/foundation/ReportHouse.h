@@ -13,7 +13,9 @@
 
 class QAbstractButton;
 class QWidget;
-class TLogon;
+namespace fb {
+class Connection;
+}
 
 // The house look of the banded listings, on top of the report engine.
 //
@@ -87,9 +89,8 @@ struct HouseLook {
 };
 
 // The company name every report header shows: the company row's EMPRESA,
-// read afresh through the connection module's company query. Database errors
-// reach the caller.
-QString reportCompanyName(TLogon& logon);
+// read afresh from the main database. Database errors reach the caller.
+QString reportCompanyName(fb::Connection& main);
 
 // A house listing: the engine's report with the house page header (title,
 // company, "Emitido em:" with date and time, "Página:" with the page number,
@@ -97,9 +98,12 @@ QString reportCompanyName(TLogon& logon);
 // group bands, subtotals and the summary, all in the house colours.
 class HouseReport {
 public:
-    // Reads the company name through the connection module when there is one.
+    // Without a company name (the style's empty-company text, if any).
     HouseReport(const QString& title, report::Paper paper, report::Orientation orientation,
                 HouseStyle style = HouseStyle::D);
+    // With the company name read afresh from `companyFrom`.
+    HouseReport(fb::Connection& companyFrom, const QString& title, report::Paper paper,
+                report::Orientation orientation, HouseStyle style = HouseStyle::D);
     HouseReport(const HouseReport&) = delete;
     HouseReport& operator=(const HouseReport&) = delete;
 
@@ -152,8 +156,8 @@ private:
 // The rows of a query result as report rows: exact numerics as Currency (or
 // whole numbers), floating columns as double, dates and texts as they are.
 report::Table tableFromRows(const fb::Rows& rows);
-// Runs a report's query on the shared query Pesquisa of the connection module.
-report::Table houseQuery(const QString& sql, const fb::Params& params = {});
+// Runs a report's query on `db` and keeps its rows as report rows.
+report::Table houseQuery(fb::Connection& db, const QString& sql, const fb::Params& params = {});
 
 // One run of a listing, as the "GERAR RELATÓRIO" button does it.
 struct HouseRun {

@@ -1,7 +1,5 @@
 #include "foundation/Session.h"
 
-QString PickedCode;
-
 bool hasPermission(int mask, int bit)
 {
     // Only the bit asked for counts: no stray high bits or odd values grant anything.

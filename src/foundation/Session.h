@@ -31,7 +31,3 @@ struct SupervisorConfirmation {
     bool master = false;
     int permissions = 0;
 };
-
-// The code a register opens on; the product register leaves a product it
-// saved there while its initial stock is asked.
-extern QString PickedCode;

@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-QString PickedProductCode;
-
 namespace {
 
 bool isEnter(const QKeyEvent* key)
@@ -99,7 +97,6 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
         w->installEventFilter(this);
 
     runSearch(QString());
-    PickedProductCode.clear();
 }
 
 std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)
@@ -142,7 +139,6 @@ void TFormLcPro::selectCurrent()
         return;
     const QString code = m_model->text(row, QStringLiteral("CODIGO"));
     m_picked = code;
-    PickedProductCode = code;
     m_codigo->setText(code);
     m_nome->setText(m_model->text(row, QStringLiteral("NOME")));
     try {

@@ -7,17 +7,13 @@
 class QComboBox;
 class QLabel;
 
-// The product code last picked in the product search; the best-seller
-// report's product filter reads it.
-extern QString PickedProductCode;
-
 // Entries minus exits of the stock ledger; 0 for a product without movements.
 Currency productStock(fb::Connection& db, const QString& code);
 
 // "Pesquisa Produtos": a product by name, reference, internal code or
 // barcode, with its three prices. Selecting a row shows its code, name and
-// stock above the grid and makes its code the pick and PickedProductCode;
-// closing without selecting leaves no pick and PickedProductCode empty.
+// stock above the grid and makes its code the pick (picked()); closing
+// without selecting leaves no pick.
 class TFormLcPro : public TFormPesquisa {
     Q_OBJECT
 public:

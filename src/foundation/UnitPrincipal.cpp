@@ -90,16 +90,15 @@ QSize centralPictureSize(const QSize& original)
     return QSize(std::min(1024, qRound(original.width() * factor)), std::min(768, qRound(original.height() * factor)));
 }
 
-TFormPrincipal::TFormPrincipal(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
+TFormPrincipal::TFormPrincipal(const WindowContext& ctx, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_session(ctx.session)
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     setWindowTitle(QStringLiteral("Vendiro 26"));
     resize(1366, 768);
 
     signIn = [this] {
-        if (!Logon)
-            return false;
-        TFormProtecao form(Logon->Conecta, this);
+        TFormProtecao form(m_ctx.main, this);
         form.exec();
         if (form.terminateRequested() || form.found() != QLatin1String("S"))
             return false;
@@ -115,7 +114,7 @@ TFormPrincipal::TFormPrincipal(Session& session, QWidget* parent) : QMainWindow(
         QCoreApplication::exit(0);
     };
     confirm = [this](int bit, bool masterOnly) {
-        return Logon ? confirmOperation(Logon->Conecta, bit, masterOnly, this) : std::nullopt;
+        return confirmOperation(m_ctx.main, bit, masterOnly, this);
     };
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(
@@ -269,7 +268,7 @@ bool TFormPrincipal::CLear()
         writeSettingsFile(porta, kPortaDefaults);
 
     try {
-        loadHouseColours();
+        setHouseColours(readHouseColours(m_ctx.main));
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível ler as cores da empresa."), e, this);
     }
@@ -301,7 +300,7 @@ void TFormPrincipal::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this, window] {
-            if (!windowregistry::open(window, this))
+            if (!windowregistry::open(window, m_ctx, this))
                 ShowMessageDialog(QStringLiteral("A tela deste usuário ainda não está disponível nesta versão."),
                                   QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
             if (endProgram)
@@ -313,7 +312,7 @@ void TFormPrincipal::showEvent(QShowEvent* event)
 void TFormPrincipal::runCommand(const RibbonEntry& entry)
 {
     AccessContext context;
-    context.local = Logon ? &Logon->ConLocal : nullptr;
+    context.local = &m_ctx.local;
     std::optional<SupervisorConfirmation> confirmedBy;
     context.confirm = [&](int bit, bool masterOnly) {
         confirmedBy = confirm ? confirm(bit, masterOnly) : std::nullopt;
@@ -329,11 +328,11 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
     } else if (w == QLatin1String("@faturarOrdem")) {
         faturarOrdem();
     } else if (w == QLatin1String("@relFidelidade")) {
-        windowregistry::open(QStringLiteral("TFormRelFidalidade"), this);
+        windowregistry::open(QStringLiteral("TFormRelFidalidade"), m_ctx, this);
     } else if (w == QLatin1String("@vendasExcluidas")) {
-        windowregistry::open(QStringLiteral("TFormExcluidos"), this);
+        windowregistry::open(QStringLiteral("TFormExcluidos"), m_ctx, this);
     } else if (w == QLatin1String("@aparencia")) {
-        windowregistry::open(QStringLiteral("TFormConfCor"), this);
+        windowregistry::open(QStringLiteral("TFormConfCor"), m_ctx, this);
         // An accent code outside 0 to 4 leaves the ribbon as it was.
         if (TFormConfCor::menuAccentIndex(ThemeMenuAccent) >= 0)
             applyAccent();
@@ -349,7 +348,7 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
                                          "para fazer o Backup e restauração\r\nda base de dados"),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
     } else {
-        windowregistry::open(w, this, confirmedBy ? &*confirmedBy : nullptr);
+        windowregistry::open(w, m_ctx, this, confirmedBy ? &*confirmedBy : nullptr);
     }
 }
 
@@ -363,7 +362,7 @@ void TFormPrincipal::faturarOrdem()
                                      " que o programa traz o orçamento para tela de venda\r\n"
                                      " e processa o seu faturamento"),
                       QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-    windowregistry::open(QStringLiteral("TFormFatura"), this);
+    windowregistry::open(QStringLiteral("TFormFatura"), m_ctx, this);
 }
 
 void TFormPrincipal::changeTerminalNumber()
@@ -437,10 +436,8 @@ void TFormPrincipal::removeAccents()
     if (ShowMessageDialog(QStringLiteral("Remover acentos dos Cadastros?"), QStringLiteral("ATENÇÃO"), QStringLiteral("2"),
                           this) != QLatin1String("S"))
         return;
-    if (!Logon)
-        return;
     setWaitVisible(true);
-    fb::Connection& db = Logon->Conecta;
+    fb::Connection& db = m_ctx.main;
     // The products first, then the customers, each with its own progress.
     const auto clean = [&](const auto& rows, const auto& rename) {
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -467,34 +464,34 @@ void TFormPrincipal::removeAccents()
 
 void registerFoundationWindows()
 {
-    windowregistry::add(QStringLiteral("TFormAbrFec"), [](QWidget* parent) {
-        TFormAbrFec form(Logon->ConLocal, Logon->session, parent);
+    windowregistry::add(QStringLiteral("TFormAbrFec"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormAbrFec form(ctx.local, ctx.session, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormEmpresa"), [](QWidget* parent) {
-        TFormEmpresa form(Logon->Conecta, Logon->session, parent);
+    windowregistry::add(QStringLiteral("TFormEmpresa"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormEmpresa form(ctx.main, ctx.session, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormCargaBal"), [](QWidget* parent) {
-        TFormCargaBal form(Logon->Conecta, parent);
+    windowregistry::add(QStringLiteral("TFormCargaBal"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormCargaBal form(ctx.main, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormLimpa"), [](QWidget* parent) {
-        TFormLimpa form(Logon->Conecta, parent);
+    windowregistry::add(QStringLiteral("TFormLimpa"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormLimpa form(ctx.main, parent);
         form.exec();
     });
     // The server address only matters to a computer of a networked installation.
     if (readInstallationSettings(apppaths::settingsFolder()).networked)
-        windowregistry::add(QStringLiteral("TFormSetupRede"), [](QWidget* parent) {
+        windowregistry::add(QStringLiteral("TFormSetupRede"), [](const WindowContext&, QWidget* parent) {
             TFormSetupRede form(parent);
             form.exec();
         });
-    windowregistry::add(QStringLiteral("TFormConfCor"), [](QWidget* parent) {
-        TFormConfCor form(Logon->Conecta, parent);
+    windowregistry::add(QStringLiteral("TFormConfCor"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormConfCor form(ctx.main, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormManSen"), [](QWidget* parent) {
-        TFormManSen form(Logon->Conecta, parent);
+    windowregistry::add(QStringLiteral("TFormManSen"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormManSen form(ctx.main, parent);
         form.exec();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/RibbonCommands.h"
 #include "foundation/Session.h"
+#include "foundation/WindowContext.h"
 
 #include <QMainWindow>
 
@@ -27,8 +28,9 @@ QSize centralPictureSize(const QSize& original);
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    // `session` is filled here: the terminal at start, the rest at sign-in.
-    explicit TFormPrincipal(Session& session, QWidget* parent = nullptr);
+    // The context's session is filled here: the terminal at start, the rest at
+    // sign-in. The context outlives the window and is handed to every opener.
+    explicit TFormPrincipal(const WindowContext& ctx, QWidget* parent = nullptr);
 
     // Prepares the run and signs the user in; false when nobody signed in and
     // the program must end.
@@ -66,6 +68,7 @@ private:
     void faturarOrdem();
     void setWaitVisible(bool visible);
 
+    const WindowContext& m_ctx;
     Session& m_session;
     QString m_terminalText = QStringLiteral("01"); // as terminal.ini writes it, for the caption
     Ribbon* m_ribbon = nullptr;

@@ -2,7 +2,6 @@
 #include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
@@ -21,13 +20,6 @@ const QStringList kLegend = {
     QStringLiteral("V = Valor resultante do peso"), QStringLiteral("P = Peso do produto"),
     QStringLiteral("D = Digito verificador"),
 };
-
-// The shared company query would otherwise keep showing the layout as it was.
-void forgetCompanyQuery()
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Empresa")).close();
-}
 
 } // namespace
 
@@ -108,7 +100,6 @@ TFormSConfBal::TFormSConfBal(fb::Connection& db, QWidget* parent) : QDialog(pare
 
 void TFormSConfBal::load()
 {
-    forgetCompanyQuery();
     std::optional<CompanyRow> company;
     try {
         company = readCompany(m_db);
@@ -156,7 +147,6 @@ void TFormSConfBal::confirmar()
     }
     const fb::Params params = {{QStringLiteral("CONFIGBALANCA"), layout},
                                {QStringLiteral("USARBALANCA"), useLabels() ? QStringLiteral("S") : QStringLiteral("N")}};
-    forgetCompanyQuery();
     try {
         m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
     } catch (const fb::Error& e) {

@@ -25,8 +25,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TFormSetupBal* FormSetupBal = nullptr;
-
 namespace {
 
 const QString kTitle = QStringLiteral("Cominucação da Balança (Serial)");
@@ -208,8 +206,6 @@ TFormSetupBal::TFormSetupBal(QWidget* parent) : QDialog(parent)
 TFormSetupBal::~TFormSetupBal()
 {
     m_driver.deactivate();
-    if (FormSetupBal == this)
-        FormSetupBal = nullptr;
 }
 
 void TFormSetupBal::setQuantityTarget(QLineEdit* field)

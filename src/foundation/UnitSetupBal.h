@@ -19,7 +19,8 @@ class QPushButton;
 
 // "Cominucação da Balança (Serial)": the scale's model and serial settings,
 // kept in Balanca.INI in the base folder, and the live weighing channel of the
-// billing screen. One instance lives for the whole run (FormSetupBal).
+// billing screen. One instance lives for the whole run, handed to the windows
+// as the context's scale.
 //
 // The billing screen weighs with Ativar(), LerPeso() and Desativar(); the
 // weight arrives later, written into the quantity field set with
@@ -119,6 +120,3 @@ private:
     QPushButton* m_salvar = nullptr;
     QPushButton* m_btnLog = nullptr;
 };
-
-// The program-wide scale window, created after the main window.
-extern TFormSetupBal* FormSetupBal;

@@ -36,19 +36,20 @@ bool has(const QString& className)
     return openers().contains(className) || confirmedOpeners().contains(className);
 }
 
-bool open(const QString& className, QWidget* parent, const SupervisorConfirmation* confirmedBy)
+bool open(const QString& className, const WindowContext& ctx, QWidget* parent,
+          const SupervisorConfirmation* confirmedBy)
 {
     const auto confirmed = confirmedOpeners().constFind(className);
     if (confirmed != confirmedOpeners().constEnd()) {
         if (!confirmedBy)
             return false;
-        (*confirmed)(parent, *confirmedBy);
+        (*confirmed)(ctx, parent, *confirmedBy);
         return true;
     }
     const auto it = openers().constFind(className);
     if (it == openers().constEnd())
         return false;
-    (*it)(parent);
+    (*it)(ctx, parent);
     return true;
 }
 

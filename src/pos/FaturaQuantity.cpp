@@ -87,7 +87,7 @@ void TFormFatura::enterQuantity()
 
 void TFormFatura::weighIfWeighed()
 {
-    if (!Edit2->hasFocus() || !FormSetupBal)
+    if (!Edit2->hasFocus() || !m_ctx.scale)
         return;
     try {
         const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text());
@@ -98,9 +98,9 @@ void TFormFatura::weighIfWeighed()
         return;
     }
     Edit2->setText(QStringLiteral("0"));
-    FormSetupBal->setQuantityTarget(Edit2);
+    m_ctx.scale->setQuantityTarget(Edit2);
     QString error;
-    if (!FormSetupBal->Ativar(&error) || !FormSetupBal->LerPeso(&error)) {
+    if (!m_ctx.scale->Ativar(&error) || !m_ctx.scale->LerPeso(&error)) {
         // The quantity stays "0": the operator sees why and types the weight.
         message(QStringLiteral("Erro na balança: ") + error);
     }
@@ -108,9 +108,9 @@ void TFormFatura::weighIfWeighed()
 
 void TFormFatura::stopWeighing()
 {
-    if (FormSetupBal && FormSetupBal->quantityTarget() == Edit2) {
-        FormSetupBal->Desativar();
-        FormSetupBal->setQuantityTarget(nullptr);
+    if (m_ctx.scale && m_ctx.scale->quantityTarget() == Edit2) {
+        m_ctx.scale->Desativar();
+        m_ctx.scale->setQuantityTarget(nullptr);
     }
 }
 

@@ -11,8 +11,8 @@
 
 void registerPosWindows()
 {
-    windowregistry::add(QStringLiteral("TFormFatura"), [](QWidget* parent) {
-        TFormFatura form(parent);
+    windowregistry::add(QStringLiteral("TFormFatura"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormFatura form(ctx, parent);
         form.exec();
     });
     registerTillWindows();

@@ -1,6 +1,5 @@
 #include "pos/UnitBalcao.h"
 
-#include "foundation/Login.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UnitSetCup.h"
 #include "foundation/WindowRegistry.h"
@@ -36,7 +35,7 @@ const CounterButton kButtons[] = {
 
 } // namespace
 
-TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
+TFormbalcao::TFormbalcao(const WindowContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Formbalcao"));
     setWindowTitle(QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :."));
@@ -64,7 +63,7 @@ TFormbalcao::TFormbalcao(QWidget* parent) : QDialog(parent)
             continue;
         }
         // The form opened here reads nothing back into the counter window.
-        connect(b, &QPushButton::clicked, this, [this, window] { windowregistry::open(window, this); });
+        connect(b, &QPushButton::clicked, this, [this, window] { windowregistry::open(window, m_ctx, this); });
         m_buttons.append({b, window});
     }
     grid->setRowStretch(3, 1);
@@ -103,23 +102,23 @@ void TFormbalcao::keyPressEvent(QKeyEvent* event)
 
 void registerCounterWindows()
 {
-    windowregistry::add(QStringLiteral("TFormbalcao"), [](QWidget* parent) {
-        TFormbalcao form(parent);
+    windowregistry::add(QStringLiteral("TFormbalcao"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormbalcao form(ctx, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormRelMDev"), [](QWidget* parent) {
-        TFormRelMDev form(parent);
+    windowregistry::add(QStringLiteral("TFormRelMDev"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormRelMDev form(ctx, parent);
         form.exec();
     });
     // Foundation windows the counter opens; the product search's pick is not used here.
     if (!windowregistry::has(QStringLiteral("TFormLcPro")))
-        windowregistry::add(QStringLiteral("TFormLcPro"), [](QWidget* parent) {
-            TFormLcPro form(Logon->Conecta, parent);
+        windowregistry::add(QStringLiteral("TFormLcPro"), [](const WindowContext& ctx, QWidget* parent) {
+            TFormLcPro form(ctx.main, parent);
             form.exec();
         });
     if (!windowregistry::has(QStringLiteral("TFormSetCup")))
-        windowregistry::add(QStringLiteral("TFormSetCup"), [](QWidget* parent) {
-            TFormSetCup form(Logon->session, parent);
+        windowregistry::add(QStringLiteral("TFormSetCup"), [](const WindowContext& ctx, QWidget* parent) {
+            TFormSetCup form(ctx.session, parent);
             form.exec();
         });
 }

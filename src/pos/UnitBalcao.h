@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/WindowContext.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -17,7 +19,7 @@ class QLabel;
 class TFormbalcao : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormbalcao(QWidget* parent = nullptr);
+    explicit TFormbalcao(const WindowContext& ctx, QWidget* parent = nullptr);
 
     // Enables each button whose window is registered now.
     void refreshButtons();
@@ -27,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    WindowContext m_ctx; // handed on to the windows the buttons open
     QList<QPair<QAbstractButton*, QString>> m_buttons;
     QLabel* m_picture = nullptr;
 };

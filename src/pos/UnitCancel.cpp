@@ -3,7 +3,7 @@
 
 #include "platform/firebird/LostCommit.h"
 
-#include "foundation/Login.h"
+#include "foundation/WindowContext.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowRegistry.h"
@@ -333,12 +333,12 @@ void TFormCancel::cancelSelected()
 void registerCancelWindows()
 {
     // The ribbon has the supervisor confirm before either window opens.
-    windowregistry::addConfirmed(QStringLiteral("TFormCancel"), [](QWidget* parent, const SupervisorConfirmation& by) {
-        TFormCancel form(Logon->Conecta, Logon->session, by.user, parent);
+    windowregistry::addConfirmed(QStringLiteral("TFormCancel"), [](const WindowContext& ctx, QWidget* parent, const SupervisorConfirmation& by) {
+        TFormCancel form(ctx.main, ctx.session, by.user, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormExcMovCai"), [](QWidget* parent) {
-        TFormExcMovCai form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
+    windowregistry::add(QStringLiteral("TFormExcMovCai"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormExcMovCai form(ctx.main, ctx.local, ctx.session, parent);
         form.exec();
     });
 }

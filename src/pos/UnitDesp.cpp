@@ -2,7 +2,7 @@
 #include "pos/TillMovements.h"
 
 #include "foundation/AccessRules.h"
-#include "foundation/Login.h"
+#include "foundation/WindowContext.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -423,8 +423,8 @@ void TFormDesp::imprimir()
 void registerTillWindows()
 {
     // The ribbon checks for an open register before it opens the form.
-    windowregistry::add(QStringLiteral("TFormDesp"), [](QWidget* parent) {
-        TFormDesp form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
+    windowregistry::add(QStringLiteral("TFormDesp"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormDesp form(ctx.main, ctx.local, ctx.session, parent);
         form.exec();
     });
 }

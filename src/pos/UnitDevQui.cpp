@@ -1,7 +1,6 @@
 #include "pos/UnitDevQui.h"
 
 #include "foundation/ReportHouse.h"
-#include "foundation/Login.h"
 
 namespace {
 
@@ -21,8 +20,8 @@ static_assert(kTotal.right() <= kLetterLandscapeBand);
 
 } // namespace
 
-TFormDevQui::TFormDevQui()
-    : m_house(std::make_unique<HouseReport>(QStringLiteral("Relatório de mercadorias devolvidas"), report::Paper::Letter,
+TFormDevQui::TFormDevQui(fb::Connection& main)
+    : m_house(std::make_unique<HouseReport>(main, QStringLiteral("Relatório de mercadorias devolvidas"), report::Paper::Letter,
                                             report::Orientation::Landscape))
 {
     buildColumns();
@@ -34,11 +33,7 @@ TFormDevQui::TFormDevQui()
     m_house->report().onStart = [totals = m_totals] { *totals = Totals{}; };
 }
 
-TFormDevQui::~TFormDevQui()
-{
-    if (Logon)
-        Logon->query(QStringLiteral("Empresa")).close();
-}
+TFormDevQui::~TFormDevQui() = default;
 
 void TFormDevQui::ConfigurarPeriodo(const QDate& inicio, const QDate& fim)
 {

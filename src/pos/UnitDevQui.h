@@ -8,17 +8,21 @@
 
 #include <memory>
 
+namespace fb {
+class Connection;
+}
+
 // The returned-goods listing: one line per return entry of the stock ledger,
 // in the house style on Letter landscape, with the period and the product in
 // the header and the total quantity and value in the summary.
 //
 // The report reads the rows of the returned-goods query (DATA_MOVIMENTO,
 // CODIGO, PRODUTO, QUANTIDADE, HISTORICO, NOTA_FISCAL, VALOR_UNITARIO,
-// VALOR_TOTAL, CAIXA). Creating it reads the company name through the
-// connection module; destroying it closes the company query.
+// VALOR_TOTAL, CAIXA).
 class TFormDevQui {
 public:
-    TFormDevQui();
+    // The header's company name is read from `main`.
+    explicit TFormDevQui(fb::Connection& main);
     ~TFormDevQui();
     TFormDevQui(const TFormDevQui&) = delete;
     TFormDevQui& operator=(const TFormDevQui&) = delete;

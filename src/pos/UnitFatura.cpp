@@ -6,7 +6,6 @@
 #include "foundation/Company.h"
 #include "foundation/Customers.h"
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitAbrFec.h"
@@ -104,14 +103,15 @@ const QString& TFormFatura::productPrompt()
     return prompt;
 }
 
-TFormFatura::TFormFatura(QWidget* parent)
-    : TFormFatura(Logon->Conecta, Logon->ConLocal, Logon->tabPedido, Logon->session, parent)
+TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
+    : TFormFatura(ctx.main, ctx.local, ctx.currentSale, ctx.session, parent)
 {
+    m_ctx.scale = ctx.scale;
 }
 
 TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
                          QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session)
+    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session), m_ctx{main, local, session, sale}
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.
@@ -983,7 +983,7 @@ bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
 
 void TFormFatura::openRegistered(const QString& window)
 {
-    windowregistry::open(window, this);
+    windowregistry::open(window, m_ctx, this);
 }
 
 void TFormFatura::runCommand(const QString& button)
@@ -1046,10 +1046,12 @@ void TFormFatura::withdrawals()
 
 void TFormFatura::scaleSetUp()
 {
-    // One scale window lives for the whole run; it is made here when the program has none yet.
-    if (!FormSetupBal)
-        FormSetupBal = new TFormSetupBal(nullptr);
-    FormSetupBal->exec();
+    // One scale window lives for the whole run; it is made here when the screen was given none.
+    if (!m_ctx.scale) {
+        m_ownScale = std::make_unique<TFormSetupBal>(nullptr);
+        m_ctx.scale = m_ownScale.get();
+    }
+    m_ctx.scale->exec();
 }
 
 void TFormFatura::footerEditor()

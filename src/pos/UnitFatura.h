@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CupomIni.h"
+#include "foundation/WindowContext.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace itemlookup {
 struct Product;
 }
 class TabPedido;
+class TFormSetupBal;
 struct Session;
 struct PedidoLine;
 class QButtonGroup;
@@ -81,8 +84,8 @@ struct FaturaCupomCopy {
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
-    // Uses the global connection module and its session.
-    explicit TFormFatura(QWidget* parent = nullptr);
+    // Works with the context's connections, session, current sale and scale.
+    explicit TFormFatura(const WindowContext& ctx, QWidget* parent = nullptr);
     TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
                 QWidget* parent = nullptr);
     ~TFormFatura() override;
@@ -262,6 +265,8 @@ private:
     fb::Connection& m_local;
     TabPedido& m_sale;
     Session& m_session;
+    WindowContext m_ctx; // handed to the windows this screen opens; its scale weighs
+    std::unique_ptr<TFormSetupBal> m_ownScale; // made by the scale set-up when the context had none
     bool m_closed = false;
     bool m_leaving = false; // "Sair" allowed the screen to close
 

@@ -4,7 +4,7 @@
 #include "pos/SaleWriter.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/Login.h"
+#include "foundation/WindowContext.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
@@ -316,8 +316,8 @@ bool TFormFecDiaPag::imprimir()
     return true;
 }
 
-void openPaymentFormClosingFromBillingScreen(QWidget* parent)
+void openPaymentFormClosingFromBillingScreen(const WindowContext& ctx, QWidget* parent)
 {
-    TFormFecDiaPag form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
+    TFormFecDiaPag form(ctx.main, ctx.local, ctx.session, parent);
     form.exec();
 }

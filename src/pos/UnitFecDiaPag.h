@@ -66,6 +66,7 @@ bool sendPaymentFormClosing(const QStringList& lines, const PaymentFormOutput& o
 // "Fechamento por tipo de Pagamento": the sales of one register of this
 // terminal paid with one payment form, as a 38-column listing.
 struct Session;
+struct WindowContext;
 
 class TFormFecDiaPag : public QDialog {
     Q_OBJECT
@@ -88,4 +89,4 @@ private:
 
 // The billing screen's "Relatório Tipo Pagamento" button, once the supervisor
 // confirmation has granted the cash-register bit.
-void openPaymentFormClosingFromBillingScreen(QWidget* parent);
+void openPaymentFormClosingFromBillingScreen(const WindowContext& ctx, QWidget* parent);

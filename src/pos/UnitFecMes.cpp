@@ -1,6 +1,5 @@
 #include "pos/UnitFecMes.h"
 
-#include "foundation/Login.h"
 #include "pos/UnitFecMesQui2.h"
 
 #include <QDateEdit>
@@ -9,18 +8,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-report::Table queryTakings(const QDate& inicial, const QDate& final)
+report::Table queryTakings(fb::Connection& main, const QDate& inicial, const QDate& final)
 {
-    return houseQuery(takingsStatement(),
+    return houseQuery(main, takingsStatement(),
                       {{QStringLiteral("DATA_INICIAL"), inicial}, {QStringLiteral("DATA_FINAL"), final}});
 }
 
-TFormFecMes::TFormFecMes(QWidget* parent)
+TFormFecMes::TFormFecMes(const WindowContext& ctx, QWidget* parent)
     : ReportFilterDialog({QStringLiteral("FormFecMes"), QStringLiteral("Fechamento por período"),
                           QStringLiteral("FECHAMENTO POR PERÍODO"),
                           QStringLiteral("Selecione o período de emissão dos recebimentos."),
                           QStringLiteral("VISUALIZAR RELATÓRIO"), QStringLiteral("BtVisualizar")},
-                         parent)
+                         parent),
+      m_ctx(ctx)
 {
     generateButton()->setToolTip(QStringLiteral("Visualizar o fechamento do periodo selecionado"));
     const QDate today = QDate::currentDate();
@@ -39,9 +39,9 @@ void TFormFecMes::gerar()
     const auto [inicial, final] = orderedDates(m_periodo);
     std::unique_ptr<TFormFecMesQui2> qui;
     HouseRun run;
-    run.query = [&] { return queryTakings(inicial, final); };
+    run.query = [&] { return queryTakings(m_ctx.main, inicial, final); };
     run.build = [&] {
-        qui = std::make_unique<TFormFecMesQui2>(Logon->Conecta, Logon->ConLocal);
+        qui = std::make_unique<TFormFecMesQui2>(m_ctx.main, m_ctx.local);
         qui->ConfigurarPeriodo(inicial, final);
         return qui->takeReport();
     };

@@ -3,17 +3,18 @@
 #include "pos/RegisterListings.h"
 
 #include "foundation/ReportFilterDialog.h"
+#include "foundation/WindowContext.h"
 
 #include <QDate>
 
-// Runs takingsStatement() on the shared query Pesquisa; both dates included.
-report::Table queryTakings(const QDate& inicial, const QDate& final);
+// Runs takingsStatement() on the main database; both dates included.
+report::Table queryTakings(fb::Connection& main, const QDate& inicial, const QDate& final);
 
 // "Fechamento por período": the issue dates whose takings TFormFecMesQui2 previews.
 class TFormFecMes : public ReportFilterDialog {
     Q_OBJECT
 public:
-    explicit TFormFecMes(QWidget* parent = nullptr);
+    explicit TFormFecMes(const WindowContext& ctx, QWidget* parent = nullptr);
 
     // "VISUALIZAR RELATÓRIO".
     void gerar() override;
@@ -22,5 +23,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    WindowContext m_ctx;
     DateRange m_periodo;
 };

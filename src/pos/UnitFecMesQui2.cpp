@@ -49,7 +49,7 @@ Currency rowTotal(const report::BandContext& c)
 } // namespace
 
 TFormFecMesQui2::TFormFecMesQui2(fb::Connection& main, fb::Connection& local)
-    : m_house(std::make_unique<HouseReport>(QStringLiteral("FECHAMENTO POR PERÍODO"), report::Paper::Letter,
+    : m_house(std::make_unique<HouseReport>(main, QStringLiteral("FECHAMENTO POR PERÍODO"), report::Paper::Letter,
                                             report::Orientation::Landscape))
 {
     HouseReport& r = *m_house;

@@ -4,7 +4,7 @@
 
 #include "foundation/CupomIni.h"
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
+#include "foundation/WindowContext.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/UnitAguardeRelatorio.h"
@@ -204,14 +204,14 @@ void TFormFecha::done(int result)
 
 void registerCashReportWindows()
 {
-    windowregistry::add(QStringLiteral("TFormFecha"), [](QWidget* parent) {
-        TFormFecha form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
+    windowregistry::add(QStringLiteral("TFormFecha"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormFecha form(ctx.main, ctx.local, ctx.session, parent);
         form.exec();
     });
 }
 
-void openCashReportFromBillingScreen(QWidget* parent)
+void openCashReportFromBillingScreen(const WindowContext& ctx, QWidget* parent)
 {
-    TFormFecha form(Logon->Conecta, Logon->ConLocal, Logon->session, parent);
+    TFormFecha form(ctx.main, ctx.local, ctx.session, parent);
     form.exec();
 }

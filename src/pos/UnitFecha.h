@@ -17,6 +17,7 @@ class QRadioButton;
 // terminal, summary or complete, to the viewer, a port or a printer. It
 // changes nothing, so any register of any terminal may be reported.
 struct Session;
+struct WindowContext;
 
 class TFormFecha : public QDialog {
     Q_OBJECT
@@ -61,4 +62,4 @@ void registerCashReportWindows();
 
 // The billing screen's "Imprimir Movimento Caixa" button, once the
 // supervisor confirmation has granted the cash-report bit.
-void openCashReportFromBillingScreen(QWidget* parent);
+void openCashReportFromBillingScreen(const WindowContext& ctx, QWidget* parent);

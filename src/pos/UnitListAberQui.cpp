@@ -14,8 +14,8 @@ static_assert(kAbertura.right() <= kLetterPortraitBand);
 
 } // namespace
 
-TFormListAberQui::TFormListAberQui()
-    : m_house(std::make_unique<HouseReport>(QStringLiteral("VALORES DE ABERTURA DOS CAIXAS"), report::Paper::Letter,
+TFormListAberQui::TFormListAberQui(fb::Connection& main)
+    : m_house(std::make_unique<HouseReport>(main, QStringLiteral("VALORES DE ABERTURA DOS CAIXAS"), report::Paper::Letter,
                                             report::Orientation::Portrait))
 {
     HouseReport& r = *m_house;

@@ -6,12 +6,17 @@
 
 #include <memory>
 
+namespace fb {
+class Connection;
+}
+
 // The opening listing: one line per register opened on this terminal, the
 // number of registers and the sum of the opening amounts. Reads the rows of
 // queryOpenings.
 class TFormListAberQui {
 public:
-    TFormListAberQui();
+    // The header's company name is read from `main`.
+    explicit TFormListAberQui(fb::Connection& main);
     TFormListAberQui(const TFormListAberQui&) = delete;
     TFormListAberQui& operator=(const TFormListAberQui&) = delete;
 

@@ -3,7 +3,7 @@
 
 #include "platform/widgets/FormControls.h"
 
-#include "foundation/Login.h"
+#include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
@@ -32,19 +32,20 @@ RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
     return range;
 }
 
-RegisterRangeForm::RegisterRangeForm(const Texts& texts, QWidget* parent) : ReportFilterDialog(texts, parent)
+RegisterRangeForm::RegisterRangeForm(const Texts& texts, const WindowContext& ctx, QWidget* parent)
+    : ReportFilterDialog(texts, parent), m_ctx(ctx)
 {
     auto* range = new QHBoxLayout;
     auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), content());
     range->addWidget(inicialCaption);
     m_inicial = addRegisterField(range, QStringLiteral("EditCaixaInicial"), QStringLiteral("BtCaixaInicial"),
-                                 Logon->Conecta, Logon->session.terminal);
+                                 m_ctx.main, m_ctx.session.terminal);
     inicialCaption->setBuddy(m_inicial);
     range->addWidget(new QLabel(QStringLiteral("até"), content()));
     auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), content());
     range->addWidget(finalCaption);
-    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), Logon->Conecta,
-                               Logon->session.terminal);
+    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), m_ctx.main,
+                               m_ctx.session.terminal);
     finalCaption->setBuddy(m_final);
     fields()->addLayout(range);
     showStatusLine(QStringLiteral("Informe o intervalo de caixas e clique em Gerar relatório."));
@@ -76,17 +77,17 @@ std::optional<RegisterRange> RegisterRangeForm::validatedRange()
     return RegisterRange{*inicial, *final};
 }
 
-report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind)
+report::Table queryWithdrawals(fb::Connection& main, const RegisterRange& range, WithdrawalKind kind)
 {
-    return houseQuery(withdrawalListingStatement(kind),
+    return houseQuery(main, withdrawalListingStatement(kind),
                       {{QStringLiteral("CAIXA_INICIAL"), range.inicial}, {QStringLiteral("CAIXA_FINAL"), range.final}});
 }
 
-TFormListSang::TFormListSang(QWidget* parent)
+TFormListSang::TFormListSang(const WindowContext& ctx, QWidget* parent)
     : RegisterRangeForm({QStringLiteral("FormListSang"), QStringLiteral("Sangrias e reforços de caixa"),
                          QStringLiteral("SANGRIAS E REFORÇOS DE CAIXA"),
                          QStringLiteral("Selecione o intervalo de caixas e o tipo de movimentação.")},
-                        parent)
+                        ctx, parent)
 {
     auto* caption = new QLabel(QStringLiteral("Tipo de movimentação"), content());
     m_tipo = new QComboBox(content());
@@ -99,7 +100,7 @@ TFormListSang::TFormListSang(QWidget* parent)
     choiceLayout()->addWidget(m_tipo);
 
     try {
-        setRange(registerRangeOf(Logon->Conecta, QStringLiteral("SANGRIA")));
+        setRange(registerRangeOf(m_ctx.main, QStringLiteral("SANGRIA")));
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel ler os caixas das sangrias."), e, this);
     }
@@ -125,10 +126,10 @@ void TFormListSang::gerar()
     const WithdrawalKind k = kind();
     std::unique_ptr<TFormListSangQui> qui;
     HouseRun run;
-    run.query = [&] { return queryWithdrawals(*range, k); };
+    run.query = [&] { return queryWithdrawals(m_ctx.main, *range, k); };
     run.build = [&] {
-        qui = std::make_unique<TFormListSangQui>();
-        qui->ConfigurarIntervalo(*range, k, Logon->Conecta, Logon->ConLocal);
+        qui = std::make_unique<TFormListSangQui>(m_ctx.main);
+        qui->ConfigurarIntervalo(*range, k, m_ctx.main, m_ctx.local);
         return qui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhuma sangria ou reforço foi encontrado nesse intervalo.");
@@ -138,20 +139,20 @@ void TFormListSang::gerar()
 
 void registerListingWindows()
 {
-    windowregistry::add(QStringLiteral("TFormListSang"), [](QWidget* parent) {
-        TFormListSang form(parent);
+    windowregistry::add(QStringLiteral("TFormListSang"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormListSang form(ctx, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormListAber"), [](QWidget* parent) {
-        TFormListAber form(parent);
+    windowregistry::add(QStringLiteral("TFormListAber"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormListAber form(ctx, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormVenDia"), [](QWidget* parent) {
-        TFormVenDia form(parent);
+    windowregistry::add(QStringLiteral("TFormVenDia"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormVenDia form(ctx, parent);
         form.exec();
     });
-    windowregistry::add(QStringLiteral("TFormFecMes"), [](QWidget* parent) {
-        TFormFecMes form(parent);
+    windowregistry::add(QStringLiteral("TFormFecMes"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormFecMes form(ctx, parent);
         form.exec();
     });
 }

@@ -3,6 +3,7 @@
 #include "pos/RegisterListings.h"
 
 #include "foundation/ReportFilterDialog.h"
+#include "foundation/WindowContext.h"
 
 #include <QDialog>
 #include <QString>
@@ -38,25 +39,26 @@ public:
     std::optional<RegisterRange> validatedRange();
 
 protected:
-    RegisterRangeForm(const Texts& texts, QWidget* parent);
+    RegisterRangeForm(const Texts& texts, const WindowContext& ctx, QWidget* parent);
 
     // Where the listing puts its own choice.
     QVBoxLayout* choiceLayout() const { return fields(); }
     void setRange(const RegisterRange& range);
 
+    WindowContext m_ctx;
     QLineEdit* m_inicial = nullptr;
     QLineEdit* m_final = nullptr;
 };
 
-// Runs withdrawalListingStatement() on the shared query Pesquisa.
-report::Table queryWithdrawals(const RegisterRange& range, WithdrawalKind kind);
+// Runs withdrawalListingStatement() on the main database.
+report::Table queryWithdrawals(fb::Connection& main, const RegisterRange& range, WithdrawalKind kind);
 
 // "Sangrias e reforços de caixa": the range and the kind of movement, previewed
 // through TFormListSangQui.
 class TFormListSang : public RegisterRangeForm {
     Q_OBJECT
 public:
-    explicit TFormListSang(QWidget* parent = nullptr);
+    explicit TFormListSang(const WindowContext& ctx, QWidget* parent = nullptr);
 
     void gerar() override;
     WithdrawalKind kind() const;

@@ -44,8 +44,8 @@ void readDates(fb::Connection& db, const QString& table, const RegisterRange& ra
 
 } // namespace
 
-TFormListSangQui::TFormListSangQui()
-    : m_house(std::make_unique<HouseReport>(QStringLiteral("SANGRIAS E REFORÇOS DE CAIXA"), report::Paper::Letter,
+TFormListSangQui::TFormListSangQui(fb::Connection& main)
+    : m_house(std::make_unique<HouseReport>(main, QStringLiteral("SANGRIAS E REFORÇOS DE CAIXA"), report::Paper::Letter,
                                             report::Orientation::Portrait))
 {
     HouseReport& r = *m_house;

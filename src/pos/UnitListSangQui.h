@@ -18,7 +18,8 @@ class Connection;
 // balance of top-ups less withdrawals. Reads the rows of queryWithdrawals.
 class TFormListSangQui {
 public:
-    TFormListSangQui();
+    // The header's company name is read from `main`.
+    explicit TFormListSangQui(fb::Connection& main);
     TFormListSangQui(const TFormListSangQui&) = delete;
     TFormListSangQui& operator=(const TFormListSangQui&) = delete;
 

@@ -1,6 +1,5 @@
 #include "pos/UnitRelMDev.h"
 
-#include "foundation/Login.h"
 #include "foundation/ReportHouse.h"
 #include "foundation/uMensagem.h"
 #include "pos/ItemCode.h"
@@ -24,19 +23,20 @@ QLabel* label(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter)
+report::Table queryReturnedGoods(fb::Connection& main, const ReturnedGoodsFilter& filter)
 {
     const bool oneProduct = !filter.codigo.trimmed().isEmpty();
     fb::Params params = {{QStringLiteral("DATA_INICIAL"), filter.inicio}, {QStringLiteral("DATA_FINAL"), filter.fim}};
     if (oneProduct)
         params.push_back({QStringLiteral("CODIGO_PRODUTO"), filter.codigo.trimmed()});
-    return houseQuery(returnedGoodsStatement(oneProduct), params);
+    return houseQuery(main, returnedGoodsStatement(oneProduct), params);
 }
 
-TFormRelMDev::TFormRelMDev(QWidget* parent)
+TFormRelMDev::TFormRelMDev(const WindowContext& ctx, QWidget* parent)
     : ReportFilterDialog({QStringLiteral("FormRelMDev"), QStringLiteral("Relatório de mercadorias devolvidas"),
                           QStringLiteral("MERCADORIAS DEVOLVIDAS"), QString()},
-                         parent)
+                         parent),
+      m_ctx(ctx)
 {
     auto* codigoCaption = label(QStringLiteral("Código do produto"), QStringLiteral("LabelCodigo"), content());
     m_codigo = new QLineEdit(content());
@@ -69,9 +69,9 @@ void TFormRelMDev::gerar()
     const ReturnedGoodsFilter f{inicio, fim, codigo};
     std::unique_ptr<TFormDevQui> devQui;
     HouseRun run;
-    run.query = [&f] { return queryReturnedGoods(f); };
-    run.build = [&devQui, &f] {
-        devQui = std::make_unique<TFormDevQui>();
+    run.query = [this, &f] { return queryReturnedGoods(m_ctx.main, f); };
+    run.build = [this, &devQui, &f] {
+        devQui = std::make_unique<TFormDevQui>(m_ctx.main);
         devQui->ConfigurarPeriodo(f.inicio, f.fim);
         devQui->ConfigurarProduto(f.codigo);
         return devQui->takeReport();

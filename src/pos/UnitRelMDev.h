@@ -3,6 +3,7 @@
 #include "pos/RegisterListings.h"
 
 #include "foundation/ReportFilterDialog.h"
+#include "foundation/WindowContext.h"
 #include "platform/report/ReportTypes.h"
 
 #include <QDate>
@@ -21,15 +22,15 @@ struct ReturnedGoodsFilter {
     QString codigo;
 };
 
-// Runs returnedGoodsStatement() on the connection module's shared query Pesquisa.
-report::Table queryReturnedGoods(const ReturnedGoodsFilter& filter);
+// Runs returnedGoodsStatement() on the main database.
+report::Table queryReturnedGoods(fb::Connection& main, const ReturnedGoodsFilter& filter);
 
 // "Relatório de mercadorias devolvidas": the filters of the returned-goods
 // report, which it previews through TFormDevQui.
 class TFormRelMDev : public ReportFilterDialog {
     Q_OBJECT
 public:
-    explicit TFormRelMDev(QWidget* parent = nullptr);
+    explicit TFormRelMDev(const WindowContext& ctx, QWidget* parent = nullptr);
 
     void gerar() override;
 
@@ -37,6 +38,7 @@ public:
     ReturnedGoodsFilter filter() const;
 
 private:
+    WindowContext m_ctx;
     QLineEdit* m_codigo = nullptr;
     DateRange m_periodo;
 };

@@ -1,6 +1,6 @@
 #include "pos/UnitVenDia.h"
 
-#include "foundation/Login.h"
+#include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/uMensagem.h"
 #include "pos/UnitVenDiaQui.h"
@@ -14,22 +14,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-report::Table queryRegisterSales(int caixa)
+report::Table queryRegisterSales(fb::Connection& main, int caixa)
 {
-    return houseQuery(registerSalesStatement(), {{QStringLiteral("CAIXA"), caixa}});
+    return houseQuery(main, registerSalesStatement(), {{QStringLiteral("CAIXA"), caixa}});
 }
 
-TFormVenDia::TFormVenDia(QWidget* parent)
+TFormVenDia::TFormVenDia(const WindowContext& ctx, QWidget* parent)
     : ReportFilterDialog({QStringLiteral("FormVenDia"), QStringLiteral("Vendas por caixa"),
                           QStringLiteral("VENDAS POR CAIXA"),
                           QStringLiteral("Selecione o caixa para visualizar as vendas e seus descontos.")},
-                         parent)
+                         parent),
+      m_ctx(ctx)
 {
     generateButton()->setToolTip(QStringLiteral("Gera o relatório das vendas do caixa informado."));
     auto* caption = new QLabel(QStringLiteral("Número do caixa"), content());
     auto* row = new QHBoxLayout;
-    m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), Logon->Conecta,
-                               Logon->session.terminal);
+    m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), m_ctx.main,
+                               m_ctx.session.terminal);
     m_caixa->setMaxLength(9);
     caption->setBuddy(m_caixa);
     fields()->addWidget(caption);
@@ -55,9 +56,9 @@ void TFormVenDia::gerar()
 
     std::unique_ptr<TFormVenDiaQui> qui;
     HouseRun run;
-    run.query = [caixa] { return queryRegisterSales(caixa); };
-    run.build = [&qui, caixa] {
-        qui = std::make_unique<TFormVenDiaQui>();
+    run.query = [this, caixa] { return queryRegisterSales(m_ctx.main, caixa); };
+    run.build = [this, &qui, caixa] {
+        qui = std::make_unique<TFormVenDiaQui>(m_ctx.main);
         qui->ConfigurarCaixa(caixa);
         return qui->takeReport();
     };

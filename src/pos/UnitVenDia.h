@@ -3,21 +3,23 @@
 #include "pos/RegisterListings.h"
 
 #include "foundation/ReportFilterDialog.h"
+#include "foundation/WindowContext.h"
 
 class QLineEdit;
 class QPushButton;
 
-// Runs registerSalesStatement() on the shared query Pesquisa.
-report::Table queryRegisterSales(int caixa);
+// Runs registerSalesStatement() on the main database.
+report::Table queryRegisterSales(fb::Connection& main, int caixa);
 
 // "Vendas por caixa": the register number whose sales TFormVenDiaQui previews.
 class TFormVenDia : public ReportFilterDialog {
     Q_OBJECT
 public:
-    explicit TFormVenDia(QWidget* parent = nullptr);
+    explicit TFormVenDia(const WindowContext& ctx, QWidget* parent = nullptr);
 
     void gerar() override;
 
 private:
+    WindowContext m_ctx;
     QLineEdit* m_caixa = nullptr;
 };

@@ -26,8 +26,8 @@ Currency discount(const report::BandContext& c)
 
 } // namespace
 
-TFormVenDiaQui::TFormVenDiaQui()
-    : m_house(std::make_unique<HouseReport>(QStringLiteral("RELATÓRIO DE VENDAS POR CAIXA"), report::Paper::Letter,
+TFormVenDiaQui::TFormVenDiaQui(fb::Connection& main)
+    : m_house(std::make_unique<HouseReport>(main, QStringLiteral("RELATÓRIO DE VENDAS POR CAIXA"), report::Paper::Letter,
                                             report::Orientation::Landscape))
 {
     HouseReport& r = *m_house;

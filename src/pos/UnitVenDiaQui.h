@@ -5,12 +5,17 @@
 
 #include <memory>
 
+namespace fb {
+class Connection;
+}
+
 // The sales of one register on Letter landscape: a line per sale with its
 // gross value, discount and net value, and the register's totals. Reads the
 // rows of queryRegisterSales.
 class TFormVenDiaQui {
 public:
-    TFormVenDiaQui();
+    // The header's company name is read from `main`.
+    explicit TFormVenDiaQui(fb::Connection& main);
     TFormVenDiaQui(const TFormVenDiaQui&) = delete;
     TFormVenDiaQui& operator=(const TFormVenDiaQui&) = delete;
 

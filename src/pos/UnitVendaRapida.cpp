@@ -292,13 +292,6 @@ void TFormVenRapida::speedButton1Click()
     loadPixPicture();
 }
 
-void TFormVenRapida::reject()
-{
-    if (!m_concluded)
-        PickedCode = QStringLiteral("SEM VENDAS");
-    QDialog::reject();
-}
-
 void TFormVenRapida::done(int result)
 {
     m_closing = true;

@@ -39,7 +39,7 @@ struct QuickCloseInput {
 // "Fechamento rápido de venda": ends a counter sale paid now, in up to four
 // payment lines, with change out of cash only. A concluded sale is written,
 // printed and the current sale emptied before the form closes itself; leaving
-// without a sale sets PickedCode to "SEM VENDAS".
+// without a sale closes it with a result that is not concluded.
 class TFormVenRapida : public QDialog {
     Q_OBJECT
 public:
@@ -53,7 +53,6 @@ public:
     CloseResult closeResult() const { return m_result; }
 
 public slots:
-    void reject() override;
     void done(int result) override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
+#include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -18,6 +19,7 @@
 #include "registers/UnitEstIni.h"
 #include "registers/UnitGradeCad.h"
 #include "registers/UnitGradeMovCad.h"
+#include "registers/UnitTitTab.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -389,7 +391,7 @@ void TFormProd::buildEditor(QWidget* page)
     grid->setColumnStretch(5, 2);
 
     connect(titles, &QPushButton::clicked, this, [this] {
-        windowregistry::open(QStringLiteral("TFormTitTab"), this);
+        TFormTitTab::run(m_db, this);
         try {
             readTitles();
         } catch (const std::exception& e) {
@@ -998,7 +1000,6 @@ void TFormProd::askInitialStock(const products::Product& saved)
         if (!initialstock::wanted(m_db, saved.codigo))
             return;
         if (!saved.hasGrid()) {
-            PickedCode = saved.codigo;
             TFormEstIni::run(saved.codigo, m_db, this);
             return;
         }
@@ -1213,7 +1214,11 @@ bool TFormProd::eventFilter(QObject* watched, QEvent* event)
 
 void registerProductWindows()
 {
-    windowregistry::add(QStringLiteral("TFormProd"), [](QWidget* parent) {
-        TFormProd::run({PickedCode}, Logon->Conecta, parent);
+    // The register opens again on the product it saved last.
+    auto lastSaved = std::make_shared<QString>();
+    windowregistry::add(QStringLiteral("TFormProd"), [lastSaved](const WindowContext& ctx, QWidget* parent) {
+        const ProdResult result = TFormProd::run({*lastSaved}, ctx.main, parent);
+        if (!result.lastSavedCode.isEmpty())
+            *lastSaved = result.lastSavedCode;
     });
 }

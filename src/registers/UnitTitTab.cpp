@@ -1,8 +1,8 @@
 #include "registers/UnitTitTab.h"
 
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
 #include "foundation/UpperCaseEdit.h"
+#include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
 
@@ -93,5 +93,5 @@ std::optional<pricetitles::Titles> TFormTitTab::run(fb::Connection& main, QWidge
 void registerPriceTitleWindows()
 {
     windowregistry::add(QStringLiteral("TFormTitTab"),
-                        [](QWidget* parent) { TFormTitTab::run(Logon->Conecta, parent); });
+                        [](const WindowContext& ctx, QWidget* parent) { TFormTitTab::run(ctx.main, parent); });
 }

@@ -1,5 +1,4 @@
 #include "foundation/AppPaths.h"
-#include "foundation/Login.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
@@ -8,7 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/PosWindows.h"
 #include "pos/UnitFatura.h"
-#include "support/ProgramStore.h"
+#include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
@@ -29,10 +28,10 @@ using namespace testing_support;
 
 namespace {
 
-// One terminal on copies of new databases, reached through the connection
-// module as the program reaches it; the start-up registrations are made as
-// the program makes them.
-class CommandsJourney : public ::testing::Test {
+// One terminal on copies of new databases, reached through the window context
+// as the program reaches it; the start-up registrations are made as the
+// program makes them.
+class CommandsJourney : public StoreTest {
 protected:
     CommandsJourney()
     {
@@ -67,17 +66,12 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    ProgramStore program;
-    TempDir& dir = program.dir;
-    TLogon& logon = program.logon;
-    Session& session = logon.session;
-    ModalWatcher watcher;
     int ended = 0;
 };
 
 TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEndsWithIt)
 {
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     QString reached;
     watcher.handle(QStringLiteral("Formbalcao"), [&](QWidget* counter) {
         reached = counter->windowTitle();
@@ -92,7 +86,6 @@ TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEnds
 
 TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeavesWithAMaster)
 {
-    fb::Connection& main = logon.Conecta;
     for (const auto& [id, code, name, price] :
          {std::tuple{1, "000123", "ARROZ 5KG", "20,00"}, std::tuple{2, "000777", "FEIJAO 1KG", "7,49"},
           std::tuple{3, "000555", "CAFE 500G", "10,00"}})
@@ -113,7 +106,6 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
-    fb::Connection& local = logon.ConLocal;
     if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
         local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 12, NUMEDADOR = 12"));
@@ -136,7 +128,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     int permissionsAfterCancel = -1;
     const auto snapshot = [&](TFormFatura* f) {
         Seen s;
-        for (const PedidoLine& l : logon.tabPedido.lines())
+        for (const PedidoLine& l : currentSale.lines())
             s.linhas << QStringLiteral("%1 %2").arg(l.Linha).arg(l.Codigo);
         s.net = child<QLabel>(f, "Label27")->text();
         s.discounts = child<QLabel>(f, "Label14")->text();
@@ -190,7 +182,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             child<QPushButton>(f, "SpeedButton3")->click();
         });
     });
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     start(w, QStringLiteral("OPERADOR"), perm::SomenteVenda);
     waitForTheEnd();
 
@@ -209,7 +201,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     EXPECT_EQ(after[2].net, QStringLiteral("47,00"));
     EXPECT_TRUE(stayedAfterRefusal);
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Usuario não autorizado")).size(), 1) << seen();
-    EXPECT_TRUE(logon.tabPedido.isEmpty()) << "leaving the screen ends the sale";
+    EXPECT_TRUE(currentSale.isEmpty()) << "leaving the screen ends the sale";
 }
 
 } // namespace

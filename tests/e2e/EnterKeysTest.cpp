@@ -88,7 +88,6 @@ protected:
         session.user = QStringLiteral("CAIXA");
         session.master = QStringLiteral("N");
         session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
-        FormSetupBal = nullptr;
         store();
         receiptTo(QStringLiteral("Nao Imprimir"), QStringLiteral("N"));
 
@@ -111,11 +110,7 @@ protected:
             QTest::keyClick(w->focusWidget(), Qt::Key_Return);
         });
     }
-    ~EnterKeys() override
-    {
-        window.reset();
-        FormSetupBal = nullptr;
-    }
+    ~EnterKeys() override { window.reset(); }
 
     void store()
     {
@@ -198,7 +193,7 @@ protected:
     {
         sale.clear();
         window.reset();
-        auto form = std::make_unique<TFormFatura>(main, localDb, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, scale.get()});
         screen = form.get();
         show(std::move(form));
     }
@@ -281,7 +276,7 @@ protected:
 
     fb::Connection closedLocal;
     TabPedido sale;
-    std::unique_ptr<TFormSetupBal> scale; // the program-wide scale window, when a row has one
+    std::unique_ptr<TFormSetupBal> scale; // the scale window the screen is opened with, when a row has one
     std::unique_ptr<QWidget> window;
     TFormFatura* screen = nullptr;
     bool answerNo = false;
@@ -1036,7 +1031,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
              scale = std::make_unique<TFormSetupBal>();
              scale->findChild<QComboBox*>(QStringLiteral("cbBalanca"))->setCurrentIndex(2);
              scale->findChild<QComboBox*>(QStringLiteral("cbPorta"))->setCurrentText(dir.file(QStringLiteral("sem-balanca")));
-             FormSetupBal = scale.get();
+             openScreen(); // the screen weighs through the scale of its context
              enter(QStringLiteral("500"));
              EXPECT_TRUE(QTest::qWaitFor([&] { return seen().find("balança") != std::string::npos; })) << seen();
          },
@@ -1159,8 +1154,9 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
 
     for (const FocusRow& row : rows) {
         SCOPED_TRACE(row.after);
+        window.reset();
+        scale.reset();
         openScreen(row.closedRegister ? closedLocal : local);
-        FormSetupBal = nullptr;
         receiptTo(QStringLiteral("Nao Imprimir"), QStringLiteral("N"));
         salesBefore = 0;
         salesBefore = sales();

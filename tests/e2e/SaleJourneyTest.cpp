@@ -49,7 +49,6 @@ protected:
         session.user = QStringLiteral("CHEFE");
         session.company.empresa = QStringLiteral("MERCADINHO BOA VISTA");
     }
-    ~SaleJourney() override { FormSetupBal = nullptr; }
 
     void product(int id, const QString& code, const QString& name, const char* price, const QString& unit,
                  const QString& barcode, const QString& weighed)
@@ -78,7 +77,7 @@ protected:
     // Shown and active, so that the focus moves as the operator sees it.
     std::unique_ptr<TFormFatura> showBillingScreen()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, scaleWindow});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -98,6 +97,7 @@ protected:
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
     TabPedido sale;
+    TFormSetupBal* scaleWindow = nullptr; // the scale the billing screens are opened with
 };
 
 TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
@@ -189,7 +189,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     child<QComboBox>(scaleForm, "cbBalanca")->setCurrentIndex(2);
     child<QComboBox>(scaleForm, "cbPorta")->setCurrentText(scale.path());
     child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
-    FormSetupBal = &scaleForm;
+    scaleWindow = &scaleForm;
 
     // Back on the billing screen: the register is free
     const auto form = showBillingScreen();

@@ -1,6 +1,7 @@
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
+#include "foundation/UnitPrincipal.h"
 #include "platform/widgets/RoundedCorners.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -134,21 +135,17 @@ TEST_F(CompanyColoursFixture, NoCompanyRowGivesTheDefaults)
     EXPECT_EQ(colours.title, kDefaultPanel);
 }
 
-TEST(CompanyColours, LoadedThroughTheConnectionModuleForTheWholeProgram)
+class ProgramColours : public StoreTest {};
+
+// The main window reads them through its context at start, before anyone signs in.
+TEST_F(ProgramColours, LoadedByTheMainWindowForTheWholeProgram)
 {
-    TempDir dir;
-    TLogon logon;
-    logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
-    logon.Conecta.execute(QStringLiteral("update EMPRESA set CORBORDA = '255', CORFUNDO = '65280', CORTITULO = "
-                                         "'16711680', CORMENU = '2'"));
-    struct UseLogon {
-        explicit UseLogon(TLogon* l) : previous(Logon) { Logon = l; }
-        ~UseLogon() { Logon = previous; }
-        TLogon* previous;
-    };
+    main.execute(QStringLiteral("update EMPRESA set CORBORDA = '255', CORFUNDO = '65280', CORTITULO = "
+                                "'16711680', CORMENU = '2'"));
     {
-        UseLogon use(&logon);
-        loadHouseColours();
+        TFormPrincipal w(context);
+        w.signIn = [] { return false; };
+        EXPECT_FALSE(w.CLear());
     }
 
     EXPECT_EQ(ThemePanelColor, QColor(255, 0, 0));

@@ -1,14 +1,13 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
-#include "foundation/Login.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/Ribbon.h"
-#include "support/ProgramStore.h"
 #include "support/ModalWatcher.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +52,14 @@ TEST(CentralPicture, FitsInTheScreenKeepingItsShape)
 }
 
 // The main window on a new installation's databases.
-class MainWindow : public ::testing::Test {
+class MainWindow : public StoreTest {
 protected:
+    MainWindow()
+    {
+        apppaths::setProgramFolder(dir.file(QStringLiteral("programa")));
+        QDir().mkpath(apppaths::programFolder());
+    }
+    ~MainWindow() override { apppaths::setProgramFolder(m_previousProgram); }
     void SetUp() override { windowregistry::clear(); }
     void TearDown() override { windowregistry::clear(); }
 
@@ -79,14 +84,10 @@ protected:
     // Registers a stand-in for a window so that its button can open it.
     void stub(const QString& cls)
     {
-        windowregistry::add(cls, [this, cls](QWidget*) { opened << cls; });
+        windowregistry::add(cls, [this, cls](const WindowContext&, QWidget*) { opened << cls; });
     }
 
-    ProgramStore program;
-    TempDir& dir = program.dir;
-    TLogon& logon = program.logon;
-    Session& session = logon.session;
-    ModalWatcher watcher;
+    QString m_previousProgram = apppaths::programFolder();
     int ended = 0;
     bool confirmAnswer = true;
     QList<QPair<int, bool>> confirmations;
@@ -112,7 +113,7 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
         }
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         w.show();
@@ -146,7 +147,7 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
                 ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*line)}));
             }
         }
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
@@ -155,14 +156,14 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
 
 TEST_F(MainWindow, NobodySignedInEndsTheProgram)
 {
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QString(), QString(), 0);
     EXPECT_FALSE(w.CLear());
 }
 
 TEST_F(MainWindow, MasterSeesAllNineTabs)
 {
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
     ASSERT_TRUE(w.CLear());
     ASSERT_EQ(w.ribbon()->count(), 9);
@@ -176,7 +177,7 @@ TEST_F(MainWindow, MasterSeesAllNineTabs)
 TEST_F(MainWindow, ButtonsOfWindowsNotYetBuiltAreDisabled)
 {
     stub(QStringLiteral("TFormEmpresa"));
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
     ASSERT_TRUE(w.CLear());
     EXPECT_TRUE(w.ribbonButton(QStringLiteral("Cadastro da empresa"))->isEnabled());
@@ -212,7 +213,7 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
         opened.clear();
         confirmations.clear();
         const int before = int(watcher.messages().size());
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         prepare(w, QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
         confirmAnswer = c.confirmAnswer;
         ASSERT_TRUE(w.CLear());
@@ -231,9 +232,9 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
     }
 
     // With an open register the expenses window opens.
-    logon.ConLocal.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
     opened.clear();
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
     ASSERT_TRUE(w.CLear());
     w.ribbonButton(QStringLiteral("Controle de Despesas"))->click();
@@ -244,11 +245,11 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
 // settings, in the session the windows are handed.
 TEST_F(MainWindow, SigningInBuildsTheSession)
 {
-    logon.Conecta.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
+    main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
                                          "VALUES (90, 'ANA', :H, 'B', :M)"),
                           {{QStringLiteral("H"), passwords::hash(QStringLiteral("123"))},
                            {QStringLiteral("M"), perm::CadastroProdutos | perm::CancelarItem}});
-    logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'MERCADINHO BOA VISTA', CIDADE = 'LAGES'"));
+    main.execute(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'MERCADINHO BOA VISTA', CIDADE = 'LAGES'"));
     ASSERT_TRUE(writeSettingsFile(QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini")),
                                   {QStringLiteral("4")}));
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
@@ -261,7 +262,7 @@ TEST_F(MainWindow, SigningInBuildsTheSession)
         QTest::keyClicks(senha, QStringLiteral("123"));
         QTest::keyClick(senha, Qt::Key_Return);
     });
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     w.endProgram = [this] { ++ended; };
     ASSERT_TRUE(w.CLear());
     EXPECT_EQ(session.user, QStringLiteral("ANA"));
@@ -282,8 +283,8 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
 {
     QStringList confirmedBy;
     windowregistry::addConfirmed(QStringLiteral("TFormCancel"),
-                                 [&](QWidget*, const SupervisorConfirmation& by) { confirmedBy << by.user; });
-    TFormPrincipal w(session);
+                                 [&](const WindowContext&, QWidget*, const SupervisorConfirmation& by) { confirmedBy << by.user; });
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
     ASSERT_TRUE(w.CLear());
     const auto cancel = [&] {
@@ -298,7 +299,7 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
     confirmAnswer = true;
     cancel();
     EXPECT_EQ(confirmedBy, QStringList{QStringLiteral("CHEFE")});
-    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), &w));
+    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), context, &w));
     EXPECT_EQ(confirmedBy.size(), 1);
     EXPECT_EQ(session.user, QStringLiteral("OPERADOR"));
 }
@@ -306,7 +307,7 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
 TEST_F(MainWindow, ConfirmedRightsLastForOneCommandOnly)
 {
     stub(QStringLiteral("TFormMovEst"));
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
     // Run the real confirmation window: a supervisor with every right confirms.
     w.confirm = [](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
@@ -331,10 +332,10 @@ TEST_F(MainWindow, AccentFollowsTheCompanyRow)
         {"-1", QColor(0x2F, 0x54, 0x96)}, {"", QColor(0x2F, 0x54, 0x96)},
     };
     for (const auto& c : cases) {
-        logon.Conecta.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = '9726208', CORFUNDO = '13427178', "
+        main.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = '9726208', CORFUNDO = '13427178', "
                                              "CORTITULO = '9726208', CORMENU = :M"),
                               {{QStringLiteral("M"), QString::fromLatin1(c.code)}});
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         ASSERT_TRUE(w.CLear());
         EXPECT_EQ(w.ribbon()->accent(), c.colour) << c.code;
@@ -343,24 +344,24 @@ TEST_F(MainWindow, AccentFollowsTheCompanyRow)
 
 TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
 {
-    logon.Conecta.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', :N)"),
+    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000001', :N)"),
                           {{QStringLiteral("N"), QStringLiteral("Pão de açúcar")}});
-    logon.Conecta.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, :N)"),
+    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, :N)"),
                           {{QStringLiteral("N"), QStringLiteral("José Araújo")}});
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
     ASSERT_TRUE(w.CLear());
 
     watcher.setAnswer(QStringLiteral("NÃO"));
     w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
-    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
+    EXPECT_EQ(main.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
               QStringLiteral("Pão de açúcar"));
 
     watcher.setAnswer(QStringLiteral("SIM"));
     w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
-    EXPECT_EQ(logon.Conecta.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
+    EXPECT_EQ(main.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
               QStringLiteral("PAO DE ACUCAR"));
-    EXPECT_EQ(logon.Conecta.queryFirst(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 2"))->at(0).toString(),
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 2"))->at(0).toString(),
               QStringLiteral("JOSE ARAUJO"));
 }
 
@@ -380,7 +381,7 @@ TEST_F(MainWindow, TerminalNumberCommand)
     };
     for (const auto& c : cases) {
         ended = 0;
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         confirmAnswer = c.confirmed;
         ASSERT_TRUE(w.CLear());
@@ -402,7 +403,7 @@ TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
     QImage image(2048, 1536, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(source));
-    TFormPrincipal w(session);
+    TFormPrincipal w(context);
     prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
     w.choosePicture = [&] { return source; };
     ASSERT_TRUE(w.CLear());

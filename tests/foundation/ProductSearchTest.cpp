@@ -135,7 +135,6 @@ TEST_F(ProductSearch, OpensWithTheFirstProductsByNameAndPriceTitlesOfTheCompany)
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("12,50"));
     EXPECT_EQ(model->data(model->index(0, 4)).toString(), QStringLiteral("9,99"));
     EXPECT_FALSE(form.picked());
-    EXPECT_TRUE(PickedProductCode.isEmpty());
 }
 
 TEST_F(ProductSearch, TypingSearchesInTheBackgroundOnceForTheLastText)
@@ -185,13 +184,11 @@ TEST_F(ProductSearch, ChangingTheChoiceEmptiesTheBoxAndListsByTheNewColumn)
 
 TEST_F(ProductSearch, EscAtOnceLeavesNoCode)
 {
-    PickedCode = QStringLiteral("999");
     TFormLcPro form(db);
     open(form);
     QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.picked());
-    EXPECT_TRUE(PickedProductCode.isEmpty());
 }
 
 TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
@@ -214,7 +211,6 @@ TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.picked(), QStringLiteral("000101"));
-    EXPECT_EQ(PickedProductCode, QStringLiteral("000101"));
 }
 
 TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
@@ -226,7 +222,6 @@ TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
     QTest::keyClick(child<QTableView>(form, "GridProdutos"), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.picked(), QStringLiteral("000105"));
-    EXPECT_EQ(PickedProductCode, QStringLiteral("000105"));
 }
 
 TEST_F(ProductSearch, ALongTextFullOfWildcardsIsSearchedWithoutError)

@@ -1,8 +1,8 @@
-#include "foundation/Login.h"
 #include "foundation/ReportHouse.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/ModalWatcher.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -254,36 +254,24 @@ TEST(HouseReportLook, HeaderPlacesPageNumberFromTheRightEdge)
     }
 }
 
-// With the connection module
+// With the main database
 
-class HouseWithDatabase : public ::testing::Test {
+class HouseWithDatabase : public StoreTest {
 protected:
-    HouseWithDatabase()
-    {
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
-        previous = Logon;
-        Logon = &logon;
-    }
-    ~HouseWithDatabase() override { Logon = previous; }
-
     void setCompany(const QString& name)
     {
-        logon.Conecta.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{QStringLiteral("N"), name}});
+        main.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{QStringLiteral("N"), name}});
     }
-
-    TempDir dir;
-    TLogon logon;
-    TLogon* previous = nullptr;
 };
 
 TEST_F(HouseWithDatabase, CompanyNameComesFreshFromTheCompanyRow)
 {
     setCompany(QStringLiteral("  LOJA & CIA  "));
-    EXPECT_EQ(HouseReport(QStringLiteral("T"), Paper::A4, Orientation::Portrait).report().pageHeader.find(QStringLiteral("Empresa"))->labelText(),
+    EXPECT_EQ(HouseReport(main, QStringLiteral("T"), Paper::A4, Orientation::Portrait).report().pageHeader.find(QStringLiteral("Empresa"))->labelText(),
               QStringLiteral("LOJA & CIA"));
     // Renamed since: the next report shows the new name.
     setCompany(QStringLiteral("LOJA NOVA"));
-    EXPECT_EQ(reportCompanyName(logon), QStringLiteral("LOJA NOVA"));
+    EXPECT_EQ(reportCompanyName(main), QStringLiteral("LOJA NOVA"));
 
     const struct {
         HouseStyle style;
@@ -291,7 +279,7 @@ TEST_F(HouseWithDatabase, CompanyNameComesFreshFromTheCompanyRow)
     } empty[] = {{HouseStyle::D, ""}, {HouseStyle::R, "EMPRESA NÃO INFORMADA"}};
     setCompany(QString());
     for (const auto& c : empty)
-        EXPECT_EQ(HouseReport(QStringLiteral("T"), Paper::A4, Orientation::Portrait, c.style)
+        EXPECT_EQ(HouseReport(main, QStringLiteral("T"), Paper::A4, Orientation::Portrait, c.style)
                       .report()
                       .pageHeader.find(QStringLiteral("Empresa"))
                       ->labelText(),
@@ -300,7 +288,7 @@ TEST_F(HouseWithDatabase, CompanyNameComesFreshFromTheCompanyRow)
 
 TEST_F(HouseWithDatabase, QueryRowsKeepExactNumbers)
 {
-    const report::Table t = houseQuery(QStringLiteral(
+    const report::Table t = houseQuery(main, QStringLiteral(
         "select cast(1234.5678 as numeric(18,4)) as V, 7 as I, cast(0.1 as double precision) as D, "
         "cast(null as varchar(5)) as N, cast('2024-03-15' as date) as DT, 'ÁGUA' as T from rdb$database"));
     ASSERT_EQ(t.rowCount(), 1);
@@ -335,7 +323,7 @@ TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButt
         {"rows", rows90, 90, HouseRunResult::Previewed, QStringLiteral("Página 1 de 3")},
     };
     for (const auto& c : cases) {
-        ModalWatcher watcher;
+        watcher.clear();
         QString previewPage;
         QList<report::ExportFormat> previewFormats;
         watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
@@ -352,7 +340,7 @@ TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButt
             fb::Params params;
             if (c.limit > 0)
                 params.push_back({QStringLiteral("LIMITE"), c.limit});
-            return houseQuery(c.sql, params);
+            return houseQuery(main, c.sql, params);
         };
         run.build = [] {
             auto r = std::make_unique<HouseReport>(QStringLiteral("Controle de estoque - tabela de vendas"), Paper::Letter,
@@ -369,7 +357,6 @@ TEST_F(HouseWithDatabase, RunShowsNoDataFailureOrThePreviewAndAlwaysGivesTheButt
 
         EXPECT_EQ(runHouseReport(run, &button, nullptr), c.result) << c.name;
         EXPECT_TRUE(button.isEnabled()) << c.name;
-        EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen()) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
         if (c.result == HouseRunResult::Previewed) {
             EXPECT_EQ(previewPage, c.message);

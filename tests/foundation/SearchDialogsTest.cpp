@@ -114,7 +114,6 @@ TEST_F(SearchDialogs, CustomerCodeIsTheLastRowTheCursorWasOnWhenClosed)
     customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));
     customer(3, QStringLiteral("BRUNO"), QStringLiteral("RUA B"));
     customer(5, QStringLiteral("CARLA"), QStringLiteral("RUA C"));
-    PickedCode = QStringLiteral("99");
     TFormBusca form(db);
     EXPECT_FALSE(form.picked());
     open(form);
@@ -245,7 +244,6 @@ TEST_F(SearchDialogs, PickGivesTheChosenCodeOrNothing)
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.dialog);
-        PickedCode = QStringLiteral("99");
         watcher.handle(name, [&](QWidget* w) {
             auto* grid = w->findChild<QTableView*>(QString::fromLatin1(c.grid));
             ASSERT_TRUE(grid) << c.dialog;
@@ -257,7 +255,6 @@ TEST_F(SearchDialogs, PickGivesTheChosenCodeOrNothing)
 
         watcher.handle(name, [](QWidget* w) { w->findChild<QToolButton*>(QStringLiteral("BtFechar"))->click(); });
         EXPECT_EQ(c.pick(db), c.closed) << c.dialog;
-        EXPECT_EQ(PickedCode, QStringLiteral("99")) << c.dialog;
     }
 }
 

@@ -95,7 +95,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     TLogon logon;
-    Logon = &logon;
     bool reported = false;
     logon.onError = [&](const QString& message) {
         fail(message);

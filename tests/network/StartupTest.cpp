@@ -235,7 +235,6 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
     });
 
     TLogon logon;
-    Logon = &logon;
     const bool goesOn = ConnectAtStart(logon, base, installation);
 
     EXPECT_EQ(goesOn, c.goesOn);
@@ -279,7 +278,6 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
     }
 
     logon.LogonClose();
-    Logon = nullptr;
 
     // Files that were there are left byte for byte; new ones only where the row allows.
     // (A sound database's header changes with every attach.)

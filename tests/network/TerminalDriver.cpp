@@ -146,7 +146,6 @@ int main(int argc, char* argv[])
         return 1;
 
     TLogon logon;
-    Logon = &logon;
     bool reported = false;
     logon.onError = [&](const QString& message) {
         fail(QStringLiteral("terminal %1: %2").arg(terminal).arg(message));

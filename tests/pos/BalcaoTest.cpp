@@ -1,11 +1,10 @@
 #include "pos/UnitBalcao.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
-#include "support/ProgramStore.h"
+#include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
@@ -23,7 +22,7 @@ namespace {
 
 const QStringList kOpeningButtons = {"BitBtn1", "BitBtn4", "BitBtn3", "BitBtn5", "BitBtn6", "BitBtn7"};
 
-class CounterWindow : public ::testing::Test {
+class CounterWindow : public StoreTest {
 protected:
     CounterWindow() { windowregistry::clear(); }
     ~CounterWindow() override { windowregistry::clear(); }
@@ -31,7 +30,7 @@ protected:
     // A stand-in for a window: records that it was opened, and over which window.
     void stub(const QString& cls)
     {
-        windowregistry::add(cls, [this, cls](QWidget* parent) {
+        windowregistry::add(cls, [this, cls](const WindowContext&, QWidget* parent) {
             opened << cls;
             parents << parent;
         });
@@ -62,7 +61,7 @@ TEST_F(CounterWindow, ButtonsOpenExactlyTheRegisteredWindows)
         parents.clear();
         for (const QString& cls : c.registered)
             stub(cls);
-        TFormbalcao form;
+        TFormbalcao form(context);
         QStringList expected;
         for (const QString& name : kOpeningButtons) {
             auto* b = child<QAbstractButton>(form, name.toLatin1().constData());
@@ -84,7 +83,7 @@ TEST_F(CounterWindow, ButtonsOpenExactlyTheRegisteredWindows)
 TEST_F(CounterWindow, ReachesNoBillingScreenAndTakesNewRegistrationsWhenShown)
 {
     stub(QStringLiteral("TFormFatura"));
-    TFormbalcao form;
+    TFormbalcao form(context);
     auto* cliente = child<QAbstractButton>(form, "BitBtn7");
     EXPECT_FALSE(cliente->isEnabled());
     // Registered after the window was made: shown again, the button is on.
@@ -109,20 +108,13 @@ TEST_F(CounterWindow, RegistrationKeepsWindowsAlreadyRegistered)
     for (const char* cls : {"TFormbalcao", "TFormRelMDev", "TFormLcPro", "TFormSetCup"})
         EXPECT_TRUE(windowregistry::has(QString::fromLatin1(cls))) << cls;
     // The product search already there is the one opened.
-    EXPECT_TRUE(windowregistry::open(QStringLiteral("TFormLcPro"), nullptr));
+    EXPECT_TRUE(openWindow(QStringLiteral("TFormLcPro")));
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFormLcPro")});
 }
 
 // A counter-only user after the sign-in: the main window opens the counter
 // window, and closing it in any way ends the program.
-class CounterOnlyUser : public CounterWindow {
-protected:
-
-    ProgramStore program;
-    TempDir& dir = program.dir;
-    TLogon& logon = program.logon;
-    Session& session = logon.session;
-};
+class CounterOnlyUser : public CounterWindow {};
 
 TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
 {
@@ -135,7 +127,7 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
     };
     for (const auto& c : cases) {
         registerCounterWindows();
-        TFormPrincipal w(session);
+        TFormPrincipal w(context);
         int ended = 0;
         w.signIn = [this] {
             session.user = QStringLiteral("BALCAO");
@@ -146,7 +138,6 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
         w.endProgram = [&ended] { ++ended; };
         ASSERT_TRUE(w.CLear());
 
-        ModalWatcher watcher;
         QString caption;
         bool maximized = false;
         bool survivedEscape = false;

@@ -76,7 +76,7 @@ TEST_F(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
 
     // The ribbon's buttons and menu items show their row's icon.
     {
-        TFormPrincipal principal(session);
+        TFormPrincipal principal(context);
         for (const RibbonEntry& e : ribbonEntries()) {
             SCOPED_TRACE(e.caption.toStdString());
             const QAbstractButton* button = principal.ribbonButton(e.caption);

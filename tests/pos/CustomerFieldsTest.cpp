@@ -208,7 +208,6 @@ TEST_F(CustomerFields, TheCustomerSearchFillsTheCustomerAndLeavesTheCreditForLea
     EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("7"));
     EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Cliente"));
-    EXPECT_TRUE(PickedCode.isEmpty());
     leave(child<QLineEdit>(form, "Cliente"));
     EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES  (L R$ 600,00 )"));
 
@@ -252,7 +251,6 @@ TEST_F(CustomerFields, TheSellerAndPaymentFormSearchesFillTheirFields)
         EXPECT_EQ(watcher.windowsSeen(), seen + 1) << c.row; // the search only: no message
         EXPECT_EQ((seller ? child<QLineEdit>(form, "Vendedor") : child<QLineEdit>(form, "fpagto"))->text(), QString::fromUtf8(c.code)) << c.row;
         EXPECT_EQ((seller ? child<QLabel>(form, "NomeVendedor") : child<QLabel>(form, "Nomefpagto"))->text(), QString::fromUtf8(c.name)) << c.row;
-        EXPECT_TRUE(PickedCode.isEmpty()) << c.row;
     }
 }
 

@@ -1,5 +1,6 @@
-#include "foundation/Login.h"
 #include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/WindowContext.h"
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitExcMovCai.h"
@@ -31,20 +32,15 @@ protected:
         : main(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("main.fdb"))))),
           local(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("local.fdb")))))
     {
-        // The listing windows read through the connection module.
-        logon.Conecta.setSettings(main.settings());
-        logon.ConLocal.setSettings(local.settings());
-        previous = Logon;
-        Logon = &logon;
     }
-    ~ErrorPaths() override { Logon = previous; }
 
     TempDir dir;
     fb::Connection main;
     fb::Connection local;
-    TLogon logon;
-    Session& session = logon.session; // terminal 1
-    TLogon* previous = nullptr;
+    Session session; // terminal 1
+    TabPedido sale;
+    // The listing windows read through the context, as the ribbon opens them.
+    WindowContext context{main, local, session, sale};
 };
 
 // Each window tells what did not happen, then the engine's own text, in the
@@ -66,9 +62,9 @@ TEST_F(ErrorPaths, AFailingStatementIsShownInTheHouseWindow)
          "Não foi possível sugerir o último caixa."},
         {"TFormCancel", [this](fb::Connection& m, fb::Connection&) { TFormCancel form(m, session, QStringLiteral("GERENTE")); },
          "Nao foi possivel listar as vendas."},
-        {"TFormListAber", [](fb::Connection&, fb::Connection&) { TFormListAber form; },
+        {"TFormListAber", [this](fb::Connection&, fb::Connection&) { TFormListAber form(context); },
          "Nao foi possivel ler os caixas abertos."},
-        {"TFormListSang", [](fb::Connection&, fb::Connection&) { TFormListSang form; },
+        {"TFormListSang", [this](fb::Connection&, fb::Connection&) { TFormListSang form(context); },
          "Nao foi possivel ler os caixas das sangrias."},
         {"TFormExcMovCai",
          [this](fb::Connection& m, fb::Connection& l) {

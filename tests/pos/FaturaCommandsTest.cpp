@@ -581,7 +581,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
         EXPECT_FALSE(form->command(b)->isEnabled()) << b.toStdString();
     }
     for (const char* cls : {"TFormProd", "TFormOrcamento"})
-        windowregistry::add(QString::fromLatin1(cls), [&opened, cls](QWidget*) { opened << QString::fromLatin1(cls); });
+        windowregistry::add(QString::fromLatin1(cls), [&opened, cls](const WindowContext&, QWidget*) { opened << QString::fromLatin1(cls); });
     form->hide();
     form->show();
     EXPECT_TRUE(form->command(QStringLiteral("SpeedButton31"))->isEnabled());

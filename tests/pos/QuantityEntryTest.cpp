@@ -38,7 +38,6 @@ protected:
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
         main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'N', CONFIGBALANCA = 0"));
     }
-    ~QuantityEntry() override { FormSetupBal = nullptr; }
 
     void product(int id, const QString& code, const char* price, const QString& unit, const char* box,
                  const QString& weighed)
@@ -46,9 +45,10 @@ protected:
         StoreTest::product({.id = id, .code = code, .price = money(price), .unit = unit, .weighed = weighed, .box = money(box)});
     }
 
-    std::unique_ptr<TFormFatura> showForm()
+    // Weighs through `scale` when given one, as the program's screen does through the context's.
+    std::unique_ptr<TFormFatura> showForm(TFormSetupBal* scale = nullptr)
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, scale});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -94,9 +94,8 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         child<QComboBox>(scaleForm, "cbBalanca")->setCurrentIndex(c.model);
         child<QComboBox>(scaleForm, "cbPorta")->setCurrentText(scale.path());
         child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
-        FormSetupBal = &scaleForm;
 
-        const auto form = showForm();
+        const auto form = showForm(&scaleForm);
         const int before = sale.count();
         typeCode(*form, QStringLiteral("500"));
         ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>(form, "Edit2")->text() == QStringLiteral("1,250"); }))
@@ -118,7 +117,6 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         EXPECT_EQ(sale.lines().back().Quantidade, money("1,25"));
         EXPECT_EQ(sale.lines().back().Valor, money("39,90"));
         EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
-        FormSetupBal = nullptr;
     }
 }
 

@@ -9,7 +9,8 @@
 #include "pos/UnitVenDiaQui.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/Login.h"
+#include "foundation/TabPedido.h"
+#include "foundation/WindowContext.h"
 #include "foundation/Session.h"
 #include "foundation/WindowRegistry.h"
 #include "platform/report/Export.h"
@@ -113,17 +114,13 @@ PedidoLine saleLine(int n, const QString& code, const char* quantity, const char
 class RegisterListings : public ::testing::Test {
 protected:
     RegisterListings()
+        : m_main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb"))))),
+          m_local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))))
     {
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
-        logon.ConLocal.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))));
-        previous = Logon;
-        Logon = &logon;
         main().execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{"N", QStringLiteral("MERCADINHO BOA VISTA")}});
     }
-    ~RegisterListings() override { Logon = previous; }
-
-    fb::Connection& main() { return logon.Conecta; }
-    fb::Connection& local() { return logon.ConLocal; }
+    fb::Connection& main() { return m_main; }
+    fb::Connection& local() { return m_local; }
 
     void sangria(int caixa, const char* dc, const char* historico, const char* valor, int terminal)
     {
@@ -163,9 +160,12 @@ protected:
     }
 
     TempDir dir;
-    TLogon logon;
-    Session& session = logon.session; // terminal 1
-    TLogon* previous = nullptr;
+    fb::Connection m_main;
+    fb::Connection m_local;
+    Session session; // terminal 1
+    TabPedido sale;
+    // The listing windows work with both databases through it, as the ribbon opens them.
+    WindowContext context{m_main, m_local, session, sale};
 };
 
 const QDateTime kPrinted(QDate(2026, 3, 20), QTime(9, 30, 0));
@@ -192,7 +192,7 @@ protected:
         HouseReport& r = *qui.house();
         r.report().clock = [] { return kPrinted; };
         qui.ConfigurarIntervalo(range, kind, main(), local());
-        r.report().setData(queryWithdrawals(range, kind));
+        r.report().setData(queryWithdrawals(main(), range, kind));
         return r.report().render();
     }
 };
@@ -222,7 +222,7 @@ TEST_F(WithdrawalListing, GroupsByRegisterAcrossTerminalsWithSubtotalsAndBalance
          "0,00", "25,50"},
     };
     for (const auto& c : cases) {
-        TFormListSangQui qui;
+        TFormListSangQui qui(main());
         const report::Document d = render(qui, c.kind, {7, 9});
         EXPECT_EQ(filterLine(d), c.filter) << c.name;
         EXPECT_EQ(bandTexts(d, BandKind::ColumnHeader),
@@ -239,7 +239,7 @@ TEST_F(WithdrawalListing, MovementDateFromTheLastSaleWhenThisTerminalNeverOpened
 {
     fatura(90001, 9, 2, QDate(2026, 3, 2), "08:00:00", "B", 1, "5,00", 0);
     fatura(90002, 9, 2, QDate(2026, 3, 4), "08:00:00", "B", 1, "5,00", 0);
-    TFormListSangQui qui;
+    TFormListSangQui qui(main());
     qui.ConfigurarIntervalo({7, 9}, WithdrawalKind::All, main(), local());
     // Register 7: sold on the 8th elsewhere, opened here on the 10th; 9: sold on the 4th.
     EXPECT_EQ(qui.datasMovimento(), (QHash<int, QDate>{{7, kDay}, {9, QDate(2026, 3, 4)}}));
@@ -247,7 +247,7 @@ TEST_F(WithdrawalListing, MovementDateFromTheLastSaleWhenThisTerminalNeverOpened
 
 TEST_F(WithdrawalListing, RenderedToPdf)
 {
-    TFormListSangQui qui;
+    TFormListSangQui qui(main());
     const report::Document d = render(qui, WithdrawalKind::All, {7, 9});
     const QString printed = renderSample(d, QStringLiteral("listing-withdrawals-sample"), dir.path());
     for (const char* expected : {"SANGRIAS E REFORÇOS DE CAIXA", "MERCADINHO BOA VISTA", "CAIXA 000009  |  DATA: DATA NÃO LOCALIZADA",
@@ -258,7 +258,7 @@ TEST_F(WithdrawalListing, RenderedToPdf)
 
 TEST_F(WithdrawalListing, FormFillsTheRangeValidatesItAndPreviews)
 {
-    TFormListSang form;
+    TFormListSang form(context);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Sangrias e reforços de caixa"));
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaInicial")->text(), QStringLiteral("7"));
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaFinal")->text(), QStringLiteral("12"));
@@ -324,10 +324,10 @@ TEST_F(RegisterListings, TheLastFieldLeadsToTheGenerateButtonThenToVoltar)
         return w;
     };
     std::vector<std::pair<std::unique_ptr<QDialog>, const char*>> windows;
-    windows.emplace_back(std::make_unique<TFormListSang>(), "BtGerar");
-    windows.emplace_back(std::make_unique<TFormListAber>(), "BtGerar");
-    windows.emplace_back(std::make_unique<TFormVenDia>(), "BtGerar");
-    windows.emplace_back(std::make_unique<TFormFecMes>(), "BtVisualizar");
+    windows.emplace_back(std::make_unique<TFormListSang>(context), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormListAber>(context), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormVenDia>(context), "BtGerar");
+    windows.emplace_back(std::make_unique<TFormFecMes>(context), "BtVisualizar");
     for (auto& [window, generateName] : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
         window->show();
@@ -364,10 +364,10 @@ TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
          2, "230,56"},
     };
     for (const auto& c : cases) {
-        TFormListAberQui qui;
+        TFormListAberQui qui(main());
         qui.house()->report().clock = [] { return kPrinted; };
         qui.ConfigurarIntervalo({3, 6}, c.nonZero);
-        qui.house()->report().setData(queryOpenings({3, 6}, c.nonZero));
+        qui.house()->report().setData(queryOpenings(local(), {3, 6}, c.nonZero));
         const report::Document d = qui.house()->report().render();
         EXPECT_EQ(filterLine(d), c.nonZero ? QStringLiteral("CAIXAS: 3 A 6  |  SOMENTE ABERTURAS DIFERENTES DE ZERO")
                                            : QStringLiteral("CAIXAS: 3 A 6  |  TODOS OS VALORES DE ABERTURA"));
@@ -383,7 +383,7 @@ TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
 
 TEST_F(RegisterListings, OpeningFormOnATerminalThatNeverOpenedRefusesTheEmptyRange)
 {
-    TFormListAber form;
+    TFormListAber form(context);
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaInicial")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaFinal")->text(), QStringLiteral("0"));
     EXPECT_FALSE(child<QCheckBox>(form, "CheckNaoZero")->isChecked());
@@ -394,7 +394,6 @@ TEST_F(RegisterListings, OpeningFormOnATerminalThatNeverOpenedRefusesTheEmptyRan
     child<QLineEdit>(form, "EditCaixaFinal")->setText(QStringLiteral("5"));
     child<QPushButton>(form, "BtGerar")->click();
     EXPECT_EQ(watcher.messages().last(), QStringLiteral("INFORMAÇÃO\nNenhuma abertura foi encontrada nesse intervalo."));
-    EXPECT_FALSE(logon.query(QStringLiteral("LocalPesq")).isOpen());
 }
 
 // Sales of one register
@@ -406,10 +405,10 @@ TEST_F(RegisterListings, SalesOfOneRegisterOfEveryTerminalWithNetAsPrinted)
     fatura(50002, 5, 1, QDate(2026, 3, 2), nullptr, "", 0, "10,00", 0);
     fatura(60001, 6, 1, QDate(2026, 3, 2), "10:00:00", "OUTRO CAIXA", 0, "99,00", 0);
 
-    TFormVenDiaQui qui;
+    TFormVenDiaQui qui(main());
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarCaixa(5);
-    qui.house()->report().setData(queryRegisterSales(5));
+    qui.house()->report().setData(queryRegisterSales(main(), 5));
     const report::Document d = qui.house()->report().render();
     EXPECT_EQ(qui.house()->width(), 980);
     EXPECT_EQ(bandTexts(d, BandKind::PageHeader),
@@ -443,8 +442,8 @@ TEST_F(RegisterListings, TheTimeColumnShowsTheTimeWhateverFormTheSaleStoredIt)
     std::int64_t nota = 80001;
     for (const auto& c : cases)
         fatura(nota++, 8, 1, QDate(2026, 3, 15), c.stored, "A", 1, "10,00", 0);
-    TFormVenDiaQui qui;
-    qui.house()->report().setData(queryRegisterSales(8));
+    TFormVenDiaQui qui(main());
+    qui.house()->report().setData(queryRegisterSales(main(), 8));
     const report::Document d = qui.house()->report().render();
     QStringList times;
     for (const QString& line : bodyLines(d))
@@ -457,7 +456,7 @@ TEST_F(RegisterListings, TheTimeColumnShowsTheTimeWhateverFormTheSaleStoredIt)
 TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNothing)
 {
     fatura(70001, 7, 1, kDay, "10:00:00", "A", 1, "10,00", 0);
-    TFormVenDia form;
+    TFormVenDia form(context);
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixa")->text(), QStringLiteral("0"));
     const struct {
         const char* typed;
@@ -484,7 +483,6 @@ TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNot
         if (c.message) {
             EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
         }
-        EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen());
     }
 }
 
@@ -515,7 +513,7 @@ TEST_F(TakingsListing, DayAndRegisterRowsByPaymentFormWithOthersAndTotals)
     EXPECT_EQ(qui.titulos(), (QStringList{"01 DINHEIRO", "02", "03 CARTAO DE", "04", "05", "06", "07", "OUTROS"}));
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarPeriodo(QDate(2026, 3, 5), QDate(2026, 3, 10));
-    qui.house()->report().setData(queryTakings(QDate(2026, 3, 5), QDate(2026, 3, 10)));
+    qui.house()->report().setData(queryTakings(main(), QDate(2026, 3, 5), QDate(2026, 3, 10)));
     const report::Document d = qui.house()->report().render();
     EXPECT_EQ(d.title, QStringLiteral("Fechamento por periodo"));
     EXPECT_EQ(filterLine(d), QStringLiteral("PERIODO: 05/03/26 A 10/03/26"));
@@ -548,13 +546,13 @@ TEST_F(TakingsListing, OperatorsThatCannotBeReadAreToldAndShowAsDashes)
         << watcher.messages()[0].toStdString();
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarPeriodo(QDate(2026, 3, 5), QDate(2026, 3, 10));
-    qui.house()->report().setData(queryTakings(QDate(2026, 3, 5), QDate(2026, 3, 10)));
+    qui.house()->report().setData(queryTakings(main(), QDate(2026, 3, 5), QDate(2026, 3, 10)));
     EXPECT_TRUE(bodyLines(qui.house()->report().render()).first().startsWith(QStringLiteral("05/03/2026|00005|-|")));
 }
 
 TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
 {
-    TFormFecMes form;
+    TFormFecMes form(context);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(child<QDateEdit>(form, "DataInicial")->date(), today.addDays(-30));
     EXPECT_EQ(child<QDateEdit>(form, "DataFinal")->date(), today);
@@ -578,7 +576,6 @@ TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
     child<QPushButton>(form, "BtVisualizar")->click();
     EXPECT_EQ(watcher.messages().last(),
               QStringLiteral("INFORMAÇÃO\nNenhum recebimento foi encontrado no periodo informado."));
-    EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen());
 }
 
 // Closing by payment form

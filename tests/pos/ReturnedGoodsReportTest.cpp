@@ -1,7 +1,7 @@
 #include "pos/UnitDevQui.h"
 #include "pos/UnitRelMDev.h"
 
-#include "foundation/Login.h"
+#include "support/StoreTest.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
@@ -111,14 +111,11 @@ QStringList bandTexts(const report::Document& d, BandKind kind)
 }
 
 // A new installation's main database with two products and the ledger above.
-class ReturnedGoods : public ::testing::Test {
+class ReturnedGoods : public StoreTest {
 protected:
     ReturnedGoods()
     {
-        logon.Conecta.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
-        previous = Logon;
-        Logon = &logon;
-        fb::Connection& db = logon.Conecta;
+        fb::Connection& db = main;
         db.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{"N", QStringLiteral("MERCADINHO BOA VISTA")}});
         int id = 1;
         for (const auto& [code, name] : {std::pair{"000045", "ARROZ BRANCO AGULHINHA TIPO 1 PACOTE 5KG"}, std::pair{"000046", "FEIJÃO CARIOCA 1KG"}})
@@ -136,11 +133,6 @@ protected:
                         {"NF", l.nfiscal ? fb::Value(*l.nfiscal) : fb::Value::null()},
                         {"CX", l.caixa ? fb::Value(*l.caixa) : fb::Value::null()}});
     }
-    ~ReturnedGoods() override { Logon = previous; }
-
-    TempDir dir;
-    TLogon logon;
-    TLogon* previous = nullptr;
 };
 
 TEST_F(ReturnedGoods, QueryListsTheReturnsOfThePeriodWithExactValues)
@@ -160,19 +152,19 @@ TEST_F(ReturnedGoods, QueryListsTheReturnsOfThePeriodWithExactValues)
         {"days without returns", day(11, 3), day(19, 3), "", {}},
     };
     for (const auto& c : cases) {
-        const report::Table t = queryReturnedGoods({c.inicio, c.fim, QString::fromLatin1(c.codigo)});
+        const report::Table t = queryReturnedGoods(main, {c.inicio, c.fim, QString::fromLatin1(c.codigo)});
         EXPECT_EQ(rowsOf(t), c.rows) << c.name;
     }
 }
 
 TEST_F(ReturnedGoods, ReportShowsHeaderLinesTotalsAndHouseColours)
 {
-    TFormDevQui form;
+    TFormDevQui form(main);
     HouseReport& r = *form.house();
     r.report().clock = [] { return QDateTime(QDate(2024, 4, 15), QTime(10, 20, 30)); };
     form.ConfigurarPeriodo(day(1, 3), day(31, 3));
     form.ConfigurarProduto(QString());
-    r.report().setData(queryReturnedGoods({day(1, 3), day(31, 3), QString()}));
+    r.report().setData(queryReturnedGoods(main, {day(1, 3), day(31, 3), QString()}));
     const report::Document d = r.report().render();
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(r.width(), 980);
@@ -252,7 +244,7 @@ TEST_F(ReturnedGoods, ReportShowsHeaderLinesTotalsAndHouseColours)
 
 TEST_F(ReturnedGoods, FormStartsWithTheLastThirtyDays)
 {
-    TFormRelMDev form;
+    TFormRelMDev form(context);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatório de mercadorias devolvidas"));
     EXPECT_EQ(child<QLabel>(form, "titleCaption")->text(), QStringLiteral("MERCADORIAS DEVOLVIDAS"));
     const QDate today = QDate::currentDate();
@@ -282,13 +274,13 @@ TEST_F(ReturnedGoods, GenerateSwapsDatesNormalisesTheCodeAndPreviews)
          "INFORMAÇÃO\nNenhuma devolução foi encontrada para os filtros informados."},
     };
     for (const auto& c : cases) {
-        TFormRelMDev form;
+        TFormRelMDev form(context);
         auto* gerar = child<QPushButton>(form, "BtGerar");
         child<QDateEdit>(form, "DataInicial")->setDate(c.inicio);
         child<QDateEdit>(form, "DataFinal")->setDate(c.fim);
         child<QLineEdit>(form, "EditCodigo")->setText(QString::fromLatin1(c.typed));
 
-        ModalWatcher watcher;
+        watcher.clear();
         QStringList header;
         int rows = -1;
         watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
@@ -312,16 +304,14 @@ TEST_F(ReturnedGoods, GenerateSwapsDatesNormalisesTheCodeAndPreviews)
             EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)}) << c.name;
         }
         EXPECT_TRUE(gerar->isEnabled()) << c.name;
-        EXPECT_FALSE(logon.query(QStringLiteral("Pesquisa")).isOpen()) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
     }
 }
 
 TEST_F(ReturnedGoods, DatabaseFailureIsShownAndTheFormStaysUsable)
 {
-    logon.Conecta.setSettings(settingsFor(dir.file(QStringLiteral("sem-banco/naoexiste.fdb"))));
-    TFormRelMDev form;
-    ModalWatcher watcher;
+    main.setSettings(settingsFor(dir.file(QStringLiteral("sem-banco/naoexiste.fdb"))));
+    TFormRelMDev form(context);
     auto* gerar = child<QPushButton>(form, "BtGerar");
     gerar->click();
     ASSERT_EQ(watcher.messages().size(), 1);

@@ -55,7 +55,6 @@ protected:
     {
         session.user = QStringLiteral("MARIA");
         session.terminal = 2;
-        PickedCode = QStringLiteral("antes");
         const QStringList cupom = {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Nao Imprimir",
                                    "10", "EDIT6", "Nao", "N", "LPT1", "0", "1", "10", "N"};
         EXPECT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
@@ -266,7 +265,6 @@ TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
     EXPECT_TRUE(form->closeResult().concluded);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(PickedCode, QStringLiteral("antes"));
 
     const std::optional<std::int64_t> nota = pos::saleNumber(5, lastTipbaixa());
     ASSERT_TRUE(nota.has_value());
@@ -491,7 +489,6 @@ TEST_F(QuickClose, AFailedWriteKeepsTheFormOpenWithTheMessage)
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("150,00"));
     expectNothingWritten();
     EXPECT_EQ(form->closeResult().nota, 0);
-    EXPECT_EQ(PickedCode, QStringLiteral("antes"));
 
     // Once the cause is gone the operator confirms again, under a new number.
     const std::int64_t failedNumber = lastTipbaixa();
@@ -540,7 +537,6 @@ TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
 TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
 {
     for (const bool byButton : {false, true}) {
-        PickedCode.clear();
         const auto form = open();
         type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
         if (byButton)
@@ -550,7 +546,6 @@ TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
         EXPECT_FALSE(form->isVisible()) << byButton;
         EXPECT_EQ(form->result(), QDialog::Rejected);
         EXPECT_FALSE(form->closeResult().concluded);
-        EXPECT_EQ(PickedCode, QStringLiteral("SEM VENDAS"));
         expectNothingWritten();
     }
 }

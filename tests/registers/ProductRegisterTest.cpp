@@ -1,5 +1,4 @@
 #include "foundation/AppPaths.h"
-#include "foundation/Login.h"
 #include "foundation/Session.h"
 #include "foundation/StockBalance.h"
 #include "foundation/UnitPrincipal.h"
@@ -9,7 +8,7 @@
 #include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
 #include "registers/UnitProd.h"
-#include "support/ProgramStore.h"
+#include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/GridSheetTesting.h"
 #include "support/ModalWatcher.h"
@@ -33,9 +32,9 @@ using namespace testing_support;
 
 namespace {
 
-// A store on copies of new databases, reached through the connection module
-// as the program reaches it, with the register's windows registered.
-class ProductRegister : public ::testing::Test {
+// A store on copies of new databases, reached through the window context as
+// the program reaches it, with the register's windows registered.
+class ProductRegister : public StoreTest {
 protected:
     ProductRegister()
     {
@@ -45,10 +44,9 @@ protected:
     ~ProductRegister() override
     {
         windowregistry::clear();
-        PickedCode.clear();
     }
 
-    fb::Connection& db() { return logon.Conecta; }
+    fb::Connection& db() { return main; }
 
     void product(int id, const char* code, const char* name, const char* barcode = "")
     {
@@ -82,20 +80,15 @@ protected:
     }
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
-
-    ProgramStore program;
-    TempDir& dir = program.dir;
-    TLogon& logon = program.logon;
-    ModalWatcher watcher;
 };
 
 TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAndShowsIt)
 {
-    TFormPrincipal w(logon.session);
+    TFormPrincipal w(context);
     w.signIn = [this] {
-        logon.session.user = QStringLiteral("ANA");
-        logon.session.master = QStringLiteral("N");
-        logon.session.permissions = perm::CadastroProdutos;
+        session.user = QStringLiteral("ANA");
+        session.master = QStringLiteral("N");
+        session.permissions = perm::CadastroProdutos;
         return true;
     };
     w.endProgram = [] {};
@@ -144,11 +137,11 @@ TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAn
 
 TEST_F(ProductRegister, WithoutTheProductBitTheRibbonRefuses)
 {
-    TFormPrincipal w(logon.session);
+    TFormPrincipal w(context);
     w.signIn = [this] {
-        logon.session.user = QStringLiteral("ANA");
-        logon.session.master = QStringLiteral("N");
-        logon.session.permissions = 0xFFFF & ~perm::CadastroProdutos;
+        session.user = QStringLiteral("ANA");
+        session.master = QStringLiteral("N");
+        session.permissions = 0xFFFF & ~perm::CadastroProdutos;
         return true;
     };
     w.endProgram = [] {};

@@ -11,6 +11,7 @@
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitVisao.h"
+#include "foundation/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
@@ -73,6 +74,7 @@ struct Store {
     fb::Connection local{settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))};
     TabPedido sale;
     Session session;
+    WindowContext context{main, local, session, sale};
 
     Store()
     {
@@ -287,14 +289,14 @@ void lists(Store& s, ModalWatcher& watcher)
     }
 }
 
-void reportForms(ModalWatcher& watcher)
+void reportForms(Store& s, ModalWatcher& watcher)
 {
-    TFormVenDia venDia;
+    TFormVenDia venDia(s.context);
     watcher.ignore(&venDia);
     venDia.show();
     QTest::qWaitForWindowExposed(&venDia);
     grab(&venDia, QStringLiteral("vendia"));
-    TFormFecMes fecMes;
+    TFormFecMes fecMes(s.context);
     watcher.ignore(&fecMes);
     fecMes.show();
     QTest::qWaitForWindowExposed(&fecMes);
@@ -353,7 +355,7 @@ int main(int argc, char** argv)
     quickClose(store, watcher);
     creditClose(store, watcher);
     lists(store, watcher);
-    reportForms(watcher);
+    reportForms(store, watcher);
     viewer(watcher);
     for (const QString& m : watcher.messages())
         std::printf("message: %s\n", qPrintable(m));

@@ -3,6 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
 #include "foundation/UnitVisao.h"
+#include "foundation/WindowRegistry.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDir>
@@ -13,8 +14,7 @@ namespace testing_support {
 StoreTest::StoreTest()
     : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb"))))),
       local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb"))))),
-      m_previousBase(apppaths::baseFolder()),
-      m_previousPick(PickedCode)
+      m_previousBase(apppaths::baseFolder())
 {
     apppaths::setBaseFolder(dir.file(QStringLiteral("loja")));
     QDir().mkpath(apppaths::settingsFolder());
@@ -25,7 +25,6 @@ StoreTest::StoreTest()
 StoreTest::~StoreTest()
 {
     apppaths::setBaseFolder(m_previousBase);
-    PickedCode = m_previousPick;
 }
 
 void StoreTest::product(const ProductSeed& p)
@@ -65,6 +64,11 @@ void StoreTest::captureViewer()
         viewed << viewer->lines();
         viewer->reject();
     });
+}
+
+bool StoreTest::openWindow(const QString& className, QWidget* parent)
+{
+    return windowregistry::open(className, context, parent);
 }
 
 } // namespace testing_support

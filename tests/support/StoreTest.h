@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
 #include "support/ModalWatcher.h"
@@ -13,6 +15,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class QWidget;
 
 namespace testing_support {
 
@@ -35,8 +39,9 @@ struct ProductSeed {
 
 // The ground of a test that works on a store: a temporary folder holding a new
 // main and local database and the base folder (with its settings folder), the
-// signed-in session, and the watcher that answers modal windows. The base
-// folder and the last pick in force before the test are back when it ends.
+// signed-in session, the current sale, the window context over all of them,
+// and the watcher that answers modal windows. The base folder in force before
+// the test is back when it ends.
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest();
@@ -50,6 +55,8 @@ protected:
     // From now on the text viewer is closed by the watcher and its lines
     // kept in `viewed`.
     void captureViewer();
+    // Opens a registered window with this store's context, as the ribbon does.
+    bool openWindow(const QString& className, QWidget* parent = nullptr);
 
     // The database files, for a second connection to the same store.
     QString mainPath() const { return dir.file(QStringLiteral("main.fdb")); }
@@ -60,12 +67,14 @@ protected:
     fb::Connection local;
     // Terminal 1, the store's company row, the receipt defaults; nobody signed in.
     Session session;
+    TabPedido currentSale;
+    // What the program hands every window; no scale unless a test sets one.
+    WindowContext context{main, local, session, currentSale};
     ModalWatcher watcher;
     QList<QStringList> viewed; // one entry per viewer shown
 
 private:
     QString m_previousBase;
-    QString m_previousPick;
 };
 
 } // namespace testing_support
