@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,33 @@ struct ProductSeed {
     QString weighed = QStringLiteral("N"); // BALANCA
     QString label = QStringLiteral("N");   // ETIQUETA
     std::optional<Currency> box;   // CAIXA: units in a box
+    QString reference;             // REFERENCIA: null when empty
+    std::optional<int> group;      // CLASSE: null unless given
+    bool grid = false;             // GRADE "S": sold by cell
+    QString gridColumns;           // GRADECOL, packed: null when empty
+    QString gridRows;              // GRADEROW, packed: null when empty
+};
+
+// A CLIENTES row with only what a test cares for; what a register form would
+// leave empty stays null.
+struct CustomerSeed {
+    int id = 0;
+    int code = 0;
+    QString name;                   // "CLIENTE <code>" when empty
+    QString address;                // ENDERECO: null when empty
+    QString phone;                  // FONE: null when empty
+    bool blocked = false;           // BLOQUEADO "S" or "N"
+    std::optional<Currency> limit;  // LIMITE: null unless given
+    std::optional<double> points;   // PONTOS: null unless given
+    std::optional<QDate> lastPurchase; // ULTCOMPRA: null unless given
+};
+
+// A FORMAPAGA row: its code, name and whether it settles at once.
+struct PaymentFormSeed {
+    int id = 0;
+    int code = 0;                   // CD
+    QString name;
+    std::optional<bool> settles;    // BX "S" or "N": null unless given
 };
 
 // The ground of a test that works on a store: a temporary folder holding a new
@@ -44,6 +72,10 @@ protected:
 
     // Inserts a product into the main database.
     void product(const ProductSeed& p);
+    // Inserts a customer into the main database.
+    void customer(const CustomerSeed& c);
+    // Inserts a payment form into the main database.
+    void paymentForm(const PaymentFormSeed& f);
     // Writes this terminal's Cupom.INI: the given lines, the others empty
     // (their defaults apply).
     void writeCupom(const QMap<int, QString>& lines);
