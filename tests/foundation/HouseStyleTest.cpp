@@ -1,7 +1,7 @@
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "platform/widgets/RoundedCorners.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,8 @@ TEST(WindowsColours, DecimalText)
     EXPECT_EQ(windowsColorText(kDefaultPanel), QStringLiteral("9726208"));
 }
 
-class CompanyColoursFixture : public ::testing::Test {
+class CompanyColoursFixture : public StoreTest {
 protected:
-    CompanyColoursFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
     void setRow(const QVariant& borda, const QVariant& fundo, const QVariant& titulo, const QVariant& menu)
     {
         auto value = [](const QVariant& v) { return v.isValid() ? fb::Value(v.toString()) : fb::Value::null(); };
@@ -93,8 +91,7 @@ protected:
                     {QStringLiteral("M"), value(menu)}});
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(CompanyColoursFixture, ReadsTheRowWithDefaultsForWhatIsMissingOrGarbled)
