@@ -1,5 +1,5 @@
 #include "foundation/SchemaUpgrade.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -384,11 +384,9 @@ TEST(SchemaUpgrade, OldLocalDatabaseGetsItsLaterColumns)
 }
 
 // A main database as a new installation has it, less the objects a case removes.
-class MissingObjects : public ::testing::Test {
+class MissingObjects : public StoreTest {
 protected:
-    void SetUp() override { db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))); }
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(MissingObjects, MissingTableIsCreatedWithGeneratorAndTrigger)
