@@ -54,14 +54,14 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
                                   {"N", "N", "J", "V", "N", "20", "S", "N", "1", "Nao Imprimir", "10", "EDIT6", "Nao",
                                    "N", "LPT1", "0", "1", "10", "N"}));
     // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', :L)"),
-                 {{QStringLiteral("L"), money("500,00")}});
+    paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
+    customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = money("500,00")});
     main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
-    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE, "
-                                "ATIVAPROM, GRADE, BALANCA) VALUES (1, '000123', 'PANELA INOX', 45, 45, 45, 20, 'UN', "
-                                "'N', 'N', 'N')"));
+    product({.id = 1,
+             .code = QStringLiteral("000123"),
+             .name = QStringLiteral("PANELA INOX"),
+             .price = Currency::fromUnits(45),
+             .cost = Currency::fromUnits(20)});
     main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 9"));
     // Register 8 of this terminal is open.
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
@@ -153,12 +153,10 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
 TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
 {
     // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', 100)"));
+    paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
+    customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = Currency::fromUnits(100)});
     main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
-    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
-                                "GRADE, BALANCA) VALUES (1, '000123', 'PANELA INOX', 25, 25, 25, 'UN', 'N', 'N', 'N')"));
+    product({.id = 1, .code = QStringLiteral("000123"), .name = QStringLiteral("PANELA INOX"), .price = Currency::fromUnits(25)});
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
     local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
 

@@ -116,17 +116,14 @@ protected:
     {
         const auto product = [this](int id, const char* code, const char* name, const char* price, const char* unit,
                                     const char* barcode, const char* weighed, const char* box) {
-            main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, CAIXA, "
-                                        "CODBARRA, ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES (:I, :C, :N, :V, :V, :V, "
-                                        ":U, :X, :B, 'N', 'N', :W, 'N')"),
-                         {{QStringLiteral("I"), id},
-                          {QStringLiteral("C"), QString::fromLatin1(code)},
-                          {QStringLiteral("N"), QString::fromLatin1(name)},
-                          {QStringLiteral("V"), money(price)},
-                          {QStringLiteral("U"), QString::fromLatin1(unit)},
-                          {QStringLiteral("X"), money(box)},
-                          {QStringLiteral("B"), *barcode ? fb::Value(QString::fromLatin1(barcode)) : fb::Value()},
-                          {QStringLiteral("W"), QString::fromLatin1(weighed)}});
+            this->product({.id = id,
+                           .code = QString::fromLatin1(code),
+                           .name = QString::fromLatin1(name),
+                           .price = money(price),
+                           .unit = QString::fromLatin1(unit),
+                           .barcode = QString::fromLatin1(barcode),
+                           .weighed = QString::fromLatin1(weighed),
+                           .box = money(box)});
         };
         product(1, "000123", "ARROZ TIPO 1 5KG", "20,00", "UN", "", "N", "0");
         product(2, "000124", "ARROZ INTEGRAL 1KG", "8,90", "UN", "", "N", "0");
@@ -135,16 +132,11 @@ protected:
         product(5, "000321", "BRINDE DA CASA", "0", "UN", "", "N", "0");
         product(6, "000900", "PISO CERAMICO", "30,00", "CX", "", "N", "2,5");
         // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-        for (const auto& [cd, bx, nome] : {std::tuple{2, "S", "CARTAO DEBITO"}, std::tuple{4, "N", "CARNE"}})
-            main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
-                         {{QStringLiteral("I"), cd},
-                          {QStringLiteral("C"), cd},
-                          {QStringLiteral("B"), QString::fromLatin1(bx)},
-                          {QStringLiteral("N"), QString::fromLatin1(nome)}});
+        paymentForm({.id = 2, .code = 2, .name = QStringLiteral("CARTAO DEBITO"), .settles = true});
+        paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
         main.execute(QStringLiteral("UPDATE CLIENTES SET BLOQUEADO = 'N', LIMITE = 0 WHERE CODIGO = 1"));
         // 100,00 of limit with 60,00 open: 40,00 left.
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                    "VALUES (GEN_ID(CLIENTES, 1), 7, 'JOAQUINA DAS DORES', 'N', 100)"));
+        customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = Currency::fromUnits(100)});
         main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'CARLOS')"));

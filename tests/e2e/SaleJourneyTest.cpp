@@ -286,7 +286,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
 
     // F3: the quick close, paid by card and in cash with change
     // Payment form 1 DINHEIRO comes with the new database.
-    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (2, 2, 'S', 'CARTAO DEBITO')"));
+    paymentForm({.id = 2, .code = 2, .name = QStringLiteral("CARTAO DEBITO"), .settles = true});
     const int messagesBefore = watcher.messages().size();
     QString amountHandedOver, balanceShown, changeShown;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {

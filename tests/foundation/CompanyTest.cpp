@@ -1,5 +1,5 @@
 #include "foundation/Company.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,12 @@ using namespace testing_support;
 
 namespace {
 
-class Company : public ::testing::Test {
+class Company : public StoreTest {
 protected:
-    Company() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
     void save(const fb::Params& columns)
     {
         main.inTransaction([&](fb::Transaction& t) { saveCompany(t, columns); });
     }
-
-    TempDir dir;
-    fb::Connection main;
 };
 
 TEST_F(Company, ASaveWritesItsColumnsAndLeavesTheOthers)

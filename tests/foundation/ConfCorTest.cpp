@@ -1,8 +1,7 @@
 #include "foundation/HouseColours.h"
 #include "foundation/UnitConfCor.h"
-#include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +25,9 @@ QColor windows(std::uint32_t value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-class Appearance : public ::testing::Test {
+class Appearance : public StoreTest {
 protected:
-    Appearance() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    Appearance()
     {
         setHouseColours(HouseColours::defaults());
     }
@@ -61,9 +60,7 @@ protected:
         db.clearStatementCache();
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
 };
 
 TEST_F(Appearance, EachPresetIsStoredAndBecomesTheHouseColours)

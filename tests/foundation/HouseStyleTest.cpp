@@ -80,10 +80,8 @@ TEST(WindowsColours, DecimalText)
     EXPECT_EQ(windowsColorText(kDefaultPanel), QStringLiteral("9726208"));
 }
 
-class CompanyColoursFixture : public ::testing::Test {
+class CompanyColoursFixture : public StoreTest {
 protected:
-    CompanyColoursFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
     void setRow(const QVariant& borda, const QVariant& fundo, const QVariant& titulo, const QVariant& menu)
     {
         auto value = [](const QVariant& v) { return v.isValid() ? fb::Value(v.toString()) : fb::Value::null(); };
@@ -94,8 +92,7 @@ protected:
                     {QStringLiteral("M"), value(menu)}});
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(CompanyColoursFixture, ReadsTheRowWithDefaultsForWhatIsMissingOrGarbled)

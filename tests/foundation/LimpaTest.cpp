@@ -1,7 +1,6 @@
 #include "foundation/UnitLimpa.h"
-#include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +70,13 @@ const QStringList kSales = {
     QStringLiteral("2001 t=1 cx=2"),
 };
 
-class Limpa : public ::testing::Test {
+class Limpa : public StoreTest {
 protected:
-    Limpa() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) { fill(); }
+    Limpa()
+    {
+        watcher.setAnswer(QStringLiteral("SIM"));
+        fill();
+    }
 
     void fill()
     {
@@ -169,9 +172,7 @@ protected:
 
     static QString mark(QWidget& form, const char* step) { return child<QLabel>(form, QString::fromLatin1(step))->text(); }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("SIM")};
+    fb::Connection& db = main;
 };
 
 struct PurgeCase {

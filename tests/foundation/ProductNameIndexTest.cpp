@@ -1,7 +1,7 @@
 #include "foundation/ProductNameIndex.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,9 @@ const char* const kNames[] = {
     "AGUA TONICA",       "ÉCLAIR",              "ZZZ ÚLTIMO",        "cafe pilao",        "CAFÉ PILÃO 500G",
 };
 
-class ProductNameIndex : public ::testing::Test {
+class ProductNameIndex : public StoreTest {
 protected:
     ProductNameIndex()
-        : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), db(settingsFor(path)), other(settingsFor(path))
     {
         int code = 100;
         for (const char* n : kNames)
@@ -32,6 +31,7 @@ protected:
             insert(db, code++, QStringLiteral("PRODUTO %1 LINHA %2").arg(QChar(u'A' + i % 26)).arg(130 - i));
     }
 
+    // Written through the given terminal's connection.
     static void insert(fb::Connection& c, int code, const QString& name)
     {
         c.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR) VALUES (:ID, :C, :N, 1)"),
@@ -62,10 +62,8 @@ protected:
         return out;
     }
 
-    TempDir dir;
-    QString path;
-    fb::Connection db;
-    fb::Connection other; // another terminal
+    fb::Connection& db = main;
+    fb::Connection other{settingsFor(mainPath())}; // another terminal
 };
 
 TEST_F(ProductNameIndex, FindsWhatTheContainsStatementFindsInItsOrder)

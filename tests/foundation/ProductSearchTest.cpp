@@ -1,8 +1,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitLcProd.h"
-#include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +31,20 @@ const Product kCatalogue[] = {
     {"001010", "SABAO EM PO", "SB10", "7891000101010"},
 };
 
-class ProductSearch : public ::testing::Test {
+class ProductSearch : public StoreTest {
 protected:
-    ProductSearch() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    ProductSearch()
     {
         int id = 0;
         for (const Product& p : kCatalogue)
-            db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, REFERENCIA, CODBARRA, VALOR, VALOR1, VALOR2) "
-                                      "VALUES (:ID, :C, :N, :R, :B, :V, :V1, :V2)"),
-                       {{QStringLiteral("ID"), ++id},
-                        {QStringLiteral("C"), p.code},
-                        {QStringLiteral("N"), p.name},
-                        {QStringLiteral("R"), p.reference},
-                        {QStringLiteral("B"), p.barcode ? fb::Value(p.barcode) : fb::Value::null()},
-                        {QStringLiteral("V"), Currency::fromCents(1250)},
-                        {QStringLiteral("V1"), Currency::fromCents(1190)},
-                        {QStringLiteral("V2"), Currency::fromCents(999)}});
+            product({.id = ++id,
+                     .code = QString::fromUtf8(p.code),
+                     .name = QString::fromUtf8(p.name),
+                     .price = Currency::fromCents(1250),
+                     .price1 = Currency::fromCents(1190),
+                     .price2 = Currency::fromCents(999),
+                     .barcode = QString::fromUtf8(p.barcode),
+                     .reference = QString::fromUtf8(p.reference)});
     }
 
 
@@ -83,9 +80,7 @@ protected:
                     {QStringLiteral("S"), *Currency::parse(QString::fromLatin1(out))}});
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
 };
 
 struct SearchCase {

@@ -1,5 +1,5 @@
 #include "platform/firebird/Connection.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,11 @@ protected:
 
 // A connection that lost its attachment says so on screen while it attaches
 // again, and the notice is gone once it is back.
-TEST(ReconnectNotice, ShownWhileALostConnectionAttachesAgain)
+class ReconnectNotice : public StoreTest {};
+
+TEST_F(ReconnectNotice, ShownWhileALostConnectionAttachesAgain)
 {
-    TempDir dir;
-    fb::Connection db(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb")))));
+    fb::Connection& db = local;
     db.execute(QStringLiteral("CREATE TABLE T (N INTEGER)"));
     ShownNotices notices;
     qApp->installEventFilter(&notices);

@@ -1,8 +1,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/UnitCargaBal.h"
-#include "support/ModalWatcher.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +26,10 @@ QString goldenPath(const char* name)
     return QFileInfo(testing_support::sourceFile(__FILE__)).dir().filePath(QStringLiteral("golden/") + QString::fromLatin1(name));
 }
 
-class ScaleItemExport : public ::testing::Test {
+class ScaleItemExport : public StoreTest {
 protected:
-    ScaleItemExport() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    // A base folder of its own, whose name the messages show and a test blocks.
+    ScaleItemExport()
     {
         m_previousBase = apppaths::baseFolder();
         apppaths::setBaseFolder(dir.file(QStringLiteral("Mirtuso")));
@@ -37,6 +37,7 @@ protected:
     }
     ~ScaleItemExport() override { apppaths::setBaseFolder(m_previousBase); }
 
+    // The price as given, a missing one included.
     void product(int id, const QString& code, const QString& name, const fb::Value& price, int group = 1)
     {
         db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CLASSE) VALUES (:ID, :C, :N, :V, :G)"),
@@ -64,9 +65,7 @@ protected:
         return watcher.messages();
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
     QString m_previousBase;
 };
 

@@ -1,6 +1,5 @@
 #include "foundation/UnitSConfBal.h"
-#include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,8 @@ using namespace testing_support;
 
 namespace {
 
-class ScaleLabelSetup : public ::testing::Test {
+class ScaleLabelSetup : public StoreTest {
 protected:
-    ScaleLabelSetup() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
     void store(const fb::Value& layout, const fb::Value& use)
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = :C, USARBALANCA = :U"),
@@ -36,9 +33,7 @@ protected:
         form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
 };
 
 TEST_F(ScaleLabelSetup, OpensWithTheStoredLayoutAndAnswer)

@@ -1,5 +1,5 @@
 #include "foundation/SchemaUpgrade.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -384,11 +384,9 @@ TEST(SchemaUpgrade, OldLocalDatabaseGetsItsLaterColumns)
 }
 
 // A main database as a new installation has it, less the objects a case removes.
-class MissingObjects : public ::testing::Test {
+class MissingObjects : public StoreTest {
 protected:
-    void SetUp() override { db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))); }
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(MissingObjects, MissingTableIsCreatedWithGeneratorAndTrigger)
@@ -458,8 +456,12 @@ TEST_F(MissingObjects, SearchCopyFollowsTheProducts)
             rows << QStringList{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()}.join(u'|');
         return rows;
     };
-    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, REFERENCIA, CODBARRA) VALUES (1, '000001', 'ARROZ', 'R1', '789')"));
-    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (2, '000002', 'FEIJAO')"));
+    product({.id = 1,
+             .code = QStringLiteral("000001"),
+             .name = QStringLiteral("ARROZ"),
+             .barcode = QStringLiteral("789"),
+             .reference = QStringLiteral("R1")});
+    product({.id = 2, .code = QStringLiteral("000002"), .name = QStringLiteral("FEIJAO")});
     EXPECT_EQ(copy(), (QStringList{"000001|ARROZ|R1|789", "000002|FEIJAO||"}));
     db.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'ARROZ TIPO 1', VALOR = 9 WHERE ID = 1"));
     db.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000003' WHERE ID = 2"));
@@ -469,7 +471,7 @@ TEST_F(MissingObjects, SearchCopyFollowsTheProducts)
 
     // A copy that lost its trigger is rebuilt whole when the trigger comes back.
     db.execute(QStringLiteral("DROP TRIGGER PRODUTOS_BUSCA"));
-    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (4, '000004', 'SAL')"));
+    product({.id = 4, .code = QStringLiteral("000004"), .name = QStringLiteral("SAL")});
     const UpgradeReport r = upgradeDatabase(db, mainSchema());
     EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
     EXPECT_EQ(copy(), (QStringList{"000003|FEIJAO||", "000004|SAL||"}));

@@ -6,7 +6,7 @@
 #include "foundation/UnitLcProd.h"
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,13 @@ using namespace testing_support;
 
 namespace {
 
-class SearchDialogs : public ::testing::Test {
+class SearchDialogs : public StoreTest {
 protected:
-    SearchDialogs() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
     void insert(const QString& sql, const fb::Params& params) { db.execute(sql, params); }
 
     void customer(int code, const QString& name, const QString& address, const QString& phone = QString())
     {
-        insert(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, FONE) VALUES (:ID, :C, :N, :E, :F)"),
-               {{QStringLiteral("ID"), code},
-                {QStringLiteral("C"), code},
-                {QStringLiteral("N"), name},
-                {QStringLiteral("E"), address},
-                {QStringLiteral("F"), phone}});
+        StoreTest::customer({.id = code, .code = code, .name = name, .address = address, .phone = phone});
     }
 
     void open(QDialog& form)
@@ -66,23 +59,18 @@ protected:
         form.searchNow();
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("OK")};
+    fb::Connection& db = main;
 };
 
 TEST_F(SearchDialogs, CustomersByAddressAreLimitedTo78AndOrderedByAddress)
 {
-    fb::Transaction t = db.begin();
     // Codes past the consumer's 1, which a new database already holds.
     for (int i = 1; i <= 80; ++i)
-        t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (:ID, :C, :N, :E)"),
-                  {{QStringLiteral("ID"), i + 100},
-                   {QStringLiteral("C"), i + 100},
-                   {QStringLiteral("N"), QStringLiteral("CLIENTE %1").arg(i)},
-                   {QStringLiteral("E"), QStringLiteral("RUA %1 SILVA JARDIM").arg(100 - i)}});
-    t.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO) VALUES (81, 81, 'JOSE SILVA', 'AV BRASIL')"));
-    t.commit();
+        StoreTest::customer({.id = i + 100,
+                             .code = i + 100,
+                             .name = QStringLiteral("CLIENTE %1").arg(i),
+                             .address = QStringLiteral("RUA %1 SILVA JARDIM").arg(100 - i)});
+    StoreTest::customer({.id = 81, .code = 81, .name = QStringLiteral("JOSE SILVA"), .address = QStringLiteral("AV BRASIL")});
 
     TFormBusca form(db);
     open(form);
@@ -221,7 +209,7 @@ TEST_F(SearchDialogs, PickGivesTheChosenCodeOrNothing)
     customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));
     insert(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (5, 5, 'ATACADO SUL')"), {});
     insert(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (6, 6, 'CARLOS')"), {});
-    insert(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (1, '000321', 'CAFE 500G')"), {});
+    product({.id = 1, .code = QStringLiteral("000321"), .name = QStringLiteral("CAFE 500G")});
     using Pick = std::function<std::optional<QString>(fb::Connection&)>;
     const struct {
         const char* dialog;
@@ -258,10 +246,11 @@ TEST_F(SearchDialogs, PickGivesTheChosenCodeOrNothing)
     }
 }
 
-TEST(BackgroundSearchQueue, ARequestNotYetStartedIsReplacedByTheNewest)
+class BackgroundSearchQueue : public StoreTest {};
+
+TEST_F(BackgroundSearchQueue, ARequestNotYetStartedIsReplacedByTheNewest)
 {
-    TempDir dir;
-    const fb::ConnectionSettings settings = settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))));
+    const fb::ConnectionSettings settings = settingsFor(mainPath());
     QList<int> delivered;
     QStringList answers;
     {

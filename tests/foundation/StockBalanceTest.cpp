@@ -1,6 +1,6 @@
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/StockBalance.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +59,8 @@ std::int64_t sumOf(const Balances& b)
     return s;
 }
 
-class StockBalance : public ::testing::Test {
+class StockBalance : public StoreTest {
 protected:
-    StockBalance()
-        : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), a(settingsFor(path)), b(settingsFor(path))
-    {
-    }
 
     // Every product's total and cells, read through either connection, equal the ledger's.
     void expectBalancesEqualLedger(const std::string& when)
@@ -179,10 +175,9 @@ protected:
         }
     }
 
-    TempDir dir;
-    QString path;
-    fb::Connection a;
-    fb::Connection b;
+    const QString path = mainPath();
+    fb::Connection& a = main;
+    fb::Connection b{settingsFor(path)};
     std::mt19937 random{26};
 };
 
@@ -282,10 +277,11 @@ TEST_F(StockBalance, ReadsKeepTheDeltasOfAProductShort)
 
 // An installation whose ledger predates the balances gets them built by the
 // start-up upgrade, equal to the ledger.
-TEST(StockBalanceUpgrade, ExistingLedgerIsBalancedAtUpgrade)
+class StockBalanceUpgrade : public StoreTest {};
+
+TEST_F(StockBalanceUpgrade, ExistingLedgerIsBalancedAtUpgrade)
 {
-    TempDir dir;
-    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    fb::Connection& db = main;
     db.execute(QStringLiteral("DROP TRIGGER ESTFIC_SALDO"));
     db.execute(QStringLiteral("DELETE FROM ESTSALDO"));
     db.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA, GCOL, GROW) VALUES ('000001', CURRENT_DATE, 10, 0, 1, 2)"));

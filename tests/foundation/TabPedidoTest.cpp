@@ -1,5 +1,5 @@
 #include "foundation/TabPedido.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 #include "support/Money.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,9 @@ PedidoLine line(int linha, const char* code, const char* qty, const char* listPr
     return l;
 }
 
-class TabPedidoFixture : public ::testing::Test {
+class TabPedidoFixture : public StoreTest {
 protected:
-    TabPedidoFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
     TabPedido pedido;
 };
 

@@ -1,9 +1,8 @@
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UnitManSen.h"
-#include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +16,9 @@ using namespace testing_support;
 
 namespace {
 
-class UserMaintenance : public ::testing::Test {
+class UserMaintenance : public StoreTest {
 protected:
-    UserMaintenance() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
+    UserMaintenance() { watcher.setAnswer(QStringLiteral("SIM")); }
 
     void type(QLineEdit* edit, const QString& text)
     {
@@ -50,9 +48,7 @@ protected:
         return db.queryFirst(QStringLiteral("SELECT * FROM MIRTUSO WHERE NOME = :N"), {{QStringLiteral("N"), name}});
     }
 
-    TempDir dir;
-    fb::Connection db;
-    ModalWatcher watcher{QStringLiteral("SIM")};
+    fb::Connection& db = main;
 };
 
 TEST_F(UserMaintenance, NewUsersGetTheMaskOfTheirChoicesAndAHashedPassword)

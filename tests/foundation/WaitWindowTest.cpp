@@ -1,5 +1,5 @@
 #include "foundation/UnitAguardeRelatorio.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +95,9 @@ TEST_F(WaitWindow, WithNoActiveWindowCentredOnTheDesktopWorkArea)
               QPoint(desk.left() + (desk.width() - 410) / 2, desk.top() + (desk.height() - 156) / 2));
 }
 
-class LongQuery : public ::testing::Test {
+class LongQuery : public StoreTest {
 protected:
-    LongQuery() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(LongQuery, RunsOnAWorkerWithItsOwnConnectionWhileTheWindowAnimates)

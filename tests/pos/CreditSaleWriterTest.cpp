@@ -34,11 +34,9 @@ class CreditSaleWriting : public StoreTest {
 protected:
     CreditSaleWriting()
     {
-        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
-            db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                       {{"ID", cd}, {"CD", cd}, {"NOME", QString::fromLatin1(nome)}, {"BX", QString::fromLatin1(bx)}});
-        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (2, 7, :NOME, 10)"),
-                   {{"NOME", QStringLiteral("JOAQUINA DAS DORES FIGUEIREDO E SILVA")}});
+        paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
+        paymentForm({.id = 5, .code = 5, .name = QStringLiteral("CARTAO"), .settles = true});
+        customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES FIGUEIREDO E SILVA"), .points = 10});
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
         product(1, "000123", "50,00", "31,25");
         product(2, "000200", "4,00", "2,10");

@@ -38,10 +38,10 @@ protected:
         customer(3, 8, "JOSE SEM LIMITE", "0");
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 4, 'ANA')"));
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (1, 1, 'DINHEIRO')"));
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (2, 3, 'CARTAO')"));
+        paymentForm({.id = 1, .code = 1, .name = QStringLiteral("DINHEIRO")});
+        paymentForm({.id = 2, .code = 3, .name = QStringLiteral("CARTAO")});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (3, 9, 'BETO')"));
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (3, 5, 'CHEQUE')"));
+        paymentForm({.id = 3, .code = 5, .name = QStringLiteral("CHEQUE")});
         // Customer 7: 300 and 150 open, 50 settled without due date (a credit), 999 paid.
         receivable(1, 7, "300", false, true);
         receivable(2, 7, "150", false, true);
@@ -52,11 +52,7 @@ protected:
 
     void customer(int id, int code, const char* name, const char* limit)
     {
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, LIMITE) VALUES (:I, :C, :N, :L)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), QString::fromUtf8(name)},
-                      {QStringLiteral("L"), money(limit)}});
+        StoreTest::customer({.id = id, .code = code, .name = QString::fromUtf8(name), .limit = money(limit)});
     }
 
     void receivable(int id, int code, const char* value, bool settled, bool dueDate)

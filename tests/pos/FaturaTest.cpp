@@ -164,9 +164,7 @@ TEST_F(BillingScreen, APriceTypedInTheValuePanelSellsAProductPricedZeroAtEitherS
         local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
     setOpenRegister(5);
     writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{4, QStringLiteral("N")}})); // no stock check
-    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
-                                "ETIQUETA, BALANCA, GRADE) VALUES (1, '000789', 'SEM PRECO', 0, 0, 0, 'UN', 'N', 'N', "
-                                "'N', 'N')"));
+    product({.id = 1, .code = QStringLiteral("000789"), .name = QStringLiteral("SEM PRECO")});
     const struct {
         QSize size;
         const char* typed;
@@ -336,8 +334,8 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     // A store that replaced the consumer a new database starts with and has no payment form.
     main.execute(QStringLiteral("DELETE FROM CLIENTES"));
     main.execute(QStringLiteral("DELETE FROM FORMAPAGA"));
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 5, 'ZECA')"));
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, 'ANA')"));
+    customer({.id = 1, .code = 5, .name = QStringLiteral("ZECA")});
+    customer({.id = 2, .code = 2, .name = QStringLiteral("ANA")});
     main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'JOAO')"));
     const auto form = create();
     int redraws = 0;
@@ -560,12 +558,15 @@ protected:
         setOpenRegister(3);
         session.permissions = perm::SairVendasSemSenha; // "Sair" closes the screen at once
         writeSetting(QStringLiteral("Cupom.INI"), cupomLines({{9, QStringLiteral("Nao Imprimir")}}));
+        // Payment form 1 DINHEIRO comes with the new database.
+        customer({.id = 2, .code = 7, .name = QStringLiteral("MARIA DAS DORES")});
+        product({.id = 1,
+                 .code = QStringLiteral("000010"),
+                 .name = QStringLiteral("ARROZ 5KG"),
+                 .price = Currency::fromUnits(20),
+                 .cost = Currency::fromUnits(1)});
         for (const char* row : {
-                 // Payment form 1 DINHEIRO comes with the new database.
-                 "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'MARIA DAS DORES')",
                  "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 4, 'ANA')",
-                 "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE) "
-                 "VALUES (1, '000010', 'ARROZ 5KG', 20, 20, 20, 1, 'UN')",
                  "INSERT INTO ORCAPED (ID, CODIGO, VENDEDOR, CODCLIENTE, PRAZO) VALUES (25, 25, 4, 7, '01-DINHEIRO')",
                  "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES (1, 25, '000010', 'ARROZ 5KG', 2, 20)",
                  "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES (2, 25, '000010', 'ARROZ 5KG', 1, 20)",
@@ -663,7 +664,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
 
 TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
 {
-    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (4, 4, 'N', 'CARNE')"));
+    paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
     const struct {
         const char* name;
         Qt::Key key;

@@ -56,16 +56,16 @@ protected:
         EXPECT_TRUE(writeSettingsFile(apppaths::settingsFolder() + QStringLiteral("/Cupom.INI"), cupom));
 
         // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-        for (const auto& [cd, nome, bx] : {std::tuple{4, "CARNE", "N"}, std::tuple{5, "CARTAO", "S"}})
-            main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                         {{QStringLiteral("ID"), cd},
-                          {QStringLiteral("CD"), cd},
-                          {QStringLiteral("NOME"), QString::fromLatin1(nome)},
-                          {QStringLiteral("BX"), QString::fromLatin1(bx)}});
-        customer(2, 7, "JOAQUINA DAS DORES", "N");
-        customer(3, 8, "CLIENTE BLOQUEADO", "S");
+        paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
+        paymentForm({.id = 5, .code = 5, .name = QStringLiteral("CARTAO"), .settles = true});
+        customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
+        customer({.id = 3, .code = 8, .name = QStringLiteral("CLIENTE BLOQUEADO"), .blocked = true});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'ANA')"));
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO) VALUES (1, '000123', 'ARROZ', 50, 30)"));
+        product({.id = 1,
+                 .code = QStringLiteral("000123"),
+                 .name = QStringLiteral("ARROZ"),
+                 .price = Currency::fromUnits(50),
+                 .cost = Currency::fromUnits(30)});
         main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 41"));
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5, NUMEDADOR = 5"));
         local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 5, :D, 41)"),
@@ -86,15 +86,6 @@ protected:
     {
         form.reset();
         fatura.reset();
-    }
-
-    void customer(int id, int code, const char* name, const char* blocked)
-    {
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO) VALUES (:I, :C, :N, :B)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("B"), QString::fromLatin1(blocked)}});
     }
 
     // The credit close as the billing screen opens it with F11.

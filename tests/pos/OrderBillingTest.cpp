@@ -3,7 +3,7 @@
 #include "foundation/TabPedido.h"
 #include "platform/firebird/Error.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,28 @@ using namespace orderbilling;
 
 namespace {
 
-class OrderBilling : public ::testing::Test {
+class OrderBilling : public StoreTest {
 protected:
-    OrderBilling() : path(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))), main(settingsFor(path))
+    OrderBilling()
     {
         for (const char* table : {"CLIENTES", "VENDEDOR", "PRODUTOS", "ORCAPED", "ORCAITEM"})
             main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'MARIA DAS DORES')"));
+        customer({.id = 1, .code = 7, .name = QStringLiteral("MARIA DAS DORES")});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 4, 'ANA')"));
         product(1, "100", "10,00", "11,50", "9,75");
         product(2, "200", "3,33", "3,50", "3,10");
         product(3, "300", "1,25", "1,40", "1,20");
+        // A fourth price that no order reads.
+        main.execute(QStringLiteral("UPDATE PRODUTOS SET VALOR3 = 99"));
     }
 
     void product(int id, const char* code, const char* valor, const char* valor1, const char* valor2)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, VALOR3) "
-                                    "VALUES (:I, :C, :N, :V, :V1, :V2, 99)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QStringLiteral("PRODUTO ") + QString::fromLatin1(code)},
-                      {QStringLiteral("V"), money(valor)},
-                      {QStringLiteral("V1"), money(valor1)},
-                      {QStringLiteral("V2"), money(valor2)}});
+        StoreTest::product({.id = id,
+                            .code = QString::fromLatin1(code),
+                            .price = money(valor),
+                            .price1 = money(valor1),
+                            .price2 = money(valor2)});
     }
 
     // An order as the order forms leave it: CODIGO = ID unless a discount was given.
@@ -102,9 +101,7 @@ protected:
                      {{QStringLiteral("F"), QString::fromLatin1(faturado)}, {QStringLiteral("I"), id}});
     }
 
-    TempDir dir;
-    QString path;
-    fb::Connection main;
+    const QString path = mainPath();
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,17 @@ namespace {
 
 // A register as old stores have it: a row without a code, a code given twice,
 // codes entered out of order.
-class PaymentForms : public ::testing::Test {
+class PaymentForms : public StoreTest {
 protected:
-    PaymentForms() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    PaymentForms()
     {
         main.execute(QStringLiteral("DELETE FROM FORMAPAGA"));
-        form(10, std::nullopt, "SEM CODIGO", "S");
-        form(11, 5, "CHEQUE", "N");
-        form(12, 2, "CARTAO", "S");
-        form(13, 5, "CHEQUE NOVO", "S");
-        form(14, 1, "DINHEIRO", "S");
+        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (10, NULL, 'SEM CODIGO', 'S')"));
+        paymentForm({.id = 11, .code = 5, .name = QStringLiteral("CHEQUE"), .settles = false});
+        paymentForm({.id = 12, .code = 2, .name = QStringLiteral("CARTAO"), .settles = true});
+        paymentForm({.id = 13, .code = 5, .name = QStringLiteral("CHEQUE NOVO"), .settles = true});
+        paymentForm({.id = 14, .code = 1, .name = QStringLiteral("DINHEIRO"), .settles = true});
     }
-    void form(int id, std::optional<int> cd, const char* name, const char* bx)
-    {
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("CD"), cd ? fb::Value(*cd) : fb::Value()},
-                      {QStringLiteral("NOME"), QString::fromLatin1(name)},
-                      {QStringLiteral("BX"), QString::fromLatin1(bx)}});
-    }
-
-    TempDir dir;
-    fb::Connection main;
 };
 
 TEST_F(PaymentForms, ListsCodedFormsByCodeAndTheOlderRowOfACodeStands)

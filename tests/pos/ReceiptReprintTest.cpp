@@ -125,16 +125,11 @@ protected:
                       QStringLiteral("Trocas em até 30 dias")});
 
         // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-        int id = 0;
-        for (const auto& [cd, nome, bx] : {std::tuple{2, "CARTAO DEBITO", "S"}, std::tuple{3, "CREDIARIO", "N"},
-                                           std::tuple{5, "PIX", "S"}})
-            main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),
-                         {{QStringLiteral("ID"), cd},
-                          {QStringLiteral("CD"), cd},
-                          {QStringLiteral("NOME"), QString::fromUtf8(nome)},
-                          {QStringLiteral("BX"), QString::fromUtf8(bx)}});
+        paymentForm({.id = 2, .code = 2, .name = QStringLiteral("CARTAO DEBITO"), .settles = true});
+        paymentForm({.id = 3, .code = 3, .name = QStringLiteral("CREDIARIO"), .settles = false});
+        paymentForm({.id = 5, .code = 5, .name = QStringLiteral("PIX"), .settles = true});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 2, 'CARLOS')"));
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 27, 'JOSE DA SILVA')"));
+        customer({.id = 2, .code = 27, .name = QStringLiteral("JOSE DA SILVA")});
         product("4455", "CAMISETA POLO", "100,00");
         product("4460", "MEIA SOQUETE", "5,00");
         product("000123", "QUEIJO MUSSARELA KG", "39,90");

@@ -6,7 +6,7 @@
 #include "pos/SaleWriter.h"
 #include "pos/UnitFecDiaPag.h"
 
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,10 @@ QStringList rowsOf(fb::Connection& db, const QString& sql, const fb::Params& par
     return out;
 }
 
-class RegisterStatements : public ::testing::Test {
+class RegisterStatements : public StoreTest {
 protected:
     void SetUp() override
     {
-        db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
         for (const auto& [code, name] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"000001", "Feijão Carioca"}, {"000002", "Açúcar Cristal"}, {"000003", "Café Torrado"},
                  {"K1", "Produto com código de kit"}})
@@ -109,8 +108,7 @@ protected:
                     {QStringLiteral("D"), day}});
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
     std::int64_t receivable = 0;
 };
 

@@ -49,12 +49,10 @@ protected:
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
         // Payment form 1 DINHEIRO comes with the new database.
-        db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (2, 4, 'CARTAO', 'N')"));
+        paymentForm({.id = 2, .code = 4, .name = QStringLiteral("CARTAO"), .settles = false});
         // The customer already bought on the sale's date, so the last-purchase
         // date (which a cancellation keeps) stays what it was.
-        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS, ULTCOMPRA) "
-                                  "VALUES (2, 7, 'MARIA SILVA', 40, :D)"),
-                   {{QStringLiteral("D"), kDate}});
+        customer({.id = 2, .code = 7, .name = QStringLiteral("MARIA SILVA"), .points = 40, .lastPurchase = kDate});
         product(1, "000101", "ARROZ 5KG", "25,90", "18,35");
         product(2, "A", "ESPONJA", "4,00", "2,10");
         product(3, "B", "DETERGENTE", "9,00", "6,00");

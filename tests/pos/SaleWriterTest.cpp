@@ -62,14 +62,9 @@ protected:
     SaleWriter()
     {
         db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
-        const char* forms[][3] = {{"3", "DEBITO", "S"}, {"4", "CARTAO", "N"}};
-        for (const auto& f : forms)
-            db.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) "
-                                      "VALUES (GEN_ID(FORMAPAGA, 1), :CD, :NOME, :BX)"),
-                       {{QStringLiteral("CD"), QString::fromUtf8(f[0]).toInt()},
-                        {QStringLiteral("NOME"), QString::fromUtf8(f[1])},
-                        {QStringLiteral("BX"), QString::fromUtf8(f[2])}});
-        customer(2, 7, "MARIA SILVA", 10.6);
+        paymentForm({.id = 2, .code = 3, .name = QStringLiteral("DEBITO"), .settles = true});
+        paymentForm({.id = 3, .code = 4, .name = QStringLiteral("CARTAO"), .settles = false});
+        customer({.id = 2, .code = 7, .name = QStringLiteral("MARIA SILVA"), .points = 10.6});
         product(1, "000101", "ARROZ 5KG", "25,90", "18,3500");
         product(2, "A", "ESPONJA", "4,00", "2,1000");
         product(3, "B", "DETERGENTE", "9,00", "6,0000");
@@ -81,15 +76,6 @@ protected:
                                   "VALUES (1, '12', 'MAO DE OBRA', 1, 50)"));
         db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) "
                                   "VALUES (2, '12', 'REVISAO CORTESIA', 0, 0)"));
-    }
-
-    void customer(int id, int code, const char* name, double points)
-    {
-        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, PONTOS) VALUES (:ID, :C, :N, :P)"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("C"), code},
-                    {QStringLiteral("N"), QString::fromUtf8(name)},
-                    {QStringLiteral("P"), points}});
     }
 
     void product(int id, const char* code, const char* name, const char* price, const char* cost)

@@ -8,6 +8,7 @@
 #include "platform/money/Currency.h"
 
 #include "support/PrintTestSupport.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <QDate>
@@ -251,21 +252,15 @@ bool isSmall(const QString& table)
     return kSmallTables.contains(table.toUpper());
 }
 
-class StatementPlans : public ::testing::Test {
+class StatementPlans : public StoreTest {
 protected:
     void SetUp() override
     {
-        main.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb")))));
-        local.setSettings(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))));
         seedMain(main);
         seedLocal(local);
         refreshStatistics(main);
         refreshStatistics(local);
     }
-
-    TempDir dir;
-    fb::Connection main;
-    fb::Connection local;
 };
 
 TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirstColumnOfAnIndex)

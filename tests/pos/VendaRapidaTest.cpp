@@ -104,20 +104,12 @@ protected:
 
     void form(int id, int cd, const char* bx, const char* nome)
     {
-        main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, BX, NOME) VALUES (:I, :C, :B, :N)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), cd},
-                      {QStringLiteral("B"), QString::fromLatin1(bx)},
-                      {QStringLiteral("N"), QString::fromLatin1(nome)}});
+        paymentForm({.id = id, .code = cd, .name = QString::fromLatin1(nome), .settles = *bx == 'S'});
     }
 
     void customer(int id, int code, const char* name, const char* limit)
     {
-        main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, LIMITE) VALUES (:I, :C, :N, :L)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), QString::fromUtf8(name)},
-                      {QStringLiteral("L"), money(limit)}});
+        StoreTest::customer({.id = id, .code = code, .name = QString::fromUtf8(name), .limit = money(limit)});
     }
 
     void product(int id, const char* code, const char* name, const char* price)

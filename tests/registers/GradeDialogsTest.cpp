@@ -6,9 +6,8 @@
 #include "registers/Products.h"
 #include "support/FormTesting.h"
 #include "support/GridSheetTesting.h"
-#include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +30,9 @@ namespace {
 const QString kShirt = QStringLiteral("000500"); // P, M, G × AZUL, PRETO
 const QString kBare = QStringLiteral("000600");  // a grid product without titles of its own
 
-class GradeDialogs : public ::testing::Test {
+class GradeDialogs : public StoreTest {
 protected:
-    GradeDialogs() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    GradeDialogs()
     {
         product(1, kShirt, QStringLiteral("CAMISA POLO"), QStringLiteral("4@P@M@G@\r\n"),
                 QStringLiteral("3@AZUL@PRETO@\r\n"));
@@ -43,13 +42,13 @@ protected:
 
     void product(int id, const QString& code, const QString& name, const QString& cols, const QString& rows)
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, GRADE, GRADECOL, GRADEROW) "
-                                    "VALUES (:ID, :C, :N, 10, 'S', :GC, :GR)"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), code},
-                      {QStringLiteral("N"), name},
-                      {QStringLiteral("GC"), cols.isNull() ? fb::Value() : fb::Value(cols)},
-                      {QStringLiteral("GR"), rows.isNull() ? fb::Value() : fb::Value(rows)}});
+        StoreTest::product({.id = id,
+                            .code = code,
+                            .name = name,
+                            .price = Currency::fromUnits(10),
+                            .grid = true,
+                            .gridColumns = cols,
+                            .gridRows = rows});
     }
 
     std::pair<QString, QString> storedTexts(const QString& code)
@@ -86,9 +85,6 @@ protected:
         QTest::keyClick(list, Qt::Key_Return);
     }
 
-    TempDir dir;
-    fb::Connection main;
-    ModalWatcher watcher;
 };
 
 using Run = std::function<Quantities(const QString&, fb::Connection&, QWidget*)>;

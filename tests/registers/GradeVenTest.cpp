@@ -2,9 +2,8 @@
 #include "registers/GridText.h"
 
 #include "support/FormTesting.h"
-#include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,17 @@ using namespace testing_support;
 namespace {
 
 // A shirt in sizes P, M, G and colours AZUL, PRETO, with its ledger.
-class GradeVen : public ::testing::Test {
+class GradeVen : public StoreTest {
 protected:
-    GradeVen() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))))
+    GradeVen()
     {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, GRADE, GRADECOL, GRADEROW) "
-                                    "VALUES (1, '000500', 'CAMISA POLO', 59.9, 'S', :C, :R)"),
-                     {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
-                      {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
+        product({.id = 1,
+                 .code = QStringLiteral("000500"),
+                 .name = QStringLiteral("CAMISA POLO"),
+                 .price = money("59,90"),
+                 .grid = true,
+                 .gridColumns = QStringLiteral("4@P@M@G@\r\n"),
+                 .gridRows = QStringLiteral("3@AZUL@PRETO@\r\n")});
     }
 
     // A ledger row; a cell number of -1 is left empty.
@@ -53,9 +55,6 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     }
 
-    TempDir dir;
-    fb::Connection main;
-    ModalWatcher watcher;
 };
 
 TEST_F(GradeVen, CellsShowEntriesLessExitsUnderTheirTitles)

@@ -1,6 +1,6 @@
 #include "foundation/StockBalance.h"
 #include "registers/InitialStock.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,12 @@ using namespace testing_support;
 
 namespace {
 
-class InitialStockTest : public ::testing::Test {
+class InitialStockTest : public StoreTest {
 protected:
-    void SetUp() override
+    InitialStockTest()
     {
-        db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, GRADE) VALUES (1, '000042', 'CAFE', 'N')"));
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, GRADE) VALUES (2, '000043', 'CAMISA', 'S')"));
+        product({.id = 1, .code = QStringLiteral("000042"), .name = QStringLiteral("CAFE")});
+        product({.id = 2, .code = QStringLiteral("000043"), .name = QStringLiteral("CAMISA"), .grid = true});
     }
 
     fb::Rows rows(const QString& code)
@@ -26,8 +25,7 @@ protected:
                         {{QStringLiteral("C"), code}});
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
     const QDate today{2026, 12, 12};
 };
 

@@ -1,5 +1,5 @@
 #include "registers/PriceTitles.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,11 @@ TEST(PriceTitles, PackingAndTheTwoReaders)
     EXPECT_EQ(pricetitles::withDefaults(QString()), pricetitles::kDefaults) << "a column never written";
 }
 
-TEST(PriceTitles, StoredWithABoundValue)
+class PriceTitlesStored : public StoreTest {};
+
+TEST_F(PriceTitlesStored, WithABoundValue)
 {
-    TempDir dir;
-    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    fb::Connection& db = main;
     const Titles typed = {QStringLiteral("PREÇO DE VAREJO 2026"), QStringLiteral("O'BRIEN"), QStringLiteral("'; DROP")};
     pricetitles::write(db, typed);
     const QString stored = pricetitles::read(db);

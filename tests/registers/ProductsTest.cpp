@@ -2,7 +2,7 @@
 #include "registers/PriceTitles.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,8 @@ using products::Product;
 
 namespace {
 
-class ProductsTest : public ::testing::Test {
+class ProductsTest : public StoreTest {
 protected:
-    void SetUp() override { db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))); }
-
     // A product row as an older program or another terminal may have left it.
     void row(int id, const QString& code, const QString& barcode = QString())
     {
@@ -74,8 +72,7 @@ protected:
         return result;
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 TEST_F(ProductsTest, NextAutomaticCodeReadsTheGreatestNumberThroughAnIndex)

@@ -1,5 +1,5 @@
 #include "foundation/StockBalance.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,8 @@ using namespace testing_support;
 
 namespace {
 
-class StockLedgerTest : public ::testing::Test {
+class StockLedgerTest : public StoreTest {
 protected:
-    void SetUp() override { db.setSettings(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))); }
-
     void move(const QString& code, const QDate& day, int in, int out, std::optional<int> gcol = {}, std::optional<int> grow = {})
     {
         db.inTransaction([&](fb::Transaction& t) {
@@ -18,8 +16,7 @@ protected:
         });
     }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
     const QString code = QStringLiteral("000010");
 };
 

@@ -2,8 +2,7 @@
 
 #include "platform/firebird/Connection.h"
 #include "support/FormTesting.h"
-#include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +16,8 @@ using pricetitles::Titles;
 
 namespace {
 
-class TitTab : public ::testing::Test {
+class TitTab : public StoreTest {
 protected:
-    TitTab() : main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
-
     QString chave() { return main.query(QStringLiteral("SELECT CHAVE FROM EMPRESA")).front().at(0).toString(); }
     void setChave(const QString& value)
     {
@@ -40,9 +37,6 @@ protected:
         return shown;
     }
 
-    TempDir dir;
-    fb::Connection main;
-    ModalWatcher watcher;
 };
 
 // The keyboard road: each title typed over the one shown, Enter to the next,
