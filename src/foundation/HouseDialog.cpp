@@ -167,8 +167,7 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
         && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        field->insert(QStringLiteral(","));
-        emit field->textEdited(field->text()); // typed by the user, as the comma would have been
+        field->insert(QStringLiteral(",")); // told as typed, as the comma would have been
         return true;
     }
     return QDialog::eventFilter(watched, event);
