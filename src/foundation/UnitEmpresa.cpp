@@ -1,19 +1,15 @@
 #include "foundation/UnitEmpresa.h"
 #include "foundation/Company.h"
 
-#include "foundation/HouseColours.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,25 +32,18 @@ const Field kFields[] = {
 } // namespace
 
 TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent)
-    : QDialog(parent), m_db(db), m_session(session)
+    : HouseDialog(QStringLiteral("Cadastro da Empresa"), parent), m_db(db), m_session(session)
 {
     setObjectName(QStringLiteral("FormEmpresa"));
-    setWindowTitle(QStringLiteral("Cadastro da Empresa"));
-    setModal(true);
+    caption()->setText(QStringLiteral("Cadastro de Empresa"));
 
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, QString());
-    m_outer = frame.outer;
-    m_titleBar = frame.titleBar;
-    m_content = frame.content;
-    frame.caption->setText(QStringLiteral("Cadastro de Empresa"));
-
-    auto* layout = new QVBoxLayout(m_content);
+    auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(16, 14, 16, 14);
     auto* grid = new QGridLayout;
     int row = 0;
     for (const Field& f : kFields) {
-        auto* label = new QLabel(QString::fromUtf8(f.label), m_content);
-        auto* edit = new QLineEdit(m_content);
+        auto* label = new QLabel(QString::fromUtf8(f.label), content());
+        auto* edit = new QLineEdit(content());
         edit->setObjectName(QString::fromLatin1(f.objectName));
         edit->setMaxLength(f.length);
         edit->setMinimumWidth(f.length > 2 ? 320 : 48);
@@ -75,7 +64,7 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent
     m_iestadual = m_order[5];
     m_telefone = m_order[6];
 
-    m_salvar = new QPushButton(QStringLiteral("Salvar/Retornar"), m_content);
+    m_salvar = new QPushButton(QStringLiteral("Salvar/Retornar"), content());
     m_salvar->setObjectName(QStringLiteral("BtSalvar"));
     m_salvar->setMinimumWidth(160);
     layout->addWidget(m_salvar, 0, Qt::AlignRight);
@@ -92,10 +81,7 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent
 void TFormEmpresa::load()
 {
     std::optional<CompanyRow> company;
-    try {
-        company = readCompany(m_db);
-    } catch (const fb::Error& e) {
-        ShowErrorDialog(QStringLiteral("Não foi possível ler os dados da empresa."), e, this);
+    if (!guarded(QStringLiteral("Não foi possível ler os dados da empresa."), [&] { company = readCompany(m_db); })) {
         m_salvar->setEnabled(false);
         return;
     }
@@ -108,10 +94,8 @@ void TFormEmpresa::load()
 
 void TFormEmpresa::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    ApplyHouseStyle(this, m_outer, m_content, m_titleBar);
-    if (QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    HouseDialog::showEvent(event);
+    centreOnScreen();
     m_empresa->setFocus();
 }
 
@@ -128,7 +112,7 @@ bool TFormEmpresa::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return HouseDialog::eventFilter(watched, event);
 }
 
 void TFormEmpresa::salvar()
@@ -140,15 +124,13 @@ void TFormEmpresa::salvar()
         params.push_back({QString::fromLatin1(kFields[i].column), m_order[i]->text().toUpper()});
 
     std::optional<CompanyRow> saved;
-    try {
-        m_db.inTransaction([&](fb::Transaction& t) {
-            saveCompany(t, params);
-            saved = readCompany(t);
-        });
-    } catch (const fb::Error& e) {
-        ShowErrorDialog(QStringLiteral("Os dados da empresa não foram gravados."), e, this);
+    if (!guarded(QStringLiteral("Os dados da empresa não foram gravados."), [&] {
+            m_db.inTransaction([&](fb::Transaction& t) {
+                saveCompany(t, params);
+                saved = readCompany(t);
+            });
+        }))
         return;
-    }
 
     // The session's company changes only once the row is committed.
     if (saved)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "foundation/HouseDialog.h"
 
 namespace fb {
 class Connection;
 }
-class QFrame;
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +14,7 @@ class QPushButton;
 // company values; on a database error nothing changes and the window stays.
 struct Session;
 
-class TFormEmpresa : public QDialog {
+class TFormEmpresa : public HouseDialog {
     Q_OBJECT
 public:
     TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent = nullptr);
@@ -35,9 +34,6 @@ private:
     fb::Connection& m_db;
     Session& m_session;
     bool m_loaded = false;
-    QFrame* m_outer = nullptr;
-    QFrame* m_titleBar = nullptr;
-    QFrame* m_content = nullptr;
     QLineEdit* m_empresa = nullptr;
     QLineEdit* m_endereco = nullptr;
     QLineEdit* m_cidade = nullptr;

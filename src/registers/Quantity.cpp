@@ -24,3 +24,11 @@ std::optional<Currency> parseQuantity(const QString& text)
         thousandths = -thousandths;
     return Currency::fromRaw(thousandths * 10);
 }
+
+QString quantityText(Currency value)
+{
+    QString t = value.format(4);
+    while (t.contains(u',') && (t.endsWith(u'0') || t.endsWith(u',')))
+        t.chop(1);
+    return t;
+}

@@ -1,0 +1,174 @@
+#include "foundation/HouseDialog.h"
+
+#include "foundation/HouseColours.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+const QString kBlankDate = QStringLiteral("  /  /  ");
+}
+
+QString FailureText::message(const std::exception& e) const
+{
+    if (wording)
+        return wording(errorText(e));
+    return sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e);
+}
+
+void ShowFailure(const FailureText& what, const std::exception& e, QWidget* parent)
+{
+    ShowMessageDialog(what.message(e), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+}
+
+DateEntry parseDateEntry(const QString& text)
+{
+    const QString day = text.trimmed();
+    if (day.isEmpty() || day == QLatin1String("/  /") || day == QLatin1String("//"))
+        return {true, std::nullopt};
+    QDate d = QDate::fromString(day, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) {
+        d = QDate::fromString(day, QStringLiteral("dd/MM/yy"));
+        if (d.isValid() && d.year() < 2000)
+            d = d.addYears(100);
+    }
+    if (!d.isValid())
+        return {};
+    return {true, d};
+}
+
+HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(title);
+    setModal(true);
+    m_frame = buildHouseDialogFrame(this, title);
+}
+
+bool HouseDialog::refuse(QWidget* field, const QString& message)
+{
+    ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    if (field)
+        field->setFocus();
+    return false;
+}
+
+bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, Currency& into)
+{
+    const QString typed = field->text().trimmed();
+    const std::optional<Currency> value = typed.isEmpty() ? Currency() : Currency::parse(typed);
+    if (!value)
+        return refuse(field, QStringLiteral("O valor de %1 não é um número válido.").arg(caption));
+    into = *value;
+    return true;
+}
+
+bool HouseDialog::readDate(QLineEdit* field, const QString& subject, std::optional<QDate>& into)
+{
+    const DateEntry entry = parseDateEntry(field->text());
+    if (!entry.valid)
+        return refuse(field, QStringLiteral("%1 não é uma data válida.").arg(subject));
+    into = entry.date;
+    return true;
+}
+
+void HouseDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ApplyHouseStyle(this, m_frame.outer, m_frame.content, m_frame.titleBar);
+}
+
+QPushButton* HouseDialog::houseButton(const char* name, const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent ? parent : m_frame.content);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* HouseDialog::addRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span)
+{
+    auto* label = new QLabel(caption, grid->parentWidget());
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+    return label;
+}
+
+void HouseDialog::chainTabOrder(const QList<QWidget*>& order)
+{
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+QList<QWidget*> HouseDialog::fieldsByColumn(QGridLayout* grid)
+{
+    std::vector<std::tuple<int, int, QWidget*>> found;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* item = grid->itemAt(i);
+        QList<QWidget*> widgets;
+        if (item->widget())
+            widgets << item->widget();
+        else if (QLayout* inner = item->layout())
+            for (int j = 0; j < inner->count(); ++j)
+                if (inner->itemAt(j)->widget())
+                    widgets << inner->itemAt(j)->widget();
+        for (QWidget* w : widgets)
+            if (w->focusPolicy() & Qt::TabFocus && !qobject_cast<QAbstractButton*>(w))
+                found.emplace_back(column, row, w);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    QList<QWidget*> fields;
+    for (const auto& f : found)
+        fields << std::get<2>(f);
+    return fields;
+}
+
+void HouseDialog::makeDateField(QLineEdit* field)
+{
+    m_dateFields << field;
+    field->installEventFilter(this);
+}
+
+void HouseDialog::makeDecimalField(QLineEdit* field)
+{
+    m_decimalFields << field;
+    field->installEventFilter(this);
+}
+
+void HouseDialog::centreOnScreen()
+{
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const QEvent::Type type = event->type();
+    if (field && m_dateFields.contains(field)) {
+        if (type == QEvent::FocusIn && field->text().trimmed().isEmpty())
+            field->setText(kBlankDate);
+        else if (type == QEvent::FocusOut && field->text() == kBlankDate)
+            field->clear();
+    }
+    if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
+        && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        field->insert(QStringLiteral(",")); // told as typed, as the comma would have been
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "foundation/uMensagem.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+// What the user is told when an operation fails: either a sentence saying what
+// did not happen, followed by the engine's text on the next line, or a module's
+// own wording built around the engine's text (the product register's
+// "Não foi possível salvar o produto:").
+struct FailureText {
+    FailureText(const QString& sentence) : sentence(sentence) {}
+    FailureText(QString (*wording)(const QString&)) : wording(wording) {}
+
+    QString message(const std::exception& e) const;
+
+    QString sentence;
+    std::function<QString(const QString&)> wording;
+};
+
+// The one way a form shows a failed operation: the house message window.
+void ShowFailure(const FailureText& what, const std::exception& e, QWidget* parent);
+
+// Runs `f`; a database or other error is shown as `what` says and false is
+// returned, true when `f` ran through.
+template <class F>
+bool guarded(QWidget* parent, const FailureText& what, F&& f)
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const std::exception& e) {
+        ShowFailure(what, e, parent);
+        return false;
+    }
+}
+
+// A date typed into a field: empty (or the blank mask left as it was) is no
+// date; a day in dd/MM/yyyy or dd/MM/yy (years 2000 to 2099) is that day.
+struct DateEntry {
+    bool valid = false;
+    std::optional<QDate> date;
+};
+DateEntry parseDateEntry(const QString& text);
+
+// The base of the house's modal windows: the rounded frame with its title bar,
+// refusals that name their field and put the focus there, numbers and dates
+// read from fields without ever taking a wrong text as zero, and one guarded
+// path for failures.
+class HouseDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit HouseDialog(const QString& title, QWidget* parent = nullptr);
+
+    QFrame* content() const { return m_frame.content; }
+    QLabel* caption() const { return m_frame.caption; }
+    const HouseDialogFrame& frame() const { return m_frame; }
+
+    // The refusal in the message window, then the focus on the field it names
+    // (when there is one). Always false, so a check can return it.
+    bool refuse(QWidget* field, const QString& message);
+
+    // The number in `field` into `into`; empty is zero. Any other text that is
+    // not a number is refused as "O valor de <caption> não é um número válido."
+    // and leaves `into` alone.
+    bool readNumber(QLineEdit* field, const QString& caption, Currency& into);
+    // The date in `field` (see parseDateEntry); a text that is no date is
+    // refused as "<subject> não é uma data válida.", e.g. "A Validade Produto".
+    bool readDate(QLineEdit* field, const QString& subject, std::optional<QDate>& into);
+
+    template <class F>
+    bool guarded(const FailureText& what, F&& f)
+    {
+        return ::guarded(this, what, std::forward<F>(f));
+    }
+
+protected:
+    // The frame is rounded at its final size.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A date field typed over the blank mask "  /  /  ", shown when the field is
+    // entered empty; left untyped, the field is empty again.
+    void makeDateField(QLineEdit* field);
+    // A field of amounts where the dot of the numeric keypad types the decimal comma.
+    void makeDecimalField(QLineEdit* field);
+    // In the middle of the screen the dialog is on.
+    void centreOnScreen();
+
+    // A button of the house: named for tests, with its hint, never pressed by Enter elsewhere.
+    QPushButton* houseButton(const char* name, const QString& text, const QString& hint = {},
+                             QWidget* parent = nullptr);
+    // The widget, named for tests.
+    template <class W>
+    static W* named(W* widget, const char* name)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+    // A caption in `column` and its field beside it, spanning `span` columns; the caption.
+    QLabel* addRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1);
+    // Tab goes through the widgets in this order.
+    void chainTabOrder(const QList<QWidget*>& order);
+    // The fields of a grid (not its buttons nor what takes no focus), down each
+    // column in turn, left to right: the usual Tab order of a form in columns.
+    static QList<QWidget*> fieldsByColumn(QGridLayout* grid);
+
+private:
+    HouseDialogFrame m_frame;
+    QList<QLineEdit*> m_dateFields;
+    QList<QLineEdit*> m_decimalFields;
+};

@@ -1,0 +1,139 @@
+#include "foundation/HouseDialog.h"
+#include "platform/firebird/Error.h"
+#include "support/ModalWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace testing_support;
+
+namespace {
+
+// A house dialog with two fields, as a register form holds them.
+class TwoFields : public HouseDialog {
+public:
+    TwoFields() : HouseDialog(QStringLiteral("Teste"))
+    {
+        auto* grid = new QGridLayout(content());
+        amount = new QLineEdit(content());
+        day = new QLineEdit(content());
+        addRow(grid, 0, 0, QStringLiteral("Valor"), amount);
+        addRow(grid, 1, 0, QStringLiteral("Data"), day);
+        makeDecimalField(amount);
+        makeDateField(day);
+    }
+    using HouseDialog::readDate;
+    using HouseDialog::readNumber;
+    QLineEdit* amount = nullptr;
+    QLineEdit* day = nullptr;
+};
+
+TEST(HouseDialog, ADateIsADayOrNothingNeverAGuess)
+{
+    const struct {
+        const char* typed;
+        bool valid;
+        QDate date;
+    } cases[] = {
+        {"", true, {}},
+        {"  /  /  ", true, {}}, // the blank mask left as it was
+        {"31/12/2027", true, QDate(2027, 12, 31)},
+        {"05/01/27", true, QDate(2027, 1, 5)}, // two-digit years are this century's
+        {"31/02/2027", false, {}},
+        {"12/2027", false, {}},
+        {"amanhã", false, {}},
+    };
+    for (const auto& c : cases) {
+        const DateEntry e = parseDateEntry(QString::fromUtf8(c.typed));
+        EXPECT_EQ(e.valid, c.valid) << c.typed;
+        EXPECT_EQ(e.date.value_or(QDate()), c.date) << c.typed;
+        EXPECT_EQ(e.date.has_value(), c.date.isValid()) << c.typed;
+    }
+}
+
+TEST(HouseDialog, AWrongNumberOrDateIsRefusedNamingTheFieldWhichTakesTheFocus)
+{
+    ModalWatcher watcher;
+    TwoFields form;
+    watcher.ignore(&form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    Currency amount = Currency::fromUnits(7);
+    form.amount->setText(QStringLiteral("1.2.3"));
+    EXPECT_FALSE(form.readNumber(form.amount, QStringLiteral("Varejo"), amount));
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nO valor de Varejo não é um número válido.")))
+        << watcher.messages().last().toStdString();
+    EXPECT_EQ(amount, Currency::fromUnits(7)) << "never taken as 0";
+    EXPECT_EQ(form.focusWidget(), form.amount);
+
+    form.amount->setText(QString());
+    EXPECT_TRUE(form.readNumber(form.amount, QStringLiteral("Varejo"), amount));
+    EXPECT_EQ(amount, Currency()) << "an empty field is zero";
+    form.amount->setText(QStringLiteral("1.234,5"));
+    EXPECT_TRUE(form.readNumber(form.amount, QStringLiteral("Varejo"), amount));
+    EXPECT_EQ(amount, *Currency::parse(QStringLiteral("1234,5")));
+
+    std::optional<QDate> day = QDate(2020, 1, 1);
+    form.day->setText(QStringLiteral("32/01/2027"));
+    const int before = watcher.windowsSeen();
+    EXPECT_FALSE(form.readDate(form.day, QStringLiteral("A Validade Produto"), day));
+    ASSERT_GT(watcher.windowsSeen(), before);
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nA Validade Produto não é uma data válida.")))
+        << watcher.messages().last().toStdString();
+    EXPECT_EQ(day, QDate(2020, 1, 1));
+    EXPECT_EQ(form.focusWidget(), form.day);
+}
+
+TEST(HouseDialog, DotTypesTheCommaInAnAmountAndTheDateMaskComesAndGoes)
+{
+    ModalWatcher watcher;
+    TwoFields form;
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    int edits = 0;
+    QObject::connect(form.amount, &QLineEdit::textEdited, &form, [&] { ++edits; });
+    form.amount->setFocus();
+    QTest::keyClicks(form.amount, QStringLiteral("4.5"));
+    EXPECT_EQ(form.amount->text(), QStringLiteral("4,5"));
+    EXPECT_EQ(edits, 3) << "the comma counts as typed";
+
+    form.day->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form.day->text(), QStringLiteral("  /  /  "));
+    form.amount->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form.day->text(), QString());
+}
+
+TEST(HouseDialog, AFailureSaysWhatDidNotHappenAndTheEnginesText)
+{
+    ModalWatcher watcher;
+    TwoFields form;
+    watcher.ignore(&form);
+
+    int ran = 0;
+    EXPECT_TRUE(form.guarded(QStringLiteral("Nada falhou."), [&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+
+    EXPECT_FALSE(form.guarded(QStringLiteral("O cliente não foi gravado."),
+                              [] { throw fb::Error(QStringLiteral("lock conflict on no wait transaction")); }));
+    EXPECT_TRUE(watcher.messages().last().endsWith(
+        QStringLiteral("\nO cliente não foi gravado.\nlock conflict on no wait transaction")))
+        << watcher.messages().last().toStdString();
+
+    // A module's own wording around the engine's text, and any other error.
+    const auto wording = [](const QString& error) { return QStringLiteral("Não foi possível salvar:\r\n") + error; };
+    EXPECT_FALSE(form.guarded(FailureText(+wording), [] { throw std::runtime_error("disco cheio"); }));
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("salvar:\ndisco cheio"))
+                || watcher.messages().last().endsWith(QStringLiteral("salvar:\r\ndisco cheio")))
+        << watcher.messages().last().toStdString();
+}
+
+} // namespace
