@@ -5,7 +5,6 @@
 #include "foundation/UnitSetupBal.h"
 #include "pos/PosWindows.h"
 #include "registers/RegisterWindows.h"
-#include "foundation/UnitTabela.h"
 #include "foundation/uMensagem.h"
 
 #include <QApplication>
@@ -72,9 +71,6 @@ int main(int argc, char* argv[])
     if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
         return 1;
     quitOnTerminationSignals(app, signalFd);
-
-    TTabela tabela(logon.Conecta);
-    Tabela = &tabela;
 
     registerFoundationWindows();
     registerPosWindows();

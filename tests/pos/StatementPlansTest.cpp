@@ -12,13 +12,11 @@
 #include "foundation/ProductNameIndex.h"
 #include "foundation/ProductRows.h"
 #include "foundation/RegisterOpenings.h"
-#include "foundation/RegisterTable.h"
 #include "foundation/SearchStatements.h"
 #include "foundation/StockBalance.h"
 #include "registers/PriceTitles.h"
 #include "registers/Products.h"
 #include "foundation/TabPedido.h"
-#include "foundation/UnitTabela.h"
 #include "foundation/Users.h"
 #include "pos/CashMovementReport.h"
 #include "pos/CreditPrintouts.h"
@@ -189,32 +187,28 @@ void refreshStatistics(fb::Connection& db)
         db.execute(QStringLiteral("SET STATISTICS INDEX ") + r.at(0).toString());
 }
 
-std::vector<Module> mainModules(TTabela& tabela, fb::Connection& db)
+std::vector<Module> mainModules(fb::Connection& db)
 {
+    // The lists the registers on the kit copy: products by code, one kit's
+    // products, customers and suppliers.
     StatementList registers;
-    for (const QString& name : tabela.tableNames()) {
-        RegisterTable& table = tabela.table(name);
-        int n = 0;
-        for (const QString& sql : table.statements())
-            registers.push_back({QStringLiteral("register %1: statement %2").arg(name).arg(++n), sql});
-    }
     const struct {
-        const char* dataset;
+        const char* table;
         const char* order;
         PageFilter filter;
     } lists[] = {
-        {"TabProd", "NOME", {}},
-        {"TabProd", "NOME", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
-        {"TabCliente", "NOME", {}},
-        {"TabForne", "NOME", {}},
+        {"PRODUTOS", "CODIGO", {}},
+        {"PRODUTOS", "CODIGO", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
+        {"CLIENTES", "CODIGO", {}},
+        {"FORNECEDOR", "CODIGO", {}},
     };
     for (const auto& l : lists) {
-        const auto model =
-            tabela.table(QString::fromLatin1(l.dataset)).search({QString::fromLatin1(l.order)}, l.filter);
+        const PagedSearchModel model(
+            db, {QString::fromLatin1(l.table), {QStringLiteral("NOME")}, QString::fromLatin1(l.order), l.filter, std::nullopt});
         int n = 0;
-        for (const QString& sql : model->statements())
+        for (const QString& sql : model.statements())
             registers.push_back({QStringLiteral("register list %1 by %2%3: page statement %4")
-                                     .arg(QString::fromLatin1(l.dataset), QString::fromLatin1(l.order),
+                                     .arg(QString::fromLatin1(l.table), QString::fromLatin1(l.order),
                                           l.filter.column.isEmpty() ? QString() : QStringLiteral(" filtered"))
                                      .arg(++n),
                                  sql});
@@ -356,8 +350,7 @@ protected:
 
 TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirstColumnOfAnIndex)
 {
-    TTabela tabela(main);
-    std::vector<Module> modules = mainModules(tabela, main);
+    std::vector<Module> modules = mainModules(main);
     modules.push_back({"register openings", registeropenings::statements()});
 
     std::vector<Checked> checked;
@@ -443,9 +436,8 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
                                     "TERMINAL) values (gen_id(RECARQ, 1), :D, 7, date '2021-02-01', 1, 10005, 1, 2)"),
                      {{QStringLiteral("D"), QString::fromLatin1(dup)}});
 
-    TTabela tabela(main);
     std::map<QString, QString> byName;
-    for (const Module& m : mainModules(tabela, main))
+    for (const Module& m : mainModules(main))
         for (const NamedStatement& st : m.statements)
             byName[st.name] = st.sql;
 
