@@ -27,6 +27,11 @@ RegisterEngine::RegisterEngine(RegisterDefinition definition, std::vector<Column
         throw fb::Error(QStringLiteral("Tabela %1 não existe.").arg(m_def.table));
     if (!table->hasId() || table->generator.isEmpty())
         throw fb::Error(QStringLiteral("A tabela %1 não tem ID.").arg(m_def.table));
+    // A trigger that numbers every row itself would store the row under
+    // another ID than the one the kit hands back.
+    for (const TriggerDef& t : schema.triggers)
+        if (t.table == table->name && t.kind == IdTrigger::Always)
+            throw fb::Error(QStringLiteral("A tabela %1 numera suas linhas por gatilho.").arg(table->name));
     m_def.table = table->name;
     m_generator = table->generator;
     m_def.codeColumn = m_def.codeColumn.toUpper();

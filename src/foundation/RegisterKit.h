@@ -139,7 +139,8 @@ public:
     };
 
     // Throws fb::Error when the table, a column or the generator is not in the
-    // schema, or when the code column has no unique index to keep it to one row.
+    // schema, when the code column has no unique index to keep it to one row,
+    // or when a trigger numbers the table's rows whatever the insert gives.
     RegisterEngine(RegisterDefinition definition, std::vector<Column> columns);
 
     const RegisterDefinition& definition() const { return m_def; }
@@ -196,9 +197,12 @@ public:
     RegisterSpec(RegisterDefinition definition, qint64 Row::*id, std::vector<RegisterColumn<Row>> columns)
         : m_id(id), m_columns(std::move(columns)), m_engine(std::move(definition), engineColumns(m_columns))
     {
+        // The names the engine checked against the schema, as it spells them.
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i].name = m_engine.columns()[i].name;
         if (!m_engine.definition().codeColumn.isEmpty()) {
             for (std::size_t i = 0; i < m_columns.size(); ++i)
-                if (m_columns[i].name.compare(m_engine.definition().codeColumn, Qt::CaseInsensitive) == 0)
+                if (m_columns[i].name == m_engine.definition().codeColumn)
                     m_code = int(i);
             if (m_code < 0)
                 throw fb::Error(QStringLiteral("O código %1 não está entre as colunas do cadastro.")

@@ -300,6 +300,7 @@ TEST_F(RegisterFixture, ADeclarationTheSchemaDoesNotBearIsRefused)
     EXPECT_THROW(declare("KITPROD", "CODIGO", "CODIGO"), fb::Error) << "a code shared by a kit's lines";
     EXPECT_THROW(declare("PRODUTOS", "CODIGO", "NOME"), fb::Error) << "a code that is not one of the columns";
     EXPECT_THROW(declare("EMPRESA", "", "TELEFONE"), fb::Error) << "a table without ID";
+    EXPECT_THROW(declare("VALES", "", "HISTORICO"), fb::Error) << "a table whose trigger numbers every row";
     EXPECT_NO_THROW(declare("PRODUTOS", "CODIGO", "CODIGO"));
     EXPECT_EQ(items().length(QStringLiteral("NOME")), 40) << "a text holds what its column holds";
     EXPECT_EQ(items().length(QStringLiteral("CODIGO")), 14);
@@ -322,7 +323,7 @@ TEST_F(RegisterFixture, InsertTakesTheNextKeyOfTheTablesOwnGenerator)
         const char* generator;
     } cases[] = {
         {"PRODUTOS", "NOME", "PRODUTO"},     {"CLIENTES", "NOME", "CLIENTES"}, {"DESPLOJA", "HISTORICO", "DESPESAS"},
-        {"COMPPED", "CODIGO", "PEDCOMP"},    {"VALES", "HISTORICO", "VALES"},  {"TIPBAIXA", "NOME", "TIPBAIXA"},
+        {"COMPPED", "CODIGO", "PEDCOMP"},    {"SERVICO", "NOME", "SERVICO"},  {"TIPBAIXA", "NOME", "TIPBAIXA"},
     };
     fb::Connection other(db.settings());
     for (const auto& c : cases) {
