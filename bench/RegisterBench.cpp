@@ -1,15 +1,21 @@
 // The product register on a store of 100 000 products: opening it and saving
-// one product, the way it is done now (one row by ID, a first page of the list,
-// the changed columns written by ID) beside the whole-table way it replaced
-// (every row read at opening, every column written and the table read again
-// after a save). Each case reports its time and the resident memory it adds.
+// one product, the way it is done now (one row by code, a first page of the
+// list, the changed columns written by ID and code) beside the whole-table way
+// it replaced (every row read at opening, every column written and the table
+// read again after a save). Each case reports its time and the resident memory
+// it adds; the reads, saves and pages also report their ratio to the bare
+// statements they stand on, run in the same iteration.
 
 #include "support/KeptStore.h"
 
 #include "foundation/PagedSearchModel.h"
-#include "foundation/UnitTabela.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
+
+#if __has_include("foundation/RegisterKit.h")
+#include "foundation/RegisterKit.h"
+#define VENDIRO_BENCH_REGISTER_KIT 1
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +142,12 @@ double seconds(std::chrono::steady_clock::duration d)
 
 const QString kListColumns = QStringLiteral("ID, CODIGO, NOME, UNIDADE, VALOR, ESTOQUE");
 
+// A product's whole register row by code, as a bare statement.
+const QString kBareByCode = QStringLiteral(
+    "SELECT FIRST 1 ID, CODIGO, CODBARRA, REFERENCIA, NOME, GRADE, UNIDADE, LOCACAO, COR, BALANCA, ETIQUETA, "
+    "GARANTIA, NUMERO, MARCA, CLASSE, FORNECEDOR, CUSTO, VALOR, VALOR1, VALOR2, MINIMO, CAIXA, COMISSAO, PESO, "
+    "VALIDADE, MEDIO, GRADECOL, GRADEROW FROM PRODUTOS WHERE CODIGO = :CODIGO");
+
 // Before: opening the register read the whole table, every column, in code order.
 const QString kWholeTable = QStringLiteral("SELECT * FROM PRODUTOS ORDER BY CODIGO");
 
@@ -178,24 +190,22 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
     try {
         fb::Connection db(store(state).settings);
         db.connect();
-        TTabela tabela(db);
-        RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
-        const QString barePage =
-            QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY CODIGO").arg(PagedSearchModel::kPageSize).arg(kListColumns);
-        const QString bareRow = QStringLiteral("SELECT * FROM PRODUTOS WHERE ID = :ID");
+        const QString barePage = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY CODIGO")
+                                     .arg(PagedSearchModel::kPageSize + 1)
+                                     .arg(kListColumns);
         double added = 0, openTotal = 0, bareTotal = 0;
         int rows = 0;
         for (auto _ : state) {
             const double before = residentMb();
             const auto a = std::chrono::steady_clock::now();
-            auto model = products.search(kListColumns.split(QStringLiteral(", ")));
-            const auto row = products.byId(model->idAt(0));
+            PagedSearchModel model(db, products::listQuery(products::ListOrder::ByCode));
+            const auto row = products::byCode(db, model.row(0)[QStringLiteral("CODIGO")].toString());
             const auto b = std::chrono::steady_clock::now();
             added = std::max(added, residentMb() - before);
-            rows = model->rowCount();
+            rows = model.rowCount();
             benchmark::DoNotOptimize(row);
             const auto page = db.query(barePage);
-            benchmark::DoNotOptimize(db.queryFirst(bareRow, {{QStringLiteral("ID"), page.front()[QStringLiteral("ID")]}}));
+            benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), page.front()[QStringLiteral("CODIGO")]}}));
             const auto c = std::chrono::steady_clock::now();
             openTotal += seconds(b - a);
             bareTotal += seconds(c - b);
@@ -206,6 +216,36 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
         const double n = double(state.iterations());
         state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
         state.counters["ratio"] = bareTotal > 0 ? openTotal / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// One product read by code, as the register shows it, beside the bare
+// statement (the same columns, bound code) read into a row.
+void BM_ProductByCode(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store(state).settings);
+        db.connect();
+        std::mt19937 random(11);
+        double readTotal = 0, bareTotal = 0;
+        for (auto _ : state) {
+            const QString code = codeOf(sampleProduct(random, state));
+            const auto a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(products::byCode(db, code));
+            const auto b = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), code}}));
+            const auto c = std::chrono::steady_clock::now();
+            readTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio"] = bareTotal > 0 ? readTotal / bareTotal : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -266,8 +306,12 @@ void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
         const QString barePage = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS WHERE %3 >= :K ORDER BY %3")
                                      .arg(PagedSearchModel::kPageSize)
                                      .arg(kListColumns, column);
+        const QString bareBefore = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS WHERE %3 < :K ORDER BY %3 DESC%4")
+                                       .arg(PagedSearchModel::kPageSize + 1)
+                                       .arg(kListColumns, column,
+                                            state.range(1) ? QStringLiteral(", CODIGO DESC") : QString());
         std::mt19937 random(7);
-        double forwardTotal = 0, beforeTotal = 0, bareTotal = 0;
+        double forwardTotal = 0, beforeTotal = 0, bareTotal = 0, bareBeforeTotal = 0;
         int rows = 0;
         for (auto _ : state) {
             // A product in the middle half of the catalogue.
@@ -282,9 +326,12 @@ void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
             rows = model.rowCount();
             benchmark::DoNotOptimize(db.query(barePage, {{QStringLiteral("K"), key}}));
             const auto d = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(db.query(bareBefore, {{QStringLiteral("K"), key}}));
+            const auto e = std::chrono::steady_clock::now();
             forwardTotal += seconds(b - a);
             beforeTotal += seconds(c - b);
             bareTotal += seconds(d - c);
+            bareBeforeTotal += seconds(e - d);
             state.SetIterationTime(seconds(c - b));
         }
         const double n = double(state.iterations());
@@ -292,6 +339,8 @@ void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
         state.counters["forward_page_ms"] = n ? forwardTotal / n * 1000 : 0;
         state.counters["bare_page_ms"] = n ? bareTotal / n * 1000 : 0;
         state.counters["ratio_before_to_forward"] = forwardTotal > 0 ? beforeTotal / forwardTotal : 0;
+        state.counters["ratio_forward_to_bare"] = bareTotal > 0 ? forwardTotal / bareTotal : 0;
+        state.counters["ratio_before_to_bare"] = bareBeforeTotal > 0 ? beforeTotal / bareBeforeTotal : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -335,8 +384,9 @@ void BM_ProductSave_WholeRowAndReread(benchmark::State& state)
     }
 }
 
-// After: the changed column written by ID in a transaction, beside the bare
-// UPDATE it stands on.
+// After: the register's save of one changed column, beside the bare
+// statements it runs in its one transaction (the save turn, the code and
+// barcode checks, the UPDATE of that column by ID and code).
 void BM_ProductSave_ChangedColumns(benchmark::State& state)
 {
     if (!ready(state))
@@ -344,20 +394,38 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
     try {
         fb::Connection db(store(state).settings);
         db.connect();
-        TTabela tabela(db);
-        RegisterTable& products = tabela.table(QStringLiteral("TabProd"));
-        const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID");
+        const QString turn = QStringLiteral("SELECT FIRST 1 N FROM PRODVERSAO WITH LOCK");
+        const QString codeInUse =
+            QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE UPPER(TRIM(CODIGO)) = :VALOR AND ID <> :ID");
+        const QString barcodeInUse =
+            QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE NULLIF(UPPER(TRIM(CODBARRA)), '') = :VALOR AND ID <> :ID");
+        const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
         std::mt19937 random(7);
         double added = 0, saveTotal = 0, bareTotal = 0;
         int k = 0;
         for (auto _ : state) {
-            const std::int64_t id = sampleProduct(random, state);
-            const double before = residentMb();
+            const products::Product before = *products::byCode(db, codeOf(sampleProduct(random, state)));
+            products::Product after = before;
+            after.locacao = QStringLiteral("C%1").arg(++k % 99);
+            const double rss = residentMb();
             const auto a = std::chrono::steady_clock::now();
-            products.save(id, {{QStringLiteral("LOCACAO"), QStringLiteral("C%1").arg(++k % 99)}});
+            const products::SaveResult saved = products::save(db, before, after);
             const auto b = std::chrono::steady_clock::now();
-            added = std::max(added, residentMb() - before);
-            db.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("D%1").arg(k % 99)}, {QStringLiteral("ID"), id}});
+            added = std::max(added, residentMb() - rss);
+            if (!saved.saved()) {
+                state.SkipWithError(saved.refusal.toStdString().c_str());
+                return;
+            }
+            db.inTransaction([&](fb::Transaction& t) {
+                t.queryFirst(turn);
+                for (const QString& check : {codeInUse, barcodeInUse}) {
+                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codigo}, {QStringLiteral("ID"), before.id}});
+                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codbarra}, {QStringLiteral("ID"), before.id}});
+                }
+                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("D%1").arg(k % 99)},
+                                 {QStringLiteral("ID"), before.id},
+                                 {QStringLiteral("CODIGO"), before.codigo}});
+            });
             const auto c = std::chrono::steady_clock::now();
             saveTotal += seconds(b - a);
             bareTotal += seconds(c - b);
@@ -372,7 +440,100 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
     }
 }
 
+#ifdef VENDIRO_BENCH_REGISTER_KIT
+
+// The kit alone, as the registers built on it next will run it: a row of a
+// few columns read by code and saved by its one changed column, beside the
+// bare statements.
+struct KitRow {
+    qint64 id = 0;
+    QString code, name, location;
+    Currency price, cost;
+};
+
+const RegisterSpec<KitRow>& kitRows()
+{
+    static const RegisterSpec<KitRow> spec(
+        {QStringLiteral("bench rows"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), {}, {}, {}},
+        &KitRow::id,
+        {column("CODIGO", &KitRow::code), column("NOME", &KitRow::name), column("LOCACAO", &KitRow::location),
+         column("VALOR", &KitRow::price), column("CUSTO", &KitRow::cost)});
+    return spec;
+}
+
+void BM_RegisterKit_ByCode(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store(state).settings);
+        db.connect();
+        const QString bare =
+            QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, LOCACAO, VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
+        std::mt19937 random(13);
+        double readTotal = 0, bareTotal = 0;
+        for (auto _ : state) {
+            const QString code = codeOf(sampleProduct(random, state));
+            const auto a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(kitRows().byCode(db, code));
+            const auto b = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(db.queryFirst(bare, {{QStringLiteral("CODIGO"), code}}));
+            const auto c = std::chrono::steady_clock::now();
+            readTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio"] = bareTotal > 0 ? readTotal / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_RegisterKit_SaveChanged(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    try {
+        fb::Connection db(store(state).settings);
+        db.connect();
+        const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
+        std::mt19937 random(17);
+        double saveTotal = 0, bareTotal = 0;
+        int k = 0;
+        for (auto _ : state) {
+            const KitRow before = *kitRows().byCode(db, codeOf(sampleProduct(random, state)));
+            KitRow after = before;
+            after.location = QStringLiteral("E%1").arg(++k % 99);
+            const auto a = std::chrono::steady_clock::now();
+            kitRows().saveChanged(db, before, after);
+            const auto b = std::chrono::steady_clock::now();
+            db.inTransaction([&](fb::Transaction& t) {
+                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("F%1").arg(k % 99)},
+                                 {QStringLiteral("ID"), before.id},
+                                 {QStringLiteral("CODIGO"), before.code}});
+            });
+            const auto c = std::chrono::steady_clock::now();
+            saveTotal += seconds(b - a);
+            bareTotal += seconds(c - b);
+            state.SetIterationTime(seconds(b - a));
+        }
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
+        state.counters["ratio"] = bareTotal > 0 ? saveTotal / bareTotal : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(BM_RegisterKit_ByCode)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RegisterKit_SaveChanged)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+#endif
+
 BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductByCode)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductListByName_TenPages)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductList_PageBeforeAProduct)
     ->Args({kYoungStore, 0})

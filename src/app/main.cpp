@@ -4,7 +4,6 @@
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
-#include "foundation/UnitTabela.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 
@@ -71,9 +70,6 @@ int main(int argc, char* argv[])
     if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
         return 1;
     quitOnTerminationSignals(app, signalFd);
-
-    TTabela tabela(logon.Conecta);
-    Tabela = &tabela;
 
     registerFoundationWindows();
     registerSubsystemWindows();

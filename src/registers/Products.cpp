@@ -1,21 +1,16 @@
 #include "registers/Products.h"
 
 #include "foundation/PagedSearchModel.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 
-#include <functional>
 #include <vector>
 
 namespace products {
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "ID, CODIGO, CODBARRA, REFERENCIA, NOME, GRADE, UNIDADE, LOCACAO, COR, BALANCA, ETIQUETA, GARANTIA, NUMERO, "
-    "MARCA, CLASSE, FORNECEDOR, CUSTO, VALOR, VALOR1, VALOR2, MINIMO, CAIXA, COMISSAO, PESO, VALIDADE, MEDIO, "
-    "GRADECOL, GRADEROW");
-const QString kByCode = QStringLiteral("SELECT FIRST 1 %1 FROM PRODUTOS WHERE CODIGO = :CODIGO").arg(kColumns);
 const QString kGreatestNumeric = QStringLiteral(
     "SELECT FIRST 1 TRIM(CODIGO) FROM PRODUTOS WHERE LPAD(TRIM(CODIGO), 14, '0') <= '99999999999999' "
     "AND TRIM(CODIGO) SIMILAR TO '[0-9]+' ORDER BY LPAD(TRIM(CODIGO), 14, '0') DESC");
@@ -27,14 +22,6 @@ const QString kBarcodeInUse =
 // two columns, which no index sees.
 const QString kSaveTurn = QStringLiteral("SELECT FIRST 1 N FROM PRODVERSAO WITH LOCK");
 const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO");
-// A row is written by its ID and the code it was read with: a store whose
-// generator fell behind its rows may hold two products under one ID.
-const QString kDeleteProduct = QStringLiteral("DELETE FROM PRODUTOS WHERE ID = :ID AND CODIGO = :CODIGO");
-const QString kRowWhere = QStringLiteral(" WHERE ID = :ID AND CODIGO = :ANTES");
-const QString kIdInUse = QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE ID = :ID");
-// Read only when the generator is found behind the rows, to move it past them;
-// a descending index serves it.
-const QString kGreatestId = QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS ORDER BY ID DESC");
 const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
 const QString kWriteCompanyGrid = QStringLiteral("UPDATE EMPRESA SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW");
 const QString kGridTexts = QStringLiteral("UPDATE PRODUTOS SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW WHERE CODIGO = :CODIGO");
@@ -44,91 +31,54 @@ const QString kListOrder = QStringLiteral("SELECT FIRST 1 CANHOTO FROM EMPRESA")
 const QString kWriteListOrder = QStringLiteral("UPDATE EMPRESA SET CANHOTO = :ORDEM");
 // Reads the table whole; it runs when the register opens, saves or deletes, never per key.
 const QString kCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS");
-const QString kLastByCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY CODIGO DESC");
-const QString kLastByName = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS ORDER BY NOME DESC, CODIGO DESC");
 
-fb::Value optionalValue(const std::optional<int>& v)
+// The product row over PRODUTOS. MEDIO and the grid texts are read with the
+// row but kept by purchases and the grid dialogs, never by a register save.
+const RegisterSpec<Product>& spec()
 {
-    return v ? fb::Value(*v) : fb::Value::null();
+    static const RegisterSpec<Product> s(
+        {QStringLiteral("products"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"), QStringLiteral("CUSTO"),
+          QStringLiteral("VALOR")},
+         // By name, products of one name follow their codes.
+         {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME"), QStringLiteral("CODIGO")}},
+         QStringLiteral("O produto %1 não está mais no cadastro.")},
+        &Product::id,
+        {
+            column("CODIGO", &Product::codigo),
+            column("CODBARRA", &Product::codbarra),
+            column("REFERENCIA", &Product::referencia),
+            column("NOME", &Product::nome),
+            column("GRADE", &Product::grade),
+            column("UNIDADE", &Product::unidade),
+            column("LOCACAO", &Product::locacao),
+            column("COR", &Product::cor),
+            column("BALANCA", &Product::balanca),
+            column("ETIQUETA", &Product::etiqueta),
+            column("GARANTIA", &Product::garantia),
+            column("NUMERO", &Product::numero),
+            column("MARCA", &Product::marca),
+            column("CLASSE", &Product::classe),
+            column("FORNECEDOR", &Product::fornecedor),
+            column("CUSTO", &Product::custo),
+            column("VALOR", &Product::valor),
+            column("VALOR1", &Product::valor1),
+            column("VALOR2", &Product::valor2),
+            column("MINIMO", &Product::minimo),
+            column("CAIXA", &Product::caixa),
+            column("COMISSAO", &Product::comissao),
+            column("PESO", &Product::peso),
+            column("VALIDADE", &Product::validade),
+            readOnlyColumn("MEDIO", &Product::medio),
+            readOnlyColumn("GRADECOL", &Product::gradecol),
+            readOnlyColumn("GRADEROW", &Product::graderow),
+        });
+    return s;
 }
 
-// The columns the register writes, with how each is read from a product.
-struct Column {
-    const char* name;
-    std::function<fb::Value(const Product&)> value;
-};
-
-const std::vector<Column>& writable()
+std::size_t orderIndex(ListOrder order)
 {
-    static const std::vector<Column> columns = {
-        {"CODIGO", [](const Product& p) { return fb::Value(p.codigo); }},
-        {"CODBARRA", [](const Product& p) { return fb::Value(p.codbarra); }},
-        {"REFERENCIA", [](const Product& p) { return fb::Value(p.referencia); }},
-        {"NOME", [](const Product& p) { return fb::Value(p.nome); }},
-        {"GRADE", [](const Product& p) { return fb::Value(p.grade); }},
-        {"UNIDADE", [](const Product& p) { return fb::Value(p.unidade); }},
-        {"LOCACAO", [](const Product& p) { return fb::Value(p.locacao); }},
-        {"COR", [](const Product& p) { return fb::Value(p.cor); }},
-        {"BALANCA", [](const Product& p) { return fb::Value(p.balanca); }},
-        {"ETIQUETA", [](const Product& p) { return fb::Value(p.etiqueta); }},
-        {"GARANTIA", [](const Product& p) { return fb::Value(p.garantia); }},
-        {"NUMERO", [](const Product& p) { return fb::Value(p.numero); }},
-        {"MARCA", [](const Product& p) { return fb::Value(p.marca); }},
-        {"CLASSE", [](const Product& p) { return optionalValue(p.classe); }},
-        {"FORNECEDOR", [](const Product& p) { return optionalValue(p.fornecedor); }},
-        {"CUSTO", [](const Product& p) { return fb::Value(p.custo); }},
-        {"VALOR", [](const Product& p) { return fb::Value(p.valor); }},
-        {"VALOR1", [](const Product& p) { return fb::Value(p.valor1); }},
-        {"VALOR2", [](const Product& p) { return fb::Value(p.valor2); }},
-        {"MINIMO", [](const Product& p) { return fb::Value(p.minimo); }},
-        {"CAIXA", [](const Product& p) { return fb::Value(p.caixa); }},
-        {"COMISSAO", [](const Product& p) { return fb::Value(p.comissao); }},
-        {"PESO", [](const Product& p) { return fb::Value(p.peso); }},
-        {"VALIDADE", [](const Product& p) { return p.validade ? fb::Value(*p.validade) : fb::Value::null(); }},
-    };
-    return columns;
-}
-
-Product fromRow(const fb::Row& r)
-{
-    const auto text = [&r](const char* c) { return r[QString::fromLatin1(c)].toString(); };
-    const auto money = [&r](const char* c) { return r[QString::fromLatin1(c)].toCurrency(); };
-    const auto optInt = [&r](const char* c) {
-        const fb::Value& v = r[QString::fromLatin1(c)];
-        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
-    };
-    Product p;
-    p.id = r[QStringLiteral("ID")].toLongLong();
-    p.codigo = text("CODIGO");
-    p.codbarra = text("CODBARRA");
-    p.referencia = text("REFERENCIA");
-    p.nome = text("NOME");
-    p.grade = text("GRADE");
-    p.unidade = text("UNIDADE");
-    p.locacao = text("LOCACAO");
-    p.cor = text("COR");
-    p.balanca = text("BALANCA");
-    p.etiqueta = text("ETIQUETA");
-    p.garantia = text("GARANTIA");
-    p.numero = text("NUMERO");
-    p.marca = text("MARCA");
-    p.classe = optInt("CLASSE");
-    p.fornecedor = optInt("FORNECEDOR");
-    p.custo = money("CUSTO");
-    p.valor = money("VALOR");
-    p.valor1 = money("VALOR1");
-    p.valor2 = money("VALOR2");
-    p.minimo = money("MINIMO");
-    p.caixa = money("CAIXA");
-    p.comissao = money("COMISSAO");
-    p.peso = money("PESO");
-    const fb::Value& validade = r[QStringLiteral("VALIDADE")];
-    if (!validade.isNull())
-        p.validade = validade.toDate();
-    p.medio = money("MEDIO");
-    p.gradecol = text("GRADECOL");
-    p.graderow = text("GRADEROW");
-    return p;
+    return order == ListOrder::ByName ? 1 : 0;
 }
 
 template <typename Runner>
@@ -168,51 +118,6 @@ QString freeProposedCode(fb::Transaction& t, const QString& proposed, qint64 own
     return code; // the checks then say why it cannot be stored
 }
 
-// The generator's next value, moved past the greatest ID when rows were
-// written with IDs of their own (an import, an old copy).
-qint64 freeId(fb::Transaction& t)
-{
-    const qint64 id = t.nextValue(QStringLiteral("PRODUTO"));
-    if (!t.queryFirst(kIdInUse, {{QStringLiteral("ID"), id}}))
-        return id;
-    const qint64 greatest = t.queryFirst(kGreatestId)->at(0).toLongLong();
-    return t.nextValue(QStringLiteral("PRODUTO"), int(std::max<qint64>(1, greatest - id + 1)));
-}
-
-void insert(fb::Transaction& t, Product& p)
-{
-    p.id = freeId(t);
-    QStringList names{QStringLiteral("ID")}, params{QStringLiteral(":ID")};
-    fb::Params values{{QStringLiteral("ID"), p.id}};
-    for (const Column& c : writable()) {
-        const QString n = QString::fromLatin1(c.name);
-        names << n;
-        params << u':' + n;
-        values.push_back({n, c.value(p)});
-    }
-    t.execute(QStringLiteral("INSERT INTO PRODUTOS (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-              values);
-}
-
-void update(fb::Transaction& t, const Product& before, const Product& after)
-{
-    QStringList sets;
-    fb::Params values{{QStringLiteral("ID"), after.id}};
-    for (const Column& c : writable()) {
-        const fb::Value v = c.value(after);
-        if (v == c.value(before))
-            continue;
-        const QString n = QString::fromLatin1(c.name);
-        sets << n + QStringLiteral(" = :") + n;
-        values.push_back({n, v});
-    }
-    if (sets.isEmpty())
-        return;
-    values.push_back({QStringLiteral("ANTES"), before.codigo});
-    if (t.execute(QStringLiteral("UPDATE PRODUTOS SET %1").arg(sets.join(QStringLiteral(", "))) + kRowWhere, values) != 1)
-        throw fb::Error(QStringLiteral("O produto %1 não está mais no cadastro.").arg(before.codigo.trimmed()));
-}
-
 // Which of the register's unique indexes refused a write.
 QString refusalFor(const fb::Error& e, const QString& code, const QString& barcode)
 {
@@ -225,8 +130,7 @@ QString refusalFor(const fb::Error& e, const QString& code, const QString& barco
 
 std::optional<Product> byCode(fb::Connection& db, const QString& code)
 {
-    const auto row = db.queryFirst(kByCode, {{QStringLiteral("CODIGO"), FormatProductCode(code)}});
-    return row ? std::optional<Product>(fromRow(*row)) : std::nullopt;
+    return spec().byCode(db, FormatProductCode(code));
 }
 
 std::optional<QString> greatestNumericCode(fb::Connection& db)
@@ -327,9 +231,9 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                 stored.codbarra = c.barcode;
                 stored.nome = c.name;
                 if (stored.id == 0)
-                    insert(t, stored);
+                    spec().insert(t, stored);
                 else
-                    update(t, before, stored);
+                    spec().saveChanged(t, before, stored);
             },
             proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
     } catch (const fb::Error& e) {
@@ -349,8 +253,7 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
 {
     db.inTransaction([&](fb::Transaction& t) {
         t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
-        if (t.execute(kDeleteProduct, {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), code}}) != 1)
-            throw fb::Error(QStringLiteral("O produto %1 não está mais no cadastro.").arg(code));
+        spec().remove(t, id, code);
     });
 }
 
@@ -396,22 +299,13 @@ void writeListOrder(fb::Connection& db, ListOrder order)
 
 PageQuery listQuery(ListOrder order, std::optional<fb::Value> startAt)
 {
-    const bool byName = order == ListOrder::ByName;
-    PageQuery query{QStringLiteral("PRODUTOS"),
-                    {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
-                     QStringLiteral("CUSTO"), QStringLiteral("VALOR")},
-                    byName ? QStringLiteral("NOME") : QStringLiteral("CODIGO"),
-                    {},
-                    std::move(startAt)};
-    if (byName)
-        query.tieBreak = QStringLiteral("CODIGO");
-    return query;
+    return spec().pageQuery(orderIndex(order), std::move(startAt));
 }
 
 std::optional<QString> lastInList(fb::Connection& db, ListOrder order)
 {
-    const auto r = db.queryFirst(order == ListOrder::ByName ? kLastByName : kLastByCode);
-    return r ? std::optional<QString>(r->at(0).toString()) : std::nullopt;
+    const auto code = spec().lastInList(db, orderIndex(order));
+    return code ? std::optional<QString>(code->toString()) : std::nullopt;
 }
 
 qint64 count(fb::Connection& db)
@@ -422,39 +316,25 @@ qint64 count(fb::Connection& db)
 
 StatementList statements()
 {
-    // The writes built from the changed columns take these two shapes.
-    QStringList names, params, sets;
-    for (const Column& c : writable()) {
-        const QString n = QString::fromLatin1(c.name);
-        names << n;
-        params << u':' + n;
-        sets << n + QStringLiteral(" = :") + n;
-    }
-    return {
-        {QStringLiteral("products: by code"), kByCode},
+    // By ID and code, insert, changed-column update, delete, the free ID and
+    // the list's last product come from the register kit.
+    StatementList out = spec().statements();
+    const StatementList own = {
         {QStringLiteral("products: greatest numeric code"), kGreatestNumeric},
         {QStringLiteral("products: code in use"), kCodeInUse},
         {QStringLiteral("products: barcode in use"), kBarcodeInUse},
         {QStringLiteral("products: save turn"), kSaveTurn},
         {QStringLiteral("products: delete ledger rows"), kDeleteLedger},
-        {QStringLiteral("products: delete product"), kDeleteProduct},
         {QStringLiteral("products: grid texts"), kGridTexts},
         {QStringLiteral("products: company grid"), kCompanyGrid},
         {QStringLiteral("products: write company grid"), kWriteCompanyGrid},
-        {QStringLiteral("products: last by code"), kLastByCode},
-        {QStringLiteral("products: last by name"), kLastByName},
         {QStringLiteral("products: suppliers"), kSuppliers},
         {QStringLiteral("products: groups"), kGroups},
         {QStringLiteral("products: list order"), kListOrder},
         {QStringLiteral("products: write list order"), kWriteListOrder},
-        {QStringLiteral("products: insert"),
-         QStringLiteral("INSERT INTO PRODUTOS (ID, %1) VALUES (:ID, %2)")
-             .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))},
-        {QStringLiteral("products: update changed columns"),
-         QStringLiteral("UPDATE PRODUTOS SET %1").arg(sets.join(QStringLiteral(", "))) + kRowWhere},
-        {QStringLiteral("products: id in use"), kIdInUse},
-        {QStringLiteral("products: greatest id"), kGreatestId},
     };
+    out.insert(out.end(), own.begin(), own.end());
+    return out;
 }
 
 const statementregistry::Entry kStatements{"products", &statements};

@@ -1,5 +1,5 @@
 #include "foundation/PagedSearchModel.h"
-#include "foundation/UnitTabela.h"
+#include "foundation/RegisterKit.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +16,101 @@ using namespace testing_support;
 
 namespace {
 
+// Two registers of the kind the kit serves, declared here as a module would:
+// products with a text code and money, customers with a numeric code and a
+// points figure. Each declares a counter the form never edits but the
+// register writes (stock, points), so a save that wrote the whole row would
+// overwrite what another terminal did meanwhile.
+struct Item {
+    qint64 id = 0;
+    QString code;
+    std::optional<QString> name;
+    QString location;
+    Currency price, cost, stock;
+};
+
+const RegisterSpec<Item>& items()
+{
+    static const RegisterSpec<Item> spec(
+        {QStringLiteral("test items"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")},
+         {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME"), QStringLiteral("CODIGO")}},
+         QStringLiteral("O item %1 não está mais no cadastro.")},
+        &Item::id,
+        {column("CODIGO", &Item::code), column("NOME", &Item::name), column("LOCACAO", &Item::location),
+         column("VALOR", &Item::price), column("CUSTO", &Item::cost), column("ESTOQUE", &Item::stock)});
+    return spec;
+}
+
+struct Client {
+    qint64 id = 0;
+    int code = 0;
+    QString name, phone;
+    double points = 0; // a count of points, not money
+};
+
+const RegisterSpec<Client>& clients()
+{
+    static const RegisterSpec<Client> spec(
+        {QStringLiteral("test clients"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
+         {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+         {{QStringLiteral("NOME")}},
+         {}},
+        &Client::id,
+        {column("CODIGO", &Client::code), column("NOME", &Client::name), column("FONE", &Client::phone),
+         column("PONTOS", &Client::points)});
+    return spec;
+}
+
+// A kit's lines share their kit's code: written by ID alone.
+struct KitLine {
+    qint64 id = 0;
+    QString kit, product;
+};
+
+const RegisterSpec<KitLine>& kitLines()
+{
+    static const RegisterSpec<KitLine> spec({QStringLiteral("test kit lines"), QStringLiteral("KITPROD"), QString(),
+                                             {QStringLiteral("CODPROD")}, {}, {}},
+                                            &KitLine::id,
+                                            {column("CODIGO", &KitLine::kit), column("CODPROD", &KitLine::product)});
+    return spec;
+}
+
 class RegisterFixture : public ::testing::Test {
 protected:
-    RegisterFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))), tabela(db) {}
+    RegisterFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
 
     std::int64_t addProduct(const QString& code, const QString& name, const char* stock = "10")
     {
-        RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
-        fb::Row r = prod.newRow();
-        r.set(QStringLiteral("CODIGO"), code);
-        r.set(QStringLiteral("NOME"), name);
-        r.set(QStringLiteral("ESTOQUE"), *Currency::parse(stock));
-        r.set(QStringLiteral("VALOR"), *Currency::parse("5,00"));
-        prod.insert(r);
-        return r[QStringLiteral("ID")].toLongLong();
+        Item i;
+        i.code = code;
+        i.name = name;
+        i.stock = *Currency::parse(stock);
+        i.price = *Currency::parse("5,00");
+        items().insert(db, i);
+        return i.id;
     }
 
     std::int64_t addCustomer(int code, const QString& name)
     {
-        RegisterTable& clientes = tabela.table(QStringLiteral("TabCliente"));
-        fb::Row r = clientes.newRow();
-        r.set(QStringLiteral("CODIGO"), code);
-        r.set(QStringLiteral("NOME"), name);
-        r.set(QStringLiteral("PONTOS"), 40.0);
-        clientes.insert(r);
-        return r[QStringLiteral("ID")].toLongLong();
+        Client c;
+        c.code = code;
+        c.name = name;
+        c.points = 40.0;
+        clients().insert(db, c);
+        return c.id;
     }
+
+    qint64 generatorValue(const QString& gen)
+    {
+        return db.query(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(gen)).front().at(0).toLongLong();
+    }
+
+    int count(const QString& sql) { return db.query(sql).front().at(0).toInt(); }
 
     TempDir dir;
     fb::Connection db;
-    TTabela tabela;
 };
 
 // A register form reads a row, another terminal changes a counter of that row
@@ -55,36 +120,35 @@ protected:
 TEST_F(RegisterFixture, ASaveKeepsACounterAnotherTerminalChangedMeanwhile)
 {
     const struct {
-        const char* dataset;
-        const char* counter;
-        const char* formColumn;
+        bool product;
         bool whileOpen;
-    } cases[] = {
-        {"TabProd", "ESTOQUE", "NOME", false},
-        {"TabProd", "ESTOQUE", "NOME", true},
-        {"TabCliente", "PONTOS", "FONE", false},
-        {"TabCliente", "PONTOS", "FONE", true},
-    };
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dataset << " " << c.counter << (c.whileOpen ? " while open" : ""));
+        SCOPED_TRACE(testing::Message() << (c.product ? "product" : "customer") << (c.whileOpen ? " while open" : ""));
         ++n;
-        const bool product = QLatin1String(c.dataset) == QLatin1String("TabProd");
-        const std::int64_t id = product ? addProduct(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')),
-                                                     QStringLiteral("ARROZ 5KG"))
-                                        : addCustomer(100 + n, QStringLiteral("MARIA DA SILVA"));
-        RegisterTable& table = tabela.table(QString::fromLatin1(c.dataset));
-        const QString counter = QString::fromLatin1(c.counter);
-        const QString formColumn = QString::fromLatin1(c.formColumn);
-        const auto before = table.byId(id);
-        ASSERT_TRUE(before);
-
-        fb::Row edited = *before;
-        edited.set(formColumn, QStringLiteral("NOVO TEXTO"));
-        const QString relative =
-            QStringLiteral("UPDATE %1 SET %2 = %2 + :D WHERE ID = :ID").arg(table.definition().table, counter);
-        const fb::Params delta = {{QStringLiteral("D"), product ? fb::Value(*Currency::parse("-3")) : fb::Value(12.5)},
+        const std::int64_t id = c.product ? addProduct(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')),
+                                                       QStringLiteral("ARROZ 5KG"))
+                                          : addCustomer(100 + n, QStringLiteral("MARIA DA SILVA"));
+        const QString relative = c.product ? QStringLiteral("UPDATE PRODUTOS SET ESTOQUE = ESTOQUE + :D WHERE ID = :ID")
+                                           : QStringLiteral("UPDATE CLIENTES SET PONTOS = PONTOS + :D WHERE ID = :ID");
+        const fb::Params delta = {{QStringLiteral("D"), c.product ? fb::Value(*Currency::parse("-3")) : fb::Value(12.5)},
                                   {QStringLiteral("ID"), id}};
+        // What the form read, and what it saves: a new text in one column.
+        const std::optional<Item> itemRead = c.product ? items().byId(db, id) : std::nullopt;
+        const std::optional<Client> clientRead = c.product ? std::nullopt : clients().byId(db, id);
+        ASSERT_TRUE(itemRead || clientRead);
+        const auto save = [&] {
+            if (c.product) {
+                Item edited = *itemRead;
+                edited.name = QStringLiteral("NOVO TEXTO");
+                EXPECT_TRUE(items().saveChanged(db, *itemRead, edited));
+            } else {
+                Client edited = *clientRead;
+                edited.phone = QStringLiteral("NOVO TEXTO");
+                EXPECT_TRUE(clients().saveChanged(db, *clientRead, edited));
+            }
+        };
 
         if (c.whileOpen) {
             std::promise<void> updated;
@@ -97,36 +161,40 @@ TEST_F(RegisterFixture, ASaveKeepsACounterAnotherTerminalChangedMeanwhile)
                 t.commit();
             });
             updated.get_future().wait();
-            table.save(id, changedColumns(*before, edited));
+            save();
             other.join();
         } else {
             fb::Connection terminal(db.settings());
             terminal.execute(relative, delta);
-            table.save(id, changedColumns(*before, edited));
+            save();
         }
 
-        const auto after = table.byId(id);
-        ASSERT_TRUE(after);
-        EXPECT_EQ((*after)[formColumn].toString(), QStringLiteral("NOVO TEXTO"));
-        if (product)
-            EXPECT_EQ((*after)[counter].toCurrency(), *Currency::parse("7"));
-        else
-            EXPECT_EQ((*after)[counter].toDouble(), 52.5);
+        if (c.product) {
+            const auto after = items().byId(db, id);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->name, QStringLiteral("NOVO TEXTO"));
+            EXPECT_EQ(after->stock, *Currency::parse("7"));
+        } else {
+            const auto after = clients().byId(db, id);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->phone, QStringLiteral("NOVO TEXTO"));
+            EXPECT_EQ(after->points, 52.5);
+        }
     }
 }
 
 TEST_F(RegisterFixture, ASaveWritesOnlyTheColumnsTheFormChanged)
 {
     const std::int64_t id = addProduct(QStringLiteral("000001"), QStringLiteral("FEIJAO 1KG"));
-    RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
-    const fb::Row before = *prod.byId(id);
-    fb::Row after = before;
-    after.set(QStringLiteral("VALOR"), *Currency::parse("5,00")); // same value, typed again
-    after.set(QStringLiteral("LOCACAO"), QStringLiteral("B12"));
-    const Changes changes = changedColumns(before, after);
+    const Item before = *items().byId(db, id);
+    Item after = before;
+    after.price = *Currency::parse("5,00"); // same value, typed again
+    after.location = QStringLiteral("B12");
+    const fb::Params changes = items().changes(before, after);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].name, QStringLiteral("LOCACAO"));
     EXPECT_EQ(changes[0].value.toString(), QStringLiteral("B12"));
+    EXPECT_FALSE(items().saveChanged(db, before, before)) << "nothing changed, nothing written";
 }
 
 // NUMERIC columns come back as the exact decimal the engine holds; the first
@@ -134,56 +202,179 @@ TEST_F(RegisterFixture, ASaveWritesOnlyTheColumnsTheFormChanged)
 TEST_F(RegisterFixture, NumericValuesAreReadAndWrittenExactly)
 {
     const std::int64_t id = addProduct(QStringLiteral("000002"), QStringLiteral("GELADEIRA"));
-    RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
     const Currency huge = Currency::fromRaw(9007199254740993LL);
     ASSERT_NE(Currency::fromRaw(std::int64_t(double(huge.raw()))), huge);
-    prod.save(id, {{QStringLiteral("VALOR"), huge}, {QStringLiteral("CUSTO"), *Currency::parse("0,3")}});
-    const fb::Row row = *prod.byCode(QStringLiteral("000002"));
-    ASSERT_TRUE(row[QStringLiteral("VALOR")].isDecimal());
-    EXPECT_EQ(row[QStringLiteral("VALOR")].toCurrency(), huge);
-    EXPECT_EQ(row[QStringLiteral("CUSTO")].toCurrency(), *Currency::parse("0,1") + *Currency::parse("0,2"));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT VALOR FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}})
-                  .front()
-                  .at(0)
-                  .toCurrency()
-                  .raw(),
-              9007199254740993LL);
+    const Item before = *items().byId(db, id);
+    Item after = before;
+    after.price = huge;
+    after.cost = *Currency::parse("0,3");
+    ASSERT_TRUE(items().saveChanged(db, before, after));
+    const Item read = *items().byCode(db, QStringLiteral("000002"));
+    EXPECT_EQ(read.price, huge);
+    EXPECT_EQ(read.cost, *Currency::parse("0,1") + *Currency::parse("0,2"));
+    const fb::Value stored =
+        db.query(QStringLiteral("SELECT VALOR FROM PRODUTOS WHERE ID = :ID"), {{QStringLiteral("ID"), id}}).front().at(0);
+    ASSERT_TRUE(stored.isDecimal());
+    EXPECT_EQ(stored.toCurrency().raw(), 9007199254740993LL);
 }
 
-TEST_F(RegisterFixture, RefusedSavesWriteNothing)
+// A save or a delete touches the row with the ID and the code it was read
+// with, or nothing: a row another terminal deleted, or whose code it changed,
+// is refused, and so is a save that would move a row to another ID.
+TEST_F(RegisterFixture, RefusedWritesWriteNothing)
 {
     const std::int64_t id = addProduct(QStringLiteral("000003"), QStringLiteral("SAL 1KG"));
-    RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
+    const Item read = *items().byId(db, id);
+    Item renamed = read;
+    renamed.name = QStringLiteral("X");
+    Item gone = read;
+    gone.id = id + 1000;
+    Item otherId = renamed;
+    otherId.id = id + 1;
+    Item otherCode = read;
+    otherCode.code = QStringLiteral("000099"); // as if read before another terminal recoded it
     const struct {
         const char* what;
-        std::int64_t id;
-        Changes changes;
+        Item before, after;
+        bool stale;
     } cases[] = {
-        {"a column the table does not have", id, {{QStringLiteral("NOME = 'X', ESTOQUE"), 0}}},
-        {"the row's own ID", id, {{QStringLiteral("NOME"), QStringLiteral("X")}, {QStringLiteral("ID"), 99}}},
-        {"a row another terminal deleted", id + 1000, {{QStringLiteral("NOME"), QStringLiteral("X")}}},
+        {"the row's own ID", read, otherId, false},
+        {"a row another terminal deleted", gone, [&] { Item g = gone; g.name = QStringLiteral("X"); return g; }(), true},
+        {"a row whose code another terminal changed", otherCode,
+         [&] { Item g = otherCode; g.name = QStringLiteral("X"); return g; }(), true},
     };
     for (const auto& c : cases) {
-        EXPECT_THROW(prod.save(c.id, c.changes), fb::Error) << c.what;
-        const fb::Row row = *prod.byId(id);
-        EXPECT_EQ(row[QStringLiteral("NOME")].toString(), QStringLiteral("SAL 1KG")) << c.what;
-        EXPECT_EQ(row[QStringLiteral("ESTOQUE")].toCurrency(), *Currency::parse("10")) << c.what;
+        SCOPED_TRACE(c.what);
+        try {
+            items().saveChanged(db, c.before, c.after);
+            ADD_FAILURE() << "saved";
+        } catch (const StaleRowError& e) {
+            EXPECT_TRUE(c.stale) << e.what();
+            EXPECT_EQ(e.message(), QStringLiteral("O item %1 não está mais no cadastro.").arg(c.before.code));
+        } catch (const fb::Error& e) {
+            EXPECT_FALSE(c.stale) << e.what();
+        }
+        if (c.stale) {
+            EXPECT_THROW(items().remove(db, c.before), StaleRowError);
+        }
+        const Item row = *items().byId(db, id);
+        EXPECT_EQ(row.name, QStringLiteral("SAL 1KG"));
+        EXPECT_EQ(row.stock, *Currency::parse("10"));
     }
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).front().at(0).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+
+    items().remove(db, read);
+    EXPECT_FALSE(items().byId(db, id));
+    EXPECT_THROW(items().remove(db, read), StaleRowError) << "deleted twice";
 }
 
 TEST_F(RegisterFixture, LookUpsByCodeAndIdFindOneRowOrNone)
 {
     const std::int64_t id = addProduct(QStringLiteral("000004"), QStringLiteral("OLEO 900ML"));
     const std::int64_t customer = addCustomer(77, QStringLiteral("JOAO PEREIRA"));
-    RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
-    RegisterTable& clientes = tabela.table(QStringLiteral("TabCliente"));
-    EXPECT_EQ((*prod.byCode(QStringLiteral("000004")))[QStringLiteral("ID")].toLongLong(), id);
-    EXPECT_EQ((*clientes.byCode(77))[QStringLiteral("ID")].toLongLong(), customer);
-    EXPECT_FALSE(prod.byCode(QStringLiteral("000005")));
-    EXPECT_FALSE(prod.byId(id + 1000));
+    EXPECT_EQ(items().byCode(db, QStringLiteral("000004"))->id, id);
+    EXPECT_EQ(clients().byCode(db, 77)->id, customer);
+    EXPECT_EQ(clients().byCode(db, 77)->name, QStringLiteral("JOAO PEREIRA"));
+    EXPECT_FALSE(items().byCode(db, QStringLiteral("000005")));
+    EXPECT_FALSE(items().byId(db, id + 1000));
     // Kit lines share their kit's code: there is no single row to find by it.
-    EXPECT_THROW(tabela.table(QStringLiteral("TabKitProd")).byCode(QStringLiteral("K1")), fb::Error);
+    EXPECT_THROW(kitLines().byCode(db, QStringLiteral("K1")), fb::Error);
+}
+
+// Every name that reaches a statement is checked against the schema when the
+// register is declared, and a code that no unique index keeps to one row is
+// not a key to write by.
+TEST_F(RegisterFixture, ADeclarationTheSchemaDoesNotBearIsRefused)
+{
+    struct Row {
+        qint64 id = 0;
+        QString text;
+    };
+    const auto declare = [](const char* table, const char* code, const char* col) {
+        RegisterSpec<Row>({QStringLiteral("test"), QString::fromLatin1(table), QString::fromLatin1(code), {}, {}, {}},
+                          &Row::id, {column(col, &Row::text)});
+    };
+    EXPECT_THROW(declare("NADA", "", "NOME"), fb::Error) << "a table the schema does not have";
+    EXPECT_THROW(declare("PRODUTOS", "", "NOME = 'X', ESTOQUE"), fb::Error) << "a column the table does not have";
+    EXPECT_THROW(declare("PRODUTOS", "", "ID"), fb::Error) << "the ID as a column";
+    EXPECT_THROW(declare("KITPROD", "CODIGO", "CODIGO"), fb::Error) << "a code shared by a kit's lines";
+    EXPECT_THROW(declare("PRODUTOS", "CODIGO", "NOME"), fb::Error) << "a code that is not one of the columns";
+    EXPECT_THROW(declare("EMPRESA", "", "TELEFONE"), fb::Error) << "a table without ID";
+    EXPECT_THROW(declare("VALES", "", "HISTORICO"), fb::Error) << "a table whose trigger numbers every row";
+    EXPECT_NO_THROW(declare("PRODUTOS", "CODIGO", "CODIGO"));
+    EXPECT_EQ(items().length(QStringLiteral("NOME")), 40) << "a text holds what its column holds";
+    EXPECT_EQ(items().length(QStringLiteral("CODIGO")), 14);
+    EXPECT_EQ(items().length(QStringLiteral("VALOR")), 0);
+    EXPECT_THROW(items().pageQuery(0, std::nullopt, {QStringLiteral("NOME; DROP"), QStringLiteral("X")}), fb::Error)
+        << "a list filter on a column the register does not declare";
+}
+
+// A new row takes the next value of its table's own generator, committed at
+// once: another terminal sees it.
+TEST_F(RegisterFixture, InsertTakesTheNextKeyOfTheTablesOwnGenerator)
+{
+    struct Row {
+        qint64 id = 0;
+        QString text;
+    };
+    const struct {
+        const char* table;
+        const char* column;
+        const char* generator;
+    } cases[] = {
+        {"PRODUTOS", "NOME", "PRODUTO"},     {"CLIENTES", "NOME", "CLIENTES"}, {"DESPLOJA", "HISTORICO", "DESPESAS"},
+        {"COMPPED", "CODIGO", "PEDCOMP"},    {"SERVICO", "NOME", "SERVICO"},  {"TIPBAIXA", "NOME", "TIPBAIXA"},
+    };
+    fb::Connection other(db.settings());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const RegisterSpec<Row> spec({QStringLiteral("test"), QString::fromLatin1(c.table), QString(), {}, {}, {}},
+                                     &Row::id, {column(c.column, &Row::text)});
+        const qint64 before = generatorValue(QString::fromLatin1(c.generator));
+        Row first{0, QStringLiteral("PRIMEIRO")}, second{0, QStringLiteral("SEGUNDO")};
+        spec.insert(db, first);
+        spec.insert(db, second);
+        EXPECT_EQ(first.id, before + 1);
+        EXPECT_EQ(second.id, before + 2);
+        const auto stored = other.queryFirst(
+            QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(QString::fromLatin1(c.column), QString::fromLatin1(c.table)),
+            {{QStringLiteral("ID"), second.id}});
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->at(0).toString(), QStringLiteral("SEGUNDO"));
+    }
+}
+
+// Rows written with IDs of their own (an import, an older copy) leave the
+// generator behind: a new row goes past the greatest ID instead of sharing one.
+TEST_F(RegisterFixture, ANewRowNeverTakesAnIdAlreadyInUse)
+{
+    const qint64 g = generatorValue(QStringLiteral("CLIENTES"));
+    for (qint64 id : {g + 1, g + 2, g + 3, g + 9})
+        db.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (:ID, :CODIGO, 'IMPORTADO')"),
+                   {{QStringLiteral("ID"), id}, {QStringLiteral("CODIGO"), 9000 + id}});
+    const std::int64_t first = addCustomer(100, QStringLiteral("NOVO"));
+    const std::int64_t second = addCustomer(101, QStringLiteral("OUTRO"));
+    EXPECT_EQ(first, g + 10);
+    EXPECT_EQ(second, g + 11);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM CLIENTES")),
+              count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")));
+}
+
+TEST_F(RegisterFixture, DeleteRemovesTheRowAtOnce)
+{
+    for (const char* code : {"000001", "000002"}) {
+        KitLine line{0, QStringLiteral("K1"), QString::fromLatin1(code)};
+        kitLines().insert(db, line);
+    }
+    KitLine elsewhere{0, QStringLiteral("K2"), QStringLiteral("000003")};
+    kitLines().insert(db, elsewhere);
+    PagedSearchModel lines(db, kitLines().pageQuery(0, std::nullopt, {QStringLiteral("CODIGO"), QStringLiteral("K1")}));
+    ASSERT_EQ(lines.rowCount(), 2);
+    kitLines().remove(db, *kitLines().byId(db, lines.idAt(0)));
+    fb::Connection other(db.settings());
+    EXPECT_EQ(other.query(QStringLiteral("SELECT CODPROD FROM KITPROD WHERE CODIGO = 'K1'")).size(), 1u);
+    lines.reload();
+    EXPECT_EQ(lines.rowCount(), 1);
 }
 
 // Paged lists
@@ -199,12 +390,11 @@ protected:
         int code = 0;
         for (const char* name : names) {
             ++code;
-            RegisterTable& prod = tabela.table(QStringLiteral("TabProd"));
-            fb::Row r = prod.newRow();
-            r.set(QStringLiteral("CODIGO"), QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
+            Item item;
+            item.code = QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'));
             if (name)
-                r.set(QStringLiteral("NOME"), QString::fromLatin1(name));
-            prod.insert(r);
+                item.name = QString::fromLatin1(name);
+            items().insert(db, item);
         }
         total = code;
     }
@@ -432,9 +622,11 @@ TEST_F(PagedListFixture, RowsWrittenMeanwhileNeitherRepeatNorHideOthers)
 TEST_F(PagedListFixture, TheRegistersListShowsMoneyAsTheGridsDo)
 {
     const std::int64_t id = addProduct(QStringLiteral("000001"), QStringLiteral("CAFE 500G"));
-    tabela.table(QStringLiteral("TabProd")).save(id, {{QStringLiteral("VALOR"), *Currency::parse("1234,5")}});
-    auto model = tabela.table(QStringLiteral("TabProd"))
-                     .search({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")});
+    const Item before = *items().byId(db, id);
+    Item after = before;
+    after.price = *Currency::parse("1234,5");
+    items().saveChanged(db, before, after);
+    auto model = std::make_unique<PagedSearchModel>(db, items().pageQuery());
     model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 14},
                        {QStringLiteral("NOME"), QStringLiteral("Descrição"), 40},
                        {QStringLiteral("VALOR"), QStringLiteral("Preço"), 0, SearchColumn::Money}});
@@ -453,25 +645,31 @@ namespace {
 // (the registers the others copy), go through an index: none reads its table whole.
 TEST_F(RegisterFixture, RegisterStatementsReadThroughAnIndex)
 {
-    for (const QString& name : tabela.tableNames()) {
-        for (const QString& sql : tabela.table(name).statements()) {
-            const QString plan = db.plan(sql);
-            ASSERT_TRUE(plan.startsWith(QStringLiteral("PLAN"))) << sql.toStdString();
-            EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << sql.toStdString() << "\n" << plan.toStdString();
-        }
+    StatementList all = items().statements();
+    // The list's last row is read through a descending index on the list's
+    // order, which a register adds with its list; the products have theirs.
+    for (const StatementList& more : {clients().statements(), kitLines().statements()})
+        for (const NamedStatement& s : more)
+            if (!s.name.contains(QLatin1String(": last by ")))
+                all.push_back(s);
+    for (const NamedStatement& s : all) {
+        const QString plan = db.plan(s.sql);
+        if (s.sql.startsWith(QLatin1String("INSERT")))
+            continue; // prepared, which is what can fail; an insert reads nothing
+        ASSERT_TRUE(plan.startsWith(QStringLiteral("PLAN"))) << s.sql.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << s.sql.toStdString() << "\n" << plan.toStdString();
     }
-    const struct {
-        const char* dataset;
-        PageFilter filter;
-    } lists[] = {
-        {"TabProd", {}},
-        {"TabProd", {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}},
-        {"TabCliente", {}},
-        {"TabForne", {}},
+    const PageQuery lists[] = {
+        items().pageQuery(0),
+        items().pageQuery(1),
+        items().pageQuery(0, std::nullopt, {QStringLiteral("CODIGO"), QStringLiteral("0001"), PageFilter::StartsWith}),
+        clients().pageQuery(0),
+        {QStringLiteral("CLIENTES"), {QStringLiteral("NOME")}, QStringLiteral("CODIGO"), {}, std::nullopt},
+        {QStringLiteral("FORNECEDOR"), {QStringLiteral("NOME")}, QStringLiteral("CODIGO"), {}, std::nullopt},
     };
-    for (const auto& l : lists) {
-        const auto model = tabela.table(QString::fromLatin1(l.dataset)).search({QStringLiteral("NOME")}, l.filter);
-        for (const QString& sql : model->statements()) {
+    for (const PageQuery& l : lists) {
+        const PagedSearchModel model(db, l);
+        for (const QString& sql : model.statements()) {
             const QString plan = db.plan(sql);
             ASSERT_TRUE(plan.startsWith(QStringLiteral("PLAN"))) << sql.toStdString();
             EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << sql.toStdString() << "\n" << plan.toStdString();

@@ -1,0 +1,335 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+#include "foundation/PagedSearchModel.h"
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The register kit: one typed row over a column table, read by ID or by its
+// business code, inserted with a free ID, saved by its changed columns only
+// and deleted, all by the row's ID and the code it was read with. Registers
+// (products, customers, suppliers, ...) declare their row and columns once
+// and hold no statement text of their own for these.
+
+// A save or delete that found no row with that ID and code: another terminal
+// deleted the row, or changed its code, since it was read. Nothing was written.
+class StaleRowError : public fb::Error {
+public:
+    using fb::Error::Error;
+};
+
+// How a field of a row is bound and read back. Money is a Currency (the
+// engine's exact NUMERIC, never through a double); codes and names are texts.
+template <typename T>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<QString> {
+    static fb::Value toValue(const QString& v) { return v; }
+    static QString fromValue(const fb::Value& v) { return v.toString(); }
+};
+template <>
+struct FieldCodec<Currency> {
+    static fb::Value toValue(const Currency& v) { return v; }
+    static Currency fromValue(const fb::Value& v) { return v.toCurrency(); }
+};
+template <>
+struct FieldCodec<int> {
+    static fb::Value toValue(int v) { return v; }
+    static int fromValue(const fb::Value& v) { return v.toInt(); }
+};
+template <>
+struct FieldCodec<qint64> {
+    static fb::Value toValue(qint64 v) { return v; }
+    static qint64 fromValue(const fb::Value& v) { return v.toLongLong(); }
+};
+// DOUBLE PRECISION columns that are rates or quantities, never money.
+template <>
+struct FieldCodec<double> {
+    static fb::Value toValue(double v) { return v; }
+    static double fromValue(const fb::Value& v) { return v.toDouble(); }
+};
+template <>
+struct FieldCodec<QDate> {
+    static fb::Value toValue(const QDate& v) { return v.isValid() ? fb::Value(v) : fb::Value::null(); }
+    static QDate fromValue(const fb::Value& v) { return v.isNull() ? QDate() : v.toDate(); }
+};
+// A column that may be empty (NULL): an unset optional.
+template <typename T>
+struct FieldCodec<std::optional<T>> {
+    static fb::Value toValue(const std::optional<T>& v) { return v ? FieldCodec<T>::toValue(*v) : fb::Value::null(); }
+    static std::optional<T> fromValue(const fb::Value& v)
+    {
+        return v.isNull() ? std::nullopt : std::optional<T>(FieldCodec<T>::fromValue(v));
+    }
+};
+
+// One column of a register's row. A read-only column is read with the row but
+// never written by the register (a figure kept by sales and purchases).
+template <typename Row>
+struct RegisterColumn {
+    QString name;
+    std::function<fb::Value(const Row&)> get;
+    std::function<void(Row&, const fb::Value&)> set;
+    bool written = true;
+};
+
+// A column held in a member of the row.
+template <typename Row, typename T>
+RegisterColumn<Row> column(const char* name, T Row::*member)
+{
+    return {QString::fromLatin1(name), [member](const Row& r) { return FieldCodec<T>::toValue(r.*member); },
+            [member](Row& r, const fb::Value& v) { r.*member = FieldCodec<T>::fromValue(v); }, true};
+}
+
+// A column read with the row and never written by the register.
+template <typename Row, typename T>
+RegisterColumn<Row> readOnlyColumn(const char* name, T Row::*member)
+{
+    RegisterColumn<Row> c = column(name, member);
+    c.written = false;
+    return c;
+}
+
+// A column reached through a getter and a setter (a field the row keeps in
+// another shape): accessorColumn<Currency, Customer>("LIMITE", get, set).
+template <typename T, typename Row>
+RegisterColumn<Row> accessorColumn(const char* name, std::function<T(const Row&)> get,
+                                   std::function<void(Row&, const T&)> set)
+{
+    return {QString::fromLatin1(name), [get](const Row& r) { return FieldCodec<T>::toValue(get(r)); },
+            [set](Row& r, const fb::Value& v) { set(r, FieldCodec<T>::fromValue(v)); }, true};
+}
+
+// An order of the register's list: an indexed column, and the unique column
+// that orders the rows sharing a key.
+struct RegisterOrder {
+    QString column;
+    QString tieBreak = QStringLiteral("ID");
+};
+
+// What a register is, apart from its row type.
+struct RegisterDefinition {
+    QString name;       // names its statements: "products"
+    QString table;      // "PRODUTOS"; its generator comes from the schema
+    QString codeColumn; // the unique business code; empty: rows are written by ID alone
+    QStringList listColumns;            // what the list shows of each row
+    std::vector<RegisterOrder> orders;  // the list's orders; the first is the default
+    QString staleMessage;               // %1: the code the row was read with
+    bool local = false;                 // a table of this terminal's local database
+};
+
+// The untyped half of the kit: the statements of one register, built from
+// column names checked against the schema when it is made, and run with
+// bound values. RegisterSpec puts a typed row on it.
+class RegisterEngine {
+public:
+    struct Column {
+        QString name;
+        bool written = true;
+    };
+
+    // Throws fb::Error when the table, a column or the generator is not in the
+    // schema, when the code column has no unique index to keep it to one row,
+    // or when a trigger numbers the table's rows whatever the insert gives.
+    RegisterEngine(RegisterDefinition definition, std::vector<Column> columns);
+
+    const RegisterDefinition& definition() const { return m_def; }
+    const QString& generator() const { return m_generator; }
+    bool hasCode() const { return !m_def.codeColumn.isEmpty(); }
+    // The columns after ID, in the order a row's values are read.
+    const std::vector<Column>& columns() const { return m_columns; }
+    // Characters a text column holds (its VARCHAR or CHAR length); 0 for other columns.
+    int length(const QString& column) const;
+
+    const QString& byIdStatement() const { return m_byId; }
+    const QString& byCodeStatement() const { return m_byCode; }
+
+    // The generator's next value, moved past the greatest ID when rows were
+    // written with IDs of their own (an import, an old copy), so an ID is
+    // never given twice.
+    qint64 freeId(fb::Transaction& t) const;
+    // Writes a new row: ID, then every written column's value in order.
+    void insert(fb::Transaction& t, qint64 id, const std::vector<fb::Value>& written) const;
+    // Writes the given columns of the row with this ID and the code it was
+    // read with; false when there is nothing to write. Throws StaleRowError
+    // when no row matched.
+    bool update(fb::Transaction& t, qint64 id, const fb::Value& codeAsRead, const fb::Params& changes) const;
+    // Deletes the row with this ID and code; StaleRowError when none matched.
+    void remove(fb::Transaction& t, qint64 id, const fb::Value& codeAsRead) const;
+
+    // What the list reads in one of the orders, beginning at a key when given.
+    PageQuery pageQuery(std::size_t order = 0, std::optional<fb::Value> startAt = std::nullopt,
+                        PageFilter filter = {}) const;
+    // The code (or, without one, the ID) of the list's last row in that order.
+    std::optional<fb::Value> lastInList(fb::Connection& db, std::size_t order = 0) const;
+
+    // Every statement the register runs, but the list's pages (PagedSearchModel
+    // lists those); an update of every written column stands for every save.
+    StatementList statements() const;
+
+private:
+    QString updateStatement(const QStringList& columns) const;
+    QString lastStatement(std::size_t order) const;
+    QString where() const;
+    QString staleMessage(const fb::Value& code) const;
+
+    RegisterDefinition m_def;
+    std::vector<Column> m_columns;
+    QString m_generator;
+    QStringList m_types; // schema type of each column, for length()
+    QString m_byId, m_byCode, m_insert, m_delete, m_idInUse, m_greatestId;
+};
+
+// A typed register: the row type, where its ID lives, and its column table.
+template <typename Row>
+class RegisterSpec {
+public:
+    RegisterSpec(RegisterDefinition definition, qint64 Row::*id, std::vector<RegisterColumn<Row>> columns)
+        : m_id(id), m_columns(std::move(columns)), m_engine(std::move(definition), engineColumns(m_columns))
+    {
+        // The names the engine checked against the schema, as it spells them.
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i].name = m_engine.columns()[i].name;
+        if (!m_engine.definition().codeColumn.isEmpty()) {
+            for (std::size_t i = 0; i < m_columns.size(); ++i)
+                if (m_columns[i].name == m_engine.definition().codeColumn)
+                    m_code = int(i);
+            if (m_code < 0)
+                throw fb::Error(QStringLiteral("O código %1 não está entre as colunas do cadastro.")
+                                    .arg(m_engine.definition().codeColumn));
+        }
+    }
+
+    const RegisterEngine& engine() const { return m_engine; }
+    const std::vector<RegisterColumn<Row>>& columns() const { return m_columns; }
+    int length(const QString& column) const { return m_engine.length(column); }
+
+    // The row with this ID, or nothing (on a connection or inside a transaction).
+    template <typename Runner>
+    std::optional<Row> byId(Runner& db, qint64 id) const
+    {
+        return rowOf(db.queryFirst(m_engine.byIdStatement(), {{QStringLiteral("ID"), id}}));
+    }
+    // The row with this business code, or nothing.
+    template <typename Runner>
+    std::optional<Row> byCode(Runner& db, const fb::Value& code) const
+    {
+        if (!m_engine.hasCode())
+            throw fb::Error(QStringLiteral("O cadastro %1 não tem código.").arg(m_engine.definition().name));
+        return rowOf(db.queryFirst(m_engine.byCodeStatement(), {{QStringLiteral("CODIGO"), code}}));
+    }
+
+    // A row as the engine returned it (ID first, then the columns in order).
+    Row fromRow(const fb::Row& r) const
+    {
+        Row row;
+        row.*m_id = r.at(0).toLongLong();
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i].set(row, r.at(int(i) + 1));
+        return row;
+    }
+
+    // The written columns whose values differ between the row read and the
+    // row to save, each with its new value.
+    fb::Params changes(const Row& before, const Row& after) const
+    {
+        fb::Params out;
+        for (const RegisterColumn<Row>& c : m_columns) {
+            if (!c.written)
+                continue;
+            fb::Value now = c.get(after);
+            if (!(now == c.get(before)))
+                out.push_back({c.name, std::move(now)});
+        }
+        return out;
+    }
+
+    // Writes a new row with a free ID, which it stores in the row.
+    void insert(fb::Transaction& t, Row& row) const
+    {
+        const qint64 id = m_engine.freeId(t);
+        std::vector<fb::Value> values;
+        values.reserve(m_columns.size());
+        for (const RegisterColumn<Row>& c : m_columns)
+            if (c.written)
+                values.push_back(c.get(row));
+        m_engine.insert(t, id, values);
+        row.*m_id = id;
+    }
+    void insert(fb::Connection& db, Row& row) const
+    {
+        Row stored = row;
+        db.inTransaction([&](fb::Transaction& t) {
+            stored = row;
+            insert(t, stored);
+        });
+        row = stored;
+    }
+
+    // Writes the columns `after` changed from `before` (the row as read) to the
+    // row with before's ID and code; false when nothing changed. Throws
+    // StaleRowError, writing nothing, when that row is gone or its code changed.
+    bool saveChanged(fb::Transaction& t, const Row& before, const Row& after) const
+    {
+        if (before.*m_id != after.*m_id)
+            throw fb::Error(QStringLiteral("O ID de um registro não muda."));
+        return m_engine.update(t, before.*m_id, codeOf(before), changes(before, after));
+    }
+    bool saveChanged(fb::Connection& db, const Row& before, const Row& after) const
+    {
+        bool wrote = false;
+        db.inTransaction([&](fb::Transaction& t) { wrote = saveChanged(t, before, after); });
+        return wrote;
+    }
+
+    // Deletes the row as read (its ID and code); StaleRowError when it is gone.
+    void remove(fb::Transaction& t, const Row& row) const { m_engine.remove(t, row.*m_id, codeOf(row)); }
+    void remove(fb::Transaction& t, qint64 id, const fb::Value& codeAsRead) const
+    {
+        m_engine.remove(t, id, codeAsRead);
+    }
+    void remove(fb::Connection& db, const Row& row) const
+    {
+        db.inTransaction([&](fb::Transaction& t) { remove(t, row); });
+    }
+
+    PageQuery pageQuery(std::size_t order = 0, std::optional<fb::Value> startAt = std::nullopt,
+                        PageFilter filter = {}) const
+    {
+        return m_engine.pageQuery(order, std::move(startAt), std::move(filter));
+    }
+    std::optional<fb::Value> lastInList(fb::Connection& db, std::size_t order = 0) const
+    {
+        return m_engine.lastInList(db, order);
+    }
+    StatementList statements() const { return m_engine.statements(); }
+
+private:
+    static std::vector<RegisterEngine::Column> engineColumns(const std::vector<RegisterColumn<Row>>& columns)
+    {
+        std::vector<RegisterEngine::Column> out;
+        for (const RegisterColumn<Row>& c : columns)
+            out.push_back({c.name, c.written});
+        return out;
+    }
+    fb::Value codeOf(const Row& row) const { return m_code < 0 ? fb::Value() : m_columns[std::size_t(m_code)].get(row); }
+    std::optional<Row> rowOf(const std::optional<fb::Row>& r) const
+    {
+        return r ? std::optional<Row>(fromRow(*r)) : std::nullopt;
+    }
+
+    qint64 Row::*m_id;
+    std::vector<RegisterColumn<Row>> m_columns;
+    RegisterEngine m_engine;
+    int m_code = -1;
+};
