@@ -125,7 +125,6 @@ protected:
                       QStringLiteral("Trocas em até 30 dias")});
 
         // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
-        int id = 0;
         for (const auto& [cd, nome, bx] : {std::tuple{2, "CARTAO DEBITO", "S"}, std::tuple{3, "CREDIARIO", "N"},
                                            std::tuple{5, "PIX", "S"}})
             main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (:ID, :CD, :NOME, :BX)"),

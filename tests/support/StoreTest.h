@@ -20,17 +20,17 @@ namespace testing_support {
 // form would leave it.
 struct ProductSeed {
     int id = 0;
-    QString code;
-    QString name;                  // "PRODUTO <code>" when empty
-    Currency price;                // VALOR, and VALOR1 and VALOR2 unless given
-    std::optional<Currency> price1;
-    std::optional<Currency> price2;
-    std::optional<Currency> cost;  // CUSTO: null unless given
+    QString code{};
+    QString name{};                // "PRODUTO <code>" when empty
+    Currency price{};              // VALOR, and VALOR1 and VALOR2 unless given
+    std::optional<Currency> price1{};
+    std::optional<Currency> price2{};
+    std::optional<Currency> cost{}; // CUSTO: null unless given
     QString unit = QStringLiteral("UN");
-    QString barcode;               // CODBARRA: null when empty
+    QString barcode{};             // CODBARRA: null when empty
     QString weighed = QStringLiteral("N"); // BALANCA
     QString label = QStringLiteral("N");   // ETIQUETA
-    std::optional<Currency> box;   // CAIXA: units in a box
+    std::optional<Currency> box{}; // CAIXA: units in a box
 };
 
 // The ground of a test that works on a store: a temporary folder holding a new
