@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
 # Starts or stops a private Firebird 3 server on the loopback address for the
-# tests, leaving the system's own Firebird configuration alone.
+# tests. Everything the server uses lives in its own folder: its firebird.conf
+# names its own security database (a copy of the installed one), its lock and
+# temporary folders are its own and it listens on a port of its own, so the
+# machine's engine is neither read nor written and two test runs never meet.
 #
-#   firebird-server.sh start|stop [DIR]
+#   firebird-server.sh start|stop|finish [DIR]
+#   firebird-server.sh run DIR COMMAND [ARG...]
+#
+# start   writes the private root folder, sets the SYSDBA password on the copy
+#         with the embedded engine, starts the server and waits for its port.
+# stop    stops the server by its PID; the folder keeps its port, so a later
+#         start (a restart within a test) listens where the clients expect it.
+# finish  stops the server and gives its port back.
+# run     runs COMMAND with FB_TEST_PORT set to the folder's port.
 #
 # DIR (default: $TMPDIR/vendiro-firebird-server) holds the server's own root
-# folder (configuration, security database, lock folder), its output and its
-# PID file. The engine's own log stays where the package put it
-# (/var/log/firebird on Debian; the path is built in).
-# FB_TEST_PORT (default 3050) and FB_TEST_PASSWORD (SYSDBA, default "brintoval")
-# change the port and the password, FB_TEST_SERVER_MODE (default Super) the
-# server mode, FB_ENGINE_DIR the installed engine's folder.
+# folder (configuration, security database, lock and temporary folders), its
+# output, its PID file and its port. The port is FB_TEST_PORT when set;
+# otherwise the one the folder already holds; otherwise 3050 when free (the
+# standard port, which some start-up cases need) and else the first free one
+# of 3051-3099. Runs claim their ports under /tmp/vendiro-firebird-ports so
+# two runs starting together never pick the same one.
+# The engine's own log is where the package put it (/var/log/firebird on
+# Debian; the path is built in): a clean start and stop write nothing there.
+# FB_TEST_PASSWORD (SYSDBA, default "brintoval") changes the password,
+# FB_TEST_SERVER_MODE (default Super) the server mode, FB_ENGINE_DIR the
+# installed engine's folder.
 set -euo pipefail
 
-action=${1:-}
-if [ "$action" != start ] && [ "$action" != stop ]; then
-  echo "usage: $0 start|stop [DIR]" >&2
+usage() {
+  echo "usage: $0 start|stop|finish [DIR] | run DIR COMMAND [ARG...]" >&2
   exit 2
-fi
+}
+action=${1:-}
+case $action in
+start | stop | finish) ;;
+run) [ $# -ge 3 ] || usage ;;
+*) usage ;;
+esac
 dir=${2:-${TMPDIR:-/tmp}/vendiro-firebird-server}
-port=${FB_TEST_PORT:-3050}
+port=
 password=${FB_TEST_PASSWORD:-brintoval}
 engine=${FB_ENGINE_DIR:-}
 if [ -z "$engine" ]; then
@@ -44,6 +65,8 @@ dir=$(cd "$dir" && pwd)
 root=$dir/firebird-root
 pid_file=$dir/firebird.pid
 log_file=$dir/server.out
+port_file=$dir/port
+claims=/tmp/vendiro-firebird-ports
 
 # True when PID names a live firebird process (not a zombie, not a reused PID).
 is_server() {
@@ -64,7 +87,51 @@ wait_gone() {
 }
 
 port_open() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+  (exec 3<>"/dev/tcp/127.0.0.1/${1:-$port}") 2>/dev/null
+}
+
+# True when another folder's run holds PORT (its folder still records it).
+claimed_elsewhere() {
+  local owner
+  owner=$(cat "$claims/$1" 2>/dev/null) || return 1
+  [ "$owner" != "$dir" ] && [ "$(cat "$owner/port" 2>/dev/null)" = "$1" ]
+}
+
+# Sets `port`: FB_TEST_PORT, else the folder's own, else a free unclaimed one,
+# claimed under a lock so that two runs starting together differ.
+choose_port() {
+  if [ -n "${FB_TEST_PORT:-}" ]; then
+    port=$FB_TEST_PORT
+  elif [ -s "$port_file" ]; then
+    port=$(cat "$port_file")
+  else
+    mkdir -p "$claims"
+    exec 9>>"$claims/lock"
+    flock -w 30 9 || fail "cannot lock $claims/lock"
+    local candidate
+    for candidate in $(seq 3050 3099); do
+      if ! claimed_elsewhere "$candidate" && ! port_open "$candidate"; then
+        port=$candidate
+        break
+      fi
+    done
+    [ -n "$port" ] || { exec 9>&-; fail "no free port in 3050-3099"; }
+    echo "$dir" >"$claims/$port"
+    echo "$port" >"$port_file"
+    exec 9>&-
+    return 0
+  fi
+  echo "$port" >"$port_file"
+}
+
+# Gives the folder's port back.
+release_port() {
+  local held
+  held=$(cat "$port_file" 2>/dev/null) || return 0
+  rm -f "$port_file"
+  if [ "$(cat "$claims/$held" 2>/dev/null)" = "$dir" ]; then
+    rm -f "$claims/$held"
+  fi
 }
 
 # Runs isql-fb on the private configuration (embedded engine, private locks).
@@ -89,10 +156,12 @@ write_config() {
     fail "cannot copy $system_security (firebird3.0-server installed? running as root?)"
   chmod 600 "$root/security3.fdb"
   # WireCrypt = Enabled: clients on the default configuration (Enabled) and
-  # older ones without encryption both attach.
+  # older ones without encryption both attach. The loopback address is bound
+  # in its IPv6 form: the server sets dual-stack on its socket, and on a plain
+  # IPv4 one that fails into the system's Firebird log at every start.
   cat >"$root/firebird.conf" <<EOF
 ServerMode = ${FB_TEST_SERVER_MODE:-Super}
-RemoteBindAddress = 127.0.0.1
+RemoteBindAddress = ::ffff:127.0.0.1
 RemoteServicePort = $port
 AuthServer = Srp
 AuthClient = Srp
@@ -100,6 +169,7 @@ UserManager = Srp
 WireCrypt = Enabled
 TempDirectories = $root/tmp
 Providers = Engine12
+SecurityDatabase = $root/security3.fdb
 EOF
   cat >"$root/databases.conf" <<EOF
 security.db = $root/security3.fdb
@@ -145,8 +215,9 @@ start() {
     fail "a server from $dir is already running (PID $(cat "$pid_file"))"
   fi
   rm -f "$pid_file"
+  choose_port
   if port_open; then
-    fail "127.0.0.1:$port is already taken; set FB_TEST_PORT to a free port"
+    fail "127.0.0.1:$port is already taken; set FB_TEST_PORT to a free port or run $0 finish $dir"
   fi
 
   write_config
@@ -199,4 +270,15 @@ stop() {
   echo "firebird-server: stopped (PID $pid, $how)"
 }
 
-"$action"
+finish() {
+  stop
+  release_port
+}
+
+run() {
+  [ -s "$port_file" ] || fail "no server port recorded in $dir (start it first)"
+  shift 2
+  FB_TEST_PORT=$(cat "$port_file") exec "$@"
+}
+
+"$action" "$@"

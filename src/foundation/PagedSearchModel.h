@@ -27,7 +27,7 @@ struct PageQuery {
     PageFilter filter;
     // When set, the list begins at the first row whose key is not below it,
     // and the rows before it are read backwards a page at a time on request.
-    std::optional<fb::Value> startAt;
+    std::optional<fb::Value> startAt{};
     // Orders the rows that share a key; unique, a whole number or a text.
     QString tieBreak = QStringLiteral("ID");
 };

@@ -22,8 +22,8 @@ struct TableDef {
     QString declaredColumns; // the column list as declared, before type mends
     // A table kept by a trigger from another: rebuilt whole, in one transaction,
     // when it or its trigger is created.
-    QString maintainedBy;
-    QStringList rebuild;
+    QString maintainedBy{};
+    QStringList rebuild{};
 
     QList<ColumnDef> columns() const;
     bool hasId() const { return declaredColumns.startsWith(QStringLiteral("ID ")); }
@@ -40,7 +40,7 @@ struct TriggerDef {
     QString table;
     QString generator;
     IdTrigger kind;
-    QString statement; // for Custom
+    QString statement{}; // for Custom
 
     QString createStatement() const;
 };

@@ -27,7 +27,7 @@ QString containsCondition(const QString& column);
 struct SearchStatement {
     QString sql;
     fb::Params params;
-    std::function<std::optional<fb::Rows>(fb::Connection&, const std::function<bool()>& cancelled)> run;
+    std::function<std::optional<fb::Rows>(fb::Connection&, const std::function<bool()>& cancelled)> run{};
 
     std::optional<fb::Rows> execute(fb::Connection& db, const std::function<bool()>& cancelled = {}) const
     {

@@ -139,7 +139,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
         auto* f = static_cast<TFormFatura*>(w);
         QTimer::singleShot(0, f, [&, f] {
             f->activateWindow();
-            QTest::qWaitForWindowActive(f);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
             const auto sell = [f](const QString& code) {
                 child<QLineEdit>(f, "Edit1")->setFocus();
                 typeText(child<QLineEdit>(f, "Edit1"), code);

@@ -66,7 +66,7 @@ protected:
     // Signs `name` in with the given master flag and mask, without the window.
     void prepare(TFormPrincipal& w, const QString& name, const QString& master, int mask)
     {
-        w.signIn = [=] {
+        w.signIn = [this, name, master, mask] {
             session.user = name;
             session.master = master;
             session.permissions = mask;

@@ -41,9 +41,11 @@ TEST_F(ReconnectNotice, ShownWhileALostConnectionAttachesAgain)
     EXPECT_EQ(db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM T"))->at(0).toInt(), 1);
     qApp->removeEventFilter(&notices);
     EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Reconectando ao servidor…")});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("AvisoReconexao"))
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("AvisoReconexao")) {
             EXPECT_FALSE(w->isVisible());
+        }
+    }
 }
 
 } // namespace

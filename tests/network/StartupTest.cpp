@@ -174,9 +174,10 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
     const QString server = !c.server                         ? QString()
                            : QByteArray(c.server) == "closed" ? closedServer()
                                                               : liveServer();
-    if (c.server)
+    if (c.server) {
         ASSERT_TRUE(writeSettingsFile(QDir(vdados).filePath(QStringLiteral("SetupRede.ini")),
                                       {server, QString::fromUtf8(c.role)}));
+    }
     InstallationSettings installation;
     installation.networked = c.networked;
     installation.databasePassword = c.password ? QString::fromUtf8(c.password) : serverPassword();
@@ -258,8 +259,9 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
                               : c.window == Window::LoginRefused ? QStringLiteral("O servidor recusou o usuário ou a senha do banco de dados.")
                                                                  : QStringLiteral("O servidor respondeu, mas não abriu o banco de dados.");
         EXPECT_EQ(hints.front(), first);
-        if (c.window != Window::Unreachable)
+        if (c.window != Window::Unreachable) {
             EXPECT_FALSE(hints.join(u' ').contains(QStringLiteral("rede"), Qt::CaseInsensitive)) << hints.join(u'|').toStdString();
+        }
     }
 
     // Whatever was shown besides the connection window: the failure's message,
@@ -282,14 +284,18 @@ TEST_P(Startup, GoesOnOnlyWithBothDatabasesAndMakesNoSecondStore)
     // Files that were there are left byte for byte; new ones only where the row allows.
     // (A sound database's header changes with every attach.)
     auto kept = [](File kind) { return kind == File::ZeroBytes || kind == File::Foreign; };
-    if (kept(c.main))
+    if (kept(c.main)) {
         EXPECT_EQ(contentOf(mainPath), mainBefore);
-    if (kept(c.local))
+    }
+    if (kept(c.local)) {
         EXPECT_EQ(contentOf(localPath), localBefore);
-    if (c.main == File::None)
+    }
+    if (c.main == File::None) {
         EXPECT_EQ(QFileInfo::exists(mainPath), c.mainMade);
-    if (c.local == File::None)
+    }
+    if (c.local == File::None) {
         EXPECT_EQ(QFileInfo::exists(localPath), c.localMade);
+    }
     QStringList expected;
     if (c.main != File::None || c.mainMade)
         expected << QFileInfo(mainPath).fileName();

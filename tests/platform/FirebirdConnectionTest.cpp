@@ -633,8 +633,9 @@ TEST_F(FirebirdConnection, ALostCommitAnswerIsSettledByLookingForItsRow)
             fb::writeConfirmingLostCommit(con(), write, proof, QStringLiteral("Não se sabe."));
         } catch (const fb::Error& e) {
             outcome = e.commitOutcomeUnknown() ? QStringLiteral("unknown") : QStringLiteral("failed");
-            if (e.commitOutcomeUnknown())
+            if (e.commitOutcomeUnknown()) {
                 EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não se sabe."))) << e.message().toStdString();
+            }
         }
         EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
         con().setDatabase(path());

@@ -104,8 +104,9 @@ TEST(FaturaCommandTable, EachCommandHasItsPlaceKeyRuleAndRefusal)
         EXPECT_EQ(command->refusal, c.refusal);
         EXPECT_EQ(command->plainBox, c.plainBox);
         EXPECT_EQ(command->window, QString::fromLatin1(c.window));
-        if (c.key != 0)
+        if (c.key != 0) {
             EXPECT_EQ(pos::faturaCommandByKey(c.key), command);
+        }
     }
     // F1, F2 and Esc do nothing on the screen.
     for (int key : {int(Qt::Key_F1), int(Qt::Key_F2), int(Qt::Key_Escape), 0})
@@ -167,8 +168,9 @@ TEST(FaturaCommandTable, PercentDiscountRoundsToCentsAndRefusesWhatIsNoDiscount)
         const auto got = pos::discountedPrice(QString::fromUtf8(c.price), QString::fromUtf8(c.percent));
         SCOPED_TRACE(std::string(c.price) + " less " + c.percent + "%");
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, money(*c.expected));
+        }
     }
 }
 

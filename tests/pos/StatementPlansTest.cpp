@@ -282,12 +282,14 @@ TEST_F(StatementPlans, NoModuleStatementReadsALargeTableWholeOrRangesOverTheFirs
             for (const QString& table : tablesReadWhole(c.explained))
                 EXPECT_TRUE(whole || isSmall(table)) << "reads " << table.toStdString() << " whole";
             // An index walked end to end without a row limit reads its table whole too.
-            if (!limitsItsRows(s.sql))
+            if (!limitsItsRows(s.sql)) {
                 for (const IndexWalk& w : indexesWalkedWhole(c.explained))
                     EXPECT_TRUE(whole || isSmall(w.table)) << "walks " << w.index.toStdString() << " end to end";
-            if (!kRegisterRanges.contains(s.name))
+            }
+            if (!kRegisterRanges.contains(s.name)) {
                 EXPECT_TRUE(firstColumnRanges(c.explained).isEmpty())
                     << "ranges over the first column of " << firstColumnRanges(c.explained).join(u',').toStdString();
+            }
             checked.push_back(std::move(c));
         }
     }

@@ -86,8 +86,9 @@ TEST(ProductPhoto, PictureIsScaledAndCentredOnTheWrittenJpeg)
         const Extent cols = darkColumns(written, c.expected.center().y());
         EXPECT_EQ(cols.first, c.expected.left());
         EXPECT_EQ(cols.last, c.expected.right());
-        if (c.expected.top() > 0)
+        if (c.expected.top() > 0) {
             EXPECT_GT(qGray(written.pixel(c.expected.center().x(), 2)), 240) << "white above";
+        }
     }
 }
 

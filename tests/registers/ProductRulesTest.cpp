@@ -50,8 +50,9 @@ TEST(ProductRules, NextAutomaticCode)
         const NextCode next = nextCode(c.greatest);
         EXPECT_EQ(u8(next.code), c.code);
         EXPECT_EQ(!next.ok(), c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(next.refusal, kLastCodeNotNumeric);
+        }
     }
     EXPECT_TRUE(kLastCodeNotNumeric.startsWith(QStringLiteral(" Ultimo codigo não é numerico,\r\n")));
 }

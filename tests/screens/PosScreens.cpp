@@ -62,6 +62,19 @@ void grab(QWidget* w, const QString& name)
         std::printf("%s  (%dx%d)\n", qPrintable(file), w->width(), w->height());
 }
 
+// A window that never shows is said so; its picture is still taken.
+void waitExposed(QWidget* w)
+{
+    if (!QTest::qWaitForWindowExposed(w))
+        std::fprintf(stderr, "%s was not shown\n", w->metaObject()->className());
+}
+
+void waitActive(QWidget* w)
+{
+    if (!QTest::qWaitForWindowActive(w))
+        std::fprintf(stderr, "%s did not become active\n", w->metaObject()->className());
+}
+
 void leave(QWidget* field)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -150,7 +163,7 @@ void billingScreen(Store& s, ModalWatcher& watcher)
     TFormFatura f(s.main, s.local, s.sale, s.session);
     watcher.ignore(&f);
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    waitExposed(&f);
     std::printf("billing screen font %.1fpt, its labels %.1fpt, smallest size %dx%d\n", f.font().pointSizeF(),
                 child<QLabel>(f, "Label7")->font().pointSizeF(), f.minimumSizeHint().width(), f.minimumSizeHint().height());
     grab(&f, QStringLiteral("fatura-empty"));
@@ -214,7 +227,7 @@ void quickClose(Store& s, ModalWatcher& watcher)
     watcher.ignore(&q);
     q.show();
     q.activateWindow();
-    QTest::qWaitForWindowActive(&q);
+    waitActive(&q);
     grab(&q, QStringLiteral("quickclose"));
     watcher.handle(QStringLiteral("FormAcessos"), [](QWidget* w) {
         auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
@@ -253,7 +266,7 @@ void creditClose(Store& s, ModalWatcher& watcher)
     watcher.ignore(&c);
     c.show();
     c.activateWindow();
-    QTest::qWaitForWindowActive(&c);
+    waitActive(&c);
     QTest::qWait(150);
     child<QComboBox>(c, "ComboBox3")->setCurrentIndex(child<QComboBox>(c, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
     leave(child<QComboBox>(c, "ComboBox3"));
@@ -270,21 +283,21 @@ void lists(Store& s, ModalWatcher& watcher)
         TFormReCupom r(s.main, s.session);
         watcher.ignore(&r);
         r.show();
-        QTest::qWaitForWindowExposed(&r);
+        waitExposed(&r);
         grab(&r, QStringLiteral("reprint"));
     }
     {
         TFormCancel c(s.main, s.session, QStringLiteral("SUPER"));
         watcher.ignore(&c);
         c.show();
-        QTest::qWaitForWindowExposed(&c);
+        waitExposed(&c);
         grab(&c, QStringLiteral("cancel"));
     }
     {
         TFormDesp d(s.main, s.local, s.session);
         watcher.ignore(&d);
         d.show();
-        QTest::qWaitForWindowExposed(&d);
+        waitExposed(&d);
         grab(&d, QStringLiteral("expenses"));
     }
 }
@@ -294,12 +307,12 @@ void reportForms(Store& s, ModalWatcher& watcher)
     TFormVenDia venDia(s.context);
     watcher.ignore(&venDia);
     venDia.show();
-    QTest::qWaitForWindowExposed(&venDia);
+    waitExposed(&venDia);
     grab(&venDia, QStringLiteral("vendia"));
     TFormFecMes fecMes(s.context);
     watcher.ignore(&fecMes);
     fecMes.show();
-    QTest::qWaitForWindowExposed(&fecMes);
+    waitExposed(&fecMes);
     grab(&fecMes, QStringLiteral("fecmes"));
 }
 
@@ -317,7 +330,7 @@ void viewer(ModalWatcher& watcher)
     lines << QString(39, u'-') << QStringLiteral("Total                        310,80");
     v.setLines(lines);
     v.show();
-    QTest::qWaitForWindowExposed(&v);
+    waitExposed(&v);
     grab(&v, QStringLiteral("viewer"));
 }
 
