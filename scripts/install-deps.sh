@@ -4,7 +4,7 @@ set -euo pipefail
 
 pkgs=(
   g++ cmake ninja-build ccache make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libcups2-dev cups cups-client cups-daemon
   libzint-dev libxlsxwriter-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
@@ -25,5 +25,7 @@ export DEBIAN_FRONTEND=noninteractive
 # The server package would otherwise ask for a SYSDBA password and start a service we do not use.
 echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections 2>/dev/null || true
 echo "firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey" | $SUDO debconf-set-selections 2>/dev/null || true
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another checkout installing at the same moment holds apt's lock: wait for it rather than fail.
+lock=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${lock[@]}" update -qq
+$SUDO apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
