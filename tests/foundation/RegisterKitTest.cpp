@@ -1,6 +1,6 @@
 #include "foundation/PagedSearchModel.h"
 #include "foundation/RegisterKit.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,8 @@ const RegisterSpec<KitLine>& kitLines()
     return spec;
 }
 
-class RegisterFixture : public ::testing::Test {
+class RegisterFixture : public StoreTest {
 protected:
-    RegisterFixture() : db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))) {}
 
     std::int64_t addProduct(const QString& code, const QString& name, const char* stock = "10")
     {
@@ -109,8 +108,7 @@ protected:
 
     int count(const QString& sql) { return db.query(sql).front().at(0).toInt(); }
 
-    TempDir dir;
-    fb::Connection db;
+    fb::Connection& db = main;
 };
 
 // A register form reads a row, another terminal changes a counter of that row

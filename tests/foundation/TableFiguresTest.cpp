@@ -1,6 +1,6 @@
 #include "foundation/ProductRows.h"
 #include "foundation/TableFigures.h"
-#include "support/TestDatabases.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,12 @@ TEST(NotaNua, RunningPartOfTheSaleNumber)
         EXPECT_EQ(NotaNua(QString::fromLatin1(c.nota), QString::fromLatin1(c.caixa)), c.expected) << c.nota;
 }
 
-TEST(TableFigures, PurchaseLineTotalAndLookups)
+class TableFigures : public StoreTest {};
+
+TEST_F(TableFigures, PurchaseLineTotalAndLookups)
 {
-    TempDir dir;
-    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-    db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CUSTO) VALUES (1, '000007', 'Parafuso', 0.35)"));
+    fb::Connection& db = main;
+    product({.id = 1, .code = QStringLiteral("000007"), .name = QStringLiteral("Parafuso"), .cost = *Currency::parse("0,35")});
     db.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'Ferragens Sul')"));
     db.execute(QStringLiteral("INSERT INTO COMPPED (ID, CODPED, CODIGO, QUANT, CUSTO) VALUES (1, 1, '000007', 3, 0.335)"));
     const auto line = db.query(QStringLiteral("SELECT * FROM COMPPED")).front();
