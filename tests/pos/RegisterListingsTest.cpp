@@ -20,6 +20,7 @@
 #include "support/ModalWatcher.h"
 #include "support/PrintTestSupport.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -111,34 +112,30 @@ PedidoLine saleLine(int n, const QString& code, const char* quantity, const char
 }
 
 // Both databases of terminal 1, as the writers leave them.
-class RegisterListings : public ::testing::Test {
+class RegisterListings : public StoreTest {
 protected:
     RegisterListings()
-        : m_main(settingsFor(copyMainDatabase(dir.file(QStringLiteral("main.fdb"))))),
-          m_local(settingsFor(copyLocalDatabase(dir.file(QStringLiteral("local.fdb")))))
     {
-        main().execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{"N", QStringLiteral("MERCADINHO BOA VISTA")}});
+        main.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"), {{"N", QStringLiteral("MERCADINHO BOA VISTA")}});
     }
-    fb::Connection& main() { return m_main; }
-    fb::Connection& local() { return m_local; }
 
     void sangria(int caixa, const char* dc, const char* historico, const char* valor, int terminal)
     {
-        main().execute(QStringLiteral("insert into SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
+        main.execute(QStringLiteral("insert into SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                       "values (GEN_ID(SANGRIA, 1), :CX, :V, :DC, :H, :T)"),
                        {{"CX", caixa}, {"V", money(valor)}, {"DC", QString::fromLatin1(dc)},
                         {"H", QString::fromLatin1(historico)}, {"T", terminal}});
     }
     void opening(int caixa, QDate data, const char* abertura, const char* operador)
     {
-        local().execute(QStringLiteral("insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) "
+        local.execute(QStringLiteral("insert into CONTDATA (ID, CAIXA, DATA, ABERTURA, OPERADOR) "
                                        "values (GEN_ID(CONTDATA, 1), :CX, :D, :A, :O)"),
                         {{"CX", caixa}, {"D", data}, {"A", money(abertura)}, {"O", QString::fromLatin1(operador)}});
     }
     void fatura(std::int64_t nota, int caixa, int terminal, QDate data, const char* hora, const char* cliente,
                 int vendedor, const char* valor, double descontos)
     {
-        main().execute(QStringLiteral("insert into FATURA (NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, TERMINAL, "
+        main.execute(QStringLiteral("insert into FATURA (NOTA, DATA, CLIENTE, VALOR, VENDEDOR, CAIXA, TERMINAL, "
                                       "HORA, DESCONTOS) values (:N, :D, :C, :V, :VE, :CX, :T, :H, :DS)"),
                        {{"N", nota}, {"D", data}, {"C", QString::fromLatin1(cliente)}, {"V", money(valor)},
                         {"VE", vendedor}, {"CX", caixa}, {"T", terminal},
@@ -147,7 +144,7 @@ protected:
     void recarq(const char* duplicata, QDate emissao, std::optional<QDate> vencimento, const char* valor, int caixa,
                 std::int64_t nfiscal = 0, int terminal = 1)
     {
-        main().execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, EMISSAO, VENCIMENTO, VALOR, CAIXA, "
+        main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, EMISSAO, VENCIMENTO, VALOR, CAIXA, "
                                       "NFISCAL, TERMINAL) values (GEN_ID(RECARQ, 1), :DU, :E, :V, :VA, :CX, :NF, :T)"),
                        {{"DU", duplicata ? fb::Value(duplicata) : fb::Value::null()}, {"E", emissao},
                         {"V", vencimento ? fb::Value(*vencimento) : fb::Value::null()}, {"VA", money(valor)},
@@ -155,17 +152,9 @@ protected:
     }
     void formaPaga(int cd, const char* nome)
     {
-        main().execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) values (:ID, :CD, :N, 'S')"),
+        main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) values (:ID, :CD, :N, 'S')"),
                        {{"ID", cd}, {"CD", cd}, {"N", QString::fromLatin1(nome)}});
     }
-
-    TempDir dir;
-    fb::Connection m_main;
-    fb::Connection m_local;
-    Session session; // terminal 1
-    TabPedido sale;
-    // The listing windows work with both databases through it, as the ribbon opens them.
-    WindowContext context{m_main, m_local, session, sale};
 };
 
 const QDateTime kPrinted(QDate(2026, 3, 20), QTime(9, 30, 0));
@@ -191,8 +180,8 @@ protected:
     {
         HouseReport& r = *qui.house();
         r.report().clock = [] { return kPrinted; };
-        qui.ConfigurarIntervalo(range, kind, main(), local());
-        r.report().setData(queryWithdrawals(main(), range, kind));
+        qui.ConfigurarIntervalo(range, kind, main, local);
+        r.report().setData(queryWithdrawals(main, range, kind));
         return r.report().render();
     }
 };
@@ -222,7 +211,7 @@ TEST_F(WithdrawalListing, GroupsByRegisterAcrossTerminalsWithSubtotalsAndBalance
          "0,00", "25,50"},
     };
     for (const auto& c : cases) {
-        TFormListSangQui qui(main());
+        TFormListSangQui qui(main);
         const report::Document d = render(qui, c.kind, {7, 9});
         EXPECT_EQ(filterLine(d), c.filter) << c.name;
         EXPECT_EQ(bandTexts(d, BandKind::ColumnHeader),
@@ -239,15 +228,15 @@ TEST_F(WithdrawalListing, MovementDateFromTheLastSaleWhenThisTerminalNeverOpened
 {
     fatura(90001, 9, 2, QDate(2026, 3, 2), "08:00:00", "B", 1, "5,00", 0);
     fatura(90002, 9, 2, QDate(2026, 3, 4), "08:00:00", "B", 1, "5,00", 0);
-    TFormListSangQui qui(main());
-    qui.ConfigurarIntervalo({7, 9}, WithdrawalKind::All, main(), local());
+    TFormListSangQui qui(main);
+    qui.ConfigurarIntervalo({7, 9}, WithdrawalKind::All, main, local);
     // Register 7: sold on the 8th elsewhere, opened here on the 10th; 9: sold on the 4th.
     EXPECT_EQ(qui.datasMovimento(), (QHash<int, QDate>{{7, kDay}, {9, QDate(2026, 3, 4)}}));
 }
 
 TEST_F(WithdrawalListing, RenderedToPdf)
 {
-    TFormListSangQui qui(main());
+    TFormListSangQui qui(main);
     const report::Document d = render(qui, WithdrawalKind::All, {7, 9});
     const QString printed = renderSample(d, QStringLiteral("listing-withdrawals-sample"), dir.path());
     for (const char* expected : {"SANGRIAS E REFORÇOS DE CAIXA", "MERCADINHO BOA VISTA", "CAIXA 000009  |  DATA: DATA NÃO LOCALIZADA",
@@ -282,7 +271,7 @@ TEST_F(WithdrawalListing, FormFillsTheRangeValidatesItAndPreviews)
         child<QLineEdit>(form, "EditCaixaInicial")->setText(QString::fromLatin1(c.inicial));
         child<QLineEdit>(form, "EditCaixaFinal")->setText(QString::fromLatin1(c.final));
         child<QComboBox>(form, "ComboTipo")->setCurrentIndex(c.tipo);
-        ModalWatcher watcher;
+        watcher.clear();
         int rows = -1;
         QString status;
         watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
@@ -345,7 +334,7 @@ TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
     opening(3, QDate(2026, 3, 1), "150,00", "ANA PAULA");
     opening(4, QDate(2026, 3, 2), "0", "  JOSE  ");
     opening(5, QDate(2026, 3, 3), "80,555", "ANA PAULA");
-    local().execute(QStringLiteral("insert into CONTDATA (ID, CAIXA) values (GEN_ID(CONTDATA, 1), 6)"));
+    local.execute(QStringLiteral("insert into CONTDATA (ID, CAIXA) values (GEN_ID(CONTDATA, 1), 6)"));
 
     const struct {
         bool nonZero;
@@ -364,10 +353,10 @@ TEST_F(RegisterListings, OpeningListingCountsAndTotalsThisTerminalsOpenings)
          2, "230,56"},
     };
     for (const auto& c : cases) {
-        TFormListAberQui qui(main());
+        TFormListAberQui qui(main);
         qui.house()->report().clock = [] { return kPrinted; };
         qui.ConfigurarIntervalo({3, 6}, c.nonZero);
-        qui.house()->report().setData(queryOpenings(local(), {3, 6}, c.nonZero));
+        qui.house()->report().setData(queryOpenings(local, {3, 6}, c.nonZero));
         const report::Document d = qui.house()->report().render();
         EXPECT_EQ(filterLine(d), c.nonZero ? QStringLiteral("CAIXAS: 3 A 6  |  SOMENTE ABERTURAS DIFERENTES DE ZERO")
                                            : QStringLiteral("CAIXAS: 3 A 6  |  TODOS OS VALORES DE ABERTURA"));
@@ -387,7 +376,7 @@ TEST_F(RegisterListings, OpeningFormOnATerminalThatNeverOpenedRefusesTheEmptyRan
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaInicial")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaFinal")->text(), QStringLiteral("0"));
     EXPECT_FALSE(child<QCheckBox>(form, "CheckNaoZero")->isChecked());
-    ModalWatcher watcher;
+    watcher.clear();
     child<QPushButton>(form, "BtGerar")->click();
     EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nInforme um número de caixa inicial válido.")});
     child<QLineEdit>(form, "EditCaixaInicial")->setText(QStringLiteral("1"));
@@ -405,10 +394,10 @@ TEST_F(RegisterListings, SalesOfOneRegisterOfEveryTerminalWithNetAsPrinted)
     fatura(50002, 5, 1, QDate(2026, 3, 2), nullptr, "", 0, "10,00", 0);
     fatura(60001, 6, 1, QDate(2026, 3, 2), "10:00:00", "OUTRO CAIXA", 0, "99,00", 0);
 
-    TFormVenDiaQui qui(main());
+    TFormVenDiaQui qui(main);
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarCaixa(5);
-    qui.house()->report().setData(queryRegisterSales(main(), 5));
+    qui.house()->report().setData(queryRegisterSales(main, 5));
     const report::Document d = qui.house()->report().render();
     EXPECT_EQ(qui.house()->width(), 980);
     EXPECT_EQ(bandTexts(d, BandKind::PageHeader),
@@ -442,8 +431,8 @@ TEST_F(RegisterListings, TheTimeColumnShowsTheTimeWhateverFormTheSaleStoredIt)
     std::int64_t nota = 80001;
     for (const auto& c : cases)
         fatura(nota++, 8, 1, QDate(2026, 3, 15), c.stored, "A", 1, "10,00", 0);
-    TFormVenDiaQui qui(main());
-    qui.house()->report().setData(queryRegisterSales(main(), 8));
+    TFormVenDiaQui qui(main);
+    qui.house()->report().setData(queryRegisterSales(main, 8));
     const report::Document d = qui.house()->report().render();
     QStringList times;
     for (const QString& line : bodyLines(d))
@@ -470,7 +459,7 @@ TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNot
     };
     for (const auto& c : cases) {
         child<QLineEdit>(form, "EditCaixa")->setText(QString::fromLatin1(c.typed));
-        ModalWatcher watcher;
+        watcher.clear();
         QString header;
         watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
             auto* preview = static_cast<report::ReportPreview*>(w);
@@ -509,11 +498,11 @@ protected:
 
 TEST_F(TakingsListing, DayAndRegisterRowsByPaymentFormWithOthersAndTotals)
 {
-    TFormFecMesQui2 qui(main(), local());
+    TFormFecMesQui2 qui(main, local);
     EXPECT_EQ(qui.titulos(), (QStringList{"01 DINHEIRO", "02", "03 CARTAO DE", "04", "05", "06", "07", "OUTROS"}));
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarPeriodo(QDate(2026, 3, 5), QDate(2026, 3, 10));
-    qui.house()->report().setData(queryTakings(main(), QDate(2026, 3, 5), QDate(2026, 3, 10)));
+    qui.house()->report().setData(queryTakings(main, QDate(2026, 3, 5), QDate(2026, 3, 10)));
     const report::Document d = qui.house()->report().render();
     EXPECT_EQ(d.title, QStringLiteral("Fechamento por periodo"));
     EXPECT_EQ(filterLine(d), QStringLiteral("PERIODO: 05/03/26 A 10/03/26"));
@@ -539,14 +528,14 @@ TEST_F(TakingsListing, DayAndRegisterRowsByPaymentFormWithOthersAndTotals)
 TEST_F(TakingsListing, OperatorsThatCannotBeReadAreToldAndShowAsDashes)
 {
     fb::Connection broken(settingsFor(createEmptyDatabase(dir.file(QStringLiteral("sem-tabelas.fdb")))));
-    ModalWatcher watcher;
-    TFormFecMesQui2 qui(main(), broken);
+    watcher.clear();
+    TFormFecMesQui2 qui(main, broken);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Não foi possível ler os operadores dos caixas.")))
         << watcher.messages()[0].toStdString();
     qui.house()->report().clock = [] { return kPrinted; };
     qui.ConfigurarPeriodo(QDate(2026, 3, 5), QDate(2026, 3, 10));
-    qui.house()->report().setData(queryTakings(main(), QDate(2026, 3, 5), QDate(2026, 3, 10)));
+    qui.house()->report().setData(queryTakings(main, QDate(2026, 3, 5), QDate(2026, 3, 10)));
     EXPECT_TRUE(bodyLines(qui.house()->report().render()).first().startsWith(QStringLiteral("05/03/2026|00005|-|")));
 }
 
@@ -559,7 +548,7 @@ TEST_F(TakingsListing, FormSwapsDatesAndTellsAnEmptyPeriod)
 
     child<QDateEdit>(form, "DataInicial")->setDate(QDate(2026, 3, 10));
     child<QDateEdit>(form, "DataFinal")->setDate(QDate(2026, 3, 5));
-    ModalWatcher watcher;
+    watcher.clear();
     QString period;
     watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
         auto* preview = static_cast<report::ReportPreview*>(w);
@@ -589,7 +578,7 @@ protected:
         formaPaga(4, "CARTAO");
         int pid = 0;
         for (const auto& [code, name] : {std::pair{"000101", "ARROZ BRANCO TIPO 1 5KG"}, std::pair{"000200", "CAFE 500G"}})
-            main().execute(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
+            main.execute(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
                                           "values (:ID, :C, :N, 1, 1, 'UN')"),
                            {{"ID", ++pid}, {"C", QString::fromLatin1(code)}, {"N", QString::fromLatin1(name)}});
         opening(5, kDay, "100,00", "ANA PAULA");
@@ -610,7 +599,7 @@ protected:
     std::int64_t sale(int n, std::vector<PedidoLine> lines, Currency amount, std::vector<pos::SalePayment> payments)
     {
         pos::ConcludedSale s;
-        const pos::SaleNumbering number = pos::drawSaleNumber(main(), 5);
+        const pos::SaleNumbering number = pos::drawSaleNumber(main, 5);
         s.tipbaixa = number.tipbaixa;
         s.nota = number.nota;
         s.date = kDay;
@@ -624,7 +613,7 @@ protected:
         for (size_t i = 0; i < payments.size(); ++i)
             s.payments[i] = payments[i];
         s.lines = std::move(lines);
-        pos::writeConcludedSale(main(), s);
+        pos::writeConcludedSale(main, s);
         return s.nota;
     }
 
@@ -643,7 +632,7 @@ TEST_F(PaymentFormClosing, ASaleCountsWholeUnderTheFormOfItsFirstReceivable)
         {"04 CARTAO", {card}, {"22,50"}},
     };
     for (const auto& c : cases) {
-        const auto sales = pos::readPaymentFormSales(main(), local(), 5, 1, QString::fromLatin1(c.entry));
+        const auto sales = pos::readPaymentFormSales(main, local, 5, 1, QString::fromLatin1(c.entry));
         ASSERT_EQ(sales.size(), c.notas.size()) << c.entry;
         for (size_t i = 0; i < sales.size(); ++i) {
             EXPECT_EQ(sales[i].nfiscal, c.notas[i]) << c.entry;
@@ -655,7 +644,7 @@ TEST_F(PaymentFormClosing, ASaleCountsWholeUnderTheFormOfItsFirstReceivable)
 
 TEST_F(PaymentFormClosing, ListingTextMatchesTheGoldenFile)
 {
-    const auto sales = pos::readPaymentFormSales(main(), local(), 5, 1, QStringLiteral("04 CARTAO"));
+    const auto sales = pos::readPaymentFormSales(main, local, 5, 1, QStringLiteral("04 CARTAO"));
     const QStringList lines = pos::paymentFormClosingText(
         sales, {QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 10"), QStringLiteral("RECIFE"),
                 QStringLiteral("PE")},
@@ -714,7 +703,7 @@ TEST_F(PaymentFormClosing, OutputFollowsTheSiblingSetupAndAFailedPortIsReportedT
     EXPECT_EQ(written.readAll(), QByteArray("CAF\xC9\r\nB\r\n"));
 
     // A port that cannot be opened is said, and the listing stays in the viewer.
-    ModalWatcher watcher;
+    watcher.clear();
     QStringList viewed;
     watcher.handle(QStringLiteral("FormVisao"), [&](QWidget* w) {
         viewed = w->findChild<QPlainTextEdit*>()->toPlainText().split(u'\n');
@@ -735,14 +724,14 @@ TEST_F(PaymentFormClosing, RegisteredOpenersAndABadRegisterNumber)
     for (const char* name : {"TFormListSang", "TFormListAber", "TFormVenDia", "TFormFecMes"})
         EXPECT_TRUE(windowregistry::has(QString::fromLatin1(name))) << name;
 
-    TFormFecDiaPag form(main(), local(), session);
+    TFormFecDiaPag form(main, local, session);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Fechamento por tipo de Pagamento"));
     auto* forma = child<QComboBox>(form, "ComboForma");
     EXPECT_EQ(forma->count(), 2);
     EXPECT_EQ(forma->currentText(), QStringLiteral("01 DINHEIRO"));
     EXPECT_TRUE(child<QCheckBox>(form, "CheckVisualizar")->isChecked());
     child<QLineEdit>(form, "EditCaixa")->setText(QStringLiteral("5x"));
-    ModalWatcher watcher;
+    watcher.clear();
     EXPECT_FALSE(form.imprimir());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Informe um número de caixa válido.")));
