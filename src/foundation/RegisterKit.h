@@ -130,7 +130,7 @@ struct RegisterDefinition {
 
 // The untyped half of the kit: the statements of one register, built from
 // column names checked against the schema when it is made, and run with
-// bound values. RegisterSpec puts a typed row on it.
+// bound values. RegisterTable puts a typed row on it.
 class RegisterEngine {
 public:
     struct Column {
@@ -192,9 +192,9 @@ private:
 
 // A typed register: the row type, where its ID lives, and its column table.
 template <typename Row>
-class RegisterSpec {
+class RegisterTable {
 public:
-    RegisterSpec(RegisterDefinition definition, qint64 Row::*id, std::vector<RegisterColumn<Row>> columns)
+    RegisterTable(RegisterDefinition definition, qint64 Row::*id, std::vector<RegisterColumn<Row>> columns)
         : m_id(id), m_columns(std::move(columns)), m_engine(std::move(definition), engineColumns(m_columns))
     {
         // The names the engine checked against the schema, as it spells them.

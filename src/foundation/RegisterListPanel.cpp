@@ -24,8 +24,8 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
-RegisterListPanel::RegisterListPanel(fb::Connection& db, RegisterListSpec spec, QWidget* owner)
-    : QObject(owner), m_db(db), m_spec(std::move(spec)), m_owner(owner)
+RegisterListPanel::RegisterListPanel(fb::Connection& db, RegisterListSetup setup, QWidget* owner)
+    : QObject(owner), m_db(db), m_setup(std::move(setup)), m_owner(owner)
 {
     const struct {
         const char* name;
@@ -52,7 +52,7 @@ RegisterListPanel::RegisterListPanel(fb::Connection& db, RegisterListSpec spec, 
     m_orderLabel = new QLabel(QStringLiteral("| Ordem |"), owner);
     m_orderSwitch = new QComboBox(owner);
     m_orderSwitch->setObjectName(QStringLiteral("ComboOrdem"));
-    m_orderSwitch->addItems(m_spec.orders);
+    m_orderSwitch->addItems(m_setup.orders);
     connect(m_orderSwitch, &QComboBox::currentIndexChanged, this, [this](int order) {
         if (m_settingOrder || m_selecting)
             return;
@@ -61,7 +61,7 @@ RegisterListPanel::RegisterListPanel(fb::Connection& db, RegisterListSpec spec, 
     });
 
     m_grid = new QTableView(owner);
-    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setObjectName(m_setup.gridName);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,7 +88,7 @@ std::unique_ptr<PagedSearchModel> RegisterListPanel::makeModel(const PageQuery& 
     auto model = std::make_unique<PagedSearchModel>(m_db, query);
     // A page the list cannot read is told at once, also while a row is looked for.
     connect(model.get(), &PagedSearchModel::readFailed, this, [this](const QString& message) {
-        ShowFailure(m_spec.readFailure, fb::Error(message), m_owner);
+        ShowFailure(m_setup.readFailure, fb::Error(message), m_owner);
     });
     return model;
 }
@@ -98,13 +98,13 @@ void RegisterListPanel::reload(const QString& key, bool nearTheTop)
     // Whatever happens, list events choose rows again afterwards.
     m_selecting = true;
     const auto selected = qScopeGuard([this] { m_selecting = false; });
-    PageQuery query = m_spec.query(m_order);
-    std::optional<RegisterListSpec::Located> at;
+    PageQuery query = m_setup.query(m_order);
+    std::optional<RegisterListSetup::Located> at;
     if (!key.isEmpty())
-        at = m_spec.locate(m_order, key);
+        at = m_setup.locate(m_order, key);
     const auto rowOf = [&](const PagedSearchModel& model) {
         for (int i = 0; at && i < model.rowCount(); ++i)
-            if (model.row(i)[m_spec.keyColumn].toString().trimmed() == at->key.trimmed())
+            if (model.row(i)[m_setup.keyColumn].toString().trimmed() == at->key.trimmed())
                 return i;
         return -1;
     };
@@ -127,11 +127,11 @@ void RegisterListPanel::reload(const QString& key, bool nearTheTop)
         model = makeModel(query);
         row = rowOf(*model);
     }
-    model->setColumns(m_spec.columns);
+    model->setColumns(m_setup.columns);
     m_grid->setModel(model.get());
     m_model = std::move(model);
-    for (int c = 0; c < m_spec.columnWidths.size(); ++c)
-        m_grid->setColumnWidth(c, m_spec.columnWidths[c]);
+    for (int c = 0; c < m_setup.columnWidths.size(); ++c)
+        m_grid->setColumnWidth(c, m_setup.columnWidths[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { chooseCurrent(); });
     // The user scrolling (wheel, arrow or drag) to the top of a list that begins
     // further down reads what is above; positioning the list itself reads nothing.
@@ -158,7 +158,7 @@ void RegisterListPanel::chooseCurrent()
         return;
     }
     const int row = std::max(0, m_grid->currentIndex().row());
-    emit chosen(m_model->row(row)[m_spec.keyColumn].toString());
+    emit chosen(m_model->row(row)[m_setup.keyColumn].toString());
 }
 
 void RegisterListPanel::move(int step)
@@ -201,7 +201,7 @@ void RegisterListPanel::goToFirst()
         move(-m_model->rowCount());
         return;
     }
-    guarded(m_owner, m_spec.firstFailure, [this] {
+    guarded(m_owner, m_setup.firstFailure, [this] {
         reload(QString());
         chooseCurrent();
     });
@@ -213,8 +213,8 @@ void RegisterListPanel::goToLast()
         move(1 << 20);
         return;
     }
-    guarded(m_owner, m_spec.lastFailure, [this] {
-        if (const auto key = m_spec.lastKey(m_order)) {
+    guarded(m_owner, m_setup.lastFailure, [this] {
+        if (const auto key = m_setup.lastKey(m_order)) {
             reload(*key, false);
             chooseCurrent();
         }

@@ -18,7 +18,7 @@ class QTableView;
 
 // What a register's list panel needs from its register; nothing else of the
 // register reaches the panel. Orders are numbered as the switch lists them.
-struct RegisterListSpec {
+struct RegisterListSetup {
     QString gridName;   // the grid's objectName
     QString keyColumn;  // the column that names a row, e.g. CODIGO
     QList<SearchColumn> columns;
@@ -49,7 +49,7 @@ class RegisterListPanel : public QObject {
     Q_OBJECT
 public:
     // The widgets are the owner's; failures are shown over it.
-    RegisterListPanel(fb::Connection& db, RegisterListSpec spec, QWidget* owner);
+    RegisterListPanel(fb::Connection& db, RegisterListSetup setup, QWidget* owner);
     ~RegisterListPanel() override;
 
     QTableView* grid() const { return m_grid; }
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<PagedSearchModel> makeModel(const PageQuery& query);
 
     fb::Connection& m_db;
-    RegisterListSpec m_spec;
+    RegisterListSetup m_setup;
     QWidget* m_owner;
     QTableView* m_grid = nullptr;
     QList<QPushButton*> m_navigator;

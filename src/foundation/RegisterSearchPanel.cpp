@@ -15,20 +15,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-RegisterSearchPanel::RegisterSearchPanel(RegisterSearchSpec spec, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(spec))
+RegisterSearchPanel::RegisterSearchPanel(RegisterSearchSetup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup))
 {
-    setObjectName(m_spec.pageName);
+    setObjectName(m_setup.pageName);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Pesquisar por:"), this));
     m_field = new QComboBox(this);
     m_field->setObjectName(QStringLiteral("ComboPesquisarPor"));
-    m_field->addItems(m_spec.fields);
+    m_field->addItems(m_setup.fields);
     top->addWidget(m_field);
     top->addStretch();
     layout->addLayout(top);
-    m_caption = new QLabel(m_spec.captions.value(0), this);
+    m_caption = new QLabel(m_setup.captions.value(0), this);
     m_caption->setObjectName(QStringLiteral("LabelPesquisa"));
     layout->addWidget(m_caption);
     m_text = new QLineEdit(this);
@@ -36,20 +36,20 @@ RegisterSearchPanel::RegisterSearchPanel(RegisterSearchSpec spec, QWidget* paren
     makeUpperCase(m_text);
     m_text->installEventFilter(this);
     layout->addWidget(m_text);
-    m_result = new QTableWidget(0, int(m_spec.columns.size()), this);
+    m_result = new QTableWidget(0, int(m_setup.columns.size()), this);
     m_result->setObjectName(QStringLiteral("ListaPesquisa"));
-    m_result->setHorizontalHeaderLabels(m_spec.columns);
+    m_result->setHorizontalHeaderLabels(m_setup.columns);
     m_result->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_result->setSelectionMode(QAbstractItemView::SingleSelection);
     m_result->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_result->verticalHeader()->setVisible(false);
     m_result->verticalHeader()->setDefaultSectionSize(20);
     m_result->horizontalHeader()->setStretchLastSection(true);
-    m_result->setColumnWidth(0, m_spec.firstWidth);
+    m_result->setColumnWidth(0, m_setup.firstWidth);
     m_result->installEventFilter(this);
     layout->addWidget(m_result, 1);
     auto* buttons = new QHBoxLayout;
-    auto* pick = new QPushButton(m_spec.pickText, this);
+    auto* pick = new QPushButton(m_setup.pickText, this);
     pick->setObjectName(QStringLiteral("BtSelecionar"));
     auto* back = new QPushButton(QStringLiteral("Retornar"), this);
     back->setObjectName(QStringLiteral("BtRetornar"));
@@ -67,7 +67,7 @@ RegisterSearchPanel::RegisterSearchPanel(RegisterSearchSpec spec, QWidget* paren
     connect(m_timer, &QTimer::timeout, this, &RegisterSearchPanel::run);
     connect(m_text, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
     connect(m_field, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_caption->setText(m_spec.captions.value(std::clamp(i, 0, int(m_spec.captions.size()) - 1)));
+        m_caption->setText(m_setup.captions.value(std::clamp(i, 0, int(m_setup.captions.size()) - 1)));
         m_text->clear();
         m_result->setRowCount(0);
     });
@@ -78,7 +78,7 @@ RegisterSearchPanel::RegisterSearchPanel(RegisterSearchSpec spec, QWidget* paren
 
 void RegisterSearchPanel::start()
 {
-    m_caption->setText(m_spec.captions.value(0));
+    m_caption->setText(m_setup.captions.value(0));
     m_text->clear();
     m_result->setRowCount(0);
     m_text->setFocus();
@@ -91,13 +91,13 @@ void RegisterSearchPanel::run()
     if (text.isEmpty())
         return;
     std::optional<fb::Rows> rows;
-    const int field = std::clamp(m_field->currentIndex(), 0, int(m_spec.fields.size()) - 1);
-    if (!guarded(window(), m_spec.failure, [&] { rows = m_spec.search(field, text); }) || !rows)
+    const int field = std::clamp(m_field->currentIndex(), 0, int(m_setup.fields.size()) - 1);
+    if (!guarded(window(), m_setup.failure, [&] { rows = m_setup.search(field, text); }) || !rows)
         return;
     m_result->setRowCount(int(rows->size()));
     for (int i = 0; i < int(rows->size()); ++i)
-        for (int c = 0; c < m_spec.columns.size(); ++c)
-            m_result->setItem(i, c, new QTableWidgetItem((*rows)[std::size_t(i)][m_spec.columns[c]].toString().trimmed()));
+        for (int c = 0; c < m_setup.columns.size(); ++c)
+            m_result->setItem(i, c, new QTableWidgetItem((*rows)[std::size_t(i)][m_setup.columns[c]].toString().trimmed()));
     m_result->setCurrentCell(0, 0);
 }
 

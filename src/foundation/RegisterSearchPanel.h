@@ -16,7 +16,7 @@ class QTableWidget;
 class QTimer;
 
 // What a register's search page needs from its register.
-struct RegisterSearchSpec {
+struct RegisterSearchSetup {
     QString pageName;     // the page's objectName
     QStringList fields;   // the "Pesquisar por:" choices
     QStringList captions; // the caption over the text, one per choice
@@ -33,7 +33,7 @@ struct RegisterSearchSpec {
 class RegisterSearchPanel : public QWidget {
     Q_OBJECT
 public:
-    RegisterSearchPanel(RegisterSearchSpec spec, QWidget* parent);
+    RegisterSearchPanel(RegisterSearchSetup setup, QWidget* parent);
 
     // Starts a new search: the first choice's caption, no text, no result, the focus in the text.
     void start();
@@ -49,7 +49,7 @@ private:
     void run();
     void pick();
 
-    RegisterSearchSpec m_spec;
+    RegisterSearchSetup m_setup;
     QLabel* m_caption = nullptr;
     QComboBox* m_field = nullptr;
     QLineEdit* m_text = nullptr;

@@ -12,7 +12,7 @@ namespace productlisting {
 products::ListOrder listOrderOf(int order);
 int orderIndex(products::ListOrder order);
 
-RegisterListSpec listSpec(fb::Connection& db);
-RegisterSearchSpec searchSpec(fb::Connection& db);
+RegisterListSetup listSetup(fb::Connection& db);
+RegisterSearchSetup searchSetup(fb::Connection& db);
 
 } // namespace productlisting

@@ -34,9 +34,9 @@ const QString kCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS");
 
 // The product row over PRODUTOS. MEDIO and the grid texts are read with the
 // row but kept by purchases and the grid dialogs, never by a register save.
-const RegisterSpec<Product>& spec()
+const RegisterTable<Product>& registerTable()
 {
-    static const RegisterSpec<Product> s(
+    static const RegisterTable<Product> s(
         {QStringLiteral("products"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
          {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"), QStringLiteral("CUSTO"),
           QStringLiteral("VALOR")},
@@ -130,7 +130,7 @@ QString refusalFor(const fb::Error& e, const QString& code, const QString& barco
 
 std::optional<Product> byCode(fb::Connection& db, const QString& code)
 {
-    return spec().byCode(db, FormatProductCode(code));
+    return registerTable().byCode(db, FormatProductCode(code));
 }
 
 std::optional<QString> greatestNumericCode(fb::Connection& db)
@@ -231,9 +231,9 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                 stored.codbarra = c.barcode;
                 stored.nome = c.name;
                 if (stored.id == 0)
-                    spec().insert(t, stored);
+                    registerTable().insert(t, stored);
                 else
-                    spec().saveChanged(t, before, stored);
+                    registerTable().saveChanged(t, before, stored);
             },
             proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
     } catch (const fb::Error& e) {
@@ -253,7 +253,7 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
 {
     db.inTransaction([&](fb::Transaction& t) {
         t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
-        spec().remove(t, id, code);
+        registerTable().remove(t, id, code);
     });
 }
 
@@ -299,12 +299,12 @@ void writeListOrder(fb::Connection& db, ListOrder order)
 
 PageQuery listQuery(ListOrder order, std::optional<fb::Value> startAt)
 {
-    return spec().pageQuery(orderIndex(order), std::move(startAt));
+    return registerTable().pageQuery(orderIndex(order), std::move(startAt));
 }
 
 std::optional<QString> lastInList(fb::Connection& db, ListOrder order)
 {
-    const auto code = spec().lastInList(db, orderIndex(order));
+    const auto code = registerTable().lastInList(db, orderIndex(order));
     return code ? std::optional<QString>(code->toString()) : std::nullopt;
 }
 
@@ -318,7 +318,7 @@ StatementList statements()
 {
     // By ID and code, insert, changed-column update, delete, the free ID and
     // the list's last product come from the register kit.
-    StatementList out = spec().statements();
+    StatementList out = registerTable().statements();
     const StatementList own = {
         {QStringLiteral("products: greatest numeric code"), kGreatestNumeric},
         {QStringLiteral("products: code in use"), kCodeInUse},

@@ -112,7 +112,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     auto* autoCode = barButton("BtCodAuto", QStringLiteral("&Cadastra\nCod. Auto"), insertHint);
     auto* typedCode = barButton("BtCodManual", QStringLiteral("&Adiciona\nCod manual"), insertHint);
     auto* remove = barButton("BtExcluir", QStringLiteral("&Excluir"), QStringLiteral("[tecla F6] Excluir registro"));
-    m_list = new RegisterListPanel(m_db, productlisting::listSpec(m_db), this);
+    m_list = new RegisterListPanel(m_db, productlisting::listSetup(m_db), this);
     for (QPushButton* b : m_list->navigator())
         bar->addWidget(b);
     auto* stock = barButton("BtVerEstoque", QStringLiteral("&Ver Estoque"), QStringLiteral("Procurar registro"));
@@ -127,7 +127,7 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     m_stack = new QStackedWidget(content());
     auto* editorPage = new QWidget(m_stack);
     buildEditor(editorPage);
-    m_search = new RegisterSearchPanel(productlisting::searchSpec(m_db), m_stack);
+    m_search = new RegisterSearchPanel(productlisting::searchSetup(m_db), m_stack);
     auto* stockPage = new QWidget(m_stack);
     buildStockPanel(stockPage);
     m_stack->addWidget(editorPage);

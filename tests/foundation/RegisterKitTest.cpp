@@ -29,9 +29,9 @@ struct Item {
     Currency price, cost, stock;
 };
 
-const RegisterSpec<Item>& items()
+const RegisterTable<Item>& items()
 {
-    static const RegisterSpec<Item> spec(
+    static const RegisterTable<Item> reg(
         {QStringLiteral("test items"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
          {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")},
          {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME"), QStringLiteral("CODIGO")}},
@@ -39,7 +39,7 @@ const RegisterSpec<Item>& items()
         &Item::id,
         {column("CODIGO", &Item::code), column("NOME", &Item::name), column("LOCACAO", &Item::location),
          column("VALOR", &Item::price), column("CUSTO", &Item::cost), column("ESTOQUE", &Item::stock)});
-    return spec;
+    return reg;
 }
 
 struct Client {
@@ -49,9 +49,9 @@ struct Client {
     double points = 0; // a count of points, not money
 };
 
-const RegisterSpec<Client>& clients()
+const RegisterTable<Client>& clients()
 {
-    static const RegisterSpec<Client> spec(
+    static const RegisterTable<Client> reg(
         {QStringLiteral("test clients"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
          {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
          {{QStringLiteral("NOME")}},
@@ -59,7 +59,7 @@ const RegisterSpec<Client>& clients()
         &Client::id,
         {column("CODIGO", &Client::code), column("NOME", &Client::name), column("FONE", &Client::phone),
          column("PONTOS", &Client::points)});
-    return spec;
+    return reg;
 }
 
 // A kit's lines share their kit's code: written by ID alone.
@@ -68,13 +68,13 @@ struct KitLine {
     QString kit, product;
 };
 
-const RegisterSpec<KitLine>& kitLines()
+const RegisterTable<KitLine>& kitLines()
 {
-    static const RegisterSpec<KitLine> spec({QStringLiteral("test kit lines"), QStringLiteral("KITPROD"), QString(),
+    static const RegisterTable<KitLine> reg({QStringLiteral("test kit lines"), QStringLiteral("KITPROD"), QString(),
                                              {QStringLiteral("CODPROD")}, {}, {}},
                                             &KitLine::id,
                                             {column("CODIGO", &KitLine::kit), column("CODPROD", &KitLine::product)});
-    return spec;
+    return reg;
 }
 
 class RegisterFixture : public StoreTest {
@@ -289,7 +289,7 @@ TEST_F(RegisterFixture, ADeclarationTheSchemaDoesNotBearIsRefused)
         QString text;
     };
     const auto declare = [](const char* table, const char* code, const char* col) {
-        RegisterSpec<Row>({QStringLiteral("test"), QString::fromLatin1(table), QString::fromLatin1(code), {}, {}, {}},
+        RegisterTable<Row>({QStringLiteral("test"), QString::fromLatin1(table), QString::fromLatin1(code), {}, {}, {}},
                           &Row::id, {column(col, &Row::text)});
     };
     EXPECT_THROW(declare("NADA", "", "NOME"), fb::Error) << "a table the schema does not have";
@@ -326,12 +326,12 @@ TEST_F(RegisterFixture, InsertTakesTheNextKeyOfTheTablesOwnGenerator)
     fb::Connection other(db.settings());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        const RegisterSpec<Row> spec({QStringLiteral("test"), QString::fromLatin1(c.table), QString(), {}, {}, {}},
+        const RegisterTable<Row> reg({QStringLiteral("test"), QString::fromLatin1(c.table), QString(), {}, {}, {}},
                                      &Row::id, {column(c.column, &Row::text)});
         const qint64 before = generatorValue(QString::fromLatin1(c.generator));
         Row first{0, QStringLiteral("PRIMEIRO")}, second{0, QStringLiteral("SEGUNDO")};
-        spec.insert(db, first);
-        spec.insert(db, second);
+        reg.insert(db, first);
+        reg.insert(db, second);
         EXPECT_EQ(first.id, before + 1);
         EXPECT_EQ(second.id, before + 2);
         const auto stored = other.queryFirst(
