@@ -140,6 +140,26 @@ double seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Our code and the bare statements it stands on, timed in the same
+// iterations; their ratio is what a benchmark reports.
+struct SideBySide {
+    double program = 0, bare = 0;
+    void add(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b,
+             std::chrono::steady_clock::time_point c, benchmark::State& state)
+    {
+        program += seconds(b - a);
+        bare += seconds(c - b);
+        state.SetIterationTime(seconds(b - a));
+    }
+    void report(benchmark::State& state) const
+    {
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bare / n * 1000 : 0;
+        state.counters["ratio"] = bare > 0 ? program / bare : 0;
+    }
+};
+
+
 const QString kListColumns = QStringLiteral("ID, CODIGO, NOME, UNIDADE, VALOR, ESTOQUE");
 
 // A product's whole register row by code, as a bare statement.
@@ -193,7 +213,8 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
         const QString barePage = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY CODIGO")
                                      .arg(PagedSearchModel::kPageSize + 1)
                                      .arg(kListColumns);
-        double added = 0, openTotal = 0, bareTotal = 0;
+        double added = 0;
+        SideBySide times;
         int rows = 0;
         for (auto _ : state) {
             const double before = residentMb();
@@ -207,15 +228,11 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
             const auto page = db.query(barePage);
             benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), page.front()[QStringLiteral("CODIGO")]}}));
             const auto c = std::chrono::steady_clock::now();
-            openTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
         state.counters["rows"] = rows;
         state.counters["rss_added_mb"] = added;
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? openTotal / bareTotal : 0;
+        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -231,7 +248,7 @@ void BM_ProductByCode(benchmark::State& state)
         fb::Connection db(store(state).settings);
         db.connect();
         std::mt19937 random(11);
-        double readTotal = 0, bareTotal = 0;
+        SideBySide times;
         for (auto _ : state) {
             const QString code = codeOf(sampleProduct(random, state));
             const auto a = std::chrono::steady_clock::now();
@@ -239,13 +256,9 @@ void BM_ProductByCode(benchmark::State& state)
             const auto b = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), code}}));
             const auto c = std::chrono::steady_clock::now();
-            readTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? readTotal / bareTotal : 0;
+        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -263,7 +276,8 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
         const PageQuery query{QStringLiteral("PRODUTOS"), kListColumns.split(QStringLiteral(", ")), QStringLiteral("NOME"), {}};
         const QString barePage =
             QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY NOME").arg(PagedSearchModel::kPageSize).arg(kListColumns);
-        double added = 0, listTotal = 0, bareTotal = 0;
+        double added = 0;
+        SideBySide times;
         int rows = 0;
         for (auto _ : state) {
             const double before = residentMb();
@@ -276,15 +290,13 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
             rows = model.rowCount();
             benchmark::DoNotOptimize(db.query(barePage));
             const auto c = std::chrono::steady_clock::now();
-            listTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
         state.counters["rows"] = rows;
         state.counters["rss_added_mb"] = added;
         const double n = double(state.iterations());
-        state.counters["bare_first_page_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio_per_page"] = bareTotal > 0 ? listTotal / 10 / bareTotal : 0;
+        state.counters["bare_first_page_ms"] = n ? times.bare / n * 1000 : 0;
+        state.counters["ratio_per_page"] = times.bare > 0 ? times.program / 10 / times.bare : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -401,7 +413,8 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
             QStringLiteral("SELECT FIRST 1 ID FROM PRODUTOS WHERE NULLIF(UPPER(TRIM(CODBARRA)), '') = :VALOR AND ID <> :ID");
         const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
         std::mt19937 random(7);
-        double added = 0, saveTotal = 0, bareTotal = 0;
+        double added = 0;
+        SideBySide times;
         int k = 0;
         for (auto _ : state) {
             const products::Product before = *products::byCode(db, codeOf(sampleProduct(random, state)));
@@ -427,14 +440,10 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
                                  {QStringLiteral("CODIGO"), before.codigo}});
             });
             const auto c = std::chrono::steady_clock::now();
-            saveTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
         state.counters["rss_added_mb"] = added;
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? saveTotal / bareTotal : 0;
+        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -451,14 +460,14 @@ struct KitRow {
     Currency price, cost;
 };
 
-const RegisterSpec<KitRow>& kitRows()
+const RegisterTable<KitRow>& kitRows()
 {
-    static const RegisterSpec<KitRow> spec(
+    static const RegisterTable<KitRow> reg(
         {QStringLiteral("bench rows"), QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), {}, {}, {}},
         &KitRow::id,
         {column("CODIGO", &KitRow::code), column("NOME", &KitRow::name), column("LOCACAO", &KitRow::location),
          column("VALOR", &KitRow::price), column("CUSTO", &KitRow::cost)});
-    return spec;
+    return reg;
 }
 
 void BM_RegisterKit_ByCode(benchmark::State& state)
@@ -471,7 +480,7 @@ void BM_RegisterKit_ByCode(benchmark::State& state)
         const QString bare =
             QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, LOCACAO, VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
         std::mt19937 random(13);
-        double readTotal = 0, bareTotal = 0;
+        SideBySide times;
         for (auto _ : state) {
             const QString code = codeOf(sampleProduct(random, state));
             const auto a = std::chrono::steady_clock::now();
@@ -479,13 +488,9 @@ void BM_RegisterKit_ByCode(benchmark::State& state)
             const auto b = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(db.queryFirst(bare, {{QStringLiteral("CODIGO"), code}}));
             const auto c = std::chrono::steady_clock::now();
-            readTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? readTotal / bareTotal : 0;
+        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -500,7 +505,7 @@ void BM_RegisterKit_SaveChanged(benchmark::State& state)
         db.connect();
         const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
         std::mt19937 random(17);
-        double saveTotal = 0, bareTotal = 0;
+        SideBySide times;
         int k = 0;
         for (auto _ : state) {
             const KitRow before = *kitRows().byCode(db, codeOf(sampleProduct(random, state)));
@@ -515,13 +520,9 @@ void BM_RegisterKit_SaveChanged(benchmark::State& state)
                                  {QStringLiteral("CODIGO"), before.code}});
             });
             const auto c = std::chrono::steady_clock::now();
-            saveTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
+            times.add(a, b, c, state);
         }
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? saveTotal / bareTotal : 0;
+        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
