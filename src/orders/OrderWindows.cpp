@@ -1,0 +1,5 @@
+#include "orders/OrderWindows.h"
+
+void registerOrdersWindows()
+{
+}
