@@ -1,5 +1,6 @@
 #include "foundation/Customers.h"
 
+#include "foundation/FieldRules.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>
@@ -73,6 +74,8 @@ SearchStatement searchFirstPage()
 SearchStatement search(int choice, const QString& text)
 {
     const QString column = kSearchedColumns.value(choice, QStringLiteral("NOME"));
+    if (!fieldrules::fitsColumn(text, QStringLiteral("CLIENTES"), column))
+        return searchFindingNothing();
     return {QStringLiteral("SELECT FIRST 78 %1 FROM CLIENTES WHERE %2 ORDER BY %3")
                 .arg(kSearchColumns, containsCondition(column), column),
             {{QStringLiteral("P"), containsPattern(text)}},

@@ -1,6 +1,7 @@
 #include "foundation/HouseDialog.h"
 
 #include "foundation/HouseColours.h"
+#include "foundation/FieldRules.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
@@ -13,10 +14,6 @@
 
 #include <algorithm>
 #include <tuple>
-
-namespace {
-const QString kBlankDate = QStringLiteral("  /  /  ");
-}
 
 QString FailureText::message(const std::exception& e) const
 {
@@ -32,15 +29,34 @@ void ShowFailure(const FailureText& what, const std::exception& e, QWidget* pare
 
 DateEntry parseDateEntry(const QString& text)
 {
-    const QString day = text.trimmed();
-    if (day.isEmpty() || day == QLatin1String("/  /") || day == QLatin1String("//"))
+    const QString typed = text.trimmed();
+    QString bare = typed;
+    bare.remove(u'/').remove(u' ');
+    if (bare.isEmpty())
         return {true, std::nullopt};
-    QDate d = QDate::fromString(day, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) {
-        d = QDate::fromString(day, QStringLiteral("dd/MM/yy"));
-        if (d.isValid() && d.year() < 2000)
-            d = d.addYears(100);
+    // Day, month and year: as the mask's pieces ("28/2 /26"), or digits alone ("280226", "28022026").
+    QStringList parts;
+    if (typed.contains(u'/')) {
+        for (const QString& p : typed.split(u'/'))
+            parts << p.trimmed();
+    } else if (bare == typed && (bare.size() == 6 || bare.size() == 8)) {
+        parts = {bare.left(2), bare.mid(2, 2), bare.mid(4)};
     }
+    if (parts.size() != 3)
+        return {};
+    for (const QString& p : parts)
+        for (QChar c : p)
+            if (c < u'0' || c > u'9')
+                return {};
+    const QString& day = parts[0];
+    const QString& month = parts[1];
+    const QString& year = parts[2];
+    if (day.isEmpty() || day.size() > 2 || month.isEmpty() || month.size() > 2
+        || (year.size() != 2 && year.size() != 4))
+        return {};
+    // Two-digit years are this century's.
+    const int y = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
+    const QDate d(y, month.toInt(), day.toInt());
     if (!d.isValid())
         return {};
     return {true, d};
@@ -71,9 +87,28 @@ bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, Currency&
     return true;
 }
 
+bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, const ColumnShape& shape, Currency& into)
+{
+    Currency value;
+    if (!readNumber(field, caption, value))
+        return false;
+    if (const QString refusal = fieldrules::numberRefusal(caption, value, shape); !refusal.isEmpty())
+        return refuse(field, refusal);
+    into = value;
+    return true;
+}
+
+bool HouseDialog::readText(QLineEdit* field, const QString& caption, int length, QString& into)
+{
+    if (const QString refusal = fieldrules::textRefusal(caption, field->text(), length); !refusal.isEmpty())
+        return refuse(field, refusal);
+    into = field->text();
+    return true;
+}
+
 bool HouseDialog::readDate(QLineEdit* field, const QString& subject, std::optional<QDate>& into)
 {
-    const DateEntry entry = parseDateEntry(field->text());
+    const DateEntry entry = parseDateEntry(fieldrules::dateText(field));
     if (!entry.valid)
         return refuse(field, QStringLiteral("%1 não é uma data válida.").arg(subject));
     into = entry.date;
@@ -139,8 +174,19 @@ QList<QWidget*> HouseDialog::fieldsByColumn(QGridLayout* grid)
 
 void HouseDialog::makeDateField(QLineEdit* field)
 {
-    m_dateFields << field;
-    field->installEventFilter(this);
+    fieldrules::makeDateEntry(field);
+}
+
+void HouseDialog::makeTextField(QLineEdit* field, int length)
+{
+    fieldrules::makeTextField(field, length);
+}
+
+void HouseDialog::makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
+{
+    fieldrules::makeNumberField(field, shape, negative);
+    if (shape.scale > 0)
+        makeDecimalField(field);
 }
 
 void HouseDialog::makeDecimalField(QLineEdit* field)
@@ -159,12 +205,6 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
     const QEvent::Type type = event->type();
-    if (field && m_dateFields.contains(field)) {
-        if (type == QEvent::FocusIn && field->text().trimmed().isEmpty())
-            field->setText(kBlankDate);
-        else if (type == QEvent::FocusOut && field->text() == kBlankDate)
-            field->clear();
-    }
     if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
         && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
         field->insert(QStringLiteral(",")); // told as typed, as the comma would have been

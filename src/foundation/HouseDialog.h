@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+struct ColumnShape;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +50,8 @@ bool guarded(QWidget* parent, const FailureText& what, F&& f)
 }
 
 // A date typed into a field: empty (or the blank mask left as it was) is no
-// date; a day in dd/MM/yyyy or dd/MM/yy (years 2000 to 2099) is that day.
+// date; a day as dd/MM/yyyy or dd/MM/yy (years 2000 to 2099), pieces of one
+// digit included, or as the digits alone (ddMMyy, ddMMyyyy), is that day.
 struct DateEntry {
     bool valid = false;
     std::optional<QDate> date;
@@ -77,6 +79,11 @@ public:
     // not a number is refused as "O valor de <caption> não é um número válido."
     // and leaves `into` alone.
     bool readNumber(QLineEdit* field, const QString& caption, Currency& into);
+    // The same, refusing a number whose whole part the column cannot hold.
+    bool readNumber(QLineEdit* field, const QString& caption, const ColumnShape& shape, Currency& into);
+    // The text of `field` into `into`, unless it holds a character the store
+    // cannot keep or more characters than `length`: refused naming the field.
+    bool readText(QLineEdit* field, const QString& caption, int length, QString& into);
     // The date in `field` (see parseDateEntry); a text that is no date is
     // refused as "<subject> não é uma data válida.", e.g. "A Validade Produto".
     bool readDate(QLineEdit* field, const QString& subject, std::optional<QDate>& into);
@@ -92,9 +99,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // A date field typed over the blank mask "  /  /  ", shown when the field is
-    // entered empty; left untyped, the field is empty again.
+    // A date field: digits typed over "  /  /    " fill the day, the month and the year.
     void makeDateField(QLineEdit* field);
+    // A field of a text column: its number of characters, and wide enough to show them.
+    void makeTextField(QLineEdit* field, int length);
+    // A field of a number column: only what the column can hold; amounts take the keypad's dot as the comma.
+    void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
     // A field of amounts where the dot of the numeric keypad types the decimal comma.
     void makeDecimalField(QLineEdit* field);
     // In the middle of the screen the dialog is on.
@@ -120,6 +130,5 @@ protected:
 
 private:
     HouseDialogFrame m_frame;
-    QList<QLineEdit*> m_dateFields;
     QList<QLineEdit*> m_decimalFields;
 };

@@ -2,8 +2,6 @@
 
 #include "foundation/SchemaDef.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
@@ -99,14 +97,16 @@ RegisterEngine::RegisterEngine(RegisterDefinition definition, std::vector<Column
 
 int RegisterEngine::length(const QString& column) const
 {
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) != 0)
-            continue;
-        static const QRegularExpression text(QStringLiteral("^(?:VAR)?CHAR\\((\\d+)\\)"));
-        const QRegularExpressionMatch m = text.match(m_types[qsizetype(i)]);
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
-    }
-    return 0;
+    const ColumnShape s = shape(column);
+    return s.kind == ColumnShape::Kind::Text ? s.length : 0;
+}
+
+ColumnShape RegisterEngine::shape(const QString& column) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return ColumnShape::ofType(m_types[qsizetype(i)]);
+    throw fb::Error(QStringLiteral("O cadastro %1 não tem a coluna %2.").arg(m_def.name, column));
 }
 
 QString RegisterEngine::where() const

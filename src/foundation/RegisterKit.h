@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FieldRules.h"
 #include "foundation/NamedStatement.h"
 #include "foundation/PagedSearchModel.h"
 #include "platform/firebird/Connection.h"
@@ -150,6 +151,8 @@ public:
     const std::vector<Column>& columns() const { return m_columns; }
     // Characters a text column holds (its VARCHAR or CHAR length); 0 for other columns.
     int length(const QString& column) const;
+    // What a field of the column may hold (length, digits and decimals, date).
+    ColumnShape shape(const QString& column) const;
 
     const QString& byIdStatement() const { return m_byId; }
     const QString& byCodeStatement() const { return m_byCode; }
@@ -213,6 +216,7 @@ public:
     const RegisterEngine& engine() const { return m_engine; }
     const std::vector<RegisterColumn<Row>>& columns() const { return m_columns; }
     int length(const QString& column) const { return m_engine.length(column); }
+    ColumnShape shape(const QString& column) const { return m_engine.shape(column); }
 
     // The row with this ID, or nothing (on a connection or inside a transaction).
     template <typename Runner>

@@ -1,5 +1,7 @@
 #include "foundation/SearchStatements.h"
 
+#include "foundation/FieldRules.h"
+
 namespace {
 
 const QString kColumns = QStringLiteral("CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA");
@@ -26,6 +28,19 @@ FieldInfo fieldInfo(ProductSearchField field, const ProductSearchShape& shape)
     }
     return {QStringLiteral("NOME"), QStringLiteral("NOME")};
 }
+
+// A text longer than the column cannot be inside it: nothing is found, and
+// nothing is asked of the engine, which would refuse so long a pattern.
+} // namespace
+
+SearchStatement searchFindingNothing()
+{
+    return {QString(), {}, [](fb::Connection&, const std::function<bool()>&) -> std::optional<fb::Rows> {
+                return fb::Rows{};
+            }};
+}
+
+namespace {
 
 QString productRowsStatement(std::size_t count)
 {
@@ -87,6 +102,8 @@ SearchStatement productSearchQuery(ProductSearchField field, const QString& text
     // walking the index in order finds enough at once; a longer one (or one
     // known to match few) is sought in one pass in stored order and the few
     // matches sorted (the appended '' keeps the sort off the index).
+    if (!text.isEmpty() && !fieldrules::fitsColumn(text, QStringLiteral("PRODUTOS"), f.column))
+        return searchFindingNothing();
     if (!text.isEmpty()) {
         const bool onePass = fewerThanLimit || text.size() >= 3;
         SearchStatement q{QStringLiteral("SELECT %1 FROM (SELECT FIRST %5 CODIGO, %3 AS ORDEM FROM PRODBUSCA "
@@ -121,6 +138,8 @@ SearchStatement simpleFirstPage(const QString& selectList, const QString& table,
 
 SearchStatement simpleSearch(const QString& selectList, const QString& table, const QString& text)
 {
+    if (!fieldrules::fitsColumn(text, table, QStringLiteral("NOME")))
+        return searchFindingNothing();
     return {QStringLiteral("SELECT FIRST 30 %1 FROM %2 WHERE %3 ORDER BY NOME")
                 .arg(selectList, table, containsCondition(QStringLiteral("NOME"))),
             {{QStringLiteral("P"), containsPattern(text)}},

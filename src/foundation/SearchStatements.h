@@ -21,6 +21,10 @@ QString containsPattern(const QString& text);
 // widened: with its escapes a pattern may be longer than the column.
 QString containsCondition(const QString& column);
 
+struct SearchStatement;
+// A search that finds nothing without asking the engine: the text is longer than the column searched.
+SearchStatement searchFindingNothing();
+
 // A statement and its parameters; or, when `run` is set, a search done by
 // code on the given connection, which gives up (nullopt) as soon as
 // `cancelled` says a newer search was asked for.

@@ -1,5 +1,6 @@
 #include "foundation/UnitEmpresa.h"
 #include "foundation/Company.h"
+#include "foundation/FieldRules.h"
 
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -18,15 +19,14 @@ struct Field {
     const char* label;
     const char* objectName;
     const char* column;
-    int length; // the column's size, so typing can never overflow it
 };
 
 // In tab order.
 const Field kFields[] = {
-    {"Empresa", "EditEmpresa", "EMPRESA", 40},  {"Endereço", "EditEndereco", "ENDERECO", 40},
-    {"Cidade", "EditCidade", "CIDADE", 20},     {"Estado", "EditEstado", "ESTADO", 2},
-    {"CNPJ", "EditCnpj", "CNPJ", 20},           {"I Estadual", "EditIEstadual", "IESTADUAL", 20},
-    {"Telefone", "EditTelefone", "TELEFONE", 20},
+    {"Empresa", "EditEmpresa", "EMPRESA"},  {"Endereço", "EditEndereco", "ENDERECO"},
+    {"Cidade", "EditCidade", "CIDADE"},     {"Estado", "EditEstado", "ESTADO"},
+    {"CNPJ", "EditCnpj", "CNPJ"},           {"I Estadual", "EditIEstadual", "IESTADUAL"},
+    {"Telefone", "EditTelefone", "TELEFONE"},
 };
 
 } // namespace
@@ -45,8 +45,11 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent
         auto* label = new QLabel(QString::fromUtf8(f.label), content());
         auto* edit = new QLineEdit(content());
         edit->setObjectName(QString::fromLatin1(f.objectName));
-        edit->setMaxLength(f.length);
-        edit->setMinimumWidth(f.length > 2 ? 320 : 48);
+        // The column's characters, so typing can never overflow it.
+        const int length = columnShape(QStringLiteral("EMPRESA"), QString::fromLatin1(f.column)).length;
+        makeTextField(edit, length);
+        if (length > 2)
+            edit->setMinimumWidth(std::max(320, edit->minimumWidth()));
         makeUpperCase(edit);
         edit->installEventFilter(this);
         label->setBuddy(edit);
@@ -120,8 +123,13 @@ void TFormEmpresa::salvar()
     if (!m_loaded)
         return;
     fb::Params params;
-    for (int i = 0; i < m_order.size(); ++i)
-        params.push_back({QString::fromLatin1(kFields[i].column), m_order[i]->text().toUpper()});
+    for (int i = 0; i < m_order.size(); ++i) {
+        const QString column = QString::fromLatin1(kFields[i].column);
+        QString typed;
+        if (!readText(m_order[i], QString::fromUtf8(kFields[i].label), columnShape(QStringLiteral("EMPRESA"), column).length, typed))
+            return;
+        params.push_back({column, typed.toUpper()});
+    }
 
     std::optional<CompanyRow> saved;
     if (!guarded(QStringLiteral("Os dados da empresa não foram gravados."), [&] {

@@ -1,5 +1,6 @@
 #include "pos/FaturaCommands.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
@@ -217,7 +218,7 @@ QString priceLookupStatement(const QString& column)
     if (column.isEmpty())
         return QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS ORDER BY NOME");
     return QStringLiteral("SELECT FIRST 50 CODIGO, NOME, VALOR FROM PRODUTOS WHERE ") + column +
-           QStringLiteral(" LIKE :T ESCAPE '\\' ORDER BY NOME");
+           QStringLiteral(" LIKE CAST(:T AS VARCHAR(250)) ESCAPE '\\' ORDER BY NOME");
 }
 
 } // namespace
@@ -251,6 +252,9 @@ std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text
         return read(priceLookupStatement({}), {});
     // The column names are fixed here; only the typed text is bound.
     for (const QString& column : {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CODBARRA")}) {
+        // Nothing in a column holds a text longer than the column.
+        if (!fieldrules::fitsColumn(t, QStringLiteral("PRODUTOS"), column))
+            continue;
         auto rows = read(priceLookupStatement(column), {{QStringLiteral("T"), itemlookup::likeContains(t)}});
         if (!rows.empty())
             return rows;

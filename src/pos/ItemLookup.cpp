@@ -1,5 +1,6 @@
 #include "pos/ItemLookup.h"
 #include "foundation/Company.h"
+#include "foundation/FieldRules.h"
 
 #include "foundation/ProductNameIndex.h"
 #include "foundation/StockBalance.h"
@@ -48,10 +49,11 @@ const QString kProductByBarcode = productBy("CODBARRA");
 const QString kKit = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = :C");
 const QString kServiceOrder = QStringLiteral("SELECT FIRST 1 CODIGO FROM ORDSERVICO WHERE CODIGO = :C");
 
-std::optional<Product> findBy(fb::Connection& db, const QString& sql, const QString& value)
+std::optional<Product> findBy(fb::Connection& db, const QString& sql, const QString& column, const QString& value)
 {
     const QString v = value.trimmed();
-    if (v.isEmpty())
+    // A 16-character barcode is no code: bound against CODIGO it would make the engine refuse the look-up.
+    if (v.isEmpty() || !fieldrules::fitsColumn(v, QStringLiteral("PRODUTOS"), column))
         return std::nullopt;
     const auto row = db.queryFirst(sql, {{QStringLiteral("V"), v}});
     if (!row)
@@ -63,12 +65,12 @@ std::optional<Product> findBy(fb::Connection& db, const QString& sql, const QStr
 
 std::optional<Product> findProductByCode(fb::Connection& db, const QString& code)
 {
-    return findBy(db, kProductByCode, code);
+    return findBy(db, kProductByCode, QStringLiteral("CODIGO"), code);
 }
 
 std::optional<Product> findProductByBarcode(fb::Connection& db, const QString& barcode)
 {
-    return findBy(db, kProductByBarcode, barcode);
+    return findBy(db, kProductByBarcode, QStringLiteral("CODBARRA"), barcode);
 }
 
 std::optional<Kit> findKit(fb::Connection& db, const QString& code)

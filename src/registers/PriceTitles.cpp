@@ -1,5 +1,6 @@
 #include "registers/PriceTitles.h"
 
+#include "foundation/FieldRules.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>
@@ -9,19 +10,37 @@ namespace pricetitles {
 namespace {
 const QString kRead = QStringLiteral("SELECT FIRST 1 CHAVE FROM EMPRESA");
 const QString kWrite = QStringLiteral("UPDATE EMPRESA SET CHAVE = :CHAVE");
+// The first `n` characters of `text` (an emoji is one, not two UTF-16 units).
+QString leftCharacters(const QString& text, int n)
+{
+    qsizetype end = 0;
+    for (int taken = 0; end < text.size() && taken < n; ++taken)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
+// The `n` characters from the character at `from`.
+QString midCharacters(const QString& text, int from, int n)
+{
+    const QString head = leftCharacters(text, from);
+    return leftCharacters(text.mid(head.size()), n);
+}
+
 } // namespace
 
 QString pack(const Titles& titles)
 {
     QString out;
-    for (const QString& t : titles)
-        out += t.left(kWidth).leftJustified(kWidth, u' ');
+    for (const QString& t : titles) {
+        const QString piece = leftCharacters(t, kWidth);
+        out += piece + QString(kWidth - fieldrules::characterCount(piece), u' ');
+    }
     return out;
 }
 
 Titles pieces(const QString& chave)
 {
-    return {chave.mid(0, kWidth), chave.mid(kWidth, kWidth), chave.mid(2 * kWidth, kWidth)};
+    return {midCharacters(chave, 0, kWidth), midCharacters(chave, kWidth, kWidth), midCharacters(chave, 2 * kWidth, kWidth)};
 }
 
 Titles withDefaults(const QString& chave)

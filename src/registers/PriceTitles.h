@@ -19,7 +19,7 @@ using Titles = std::array<QString, 3>;
 
 inline const Titles kDefaults = {QStringLiteral("Varejo"), QStringLiteral("Atacado"), QStringLiteral("Promocao")};
 
-// Each title cut or padded to 13 characters, joined: 39 characters.
+// Each title cut or padded to 13 characters (as the database counts them), joined: 39 characters.
 QString pack(const Titles& titles);
 // The three pieces as stored (the quote forms and reports show these).
 Titles pieces(const QString& chave);

@@ -1,5 +1,6 @@
 #include "registers/Products.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/PagedSearchModel.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
@@ -88,10 +89,12 @@ std::optional<QString> greatestNumeric(Runner& q)
     return row ? std::optional<QString>(row->at(0).toString()) : std::nullopt;
 }
 
-bool inUse(fb::Transaction& t, const QString& sql, const QString& value, qint64 ownId)
+bool inUse(fb::Transaction& t, const QString& sql, const QString& column, const QString& value, qint64 ownId)
 {
     const QString v = value.trimmed().toUpper();
-    if (v.isEmpty())
+    // A barcode longer than any code cannot be one; bound where a code is
+    // expected, the engine would refuse it instead of finding nothing.
+    if (v.isEmpty() || !fieldrules::fitsLength(v, registerTable().length(column)))
         return false;
     return t.queryFirst(sql, {{QStringLiteral("VALOR"), v}, {QStringLiteral("ID"), ownId}}).has_value();
 }
@@ -130,7 +133,15 @@ QString refusalFor(const fb::Error& e, const QString& code, const QString& barco
 
 std::optional<Product> byCode(fb::Connection& db, const QString& code)
 {
-    return registerTable().byCode(db, FormatProductCode(code));
+    const QString c = FormatProductCode(code);
+    if (!fieldrules::fitsLength(c, registerTable().length(QStringLiteral("CODIGO"))))
+        return std::nullopt;
+    return registerTable().byCode(db, c);
+}
+
+ColumnShape shape(const QString& column)
+{
+    return registerTable().shape(column);
 }
 
 std::optional<QString> greatestNumericCode(fb::Connection& db)
@@ -150,12 +161,12 @@ productrules::NextCode proposedCode(fb::Connection& db)
 
 bool codeInUse(fb::Transaction& t, const QString& value, qint64 ownId)
 {
-    return inUse(t, kCodeInUse, value, ownId);
+    return inUse(t, kCodeInUse, QStringLiteral("CODIGO"), value, ownId);
 }
 
 bool barcodeInUse(fb::Transaction& t, const QString& value, qint64 ownId)
 {
-    return inUse(t, kBarcodeInUse, value, ownId);
+    return inUse(t, kBarcodeInUse, QStringLiteral("CODBARRA"), value, ownId);
 }
 
 bool codeTaken(fb::Connection& db, const QString& code, qint64 ownId)

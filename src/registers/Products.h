@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FieldRules.h"
 #include "foundation/NamedStatement.h"
 #include "foundation/PagedSearchModel.h"
 
@@ -37,6 +38,9 @@ struct Product {
 
 // The product with this code (normalised first), or nothing.
 std::optional<Product> byCode(fb::Connection& db, const QString& code);
+
+// What a field of that PRODUTOS column may hold.
+ColumnShape shape(const QString& column);
 
 // The greatest code made of digits only, compared as a number.
 std::optional<QString> greatestNumericCode(fb::Connection& db);

@@ -46,8 +46,7 @@ enum class Kind { Upper, AsTyped, Plain, Money, Quantity, Date };
 // middle, prices right) and what of the product it holds. Numbers come first,
 // in the order a save checks them.
 struct Field {
-    const char *caption, *column;
-    int length;
+    const char *caption, *column; // what a field holds comes from its column
     Kind kind;
     int row, at, span;
     QString P::*text;
@@ -56,28 +55,34 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"Custo (*)", "CUSTO", 18, Kind::Money, 3, 4, 1, nullptr, &P::custo},
-    {"", "VALOR", 18, Kind::Money, 4, 4, 1, nullptr, &P::valor},
-    {"", "VALOR1", 18, Kind::Money, 5, 4, 1, nullptr, &P::valor1},
-    {"", "VALOR2", 18, Kind::Money, 6, 4, 1, nullptr, &P::valor2},
-    {"Minimo no Estoque", "MINIMO", 18, Kind::Quantity, 1, 2, 1, nullptr, &P::minimo},
-    {"Comissão %", "COMISSAO", 18, Kind::Quantity, 1, 4, 1, nullptr, &P::comissao},
-    {"quant p/caixa", "CAIXA", 18, Kind::Quantity, 8, 0, 1, nullptr, &P::caixa},
-    {"Código de barras", "CODBARRA", 16, Kind::AsTyped, 2, 0, 1, &P::codbarra, nullptr,
+    {"Custo (*)", "CUSTO", Kind::Money, 3, 4, 1, nullptr, &P::custo},
+    {"", "VALOR", Kind::Money, 4, 4, 1, nullptr, &P::valor},
+    {"", "VALOR1", Kind::Money, 5, 4, 1, nullptr, &P::valor1},
+    {"", "VALOR2", Kind::Money, 6, 4, 1, nullptr, &P::valor2},
+    {"Minimo no Estoque", "MINIMO", Kind::Quantity, 1, 2, 1, nullptr, &P::minimo},
+    {"Comissão %", "COMISSAO", Kind::Quantity, 1, 4, 1, nullptr, &P::comissao},
+    {"quant p/caixa", "CAIXA", Kind::Quantity, 8, 0, 1, nullptr, &P::caixa},
+    {"Código de barras", "CODBARRA", Kind::AsTyped, 2, 0, 1, &P::codbarra, nullptr,
      "Único no cadastro e diferente do código interno do produto"},
-    {"Referencia", "REFERENCIA", 12, Kind::Upper, 3, 0, 1, &P::referencia, nullptr},
-    {"Nome Produto (*)", "NOME", 40, Kind::AsTyped, 4, 0, 3, &P::nome, nullptr,
+    {"Referencia", "REFERENCIA", Kind::Upper, 3, 0, 1, &P::referencia, nullptr},
+    {"Nome Produto (*)", "NOME", Kind::AsTyped, 4, 0, 3, &P::nome, nullptr,
      "Nome do produto \"tente abreviar para que caiba no espaço (40 Caracteres)"},
-    {"Localização", "LOCACAO", 5, Kind::Upper, 2, 2, 1, &P::locacao, nullptr,
+    {"Localização", "LOCACAO", Kind::Upper, 2, 2, 1, &P::locacao, nullptr,
      "Informe aqui a localização\ndo produto no seu estoque\nEx:  A-001  (Estante A Prateleira 001)"},
-    {"Cor", "COR", 12, Kind::Upper, 3, 2, 1, &P::cor, nullptr},
-    {"Balança  Serial S/N", "BALANCA", 1, Kind::Upper, 5, 2, 1, &P::balanca, nullptr},
-    {"Balança, ler etiqueta S/N", "ETIQUETA", 1, Kind::Upper, 6, 2, 1, &P::etiqueta, nullptr},
-    {"Garantia", "GARANTIA", 15, Kind::Upper, 9, 2, 1, &P::garantia, nullptr},
-    {"Num/Tamanho", "NUMERO", 5, Kind::Upper, 10, 2, 1, &P::numero, nullptr},
-    {"Marca", "MARCA", 20, Kind::Plain, 2, 4, 1, &P::marca, nullptr},
-    {"Validade Produto", "VALIDADE", 10, Kind::Date, 0, 4, 1, nullptr, nullptr},
+    {"Cor", "COR", Kind::Upper, 3, 2, 1, &P::cor, nullptr},
+    {"Balança  Serial S/N", "BALANCA", Kind::Upper, 5, 2, 1, &P::balanca, nullptr},
+    {"Balança, ler etiqueta S/N", "ETIQUETA", Kind::Upper, 6, 2, 1, &P::etiqueta, nullptr},
+    {"Garantia", "GARANTIA", Kind::Upper, 9, 2, 1, &P::garantia, nullptr},
+    {"Num/Tamanho", "NUMERO", Kind::Upper, 10, 2, 1, &P::numero, nullptr},
+    {"Marca", "MARCA", Kind::Plain, 2, 4, 1, &P::marca, nullptr},
+    {"Validade Produto", "VALIDADE", Kind::Date, 0, 4, 1, nullptr, nullptr},
 };
+
+// A field named in a refusal: its caption without the mark of a required field.
+QString captionOf(const Field& f)
+{
+    return QString::fromUtf8(f.caption).remove(QStringLiteral(" (*)"));
+}
 
 const char* const kUnits[] = {"UN-Unidade", "LT-Litro", "KG-Quilo", "CX-Caixa", "MT-Metro", "CR-Cartela", "PA-Par"};
 
@@ -191,7 +196,7 @@ void TFormProd::buildEditor(QWidget* page)
     m_id->setMinimumWidth(60);
     addRow(grid, 0, 0, QStringLiteral("ID"), m_id);
     m_code = named(new QLineEdit(page), "EditCodigo");
-    m_code->setMaxLength(productrules::kCodeLength);
+    makeTextField(m_code, products::shape(QStringLiteral("CODIGO")).length);
     m_code->setToolTip(QStringLiteral("Código único do produto (máximo de 14 caracteres)"));
     makeUpperCase(m_code);
     m_code->installEventFilter(this);
@@ -202,14 +207,16 @@ void TFormProd::buildEditor(QWidget* page)
         const QString column = QString::fromLatin1(f.column);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QStringLiteral("Edit") + column);
-        edit->setMaxLength(f.length);
+        const ColumnShape shape = products::shape(column);
+        if (f.kind == Kind::Upper || f.kind == Kind::AsTyped || f.kind == Kind::Plain)
+            makeTextField(edit, shape.length);
         if (f.kind == Kind::Upper || f.kind == Kind::AsTyped)
             makeUpperCase(edit);
         if (*f.hint)
             edit->setToolTip(QString::fromUtf8(f.hint));
         edit->installEventFilter(this);
-        if (f.kind == Kind::Money)
-            makeDecimalField(edit);
+        if (f.kind == Kind::Money || f.kind == Kind::Quantity)
+            makeNumberField(edit, shape);
         else if (f.kind == Kind::Date)
             makeDateField(edit);
         connect(edit, &QLineEdit::textEdited, this, &TFormProd::markEdited);
@@ -465,10 +472,19 @@ void TFormProd::enableLists()
 std::optional<products::Product> TFormProd::editorProduct()
 {
     products::Product p = m_mode == Mode::Insert || !m_shown ? products::Product{} : *m_shown;
-    p.codigo = FormatProductCode(m_code->text());
-    for (const Field& f : kFields)
-        if (f.text)
-            p.*f.text = f.kind == Kind::AsTyped ? edit(f.column)->text() : edit(f.column)->text().trimmed();
+    QString code;
+    if (!readText(m_code, QStringLiteral("Codigo"), products::shape(QStringLiteral("CODIGO")).length, code))
+        return std::nullopt;
+    p.codigo = FormatProductCode(code);
+    for (const Field& f : kFields) {
+        if (!f.text)
+            continue;
+        const QString column = QString::fromLatin1(f.column);
+        QString typed;
+        if (!readText(edit(f.column), captionOf(f), products::shape(column).length, typed))
+            return std::nullopt;
+        p.*f.text = f.kind == Kind::AsTyped ? typed : typed.trimmed();
+    }
     p.grade = m_grade->currentText();
     p.unidade = m_unit->currentText().left(2);
     p.classe = m_group->currentData().isValid() ? std::optional<int>(m_group->currentData().toInt()) : std::nullopt;
@@ -480,9 +496,8 @@ std::optional<products::Product> TFormProd::editorProduct()
         if (!f.number)
             continue;
         // Named by its caption without the mark of a required field; a price by its title.
-        const QString caption = *f.caption ? QString::fromUtf8(f.caption).remove(QStringLiteral(" (*)"))
-                                           : m_priceTitle[price++]->text();
-        if (!readNumber(edit(f.column), caption, p.*f.number))
+        const QString caption = *f.caption ? captionOf(f) : m_priceTitle[price++]->text();
+        if (!readNumber(edit(f.column), caption, products::shape(QString::fromLatin1(f.column)), p.*f.number))
             return std::nullopt;
     }
     if (!readDate(edit("VALIDADE"), QStringLiteral("A Validade Produto"), p.validade))

@@ -1,5 +1,6 @@
 #include "registers/UnitTitTab.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/HouseColours.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -33,8 +34,8 @@ TFormTitTab::TFormTitTab(fb::Connection& main, QWidget* parent) : QDialog(parent
         auto* edit = new QLineEdit(frame.content);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         // The whole of what is stored fits; longer text would be cut on saving.
-        edit->setMaxLength(pricetitles::kWidth);
-        edit->setMinimumWidth(200);
+        fieldrules::makeTextField(edit, pricetitles::kWidth);
+        edit->setMinimumWidth(std::max(200, edit->minimumWidth()));
         makeUpperCase(edit);
         label->setBuddy(edit);
         fields->addWidget(label, i, 0);
@@ -65,8 +66,17 @@ TFormTitTab::TFormTitTab(fb::Connection& main, QWidget* parent) : QDialog(parent
 void TFormTitTab::confirm()
 {
     pricetitles::Titles typed;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         typed[i] = m_edits[i]->text();
+        // Stored as typed or not at all: never with "?" for a character the store cannot keep.
+        const QString refusal =
+            fieldrules::textRefusal(QStringLiteral("Titulo da %1 Tabela").arg(i + 1), typed[i], pricetitles::kWidth);
+        if (!refusal.isEmpty()) {
+            ShowMessageDialog(refusal, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+            m_edits[i]->setFocus();
+            return;
+        }
+    }
     try {
         pricetitles::write(m_main, typed);
     } catch (const std::exception& e) {
