@@ -1,3 +1,4 @@
+#include "foundation/FieldRules.h"
 #include "foundation/HouseDialog.h"
 #include "platform/firebird/Error.h"
 #include "support/ModalWatcher.h"
@@ -90,7 +91,7 @@ TEST(HouseDialog, AWrongNumberOrDateIsRefusedNamingTheFieldWhichTakesTheFocus)
     EXPECT_EQ(form.focusWidget(), form.day);
 }
 
-TEST(HouseDialog, DotTypesTheCommaInAnAmountAndTheDateMaskComesAndGoes)
+TEST(HouseDialog, DotTypesTheCommaInAnAmountAndADateIsTypedOverItsMask)
 {
     ModalWatcher watcher;
     TwoFields form;
@@ -106,9 +107,13 @@ TEST(HouseDialog, DotTypesTheCommaInAnAmountAndTheDateMaskComesAndGoes)
     EXPECT_EQ(edits, 3) << "the comma counts as typed";
 
     form.day->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(form.day->text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(form.day->displayText(), QStringLiteral("  /  /    "));
     form.amount->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(form.day->text(), QString());
+    EXPECT_EQ(fieldrules::dateText(form.day), QString()) << "passing through types no date";
+    form.day->setFocus(Qt::TabFocusReason);
+    form.day->setCursorPosition(0);
+    QTest::keyClicks(form.day, QStringLiteral("280226"));
+    EXPECT_EQ(form.day->displayText(), QStringLiteral("28/02/26  "));
 }
 
 TEST(HouseDialog, AFailureSaysWhatDidNotHappenAndTheEnginesText)

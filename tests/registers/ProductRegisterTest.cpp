@@ -3,6 +3,7 @@
 #include "foundation/StockBalance.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "foundation/FieldRules.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
 #include "registers/RegisterWindows.h"
@@ -451,7 +452,7 @@ TEST_F(ProductRegister, TheSearchListsSeventyEightProductsInTheirOrderAndClosesW
 
 // The expiry date is typed over a blank mask; passing through the field
 // changes nothing.
-TEST_F(ProductRegister, TheExpiryDateIsTypedOverABlankMaskThatPassingThroughLeavesEmpty)
+TEST_F(ProductRegister, TheExpiryDateIsTypedOverAMaskThatPassingThroughLeavesEmpty)
 {
     product(1, "000010", "CAFE");
     TFormProd form({}, db());
@@ -461,9 +462,9 @@ TEST_F(ProductRegister, TheExpiryDateIsTypedOverABlankMaskThatPassingThroughLeav
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* date = child<QLineEdit>(form, "EditVALIDADE");
     date->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(date->text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(date->displayText(), QStringLiteral("  /  /    "));
     child<QLineEdit>(form, "EditCOMISSAO")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(fieldrules::dateText(date), QString());
     child<QPushButton>(form, "BtSalvar")->click();
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("Não há alterações para salvar."))) << seen();
 
