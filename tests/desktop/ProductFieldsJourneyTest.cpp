@@ -1,0 +1,156 @@
+// The product register's fields as a clerk types them: a 16-character
+// barcode, an expiry typed as digits, a name with a character the store
+// cannot keep; then the barcode sold at the billing screen.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QDate>
+#include <QFile>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kProducts = QStringLiteral("^Cadastro de Produtos");
+const QString kInitialStock = QStringLiteral("^Estoque Inicial");
+const QString kMessage = QStringLiteral("^ATENÇÃO");
+const QString kSupervisor = QStringLiteral("^Operação Restrita");
+const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
+const QString kBilling = QStringLiteral("^Vendiro 26 / ");
+const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
+
+TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIsSold)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral(
+            "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 8) WHERE NOME = 'MASTER'"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in, ribbon: Cadastros, Cadastro produtos");
+    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    picture("20-cadastro-produtos");
+
+    step("Cod. Auto, a 16-character barcode, a name with an emoji");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("7891234567890123"));
+    ASSERT_TRUE(press("Tab Tab"));
+    ASSERT_TRUE(type("bolo \xF0\x9F\x98\x80"));
+
+    step("past the lists and details to Validade: 280226");
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("280226"));
+    step("marca, cost, price, Enter in the third price saves");
+    ASSERT_TRUE(press("Tab Tab"));
+    ASSERT_TRUE(type("limpeza total indust"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("2,5"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("6,9"));
+    ASSERT_TRUE(press("Tab Tab"));
+    picture("21-campos-preenchidos");
+    ASSERT_TRUE(press("Return"));
+
+    step("the emoji is refused naming the field; the focus is back in the name");
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("22-emoji-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("bolo de fuba"));
+    // Name to the third price: the lists, the stock and detail fields, the cost and two prices.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(press("Return"));
+
+    step("initial stock: 10");
+    ASSERT_TRUE(keyboardIn(kInitialStock));
+    ASSERT_TRUE(type("10"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(gone(kInitialStock));
+    picture("23-salvo");
+
+    step("Esc leaves the register, Sair Sistema");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ended());
+
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        const fb::Rows saved = main.query(
+            QStringLiteral("SELECT CODIGO, NOME, CODBARRA, VALIDADE, MARCA, CUSTO, VALOR FROM PRODUTOS WHERE CODIGO = '000790'"));
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].at(1).toString().trimmed(), QStringLiteral("BOLO DE FUBA"));
+        EXPECT_EQ(saved[0].at(2).toString().trimmed(), QStringLiteral("7891234567890123"));
+        EXPECT_EQ(saved[0].at(3).toDate(), QDate(2026, 2, 28));
+        EXPECT_EQ(saved[0].at(4).toString().trimmed(), QStringLiteral("limpeza total indust"));
+        EXPECT_EQ(saved[0].at(5).toCurrency(), money("2,50"));
+        EXPECT_EQ(saved[0].at(6).toCurrency(), money("6,90"));
+        EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME LIKE '%?%'"))->at(0).toInt(), 0);
+    }
+
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+    step("again: sign-in, the register opened from the ribbon");
+    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kSupervisor));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kRegister));
+    ASSERT_TRUE(mnemonic("alt+a"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("100,00"));
+    ASSERT_TRUE(press("Return Return"));
+    Window notice;
+    ASSERT_TRUE(keyboardIn(kMessage, &notice));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("PDV Vendas: the 16-character barcode, quick close");
+    ASSERT_TRUE(press("shift+Tab space"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(type("7891234567890123"));
+    ASSERT_TRUE(press("Return Return"));
+    picture("24-faturamento-codbarra");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(type("10,00"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+
+    step("leaving: Alt+S, supervisor, Sair do Sistema");
+    ASSERT_TRUE(mnemonic("alt+s"));
+    ASSERT_TRUE(keyboardIn(kSupervisor));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows sold = main.query(QStringLiteral("SELECT CODIGO, SAIDA, VALOR FROM ESTFIC WHERE NFISCAL > 0"));
+    ASSERT_EQ(sold.size(), 1u);
+    EXPECT_EQ(sold[0].at(0).toString().trimmed(), QStringLiteral("000790"));
+    EXPECT_EQ(sold[0].at(1).toCurrency(), money("1"));
+    EXPECT_EQ(sold[0].at(2).toCurrency(), money("6,90"));
+}
+
+} // namespace
+} // namespace desktop
