@@ -122,14 +122,13 @@ QString numberRefusal(const QString& caption, const Currency& value, const Colum
     return {};
 }
 
-int widthFor(const QLineEdit* field, int characters)
+int widthFor(const QLineEdit* field, int characters, QChar sample)
 {
-    // Upper-case letters and digits are what the register's fields hold; 'N' is about as wide as the average of them.
     const QFontMetrics fm(field->font());
     QStyleOptionFrame option;
     option.initFrom(field);
     option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-    const QSize text(fm.horizontalAdvance(QString(std::max(1, characters), u'N')) + 2 * 2 + 4, fm.height());
+    const QSize text(fm.horizontalAdvance(QString(std::max(1, characters), sample)) + 2 * 2 + 4, fm.height());
     const QMargins m = field->textMargins();
     const QSize inner = text + QSize(m.left() + m.right(), 0);
     return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, field).width();
@@ -151,13 +150,13 @@ void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
     // The whole part grouped by dots, the comma and two decimals as the register shows them.
     const int whole = std::max(1, shape.integerDigits());
     const int shown = whole + (whole - 1) / 3 + (shape.scale > 0 ? 3 : 0) + (negative ? 1 : 0);
-    field->setMinimumWidth(widthFor(field, std::min(shown, 16)));
+    field->setMinimumWidth(widthFor(field, std::min(shown, 16), u'0'));
 }
 
 void makeDateEntry(QLineEdit* field)
 {
     field->setInputMask(QStringLiteral("99/99/9999; "));
-    field->setMinimumWidth(widthFor(field, 10));
+    field->setMinimumWidth(widthFor(field, 10, u'0'));
 }
 
 QString dateText(const QLineEdit* field)

@@ -49,8 +49,9 @@ QString textRefusal(const QString& caption, const QString& text, int length);
 // Why a number cannot be stored in a column of that shape; empty when it can.
 QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape);
 
-// The width, in pixels, a field needs to show `characters` characters of text in its font.
-int widthFor(const QLineEdit* field, int characters);
+// The width, in pixels, a field needs to show `characters` characters like
+// `sample` in its font: 'N' for the upper-case texts, '0' for figures.
+int widthFor(const QLineEdit* field, int characters, QChar sample = u'N');
 
 // A text field holds its column's number of characters (not UTF-16 units) and is wide enough to show them.
 void makeTextField(QLineEdit* field, int length);

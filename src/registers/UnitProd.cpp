@@ -78,6 +78,16 @@ const Field kFields[] = {
     {"Validade Produto", "VALIDADE", Kind::Date, 0, 4, 1, nullptr, nullptr},
 };
 
+// A quantity as its field shows it: without thousands points when it has no
+// decimals, since "1.000" alone reads back as one, not a thousand.
+QString editableQuantity(Currency value)
+{
+    QString t = quantityText(value);
+    if (!t.contains(u','))
+        t.remove(u'.');
+    return t;
+}
+
 // A field named in a refusal: its caption without the mark of a required field.
 QString captionOf(const Field& f)
 {
@@ -425,7 +435,7 @@ void TFormProd::display(const std::optional<products::Product>& product)
         if (f.text)
             edit(f.column)->setText((p.*f.text).trimmed());
         else if (f.number)
-            edit(f.column)->setText(f.kind == Kind::Money ? (p.*f.number).format(2) : quantityText(p.*f.number));
+            edit(f.column)->setText(f.kind == Kind::Money ? (p.*f.number).format(2) : editableQuantity(p.*f.number));
     }
     edit("VALIDADE")->setText(p.validade ? p.validade->toString(QStringLiteral("dd/MM/yyyy")) : QString());
     m_medio->setText(p.medio.format(2));

@@ -315,6 +315,29 @@ TEST_F(FieldRulesOnAStore, ASearchTakesAnyLengthOfTextAndFindsWhatContainsFinds)
     EXPECT_EQ(pos::lookUpPrices(main, QStringLiteral("7891234567890123")).size(), 1u);
 }
 
+TEST_F(FieldRulesOnAStore, AFigureTheRegisterShowsIsReadBackAsTheSameFigure)
+{
+    product({.id = 1, .code = QStringLiteral("000010"), .name = QStringLiteral("CAFE")});
+    main.execute(QStringLiteral("UPDATE PRODUTOS SET MINIMO = 1000, COMISSAO = 2.5, CUSTO = 1234.5 WHERE ID = 1"));
+    {
+        TFormProd form({QStringLiteral("000010")}, main);
+        watcher.ignore(&form);
+        form.show();
+        EXPECT_EQ(child<QLineEdit>(form, "EditMINIMO")->text(), QStringLiteral("1000"));
+        EXPECT_EQ(child<QLineEdit>(form, "EditCUSTO")->text(), QStringLiteral("1.234,50"));
+        auto* name = child<QLineEdit>(form, "EditNOME");
+        name->setFocus();
+        name->selectAll();
+        typeKeys(name, QStringLiteral("CAFE TORRADO"));
+        child<QPushButton>(form, "BtSalvar")->click();
+    }
+    const auto p = products::byCode(main, QStringLiteral("000010"));
+    EXPECT_EQ(p->nome.trimmed(), QStringLiteral("CAFE TORRADO")) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(p->minimo, Currency::fromUnits(1000));
+    EXPECT_EQ(p->comissao, *Currency::parse(QStringLiteral("2,5")));
+    EXPECT_EQ(p->custo, *Currency::parse(QStringLiteral("1234,5")));
+}
+
 // The same rule through two windows: the product register and the company's.
 TEST_F(FieldRulesOnAStore, AnEmojiIsRefusedNamingTheFieldAndNothingIsStored)
 {
