@@ -102,8 +102,10 @@ QString textRefusal(const QString& caption, const QString& text, int length)
 {
     if (const auto bad = firstUnstorable(text)) {
         const QChar c = bad->at(0);
-        const QString shown = c.category() == QChar::Other_Control ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
-                                                                   : *bad;
+        // A control character or half of a broken pair shows nothing readable: its number instead.
+        const bool unreadable = c.category() == QChar::Other_Control || (bad->size() == 1 && c.isSurrogate());
+        const QString shown = unreadable ? QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')
+                                         : *bad;
         return QStringLiteral("O campo %1 tem um caractere que o cadastro não guarda: %2").arg(caption, shown);
     }
     if (!fitsLength(text, length))
@@ -128,7 +130,11 @@ int widthFor(const QLineEdit* field, int characters, QChar sample)
     QStyleOptionFrame option;
     option.initFrom(field);
     option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-    const QSize text(fm.horizontalAdvance(QString(std::max(1, characters), sample)) + 2 * 2 + 4, fm.height());
+    static const QString typical = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    const int n = std::max(1, characters);
+    const int advance = sample.isNull() ? (fm.horizontalAdvance(typical) * n + typical.size() - 1) / typical.size()
+                                        : fm.horizontalAdvance(QString(n, sample));
+    const QSize text(advance + 2 * 2 + 4, fm.height());
     const QMargins m = field->textMargins();
     const QSize inner = text + QSize(m.left() + m.right(), 0);
     return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, field).width();
@@ -150,7 +156,8 @@ void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
     // The whole part grouped by dots, the comma and two decimals as the register shows them.
     const int whole = std::max(1, shape.integerDigits());
     const int shown = whole + (whole - 1) / 3 + (shape.scale > 0 ? 3 : 0) + (negative ? 1 : 0);
-    field->setMinimumWidth(widthFor(field, std::min(shown, 16), u'0'));
+    // Up to "9.999.999,99": wider figures scroll, as the register's amounts never reach them.
+    field->setMinimumWidth(widthFor(field, std::min(shown, 12), u'0'));
 }
 
 void makeDateEntry(QLineEdit* field)

@@ -49,9 +49,10 @@ QString textRefusal(const QString& caption, const QString& text, int length);
 // Why a number cannot be stored in a column of that shape; empty when it can.
 QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape);
 
-// The width, in pixels, a field needs to show `characters` characters like
-// `sample` in its font: 'N' for the upper-case texts, '0' for figures.
-int widthFor(const QLineEdit* field, int characters, QChar sample = u'N');
+// The width, in pixels, a field needs to show `characters` characters in its
+// font: as wide as upper-case letters and digits are on average, or, with a
+// `sample`, as wide as that character ('0' for figures).
+int widthFor(const QLineEdit* field, int characters, QChar sample = {});
 
 // A text field holds its column's number of characters (not UTF-16 units) and is wide enough to show them.
 void makeTextField(QLineEdit* field, int length);

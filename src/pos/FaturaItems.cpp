@@ -226,6 +226,13 @@ void TFormFatura::resolveProduct(const itemcode::Entry& entry, const itemcode::L
         return;
     }
     Q_UNUSED(labels);
+    // Longer than a code, it could only have been a barcode; sold as a code of
+    // its own it would not fit the sale's lines.
+    if (!product && itemcode::normalizeCode(codeText).size() > itemcode::MaxCodeLength) {
+        message(QStringLiteral("Código com mais de %1 caracteres.").arg(itemcode::MaxCodeLength));
+        backTo(Edit1);
+        return;
+    }
     if (!product) {
         askUnregisteredProduct(itemcode::normalizeCode(codeText), quantityPrefix(entry.typed));
         return;

@@ -50,9 +50,9 @@ Entry invalid(const QString& typed, const QString& error)
     return e;
 }
 
-QString tooLong()
+QString tooLong(int limit = MaxCodeLength)
 {
-    return QStringLiteral("Código com mais de %1 caracteres.").arg(MaxCodeLength);
+    return QStringLiteral("Código com mais de %1 caracteres.").arg(limit);
 }
 
 // Shared by a plain product and a return: both name one product by code.
@@ -62,8 +62,8 @@ std::optional<QString> productCodeError(const QString& code)
         return QStringLiteral("Informe o código do produto.");
     if (code.contains(QLatin1Char('*')))
         return QStringLiteral("Use um só '*' entre a quantidade e o código.");
-    if (code.size() > MaxCodeLength)
-        return tooLong();
+    if (code.size() > MaxItemLength)
+        return tooLong(MaxItemLength);
     return std::nullopt;
 }
 
@@ -253,8 +253,8 @@ Entry parseItemCode(const QString& text, const LabelSettings& labels)
         return productEntry(Kind::Product, t, rest, quantity);
     }
 
-    if (t.size() > MaxCodeLength)
-        return invalid(t, tooLong());
+    if (t.size() > MaxItemLength)
+        return invalid(t, tooLong(MaxItemLength));
 
     if (labels.enabled && looksLikeScaleLabel(t)) {
         const LabelResult decoded = decodeScaleLabel(t, labels.layout);

@@ -15,6 +15,8 @@ namespace itemcode {
 // Product codes are VARCHAR(14); a longer code cannot exist, so it is refused
 // rather than cut (a cut code could name another product).
 inline constexpr int MaxCodeLength = 14;
+// What names a product at the till: its code, or its barcode (VARCHAR(16)).
+inline constexpr int MaxItemLength = 16;
 
 enum class Kind {
     Empty,        // nothing typed, or a number equal to zero: the field is emptied

@@ -249,6 +249,7 @@ void TFormProd::buildEditor(QWidget* page)
     auto* gradeNote = new QLabel(
         QStringLiteral("Selecione essa opção\nsomente se\nfor trabalhar com grade\n(roupas/calçados)"), page);
     gradeNote->setStyleSheet(QStringLiteral("font-size: 8pt"));
+    gradeNote->setWordWrap(true);
     gradeRow->addWidget(gradeNote);
     gradeRow->addStretch();
     grid->addLayout(gradeRow, 5, 1);
@@ -295,9 +296,18 @@ void TFormProd::buildEditor(QWidget* page)
                          page);
     // Below the longest column (the middle one, down to the size field).
     constexpr int bottom = 11;
-    grid->addWidget(searchBar, bottom, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("(*) campos obrigatórios"), page), bottom, 3, 1, 1, Qt::AlignRight);
-    grid->addWidget(m_save, bottom, 4, 1, 2);
+    grid->addWidget(searchBar, bottom, 0, 1, 4);
+    auto* required = new QLabel(QStringLiteral("(*) campos obrigatórios"), page);
+    required->setWordWrap(true);
+    grid->addWidget(required, bottom, 4, 1, 1, Qt::AlignRight);
+    grid->addWidget(m_save, bottom, 5, 1, 1);
+    // Captions break between their words, so that at 1024 x 768 the fields keep the width of their columns.
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (auto* caption = qobject_cast<QLabel*>(grid->itemAt(i)->widget()); caption && column % 2 == 0 && column < 6)
+            caption->setWordWrap(true);
+    }
     grid->setColumnStretch(1, 2);
     // The prices and the brand's 20 characters take the room the short fields beside them do not need.
     grid->setColumnStretch(3, 0);

@@ -279,7 +279,7 @@ TEST_F(ItemEntry, MalformedCodesAndQuantitiesAreRefusedWithTheirMessage)
         const char* message;
     } cases[] = {
         {"abc*123", "Quantidade inválida: abc"},
-        {"123456789012345", "Código com mais de 14 caracteres."},
+        {"12345678901234567", "Código com mais de 16 caracteres."}, // longer than a barcode
         {"\\x", "Número da ordem de serviço inválido: x"},
     };
     for (const auto& c : cases) {

@@ -173,7 +173,6 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
         {"x789", "", "ACUCAR", "1", "O código do produto não pode ser igual ao código de barras de outro produto."},
         {"20", " x789", "ACUCAR", "1", "O código de barras X789 já pertence a outro produto."},
         {"20", "000010", "ACUCAR", "1", "O código de barras não pode ser igual ao código de outro produto."},
-        {"20", "", "ACUCAR", "1.2.3", "O valor de Varejo não é um número válido."},
     };
     for (const auto& c : cases) {
         child<QPushButton>(form, "BtCodManual")->click();
@@ -188,6 +187,9 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
             << c.message << " / seen: " << watcher.messages().last().toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+    // A price field takes only a number: the second dot (typed as a comma) goes nowhere.
+    type(&form, "EditVALOR", QStringLiteral("1.2.3"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditVALOR")->text(), QStringLiteral("1,23"));
 
     // The product shown, unchanged, has nothing to save; its own code and barcode pass again.
     form.reject();
