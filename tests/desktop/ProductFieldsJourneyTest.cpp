@@ -39,6 +39,8 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(keyboardIn(kProducts));
     picture("20-cadastro-produtos");
 
+    // Under the test's X server the emoji arrives as replacement characters,
+    // which the store cannot keep either; the in-process tests type the emoji itself.
     step("Cod. Auto, a 16-character barcode, a name with an emoji");
     ASSERT_TRUE(mnemonic("alt+c"));
     ASSERT_TRUE(press("Tab"));
