@@ -259,8 +259,6 @@ SchemaDef buildMain()
          false, true, true},
         {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
-        // The ledger corrections change and delete one row by its ID.
-        {QStringLiteral("IDX_ESTFIC_ID"), QStringLiteral("ESTFIC"), QStringLiteral("ID"), false},
         {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
         // The cash reports read one register's rows; the period reports, a range of days.
         {QStringLiteral("IDX_ESTFIC_CAIXA"), QStringLiteral("ESTFIC"), QStringLiteral("CAIXA, TERMINAL"), false},

@@ -189,7 +189,8 @@ int salePercent(fb::Connection& db)
 
 void writeSalePercent(fb::Connection& db, int percent)
 {
-    db.execute(kWritePercent, {{QStringLiteral("V"), percent}});
+    if (db.execute(kWritePercent, {{QStringLiteral("V"), percent}}) == 0)
+        throw std::runtime_error("Os dados da empresa não estão cadastrados.");
 }
 
 Applied apply(fb::Connection& db, const Movement& m)

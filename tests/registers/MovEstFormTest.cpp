@@ -32,6 +32,11 @@ protected:
     // The field typed over and left by Tab, as the user leaves it.
     void fill(const char* name, const QString& text)
     {
+        // Back from a message window, as the user is.
+        if (!form.isActiveWindow()) {
+            form.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        }
         QLineEdit* e = edit(name);
         e->setFocus(Qt::TabFocusReason);
         e->selectAll();

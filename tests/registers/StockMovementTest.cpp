@@ -33,6 +33,7 @@ Movement plain(Kind kind, const char* quantity, const char* cost, std::optional<
 Movement gridEntry(const char* cost, const char* price)
 {
     Movement m = plain(Kind::Entry, "0", cost, price);
+    m.code = QStringLiteral("000043");
     m.grid = true;
     m.cells = {{1, 1, money("2")}, {2, 1, money("3")}, {3, 2, money("1,5")}};
     return m;
@@ -293,6 +294,9 @@ TEST_F(StockMovementStore, SalePercentIsKeptForTheStore)
     EXPECT_EQ(salePercent(main), 50);
     writeSalePercent(main, 0);
     EXPECT_EQ(salePercent(main), 0);
+    // A store without its company row is told so, never that it was saved.
+    main.execute(QStringLiteral("DELETE FROM EMPRESA"));
+    EXPECT_ANY_THROW(writeSalePercent(main, 50));
 }
 
 TEST_F(StockMovementStore, ProductAndSupplierByCode)
