@@ -252,12 +252,14 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     DBEdit5 = field(content(), "DBEdit5", 18, 90);
     makeDecimalField(DBEdit4);
     makeDecimalField(DBEdit5);
+    for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit4, DBEdit5})
+        e->setMaximumWidth(140);
     addRow(fields, 0, 0, QStringLiteral("Codigo"), DBEdit1);
     addRow(fields, 0, 2, QStringLiteral("Data"), DBEdit2);
-    addRow(fields, 1, 0, QStringLiteral("Historico"), DBEdit3, 3);
+    addRow(fields, 1, 0, QStringLiteral("Historico"), DBEdit3, 4);
     addRow(fields, 2, 0, QStringLiteral("Entrada"), DBEdit4);
     addRow(fields, 2, 2, QStringLiteral("Saida"), DBEdit5);
-    fields->setColumnStretch(3, 1);
+    fields->setColumnStretch(4, 1);
     layout->addLayout(fields);
 
     auto* buttons = new QHBoxLayout;

@@ -76,7 +76,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     Edit1 = field(c, "Edit1", 14, 140);
     makeUpperCase(Edit1);
     SpeedButton1 = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar produto"));
-    SpeedButton1->setFixedWidth(34);
+    SpeedButton1->setFixedWidth(48);
     Label2 = named(new QLabel(c), "Label2");
     Label2->setMinimumWidth(280);
     auto* codeRow = new QHBoxLayout;
@@ -125,14 +125,16 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     QLabel* priceCaption = addRow(grid, 5, 2, QStringLiteral("Venda"), Edit5);
 
     Edit6 = field(c, "Edit6", 9, 80);
+    Edit6->setMaximumWidth(130);
     SpeedButton2 = houseButton("SpeedButton2", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"));
-    SpeedButton2->setFixedWidth(34);
+    SpeedButton2->setFixedWidth(48);
     Label18 = named(new QLabel(c), "Label18");
     Label18->hide();
     auto* supplierRow = new QHBoxLayout;
     supplierRow->addWidget(Edit6);
     supplierRow->addWidget(SpeedButton2);
-    supplierRow->addWidget(Label18, 1);
+    supplierRow->addWidget(Label18);
+    supplierRow->addStretch(1);
     auto* supplierCaption = new QLabel(QStringLiteral("Fornecedor"), c);
     grid->addWidget(supplierCaption, 6, 0);
     grid->addLayout(supplierRow, 6, 1, 1, 3);

@@ -13,9 +13,9 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kMovement = QStringLiteral("^Movimenta Estoque$");
-const QString kCorrection = QStringLiteral("^Altera Lançamento$");
-const QString kCorrectionRows = QStringLiteral("^Altera Lancamento$");
+const QString kMovement = QStringLiteral("^Movimenta Estoque —");
+const QString kCorrection = QStringLiteral("^Altera Lançamento");
+const QString kCorrectionRows = QStringLiteral("^Altera Lancamento");
 const QString kSupervisorConfirms = QStringLiteral("^Operação Restrita");
 const QString kNotice = QStringLiteral("^ATENÇÃO");
 
