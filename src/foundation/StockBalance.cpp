@@ -62,6 +62,12 @@ Currency total(fb::Connection& db, const QString& code)
     return balance;
 }
 
+Currency total(fb::Transaction& t, const QString& code)
+{
+    const auto row = t.queryFirst(kTotal, {{kCode, code}});
+    return row ? row->at(0).toCurrency() : Currency();
+}
+
 std::vector<Cell> cells(fb::Connection& db, const QString& code)
 {
     const QString& c = code;

@@ -29,6 +29,9 @@ inline constexpr int kFoldAbove = 16;
 
 // The balance over all of the product's cells; 0 for a product without movements.
 Currency total(fb::Connection& db, const QString& code);
+// The same read inside the caller's transaction (a writer that averages
+// against the stock it is about to change); it never folds.
+Currency total(fb::Transaction& t, const QString& code);
 
 struct Cell {
     std::optional<int> gcol; // as stored in the ledger: NULL stays NULL

@@ -1,0 +1,74 @@
+#include "registers/LedgerCorrections.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace ledgercorrections {
+
+namespace {
+
+const QString kRows = QStringLiteral(
+    "SELECT ID, CODIGO, DATA, CCUSTO, HISTORICO, ENTRADA, SAIDA FROM ESTFIC "
+    "WHERE CODIGO = :C AND DATA BETWEEN :D1 AND :D2 ORDER BY CODIGO, DATA, ID");
+// The code keeps a row whose ID an old store gave twice to its own product.
+const QString kChange = QStringLiteral(
+    "UPDATE ESTFIC SET DATA = :DATA, HISTORICO = :HISTORICO, ENTRADA = :ENTRADA, SAIDA = :SAIDA "
+    "WHERE ID = :ID AND CODIGO = :C");
+const QString kDelete = QStringLiteral("DELETE FROM ESTFIC WHERE ID = :ID AND CODIGO = :C");
+
+} // namespace
+
+std::vector<Line> rows(fb::Connection& db, const QString& code, const QDate& from, const QDate& to)
+{
+    std::vector<Line> out;
+    db.forEach(kRows, {{QStringLiteral("C"), code}, {QStringLiteral("D1"), from}, {QStringLiteral("D2"), to}},
+               [&out](const fb::Row& r) {
+                   Line l;
+                   l.id = r.at(0).toLongLong();
+                   l.code = r.at(1).toString();
+                   if (!r.at(2).isNull())
+                       l.date = r.at(2).toDate();
+                   if (!r.at(3).isNull())
+                       l.ccusto = r.at(3).toInt();
+                   l.history = r.at(4).toString();
+                   if (!r.at(5).isNull())
+                       l.entrada = r.at(5).toCurrency();
+                   if (!r.at(6).isNull())
+                       l.saida = r.at(6).toCurrency();
+                   out.push_back(l);
+               });
+    return out;
+}
+
+bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to)
+{
+    int touched = 0;
+    db.inTransaction([&](fb::Transaction& t) {
+        touched = t.execute(kChange, {{QStringLiteral("DATA"), to.date},
+                                      {QStringLiteral("HISTORICO"), to.history.left(kHistoryLength)},
+                                      {QStringLiteral("ENTRADA"), to.entrada},
+                                      {QStringLiteral("SAIDA"), to.saida},
+                                      {QStringLiteral("ID"), id},
+                                      {QStringLiteral("C"), code}});
+    });
+    return touched > 0;
+}
+
+bool remove(fb::Connection& db, qint64 id, const QString& code)
+{
+    int touched = 0;
+    db.inTransaction([&](fb::Transaction& t) {
+        touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
+    });
+    return touched > 0;
+}
+
+StatementList statements()
+{
+    return {{QStringLiteral("ledger corrections: rows"), kRows},
+            {QStringLiteral("ledger corrections: change"), kChange},
+            {QStringLiteral("ledger corrections: delete"), kDelete}};
+}
+
+const statementregistry::Entry kStatements{"ledger corrections", &statements};
+
+} // namespace ledgercorrections

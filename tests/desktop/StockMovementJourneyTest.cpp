@@ -1,0 +1,146 @@
+// Stock moved by hand and a ledger row corrected under supervision, from the
+// ribbon, by keyboard only.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QFile>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kMovement = QStringLiteral("^Movimenta Estoque —");
+const QString kCorrection = QStringLiteral("^Altera Lançamento");
+const QString kCorrectionRows = QStringLiteral("^Altera Lancamento");
+const QString kSupervisorConfirms = QStringLiteral("^Operação Restrita");
+const QString kNotice = QStringLiteral("^ATENÇÃO");
+
+Currency amount(const char* text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value_or(Currency::fromUnits(-999));
+}
+
+TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        // 30 pieces at an average of 6.
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, MEDIO, "
+                                    "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) "
+                                    "VALUES (42, '000042', 'CAFE', 9, 9, 9, 6, 6, 'UN', 'N', 'N', 'N', 'N')"));
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES ('000042', '2026-01-02', 'Estoque Inicial', 30, 0)"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: tab Estoque, Mov Estoque (Ent/Sai)");
+    // Into the "Cadastros" page, on to the next tab: its first available button.
+    ASSERT_TRUE(press("Tab ctrl+Tab space"));
+    ASSERT_TRUE(keyboardIn(kMovement));
+    picture("20-movimenta-estoque");
+
+    step("entry: code, date, history, invoice, 1, quantity, cost; Enter in the expiry confirms");
+    ASSERT_TRUE(type("42"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("101226"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("compra do mes"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("555"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("10"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("8"));
+    ASSERT_TRUE(press("Return Return Return")); // price as it was, no supplier
+    ASSERT_TRUE(type("311227"));
+    picture("21-movimenta-estoque-entrada");
+    ASSERT_TRUE(press("Return"));
+    picture("22-movimenta-estoque-gravado");
+
+    step("VOLTAR with Esc");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: tab Venda, Alterar Lançamento, supervisor");
+    // Five tabs back to "Venda"; from its first button back past the tabs and "Sair do Sistema".
+    ASSERT_TRUE(press("ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab"));
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(keyboardIn(kSupervisorConfirms));
+    ASSERT_TRUE(type("MASTER"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kCorrection));
+
+    step("correction: code and period, CONFIRMAR");
+    ASSERT_TRUE(type("42"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("011226"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("311226"));
+    picture("23-altera-lancamento");
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kCorrectionRows));
+    picture("24-altera-lancamento-lista");
+
+    step("Alterar Lanc.: Enter to the exit, 2,5, Enter on Confirma");
+    ASSERT_TRUE(mnemonic("alt+a"));
+    ASSERT_TRUE(press("Return Return Return Return"));
+    ASSERT_TRUE(type("2,5"));
+    ASSERT_TRUE(press("Return"));
+    picture("25-altera-lancamento-saida");
+    ASSERT_TRUE(press("Return"));
+    Window notice;
+    ASSERT_TRUE(keyboardIn(kNotice, &notice)); // "Alteração efetuada com sucesso ! "
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kCorrectionRows));
+    picture("26-altera-lancamento-relido");
+
+    step("an entry of \"abc\" is refused");
+    ASSERT_TRUE(mnemonic("alt+a"));
+    ASSERT_TRUE(press("Return Return Return"));
+    ASSERT_TRUE(type("abc"));
+    ASSERT_TRUE(press("Return Return Return"));
+    ASSERT_TRUE(keyboardIn(kNotice, nullptr, notice.id));
+    picture("27-altera-lancamento-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kCorrectionRows));
+
+    step("Retornar, VOLTAR, Sair Sistema");
+    ASSERT_TRUE(mnemonic("alt+r"));
+    ASSERT_TRUE(keyboardIn(kCorrection));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(press("Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows rows = main.query(QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, VALOR, NFISCAL FROM ESTFIC "
+                                                    "WHERE CODIGO = '000042' ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at(0).toDate(), QDate(2026, 12, 10));
+    EXPECT_EQ(rows[1].at(1).toString(), QStringLiteral("COMPRA DO MES"));
+    EXPECT_EQ(rows[1].at(2).toCurrency(), amount("10")) << "\"abc\" never became 0";
+    EXPECT_EQ(rows[1].at(3).toCurrency(), amount("2,5"));
+    EXPECT_EQ(rows[1].at(4).toCurrency(), amount("8"));
+    EXPECT_EQ(rows[1].at(5).toLongLong(), 555);
+    const fb::Row product =
+        *main.queryFirst(QStringLiteral("SELECT MEDIO, CUSTO, VALIDADE FROM PRODUTOS WHERE CODIGO = '000042'"));
+    EXPECT_EQ(product.at(0).toCurrency(), amount("6,5"));
+    EXPECT_EQ(product.at(1).toCurrency(), amount("8"));
+    EXPECT_EQ(product.at(2).toDate(), QDate(2027, 12, 31));
+}
+
+} // namespace
+} // namespace desktop
