@@ -245,6 +245,8 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_FORNECEDOR_CODIGO"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
+        // Kit codes are typed, never proposed: a code another terminal stored first is refused.
+        {QStringLiteral("UNQ_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_PRODUTOS_CODBARRA"), QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRA"), false},
         // The register compares codes and barcodes trimmed and upper-cased, across
         // both columns; these keep every such comparison an indexed equality and

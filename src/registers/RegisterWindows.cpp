@@ -1,5 +1,6 @@
 #include "registers/RegisterWindows.h"
 
+#include "registers/UnitKit.h"
 #include "registers/UnitProd.h"
 #include "registers/UnitTitTab.h"
 
@@ -7,4 +8,5 @@ void registerRegisterWindows()
 {
     registerPriceTitleWindows();
     registerProductWindows();
+    registerKitWindows();
 }

@@ -23,8 +23,8 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Titulo da tabela de venda");
-    // From the ribbon's tabs, back past "Sair Sistema" to the last button of "Cadastros".
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
+    // From the ribbon's tabs, back past "Sair Sistema" and the two kit buttons to "Titulo da tabela de venda".
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
     ASSERT_TRUE(keyboardIn(kPriceTitles));
     picture("07-titulos-tabela");
 
