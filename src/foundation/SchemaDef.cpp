@@ -278,6 +278,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_RECARQ_EMISSAO"), QStringLiteral("RECARQ"), QStringLiteral("EMISSAO"), false},
         // A kit's ledger rows find their kit's name.
         {QStringLiteral("IDX_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), false},
+        // The kit register's last kit, for its list's "|>" button.
+        {QStringLiteral("IDX_KITMASTER_CODIGO_DESC"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), false, true},
         {QStringLiteral("IDX_DESPLOJA_CAIXA"), QStringLiteral("DESPLOJA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_SANGRIA_CAIXA"), QStringLiteral("SANGRIA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_PRODBUSCA_CODIGO"), QStringLiteral("PRODBUSCA"), QStringLiteral("CODIGO"), false},

@@ -220,8 +220,11 @@ Company company(fb::Connection& db)
 StatementList statements()
 {
     StatementList out = registerTable().statements();
-    const StatementList parts = componentTable().statements();
-    out.insert(out.end(), parts.begin(), parts.end());
+    // The components are read by their kit's code (below), never listed a
+    // page at a time, so their register's last-row read never runs.
+    for (const NamedStatement& s : componentTable().statements())
+        if (!s.name.contains(QLatin1String(": last by")))
+            out.push_back(s);
     out.push_back({QStringLiteral("kits: components with their products"), kComponents});
     out.push_back({QStringLiteral("kits: delete the components"), kDeleteComponents});
     out.push_back({QStringLiteral("kits: another kit with the code"), kOtherWithCode});

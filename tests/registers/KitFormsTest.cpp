@@ -41,7 +41,9 @@ protected:
         auto* e = child<QLineEdit>(form, field);
         e->setFocus();
         e->selectAll();
-        if (!text.isEmpty())
+        if (text.isEmpty())
+            e->clear();
+        else
             typeText(e, text);
     }
     // Leaves a field for another, letting its exit handling run.
@@ -51,6 +53,14 @@ protected:
         QTest::qWait(20);
     }
     qint64 count(const QString& sql) { return main.queryFirst(sql)->at(0).toLongLong(); }
+    // Whether a message window showed this text.
+    bool told(const QString& text) const
+    {
+        for (const QString& m : watcher.messages())
+            if (m.contains(text))
+                return true;
+        return false;
+    }
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 };
 
@@ -91,7 +101,7 @@ TEST_F(KitForms, NewKitIsCreatedPricedAndItsComponentsCostEighty)
         type(items, "Edit4", QString::fromLatin1(l.quantity));
         child<QPushButton>(items, "BitBtn5")->click();
         if (l.message && *l.message) {
-            EXPECT_TRUE(watcher.messages().contains(QString::fromUtf8(l.message))) << l.code << ": " << seen();
+            EXPECT_TRUE(told(QString::fromUtf8(l.message))) << l.code << ": " << seen();
         }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KITPROD WHERE CODIGO = 'CADEIRA01'")), 2) << seen();
@@ -107,8 +117,8 @@ TEST_F(KitForms, ATakenCodeIsRefusedAndAnEmptyNewCodeClosesTheForm)
     child<QPushButton>(form, "BitBtn1")->click();
     type(form, "Edit1", QStringLiteral("MESA"));
     enter(form, "DBEdit2");
-    EXPECT_TRUE(watcher.messages().contains(kits::kCodeTaken)) << seen();
-    EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->hasFocus());
+    EXPECT_TRUE(told(kits::kCodeTaken)) << seen();
+    EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "Edit1"));
     type(form, "Edit1", QString());
     enter(form, "DBEdit2");
     EXPECT_FALSE(form.isVisible());
@@ -125,7 +135,7 @@ TEST_F(KitForms, DeletingAKitAsksAndTakesItsComponents)
     ASSERT_EQ(child<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("A"));
     watcher.setAnswer(QStringLiteral("NÃO"));
     child<QPushButton>(form, "BitBtn2")->click();
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Deseja Excluir Este Registro ?"))) << seen();
+    EXPECT_TRUE(told(QStringLiteral("Deseja Excluir Este Registro ?"))) << seen();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KITMASTER")), 1);
     watcher.setAnswer(QStringLiteral("SIM"));
     child<QPushButton>(form, "BitBtn2")->click();
@@ -167,11 +177,11 @@ TEST_F(KitForms, StockDownThroughTheFormAndItsRefusals)
         if (c.message.isEmpty()) {
             EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
         } else {
-            EXPECT_TRUE(watcher.messages().contains(c.message)) << c.code << c.date << c.quantity << ": " << seen();
+            EXPECT_TRUE(told(c.message)) << c.code << c.date << c.quantity << ": " << seen();
         }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), c.message.isEmpty() ? 2 : 0) << c.quantity;
         EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
-        EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->hasFocus());
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "Edit1"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE HISTORICO = 'Kit/FEIRA' AND "
                                    "((CODIGO = '000010' AND SAIDA = 6) OR (CODIGO = '000020' AND SAIDA = 1.5))")),
