@@ -118,8 +118,10 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     auto* remove = houseButton("BitBtn2", QStringLiteral("&Excluir"));
     auto* items = houseButton("BitBtn3", QStringLiteral("Visualizar\n&Alterar\nComposição"));
     auto* leave = houseButton("SpeedButton7", QStringLiteral("&Retorno"));
-    for (QPushButton* b : {m_newKit, m_confirm, remove, items, leave})
+    for (QPushButton* b : {m_newKit, m_confirm, remove, items, leave}) {
+        b->setFixedHeight(62); // room for the three lines of "Visualizar Alterar Composição"
         bar->addWidget(b);
+    }
     layout->addLayout(bar);
 
     QList<QWidget*> order{m_list->grid()};

@@ -69,11 +69,14 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     m_name->setEnabled(false);
     m_quantity = named(new QLineEdit(content()), "Edit4");
     makeDecimalField(m_quantity);
-    entry->addWidget(new QLabel(QStringLiteral("Produto"), content()));
+    auto* productLabel = new QLabel(QStringLiteral("Produto"), content());
+    auto* quantityLabel = new QLabel(QStringLiteral("Quant"), content());
+    m_entry = {productLabel, m_product, m_search, m_name, quantityLabel, m_quantity};
+    entry->addWidget(productLabel);
     entry->addWidget(m_product);
     entry->addWidget(m_search);
     entry->addWidget(m_name, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Quant"), content()));
+    entry->addWidget(quantityLabel);
     entry->addWidget(m_quantity);
     layout->addLayout(entry);
 
@@ -102,7 +105,7 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
 void TFormKitItens::hideEntry()
 {
     m_entering = false;
-    for (QWidget* w : QList<QWidget*>{m_product, m_name, m_quantity, m_search})
+    for (QWidget* w : m_entry)
         w->hide();
     m_product->clear();
     m_name->clear();
@@ -133,7 +136,7 @@ void TFormKitItens::startNew()
 {
     if (m_kit.isEmpty())
         return;
-    for (QWidget* w : QList<QWidget*>{m_product, m_name, m_quantity, m_search})
+    for (QWidget* w : m_entry)
         w->show();
     m_entering = true;
     m_product->clear();

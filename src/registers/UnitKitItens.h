@@ -47,6 +47,7 @@ private:
     QLineEdit* m_name = nullptr;       // Edit3
     QLineEdit* m_quantity = nullptr;   // Edit4
     QPushButton* m_search = nullptr;   // SpeedButton1
+    QList<QWidget*> m_entry;           // what "Novo Prod" shows and "Confirma" hides
     QPushButton* m_newButton = nullptr;
     QPushButton* m_confirm = nullptr;
     bool m_entering = false;

@@ -58,10 +58,10 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     m_confirm = houseButton("BitBtn1", QStringLiteral("GERAR RELATÓRIO"), QStringLiteral("Confirmar a movimentação"));
     m_back = houseButton("BitBtn2", QStringLiteral("VOLTAR"), QStringLiteral("Retornar ao menu principal"));
     bar->addStretch();
-    bar->addWidget(m_confirm);
     bar->addWidget(m_back);
+    bar->addWidget(m_confirm);
     layout->addLayout(bar);
-    // As the form always went: VOLTAR before GERAR RELATÓRIO.
+    // As the form always went: VOLTAR before GERAR RELATÓRIO, left to right.
     chainTabOrder({m_code, m_date, m_history, m_quantity, m_back, m_confirm});
 
     connect(m_confirm, &QPushButton::clicked, this, &TFormMovEstKit::confirm);

@@ -14,6 +14,9 @@ namespace {
 const QString kKits = QStringLiteral("^\\.: Composição de Custo");
 const QString kItems = QStringLiteral("^Itens da Composição");
 const QString kStockDown = QStringLiteral("^Movimenta Estoque");
+const QString kKitList = QStringLiteral("^\\.: Ver Kits");
+const QString kKitReport = QStringLiteral("^Relatório de Kits");
+const QString kSheet = QStringLiteral("^Ficha Técnica");
 
 TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
 {
@@ -64,6 +67,25 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kKits));
     ASSERT_TRUE(gone(kItems));
     picture("33-kits-gravado");
+
+    step("Visualizar Arquivos: the kit list, Enter picks the kit");
+    ASSERT_TRUE(press("alt+1"));
+    ASSERT_TRUE(keyboardIn(kKitList));
+    picture("36-ver-kits");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kKits));
+
+    step("Relatórios: the kit list previewed, Esc back");
+    ASSERT_TRUE(press("alt+2 a"));
+    ASSERT_TRUE(keyboardIn(kKitReport));
+    picture("37-relatorio-kits");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kKits));
+    ASSERT_TRUE(press("alt+2 b"));
+    ASSERT_TRUE(keyboardIn(kSheet));
+    picture("38-ficha-tecnica");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kKits));
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 

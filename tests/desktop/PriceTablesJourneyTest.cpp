@@ -48,8 +48,8 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("leaving: Sair Sistema");
-    ASSERT_TRUE(press("Tab space"));
+    step("leaving: Sair Sistema, past the two kit buttons");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
     ASSERT_TRUE(ended());
 
     fb::Connection main(settingsFor(mainDatabase()));
