@@ -245,6 +245,8 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_FORNECEDOR_CODIGO"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
+        // Kit codes are typed, never proposed: a code another terminal stored first is refused.
+        {QStringLiteral("UNQ_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_PRODUTOS_CODBARRA"), QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRA"), false},
         // The register compares codes and barcodes trimmed and upper-cased, across
         // both columns; these keep every such comparison an indexed equality and
@@ -276,6 +278,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_RECARQ_EMISSAO"), QStringLiteral("RECARQ"), QStringLiteral("EMISSAO"), false},
         // A kit's ledger rows find their kit's name.
         {QStringLiteral("IDX_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), false},
+        // The kit register's last kit, for its list's "|>" button.
+        {QStringLiteral("IDX_KITMASTER_CODIGO_DESC"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), false, true},
         {QStringLiteral("IDX_DESPLOJA_CAIXA"), QStringLiteral("DESPLOJA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_SANGRIA_CAIXA"), QStringLiteral("SANGRIA"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_PRODBUSCA_CODIGO"), QStringLiteral("PRODBUSCA"), QStringLiteral("CODIGO"), false},

@@ -1,5 +1,6 @@
 #include "registers/RegisterWindows.h"
 
+#include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
 #include "registers/UnitTitTab.h"
@@ -9,4 +10,5 @@ void registerRegisterWindows()
     registerPriceTitleWindows();
     registerProductWindows();
     registerStockMovementWindows();
+    registerKitWindows();
 }

@@ -194,6 +194,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 7, 'A')",
           "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 7, 'B')"},
          "UPDATE CLIENTES SET CODIGO = 8 WHERE ID = 11", "7"},
+        // Kit codes are never renamed (sales refer to them): the user deletes the extra kit.
+        {"two kits with one code", "KITMASTER", {"UNQ_KITMASTER_CODIGO"},
+         {"INSERT INTO KITMASTER (ID, CODIGO, NOME) VALUES (20, 'CESTA', 'A')",
+          "INSERT INTO KITMASTER (ID, CODIGO, NOME) VALUES (21, 'CESTA', 'B')"},
+         "DELETE FROM KITMASTER WHERE ID = 21", "CESTA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

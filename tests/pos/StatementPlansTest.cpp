@@ -73,6 +73,8 @@ const QStringList kWholeByDesign = {
     QStringLiteral("product register search: long text by barcode"),
     QStringLiteral("customer search: by endereco"),
     QStringLiteral("customer search: by fone"),
+    // The kit list prints every kit.
+    QStringLiteral("kit reports: every kit"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

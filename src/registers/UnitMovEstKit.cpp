@@ -1,0 +1,152 @@
+#include "registers/UnitMovEstKit.h"
+
+#include "foundation/UpperCaseEdit.h"
+#include "platform/firebird/Connection.h"
+#include "registers/Kits.h"
+#include "registers/Quantity.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kRequired = QStringLiteral(" Data e ou quantidade obrigatorias.. ");
+const QString kNoKit = QStringLiteral("        Kit Nao Localizado          ");
+} // namespace
+
+void TFormMovEstKit::run(fb::Connection& main, QWidget* parent)
+{
+    TFormMovEstKit form(main, parent);
+    form.exec();
+}
+
+TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
+    : HouseDialog(QStringLiteral("MOVIMENTA ESTOQUE COMPOSICAO"), parent), m_db(main)
+{
+    setObjectName(QStringLiteral("FormMovEstKit"));
+    setWindowTitle(QStringLiteral("Movimenta Estoque"));
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(12, 8, 12, 8);
+    auto* grid = new QGridLayout;
+    m_code = named(new QLineEdit(content()), "Edit1");
+    m_code->setMaxLength(kits::kCodeLength);
+    makeUpperCase(m_code);
+    m_code->installEventFilter(this);
+    addRow(grid, 0, 0, QStringLiteral("Cod do Kit"), m_code);
+    m_name = named(new QLabel(content()), "Label2");
+    m_name->setMinimumWidth(260);
+    grid->addWidget(m_name, 0, 2);
+    m_date = named(new QLineEdit(content()), "MaskEdit1");
+    makeDateField(m_date);
+    addRow(grid, 1, 0, QStringLiteral("Data"), m_date);
+    m_history = named(new QLineEdit(content()), "Edit2");
+    m_history->setMaxLength(kits::kHistoryLength);
+    makeUpperCase(m_history);
+    addRow(grid, 2, 0, QStringLiteral("Historico"), m_history, 2);
+    m_quantity = named(new QLineEdit(content()), "Edit3");
+    makeDecimalField(m_quantity);
+    addRow(grid, 3, 0, QStringLiteral("Quantidade"), m_quantity);
+    grid->setColumnStretch(2, 1);
+    layout->addLayout(grid);
+
+    auto* bar = new QHBoxLayout;
+    m_confirm = houseButton("BitBtn1", QStringLiteral("GERAR RELATÓRIO"), QStringLiteral("Confirmar a movimentação"));
+    m_back = houseButton("BitBtn2", QStringLiteral("VOLTAR"), QStringLiteral("Retornar ao menu principal"));
+    bar->addStretch();
+    bar->addWidget(m_back);
+    bar->addWidget(m_confirm);
+    layout->addLayout(bar);
+    // As the form always went: VOLTAR before GERAR RELATÓRIO, left to right.
+    chainTabOrder({m_code, m_date, m_history, m_quantity, m_back, m_confirm});
+
+    connect(m_confirm, &QPushButton::clicked, this, &TFormMovEstKit::confirm);
+    connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
+    resize(560, 260);
+}
+
+void TFormMovEstKit::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    // A store that never set its sale percentage gets 0 there, as this form always did.
+    guarded(QStringLiteral("Não foi possível ler os dados da empresa."), [this] { kits::settleSalePercentage(m_db); });
+    QTimer::singleShot(0, m_code, [this] { m_code->setFocus(); });
+}
+
+void TFormMovEstKit::codeLeft()
+{
+    m_history->clear();
+    m_quantity->clear();
+    m_date->clear();
+    const QString code = kits::normalisedCode(m_code->text());
+    m_code->setText(code);
+    m_name->clear();
+    if (code.isEmpty()) {
+        m_back->setFocus();
+        return;
+    }
+    std::optional<kits::Kit> kit;
+    if (!guarded(QStringLiteral("Não foi possível ler o kit."), [&] { kit = kits::byCode(m_db, code); }))
+        return m_code->setFocus();
+    if (!kit) {
+        ShowMessageDialog(kNoKit, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_code->setFocus();
+        return;
+    }
+    m_name->setText(kit->nome.trimmed());
+}
+
+void TFormMovEstKit::confirm()
+{
+    const DateEntry date = parseDateEntry(m_date->text());
+    const std::optional<Currency> quantity = parseQuantity(m_quantity->text());
+    const QString code = kits::normalisedCode(m_code->text());
+    // A quantity below zero would raise the stock as if the kit came back: refused with 0.
+    if (!date.valid || !date.date || !quantity || *quantity <= Currency()) {
+        ShowMessageDialog(kRequired, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return resetForNext();
+    }
+    std::optional<kits::Kit> kit;
+    if (!guarded(QStringLiteral("Não foi possível ler o kit."), [&] { kit = kits::byCode(m_db, code); }))
+        return resetForNext();
+    if (!kit) {
+        ShowMessageDialog(kNoKit, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return resetForNext();
+    }
+    kits::StockDownResult done;
+    const bool wrote = guarded(QStringLiteral("A baixa do kit não foi gravada; nada foi alterado no estoque."), [&] {
+        done = kits::stockDown(m_db, {kit->codigo, *date.date, m_history->text().trimmed(), *quantity});
+    });
+    if (wrote && !done.missingProducts.isEmpty())
+        ShowMessageDialog(kits::missingProductsMessage(done.missingProducts), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("1"), this);
+    resetForNext();
+}
+
+void TFormMovEstKit::resetForNext()
+{
+    // The history stays until the kit code is left again.
+    m_code->clear();
+    m_quantity->clear();
+    m_date->clear();
+    m_name->clear();
+    m_code->setFocus();
+}
+
+bool TFormMovEstKit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_code && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message window taking the focus is not leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_code->hasFocus())
+                    codeLeft();
+            });
+    }
+    return HouseDialog::eventFilter(watched, event);
+}
