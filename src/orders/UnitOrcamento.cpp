@@ -524,6 +524,9 @@ void TFormOrcamento::confirm()
         Edit2->setText(QStringLiteral("1"));
         return;
     }
+    std::optional<QDate> date;
+    if (!readDate(MaskEdit1, QStringLiteral("A Data"), date))
+        return;
     const quotes::Header h = header();
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
@@ -661,6 +664,9 @@ void TFormOrcamento::discountLeft()
 
 void TFormOrcamento::startPlan(int mode)
 {
+    std::optional<QDate> date;
+    if (!readDate(MaskEdit1, QStringLiteral("A Data"), date))
+        return;
     BitBtn5->setEnabled(false);
     BitBtn6->setEnabled(false);
     m_printMode = mode;

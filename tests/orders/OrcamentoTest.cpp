@@ -54,6 +54,9 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
 
+    // A message as the watcher records it: the title, then the text.
+    static QStringList told(const QString& message) { return {QStringLiteral("ATENÇÃO\n") + message}; }
+
     std::vector<fb::Row> lines(std::int64_t id)
     {
         return main.query(QStringLiteral("SELECT CODIGO, NOME, QUANTIDADE, VALOR, GRADE FROM ORCAITEM WHERE ORCA = :ID "
@@ -108,7 +111,7 @@ TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
         child<QLineEdit>(form.get(), "Edit1")->setText(c.code);
         child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("5,00"));
         child<QPushButton>(form.get(), "BitBtn2")->click();
-        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("       Produto não Localizado        ")})
+        EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")))
             << c.code.toStdString();
     }
     EXPECT_TRUE(lines(form->quote()).empty());
@@ -120,7 +123,7 @@ TEST_F(OrcamentoTest, APriceLabelOfAProductWithoutAPriceIsRefused)
     auto form = open();
     child<QLineEdit>(form.get(), "Edit1")->setFocus();
     enter(QStringLiteral("2000003012505"));
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral(" Cadastro de produto faltando informar o valor   ")});
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral(" Cadastro de produto faltando informar o valor   ")));
     EXPECT_TRUE(lines(form->quote()).empty());
 }
 
@@ -130,7 +133,9 @@ TEST_F(OrcamentoTest, AQuoteLeftAtOnceStaysWithItsHeader)
     {
         auto form = open();
         id = form->quote();
-        child<QComboBox>(form.get(), "ComboBox5")->setCurrentIndex(1);
+        auto* forms = child<QComboBox>(form.get(), "ComboBox5");
+        ASSERT_GE(forms->findText(QStringLiteral("03-CARTAO")), 0) << forms->itemText(0).toStdString();
+        forms->setCurrentIndex(forms->findText(QStringLiteral("03-CARTAO")));
         child<QPushButton>(form.get(), "BitBtn1")->click();
     }
     const fb::Row h = header(id);
@@ -176,7 +181,7 @@ TEST_F(OrcamentoTest, ThePlanIsStoredAndShownAndBothPrintButtonsComeBack)
     child<QLineEdit>(form.get(), "Edit9")->setText(QString());
     watcher.clear();
     a4->click();
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe parcelas e intervalo válidos.")});
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral("Informe parcelas e intervalo válidos.")));
     EXPECT_FALSE(child<QFrame>(form.get(), "Panel1")->isVisible());
     EXPECT_TRUE(mini->isEnabled());
     EXPECT_TRUE(a4->isEnabled());
