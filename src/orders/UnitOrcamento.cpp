@@ -143,7 +143,7 @@ void TFormOrcamento::build()
     Edit5->setMaxLength(9);
     Edit5->setMaximumWidth(90);
     SpeedButton1 = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisa de Clientes"));
-    SpeedButton1->setMaximumWidth(36);
+    SpeedButton1->setFixedWidth(48);
     Label3 = named(new QLabel(content()), "Label3");
     Label3->setMinimumWidth(260);
     auto* customer = new QHBoxLayout;

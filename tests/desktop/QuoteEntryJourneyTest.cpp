@@ -61,8 +61,9 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     step("billing screen: page Orçamento, Fazer Pedido");
     ASSERT_TRUE(press("shift+Tab space"));
     ASSERT_TRUE(keyboardIn(kBilling));
-    // Back from the code field to the page tabs, two pages right, "Fezer &Pedido".
-    ASSERT_TRUE(press("shift+Tab Right Right"));
+    // From the code field past quantity and price to the page tabs, two pages
+    // right, "Fezer &Pedido".
+    ASSERT_TRUE(press("Tab Tab Tab Right Right"));
     ASSERT_TRUE(mnemonic("alt+p"));
     ASSERT_TRUE(keyboardIn(kQuote));
     picture("18-pre-venda");
