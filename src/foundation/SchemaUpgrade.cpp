@@ -7,12 +7,13 @@
 namespace {
 
 // Catalogue type codes.
-constexpr int kSmallint = 7, kInteger = 8, kFloat = 10, kBigint = 16, kDouble = 27, kBlob = 261;
+constexpr int kSmallint = 7, kInteger = 8, kFloat = 10, kBigint = 16, kDouble = 27, kVarchar = 37, kBlob = 261;
 
 struct ColumnInfo {
     int type = 0;
     int scale = 0;     // negative: decimals
     int precision = 0; // 0 for plain integers
+    int characters = 0; // VARCHAR: characters it holds
 };
 
 struct Catalogue {
@@ -26,14 +27,14 @@ Catalogue readCatalogue(fb::Connection& db, int& queries)
     Catalogue c;
     db.forEach(QStringLiteral(
                    "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                   "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
+                   "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, F.RDB$CHARACTER_LENGTH "
                    "FROM RDB$RELATION_FIELDS RF "
                    "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                    "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"),
                {}, [&](const fb::Row& r) {
                    c.tables[r.at(0).toString()][r.at(1).toString()] =
-                       ColumnInfo{r.at(2).toInt(), r.at(3).toInt(), r.at(4).toInt()};
+                       ColumnInfo{r.at(2).toInt(), r.at(3).toInt(), r.at(4).toInt(), r.at(5).toInt()};
                });
     db.forEach(QStringLiteral(
                    "SELECT 'G', TRIM(RDB$GENERATOR_NAME), CAST(NULL AS VARCHAR(8000)) FROM RDB$GENERATORS "
@@ -106,6 +107,12 @@ bool needsWidening(const ColumnInfo& current, const QString& described)
 {
     if (current.type == kFloat && described == QLatin1String("DOUBLE PRECISION"))
         return true;
+    // Texts are widened, never narrowed: what is stored always fits.
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    if (current.type == kVarchar) {
+        const auto m = varchar.match(described);
+        return m.hasMatch() && m.captured(1).toInt() > current.characters;
+    }
     const auto cur = exactOf(current);
     const auto want = exactOf(described);
     return cur && want && (want->wholeDigits > cur->wholeDigits || want->decimals > cur->decimals);

@@ -1,5 +1,11 @@
 #include "orders/OrderWindows.h"
 
+#include "foundation/WindowRegistry.h"
+#include "orders/UnitOrcamento.h"
+
 void registerOrdersWindows()
 {
+    windowregistry::add(QStringLiteral("TFormOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormOrcamento::run({}, ctx, parent);
+    });
 }

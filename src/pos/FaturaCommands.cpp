@@ -72,7 +72,7 @@ const std::vector<FaturaCommand>& faturaCommands()
             byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", "view-financial-transfer",
                                perm::SangriaReforco)),
             plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r", "document-print-direct"),
-            plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
+            plain("SpeedButton23", "Orçamento", "Fezer\r&Pedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
             plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", "document-edit", 0, "TFormAltOrcamento"),
             plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", "go-jump-today", 0, "TFormOrca"),
             plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", "view-list-text", 0, "TFormRomanio"),

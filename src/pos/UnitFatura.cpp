@@ -904,7 +904,12 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton79"), openThen(QStringLiteral("TFormFecDiaPag"), {})},
         {QStringLiteral("SpeedButton20"), [this] { withdrawals(); }},
         {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, m_session, this); }},
-        {QStringLiteral("SpeedButton23"), openThen(QStringLiteral("TFormOrcamento"), retOrca)},
+        // The quote window is modal for a while: the polling timer stops first.
+        {QStringLiteral("SpeedButton23"),
+         [this, open = openThen(QStringLiteral("TFormOrcamento"), retOrca)] {
+             m_timer2->stop();
+             open();
+         }},
         {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
         {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
                                                    [this] {

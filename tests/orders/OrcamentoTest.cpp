@@ -1,0 +1,191 @@
+#include "orders/UnitOrcamento.h"
+
+#include "support/FormTesting.h"
+#include "support/Money.h"
+#include "support/StoreTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+class OrcamentoTest : public StoreTest {
+protected:
+    OrcamentoTest()
+    {
+        product({.id = 1, .code = QStringLiteral("000001"), .name = QStringLiteral("CAMISA"), .price = money("10,00")});
+        product({.id = 2, .code = QStringLiteral("000002"), .name = QStringLiteral("QUEIJO"), .price = money("40,00")});
+        product({.id = 3, .code = QStringLiteral("000003"), .name = QStringLiteral("BRINDE"), .price = money("0,00")});
+        customer({.id = 7, .code = 7, .name = QStringLiteral("MARIA")});
+        paymentForm({.id = 1, .code = 1, .name = QStringLiteral("DINHEIRO")});
+        paymentForm({.id = 3, .code = 3, .name = QStringLiteral("CARTAO")});
+        // Weight labels: code in characters 2 to 6, grams in 8 to 12.
+        main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'S', CONFIGBALANCA = 4"));
+    }
+
+    std::unique_ptr<TFormOrcamento> open()
+    {
+        auto form = std::make_unique<TFormOrcamento>(OrcamentoInput{QDate(2026, 3, 10)}, context);
+        watcher.ignore(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    // Types into the field that has the focus, then presses Enter there.
+    static void enter(const QString& text)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        if (!text.isEmpty())
+            typeText(w, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    // A message as the watcher records it: the title, then the text.
+    static QStringList told(const QString& message) { return {QStringLiteral("ATENÇÃO\n") + message}; }
+
+    std::vector<fb::Row> lines(std::int64_t id)
+    {
+        return main.query(QStringLiteral("SELECT CODIGO, NOME, QUANTIDADE, VALOR, GRADE FROM ORCAITEM WHERE ORCA = :ID "
+                                         "ORDER BY ID"),
+                          {{QStringLiteral("ID"), id}});
+    }
+
+    fb::Row header(std::int64_t id)
+    {
+        return *main.queryFirst(QStringLiteral("SELECT * FROM ORCAPED WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    }
+};
+
+TEST_F(OrcamentoTest, KeysTakeALineByCodeAndAWeightLabelWithoutAFurtherKey)
+{
+    auto form = open();
+    auto* code = child<QLineEdit>(form.get(), "Edit1");
+    code->setFocus();
+    enter(QStringLiteral("1"));
+    EXPECT_EQ(code->text(), QStringLiteral("000001"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label18")->text(), QStringLiteral("CAMISA"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    child<QLineEdit>(form.get(), "Edit2")->clear();
+    enter(QStringLiteral("3"));
+    EXPECT_EQ(child<QLineEdit>(form.get(), "Edit3")->text(), QStringLiteral("10,00"));
+    enter(QString()); // the price confirms the line
+
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    enter(QStringLiteral("2000020012505")); // 1,250 kg of product 2
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+
+    const auto rows = lines(form->quote());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][QStringLiteral("CODIGO")].toString(), QStringLiteral("000001"));
+    EXPECT_EQ(rows[0][QStringLiteral("QUANTIDADE")].toCurrency(), money("3"));
+    EXPECT_EQ(rows[1][QStringLiteral("CODIGO")].toString(), QStringLiteral("000002"));
+    EXPECT_EQ(rows[1][QStringLiteral("QUANTIDADE")].toCurrency(), money("1,25"));
+    EXPECT_EQ(rows[1][QStringLiteral("VALOR")].toCurrency(), money("40,00"));
+    EXPECT_EQ(header(form->quote())[QStringLiteral("VALOR")].toCurrency(), money("80,00"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label19")->text(), QStringLiteral("       80,00"));
+    EXPECT_EQ(child<QTableView>(form.get(), "DBGrid1")->model()->rowCount(), 2);
+}
+
+TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
+{
+    auto form = open();
+    struct Case {
+        QString code;
+    } cases[] = {{QString()}, {QStringLiteral("NAOEXISTE")}};
+    for (const Case& c : cases) {
+        watcher.clear();
+        child<QLineEdit>(form.get(), "Edit1")->setText(c.code);
+        child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("5,00"));
+        child<QPushButton>(form.get(), "BitBtn2")->click();
+        EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")))
+            << c.code.toStdString();
+    }
+    EXPECT_TRUE(lines(form->quote()).empty());
+}
+
+TEST_F(OrcamentoTest, APriceLabelOfAProductWithoutAPriceIsRefused)
+{
+    main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 2"));
+    auto form = open();
+    child<QLineEdit>(form.get(), "Edit1")->setFocus();
+    enter(QStringLiteral("2000003012505"));
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral(" Cadastro de produto faltando informar o valor   ")));
+    EXPECT_TRUE(lines(form->quote()).empty());
+}
+
+TEST_F(OrcamentoTest, AQuoteLeftAtOnceStaysWithItsHeader)
+{
+    std::int64_t id = 0;
+    {
+        auto form = open();
+        id = form->quote();
+        auto* forms = child<QComboBox>(form.get(), "ComboBox5");
+        ASSERT_GE(forms->findText(QStringLiteral("03-CARTAO")), 0) << forms->itemText(0).toStdString();
+        forms->setCurrentIndex(forms->findText(QStringLiteral("03-CARTAO")));
+        child<QPushButton>(form.get(), "BitBtn1")->click();
+    }
+    const fb::Row h = header(id);
+    EXPECT_EQ(h[QStringLiteral("CODIGO")].toLongLong(), id);
+    EXPECT_EQ(h[QStringLiteral("CODCLIENTE")].toInt(), 1);
+    EXPECT_EQ(h[QStringLiteral("FORMA")].toString(), QStringLiteral("03-CARTAO"));
+    EXPECT_EQ(h[QStringLiteral("NPARCELA")].toString(), QStringLiteral("AV"));
+    EXPECT_EQ(h[QStringLiteral("INTERVALO")].toString(), QStringLiteral("30"));
+    EXPECT_EQ(h[QStringLiteral("DESCONTO")].toInt(), 0);
+    EXPECT_TRUE(h[QStringLiteral("TABELA")].toString().startsWith(QLatin1String("A ")));
+    EXPECT_TRUE(h[QStringLiteral("FATURADO")].isNull());
+}
+
+TEST_F(OrcamentoTest, ThePlanIsStoredAndShownAndBothPrintButtonsComeBack)
+{
+    auto form = open();
+    child<QLineEdit>(form.get(), "Edit5")->setText(QStringLiteral("7"));
+    child<QLineEdit>(form.get(), "Edit1")->setText(QStringLiteral("000001"));
+    child<QLineEdit>(form.get(), "Edit2")->setText(QStringLiteral("10"));
+    child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("10,00"));
+    child<QPushButton>(form.get(), "BitBtn2")->click();
+    child<QComboBox>(form.get(), "ComboBox3")->setCurrentText(QStringLiteral("03"));
+
+    auto* mini = child<QPushButton>(form.get(), "BitBtn5");
+    auto* a4 = child<QPushButton>(form.get(), "BitBtn6");
+    mini->click();
+    EXPECT_TRUE(child<QFrame>(form.get(), "Panel1")->isVisible());
+    EXPECT_FALSE(mini->isEnabled());
+    EXPECT_FALSE(a4->isEnabled());
+    EXPECT_EQ(child<QLabel>(form.get(), "Label25")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(child<QTableView>(form.get(), "DBGrid3")->model()->rowCount(), 2);
+    const fb::Row h = header(form->quote());
+    EXPECT_EQ(h[QStringLiteral("PARCELA")].toString(),
+              QStringLiteral("09/04/26     33,34    09/05/26     33,33    08/06/26     33,33    "));
+    EXPECT_EQ(h[QStringLiteral("CODCLIENTE")].toInt(), 7);
+
+    child<QPushButton>(form.get(), "BitBtn8")->click(); // Retornar
+    EXPECT_FALSE(child<QFrame>(form.get(), "Panel1")->isVisible());
+    EXPECT_TRUE(mini->isEnabled());
+    EXPECT_TRUE(a4->isEnabled());
+
+    // A refused plan stores nothing and gives the buttons back.
+    child<QLineEdit>(form.get(), "Edit9")->setText(QString());
+    watcher.clear();
+    a4->click();
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral("Informe parcelas e intervalo válidos.")));
+    EXPECT_FALSE(child<QFrame>(form.get(), "Panel1")->isVisible());
+    EXPECT_TRUE(mini->isEnabled());
+    EXPECT_TRUE(a4->isEnabled());
+    EXPECT_EQ(header(form->quote())[QStringLiteral("PARCELA")].toString(), h[QStringLiteral("PARCELA")].toString());
+}
+
+} // namespace
