@@ -1,10 +1,14 @@
 #include "orders/UnitOrcamento.h"
 
+#include "foundation/AppPaths.h"
+#include "platform/text/SettingsFile.h"
+
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -186,6 +190,19 @@ TEST_F(OrcamentoTest, ThePlanIsStoredAndShownAndBothPrintButtonsComeBack)
     EXPECT_TRUE(mini->isEnabled());
     EXPECT_TRUE(a4->isEnabled());
     EXPECT_EQ(header(form->quote())[QStringLiteral("PARCELA")].toString(), h[QStringLiteral("PARCELA")].toString());
+}
+
+TEST_F(OrcamentoTest, LeavingThePreviewBoxWritesItsSetting)
+{
+    auto form = open();
+    auto* preview = child<QCheckBox>(form.get(), "CheckBox1");
+    const QString path = apppaths::settingsFile(QStringLiteral("visuorca.INI"));
+    for (bool ticked : {true, false}) {
+        preview->setFocus();
+        preview->setChecked(ticked);
+        child<QLineEdit>(form.get(), "Edit1")->setFocus();
+        EXPECT_EQ(readSettingLines(path), QStringList{ticked ? QStringLiteral("S") : QStringLiteral("N")});
+    }
 }
 
 } // namespace
