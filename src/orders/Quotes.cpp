@@ -16,11 +16,12 @@ const QString kHeader = QStringLiteral(
 const QString kInsertLine = QStringLiteral(
     "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR, GRADE) "
     "VALUES (GEN_ID(ORCAITEM, 1), :ORCA, :CODIGO, :NOME, :QUANTIDADE, :VALOR, :GRADE)");
-// The lines with what the tally needs of their products, in one statement.
+// The lines with what the tally needs of their products, in one statement;
+// sorted after the read ("+ 0"), so the ID index is not walked end to end.
 const QString kLines = QStringLiteral(
     "SELECT I.ID, I.CODIGO, I.NOME, I.QUANTIDADE, I.VALOR, I.GRADE, P.NOME AS PNOME, P.VALOR AS PVALOR, "
     "P.VLRPROM, P.QUANTPROM, P.ATIVAPROM FROM ORCAITEM I LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO "
-    "WHERE I.ORCA = :ORCA ORDER BY I.ID");
+    "WHERE I.ORCA = :ORCA ORDER BY I.ID + 0");
 const QString kValor = QStringLiteral("UPDATE ORCAPED SET VALOR = :VALOR WHERE ID = :ID");
 const QString kDeleteLine = QStringLiteral("DELETE FROM ORCAITEM WHERE ID = :ID AND ORCA = :ORCA");
 const QString kCorrectLine = QStringLiteral(

@@ -1,10 +1,15 @@
 #include "orders/UnitOrcamento.h"
 
+#include "foundation/AppPaths.h"
+#include "foundation/Passwords.h"
+#include "platform/text/SettingsFile.h"
+
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -186,6 +191,70 @@ TEST_F(OrcamentoTest, ThePlanIsStoredAndShownAndBothPrintButtonsComeBack)
     EXPECT_TRUE(mini->isEnabled());
     EXPECT_TRUE(a4->isEnabled());
     EXPECT_EQ(header(form->quote())[QStringLiteral("PARCELA")].toString(), h[QStringLiteral("PARCELA")].toString());
+}
+
+TEST_F(OrcamentoTest, DeletingALineTakesTheSupervisorsDeleteRightForThatDeletionOnly)
+{
+    struct User {
+        int id;
+        const char* name;
+        int mask;
+    };
+    for (const User& u : {User{90, "CAIXA", 16383 - 1}, User{91, "GERENTE", 1}})
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, 'N', :C)"),
+                     {{QStringLiteral("I"), u.id},
+                      {QStringLiteral("N"), QString::fromLatin1(u.name)},
+                      {QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))},
+                      {QStringLiteral("C"), u.mask}});
+    auto form = open();
+    for (const char* code : {"000001", "000002"}) {
+        child<QLineEdit>(form.get(), "Edit1")->setText(QString::fromLatin1(code));
+        child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("10,00"));
+        child<QPushButton>(form.get(), "BitBtn2")->click();
+    }
+    ASSERT_EQ(lines(form->quote()).size(), 2u);
+
+    struct Case {
+        const char* supervisor;
+        const char* answer;
+        bool asked;
+        size_t linesLeft;
+    } cases[] = {
+        {"CAIXA", "SIM", false, 2},  // every right but the one asked: nothing deleted, nothing said
+        {"GERENTE", "NÃO", true, 2}, // asked and answered no
+        {"GERENTE", "SIM", true, 1},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.supervisor);
+        watcher.handle(QStringLiteral("FormAcessos"), [name](QWidget* w) {
+            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditNome")), name);
+            auto* password = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+            QTest::keyClicks(password, QStringLiteral("1234"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+        watcher.setAnswer(QString::fromUtf8(c.answer));
+        watcher.clear();
+        child<QTableView>(form.get(), "DBGrid1")->selectRow(0);
+        child<QPushButton>(form.get(), "BitBtn3")->click();
+        EXPECT_EQ(lines(form->quote()).size(), c.linesLeft) << c.supervisor << " " << c.answer;
+        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir Item?")).size(), c.asked ? 1 : 0) << c.supervisor;
+    }
+    EXPECT_EQ(lines(form->quote())[0][QStringLiteral("CODIGO")].toString(), QStringLiteral("000002"));
+    EXPECT_EQ(header(form->quote())[QStringLiteral("VALOR")].toCurrency(), money("10,00"));
+    EXPECT_EQ(session.permissions, 0); // the signed-in user's own rights are untouched
+}
+
+TEST_F(OrcamentoTest, LeavingThePreviewBoxWritesItsSetting)
+{
+    auto form = open();
+    auto* preview = child<QCheckBox>(form.get(), "CheckBox1");
+    const QString path = apppaths::settingsFile(QStringLiteral("visuorca.INI"));
+    for (bool ticked : {true, false}) {
+        preview->setFocus();
+        preview->setChecked(ticked);
+        child<QLineEdit>(form.get(), "Edit1")->setFocus();
+        EXPECT_EQ(readSettingLines(path), QStringList{ticked ? QStringLiteral("S") : QStringLiteral("N")});
+    }
 }
 
 } // namespace
