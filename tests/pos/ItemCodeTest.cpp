@@ -31,6 +31,8 @@ TEST(ItemCode, ClassifiesEveryFormOfCode)
 {
     const QString fourteen = QStringLiteral("ABCDEFGHIJKLMN");
     const QString fifteen = fourteen + QStringLiteral("O");
+    const QString sixteen = fifteen + QStringLiteral("P"); // a barcode's whole width
+    const QString seventeen = sixteen + QStringLiteral("Q");
     const struct {
         QString input;
         LabelSettings labels;
@@ -56,14 +58,16 @@ TEST(ItemCode, ClassifiesEveryFormOfCode)
         {"12,7", Off, Kind::Product, "12,7", "12,7", nullptr, 0, ""},
         {"-5", Off, Kind::Product, "-5", "-5", nullptr, 0, ""},
         {fourteen, Off, Kind::Product, fourteen, fourteen, nullptr, 0, ""},
-        {fifteen, Off, Kind::Invalid, "", "", nullptr, 0, "14 caracteres"},
-        {"123456789012345", Off, Kind::Invalid, "", "", nullptr, 0, "14 caracteres"},
+        {fifteen, Off, Kind::Product, fifteen, fifteen, nullptr, 0, ""},
+        {sixteen, Off, Kind::Product, sixteen, sixteen, nullptr, 0, ""},
+        {seventeen, Off, Kind::Invalid, "", "", nullptr, 0, "16 caracteres"},
+        {"12345678901234567", Off, Kind::Invalid, "", "", nullptr, 0, "16 caracteres"},
         // quantity * code
         {"3*123", Off, Kind::Product, "000123", "000123", "3", 0, ""},
         {" 1,5 * 0042 ", Off, Kind::Product, "000042", "000042", "1,5", 0, ""},
         {"0.250*ABC", Off, Kind::Product, "ABC", "ABC", "0,25", 0, ""},
         {"2*" + fourteen, Off, Kind::Product, fourteen, fourteen, "2", 0, ""},
-        {"2*" + fifteen, Off, Kind::Invalid, "", "", nullptr, 0, "14 caracteres"},
+        {"2*" + seventeen, Off, Kind::Invalid, "", "", nullptr, 0, "16 caracteres"},
         {"x*123", Off, Kind::Invalid, "", "", nullptr, 0, "Quantidade inválida: x"},
         {"1,2,3*123", Off, Kind::Invalid, "", "", nullptr, 0, "Quantidade inválida"},
         {"0*123", Off, Kind::Invalid, "", "", nullptr, 0, "maior que zero"},
@@ -95,7 +99,7 @@ TEST(ItemCode, ClassifiesEveryFormOfCode)
         {"DEV#123", Off, Kind::Return, "000123", "000123", nullptr, 0, ""},
         {"dev# abc", Off, Kind::Return, "abc", "abc", nullptr, 0, ""},
         {"DEV#" + fourteen, Off, Kind::Return, fourteen, fourteen, nullptr, 0, ""},
-        {"DEV#" + fifteen, Off, Kind::Invalid, "", "", nullptr, 0, "14 caracteres"},
+        {"DEV#" + seventeen, Off, Kind::Invalid, "", "", nullptr, 0, "16 caracteres"},
         {"2*DEV#123", Off, Kind::Return, "000123", "000123", "2", 0, ""},
         {"DEV#", Off, Kind::Invalid, "", "", nullptr, 0, "Informe o código do produto"},
         {"DEV#3*123", Off, Kind::Invalid, "", "", nullptr, 0, "um só '*'"},
