@@ -393,8 +393,8 @@ void TFormFecVenPraz::buildControls()
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });
     connect(BitBtn5, &QPushButton::clicked, this, &TFormFecVenPraz::confirmDueDate);
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        Panel6->hide();
         m_editedRow = -1;
+        closeDueDatePanel();
     });
 
     m_confirmTimer = new QTimer(this);
@@ -883,7 +883,7 @@ void TFormFecVenPraz::editDueDate(int row)
 void TFormFecVenPraz::confirmDueDate()
 {
     if (m_editedRow < 0 || m_editedRow >= int(m_plan.rows.size())) {
-        Panel6->hide();
+        closeDueDatePanel();
         return;
     }
     const std::optional<QDate> due = parseDate(MaskEdit3->text(), today());
@@ -897,8 +897,16 @@ void TFormFecVenPraz::confirmDueDate()
     }
     m_plan.rows[size_t(m_editedRow)].due = *due;
     m_editedRow = -1;
-    Panel6->hide();
     showPlan();
+    closeDueDatePanel();
+}
+
+void TFormFecVenPraz::closeDueDatePanel()
+{
+    // Back to the plan: left to itself the focus would wander on to the type of
+    // sale, whose entering empties the plan.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    Panel6->hide();
 }
 
 // Other commands

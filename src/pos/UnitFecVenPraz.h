@@ -98,6 +98,7 @@ private:
     void showCoverage(const QString& caption, const QString& difference);
     void timerTick();
     void confirmDueDate();
+    void closeDueDatePanel();
     void toggleKeyboard();
     void retornarVendas();
     void verDebito();
