@@ -274,7 +274,8 @@ void TFormFecVenPraz::buildControls()
     auto* buttons = new QHBoxLayout;
     SpeedButton2 = button(QStringLiteral("Teclado"), QStringLiteral("SpeedButton2"), this);
     SpeedButton2->setToolTip(QStringLiteral("Ativar/Desativar Teclado Virtual"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    // On the Tab road, but a click leaves the focus in the field the keyboard types into.
+    SpeedButton2->setFocusPolicy(Qt::TabFocus);
     BitBtn6 = button(QStringLiteral("&X - Confirmar/Fechar"), QStringLiteral("BitBtn6"), this);
     BitBtn6->setEnabled(false);
     buttons->addWidget(SpeedButton2);
@@ -365,6 +366,7 @@ void TFormFecVenPraz::buildControls()
     setTabOrder(CheckBox3, BitBtn6);
     setTabOrder(BitBtn6, BitBtn4);
     setTabOrder(BitBtn4, Edit3);
+    setTabOrder(Edit3, SpeedButton2);
 
     // The store's decimal separator is the comma.
     for (QLineEdit* e : {Edit26, Edit7, Edit6, Edit24})

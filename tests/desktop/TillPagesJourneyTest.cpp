@@ -198,6 +198,14 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(type("456"));
     picture("34-codigo-apos-reimprimir");
 
+    step("the other pages, one Ctrl+PageDown each, for review");
+    const char* pages[] = {"35-pagina-orcamento", "36-pagina-cadastros", "37-pagina-configuracoes",
+                           "38-pagina-teclado", "39-pagina-vendas"};
+    for (const char* page : pages) {
+        ASSERT_TRUE(press("ctrl+Next"));
+        picture(page);
+    }
+
     step("leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(mnemonic("alt+s"));
     ASSERT_TRUE(supervisor());

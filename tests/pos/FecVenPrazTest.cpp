@@ -228,18 +228,27 @@ TEST_F(CreditClose, NothingIsMissingBeforeAPlanAndTabPassesThePlanOnToThePrintou
     EXPECT_EQ(grid->currentRow(), 1);
     QStringList road;
     for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        road << QApplication::focusWidget()->objectName();
+        ASSERT_NE(f.focusWidget(), nullptr);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+        road << f.focusWidget()->objectName();
         if (road.last() == QLatin1String("CheckBox2") || road.last() == QLatin1String("CheckBox3"))
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(f.focusWidget(), Qt::Key_Space);
     }
     EXPECT_EQ(road, (QStringList{"Edit4", "CheckBox1", "CheckBox2", "CheckBox3", "BitBtn6"}));
     EXPECT_TRUE(child<QCheckBox>(f, "CheckBox2")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(f, "CheckBox3")->isChecked());
     // And from the confirmation, Shift+Tab twice reaches the carnê.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), child<QCheckBox>(f, "CheckBox2"));
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.focusWidget(), child<QCheckBox>(f, "CheckBox2"));
+    // Past the confirmation: the customer search, the seller and the on-screen keyboard's switch.
+    road.clear();
+    child<QPushButton>(f, "BitBtn6")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+        road << f.focusWidget()->objectName();
+    }
+    EXPECT_EQ(road, (QStringList{"BitBtn4", "Edit3", "SpeedButton2"}));
 }
 
 TEST_F(CreditClose, TheInstalmentGridShowsFourRowsWithoutScrolling)
