@@ -647,9 +647,9 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
         int page;
     } turns[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 5}, {Qt::Key_PageDown, 0}};
     for (const auto& t : turns) {
-        QTest::keyClick(QApplication::focusWidget(), t.key, Qt::ControlModifier);
+        QTest::keyClick(code, t.key, Qt::ControlModifier);
         EXPECT_EQ(pages->currentIndex(), t.page);
-        EXPECT_EQ(QApplication::focusWidget(), code);
+        EXPECT_EQ(form->focusWidget(), code);
     }
 
     // A button's Alt key clicks it after a short animation.
@@ -687,14 +687,17 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
     // none of another page, and back; Space on "Reimprimir Cupom" reprints.
     QStringList road;
     QWidget* reprint = nullptr;
-    for (int i = 0; i < 80 && (road.isEmpty() || QApplication::focusWidget() != code); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 80 && (road.isEmpty() || form->focusWidget() != code); ++i) {
+        QWidget* from = form->focusWidget();
+        ASSERT_NE(from, nullptr) << road.join(u' ').toStdString();
+        QTest::keyClick(from, Qt::Key_Tab);
         QTest::qWait(5);
-        road << QApplication::focusWidget()->objectName();
+        ASSERT_NE(form->focusWidget(), nullptr);
+        road << form->focusWidget()->objectName();
         if (road.last() == QLatin1String("SpeedButton21"))
-            reprint = QApplication::focusWidget();
+            reprint = form->focusWidget();
     }
-    EXPECT_EQ(QApplication::focusWidget(), code) << road.join(u' ').toStdString();
+    EXPECT_EQ(form->focusWidget(), code) << road.join(u' ').toStdString();
     // "Relatório Tipo Pagamento" waits, disabled, for its window to be registered.
     QStringList wanted = {QStringLiteral("SpeedButton3")};
     for (const QPushButton* b : pages->currentWidget()->findChildren<QPushButton*>())
