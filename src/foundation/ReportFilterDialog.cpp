@@ -1,6 +1,6 @@
 #include "foundation/ReportFilterDialog.h"
 
-#include "foundation/UnitVerCaixa.h"
+#include "foundation/RegisterPicker.h"
 #include "foundation/uMensagem.h"
 #include "platform/widgets/FormControls.h"
 
@@ -68,20 +68,7 @@ QLineEdit* ReportFilterDialog::addRegisterField(QHBoxLayout* row, const QString&
     auto* pick = new QToolButton(m_content);
     pick->setObjectName(pickerName);
     pick->setText(QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this, field, pick, &db, terminal] {
-        TFormVerCaixa picker(db, terminal, this);
-        picker.exec();
-        if (picker.caixaSelecionado() > 0)
-            field->setText(QString::number(picker.caixaSelecionado()));
-        // On to what follows the picker: back on the field, Enter would lead
-        // to the picker again and the operator could never get past it.
-        QWidget* next = pick->nextInFocusChain();
-        while (next != pick && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
-            next = next->nextInFocusChain();
-        next->setFocus(Qt::TabFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(next))
-            edit->selectAll();
-    });
+    registerpicker::attach(field, pick, registerpicker::verCaixa(db, terminal));
     row->addWidget(field, 1);
     row->addWidget(pick);
     return field;

@@ -72,7 +72,7 @@ const std::vector<FaturaCommand>& faturaCommands()
             byOpener(confirmed("SpeedButton20", "Caixa", "Sangria\rReforço\rCaixa", "view-financial-transfer",
                                perm::SangriaReforco)),
             plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r", "document-print-direct"),
-            plain("SpeedButton23", "Orçamento", "Fezer\r&Pedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
+            plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
             plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", "document-edit", 0, "TFormAltOrcamento"),
             plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", "go-jump-today", 0, "TFormOrca"),
             plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", "view-list-text", 0, "TFormRomanio"),
@@ -100,7 +100,23 @@ const std::vector<FaturaCommand>& faturaCommands()
             plain("BitBtn1", "", "", "accessories-calculator", Qt::Key_F4),
             plain("BitBtn3", "", "", "system-run", Qt::Key_F9),
         };
+        // Keys of the page buttons that have no function key; unique on each
+        // page, and never S, which leaves the screen from anywhere.
+        const std::pair<const char*, char> mnemonics[] = {
+            {"SpeedButton15", 'D'}, {"SpeedButton13", 'C'}, {"SpeedButton17", 'A'}, {"SpeedButton18", 'D'},
+            {"SpeedButton19", 'I'}, {"SpeedButton79", 'T'}, {"SpeedButton20", 'G'}, {"SpeedButton21", 'R'},
+            {"SpeedButton23", 'P'}, {"SpeedButton24", 'A'}, {"SpeedButton25", 'F'}, {"SpeedButton26", 'L'},
+            {"SpeedButton31", 'P'}, {"SpeedButton32", 'C'}, {"SpeedButton8", 'R'},  {"SpeedButton39", 'V'},
+            {"SpeedButton22", 'L'}, {"SpeedButton29", 'B'}, {"SpeedButton30", 'E'}, {"SpeedButton37", 'M'},
+            {"SpeedButton38", 'C'},
+        };
+        const QStringList windowPages = {QStringLiteral("Caixa"), QStringLiteral("Orçamento"),
+                                         QStringLiteral("Cadastros"), QStringLiteral("Configurações")};
         for (FaturaCommand& c : t) {
+            for (const auto& [button, letter] : mnemonics)
+                if (c.button == QLatin1String(button))
+                    c.mnemonic = QLatin1Char(letter);
+            c.backToCode = windowPages.contains(c.page) || c.button == QLatin1String("SpeedButton15");
             if (c.button == QLatin1String("SpeedButton16"))
                 c.refusal = QStringLiteral("Não autorizado");
             else if (c.button == QLatin1String("SpeedButton31")) {
@@ -115,6 +131,22 @@ const std::vector<FaturaCommand>& faturaCommands()
         return t;
     }();
     return commands;
+}
+
+QString keyedCaption(const FaturaCommand& command)
+{
+    QString text = QString(command.caption).replace(u'\r', u'\n');
+    if (command.mnemonic.isNull())
+        return text;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == command.mnemonic && (i == 0 || !text[i - 1].isLetter()))
+            at = i;
+    if (at < 0)
+        at = text.indexOf(command.mnemonic, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, u'&');
+    return text;
 }
 
 const FaturaCommand* faturaCommandByButton(const QString& button)

@@ -45,7 +45,17 @@ struct FaturaCommand {
     QString window;
     // The opener of the window asks for the confirmation itself.
     bool confirmedByOpener = false;
+    // Alt + this letter presses the button while its page is in sight; none
+    // for the buttons that have a function key.
+    QChar mnemonic;
+    // The command opens a window (or refuses with a message): when it is
+    // over, the operator goes on typing codes.
+    bool backToCode = false;
 };
+
+// The caption as the button shows it: line breaks for "\r", and "&" before the
+// mnemonic, at the first word that begins with it (else its first occurrence).
+QString keyedCaption(const FaturaCommand& command);
 
 const std::vector<FaturaCommand>& faturaCommands();
 const FaturaCommand* faturaCommandByButton(const QString& button);

@@ -21,12 +21,12 @@ void TFormFatura::billOrder()
                                                 priceTableIndex());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
-        Edit1->setFocus();
+        clearRefusedOrder();
         return;
     }
     if (order.outcome != orderbilling::Outcome::Billed) {
         message(order.message);
-        Edit1->setFocus();
+        clearRefusedOrder();
         return;
     }
     orderbilling::appendTo(m_sale, order);
@@ -42,6 +42,13 @@ void TFormFatura::billOrder()
     // The lines show at once rather than at the next redraw.
     BtCupom->click();
     returnFromOrders();
+}
+
+void TFormFatura::clearRefusedOrder()
+{
+    // "*N" left in the field would stand as a code not yet entered and stop the closes.
+    setCode(QString());
+    backTo(Edit1);
 }
 
 void TFormFatura::releaseAbandonedOrders()

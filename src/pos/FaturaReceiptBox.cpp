@@ -55,8 +55,12 @@ QTextCharFormat receiptFormat(const QColor& colour, int size, bool bold)
     return f;
 }
 
-// A tab, then the widest receipt line (the rule): what must fit across the line box.
-constexpr int kReceiptColumns = 4 + 76;
+// A tab, then the widest line of an item (its figures): what must fit across the line box.
+constexpr int kReceiptColumns = 4 + 66;
+// Every line of an item in navy at one size, the figures as readable as the name.
+const QColor kReceiptInk(0x00, 0x00, 0x80);
+// The rule between items: set off from the text, yet visible on white.
+const QColor kReceiptRule(0xA0, 0xA0, 0xA0);
 
 } // namespace
 
@@ -96,9 +100,10 @@ void TFormFatura::drawReceiptHeading()
     QTextBlockFormat left;
     left.setAlignment(Qt::AlignLeft);
     c.insertBlock(left);
-    c.insertText(QStringLiteral("\tDescrição do Produto"), receiptFormat(navy, ReceiptFontSmall, false));
+    // At the size of the item lines below, so the column titles stand over their figures.
+    c.insertText(QStringLiteral("\tDescrição do Produto"), receiptFormat(navy, ReceiptFontLarge, false));
     c.insertBlock(left);
-    QTextCharFormat titles = receiptFormat(navy, ReceiptFontSmall, false);
+    QTextCharFormat titles = receiptFormat(navy, ReceiptFontLarge, false);
     titles.setFontUnderline(true);
     c.insertText(QStringLiteral("\tCodigo                    Qtd     Und    Vlr Unit.       Total"), titles);
     RichEdit1->setCurrentCharFormat(receiptFormat(navy, ReceiptFontSmall, false));
@@ -131,7 +136,7 @@ void TFormFatura::redrawReceipt()
 
 int TFormFatura::fittedReceiptFont(int pointSize, int width)
 {
-    // The size the panel's width gives, lowered until a whole rule line fits across.
+    // The size the panel's width gives, lowered until a whole line of figures fits across.
     int size = std::max(pointSize, 1);
     while (size > 5 && QFontMetrics(receiptFont(size)).horizontalAdvance(QString(kReceiptColumns, u'-')) > width)
         --size;
@@ -152,15 +157,15 @@ void TFormFatura::drawReceiptItem(const PedidoLine& line, Currency unitPrice, Cu
         c.insertText(text, receiptFormat(colour, size, bold));
     };
     add(FormatRightAligned(QStringLiteral("000"), 0, std::int64_t(line.Linha)) + u'\t' + line.Nome.left(70),
-        QColor(0x00, 0x00, 0x80), ReceiptFontLarge, true);
+        kReceiptInk, ReceiptFontLarge, true);
     const QString totalText = money2(total) == QLatin1String("0,00")
         ? QString(12, u' ')
         : PadRight(FormatRightAligned(QStringLiteral("0.00"), 12, total), 12);
     add(u'\t' + PadRight(line.Codigo, 21) + PadRight(FormatRightAligned(QStringLiteral("0.000"), 12, line.Quantidade), 12) +
             QStringLiteral("  ") + PadRight(line.Ludra, 3) +
             PadRight(FormatRightAligned(QStringLiteral("0.00"), 12, unitPrice), 12) + totalText,
-        QColor(0x80, 0x80, 0x80), ReceiptFontSmall, false);
-    add(u'\t' + QString(76, u'-'), QColor(0xC0, 0xC0, 0xC0), ReceiptFontSmall, false);
+        kReceiptInk, ReceiptFontLarge, false);
+    add(u'\t' + QString(kReceiptColumns - 4, u'-'), kReceiptRule, ReceiptFontLarge, false);
     RichEdit2->moveCursor(QTextCursor::End);
     RichEdit2->verticalScrollBar()->setValue(RichEdit2->verticalScrollBar()->maximum());
     RichEdit2->horizontalScrollBar()->setValue(0);

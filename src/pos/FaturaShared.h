@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,15 @@ inline QFrame* panel(const QString& name, QWidget* parent)
     auto* f = named(new QFrame(parent), name);
     f->setFrameShape(QFrame::NoFrame);
     return f;
+}
+
+// A step of the screen that code clicks; never seen by the operator.
+inline QPushButton* hiddenButton(const QString& name, QWidget* parent)
+{
+    auto* b = named(new QPushButton(name, parent), name);
+    b->setAutoDefault(false);
+    b->hide();
+    return b;
 }
 
 inline QStringList settingsLines(const QString& name, bool* exists = nullptr)

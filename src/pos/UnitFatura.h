@@ -185,6 +185,7 @@ private:
     void returnFromOrders();
     // Gives back the orders this screen claimed once their sale is gone from it
     // without a close having concluded it; while the sale has lines, nothing.
+    void clearRefusedOrder();
     void releaseAbandonedOrders();
     std::vector<orderbilling::OrderClaim> m_orderClaims;
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
@@ -197,6 +198,7 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void message(const QString& text);
+    void turnPage(int step); // Ctrl+PageDown (1) and Ctrl+PageUp (-1), round the pages
     void backTo(QLineEdit* field); // after a refusal: the field, its text selected
 
     // Item entry (FaturaItems.cpp; returns in FaturaReturns.cpp)
@@ -230,7 +232,7 @@ private:
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
     void drawReceiptHeading();
-    // The largest size not above pointSize at which a rule line of the receipt fits `width` pixels.
+    // The largest size not above pointSize at which an item's line of figures fits `width` pixels.
     static int fittedReceiptFont(int pointSize, int width);
 
     // Quantity field (FaturaQuantity.cpp)

@@ -8,7 +8,7 @@
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBiblioteca.h"
-#include "foundation/UnitVerCaixa.h"
+#include "foundation/RegisterPicker.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/print/DevicePort.h"
@@ -262,7 +262,7 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, cons
     buttons->addWidget(imprimir);
     layout->addLayout(buttons);
 
-    connect(pick, &QToolButton::clicked, this, &TFormFecDiaPag::pickRegister);
+    registerpicker::attach(m_caixa, pick, registerpicker::verCaixa(m_main, m_session.terminal));
     connect(imprimir, &QPushButton::clicked, this, &TFormFecDiaPag::imprimir);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     resize(380, 280);
@@ -275,16 +275,6 @@ TFormFecDiaPag::TFormFecDiaPag(fb::Connection& main, fb::Connection& local, cons
     }
     if (m_forma->count() > 0)
         m_forma->setCurrentIndex(0);
-}
-
-void TFormFecDiaPag::pickRegister()
-{
-    TFormVerCaixa picker(m_main, m_session.terminal, this);
-    picker.exec();
-    const QString picked = QString::number(picker.caixaSelecionado()).left(5);
-    bool ok = false;
-    picked.toInt(&ok);
-    m_caixa->setText(ok ? picked : QStringLiteral("0"));
 }
 
 bool TFormFecDiaPag::imprimir()

@@ -77,7 +77,6 @@ public:
     bool imprimir();
 
 private:
-    void pickRegister();
 
     fb::Connection& m_main;
     fb::Connection& m_local;

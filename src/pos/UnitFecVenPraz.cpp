@@ -1,4 +1,5 @@
 #include "pos/UnitFecVenPraz.h"
+#include "pos/FecVenPrazShared.h"
 #include "foundation/RegisterOpenings.h"
 #include "pos/OrderBilling.h"
 #include "foundation/Receivables.h"
@@ -47,27 +48,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace fecvenpraz;
+
 namespace {
-
-const QString kAttention = QStringLiteral("ATENÇÃO");
-const QString kCustomerNotFound = QStringLiteral("|      Cliente não Localizado...        |");
-const QString kCustomerBlocked = QStringLiteral("|      Cliente Bloqueado no sistema...        |");
-const QString kCheckLimit = QStringLiteral("Verificar o Limite e valor da compra ");
-const QString kNotCovered = QStringLiteral("|       O valor informado não fecha a venda...       |");
-const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado  ");
-const QString kConsumerDeferred = QStringLiteral("Forma de Pagamento não permitida  para venda consumidor ");
-const QString kPlanRefused = QStringLiteral(
-    "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
-const QString kChange = QStringLiteral("Troco..");
-
-using customers::CreditCustomer;
-using receivables::overdueDebt;
-
-std::optional<CreditCustomer> findCreditCustomer(fb::Connection& main, const QString& typed)
-{
-    const std::optional<int> code = parties::codeOf(typed);
-    return code ? customers::findForCredit(main, *code) : std::nullopt;
-}
 
 // A label that holds an amount handed over or computed ("  190,00").
 QString subtotalText(Currency value)
@@ -291,7 +274,8 @@ void TFormFecVenPraz::buildControls()
     auto* buttons = new QHBoxLayout;
     SpeedButton2 = button(QStringLiteral("Teclado"), QStringLiteral("SpeedButton2"), this);
     SpeedButton2->setToolTip(QStringLiteral("Ativar/Desativar Teclado Virtual"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    // On the Tab road, but a click leaves the focus in the field the keyboard types into.
+    SpeedButton2->setFocusPolicy(Qt::TabFocus);
     BitBtn6 = button(QStringLiteral("&X - Confirmar/Fechar"), QStringLiteral("BitBtn6"), this);
     BitBtn6->setEnabled(false);
     buttons->addWidget(SpeedButton2);
@@ -368,9 +352,21 @@ void TFormFecVenPraz::buildControls()
     setTabOrder(Edit8, Edit5);
     setTabOrder(Edit5, Edit6);
     setTabOrder(Edit6, ComboBox1);
-    setTabOrder(ComboBox1, Edit1);
+    setTabOrder(ComboBox1, ComboBox4);
+    setTabOrder(ComboBox4, Edit1);
     setTabOrder(Edit1, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn6);
+    // The plan is passed by Tab (its cells are walked with the arrows), so the
+    // message and the printouts' boxes are on the way to the confirmation.
+    DBGrid1->setTabKeyNavigation(false);
+    setTabOrder(BitBtn3, DBGrid1);
+    setTabOrder(DBGrid1, Edit4);
+    setTabOrder(Edit4, CheckBox1);
+    setTabOrder(CheckBox1, CheckBox2);
+    setTabOrder(CheckBox2, CheckBox3);
+    setTabOrder(CheckBox3, BitBtn6);
+    setTabOrder(BitBtn6, BitBtn4);
+    setTabOrder(BitBtn4, Edit3);
+    setTabOrder(Edit3, SpeedButton2);
 
     // The store's decimal separator is the comma.
     for (QLineEdit* e : {Edit26, Edit7, Edit6, Edit24})
@@ -399,8 +395,8 @@ void TFormFecVenPraz::buildControls()
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });
     connect(BitBtn5, &QPushButton::clicked, this, &TFormFecVenPraz::confirmDueDate);
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        Panel6->hide();
         m_editedRow = -1;
+        closeDueDatePanel();
     });
 
     m_confirmTimer = new QTimer(this);
@@ -440,8 +436,8 @@ void TFormFecVenPraz::formCreate()
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
     ComboBox4->setCurrentIndex(ComboBox4->count() > 0 ? 0 : -1);
 
-    Label21->setText(QStringLiteral("Falta.."));
-    Label25->setText(QStringLiteral("0,00"));
+    // Nothing is missing or due in change before anything was calculated.
+    showCoverage({}, {});
     QString interval = ReadSettingLine(prazoIniPath(), 0, QStringLiteral("30"));
     Edit1->setText(interval.isEmpty() ? QStringLiteral("30") : interval);
 
@@ -779,8 +775,7 @@ void TFormFecVenPraz::edit6Exit()
     if (!down)
         return;
     const pos::Coverage cover = pos::downPaymentCoverage(m_subtotal, *down);
-    Label25->setText(pos::amountText(cover.difference));
-    Label21->setText(cover.caption());
+    showCoverage(cover.caption(), pos::amountText(cover.difference));
     QWidget* next = ComboBox1;
     if (!(*down < m_subtotal))
         next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
@@ -845,12 +840,19 @@ bool TFormFecVenPraz::computePlan(bool announceRefusal)
     m_plan = pos::refreshInstalmentPlan(m_plan, in);
     showPlan();
     const pos::Coverage cover = pos::planCoverage(total, down, m_plan);
-    Label21->setText(cover.caption());
-    Label25->setText(pos::amountText(cover.difference));
+    showCoverage(cover.caption(), pos::amountText(cover.difference));
     if (m_plan.refused && announceRefusal)
         message(kPlanRefused);
     timerTick();
     return !m_plan.refused;
+}
+
+void TFormFecVenPraz::showCoverage(const QString& caption, const QString& difference)
+{
+    Label21->setText(caption);
+    Label25->setText(difference);
+    Label21->setVisible(!caption.isEmpty());
+    Label25->setVisible(!caption.isEmpty());
 }
 
 void TFormFecVenPraz::showPlan()
@@ -883,7 +885,7 @@ void TFormFecVenPraz::editDueDate(int row)
 void TFormFecVenPraz::confirmDueDate()
 {
     if (m_editedRow < 0 || m_editedRow >= int(m_plan.rows.size())) {
-        Panel6->hide();
+        closeDueDatePanel();
         return;
     }
     const std::optional<QDate> due = parseDate(MaskEdit3->text(), today());
@@ -897,8 +899,16 @@ void TFormFecVenPraz::confirmDueDate()
     }
     m_plan.rows[size_t(m_editedRow)].due = *due;
     m_editedRow = -1;
-    Panel6->hide();
     showPlan();
+    closeDueDatePanel();
+}
+
+void TFormFecVenPraz::closeDueDatePanel()
+{
+    // Back to the plan: left to itself the focus would wander on to the type of
+    // sale, whose entering empties the plan.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    Panel6->hide();
 }
 
 // Other commands
@@ -921,258 +931,6 @@ void TFormFecVenPraz::retornarVendas()
         reject();
     else
         message(kNotAuthorized);
-}
-
-QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& companyName, const QString& customerCode,
-                                         const QDate& today)
-{
-    QStringList out;
-    const QString rule = RepeatText(QStringLiteral("-"), 130);
-    out << QStringLiteral("Contas a Receber - Relatorio de Titulos por Cliente");
-    out << QStringLiteral("Data.:") + today.toString(QStringLiteral("dd/MM/yy"));
-    out << QStringLiteral("Empresa:") + companyName;
-    out << rule;
-    out << PadRight(QStringLiteral("Duplicata"), 12) + PadRight(QStringLiteral("Codigo"), 8) +
-               PadRight(QStringLiteral("Cliente"), 40) + PadRight(QStringLiteral("Emissao"), 11) +
-               PadRight(QStringLiteral("Vencimento"), 11) + PadRight(QStringLiteral("Baixa"), 11) +
-               PadRight(QStringLiteral("Valor"), 14) + PadRight(QStringLiteral("Juros"), 14) + PadRight(QStringLiteral("Tipo"), 10);
-    out << rule;
-    Currency values;
-    Currency interest;
-    if (const std::optional<int> code = parties::codeOf(customerCode)) {
-        const auto date = [](const std::optional<QDate>& d) {
-            return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
-        };
-        for (const receivables::OpenReceivable& r : receivables::openReceivables(main, *code)) {
-            const Currency valor = r.valor;
-            const Currency juros = r.juros;
-            out << PadRight(r.duplicata, 12) + FormatRightAligned(QStringLiteral("000000"), 6, r.codigo) +
-                       QStringLiteral("  ") + PadRight(r.nome, 40) + PadRight(date(r.emissao), 11) +
-                       PadRight(date(r.vencimento), 11) + PadRight(date(r.baixa), 11) +
-                       FormatRightAligned(QStringLiteral("0.00"), 13, valor) + u' ' +
-                       FormatRightAligned(QStringLiteral("0.00"), 13, juros) + u' ' +
-                       formatNumber(QStringLiteral("000"), Currency::fromUnits(r.tipo)) + u' ' + r.banco;
-            values += valor;
-            interest += juros;
-        }
-    }
-    out << rule;
-    out << RepeatText(QStringLiteral(" "), 93) + FormatRightAligned(QStringLiteral("0.00"), 13, values) + u' ' +
-               FormatRightAligned(QStringLiteral("0.00"), 13, interest) + u' ';
-    return out;
-}
-
-void TFormFecVenPraz::verDebito()
-{
-    QStringList lines;
-    try {
-        lines = debtListing(m_main, m_session.company.empresa, Edit24->text(), today());
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao listar o débito do cliente."), e, this);
-        return;
-    }
-    ShowTextInViewer(lines, this);
-}
-
-// Confirmation
-
-void TFormFecVenPraz::bitBtn6Click()
-{
-    if (m_busy || m_concluded)
-        return;
-    m_busy = true;
-    confirm();
-    m_busy = false;
-    timerTick();
-}
-
-void TFormFecVenPraz::confirm()
-{
-    // 1. The amounts as they stand, also one still being typed in.
-    if (!readField(Edit6, QStringLiteral("Valor da entrada")) || !recalcSubtotal(nullptr))
-        return;
-    const Currency purchase = m_input.amount;
-    const Currency discount = *pos::readAmount(Edit7->text(), QString()).value;
-    const Currency surcharge = *pos::readAmount(Edit5->text(), QString()).value;
-    if (discount > purchase + surcharge && purchase > Currency()) {
-        showProblem(Edit7, QStringLiteral("O desconto não pode ser maior que o valor da compra."));
-        return;
-    }
-
-    // 2. The plan afresh; due dates edited by hand stay while nothing it depends on changed.
-    if (!computePlan(true))
-        return;
-
-    // 3. The customer as the database holds it now.
-    std::optional<CreditCustomer> customer;
-    std::optional<pos::SaleCustomerRow> customerRow;
-    std::vector<pos::PaymentFormRow> forms;
-    try {
-        customer = findCreditCustomer(m_main, Edit24->text());
-        customerRow = customer ? pos::OpenCustomerRow(m_main, customer->codigo) : std::nullopt;
-        forms = pos::paymentForms(m_main);
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente e as formas de pagamento."), e, this);
-        return;
-    }
-    // Receivables need someone who owes them.
-    if (!customer || !customerRow) {
-        showProblem(Edit24, kCustomerNotFound);
-        return;
-    }
-    // A block set since the customer was typed counts too.
-    if (customer->blocked && m_blockedApproved != customer->codigo) {
-        message(kCustomerBlocked);
-        if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
-            showProblem(Edit24, QString());
-            return;
-        }
-        m_blockedApproved = customer->codigo;
-    }
-    const auto settles = [&forms](const QString& code) {
-        bool ok = false;
-        const int cd = code.left(2).toInt(&ok);
-        for (const pos::PaymentFormRow& f : forms)
-            if (ok && f.cd == cd)
-                return std::optional<bool>(f.settlesAtOnce());
-        return std::optional<bool>();
-    };
-    const bool consumer = parties::codeOf(customer->codigo) == 1;
-    for (const pos::Instalment& row : m_plan.rows) {
-        const std::optional<bool> settled = settles(row.doc);
-        if (!settled) {
-            message(pos::kInvalidForm + ComboBox3->currentText());
-            return;
-        }
-        // Nobody can be charged later for an anonymous sale.
-        if (consumer && !*settled) {
-            message(kConsumerDeferred);
-            return;
-        }
-    }
-
-    // 4 and 5.
-    BitBtn6->setEnabled(false);
-    const Currency sum = m_plan.sum();
-    const QString seller = Edit3->text().trimmed();
-    if (!parties::codeOf(seller)) {
-        message(QStringLiteral("Vendedor: \"%1\" não é um código válido.").arg(seller));
-        Edit3->setFocus();
-        return;
-    }
-    Edit7->setText(pos::amountText(discount));
-
-    // 6.
-    const std::optional<QString> tag = pos::discountTag(discount, purchase);
-    if (!tag) {
-        showProblem(Edit7, QStringLiteral("Não há valor da compra sobre o qual calcular o desconto."));
-        return;
-    }
-
-    // 7 to 9.
-    const Currency total = m_subtotal;
-    const Currency down = *pos::readAmount(Edit6->text(), QString()).value;
-    if (Edit24->text().trimmed() == QLatin1String("0"))
-        Edit24->setText(QStringLiteral("1"));
-    Edit23->setText(pos::amountText(down));
-
-    // 10.
-    if (total > sum + down + Currency::fromRaw(49)) {
-        BitBtn6->setEnabled(true);
-        message(kNotCovered);
-        Edit6->setVisible(true);
-        Edit6->setFocus();
-        return;
-    }
-
-    // Writing.
-    const QDateTime now = m_input.clock ? m_input.clock() : QDateTime::currentDateTime();
-    MaskEdit1->setText(now.date().toString(QStringLiteral("dd/MM/yy")));
-    pos::CreditSale credit;
-    pos::ConcludedSale& sale = credit.sale;
-    sale.date = now.date();
-    sale.confirmedAt = now;
-    sale.dueDate = now.date();
-    sale.terminal = m_session.terminal;
-    sale.openCash = openCash();
-    sale.customerCode = Edit24->text().trimmed();
-    sale.customerName = customerRow->nome;
-    sale.customerRow = customerRow;
-    sale.seller = seller;
-    sale.sellerName = m_input.sellerName;
-    sale.priceTable = m_input.priceTable;
-    sale.amount = purchase;
-    sale.surcharge = surcharge;
-    sale.discount = discount;
-    sale.observation = Edit4->text().toUpper();
-    sale.lines = m_sale.lines();
-    credit.subtotal = total;
-    credit.discountTag = *tag;
-    credit.downTyped = down;
-    credit.downTaken = pos::downPaymentTaken(total, down);
-    credit.downForm = ComboBox4->currentText().left(2).toInt();
-    credit.plan = m_plan.rows;
-
-    pos::CreditSaleWritten written;
-    pos::CreditReceiptSettings settings;
-    try {
-        sale.serviceOrders = pos::loadServiceOrders(m_main, sale.lines);
-        settings = pos::loadCreditReceiptSettings(m_main, m_session, now);
-        if (credit.downTaken > Currency() && !settles(ComboBox4->currentText()))
-            throw fb::Error(pos::kInvalidForm + ComboBox4->currentText());
-        written = pos::writeCreditSale(m_main, credit);
-    } catch (const std::exception& e) {
-        // Stored or not, nobody could tell: a second press might charge twice.
-        BitBtn6->setEnabled(!pos::saleOutcomeUnknown(e));
-        ShowMessageDialog(pos::saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
-        return;
-    }
-    m_concluded = true;
-    m_result = CloseResult{true, written.nota, customerRow->nome};
-    BitBtn6->setEnabled(false);
-
-    // After the commit only printing happens; a failure there never undoes the sale.
-    pos::CreditReceiptInput receipt;
-    receipt.credit = &credit;
-    receipt.written = written;
-    receipt.message = Edit4->text().toUpper();
-    const pos::Coverage cover = pos::planCoverage(total, down, m_plan);
-    receipt.change = cover.short_ ? Currency() : cover.difference;
-    receipt.saleTypeText = ComboBox3->currentText();
-    receipt.saleTypeSettles = settles(ComboBox3->currentText()).value_or(false);
-    try {
-        receipt.receivables = pos::saleReceivables(m_main, written.nota, sale.openCash, sale.terminal);
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão."), e, this);
-    }
-    pos::printCreditReceipts(receipt, settings, this);
-
-    if (CheckBox2->isChecked() || CheckBox3->isChecked()) {
-        try {
-            const pos::PrintoutParties parties = pos::loadPrintoutParties(m_main, customer->codigo);
-            if (CheckBox2->isChecked()) {
-                pos::TFormImpCarne2 carne(parties, pos::printoutRows(receipt.receivables, parties, now.date()));
-                carne.QRLabel16->text(QStringLiteral("Nota.: ") + Edit2->text());
-                pos::previewPrintout(carne.report(), this);
-            }
-            if (CheckBox3->isChecked()) {
-                pos::PrintoutParties notes = parties;
-                notes.companyName = m_session.company.empresa;
-                notes.companyAddress = m_session.company.endereco;
-                notes.companyCity = m_session.company.cidade;
-                notes.companyState = m_session.company.estado;
-                pos::TFormImpProm2 prom(notes, pos::printoutRows(receipt.receivables, notes, now.date()), now.date());
-                pos::previewPrintout(prom.report(), this);
-            }
-        } catch (const std::exception& e) {
-            // The credit close's own wording: the reason follows on the same line.
-            message(QStringLiteral("Erro na impressão: ") + errorText(e));
-        }
-    }
-
-    Edit6->clear();
-    m_sale.clear();
-    accept();
 }
 
 void TFormFecVenPraz::done(int result)

@@ -94,8 +94,11 @@ private:
     void bitBtn3Click();
     bool computePlan(bool announceRefusal);
     void showPlan();
+    // "Falta.."/"Faltando.."/"Troco.." and the difference; both hidden while the caption is empty.
+    void showCoverage(const QString& caption, const QString& difference);
     void timerTick();
     void confirmDueDate();
+    void closeDueDatePanel();
     void toggleKeyboard();
     void retornarVendas();
     void verDebito();

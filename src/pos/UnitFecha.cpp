@@ -8,7 +8,7 @@
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/UnitAguardeRelatorio.h"
-#include "foundation/UnitVerCaixa.h"
+#include "foundation/RegisterPicker.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -95,7 +95,8 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, const Sessio
 
     m_caixa->installEventFilter(this);
     m_terminal->installEventFilter(this);
-    connect(pick, &QToolButton::clicked, this, &TFormFecha::pickRegister);
+    // Enter in the number runs the report; F2 or the button picks the register.
+    registerpicker::attach(m_caixa, pick, registerpicker::verCaixa(m_main, m_session.terminal), false);
     connect(m_gerar, &QPushButton::clicked, this, &TFormFecha::gerar);
     connect(m_voltar, &QPushButton::clicked, this, [this] {
         if (!m_busy)
@@ -113,15 +114,6 @@ void TFormFecha::suggestRegister()
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível sugerir o último caixa."), e, this);
     }
-}
-
-void TFormFecha::pickRegister()
-{
-    TFormVerCaixa picker(m_main, m_session.terminal, this);
-    picker.exec();
-    const auto n = formcontrols::positiveNumber(QString::number(picker.caixaSelecionado()).left(5));
-    if (n)
-        m_caixa->setText(QString::number(*n));
 }
 
 bool TFormFecha::eventFilter(QObject* watched, QEvent* event)

@@ -38,7 +38,6 @@ protected:
 
 private:
     void suggestRegister();
-    void pickRegister();
     void warn(const QString& text, QLineEdit* field);
 
     fb::Connection& m_main;

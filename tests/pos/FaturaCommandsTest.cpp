@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -622,6 +623,96 @@ TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
         << seen();
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
     EXPECT_TRUE(sale.isEmpty());
+    form->reject();
+}
+
+// The page buttons by keyboard: the pages turn with Ctrl+PageDown/PageUp, the
+// buttons of the page in sight answer to Tab and Space and to their Alt keys,
+// and once their window or refusal is over the next code can be typed.
+TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
+{
+    const auto form = create(true);
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    auto* code = child<QLineEdit>(form, "Edit1");
+    code->setFocus();
+    QStringList reprints;
+    watcher.handle(QStringLiteral("FormReCupom"), [&](QWidget* w) {
+        reprints << w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+
+    // Round the six pages both ways, the focus staying in the code.
+    const struct {
+        Qt::Key key;
+        int page;
+    } turns[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 5}, {Qt::Key_PageDown, 0}};
+    for (const auto& t : turns) {
+        QTest::keyClick(code, t.key, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), t.page);
+        EXPECT_EQ(form->focusWidget(), code);
+    }
+
+    // A button's Alt key clicks it after a short animation.
+    const auto alt = [&](Qt::Key key) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->focusWidget(), key, Qt::AltModifier);
+        QTest::qWait(300);
+    };
+
+    // A key of a page not in sight does nothing: "Sangria" is on "Caixa".
+    alt(Qt::Key_G);
+    EXPECT_EQ(confirmations, 0);
+
+    // On "Caixa": Alt+R reprints, and the code typed before is selected, to be typed over.
+    QTest::keyClick(code, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Caixa"));
+    code->setText(QStringLiteral("7"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(reprints.size(), 1);
+    EXPECT_EQ(form->focusWidget(), code);
+    EXPECT_EQ(code->selectedText(), QStringLiteral("7"));
+    code->clear();
+
+    // A refusal gives the code field back too: Alt+G, the supervisor gives up.
+    confirmAs("", "");
+    alt(Qt::Key_G);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(alerts().size(), 1) << seen();
+    EXPECT_EQ(form->focusWidget(), code);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // Tab from the code goes round the screen through every button of "Caixa",
+    // none of another page, and back; Space on "Reimprimir Cupom" reprints.
+    QStringList road;
+    QWidget* reprint = nullptr;
+    for (int i = 0; i < 80 && (road.isEmpty() || form->focusWidget() != code); ++i) {
+        QWidget* from = form->focusWidget();
+        ASSERT_NE(from, nullptr) << road.join(u' ').toStdString();
+        QTest::keyClick(from, Qt::Key_Tab);
+        QTest::qWait(5);
+        ASSERT_NE(form->focusWidget(), nullptr);
+        road << form->focusWidget()->objectName();
+        if (road.last() == QLatin1String("SpeedButton21"))
+            reprint = form->focusWidget();
+    }
+    EXPECT_EQ(form->focusWidget(), code) << road.join(u' ').toStdString();
+    // "Relatório Tipo Pagamento" waits, disabled, for its window to be registered.
+    QStringList wanted = {QStringLiteral("SpeedButton3")};
+    for (const QPushButton* b : pages->currentWidget()->findChildren<QPushButton*>())
+        if (b->isEnabled())
+            wanted << b->objectName();
+    EXPECT_GE(wanted.size(), 6);
+    for (const QString& button : wanted)
+        EXPECT_TRUE(road.contains(button)) << button.toStdString() << ": " << road.join(u' ').toStdString();
+    for (const char* other : {"SpeedButton13", "SpeedButton31", "SpeedButton38"})
+        EXPECT_FALSE(road.contains(QString::fromLatin1(other))) << other;
+    ASSERT_NE(reprint, nullptr);
+    reprint->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(reprint, Qt::Key_Space);
+    EXPECT_EQ(reprints.size(), 2);
+    EXPECT_EQ(form->focusWidget(), code);
     form->reject();
 }
 

@@ -237,6 +237,44 @@ TEST_F(BillingScreen, TheReceiptShowsItsHeadingAndNoLineWrapsInAFixedPitchFace)
     }
 }
 
+TEST_F(BillingScreen, AnItemsFiguresAreAsLargeAndDarkAsItsNameAndStandUnderTheirTitles)
+{
+    const auto form = create();
+    form->show();
+    PedidoLine l = line(1, "2", "4,50");
+    l.Ludra = QStringLiteral("UN");
+    l.SEMDESCONTO = l.Valor;
+    sale.append(l);
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        form->setGeometry(QRect(QPoint(0, 0), size));
+        QApplication::processEvents();
+        child<QPushButton>(form, "BtCupom")->click();
+        QApplication::processEvents();
+        // The format of a block's first character: name, figures and rule of the item; the titles above.
+        const auto format = [](QTextEdit* box, int block) {
+            QTextCursor c(box->document()->findBlockByNumber(block));
+            c.movePosition(QTextCursor::NextCharacter);
+            return c.charFormat();
+        };
+        auto* lines = child<QTextEdit>(form, "RichEdit2");
+        ASSERT_EQ(lines->document()->blockCount(), 3);
+        const QTextCharFormat name = format(lines, 0);
+        const QTextCharFormat figures = format(lines, 1);
+        const QTextCharFormat rule = format(lines, 2);
+        const QTextCharFormat titles = format(child<QTextEdit>(form, "RichEdit1"), 2);
+        EXPECT_TRUE(lines->document()->findBlockByNumber(1).text().contains(QStringLiteral("4,50")));
+        EXPECT_EQ(figures.fontPointSize(), name.fontPointSize());
+        EXPECT_EQ(titles.fontPointSize(), figures.fontPointSize());
+        EXPECT_EQ(rule.fontPointSize(), figures.fontPointSize());
+        // Dark ink on the white box: the figures as dark as the name.
+        EXPECT_EQ(figures.foreground().color(), name.foreground().color());
+        EXPECT_LT(figures.foreground().color().lightness(), 80);
+        EXPECT_LE(lines->document()->idealWidth(), lines->viewport()->width());
+    }
+    form->reject();
+}
+
 TEST_F(BillingScreen, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
 {
     const struct {
@@ -738,6 +776,43 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     EXPECT_EQ(claim(), QStringLiteral("X|3"));
     leave(*c->form);
     EXPECT_EQ(claim(), QStringLiteral("|"));
+}
+
+TEST_F(OrderOnScreen, ARefusedOrderLeavesTheCodeFieldEmptySoTheSaleGoesOn)
+{
+    auto a = terminal();
+    loadOrder(*a, 1);
+    ASSERT_EQ(a->sale.count(), 2);
+
+    // "*25" already billed, then "*999" that does not exist: each refusal empties the field.
+    auto b = terminal();
+    b->form->show();
+    auto* code = child<QLineEdit>(b->form, "Edit1");
+    for (const char* typed : {"*25", "*999"}) {
+        SCOPED_TRACE(typed);
+        code->setFocus();
+        typeText(code, QString::fromLatin1(typed));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Pedido"))) << watcher.messages().last().toStdString();
+        EXPECT_EQ(code->text(), QString());
+        EXPECT_EQ(b->form->focusWidget(), code);
+    }
+
+    // The next item and F3 go straight on: the quick close opens for it.
+    main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES ('000010', CURRENT_DATE, 10, 0)"));
+    QString closeOpened;
+    watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
+        closeOpened = w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+    typeText(code, QStringLiteral("10"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(b->form, "Edit2"), Qt::Key_Return);
+    ASSERT_EQ(b->sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    QTest::keyClick(code, Qt::Key_F3);
+    EXPECT_EQ(closeOpened, QStringLiteral("FormVenRapida")) << watcher.messages().join(u'|').toStdString();
+    leave(*b->form);
+    leave(*a->form);
 }
 
 // Under the program's own style sheet, whose paddings decide the buttons' sizes.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -200,6 +201,54 @@ TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT VALOR FROM FATURA WHERE NOTA = 50042"))->at(0).toCurrency(),
               money("100,00"));
     EXPECT_EQ(count("ESTFIC"), 1);
+}
+
+TEST_F(CreditClose, NothingIsMissingBeforeAPlanAndTabPassesThePlanOnToThePrintouts)
+{
+    auto& f = open("100,00");
+    auto* caption = child<QLabel>(f, "Label21");
+    auto* difference = child<QLabel>(f, "Label25");
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(difference->isVisible());
+    EXPECT_TRUE(caption->text().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(f, "BitBtn6")->isEnabled());
+
+    plan("04-CARNE", "03");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("Troco.."));
+    EXPECT_EQ(difference->text(), QStringLiteral("0,00"));
+    QTest::qWait(50); // the customer field, left for the plan, has had its say
+
+    // Back from the confirmation to the grid, whose cells move with the arrows
+    // only; Tab leaves it for the message and the three boxes, ticked with Space.
+    auto* grid = child<QTableWidget>(f, "DBGrid1");
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    QStringList road;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(f.focusWidget(), nullptr);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+        road << f.focusWidget()->objectName();
+        if (road.last() == QLatin1String("CheckBox2") || road.last() == QLatin1String("CheckBox3"))
+            QTest::keyClick(f.focusWidget(), Qt::Key_Space);
+    }
+    EXPECT_EQ(road, (QStringList{"Edit4", "CheckBox1", "CheckBox2", "CheckBox3", "BitBtn6"}));
+    EXPECT_TRUE(child<QCheckBox>(f, "CheckBox2")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "CheckBox3")->isChecked());
+    // And from the confirmation, Shift+Tab twice reaches the carnê.
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.focusWidget(), child<QCheckBox>(f, "CheckBox2"));
+    // Past the confirmation: the customer search, the seller and the on-screen keyboard's switch.
+    road.clear();
+    child<QPushButton>(f, "BitBtn6")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+        road << f.focusWidget()->objectName();
+    }
+    EXPECT_EQ(road, (QStringList{"BitBtn4", "Edit3", "SpeedButton2"}));
 }
 
 TEST_F(CreditClose, TheInstalmentGridShowsFourRowsWithoutScrolling)

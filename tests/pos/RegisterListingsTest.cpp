@@ -29,6 +29,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <functional>
+#include <QTest>
+#include <QToolButton>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -735,6 +739,65 @@ TEST_F(PaymentFormClosing, RegisteredOpenersAndABadRegisterNumber)
     EXPECT_FALSE(form.imprimir());
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Informe um número de caixa válido.")));
+}
+
+TEST_F(PaymentFormClosing, TheRegisterPickerOpensOnF2OrItsButtonAndACancelledOneKeepsTheNumber)
+{
+    TFormFecDiaPag form(main, local, session);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* caixa = child<QLineEdit>(form, "EditCaixa");
+    auto* pick = child<QToolButton>(form, "BtVerCaixa");
+    bool choose = false;
+    int pickers = 0;
+    watcher.handle(QStringLiteral("FormVerCaixa"), [&](QWidget* w) {
+        ++pickers;
+        if (!choose) {
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridCaixas"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+
+    // Enter in the number moves on past the button, into no picker.
+    caixa->setFocus();
+    caixa->setText(QStringLiteral("7"));
+    QTest::keyClick(caixa, Qt::Key_Return);
+    EXPECT_EQ(pickers, 0);
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboForma"));
+
+    // F2 in the number, then Space on the button: cancelled, the number stays, selected.
+    const std::function<void()> ways[] = {
+        [&] {
+            caixa->setFocus();
+            QTest::keyClick(caixa, Qt::Key_F2);
+        },
+        [&] {
+            pick->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pick, Qt::Key_Space);
+        },
+    };
+    for (const auto& way : ways) {
+        way();
+        EXPECT_EQ(caixa->text(), QStringLiteral("7"));
+        EXPECT_EQ(form.focusWidget(), caixa);
+        EXPECT_EQ(caixa->selectedText(), QStringLiteral("7"));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    EXPECT_EQ(pickers, 2);
+
+    // A register chosen replaces it.
+    choose = true;
+    QTest::keyClick(caixa, Qt::Key_F2);
+    EXPECT_EQ(pickers, 3);
+    EXPECT_EQ(caixa->text(), QStringLiteral("5"));
+    form.reject();
 }
 
 } // namespace

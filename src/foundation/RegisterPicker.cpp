@@ -1,0 +1,77 @@
+#include "foundation/RegisterPicker.h"
+
+#include "foundation/UnitVerCaixa.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace registerpicker {
+
+namespace {
+
+class FieldKeys : public QObject {
+public:
+    FieldKeys(QLineEdit* field, QAbstractButton* button, bool enterMovesOn)
+        : QObject(field), m_field(field), m_button(button), m_enterMovesOn(enterMovesOn)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            m_button->click();
+            return true;
+        }
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && m_enterMovesOn) {
+            // On to what follows the button in the Tab order.
+            QWidget* next = m_button->nextInFocusChain();
+            while (next != m_button &&
+                   (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(next))
+                edit->selectAll();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_field;
+    QAbstractButton* m_button;
+    bool m_enterMovesOn;
+};
+
+} // namespace
+
+Chooser verCaixa(fb::Connection& db, int terminal)
+{
+    return [&db, terminal](QWidget* parent) -> std::optional<int> {
+        TFormVerCaixa picker(db, terminal, parent);
+        if (picker.exec() != QDialog::Accepted || picker.caixaSelecionado() <= 0)
+            return std::nullopt;
+        return picker.caixaSelecionado();
+    };
+}
+
+void attach(QLineEdit* field, QAbstractButton* button, Chooser choose, bool enterMovesOn)
+{
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setToolTip(QStringLiteral("Escolher o caixa (F2)"));
+    field->installEventFilter(new FieldKeys(field, button, enterMovesOn));
+    QObject::connect(button, &QAbstractButton::clicked, field, [field, choose] {
+        if (const std::optional<int> chosen = choose(field->window()))
+            field->setText(QString::number(*chosen));
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    });
+}
+
+} // namespace registerpicker

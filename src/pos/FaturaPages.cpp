@@ -1,0 +1,391 @@
+#include "pos/UnitFatura.h"
+
+#include "foundation/CommandIcons.h"
+#include "foundation/Session.h"
+#include "foundation/UnitAbrFec.h"
+#include "foundation/UnitAcessos.h"
+#include "foundation/UnitLcProd.h"
+#include "foundation/UnitSConfBal.h"
+#include "foundation/UnitSetCup.h"
+#include "foundation/UnitSetupBal.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/uMensagem.h"
+#include "platform/firebird/Connection.h"
+#include "platform/text/SettingsFile.h"
+#include "platform/widgets/FlowLayout.h"
+#include "pos/FaturaCommands.h"
+#include "pos/FaturaShared.h"
+#include "pos/ReceiptReprint.h"
+#include "pos/SalePictureChooser.h"
+#include "pos/UnitDesp.h"
+#include "pos/UnitFecha.h"
+#include "pos/UnitImgProd.h"
+#include "pos/UnitLimSangria.h"
+#include "pos/UnitMenComanda.h"
+#include "pos/UnitSangria.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <algorithm>
+
+using namespace fatura;
+
+// Commands of the pages, the panels and the keys
+
+QPushButton* TFormFatura::command(const QString& button) const
+{
+    return findChild<QPushButton*>(button);
+}
+
+QPushButton* TFormFatura::commandButton(const pos::FaturaCommand& c, QWidget* parent)
+{
+    // Buttons built with their fields (the customer searches) are taken as they are.
+    if (QPushButton* existing = command(c.button))
+        return existing;
+    if (c.page.isEmpty())
+        return hiddenButton(c.button, this);
+    auto* b = named(new QPushButton(pos::keyedCaption(c), parent), c.button);
+    b->setAutoDefault(false);
+    // Reached by Tab, never by a click: a click leaves the focus where the operator is typing.
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+void TFormFatura::buildCommands()
+{
+    m_statusBar = panel(QStringLiteral("StatusBar1"), m_content);
+    auto* statusLayout = new QHBoxLayout(m_statusBar);
+    statusLayout->setContentsMargins(4, 2, 4, 2);
+    statusLayout->addStretch(1);
+    static_cast<QBoxLayout*>(m_content->layout())->addWidget(m_statusBar);
+
+    const QStringList pages = pos::faturaPages();
+    const int keypadPage = int(pages.indexOf(QStringLiteral("Teclado")));
+    // A page's buttons, with their icons, wrap to a second row on a narrow screen.
+    QList<QLayout*> pageLayouts;
+    for (int i = 0; i < pages.size(); ++i) {
+        QWidget* page = m_pages->widget(i);
+        pageLayouts << (i == keypadPage ? static_cast<QLayout*>(new QGridLayout(page)) : new FlowLayout(page));
+    }
+    auto* productButtons = new QHBoxLayout;
+    static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
+    productButtons->addStretch(1);
+
+    for (const pos::FaturaCommand& c : pos::faturaCommands()) {
+        const int page = pages.indexOf(c.page);
+        QWidget* parent = page >= 0                              ? m_pages->widget(page)
+                          : c.page == QLatin1String("Status")  ? m_statusBar
+                          : c.page == QLatin1String("Produto") ? m_productPanel
+                          : c.page == QLatin1String("Logo")    ? m_logoPanel
+                                                               : static_cast<QWidget*>(this);
+        QPushButton* b = commandButton(c, parent);
+        if (page >= 0) {
+            pageLayouts[page]->addWidget(b);
+        } else if (c.page == QLatin1String("Status")) {
+            statusLayout->addWidget(b);
+        } else if (c.page == QLatin1String("Produto")) {
+            productButtons->addWidget(b);
+        } else if (c.page == QLatin1String("Logo")) {
+            m_logoPanel->layout()->addWidget(b);
+        }
+        b->setIcon(commandIcon(c.icon));
+        // The page buttons have room for a large icon beside their three lines.
+        b->setIconSize(page >= 0 ? QSize(32, 32) : QSize(22, 22));
+        if (c.button == QLatin1String("SpeedButton34"))
+            b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
+        else if (c.button == QLatin1String("SpeedButton2"))
+            b->setToolTip(QStringLiteral("Alterar logo da empresa"));
+        const QString name = c.button;
+        connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
+    }
+    SpeedButton10 = command(QStringLiteral("SpeedButton10"));
+    SpeedButton11 = command(QStringLiteral("SpeedButton11"));
+    SpeedButton16 = command(QStringLiteral("SpeedButton16"));
+    SpeedButton59 = command(QStringLiteral("SpeedButton59"));
+    SpeedButton3 = command(QStringLiteral("SpeedButton3"));
+    // Alt+S is the keyboard's way out from any field.
+    SpeedButton3->setText(QStringLiteral("&Sair"));
+    // Each search button follows its field on the Tab road.
+    for (QPushButton* b : {SpeedButton28, SpeedButton27, SpeedButton7})
+        b->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(Cliente, SpeedButton28);
+    setTabOrder(SpeedButton28, Vendedor);
+    setTabOrder(Vendedor, SpeedButton27);
+    setTabOrder(SpeedButton27, fpagto);
+    setTabOrder(fpagto, SpeedButton7);
+    // Ctrl+PageDown and Ctrl+PageUp turn the pages from any field.
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* turn = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        turn->setContext(Qt::WindowShortcut);
+        connect(turn, &QShortcut::activated, this, [this, step] { turnPage(step); });
+    }
+    BitBtn1 = command(QStringLiteral("BitBtn1"));
+    BitBtn3 = command(QStringLiteral("BitBtn3"));
+
+    const auto openThen = [this](const QString& window, std::function<void()> after) {
+        return [this, window, after] {
+            openRegistered(window);
+            if (after)
+                after();
+        };
+    };
+    const auto retOrca = [this] { BtRetOrca->click(); };
+    m_actions = {
+        {QStringLiteral("SpeedButton10"), [this] { closeSale(CloseKind::Quick); }},
+        {QStringLiteral("SpeedButton11"), [this] { closeSale(CloseKind::Credit); }},
+        {QStringLiteral("SpeedButton16"), [this] { cancelItem(); }},
+        {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"), {})},
+        {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
+        {QStringLiteral("SpeedButton17"), [this] { openCloseRegister(); }},
+        {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local, m_session); }},
+        {QStringLiteral("SpeedButton19"),
+         [this] {
+             TFormFecha report(m_main, m_local, m_session, this);
+             report.exec();
+         }},
+        {QStringLiteral("SpeedButton79"), openThen(QStringLiteral("TFormFecDiaPag"), {})},
+        {QStringLiteral("SpeedButton20"), [this] { withdrawals(); }},
+        {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, m_session, this); }},
+        // The quote window is modal for a while: the polling timer stops first.
+        {QStringLiteral("SpeedButton23"),
+         [this, open = openThen(QStringLiteral("TFormOrcamento"), retOrca)] {
+             m_timer2->stop();
+             open();
+         }},
+        {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
+        {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
+                                                   [this] {
+                                                       Zerar->click();
+                                                       BtCupom->click();
+                                                   })},
+        {QStringLiteral("SpeedButton26"), openThen(QStringLiteral("TFormRomanio"), retOrca)},
+        {QStringLiteral("SpeedButton31"), openThen(QStringLiteral("TFormProd"), {})},
+        {QStringLiteral("SpeedButton32"), openThen(QStringLiteral("TFormCliente"), {})},
+        {QStringLiteral("SpeedButton8"), openThen(QStringLiteral("TFormCR"), {})},
+        {QStringLiteral("SpeedButton39"), openThen(QStringLiteral("TFormVerDebito"), {})},
+        {QStringLiteral("SpeedButton22"), [this] { openLimSangriaFromBillingScreen(this, m_main); }},
+        {QStringLiteral("SpeedButton29"), [this] { scaleSetUp(); }},
+        {QStringLiteral("SpeedButton30"),
+         [this] {
+             TFormSConfBal layout(m_main, this);
+             layout.exec();
+         }},
+        {QStringLiteral("SpeedButton37"), [this] { footerEditor(); }},
+        {QStringLiteral("SpeedButton38"),
+         [this] {
+             TFormSetCup setup(m_session, this);
+             setup.exec();
+             Edit1->setFocus();
+         }},
+        {QStringLiteral("SpeedButton3"), [this] { leaveScreen(); }},
+        {QStringLiteral("SpeedButton34"), [this] { productSearch(); }},
+        {QStringLiteral("SpeedButton59"), [this] { percentDiscount(); }},
+        {QStringLiteral("SpeedButton2"), [this] { logoChooser(); }},
+        {QStringLiteral("SpeedButton28"), [this] { searchCustomer(); }},
+        {QStringLiteral("SpeedButton27"), [this] { searchSeller(); }},
+        {QStringLiteral("SpeedButton7"), [this] { searchPaymentForm(); }},
+        // The entry options change the box only; the file is written when a box is left.
+        {QStringLiteral("BitBtn1"), [this] { CheckBox2->toggle(); }},
+        {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
+    };
+    connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
+    connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
+    CheckBox1->installEventFilter(this);
+    CheckBox2->installEventFilter(this);
+
+    // The on-screen keypad types into whatever field has the focus.
+    auto* keypad = static_cast<QGridLayout*>(pageLayouts[keypadPage]);
+    const auto& keys = pos::keypadKeys();
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const QString caption = keys[i].caption;
+        auto* b = named(new QPushButton(caption, m_pages->widget(keypadPage)), QStringLiteral("Tecla%1").arg(i));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        // Narrow side padding: thirteen keys a row must fit the page on a 1024-pixel screen.
+        b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
+        keypad->addWidget(b, i / 13, i % 13);
+        connect(b, &QPushButton::clicked, this, [this, caption] { keypadKey(caption); });
+    }
+    // Keys of even width across the page, the rows kept together at the top.
+    for (int column = 0; column < 13; ++column)
+        keypad->setColumnStretch(column, 1);
+    keypad->setRowStretch(keypad->rowCount(), 1);
+
+    // The panels the commands show over the screen.
+    buildCommandPanels();
+}
+
+void TFormFatura::refreshCommandButtons()
+{
+    for (const pos::FaturaCommand& c : pos::faturaCommands())
+        if (!c.window.isEmpty())
+            if (QPushButton* b = command(c.button))
+                b->setEnabled(windowregistry::has(c.window));
+}
+
+bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
+{
+    return ConfirmRestrictedOperation(m_main, bit, masterOnly, this);
+}
+
+void TFormFatura::openRegistered(const QString& window)
+{
+    windowregistry::open(window, m_ctx, this);
+}
+
+void TFormFatura::runCommand(const QString& button)
+{
+    const pos::FaturaCommand* c = pos::faturaCommandByButton(button);
+    const auto action = m_actions.constFind(button);
+    if (!c || action == m_actions.cend())
+        return;
+    if (!c->window.isEmpty() && !windowregistry::has(c->window))
+        return;
+    if (!c->confirmedByOpener &&
+        !pos::faturaCommandAllowed(*c, m_session.permissions,
+                                   [this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); })) {
+        if (c->plainBox)
+            ShowMessageDialog(c->refusal, QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+        else
+            message(c->refusal);
+    } else {
+        (*action)();
+    }
+    if (c->backToCode && !m_closed)
+        backTo(Edit1);
+}
+
+void TFormFatura::turnPage(int step)
+{
+    const int count = m_pages->count();
+    QWidget* focus = QApplication::focusWidget();
+    const bool onPage = focus && m_pages->currentWidget()->isAncestorOf(focus);
+    m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
+    // A focus on the page just turned away goes to the first button of the new one.
+    if (onPage || (focus && !focus->isVisible())) {
+        for (QPushButton* b : m_pages->currentWidget()->findChildren<QPushButton*>())
+            if ((b->focusPolicy() & Qt::TabFocus) && b->isEnabled()) {
+                b->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        backTo(Edit1);
+    }
+}
+
+// Product search, register, till and set-up commands
+
+void TFormFatura::productSearch()
+{
+    setCode(QString());
+    const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
+    if (OpenCashNumber == 0) {
+        message(kClosedRegister);
+        Edit1->setFocus();
+        return;
+    }
+    if (picked.isEmpty())
+        return;
+    Edit1->setFocus();
+    setCode(picked);
+    // Leaving the code field resolves the code, as Enter would.
+    Edit2->setFocus();
+    m_codeExitPending = false;
+    leaveCode();
+}
+
+void TFormFatura::openCloseRegister()
+{
+    {
+        TFormAbrFec form(m_local, m_session, this);
+        form.exec();
+    }
+    refreshRegisterState();
+    Label7->setText(QStringLiteral("Operador :") + m_session.user);
+}
+
+void TFormFatura::withdrawals()
+{
+    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, m_session, OpenCashNumber);
+    Label4->setText(registerNumberText(OpenCashNumber));
+    Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
+}
+
+void TFormFatura::scaleSetUp()
+{
+    // One scale window lives for the whole run; it is made here when the screen was given none.
+    if (!m_ctx.scale) {
+        m_ownScale = std::make_unique<TFormSetupBal>(nullptr);
+        m_ctx.scale = m_ownScale.get();
+    }
+    m_ctx.scale->exec();
+}
+
+void TFormFatura::footerEditor()
+{
+    {
+        TFormMenComanda editor(this);
+        editor.exec();
+    }
+    Memo2->setPlainText(comandaini::lines().join(u'\n'));
+}
+
+void TFormFatura::logoChooser()
+{
+    {
+        TFormImgProd chooser(this);
+        chooser.exec();
+    }
+    m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
+}
+
+// Entry options, keypad and leaving
+
+void TFormFatura::leaveCheckBox(QCheckBox* box)
+{
+    // Confirming quantity and price is a master's choice, asked each time the box is left.
+    if (box == CheckBox2 && !confirmSupervisor(0, /*masterOnly=*/true)) {
+        CheckBox2->setChecked(false);
+        return;
+    }
+    writeCBarra();
+}
+
+void TFormFatura::writeCBarra()
+{
+    QString error;
+    if (!writeSettingsFile(apppaths::settingsFile(QStringLiteral("CBarra.INI")),
+                           pos::cbarraLines(CheckBox1->isChecked(), CheckBox2->isChecked()), &error))
+        message(QStringLiteral("Erro ao gravar CBarra.INI: ") + error);
+}
+
+void TFormFatura::keypadKey(const QString& caption)
+{
+    const auto& keys = pos::keypadKeys();
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](const pos::KeypadKey& k) { return k.caption == caption; });
+    QWidget* target = QApplication::focusWidget();
+    if (key == keys.end() || !target)
+        return;
+    const Qt::KeyboardModifiers modifiers = key->numericKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key->key, modifiers, key->text);
+    QApplication::sendEvent(target, &press);
+    // The field may have moved the focus on Enter; the release goes where the press went.
+    QKeyEvent release(QEvent::KeyRelease, key->key, modifiers, key->text);
+    QApplication::sendEvent(target, &release);
+}
+
+void TFormFatura::leaveScreen()
+{
+    // Lines still in the sale do not keep the operator in; closing ends the sale.
+    m_leaving = true;
+    accept();
+}
