@@ -906,11 +906,7 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton21"), [this] { pos::OpenReceiptReprint(m_main, m_session, this); }},
         {QStringLiteral("SpeedButton23"), openThen(QStringLiteral("TFormOrcamento"), retOrca)},
         {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
-        {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
-                                                   [this] {
-                                                       Zerar->click();
-                                                       BtCupom->click();
-                                                   })},
+        {QStringLiteral("SpeedButton25"), [this] { billFromQuoteList(); }},
         {QStringLiteral("SpeedButton26"), openThen(QStringLiteral("TFormRomanio"), retOrca)},
         {QStringLiteral("SpeedButton31"), openThen(QStringLiteral("TFormProd"), {})},
         {QStringLiteral("SpeedButton32"), openThen(QStringLiteral("TFormCliente"), {})},
