@@ -23,11 +23,13 @@ const QString kOrderLines = QStringLiteral(
 const QString kDeleteLines = QStringLiteral("DELETE FROM ORCAITEM WHERE ORCA = :ORCA");
 const QString kDeleteHead = QStringLiteral("DELETE FROM ORCAPED WHERE ID = :ID");
 // The customer's name joins by code; a quote of a customer since deleted is
-// listed with an empty name.
+// listed with an empty name. "Not billed" is written as ranges around 'X' so
+// the flag's index finds the open quotes without reading the billed ones.
 const QString kOpenQuotes = QStringLiteral(
     "SELECT FIRST :N P.ID, P.DATA, P.VENDEDOR, C.NOME FROM ORCAPED P "
     "LEFT JOIN CLIENTES C ON C.CODIGO = P.CODCLIENTE "
-    "WHERE (P.FATURADO IS NULL OR P.FATURADO <> 'X') AND P.CODCLIENTE IS NOT NULL ORDER BY P.ID DESC");
+    "WHERE (P.FATURADO IS NULL OR P.FATURADO < 'X' OR P.FATURADO > 'X') AND P.CODCLIENTE IS NOT NULL "
+    "ORDER BY P.ID DESC");
 const QString kRelease = QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
                                         "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL");
 const QString kQuoteTerms = QStringLiteral(
