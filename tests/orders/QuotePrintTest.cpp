@@ -282,6 +282,29 @@ TEST_F(QuotePrintStore, ReadsTheQuoteWithItsProductsCustomerAndSeller)
     EXPECT_ANY_THROW(readQuote(main, 99));
 }
 
+TEST_F(QuotePrintStore, TheMiniPrintShowsTheQuoteInTheViewerAndAFailureSaysSo)
+{
+    quote(31, 7);
+    item(311, 31, "000100", "2", "10,00");
+    captureViewer();
+
+    printQuoteMini(context, 31, nullptr);
+    ASSERT_EQ(viewed.size(), 1);
+    const QStringList& text = viewed[0];
+    ASSERT_GE(text.size(), 14);
+    EXPECT_EQ(text[0], QStringLiteral("O R C A M E N T O   - N.        31"));
+    EXPECT_EQ(text[5], QStringLiteral("MARIA DAS DORES"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Desconto                           2,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total                             18,00")));
+
+    // A quote that is gone: the message, and no viewer.
+    printQuoteMini(context, 99, nullptr);
+    EXPECT_EQ(viewed.size(), 1);
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral(" Erro ao gerar relatorio ")))
+        << watcher.messages().last().toStdString();
+}
+
 TEST(QuoteA4, QuoteAndProductionRenderToPdf)
 {
     const QString out = qEnvironmentVariable("VENDIRO_BUILD_DIR", QDir::currentPath()) +
