@@ -291,6 +291,8 @@ SchemaDef buildMain()
         // services are read by their owner's code at every sale.
         {QStringLiteral("IDX_KITPROD_CODIGO"), QStringLiteral("KITPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORCAITEM_ORCA"), QStringLiteral("ORCAITEM"), QStringLiteral("ORCA"), false},
+        // The quote list reads the open quotes only, however many were billed before.
+        {QStringLiteral("IDX_ORCAPED_FATURADO"), QStringLiteral("ORCAPED"), QStringLiteral("FATURADO"), false},
         {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
         // The sale lists of the cancellation and the reprint: the newest sales,

@@ -74,7 +74,7 @@ const std::vector<FaturaCommand>& faturaCommands()
             plain("SpeedButton21", "Caixa", "Reimprimir\rCupom\r", "document-print-direct"),
             plain("SpeedButton23", "Orçamento", "Fezer\rPedido\rOrçamento", "document-new", 0, "TFormOrcamento"),
             plain("SpeedButton24", "Orçamento", "Altera\rPedido\rOrçamento", "document-edit", 0, "TFormAltOrcamento"),
-            plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", "go-jump-today", 0, "TFormOrca"),
+            plain("SpeedButton25", "Orçamento", "Faturar\rPedido\rprogramado", "go-jump-today", 0, ""),
             plain("SpeedButton26", "Orçamento", "Listagem\rde Pedidos\r", "view-list-text", 0, "TFormRomanio"),
             plain("SpeedButton31", "Cadastros", "Cadastro\rde\rProdutos", "ark", 0, "TFormProd"),
             plain("SpeedButton32", "Cadastros", "Cadastro\rde\rClientes", "system-users", 0, "TFormCliente"),

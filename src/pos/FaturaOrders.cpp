@@ -6,10 +6,12 @@
 #include "platform/firebird/Connection.h"
 #include "pos/FaturaShared.h"
 #include "pos/OrderBilling.h"
+#include "pos/UnitOrca.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace fatura;
 
@@ -29,6 +31,16 @@ void TFormFatura::billOrder()
         clearRefusedOrder();
         return;
     }
+    takeBilledOrder(order);
+    // The lines show at once rather than at the next redraw.
+    BtCupom->click();
+    returnFromOrders();
+}
+
+void TFormFatura::takeBilledOrder(const orderbilling::BilledOrder& order)
+{
+    // One claim path for "*" and the quote list: whichever road claimed it, the
+    // order is given back if its sale is abandoned.
     orderbilling::appendTo(m_sale, order);
     m_orderClaims.push_back({order.number, m_session.terminal});
     prevenda = order.number;
@@ -39,9 +51,24 @@ void TFormFatura::billOrder()
     fpagto->setText(order.fpagto);
     Nomefpagto->setText(order.nomeFpagto);
     Edit4->setText(order.sellerText);
-    // The lines show at once rather than at the next redraw.
+}
+
+void TFormFatura::billFromQuoteList()
+{
+    m_timer2->stop();
+    Descontos.clear();
+    const TFormOrca::Result r = TFormOrca::run(m_ctx, {OpenCashNumber}, this);
+    if (r.billed)
+        takeBilledOrder(*r.billed);
+    Zerar->click();
+    // The reset puts the first customer back; the quote's customer is the
+    // sale's, so that a quick close records it against that customer too.
+    if (r.billed) {
+        Cliente->setText(r.billed->cliente);
+        NomeCliente->setText(r.billed->nomeCliente);
+    }
     BtCupom->click();
-    returnFromOrders();
+    Edit1->setFocus();
 }
 
 void TFormFatura::clearRefusedOrder()

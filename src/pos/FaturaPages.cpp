@@ -163,11 +163,7 @@ void TFormFatura::buildCommands()
              open();
          }},
         {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
-        {QStringLiteral("SpeedButton25"), openThen(QStringLiteral("TFormOrca"),
-                                                   [this] {
-                                                       Zerar->click();
-                                                       BtCupom->click();
-                                                   })},
+        {QStringLiteral("SpeedButton25"), [this] { billFromQuoteList(); }},
         {QStringLiteral("SpeedButton26"), openThen(QStringLiteral("TFormRomanio"), retOrca)},
         {QStringLiteral("SpeedButton31"), openThen(QStringLiteral("TFormProd"), {})},
         {QStringLiteral("SpeedButton32"), openThen(QStringLiteral("TFormCliente"), {})},

@@ -6,6 +6,8 @@
 #include "pos/SaleArithmetic.h"
 #include "pos/SaleParties.h"
 
+#include <QStringList>
+
 #include <limits>
 
 namespace orderbilling {
@@ -17,7 +19,17 @@ const QString kOrderHead =
 const QString kClaim = QStringLiteral("UPDATE ORCAPED SET FATURADO = 'X', FATURADOPOR = :TERMINAL "
                                       "WHERE ID = :ID AND (FATURADO IS NULL OR FATURADO <> 'X')");
 const QString kOrderLines = QStringLiteral(
-    "SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID + 0");
+    "SELECT CODIGO, NOME, QUANTIDADE, VALOR, GCOL, GROW, GRADE FROM ORCAITEM WHERE ORCA = :ORCA ORDER BY ID + 0");
+const QString kDeleteLines = QStringLiteral("DELETE FROM ORCAITEM WHERE ORCA = :ORCA");
+const QString kDeleteHead = QStringLiteral("DELETE FROM ORCAPED WHERE ID = :ID");
+// The customer's name joins by code; a quote of a customer since deleted is
+// listed with an empty name. "Not billed" is written as ranges around 'X' so
+// the flag's index finds the open quotes without reading the billed ones.
+const QString kOpenQuotes = QStringLiteral(
+    "SELECT FIRST :N P.ID, P.DATA, P.VENDEDOR, C.NOME FROM ORCAPED P "
+    "LEFT JOIN CLIENTES C ON C.CODIGO = P.CODCLIENTE "
+    "WHERE (P.FATURADO IS NULL OR P.FATURADO < 'X' OR P.FATURADO > 'X') AND P.CODCLIENTE IS NOT NULL "
+    "ORDER BY P.ID DESC");
 const QString kRelease = QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
                                         "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL");
 const QString kQuoteTerms = QStringLiteral(
@@ -94,8 +106,44 @@ QString header(const fb::Row& row, const char* column)
 
 } // namespace
 
-BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber, int terminal,
-                              const TabPedido& sale, int priceTableIndex)
+std::vector<CellQuantity> cellsOfLine(const QString& grade, Currency lineQuantity)
+{
+    std::vector<CellQuantity> cells;
+    Currency sum;
+    const QStringList entries = grade.split(u':', Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        const QStringList parts = entry.split(u',');
+        // One unreadable entry and the list cannot say where the pieces are.
+        if (parts.size() != 3)
+            return {};
+        bool okCol = false, okRow = false;
+        const int gcol = parts[0].trimmed().toInt(&okCol);
+        const int grow = parts[1].trimmed().toInt(&okRow);
+        const std::optional<Currency> parsed = Currency::parse(parts[2]);
+        if (!okCol || !okRow || gcol < 1 || grow < 1 || !parsed.has_value())
+            return {};
+        const Currency qty = parsed.value();
+        if (qty.isNegative())
+            return {};
+        if (qty.isZero())
+            continue;
+        sum += qty;
+        cells.push_back({gcol, grow, qty});
+    }
+    if (cells.empty() || sum != lineQuantity)
+        return {};
+    return cells;
+}
+
+QString numberMissingMessage()
+{
+    return QStringLiteral("Informe o número do orçamento.");
+}
+
+BilledOrder billOrder(fb::Connection& main, std::int64_t number, Road road, int openCashNumber, int terminal,
+                      const TabPedido& sale, int priceTableIndex)
 {
     BilledOrder out;
     if (openCashNumber <= 0) {
@@ -104,7 +152,6 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         return out;
     }
 
-    const std::int64_t number = orderNumberOf(codeText);
     const int lastLinha = sale.isEmpty() ? 0 : sale.lines().back().Linha;
     const pos::PriceTable table = pos::priceTableAt(priceTableIndex).value_or(pos::PriceTable::Valor);
     const fb::Params id{{QStringLiteral("ID"), number}};
@@ -124,6 +171,13 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         }
         if (header(*head, "FATURADO").trimmed() == QLatin1String("X")) {
             out.outcome = sawUnbilled ? Outcome::BilledElsewhere : Outcome::AlreadyBilled;
+            return;
+        }
+        // Read before the claim: an order without lines (a quote window left
+        // at once) is not found, and stays open.
+        const fb::Rows rows = t.query(kOrderLines, {{QStringLiteral("ORCA"), number}});
+        if (rows.empty()) {
+            out.outcome = Outcome::NotFound;
             return;
         }
         sawUnbilled = true;
@@ -150,7 +204,7 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
             out.vendedor = s->code;
             out.nomeVendedor = s->name;
         } else {
-            out.vendedor = QStringLiteral("01");
+            out.vendedor = road == Road::Star ? QStringLiteral("01") : QStringLiteral("1");
             out.nomeVendedor = QStringLiteral("VENDEDOR");
         }
 
@@ -164,26 +218,49 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         }
 
         const QString prazo = header(*head, "PRAZO");
-        out.fpagto = prazo.left(2);
+        if (road == Road::Star) {
+            out.fpagto = prazo.left(2);
+        } else {
+            bool ok = false;
+            const int form = prazo.left(2).toInt(&ok);
+            out.fpagto = ok && form >= 0 ? QString::number(form) : QStringLiteral("1");
+        }
         out.nomeFpagto = prazo.mid(3, 20).trimmed();
 
         int n = lastLinha;
-        for (const fb::Row& r : t.query(kOrderLines, {{QStringLiteral("ORCA"), number}})) {
+        for (const fb::Row& r : rows) {
             PedidoLine line;
-            ++n;
-            line.ID = n;
-            line.Linha = n;
             line.Codigo = r[QStringLiteral("CODIGO")].toString().trimmed();
             line.Nome = r[QStringLiteral("NOME")].toString();
             line.Quantidade = r[QStringLiteral("QUANTIDADE")].toCurrency();
-            line.Valor = discountedPrice(r[QStringLiteral("VALOR")].toCurrency(), *percent);
+            const Currency valor = r[QStringLiteral("VALOR")].toCurrency();
+            line.Valor = discountedPrice(valor, *percent);
             line.Vendedor = sellerCode;
             line.GCOL = r[QStringLiteral("GCOL")].toInt();
             line.GROW = r[QStringLiteral("GROW")].toInt();
-            // A product no longer registered keeps its line, without a list price.
-            if (const auto p = itemlookup::findProductByCode(main, line.Codigo))
+            if (road == Road::QuoteList) {
+                line.SEMDESCONTO = valor;
+            } else if (const auto p = itemlookup::findProductByCode(main, line.Codigo)) {
+                // A product no longer registered keeps its line, without a list price.
                 line.SEMDESCONTO = pos::tablePrice(p->prices, table);
-            out.lines.push_back(std::move(line));
+            }
+            // Sold by cell, so that the sale lowers each cell's stock.
+            const auto cells = cellsOfLine(r[QStringLiteral("GRADE")].toString(), line.Quantidade);
+            if (cells.empty()) {
+                ++n;
+                line.ID = line.Linha = n;
+                out.lines.push_back(std::move(line));
+                continue;
+            }
+            for (const CellQuantity& c : cells) {
+                PedidoLine cellLine = line;
+                ++n;
+                cellLine.ID = cellLine.Linha = n;
+                cellLine.Quantidade = c.quantity;
+                cellLine.GCOL = c.gcol;
+                cellLine.GROW = c.grow;
+                out.lines.push_back(std::move(cellLine));
+            }
         }
         out.outcome = Outcome::Billed;
     });
@@ -216,6 +293,50 @@ BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int
         out.fpagto.clear();
         out.nomeFpagto.clear();
         out.sellerText.clear();
+    }
+    return out;
+}
+
+BilledOrder billOrderByNumber(fb::Connection& main, const QString& codeText, int openCashNumber, int terminal,
+                              const TabPedido& sale, int priceTableIndex)
+{
+    return billOrder(main, orderNumberOf(codeText), Road::Star, openCashNumber, terminal, sale, priceTableIndex);
+}
+
+BilledOrder billQuoteByNumber(fb::Connection& main, const QString& numberText, int openCashNumber, int terminal,
+                              const TabPedido& sale)
+{
+    if (openCashNumber > 0 && numberText.trimmed().isEmpty()) {
+        BilledOrder out;
+        out.outcome = Outcome::NotFound;
+        out.message = numberMissingMessage();
+        return out;
+    }
+    bool ok = false;
+    const qlonglong n = numberText.trimmed().toLongLong(&ok);
+    const bool fits = ok && n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+    return billOrder(main, fits ? n : 0, Road::QuoteList, openCashNumber, terminal, sale, 0);
+}
+
+void deleteQuote(fb::Connection& main, std::int64_t id)
+{
+    main.inTransaction([&](fb::Transaction& t) {
+        t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
+        t.execute(kDeleteHead, {{QStringLiteral("ID"), id}});
+    });
+}
+
+std::vector<OpenQuote> openQuotes(fb::Connection& main, int limit)
+{
+    std::vector<OpenQuote> out;
+    for (const fb::Row& r : main.query(kOpenQuotes, {{QStringLiteral("N"), limit}})) {
+        OpenQuote q;
+        q.id = r[QStringLiteral("ID")].toLongLong();
+        q.cliente = r[QStringLiteral("NOME")].toString();
+        q.data = r[QStringLiteral("DATA")].isNull() ? QDate() : r[QStringLiteral("DATA")].toDate();
+        if (!r[QStringLiteral("VENDEDOR")].isNull())
+            q.vendedor = r[QStringLiteral("VENDEDOR")].toLongLong();
+        out.push_back(std::move(q));
     }
     return out;
 }
@@ -261,6 +382,9 @@ StatementList statements()
         {QStringLiteral("order billing: the order's lines"), kOrderLines},
         {QStringLiteral("order billing: release the claim"), kRelease},
         {QStringLiteral("credit close: a quote's terms"), kQuoteTerms},
+        {QStringLiteral("quote list: delete a quote's lines"), kDeleteLines},
+        {QStringLiteral("quote list: delete a quote"), kDeleteHead},
+        {QStringLiteral("quote list: the open quotes"), kOpenQuotes},
     };
 }
 

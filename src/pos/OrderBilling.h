@@ -4,6 +4,7 @@
 #include "foundation/TabPedido.h"
 #include "platform/money/Currency.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -77,6 +78,55 @@ struct BilledOrder {
     QString nomeFpagto;         // → Nomefpagto: characters 4-23 of PRAZO, trimmed
     QString sellerText;         // → the hidden seller field Edit4: ORCAPED.VENDEDOR as text ("0" when empty)
 };
+
+// One entry of a quote line's cell list (ORCAITEM.GRADE "col,row,qty:").
+struct CellQuantity {
+    int gcol = 0;
+    int grow = 0;
+    Currency quantity;
+    bool operator==(const CellQuantity&) const = default;
+};
+
+// The cells a quote line is sold by: its cell list when every entry reads and
+// the quantities add up to the line's quantity, else nothing (the line is sold
+// whole, without a cell). Entries of zero pieces are left out.
+std::vector<CellQuantity> cellsOfLine(const QString& grade, Currency lineQuantity);
+
+// The two roads into the same claim: "*" + number typed at the billing screen,
+// and the quote list's "[F7]-Faturar Orçamento".
+enum class Road {
+    Star,      // SEMDESCONTO from the chosen price table; fpagto as PRAZO's first two characters
+    QuoteList, // SEMDESCONTO = VALOR (no line discount); fpagto as a number without leading zeros
+};
+
+// Loads order `number` into a sale, claiming it for `terminal`. Both roads go
+// through here: an order without lines is not found and stays unclaimed; a
+// grid line whose cell list covers its quantity becomes one line per cell.
+BilledOrder billOrder(fb::Connection& main, std::int64_t number, Road road, int openCashNumber, int terminal,
+                      const TabPedido& sale, int priceTableIndex);
+
+// "Informe o número do orçamento."
+QString numberMissingMessage();
+
+// The quote list's F7: the number box as typed. An empty box is refused with
+// numberMissingMessage() (Outcome::NotFound, nothing read); text that is no
+// whole number finds no quote.
+BilledOrder billQuoteByNumber(fb::Connection& main, const QString& numberText, int openCashNumber, int terminal,
+                              const TabPedido& sale);
+
+// Deletes a quote, its lines and header together; nothing when it fails
+// (fb::Error thrown, nothing deleted).
+void deleteQuote(fb::Connection& main, std::int64_t id);
+
+// An open quote as the quote list shows it.
+struct OpenQuote {
+    std::int64_t id = 0;
+    QString cliente; // the customer's name, empty when no customer has the code
+    QDate data;
+    std::optional<std::int64_t> vendedor;
+};
+// Open quotes (not billed, customer set), newest first, at most `limit`.
+std::vector<OpenQuote> openQuotes(fb::Connection& main, int limit);
 
 // The "*" + number handler (SpeedButton14).
 //   main            the main database connection (Conecta)

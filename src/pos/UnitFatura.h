@@ -183,6 +183,10 @@ private:
     // Programmed orders (FaturaOrders.cpp)
     void billOrder();
     void returnFromOrders();
+    // "Faturar Pedido": the quote list, then the screen's reset keeping the quote's customer.
+    void billFromQuoteList();
+    // Appends a claimed order's lines and takes its customer, seller, payment form and number.
+    void takeBilledOrder(const orderbilling::BilledOrder& order);
     // Gives back the orders this screen claimed once their sale is gone from it
     // without a close having concluded it; while the sale has lines, nothing.
     void clearRefusedOrder();

@@ -70,7 +70,7 @@ TEST(FaturaCommandTable, EachCommandHasItsPlaceKeyRuleAndRefusal)
         {"SpeedButton21", "Caixa", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
         {"SpeedButton23", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormOrcamento"},
         {"SpeedButton24", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormAltOrcamento"},
-        {"SpeedButton25", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormOrca"},
+        {"SpeedButton25", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, ""},
         {"SpeedButton26", "Orçamento", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormRomanio"},
         {"SpeedButton31", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::Bit, 8, padded, false, "TFormProd"},
         {"SpeedButton32", "Cadastros", 0, pos::FaturaCheck::Rule, AccessRule::None, 0, {}, false, "TFormCliente"},
@@ -577,7 +577,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
 {
     QStringList opened;
     const auto form = create();
-    const QStringList later = {"SpeedButton15", "SpeedButton79", "SpeedButton23", "SpeedButton24", "SpeedButton25",
+    const QStringList later = {"SpeedButton15", "SpeedButton79", "SpeedButton23", "SpeedButton24",
                                "SpeedButton26", "SpeedButton31", "SpeedButton32", "SpeedButton8", "SpeedButton39"};
     for (const QString& b : later) {
         ASSERT_NE(form->command(b), nullptr) << b.toStdString();

@@ -342,3 +342,201 @@ TEST_F(OrderBilling, ReleaseGivesBackOnlyTheClaimThisTerminalMade)
     EXPECT_EQ(again.lines.size(), 4u);
     EXPECT_EQ(claim(71), QStringLiteral("X|3"));
 }
+
+TEST(CellList, LinesWhoseCellsCoverTheirQuantityAreSoldByCell)
+{
+    const struct {
+        const char* grade;
+        const char* quantity;
+        std::vector<CellQuantity> cells;
+    } cases[] = {
+        {"1,2,3:2,2,2:", "5", {{1, 2, money("3")}, {2, 2, money("2")}}},
+        {"1,2,3:2,2,2:", "6", {}},           // the cells do not add up: sold whole
+        {"1,2,3:2,2,2:", "4,5", {}},
+        {"1,1,2:2,1,0:", "2", {{1, 1, money("2")}}}, // a cell without pieces is left out
+        {"1,2,3:x,2,2:", "5", {}},           // one unreadable entry: sold whole
+        {"1,2,3:0,2,2:", "5", {}},           // cells count from 1
+        {"1,2,-3:2,2,8:", "5", {}},
+        {"", "5", {}},
+        {"1,2,3", "3", {{1, 2, money("3")}}}, // the last ":" missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grade) + " / " + c.quantity);
+        EXPECT_EQ(cellsOfLine(QString::fromLatin1(c.grade), money(c.quantity)), c.cells);
+    }
+}
+
+namespace {
+
+class QuoteBilling : public OrderBilling {
+protected:
+    void gridItem(int id, int orca, const char* code, const char* qty, const char* valor, const char* grade)
+    {
+        item(id, orca, code, qty, valor);
+        main.execute(QStringLiteral("UPDATE ORCAITEM SET GRADE = :G WHERE ID = :I"),
+                     {{QStringLiteral("G"), QString::fromLatin1(grade)}, {QStringLiteral("I"), id}});
+    }
+
+    static TabPedido saleOf(int lines)
+    {
+        TabPedido sale;
+        for (int i = 1; i <= lines; ++i) {
+            PedidoLine l;
+            l.ID = l.Linha = i;
+            l.Codigo = QStringLiteral("100");
+            l.Quantidade = money("1");
+            l.Valor = money("10,00");
+            sale.append(l);
+        }
+        return sale;
+    }
+
+    int lineCount(int orca)
+    {
+        return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ORCAITEM WHERE ORCA = :O"), {{QStringLiteral("O"), orca}})
+            ->at(0)
+            .toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(QuoteBilling, TheListBillsTheQuoteTypedWithItsOwnPricesAndCells)
+{
+    order(80, 80, 4, 7, QStringLiteral("03-CARTAO"));
+    item(801, 80, "100", "1", "9,50");
+    gridItem(802, 80, "200", "5", "3,00", "1,2,3:2,2,2:");
+    gridItem(803, 80, "300", "2", "1,25", "1,1,5:"); // cells that do not cover the line
+
+    // Three lines already in the sale: the quote's become 4, 5, 6 and 7.
+    TabPedido sale = saleOf(3);
+    const BilledOrder r = billQuoteByNumber(main, QStringLiteral(" 80 "), 1, 1, sale);
+    ASSERT_EQ(r.outcome, Outcome::Billed) << r.message.toStdString();
+    EXPECT_EQ(r.cliente, QStringLiteral("7"));
+    EXPECT_EQ(r.fpagto, QStringLiteral("3"));
+    EXPECT_EQ(r.nomeFpagto, QStringLiteral("CARTAO"));
+
+    const struct {
+        const char* code;
+        const char* qty;
+        const char* valor;
+        int gcol, grow;
+    } expected[] = {
+        {"100", "1", "9,50", 0, 0}, {"200", "3", "3,00", 1, 2}, {"200", "2", "3,00", 2, 2}, {"300", "2", "1,25", 0, 0}};
+    ASSERT_EQ(r.lines.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const PedidoLine& l = r.lines[i];
+        EXPECT_EQ(l.Linha, int(i) + 4);
+        EXPECT_EQ(l.Codigo, QString::fromLatin1(expected[i].code));
+        EXPECT_EQ(l.Quantidade, money(expected[i].qty));
+        EXPECT_EQ(l.Valor, money(expected[i].valor));
+        // The quote's price is the sale's: no line discount.
+        EXPECT_EQ(l.SEMDESCONTO, l.Valor);
+        EXPECT_EQ(l.GCOL, expected[i].gcol);
+        EXPECT_EQ(l.GROW, expected[i].grow);
+    }
+    EXPECT_EQ(claim(80), QStringLiteral("X|1"));
+
+    // The "*" road expands the same cells.
+    order(81, 81, 4, 7, QStringLiteral("03-CARTAO"));
+    gridItem(811, 81, "200", "5", "3,00", "1,2,3:2,2,2:");
+    const BilledOrder star = billOrderByNumber(main, QStringLiteral("*81"), 1, 1, TabPedido(), 0);
+    ASSERT_EQ(star.lines.size(), 2u);
+    EXPECT_EQ(star.lines[1].GCOL, 2);
+    EXPECT_EQ(star.lines[1].Linha, 2);
+}
+
+TEST_F(QuoteBilling, RefusalsOfTheListLeaveTheQuoteOpen)
+{
+    order(90, 90, 99, 7, fb::Value::null()); // unknown seller, no payment form
+    item(901, 90, "100", "1", "9,50");
+    order(91, 91, 4, 7, QStringLiteral("01-DINHEIRO")); // opened and left at once: no lines
+    order(92, 92, 4, 7, QStringLiteral("01-DINHEIRO"));
+    item(921, 92, "100", "1", "9,50");
+    markByHand(92, "X");
+
+    const struct {
+        const char* typed;
+        int openCash;
+        Outcome outcome;
+        QString message;
+        int order;
+        const char* claimAfter;
+    } cases[] = {
+        {"", 1, Outcome::NotFound, QStringLiteral("Informe o número do orçamento."), 90, "|"},
+        {"   ", 1, Outcome::NotFound, QStringLiteral("Informe o número do orçamento."), 90, "|"},
+        {"90", 0, Outcome::CashClosed, QStringLiteral(" Caixa Fechado, Abrir caixa primeiro  "), 90, "|"},
+        {"91", 1, Outcome::NotFound, QStringLiteral("  Pedido não Localizado...   "), 91, "|"},
+        {"9x", 1, Outcome::NotFound, QStringLiteral("  Pedido não Localizado...   "), 90, "|"},
+        {"92", 1, Outcome::AlreadyBilled, QStringLiteral("  Pedido ja Faturado   "), 92, "X|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const BilledOrder r = billQuoteByNumber(main, QString::fromLatin1(c.typed), c.openCash, 1, TabPedido());
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_EQ(claim(c.order), QString::fromLatin1(c.claimAfter));
+    }
+
+    // The unknown seller and the empty payment form fall back.
+    const BilledOrder r = billQuoteByNumber(main, QStringLiteral("90"), 1, 1, TabPedido());
+    ASSERT_EQ(r.outcome, Outcome::Billed);
+    EXPECT_EQ(r.vendedor, QStringLiteral("1"));
+    EXPECT_EQ(r.nomeVendedor, QStringLiteral("VENDEDOR"));
+    EXPECT_EQ(r.fpagto, QStringLiteral("1"));
+    EXPECT_TRUE(r.nomeFpagto.isEmpty());
+}
+
+TEST_F(QuoteBilling, TheListAndTheStarBillingTheSameQuoteAtOnceOnlyOneGetsIt)
+{
+    constexpr int rounds = 6;
+    for (int id = 1; id <= rounds; ++id)
+        standardOrder(100 + id, 100 + id);
+
+    fb::Connection listTerminal(settingsFor(path));
+    fb::Connection starTerminal(settingsFor(path));
+    listTerminal.connect();
+    starTerminal.connect();
+
+    for (int id = 101; id <= 100 + rounds; ++id) {
+        SCOPED_TRACE(id);
+        BilledOrder byList, byStar;
+        std::latch start(2);
+        std::thread a([&] {
+            start.arrive_and_wait();
+            byList = billQuoteByNumber(listTerminal, QString::number(id), 1, 1, TabPedido());
+        });
+        std::thread b([&] {
+            start.arrive_and_wait();
+            byStar = billOrderByNumber(starTerminal, QStringLiteral("*%1").arg(id), 1, 2, TabPedido(), 0);
+        });
+        a.join();
+        b.join();
+
+        ASSERT_NE(byList.outcome == Outcome::Billed, byStar.outcome == Outcome::Billed) << "exactly one bills it";
+        const bool listWon = byList.outcome == Outcome::Billed;
+        const BilledOrder& loser = listWon ? byStar : byList;
+        EXPECT_TRUE(loser.lines.empty());
+        EXPECT_TRUE(loser.message.contains(QStringLiteral("  Pedido ja Faturado"))) << loser.message.toStdString();
+        EXPECT_EQ(claim(id), QStringLiteral("X|%1").arg(listWon ? 1 : 2));
+    }
+}
+
+TEST_F(QuoteBilling, DeletingAQuoteTakesItsLinesAndHeaderTogether)
+{
+    standardOrder(110, 110);
+    standardOrder(111, 111);
+    deleteQuote(main, 110);
+    EXPECT_EQ(flag(110), QStringLiteral("<none>"));
+    EXPECT_EQ(lineCount(110), 0);
+    EXPECT_EQ(lineCount(111), 4); // another quote's lines stay
+
+    // The header's delete fails after the lines' went: nothing is deleted.
+    main.execute(QStringLiteral("CREATE EXCEPTION QUOTE_KEPT 'kept'"));
+    main.execute(QStringLiteral("CREATE TRIGGER KEEP_ORCAPED FOR ORCAPED BEFORE DELETE AS BEGIN EXCEPTION QUOTE_KEPT; END"));
+    EXPECT_THROW(deleteQuote(main, 111), fb::Error);
+    EXPECT_EQ(flag(111), QString());
+    EXPECT_EQ(lineCount(111), 4);
+}

@@ -1,0 +1,212 @@
+#include "orders/QuotePrint.h"
+
+#include "foundation/UnitBiblioteca.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace quoteprint {
+
+namespace {
+
+Currency lineAmount(const Line& l)
+{
+    // Each line rounded to cents, so the printed lines add up to the printed total.
+    return l.quantidade.multipliedTo(l.valor, 2);
+}
+
+} // namespace
+
+Currency percentOf(Currency value, std::int64_t percent)
+{
+    // value × percent in hundredths of a raw unit, rounded once to cents.
+    const std::int64_t scaled = value.raw() * percent;
+    constexpr std::int64_t perCent = 100 * 100;
+    std::int64_t cents = scaled / perCent;
+    const std::int64_t rest = scaled % perCent;
+    if (2 * (rest < 0 ? -rest : rest) >= perCent)
+        cents += scaled < 0 ? -1 : 1;
+    return Currency::fromCents(cents);
+}
+
+namespace {
+
+QString blanks(int n)
+{
+    return QString(std::max(0, n), u' ');
+}
+
+} // namespace
+
+Currency Totals::total() const
+{
+    Currency t = subtotal - percentDiscount;
+    for (const Promotion& p : promotions)
+        t -= p.reduction;
+    return t;
+}
+
+Totals totalsOf(const Quote& q)
+{
+    Totals t;
+    struct Tally {
+        QString nome;
+        Currency list, promo, from, quant;
+    };
+    std::vector<std::pair<QString, Tally>> tally; // in the order the products first appear
+    for (const Line& l : q.lines) {
+        t.subtotal += lineAmount(l);
+        t.quantity += l.quantidade;
+        if (!l.promotion)
+            continue;
+        const QString code = l.codigo.trimmed();
+        auto it = std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == code; });
+        if (it == tally.end())
+            tally.push_back({code, {l.productName, l.listPrice, l.promoPrice, l.promoFrom, l.quantidade}});
+        else
+            it->second.quant += l.quantidade;
+    }
+    t.percentDiscount = percentOf(t.subtotal, q.discountPercent);
+    // Below the threshold no reduction; at or above it every piece at the promotional price.
+    for (const auto& [code, p] : tally)
+        if (p.quant >= p.from)
+            t.promotions.push_back({p.nome, p.quant.multipliedTo(p.list - p.promo, 2)});
+    return t;
+}
+
+std::vector<Instalment> instalmentsOf(const Quote& q, Currency cashTotal, const QDate& today)
+{
+    std::vector<Instalment> plan;
+    if (q.nparcela.trimmed() == QLatin1String("AV") || q.parcela.trimmed().isEmpty()) {
+        if (q.nparcela.trimmed() == QLatin1String("AV"))
+            plan.push_back({today.toString(QStringLiteral("dd/MM/yy")), cashTotal});
+        return plan;
+    }
+    constexpr int kCell = 22;
+    for (qsizetype i = 0; i < q.parcela.size(); i += kCell) {
+        const QStringList parts = q.parcela.mid(i, kCell).simplified().split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            continue;
+        if (const auto amount = Currency::parse(parts[1]))
+            plan.push_back({parts[0], *amount});
+    }
+    return plan;
+}
+
+QStringList miniText(const Quote& q, const Company& company, const QDateTime& now)
+{
+    QStringList out;
+    out << QStringLiteral("O R C A M E N T O   - N.") + FormatRightAligned(QStringLiteral("#0"), 10, q.id);
+    out << trimText(company.name).left(38) << trimText(company.address)
+        << trimText(company.city + QStringLiteral("  -  ") + company.state) << QStringLiteral("CNPJ ") + company.cnpj;
+    out << q.customer.nome.left(38);
+    out << now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  -  ") +
+               now.time().toString(QStringLiteral("hh:mm:ss"));
+    out << QStringLiteral("Pagamento :") + q.prazo;
+    const QString rule = QString(40, u'=');
+    out << rule << QStringLiteral("Descricao       Valor    Qtdes     Total") << rule;
+    for (const Line& l : q.lines) {
+        out << trimText(l.codigo + u' ' + l.nome).left(35);
+        out << blanks(15) + u' ' + FormatRightAligned(QStringLiteral("####0.00"), 7, l.valor) + u' ' +
+                   FormatRightAligned(QStringLiteral("####0.0"), 6, l.quantidade) + u' ' +
+                   FormatRightAligned(QStringLiteral("####0.00"), 8, lineAmount(l));
+    }
+    const Totals t = totalsOf(q);
+    const auto amountLine = [](const QString& caption, Currency value) {
+        return PadRight(caption, 27) + FormatRightAligned(QStringLiteral("#0.00"), 12, value);
+    };
+    out << QString(40, u'-') << amountLine(QStringLiteral("Total"), t.subtotal);
+    if (q.discountPercent > 0 || !t.promotions.empty()) {
+        // The percentage part alone: the promotions follow on lines of their own,
+        // so the lines printed add up to the final total.
+        if (q.discountPercent > 0)
+            out << amountLine(QStringLiteral("Desconto"), t.percentDiscount);
+        for (const Totals::Promotion& p : t.promotions)
+            out << amountLine(QStringLiteral("Desc ") + p.nome, p.reduction);
+        out << amountLine(QStringLiteral("Total"), t.total());
+    }
+    for (int i = 0; i < 9; ++i)
+        out << QString();
+    return out;
+}
+
+QStringList gridMatrix(const QString& grade, const QString& gradeColumns, const QString& gradeRows)
+{
+    std::map<std::pair<int, int>, QString> cells; // (column, row) → quantity as written
+    std::set<int> columns, rows;
+    for (const QString& entry : grade.split(u':', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(u',');
+        if (parts.size() != 3)
+            continue;
+        bool okC = false, okR = false;
+        const int c = parts[0].trimmed().toInt(&okC);
+        const int r = parts[1].trimmed().toInt(&okR);
+        const auto qty = Currency::parse(parts[2]);
+        if (!okC || !okR || c < 1 || r < 1 || !qty)
+            continue;
+        // A cell without pieces is no reason to print its column or row.
+        if (qty->isZero())
+            continue;
+        cells[{c, r}] = parts[2].trimmed();
+        columns.insert(c);
+        rows.insert(r);
+    }
+    if (cells.empty())
+        return {};
+
+    const QString rule = QStringLiteral("#-") + QString(11 * (int(columns.size()) + 1), u'-');
+    QStringList out;
+    QString titles = QStringLiteral("#|") + CenterText10(QString()) + u'|';
+    for (int c : columns)
+        titles += CenterText10(GridTitle(gradeColumns, c)) + u'|';
+    out << rule << titles;
+    for (int r : rows) {
+        QString line = QStringLiteral("#|") + CenterText10(GridTitle(gradeRows, r)) + u'|';
+        for (int c : columns) {
+            const auto it = cells.find({c, r});
+            line += CenterText10(it == cells.end() ? QString() : it->second) + u'|';
+        }
+        out << rule << line;
+    }
+    out << rule;
+    return out;
+}
+
+QStringList a4Body(const Quote& q, bool production)
+{
+    QStringList out;
+    const QString separator = QStringLiteral(" -").repeated(51);
+    for (const Line& l : q.lines) {
+        QString text = PadRight(trimText(l.codigo + u' ' + l.nome).left(46), 47) + blanks(5);
+        if (production)
+            text += blanks(9) + u' ' + FormatRightAligned(QStringLiteral("####0.##"), 8, l.quantidade);
+        else
+            text += FormatRightAligned(QStringLiteral("####0.00"), 9, l.valor) + u' ' +
+                    FormatRightAligned(QStringLiteral("####0.##"), 8, l.quantidade) + u' ' +
+                    FormatRightAligned(QStringLiteral("####0.00"), 9, lineAmount(l));
+        out << text;
+        out << gridMatrix(l.grade, l.gradeColumns, l.gradeRows);
+        out << separator;
+    }
+    return out;
+}
+
+QStringList instalmentSummary(const std::vector<Instalment>& plan)
+{
+    QStringList out;
+    const auto one = [](QChar letter, const Instalment& p) {
+        return QStringLiteral("Par:") + letter + u'-' + p.due + QStringLiteral(" R$ ") +
+               formatNumber(QStringLiteral("0.00"), p.amount);
+    };
+    for (size_t i = 0; i < plan.size(); i += 2) {
+        const QChar letter(u'A' + char16_t(i));
+        QString line = one(letter, plan[i]);
+        if (i + 1 < plan.size())
+            line += QStringLiteral("| ") + one(QChar(u'A' + char16_t(i + 1)), plan[i + 1]);
+        out << line;
+    }
+    return out;
+}
+
+} // namespace quoteprint

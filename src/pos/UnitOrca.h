@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/HouseDialog.h"
+#include "foundation/WindowContext.h"
+#include "pos/OrderBilling.h"
+
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "Arquivo de Orçamentos": the open quotes, billed into the billing screen's
+// sale (F7) or deleted (F3). The sale itself is concluded by the billing
+// screen's closes; this window only claims the quote and hands its lines and
+// parties back.
+class TFormOrca : public HouseDialog {
+    Q_OBJECT
+public:
+    struct Input {
+        int openCashNumber = 0; // this terminal's open register, 0 when closed
+    };
+    struct Result {
+        // The billed quote: its lines (not yet in the sale) and the screen's fields.
+        std::optional<orderbilling::BilledOrder> billed;
+    };
+    // ctx.currentSale is read for its last line number only.
+    static Result run(const WindowContext& ctx, const Input& input, QWidget* parent);
+
+    TFormOrca(const WindowContext& ctx, const Input& input, QWidget* parent = nullptr);
+    const Result& result() const { return m_result; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void reload();
+    void rowChanged();
+    void bill();
+    void deleteQuote();
+
+    const WindowContext& m_ctx;
+    Input m_input;
+    Result m_result;
+    std::vector<orderbilling::OpenQuote> m_quotes;
+
+    QLineEdit* DBEdit4 = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QPushButton* BtFaturar = nullptr;
+    QPushButton* BtExcluir = nullptr;
+    QPushButton* BtRetornar = nullptr;
+};
