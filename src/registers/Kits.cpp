@@ -10,10 +10,11 @@ namespace kits {
 namespace {
 
 // Components by the kit's code (IDX_KITPROD_CODIGO), each with its product
-// found by code (UNQ_PRODUTOS_CODIGO), in the order they were added.
+// found by code (UNQ_PRODUTOS_CODIGO), in the order they were added: the
+// kit's few rows sorted, never the whole ID index walked for the order.
 const QString kComponents = QStringLiteral(
     "SELECT K.ID, K.CODPROD, K.QUANT, P.ID, P.NOME, P.CUSTO FROM KITPROD K "
-    "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID");
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = K.CODPROD WHERE K.CODIGO = :CODIGO ORDER BY K.ID + 0");
 const QString kDeleteComponents = QStringLiteral("DELETE FROM KITPROD WHERE CODIGO = :CODIGO");
 // Another kit row holding the same code: only a store from before the codes
 // were unique has one.

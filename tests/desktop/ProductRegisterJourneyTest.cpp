@@ -83,8 +83,8 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("leaving: Sair Sistema");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    step("leaving: Sair Sistema, past the two kit buttons");
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
     ASSERT_TRUE(ended());
 
     fb::Connection main(settingsFor(mainDatabase()));
@@ -162,7 +162,8 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
     step("leaving the register and the program");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    // Past "Manutenção de senhas", "Titulo da tabela de venda" and the two kit buttons.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
     ASSERT_TRUE(ended());
 
     fb::Connection main(settingsFor(mainDatabase()));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace testing_support;
 
 namespace {
@@ -179,7 +181,8 @@ TEST_F(RegisterStatements, ReportStatementsReadThroughTheRegisterIndexes)
                                  "IDX_RECARQ_ID", "IDX_FATURA_ID"})
             EXPECT_FALSE(plan.contains(QString::fromLatin1(walk))) << walk;
     }
-    EXPECT_TRUE(db.plan(s.products).contains(QStringLiteral("K INDEX (IDX_KITMASTER_CODIGO)")))
+    // Either index on the kit code serves it (the unique one keeps codes apart).
+    EXPECT_TRUE(db.plan(s.products).contains(QRegularExpression(QStringLiteral("K INDEX \\((IDX|UNQ)_KITMASTER_CODIGO\\)"))))
         << db.plan(s.products).toStdString();
     // The plain statements are what the rule is for: the first-sale day walked the sale numbers.
     EXPECT_TRUE(db.plan(kPlainFirstSaleDay).contains(QStringLiteral("IDX_ESTFIC_VENDA")) ||
