@@ -192,7 +192,7 @@ TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QSt
     auto* close = new QToolButton(frame.titleBar);
     close->setObjectName(QStringLiteral("BtFechar"));
     close->setText(QStringLiteral("X"));
-    close->setFocusPolicy(Qt::NoFocus);
+    close->setToolTip(QStringLiteral("Fechar (Esc)"));
     close->setAutoRaise(true);
     close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
     frame.titleBar->layout()->addWidget(close);
