@@ -39,7 +39,7 @@ TEST_P(DesktopJourney, TheViewerPagesAndTheRibbonsLastButtonWorkByKeyboardOnly)
                                         "VALUES (:ID, 1, :V, :DC, :H, 1)"),
                          {{QStringLiteral("ID"), i},
                           {QStringLiteral("V"), money(QByteArray::number(10 + i).append(",50").constData())},
-                          {QStringLiteral("DC"), i % 3 == 0 ? QStringLiteral("C") : QStringLiteral("D")},
+                          {QStringLiteral("DC"), i % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1")}, // 1 withdrawal, 2 top-up
                           {QStringLiteral("H"), QStringLiteral("MOVIMENTO %1").arg(i, 3, 10, QLatin1Char('0'))}});
     }
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
