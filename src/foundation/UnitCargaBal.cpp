@@ -141,6 +141,8 @@ TFormCargaBal::TFormCargaBal(fb::Connection& db, QWidget* parent) : QDialog(pare
     connect(imprimir, &QPushButton::clicked, this, &TFormCargaBal::exportar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    // Made first in the title bar, Tab reaches it last.
+    setTabOrder(retornar, close);
 
     loadGroups();
 }
