@@ -4,6 +4,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/GridTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
 
@@ -71,6 +72,7 @@ void SetUpApplication(QApplication& app)
     else
         qWarning("Estilo Sapphire Kamri não carregado; seguindo com o estilo padrão.");
     InstallEnterAsTab(&app);
+    InstallGridTabPassesOn(&app);
     InstallSelectOnFocus(&app);
     InstallModalReturn(&app);
     fb::setReconnectObserver(showReconnecting);

@@ -188,15 +188,6 @@ TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QSt
     frame.content->setObjectName(QStringLiteral("PanelConteudo"));
     frame.caption->setText(title);
 
-    // The house frame has no window border, so the title bar carries the close button.
-    auto* close = new QToolButton(frame.titleBar);
-    close->setObjectName(QStringLiteral("BtFechar"));
-    close->setText(QStringLiteral("X"));
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
-    frame.titleBar->layout()->addWidget(close);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     m_body = new QVBoxLayout(frame.content);
     m_body->setContentsMargins(10, 8, 10, 10);
@@ -216,6 +207,17 @@ TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QSt
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_body->addWidget(m_grid, 1);
+
+    // The house frame has no window border, so the title bar carries the close
+    // button; made after the search box and the grid, it comes after them for Tab.
+    auto* close = new QToolButton(frame.titleBar);
+    close->setObjectName(QStringLiteral("BtFechar"));
+    close->setText(QStringLiteral("X"));
+    close->setToolTip(QStringLiteral("Fechar (Esc)"));
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
+    frame.titleBar->layout()->addWidget(close);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(kTypingPauseMs);

@@ -110,7 +110,7 @@ TFormCargaBal::TFormCargaBal(fb::Connection& db, QWidget* parent) : QDialog(pare
     auto* close = new QToolButton(frame.titleBar);
     close->setObjectName(QStringLiteral("BtFechar"));
     close->setText(QStringLiteral("X"));
-    close->setFocusPolicy(Qt::NoFocus);
+    close->setToolTip(QStringLiteral("Fechar (Esc)"));
     close->setAutoRaise(true);
     close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
     frame.titleBar->layout()->addWidget(close);
@@ -141,6 +141,8 @@ TFormCargaBal::TFormCargaBal(fb::Connection& db, QWidget* parent) : QDialog(pare
     connect(imprimir, &QPushButton::clicked, this, &TFormCargaBal::exportar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    // Made first in the title bar, Tab reaches it last.
+    setTabOrder(retornar, close);
 
     loadGroups();
 }

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,7 +57,19 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Imprimir na impressora selecionada"), frame.titleBar);
     auto* save = titleButton(QStringLiteral("Salvar"), QStringLiteral("BtSalvar"),
                              QStringLiteral("Salvar como documento (.doc)"), frame.titleBar);
-    auto* close = titleButton(QStringLiteral("X"), QStringLiteral("BtFechar"), QStringLiteral("Fechar"), frame.titleBar);
+    auto* close = titleButton(QStringLiteral("X"), QStringLiteral("BtFechar"), QStringLiteral("Fechar (Esc)"), frame.titleBar);
+    // Paging by keyboard works from the text itself; the buttons say which keys.
+    auto* top = titleButton(QStringLiteral("Início"), QStringLiteral("BtInicio"),
+                            QStringLiteral("Início do relatório (Ctrl+Home)"), frame.titleBar);
+    auto* up = titleButton(QStringLiteral("▲ Pág."), QStringLiteral("BtPaginaAnterior"),
+                           QStringLiteral("Página anterior (PgUp)"), frame.titleBar);
+    auto* down = titleButton(QStringLiteral("▼ Pág."), QStringLiteral("BtProximaPagina"),
+                             QStringLiteral("Próxima página (PgDn)"), frame.titleBar);
+    auto* bottom = titleButton(QStringLiteral("Fim"), QStringLiteral("BtFim"),
+                               QStringLiteral("Fim do relatório (Ctrl+End)"), frame.titleBar);
+    for (QToolButton* b : {top, up, down, bottom})
+        titleLayout->addWidget(b);
+    titleLayout->addSpacing(12);
     titleLayout->addWidget(m_printers);
     titleLayout->addWidget(print);
     titleLayout->addWidget(save);
@@ -70,7 +83,24 @@ TFormVisao::TFormVisao(QWidget* parent) : QDialog(parent)
     // Columns of a report must stay as they were laid out.
     ImpLudra->setLineWrapMode(QPlainTextEdit::NoWrap);
     ImpLudra->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ImpLudra->setFocusPolicy(Qt::StrongFocus);
+    ImpLudra->setTabChangesFocus(true);
+    ImpLudra->installEventFilter(this);
     layout->addWidget(ImpLudra);
+    // The text first: the keys that scroll it work as soon as the viewer opens.
+    setTabOrder(ImpLudra, top);
+    setTabOrder(top, up);
+    setTabOrder(up, down);
+    setTabOrder(down, bottom);
+    setTabOrder(bottom, m_printers);
+    setTabOrder(m_printers, print);
+    setTabOrder(print, save);
+    setTabOrder(save, close);
+
+    connect(top, &QToolButton::clicked, this, [this] { move(Move::Top); });
+    connect(up, &QToolButton::clicked, this, [this] { move(Move::PageUp); });
+    connect(down, &QToolButton::clicked, this, [this] { move(Move::PageDown); });
+    connect(bottom, &QToolButton::clicked, this, [this] { move(Move::Bottom); });
 
     connect(print, &QToolButton::clicked, this, [this] { imprimir(); });
     connect(save, &QToolButton::clicked, this, &TFormVisao::salvar);
@@ -162,6 +192,45 @@ bool TFormVisao::saveTo(const QString& chosen)
     return false;
 }
 
+void TFormVisao::move(Move where)
+{
+    QScrollBar* bar = ImpLudra->verticalScrollBar();
+    switch (where) {
+    case Move::Top: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Move::PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Move::PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Move::Bottom: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    }
+}
+
+int TFormVisao::firstVisibleLine() const
+{
+    // A plain text edit scrolls by whole lines: the bar's value is the first one shown.
+    return ImpLudra->verticalScrollBar()->value();
+}
+
+bool TFormVisao::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ImpLudra || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    // The text is read-only and shows no cursor, so the keys scroll the view itself.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QScrollBar* across = ImpLudra->horizontalScrollBar();
+    QScrollBar* down = ImpLudra->verticalScrollBar();
+    switch (key->key()) {
+    case Qt::Key_Up: down->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Down: down->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_Left: across->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Right: across->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_PageUp: move(Move::PageUp); return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_Space: move(Move::PageDown); return true;
+    case Qt::Key_Home: move(Move::Top); return true;
+    case Qt::Key_End: move(Move::Bottom); return true;
+    default: return QDialog::eventFilter(watched, event);
+    }
+}
+
 void TFormVisao::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -180,4 +249,5 @@ void TFormVisao::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     centreOnMainWindow(this);
+    ImpLudra->setFocus(Qt::OtherFocusReason);
 }

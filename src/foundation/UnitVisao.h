@@ -32,7 +32,14 @@ public:
     // Saves under docFileName(chosen); failures are shown.
     bool saveTo(const QString& chosen);
 
+    // Keyboard paging of the document: a screenful up or down, or either end.
+    enum class Move { Top, PageUp, PageDown, Bottom };
+    void move(Move where);
+    // The first document line in view (0-based) and how many lines fit.
+    int firstVisibleLine() const;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -36,6 +36,13 @@ bool has(const QString& className)
     return openers().contains(className) || confirmedOpeners().contains(className);
 }
 
+QStringList names()
+{
+    QStringList all = openers().keys() + confirmedOpeners().keys();
+    all.sort();
+    return all;
+}
+
 bool open(const QString& className, const WindowContext& ctx, QWidget* parent,
           const SupervisorConfirmation* confirmedBy)
 {

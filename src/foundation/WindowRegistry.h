@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ using ConfirmedOpener =
 void add(const QString& className, Opener opener);
 void addConfirmed(const QString& className, ConfirmedOpener opener);
 bool has(const QString& className);
+// Every registered class name, sorted.
+QStringList names();
 // Opens the window modally; false when no such window is registered.
 // A window added with its confirmation opens only when given one.
 bool open(const QString& className, const WindowContext& ctx, QWidget* parent,

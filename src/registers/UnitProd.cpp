@@ -151,6 +151,9 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     layout->addWidget(m_stack);
     layout->addWidget(m_list->grid(), 1);
     setTabOrder(m_stockClose, m_list->grid());
+    // The search bar has F2, and a Tab stop too, last, so the keyboard alone finds it.
+    if (auto* search = findChild<QPushButton*>(QStringLiteral("BtPesquisa")))
+        setTabOrder(leave, search);
 
     connect(autoCode, &QPushButton::clicked, this, &TFormProd::newWithNextCode);
     connect(typedCode, &QPushButton::clicked, this, &TFormProd::newWithTypedCode);
@@ -291,7 +294,6 @@ void TFormProd::buildEditor(QWidget* page)
 
     auto* searchBar =
         houseButton("BtPesquisa", QStringLiteral("[F2] Pesq. por Nome, Código, Cod Barra, Referência"), {}, page);
-    searchBar->setFocusPolicy(Qt::NoFocus);
     m_save = houseButton("BtSalvar", QStringLiteral("Confirmar e Salvar"), QStringLiteral("[tecla F5] Salvar registro"),
                          page);
     // Below the longest column (the middle one, down to the size field).

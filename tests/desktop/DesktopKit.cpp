@@ -352,9 +352,9 @@ bool DesktopJourney::startProgram()
     return keyboardIn(kMain);
 }
 
-void DesktopJourney::picture(const char* name)
+QString DesktopJourney::picture(const char* name)
 {
-    m_desk->screenshot(QStringLiteral("%1-%2").arg(m_tag, QString::fromLatin1(name)));
+    return m_desk->screenshot(QStringLiteral("%1-%2").arg(m_tag, QString::fromLatin1(name)));
 }
 
 ::testing::AssertionResult DesktopJourney::ended()

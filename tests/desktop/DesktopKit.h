@@ -77,8 +77,9 @@ protected:
     // The program ended by itself with code 0.
     ::testing::AssertionResult ended();
 
-    // The screen as `<size>-<name>.png`, kept for review, not checked.
-    void picture(const char* name);
+    // The screen as `<size>-<name>.png`, kept for review; its path (empty when
+    // it could not be taken), for a journey that compares two screens.
+    QString picture(const char* name);
 
     // A failure naming the size and step, with a screenshot and the program's output.
     ::testing::AssertionResult failed(const QString& what);

@@ -18,7 +18,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 #include <QToolButton>
 
 using namespace testing_support;
@@ -109,6 +113,57 @@ TEST_F(Viewer, ShowsTheDocumentReadOnlyAndEscCloses)
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_EQ(viewer.result(), QDialog::Rejected);
 }
+
+// A report longer than the window is read with the keys alone: the text has
+// the focus when the viewer opens and the keys move the view, not a cursor.
+struct PagingCase {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+    // The first line in view afterwards, from a screenful and the last first line.
+    std::function<int(int page, int last)> expected;
+};
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewerPaging : public Viewer, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(ViewerPaging, KeysScrollTheReport)
+{
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("LINHA %1").arg(i, 3, 10, QLatin1Char('0'));
+    TFormVisao viewer;
+    viewer.setLines(lines);
+    watcher.ignore(&viewer);
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    ASSERT_EQ(QApplication::focusWidget(), viewer.display());
+    const int page = viewer.display()->verticalScrollBar()->pageStep();
+    const int last = viewer.display()->verticalScrollBar()->maximum();
+    ASSERT_GT(page, 5);
+    ASSERT_GT(last, 2 * page) << "the report must be several screens long";
+    for (QKeyCombination k : GetParam().keys)
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    EXPECT_EQ(viewer.firstVisibleLine(), GetParam().expected(page, last));
+    EXPECT_TRUE(viewer.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ViewerPaging,
+    ::testing::Values(
+        PagingCase{"PageDown", {Qt::Key_PageDown}, [](int p, int) { return p; }},
+        PagingCase{"TwoDownOneUp", {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}, [](int p, int) { return p; }},
+        PagingCase{"ArrowsMoveOneLine", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, [](int, int) { return 2; }},
+        PagingCase{"CtrlEndShowsTheLastLine", {Qt::ControlModifier | Qt::Key_End}, [](int, int l) { return l; }},
+        PagingCase{"CtrlHomeBackToTheTop", {Qt::ControlModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_Home},
+                   [](int, int) { return 0; }},
+        PagingCase{"UpAtTheTopStays", {Qt::Key_PageUp, Qt::Key_Up}, [](int, int) { return 0; }},
+        // The paging buttons are reached by Tab from the text and pressed with Space.
+        PagingCase{"NextPageButtonBySpace", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space},
+                   [](int p, int) { return p; }},
+        PagingCase{"LastButtonBySpace", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space},
+                   [](int, int l) { return l; }}),
+    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Viewer, SavesRichTextUnderTheNameWithDoc)
 {

@@ -56,6 +56,13 @@ void ModalWatcher::poll()
             return;
         }
     }
+    if (m_others) {
+        QTimer::singleShot(0, modal, [guard, h = m_others] {
+            if (guard)
+                h(guard);
+        });
+        return;
+    }
     QTimer::singleShot(0, modal, [this, guard] {
         if (!guard)
             return;

@@ -19,6 +19,8 @@ public:
 
     // Called for a modal window whose objectName is `name`, instead of closing it.
     void handle(const QString& name, std::function<void(QWidget*)> handler);
+    // Called for every other modal window, whatever its name, instead of closing it.
+    void handleOthers(std::function<void(QWidget*)> handler) { m_others = std::move(handler); }
     void setAnswer(const QString& answer) { m_answer = answer; }
     // A window the test drives itself, never to be closed by the watcher.
     void ignore(QWidget* window) { m_seenWindows << window; }
@@ -44,6 +46,7 @@ private:
     QStringList m_messages;
     QStringList m_names;
     QList<QPair<QString, std::function<void(QWidget*)>>> m_handlers;
+    std::function<void(QWidget*)> m_others;
     QList<QPointer<QWidget>> m_seenWindows;
     int m_seen = 0;
 };

@@ -879,7 +879,10 @@ void Transaction::commit()
             if (m_handle)
                 tra->release();
             m_handle = nullptr;
-            e.setCommitOutcomeUnknown();
+            // Only a transaction that sent rows can have stored something; a
+            // lost read is a plain failure, safe to try again.
+            if (m_wrote)
+                e.setCommitOutcomeUnknown();
         }
         m_connection->noteFailure(e);
         throw;

@@ -86,8 +86,9 @@ public:
     // so that two terminals do not meet again in step; after the bounded number
     // of tries, or on any other error, it rolls back and throws. A connection
     // lost before the commit fails the transaction as a whole, and it runs again
-    // on a new attachment; one lost during the commit is never run again: the
-    // error says the outcome is unknown.
+    // on a new attachment; one lost during the commit of a transaction that
+    // wrote rows is never run again: the error says the outcome is unknown. A
+    // transaction that only read is run again like any other lost one.
     void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts,
                        Isolation isolation = Isolation::ReadCommitted);
 

@@ -61,7 +61,8 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
     b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab too; the page keys work wherever the focus is.
+    b->setFocusPolicy(Qt::TabFocus);
     if (icon != QStyle::SP_CustomBase) {
         b->setIcon(parent->style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,5 +1,6 @@
 #include "platform/widgets/Ribbon.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +35,16 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
     setObjectName(QStringLiteral("dxRibbon"));
     setDocumentMode(true);
     setAccent(QColor(0x2F, 0x54, 0x96));
+    // A page wider than the screen shows the button that has the focus, however
+    // the focus got there: Tab inside the page, or Shift+Tab back from the tabs
+    // to the page's last button ("Sair Sistema").
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            return;
+        for (int i = 0; i < count(); ++i)
+            if (auto* scroller = qobject_cast<QScrollArea*>(widget(i)); scroller && scroller->widget()->isAncestorOf(now))
+                scroller->ensureWidgetVisible(now, 8, 0);
+    });
 }
 
 QWidget* Ribbon::addPage(const QString& caption)
@@ -141,6 +152,8 @@ void Ribbon::setAccent(const QColor& accent)
                       "QLabel#RibbonGroupCaption { color: %1; font-size: 8pt; }"
                       "QToolButton { padding: 3px; }"
                       "QToolButton:hover { background: %3; }"
+                      "QToolButton:focus { border: 2px solid #FFC107; border-radius: 4px; }"
+                      "QTabBar::tab:selected:focus { background: #FFC107; color: #1B2A3A; }"
                       "QToolButton:disabled { color: #98A4B3; }")
                       .arg(accent.name(), accent.lighter(160).name(), accent.lighter(185).name()));
 }

@@ -1,0 +1,133 @@
+// The close tells a sale that was never sent from one whose commit went out
+// and lost its answer: only the second may be stored, so only the second is
+// "unknown" and keeps the cashier from charging again.
+
+#include "foundation/SchemaUpgrade.h"
+#include "platform/firebird/Connection.h"
+#include "pos/SaleWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString env(const char* name, const QString& fallback = {})
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+QString serverAddress()
+{
+    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
+    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
+}
+
+bool server(const char* action)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {env("VENDIRO_FB_SERVER_SCRIPT"), QString::fromLatin1(action),
+                                     env("VENDIRO_FB_SERVER_DIR")});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+struct Case {
+    const char* name;
+    bool writesBeforeTheLoss; // a row of the sale was sent before the server died
+    bool serverBack;          // the server is up again within the connection's wait
+    // What the close shows: empty when the sale goes through.
+    enum class Shown { Nothing, NotConcluded, Unknown } shown;
+};
+
+class SaleOutcome : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
+        ASSERT_TRUE(m_dir.isValid());
+        m_settings.database = serverAddress() + u':' + m_dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
+        m_settings.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+        m_settings.reconnectWaitSeconds = 2;
+        UpgradeReport report;
+        createMainDatabase(m_settings, &report);
+        ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
+    }
+    void TearDown() override
+    {
+        if (m_stopped) {
+            EXPECT_TRUE(server("start"));
+        }
+    }
+
+    QTemporaryDir m_dir;
+    fb::ConnectionSettings m_settings;
+    bool m_stopped = false;
+};
+
+TEST_P(SaleOutcome, TheServerDyingBeforeTheCommitAnswersSaysWhatTheCloseCanKnow)
+{
+    const Case c = GetParam();
+    fb::Connection db(m_settings);
+    int runs = 0;
+    QString shown;
+    try {
+        // The close's shape: the sale's number drawn, then (perhaps) its rows,
+        // and the server gone before the commit's answer comes back.
+        db.inTransaction([&](fb::Transaction& t) {
+            ++runs;
+            pos::NextGeneratorValue(t, QStringLiteral("TIPBAIXA"));
+            if (c.writesBeforeTheLoss)
+                t.execute(QStringLiteral("INSERT INTO SANGRIA (ID, HISTORICO, TERMINAL) VALUES (GEN_ID(SANGRIA, 1), 'VENDA', 1)"));
+            if (runs == 1) {
+                ASSERT_TRUE(server("stop"));
+                m_stopped = true;
+                if (c.serverBack) {
+                    ASSERT_TRUE(server("start"));
+                    m_stopped = false;
+                }
+            }
+        });
+    } catch (const fb::Error& e) {
+        shown = pos::saleFailureMessage(e);
+        switch (c.shown) {
+        case Case::Shown::Nothing:
+            ADD_FAILURE() << "the sale failed: " << e.message().toStdString();
+            break;
+        case Case::Shown::NotConcluded:
+            EXPECT_FALSE(pos::saleOutcomeUnknown(e));
+            EXPECT_FALSE(e.message().trimmed().isEmpty()) << "the engine's own text goes with the refusal";
+            EXPECT_EQ(shown, pos::saleNotConcludedMessage(e.message()));
+            break;
+        case Case::Shown::Unknown:
+            EXPECT_TRUE(pos::saleOutcomeUnknown(e));
+            EXPECT_EQ(shown, pos::kSaleOutcomeUnknown);
+            break;
+        }
+    }
+    if (c.shown == Case::Shown::Nothing) {
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(runs, 2) << "a read lost with the server is read again on the new attachment";
+    } else {
+        EXPECT_FALSE(shown.isEmpty()) << "the close went on with the server down";
+        EXPECT_EQ(runs, 1) << "a transaction whose commit may have been stored is never run again";
+    }
+    if (m_stopped) {
+        ASSERT_TRUE(server("start"));
+        m_stopped = false;
+    }
+    fb::Connection after(m_settings);
+    const auto rows = after.queryFirst(QStringLiteral("SELECT COUNT(*) FROM SANGRIA"))->at(0).toLongLong();
+    EXPECT_EQ(rows, 0) << "nothing of a sale the server never committed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaleOutcome,
+    ::testing::Values(Case{"ReadLostServerBack", false, true, Case::Shown::Nothing},
+                      Case{"ReadLostServerDown", false, false, Case::Shown::NotConcluded},
+                      Case{"WriteCommitLost", true, false, Case::Shown::Unknown}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace

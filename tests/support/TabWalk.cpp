@@ -1,0 +1,203 @@
+#include "support/TabWalk.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QMap>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace testing_support {
+
+namespace {
+
+// Beyond any window of the program: a walk this long has looped somewhere.
+constexpr int kMaxStops = 300;
+
+bool insideComposite(const QWidget* w, const QWidget* window)
+{
+    // Parts of a composite control (a combo's arrow, a spin box's buttons, a
+    // field's clear button, a tab bar's scroll arrows) are not stops of their own.
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QLineEdit*>(p) || qobject_cast<const QTabBar*>(p) ||
+            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+bool mustBeReached(const QWidget* w, const QWidget* window)
+{
+    if (!w->isVisible() || !w->isEnabled() || w->window() != window || insideComposite(w, window))
+        return false;
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+        return tabs->count() > 1;
+    return qobject_cast<const QAbstractButton*>(w) != nullptr;
+}
+
+// The widget that draws the focus: the one whose focus proxy took it.
+QWidget* markHolder(QWidget* focus, QWidget* window)
+{
+    QWidget* holder = focus;
+    for (QWidget* p = focus->parentWidget(); p && p != window; p = p->parentWidget())
+        if (p->focusProxy() && p->hasFocus())
+            holder = p;
+    return holder;
+}
+
+QImage look(QWidget* w)
+{
+    return w->grab().toImage();
+}
+
+struct Walk {
+    QList<QWidget*> stops;
+    QMap<QWidget*, QImage> focusedLook;
+    QMap<QWidget*, QImage> unfocusedLook; // just after Tab took the focus away
+    QMap<QWidget*, QWidget*> holders;
+    QStringList traps;
+};
+
+Walk walkOnce(QWidget* window)
+{
+    Walk walk;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window) {
+        // A window that gives nobody the focus is entered with Tab, as the user would.
+        QTest::keyClick(window, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    if (!focus || focus->window() != window) {
+        walk.traps << QStringLiteral("no control takes the focus");
+        return walk;
+    }
+    QWidget* first = focus;
+    for (int i = 0; i < kMaxStops; ++i) {
+        walk.stops << focus;
+        walk.holders.insert(focus, markHolder(focus, window));
+        walk.focusedLook.insert(focus, look(walk.holders.value(focus)));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        // A date field takes Tab from day to month to year before passing it on.
+        if (auto* date = qobject_cast<QDateTimeEdit*>(walk.holders.value(focus)))
+            for (int section = 1; next == focus && section < date->sectionCount(); ++section) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+                next = QApplication::focusWidget();
+            }
+        if (next != focus)
+            walk.unfocusedLook.insert(focus, look(walk.holders.value(focus)));
+        if (!next || next->window() != window) {
+            walk.traps << QStringLiteral("Tab from %1 leaves the window").arg(describeWidget(focus));
+            return walk;
+        }
+        if (next == focus && walk.stops.size() > 1) {
+            walk.traps << QStringLiteral("Tab stays in %1").arg(describeWidget(focus));
+            return walk;
+        }
+        if (next == first)
+            return walk;
+        if (walk.stops.contains(next)) {
+            walk.traps << QStringLiteral("Tab circles from %1 without coming back to %2")
+                              .arg(describeWidget(next), describeWidget(first));
+            return walk;
+        }
+        focus = next;
+    }
+    walk.traps << QStringLiteral("no way back to %1 after %2 stops").arg(describeWidget(first)).arg(kMaxStops);
+    return walk;
+}
+
+void addWalk(TabWalkFindings& f, QWidget* window, QSet<QWidget*>& reached, QSet<QWidget*>& required)
+{
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (mustBeReached(w, window))
+            required.insert(w);
+    const Walk walk = walkOnce(window);
+    f.traps << walk.traps;
+    for (QWidget* stop : walk.stops) {
+        if (reached.contains(stop))
+            continue;
+        reached.insert(stop);
+        f.visited << describeWidget(stop);
+        // The same control, once Tab moved on, must look otherwise.
+        if (walk.unfocusedLook.contains(stop) && walk.unfocusedLook.value(stop) == walk.focusedLook.value(stop))
+            f.unmarked << describeWidget(stop);
+    }
+}
+
+} // namespace
+
+QString describeWidget(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    QString name = w->objectName();
+    if (name.isEmpty()) {
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            name = u'"' + b->text().simplified() + u'"';
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(w); tabs && tabs->count() > 0)
+            name = u'"' + tabs->tabText(0) + QStringLiteral("\"…");
+    }
+    return QString::fromLatin1(w->metaObject()->className()) + u'#' + name;
+}
+
+QString TabWalkFindings::describe() const
+{
+    QStringList parts;
+    if (!unreached.isEmpty())
+        parts << QStringLiteral("never reached by Tab: ") + unreached.join(QStringLiteral(", "));
+    if (!unmarked.isEmpty())
+        parts << QStringLiteral("focus leaves no visible mark: ") + unmarked.join(QStringLiteral(", "));
+    if (!traps.isEmpty())
+        parts << QStringLiteral("Tab trap: ") + traps.join(QStringLiteral("; "));
+    parts << QStringLiteral("stops: ") + visited.join(QStringLiteral(" > "));
+    return parts.join(u'\n');
+}
+
+TabWalkFindings walkWithTab(QWidget* window)
+{
+    TabWalkFindings f;
+    QSet<QWidget*> reached;
+    QSet<QWidget*> required;
+    addWalk(f, window, reached, required);
+    // Every page of every page control, walked from where the focus is.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || tabs->window() != window)
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            addWalk(f, window, reached, required);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    // A radio group is one stop: Tab lands on its checked button.
+    QSet<QWidget*> groupsReached;
+    for (QWidget* w : reached)
+        if (qobject_cast<QRadioButton*>(w))
+            groupsReached.insert(w->parentWidget());
+    for (QWidget* w : required) {
+        if (reached.contains(w))
+            continue;
+        if (qobject_cast<QRadioButton*>(w) && groupsReached.contains(w->parentWidget()))
+            continue;
+        f.unreached << describeWidget(w);
+    }
+    f.unreached.sort();
+    f.traps.removeDuplicates();
+    return f;
+}
+
+} // namespace testing_support
