@@ -1,5 +1,6 @@
 #include "foundation/ApplicationSetup.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
@@ -55,6 +56,36 @@ void showReconnecting(bool waiting)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// While a register's save or deletion waits for a row another terminal
+// holds, the user sees that it waits and for whom, and for how long so far.
+void showLockWait(int secondsWaited)
+{
+    if (QThread::currentThread() != qApp->thread())
+        return;
+    static QPointer<QLabel> notice;
+    if (secondsWaited <= 0) {
+        if (notice)
+            notice->hide();
+        return;
+    }
+    if (!notice) {
+        notice = new QLabel;
+        notice->setObjectName(QStringLiteral("AvisoOutroTerminal"));
+        notice->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setStyleSheet(QStringLiteral("QLabel { background: #7A4B00; color: white; font-size: 13pt; "
+                                             "padding: 18px 36px; border: 2px solid white; }"));
+    }
+    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos")
+                        .arg(secondsWaited)
+                        .arg(registerwait::kSteps * registerwait::kStepSeconds));
+    notice->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        notice->move(screen->availableGeometry().center() - notice->rect().center());
+    notice->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 void SetUpApplication(QApplication& app)
@@ -76,6 +107,7 @@ void SetUpApplication(QApplication& app)
     InstallSelectOnFocus(&app);
     InstallModalReturn(&app);
     fb::setReconnectObserver(showReconnecting);
+    registerwait::setObserver(showLockWait);
     report::ReportPreview::setDefaultErrorHandler([](QWidget* parent, const QString& title, const QString& message) {
         ShowMessageDialog(message, title, QStringLiteral("1"), parent);
     });

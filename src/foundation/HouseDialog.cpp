@@ -4,6 +4,7 @@
 #include "foundation/FieldRules.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <tuple>
@@ -24,7 +26,7 @@ QString FailureText::message(const std::exception& e) const
 
 void ShowFailure(const FailureText& what, const std::exception& e, QWidget* parent)
 {
-    ShowMessageDialog(what.message(e), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+    ShowMessage(MessageKind::Error, what.message(e), parent);
 }
 
 DateEntry parseDateEntry(const QString& text)
@@ -69,12 +71,50 @@ HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent
     m_frame = buildHouseDialogFrame(this, title);
 }
 
-bool HouseDialog::refuse(QWidget* field, const QString& message)
+const QString HouseDialog::kDiscardQuestion =
+    QStringLiteral("As alterações não foram salvas.\nSair assim mesmo e perder as alterações?");
+
+bool HouseDialog::refuse(QWidget* field, const QString& message, MessageKind kind)
 {
-    ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    ShowMessage(kind, message, this);
     if (field)
         field->setFocus();
     return false;
+}
+
+void HouseDialog::reject()
+{
+    // One question per closing, also when the close box and Esc meet.
+    if (m_closing)
+        return;
+    if (isVisible() && unsavedChanges()) {
+        m_closing = true;
+        const bool leave = AskDefaultNo(kDiscardQuestion, QStringLiteral("ATENÇÃO"), this);
+        m_closing = false;
+        if (!leave)
+            return;
+    }
+    QDialog::reject();
+}
+
+void HouseDialog::trackChanges(const QList<QWidget*>& fields)
+{
+    for (QWidget* w : fields) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::activated, this, [this] { m_changed = true; });
+    }
+}
+
+void HouseDialog::pressedBy(QAbstractButton* button, const QKeySequence& key)
+{
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
 }
 
 bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, Currency& into)

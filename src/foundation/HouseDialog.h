@@ -14,7 +14,10 @@
 #include <utility>
 
 struct ColumnShape;
+
+class QAbstractButton;
 class QGridLayout;
+class QKeySequence;
 class QLineEdit;
 class QPushButton;
 
@@ -71,9 +74,15 @@ public:
     QLabel* caption() const { return m_frame.caption; }
     const HouseDialogFrame& frame() const { return m_frame; }
 
-    // The refusal in the message window, then the focus on the field it names
-    // (when there is one). Always false, so a check can return it.
-    bool refuse(QWidget* field, const QString& message);
+    // The refusal in the message window (a warning unless said otherwise),
+    // then the focus on the field it names (when there is one). Always false,
+    // so a check can return it.
+    bool refuse(QWidget* field, const QString& message, MessageKind kind = MessageKind::Warning);
+
+    // Esc, "Sair" and the close box (QDialog sends it here): with changes not saved the user is asked
+    // first, "NÃO" being the default answer; without them it closes at once.
+    void reject() override;
+    static const QString kDiscardQuestion;
 
     // The number in `field` into `into`; empty is zero. Any other text that is
     // not a number is refused as "O valor de <caption> não é um número válido."
@@ -95,6 +104,19 @@ public:
     }
 
 protected:
+    // Whether the window holds typed changes that closing would drop. By
+    // default, anything typed or chosen in a field given to trackChanges since
+    // the last changesSaved(); a form that knows better answers itself.
+    virtual bool unsavedChanges() const { return m_changed; }
+    // Typing into these fields (or choosing in a list) counts as a change.
+    void trackChanges(const QList<QWidget*>& fields);
+    // What is shown is what is stored (after reading or saving it).
+    void changesSaved() { m_changed = false; }
+
+    // The key a button's caption or hint promises presses it anywhere in the
+    // window, while the button can be pressed (enabled and on view).
+    void pressedBy(QAbstractButton* button, const QKeySequence& key);
+
     // The frame is rounded at its final size.
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,4 +153,6 @@ protected:
 private:
     HouseDialogFrame m_frame;
     QList<QLineEdit*> m_decimalFields;
+    bool m_changed = false;
+    bool m_closing = false;
 };

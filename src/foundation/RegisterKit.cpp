@@ -2,6 +2,10 @@
 
 #include "foundation/SchemaDef.h"
 
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +19,53 @@ QString joined(const QStringList& parts)
 }
 
 } // namespace
+
+namespace registerwait {
+
+namespace {
+Observer& current()
+{
+    static Observer o;
+    return o;
+}
+} // namespace
+
+const Observer& observer()
+{
+    return current();
+}
+
+const QString kLockedMessage = QStringLiteral(
+    "Outro terminal está alterando este registro e não o liberou a tempo. Nada foi gravado; tente de novo em instantes.");
+
+void setObserver(Observer o)
+{
+    current() = std::move(o);
+}
+
+void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage,
+           fb::Retry retry)
+{
+    bool waited = false;
+    const auto over = qScopeGuard([&] {
+        if (waited && observer())
+            observer()(0);
+    });
+    fb::LockWait wait{kStepSeconds, kSteps, [&](int seconds) {
+                          waited = true;
+                          if (observer())
+                              observer()(seconds);
+                      }};
+    try {
+        db.inTransaction(work, wait, retry);
+    } catch (const fb::Error& e) {
+        if (!e.isLockTimeout() && !(waited && e.isTransient()))
+            throw;
+        throw RowLockedError(lockedMessage.isEmpty() ? kLockedMessage : lockedMessage);
+    }
+}
+
+} // namespace registerwait
 
 RegisterEngine::RegisterEngine(RegisterDefinition definition, std::vector<Column> columns)
     : m_def(std::move(definition)), m_columns(std::move(columns))
@@ -131,6 +182,16 @@ QString RegisterEngine::staleMessage(const fb::Value& code) const
     if (!m_def.staleMessage.isEmpty())
         return m_def.staleMessage.arg(shown);
     return QStringLiteral("Este registro foi excluído ou alterado por outro terminal.");
+}
+
+QString RegisterEngine::lockedMessage(const fb::Value& code)
+{
+    const QString shown = code.isNull() ? QString() : code.toString().trimmed();
+    if (shown.isEmpty())
+        return registerwait::kLockedMessage;
+    return QStringLiteral("O registro %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(shown);
 }
 
 qint64 RegisterEngine::freeId(fb::Transaction& t) const

@@ -28,6 +28,33 @@ public:
     using fb::Error::Error;
 };
 
+// Another terminal held the row (or the register's turn) for the whole wait.
+// Nothing was written.
+class RowLockedError : public fb::Error {
+public:
+    using fb::Error::Error;
+};
+
+// A register's writes wait for what another terminal holds in short steps,
+// saying so while they wait, and give up after a few seconds with a sentence
+// instead of the engine's text.
+namespace registerwait {
+constexpr int kStepSeconds = 1;
+constexpr int kSteps = 10;
+// Told, while a register's write waits for another terminal, the seconds
+// waited so far, and 0 once the write is over. The program shows a notice.
+using Observer = std::function<void(int secondsWaited)>;
+void setObserver(Observer observer);
+const Observer& observer();
+// What the user reads when the wait ran out and the register has no words of its own.
+extern const QString kLockedMessage;
+// Runs `work` in one transaction as Connection::inTransaction does, but a
+// lock held by another terminal is waited for as above; when the wait runs
+// out, RowLockedError with `lockedMessage` (kLockedMessage when empty).
+void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage = {},
+           fb::Retry retry = fb::Retry::Conflicts);
+} // namespace registerwait
+
 // How a field of a row is bound and read back. Money is a Currency (the
 // engine's exact NUMERIC, never through a double); codes and names are texts.
 template <typename T>
@@ -154,6 +181,9 @@ public:
     // What a field of the column may hold (length, digits and decimals, date).
     ColumnShape shape(const QString& column) const;
 
+    // What the user reads when another terminal kept the row with this code.
+    static QString lockedMessage(const fb::Value& code);
+
     const QString& byIdStatement() const { return m_byId; }
     const QString& byCodeStatement() const { return m_byCode; }
 
@@ -273,10 +303,10 @@ public:
     void insert(fb::Connection& db, Row& row) const
     {
         Row stored = row;
-        db.inTransaction([&](fb::Transaction& t) {
+        registerwait::write(db, [&](fb::Transaction& t) {
             stored = row;
             insert(t, stored);
-        });
+        }, m_engine.lockedMessage(codeOf(row)));
         row = stored;
     }
 
@@ -292,7 +322,8 @@ public:
     bool saveChanged(fb::Connection& db, const Row& before, const Row& after) const
     {
         bool wrote = false;
-        db.inTransaction([&](fb::Transaction& t) { wrote = saveChanged(t, before, after); });
+        registerwait::write(db, [&](fb::Transaction& t) { wrote = saveChanged(t, before, after); },
+                            m_engine.lockedMessage(codeOf(before)));
         return wrote;
     }
 
@@ -304,7 +335,7 @@ public:
     }
     void remove(fb::Connection& db, const Row& row) const
     {
-        db.inTransaction([&](fb::Transaction& t) { remove(t, row); });
+        registerwait::write(db, [&](fb::Transaction& t) { remove(t, row); }, m_engine.lockedMessage(codeOf(row)));
     }
 
     PageQuery pageQuery(std::size_t order = 0, std::optional<fb::Value> startAt = std::nullopt,
@@ -318,6 +349,9 @@ public:
     }
     StatementList statements() const { return m_engine.statements(); }
 
+    // The row's code as the register stores it (null for a register without one).
+    fb::Value codeOf(const Row& row) const { return m_code < 0 ? fb::Value() : m_columns[std::size_t(m_code)].get(row); }
+
 private:
     static std::vector<RegisterEngine::Column> engineColumns(const std::vector<RegisterColumn<Row>>& columns)
     {
@@ -326,7 +360,6 @@ private:
             out.push_back({c.name, c.written});
         return out;
     }
-    fb::Value codeOf(const Row& row) const { return m_code < 0 ? fb::Value() : m_columns[std::size_t(m_code)].get(row); }
     std::optional<Row> rowOf(const std::optional<fb::Row>& r) const
     {
         return r ? std::optional<Row>(fromRow(*r)) : std::nullopt;

@@ -2,6 +2,9 @@
 #include "foundation/Company.h"
 #include "foundation/FieldRules.h"
 
+
+#include "foundation/Company.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
@@ -77,6 +80,7 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent
         setTabOrder(m_order[i], m_order[i + 1]);
     setTabOrder(m_order.last(), m_salvar);
 
+    trackChanges({m_order.begin(), m_order.end()});
     load();
     adjustSize();
 }
@@ -93,6 +97,7 @@ void TFormEmpresa::load()
         return;
     for (int i = 0; i < m_order.size(); ++i)
         m_order[i]->setText(company->text(QString::fromLatin1(kFields[i].column)).toUpper());
+    changesSaved();
 }
 
 void TFormEmpresa::showEvent(QShowEvent* event)
@@ -133,7 +138,7 @@ void TFormEmpresa::salvar()
 
     std::optional<CompanyRow> saved;
     if (!guarded(QStringLiteral("Os dados da empresa não foram gravados."), [&] {
-            m_db.inTransaction([&](fb::Transaction& t) {
+            registerwait::write(m_db, [&](fb::Transaction& t) {
                 saveCompany(t, params);
                 saved = readCompany(t);
             });
@@ -143,5 +148,6 @@ void TFormEmpresa::salvar()
     // The session's company changes only once the row is committed.
     if (saved)
         m_session.company = *saved;
+    changesSaved();
     accept();
 }

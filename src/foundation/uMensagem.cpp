@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -120,8 +121,30 @@ void centreOnMainWindow(QWidget* dialog)
     dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
-TFormMensagem::TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+QStyle::StandardPixmap iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MessageKind::Plain:
+        break;
+    }
+    return QStyle::SP_CustomBase;
+}
+
+} // namespace
+
+TFormMensagem::TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent,
+                             MessageKind kind)
+    : QDialog(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("FormMensagem"));
     // The frame draws the title; the window list and the desktop name the window by it too.
@@ -155,7 +178,21 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
     buttons->addWidget(m_first);
     auto* contentLayout = new QVBoxLayout(frame.content);
     contentLayout->setContentsMargins(kContentMargin, 14, kContentMargin, 14);
-    contentLayout->addWidget(m_message);
+    // The kind's icon, when the caller named one, left of the text: the text
+    // then wraps in what is left of the width.
+    int iconRoom = 0;
+    auto* messageRow = new QHBoxLayout;
+    messageRow->setSpacing(kContentMargin);
+    if (kind != MessageKind::Plain) {
+        auto* icon = new QLabel(frame.content);
+        icon->setObjectName(QStringLiteral("messageIcon"));
+        icon->setPixmap(style()->standardIcon(iconOf(kind), nullptr, this).pixmap(kIconSize, kIconSize));
+        icon->setFixedSize(kIconSize, kIconSize);
+        messageRow->addWidget(icon, 0, Qt::AlignTop);
+        iconRoom = kIconSize + kContentMargin;
+    }
+    messageRow->addWidget(m_message);
+    contentLayout->addLayout(messageRow);
     contentLayout->addStretch(1);
     contentLayout->addLayout(buttons);
 
@@ -165,7 +202,7 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_message->setText(text);
     ensurePolished();
-    const int messageWidth = kWidth - 2 * kOuterMargin - 2 * kContentMargin;
+    const int messageWidth = kWidth - 2 * kOuterMargin - 2 * kContentMargin - iconRoom;
     m_lines = area->lineCount(messageWidth);
     m_message->setFixedSize(messageWidth, m_lines * kLineHeight);
     setFixedSize(kWidth, m_lines * kLineHeight + kExtraHeight);
@@ -225,9 +262,17 @@ QString ShowMessageDialog(const QString& message, const QString& title, const QS
     return form.answer();
 }
 
+void ShowMessage(MessageKind kind, const QString& message, QWidget* parent, const QString& title)
+{
+    TFormMensagem form(title, message, QStringLiteral("1"), parent ? parent : houseMainWindow(), kind);
+    centreOnMainWindow(&form);
+    form.exec();
+}
+
 bool AskDefaultNo(const QString& message, const QString& title, QWidget* parent)
 {
-    TFormMensagem form(title, message, QStringLiteral("2"), parent ? parent : houseMainWindow());
+    TFormMensagem form(title, message, QStringLiteral("2"), parent ? parent : houseMainWindow(),
+                       MessageKind::Question);
     form.makeNoTheDefault();
     centreOnMainWindow(&form);
     form.exec();
@@ -243,6 +288,5 @@ QString errorText(const std::exception& e)
 
 void ShowErrorDialog(const QString& sentence, const std::exception& e, QWidget* parent)
 {
-    ShowMessageDialog(sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e), QStringLiteral("ATENÇÃO"),
-                      QStringLiteral("1"), parent);
+    ShowMessage(MessageKind::Error, sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e), parent);
 }

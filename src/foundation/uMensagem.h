@@ -25,6 +25,10 @@ QWidget* houseMainWindow();
 // Puts a dialog in the middle of the main window (of the screen when there is none).
 void centreOnMainWindow(QWidget* dialog);
 
+// What a message is, where the caller knows it: its box then shows that
+// kind's icon beside the text. Plain messages show none.
+enum class MessageKind { Plain, Information, Warning, Question, Error };
+
 // The house message window: a notice with one button (type "1") or a yes/no
 // question (any other type). F3 anywhere presses the first button; Esc does
 // nothing.
@@ -35,7 +39,10 @@ public:
     static constexpr int kLineHeight = 21;
     static constexpr int kExtraHeight = 166; // everything but the message lines
 
-    TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent = nullptr);
+    static constexpr int kIconSize = 32;
+
+    TFormMensagem(const QString& title, const QString& message, const QString& type, QWidget* parent = nullptr,
+                  MessageKind kind = MessageKind::Plain);
 
     // A question whose safe answer is no: the second button takes the focus,
     // so Enter answers "N", and so does Esc. F3 still presses the first.
@@ -44,6 +51,7 @@ public:
     // "S" for the first button, "N" for the second.
     QString answer() const { return m_answer; }
     int messageLines() const { return m_lines; }
+    MessageKind kind() const { return m_kind; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,12 +66,17 @@ private:
     QString m_answer;
     int m_lines = 1;
     bool m_escapeAnswersNo = false;
+    MessageKind m_kind = MessageKind::Plain;
 };
 
 // Shows the message window modally over the main window and returns "S" or
 // "N". A notice answers "S".
 QString ShowMessageDialog(const QString& message, const QString& title = QStringLiteral("ATENÇÃO"),
                           const QString& type = QStringLiteral("1"), QWidget* parent = nullptr);
+
+// A notice of a known kind (information, warning, error) in the message window.
+void ShowMessage(MessageKind kind, const QString& message, QWidget* parent = nullptr,
+                 const QString& title = QStringLiteral("ATENÇÃO"));
 
 // A yes/no question in the message window whose safe answer is no (Enter
 // and Esc answer it); true when the user answered yes.

@@ -380,8 +380,8 @@ bool GridSheetDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        // At the keyboard, Enter on a cell opens it as a double click does.
-        if (watched == StringGrid1 && enter) {
+        // At the keyboard, Enter or F2 on a cell opens it as a double click does.
+        if (watched == StringGrid1 && (enter || key->key() == Qt::Key_F2)) {
             openCell(StringGrid1->currentRow(), StringGrid1->currentColumn());
             return true;
         }

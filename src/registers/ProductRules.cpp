@@ -1,5 +1,7 @@
 #include "registers/ProductRules.h"
 
+#include <optional>
+
 #include <QLocale>
 
 QString FormatProductCode(const QString& text)
@@ -49,43 +51,63 @@ NextCode nextCode(const std::optional<QString>& greatestNumericCode)
 
 Checked check(const QString& code, const QString& barcode, const QString& name, qint64 ownId, const Lookups& lookups)
 {
-    Checked c{FormatProductCode(code), FormatProductBarcode(barcode), name.trimmed().toUpper(), {}};
-    const auto refuse = [&c](const QString& message) {
+    Checked c{FormatProductCode(code), FormatProductBarcode(barcode), name.trimmed().toUpper(), {}, {}};
+    const auto refuse = [&c](const QString& message, const char* field) {
         c.refusal = message;
+        c.field = QString::fromLatin1(field);
         return c;
     };
     if (c.code.isEmpty())
-        return refuse(QStringLiteral("Informe o código do produto."));
+        return refuse(QStringLiteral("Informe o código do produto."), "CODIGO");
     if (c.name.isEmpty())
-        return refuse(QStringLiteral("Informe o nome do produto."));
+        return refuse(QStringLiteral("Informe o nome do produto."), "NOME");
     if (!c.barcode.isEmpty() && c.barcode.compare(c.code, Qt::CaseInsensitive) == 0)
-        return refuse(QStringLiteral("O código de barras não pode ser igual ao código do produto."));
+        return refuse(QStringLiteral("O código de barras não pode ser igual ao código do produto."), "CODBARRA");
     if (lookups.codeInUse(c.code, ownId))
-        return refuse(QStringLiteral("O código %1 já pertence a outro produto.").arg(c.code));
+        return refuse(QStringLiteral("O código %1 já pertence a outro produto.").arg(c.code), "CODIGO");
     if (lookups.barcodeInUse(c.code, ownId))
-        return refuse(QStringLiteral("O código do produto não pode ser igual ao código de barras de outro produto."));
+        return refuse(QStringLiteral("O código do produto não pode ser igual ao código de barras de outro produto."),
+                      "CODIGO");
     if (!c.barcode.isEmpty()) {
         if (lookups.barcodeInUse(c.barcode, ownId))
-            return refuse(QStringLiteral("O código de barras %1 já pertence a outro produto.").arg(c.barcode));
+            return refuse(QStringLiteral("O código de barras %1 já pertence a outro produto.").arg(c.barcode),
+                          "CODBARRA");
         if (lookups.codeInUse(c.barcode, ownId))
-            return refuse(QStringLiteral("O código de barras não pode ser igual ao código de outro produto."));
+            return refuse(QStringLiteral("O código de barras não pode ser igual ao código de outro produto."),
+                          "CODBARRA");
     }
     return c;
 }
 
-QString priceRefusal(const Prices& p)
+namespace {
+struct PriceField {
+    Currency value;
+    const char* field;
+    const char* column;
+};
+std::optional<PriceField> firstNegative(const Prices& p)
 {
-    const struct {
-        Currency value;
-        const char* field;
-    } fields[] = {{p.custo, "O custo"},
-                  {p.valor, "O preço da tabela 1"},
-                  {p.valor1, "O preço da tabela 2"},
-                  {p.valor2, "O preço da tabela 3"}};
+    const PriceField fields[] = {{p.custo, "O custo", "CUSTO"},
+                                 {p.valor, "O preço da tabela 1", "VALOR"},
+                                 {p.valor1, "O preço da tabela 2", "VALOR1"},
+                                 {p.valor2, "O preço da tabela 3", "VALOR2"}};
     for (const auto& f : fields)
         if (f.value.isNegative())
-            return QString::fromUtf8(f.field) + QStringLiteral(" não pode ser negativo.");
-    return {};
+            return f;
+    return std::nullopt;
+}
+} // namespace
+
+QString priceRefusal(const Prices& p)
+{
+    const auto f = firstNegative(p);
+    return f ? QString::fromUtf8(f->field) + QStringLiteral(" não pode ser negativo.") : QString();
+}
+
+QString negativePriceColumn(const Prices& p)
+{
+    const auto f = firstNegative(p);
+    return f ? QString::fromLatin1(f->column) : QString();
 }
 
 QString marginText(Currency cost, Currency price)

@@ -49,6 +49,7 @@ struct Checked {
     QString barcode;  // trimmed, upper-cased
     QString name;     // trimmed, upper-cased
     QString refusal;  // the warning that stops the save; empty when it may go on
+    QString field;    // the column the refusal is about, where the user is taken back
     bool ok() const { return refusal.isEmpty(); }
 };
 
@@ -61,6 +62,8 @@ struct Prices {
     Currency custo, valor, valor1, valor2;
 };
 QString priceRefusal(const Prices& prices);
+// The column of the first negative one of them (CUSTO, VALOR, VALOR1, VALOR2); empty when none.
+QString negativePriceColumn(const Prices& prices);
 
 // "Margem": "0,00%" unless cost and price are both above zero.
 QString marginText(Currency cost, Currency price);

@@ -121,6 +121,14 @@ QString freeProposedCode(fb::Transaction& t, const QString& proposed, qint64 own
     return code; // the checks then say why it cannot be stored
 }
 
+// Another terminal kept the product (or the products' turn) for the whole wait.
+QString lockedMessage(const QString& code)
+{
+    return QStringLiteral("O produto %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(code.trimmed());
+}
+
 // Which of the register's unique indexes refused a write.
 QString refusalFor(const fb::Error& e, const QString& code, const QString& barcode)
 {
@@ -222,7 +230,8 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
     SaveResult result;
     Product stored;
     try {
-        db.inTransaction(
+        registerwait::write(
+            db,
             [&](fb::Transaction& t) {
                 stored = after;
                 result = {};
@@ -231,11 +240,13 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                     stored.codigo = freeProposedCode(t, after.codigo, after.id);
                 const productrules::Checked c =
                     productrules::check(stored.codigo, stored.codbarra, stored.nome, stored.id, lookupsIn(t));
-                const QString refusal =
-                    c.ok() ? productrules::priceRefusal({stored.custo, stored.valor, stored.valor1, stored.valor2})
-                           : c.refusal;
-                if (!refusal.isEmpty()) {
-                    result.refusal = refusal;
+                const productrules::Prices prices{stored.custo, stored.valor, stored.valor1, stored.valor2};
+                if (!c.ok()) {
+                    result = {c.refusal, c.field, 0, {}};
+                    return;
+                }
+                if (const QString refusal = productrules::priceRefusal(prices); !refusal.isEmpty()) {
+                    result = {refusal, productrules::negativePriceColumn(prices), 0, {}};
                     return;
                 }
                 stored.codigo = c.code;
@@ -246,12 +257,15 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
                 else
                     registerTable().saveChanged(t, before, stored);
             },
+            lockedMessage(FormatProductCode(after.codigo)),
             proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
     } catch (const fb::Error& e) {
         if (!e.isUniqueViolation())
             throw;
         // Another terminal stored the same value between the check and the write.
-        return {refusalFor(e, FormatProductCode(stored.codigo), FormatProductBarcode(stored.codbarra)), 0, {}};
+        const bool barcode = e.message().contains(QLatin1String("CODBARRA"));
+        return {refusalFor(e, FormatProductCode(stored.codigo), FormatProductBarcode(stored.codbarra)),
+                barcode ? QStringLiteral("CODBARRA") : QStringLiteral("CODIGO"), 0, {}};
     }
     if (!result.saved())
         return result;
@@ -262,10 +276,13 @@ SaveResult save(fb::Connection& db, const Product& before, const Product& after,
 
 void remove(fb::Connection& db, qint64 id, const QString& code)
 {
-    db.inTransaction([&](fb::Transaction& t) {
-        t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
-        registerTable().remove(t, id, code);
-    });
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
+            registerTable().remove(t, id, code);
+        },
+        lockedMessage(code));
 }
 
 void writeGridTexts(fb::Connection& db, const QString& code, const QString& sizeText, const QString& colourText)

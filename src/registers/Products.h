@@ -74,6 +74,7 @@ enum class CodeOrigin { Proposed, Typed };
 
 struct SaveResult {
     QString refusal; // the warning that stopped the save; empty when saved
+    QString field;   // the column the refusal is about
     qint64 id = 0;
     QString code;    // the code stored, which for a proposed code may be a later one
     bool saved() const { return refusal.isEmpty(); }

@@ -160,6 +160,9 @@ TFormProd::TFormProd(const ProdInput& input, fb::Connection& main, QWidget* pare
     connect(remove, &QPushButton::clicked, this, &TFormProd::remove);
     connect(stock, &QPushButton::clicked, this, &TFormProd::showStock);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    // The keys the hints promise.
+    pressedBy(autoCode, QKeySequence(Qt::Key_Insert));
+    pressedBy(remove, QKeySequence(Qt::Key_F6));
     connect(m_search, &RegisterSearchPanel::back, this, &TFormProd::backToEditor);
     connect(m_search, &RegisterSearchPanel::picked, this, [this](const QString& code) {
         guarded(QStringLiteral("Não foi possível ler o produto escolhido."), [&] { showProduct(code); });
@@ -322,6 +325,8 @@ void TFormProd::buildEditor(QWidget* page)
     connect(m_photoButton, &QPushButton::clicked, this, &TFormProd::choosePhoto);
     connect(searchBar, &QPushButton::clicked, this, &TFormProd::openSearch);
     connect(m_save, &QPushButton::clicked, this, &TFormProd::save);
+    pressedBy(m_save, QKeySequence(Qt::Key_F5));
+    connect(m_code, &QLineEdit::textEdited, this, &TFormProd::markEdited);
     for (QComboBox* c : {m_grade, m_group, m_unit, m_supplier}) {
         connect(c, &QComboBox::activated, this, &TFormProd::markEdited);
         connect(c, &QComboBox::currentIndexChanged, this, &TFormProd::refreshDerived);
@@ -462,9 +467,21 @@ void TFormProd::display(const std::optional<products::Product>& product)
     refreshDerived();
 }
 
+bool TFormProd::unsavedChanges() const
+{
+    return m_mode == Mode::Edit || (m_mode == Mode::Insert && m_typedNew);
+}
+
 void TFormProd::markEdited()
 {
-    if (!m_filling && m_mode == Mode::Browse && m_shown) {
+    if (m_filling)
+        return;
+    if (m_mode == Mode::Insert)
+        m_typedNew = true;
+    // The code field of a product shown looks products up; it edits nothing.
+    if (sender() == m_code)
+        return;
+    if (m_mode == Mode::Browse && m_shown) {
         m_mode = Mode::Edit;
         refreshDerived();
     }
@@ -546,9 +563,10 @@ void TFormProd::codeLeft()
             display(found);
             refreshPhoto();
         } else {
-            refuse(nullptr, products::kNotFound);
-            if (m_shown)
-                m_code->setText(m_shown->codigo.trimmed());
+            // Nothing of another product stays on view to be typed over.
+            display(std::nullopt);
+            refreshPhoto();
+            refuse(m_code, products::kNotFound, MessageKind::Information);
         }
     });
 }
@@ -561,7 +579,7 @@ void TFormProd::newWithNextCode()
         return;
     enableLists();
     if (!next.ok()) {
-        refuse(nullptr, next.refusal);
+        refuse(nullptr, next.refusal, MessageKind::Plain);
         return;
     }
     startNew(products::CodeOrigin::Proposed, next.code);
@@ -578,6 +596,7 @@ void TFormProd::startNew(products::CodeOrigin origin, const QString& code)
     m_shown.reset();
     clearEditor();
     m_mode = Mode::Insert;
+    m_typedNew = false;
     m_origin = origin;
     // Also after a deletion disabled it: the new product must be savable by the button too.
     m_save->setEnabled(true);
@@ -590,7 +609,7 @@ void TFormProd::startNew(products::CodeOrigin origin, const QString& code)
 void TFormProd::save()
 {
     if (m_mode == Mode::Browse) {
-        refuse(nullptr, products::kNothingToSave);
+        refuse(nullptr, products::kNothingToSave, MessageKind::Information);
         return;
     }
     const std::optional<products::Product> after = editorProduct();
@@ -601,7 +620,8 @@ void TFormProd::save()
     if (!guarded(products::saveFailure, [&] { saved = products::save(m_db, before, *after, m_origin); }))
         return;
     if (!saved.saved()) {
-        refuse(m_code, saved.refusal);
+        QLineEdit* named = m_edits.value(saved.field);
+        refuse(named ? named : m_code, saved.refusal);
         return;
     }
     m_code->setText(saved.code);
@@ -615,6 +635,8 @@ void TFormProd::save()
             [&] { showProduct(saved.code); });
     refreshCount();
     refreshPhoto();
+    // The next product starts at its code.
+    m_code->setFocus();
 }
 
 // A product without ledger rows and with a numeric code starts its stock
@@ -686,7 +708,7 @@ void TFormProd::choosePhoto()
 {
     const QString code = m_code->text().trimmed();
     if (code.isEmpty()) {
-        refuse(nullptr, QStringLiteral("Salve o produto antes de incluir a foto."));
+        refuse(nullptr, QStringLiteral("Salve o produto antes de incluir a foto."), MessageKind::Information);
         return;
     }
     const QString file = QFileDialog::getOpenFileName(
@@ -694,12 +716,11 @@ void TFormProd::choosePhoto()
     if (file.isEmpty())
         return;
     if (const auto error = productphoto::store(file, productphoto::productPhotoPath(code), productphoto::kProductCanvas)) {
-        refuse(nullptr, productphoto::failureMessage(*error));
+        refuse(nullptr, productphoto::failureMessage(*error), MessageKind::Error);
         return;
     }
     refreshPhoto();
-    ShowMessageDialog(QStringLiteral("Imagem salva em 177 × 221 pixels."), QStringLiteral("ATENÇÃO"),
-                      QStringLiteral("1"), this);
+    ShowMessage(MessageKind::Information, QStringLiteral("Imagem salva em 177 × 221 pixels."), this);
 }
 
 bool TFormProd::eventFilter(QObject* watched, QEvent* event)

@@ -41,6 +41,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Changes to the product shown, or a new product with anything typed.
+    bool unsavedChanges() const override;
 
 private:
     enum class Mode { Browse, Edit, Insert };
@@ -79,6 +81,7 @@ private:
     products::CodeOrigin m_origin = products::CodeOrigin::Typed;
     std::optional<products::Product> m_shown; // as read; nothing when the editor is empty
     bool m_filling = false;
+    bool m_typedNew = false; // something was typed into the new product
 
     QStackedWidget* m_stack = nullptr;
     QHash<QString, QLineEdit*> m_edits; // by column

@@ -223,8 +223,12 @@ TEST_F(CompanyRegister, ADatabaseErrorIsShownAndChangesNothing)
     EXPECT_EQ(sessionCompany(), QStringList(6, QStringLiteral("ANTES")));
     EXPECT_EQ(edit(form, "EditEmpresa")->text(), QStringLiteral("LOJA NOVA")); // the typing is kept for another try
 
-    // With the database still refusing, Esc leaves without saving rather than trapping the user.
+    // With the database still refusing, Esc leaves without saving rather than
+    // trapping the user, once asked whether the typing may be dropped.
+    watcher.setAnswer(QStringLiteral("SIM"));
     QTest::keyClick(edit(form, "EditEmpresa"), Qt::Key_Escape);
+    ASSERT_EQ(watcher.messages().size(), 2);
+    EXPECT_TRUE(watcher.messages()[1].contains(HouseDialog::kDiscardQuestion));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(sessionCompany(), QStringList(6, QStringLiteral("ANTES")));

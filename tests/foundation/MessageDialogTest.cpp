@@ -1,4 +1,5 @@
 #include "foundation/HouseColours.h"
+#include "foundation/HouseDialog.h"
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Error.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QFontMetrics>
 #include <QTimer>
@@ -364,5 +366,58 @@ TEST(MessageDialog, AFailureShowsWhatDidNotHappenAndTheEnginesOwnText)
         }
         // The window's labels in order: its title, then the text.
         EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n") + c.shown});
+    }
+}
+
+TEST(MessageDialog, WhereTheCallerKnowsAMessagesKindItsBoxShowsThatKindsIcon)
+{
+    HouseDialog form(QStringLiteral("Teste"));
+    auto* field = new QLineEdit(form.content());
+    form.show();
+    const struct {
+        const char* path;
+        std::function<void()> show;
+        MessageKind kind;
+        QStyle::StandardPixmap icon;
+    } cases[] = {
+        {"a refusal", [&] { form.refuse(field, QStringLiteral("Informe o nome do produto.")); }, MessageKind::Warning,
+         QStyle::SP_MessageBoxWarning},
+        {"a refusal that informs",
+         [&] { form.refuse(field, QStringLiteral("Não há alterações para salvar."), MessageKind::Information); },
+         MessageKind::Information, QStyle::SP_MessageBoxInformation},
+        {"a failure", [&] { ShowFailure(QStringLiteral("Nada foi gravado."), fb::Error(QStringLiteral("x")), &form); },
+         MessageKind::Error, QStyle::SP_MessageBoxCritical},
+        {"a question whose default is no", [&] { AskDefaultNo(QStringLiteral("Excluir?"), {}, &form); },
+         MessageKind::Question, QStyle::SP_MessageBoxQuestion},
+        {"a message of no known kind", [&] { ShowMessageDialog(QStringLiteral("Caixa Fechado")); }, MessageKind::Plain,
+         QStyle::SP_CustomBase},
+    };
+    QList<QImage> icons;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        whenModal([&](QDialog* d) {
+            auto* box = qobject_cast<TFormMensagem*>(d);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->kind(), c.kind);
+            auto* icon = d->findChild<QLabel*>(QStringLiteral("messageIcon"));
+            if (c.kind == MessageKind::Plain) {
+                EXPECT_EQ(icon, nullptr);
+            } else {
+                ASSERT_NE(icon, nullptr);
+                const QImage shown = icon->pixmap().toImage();
+                EXPECT_FALSE(shown.isNull());
+                EXPECT_EQ(shown, d->style()
+                                     ->standardIcon(c.icon, nullptr, d)
+                                     .pixmap(TFormMensagem::kIconSize, TFormMensagem::kIconSize)
+                                     .toImage());
+                EXPECT_FALSE(icons.contains(shown)) << "each kind has an icon of its own";
+                icons << shown;
+                // The text keeps clear of the icon.
+                auto* text = d->findChild<QLabel*>(QStringLiteral("messageArea"));
+                EXPECT_GE(text->geometry().left(), icon->geometry().right());
+            }
+            d->findChild<QPushButton*>(QStringLiteral("firstButton"))->click();
+        });
+        c.show();
     }
 }

@@ -205,6 +205,18 @@ TEST_F(GradeDialogs, TitlesAreAddedRenamedAndRemovedWithTheirCells)
              typeInGridCell(w, 2, 0, "PRETA");
          },
          "4@P@MEDIO@G@\r\n", "3@AZUL@PRETA@\r\n", {}},
+        {"a title renamed with F2, as a cell is opened in other programs",
+         [](QWidget* w) {
+             grid(w)->setCurrentCell(0, 3);
+             QTest::keyClick(grid(w), Qt::Key_F2);
+             auto* edit = child<QLineEdit>(w, "Edit1");
+             ASSERT_EQ(w->focusWidget(), edit);
+             EXPECT_EQ(edit->text(), QStringLiteral("G"));
+             edit->selectAll();
+             typeText(edit, QStringLiteral("gg"));
+             QTest::keyClick(edit, Qt::Key_Return);
+         },
+         "4@P@M@GG@\r\n", "3@AZUL@PRETO@\r\n", {}},
         {"Retornar adds nothing",
          [](QWidget* w) {
              child<QPushButton>(w, "BtTamanho")->click();

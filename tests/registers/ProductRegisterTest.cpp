@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+
 using namespace testing_support;
 
 namespace {
@@ -165,14 +167,19 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
         const char* name;
         const char* price;
         const char* message;
+        const char* focus; // the field the refusal names, where the user is taken back
     } cases[] = {
-        {"", "", "ACUCAR", "1", "Informe o código do produto."},
-        {"20", "", "  ", "1", "Informe o nome do produto."},
-        {" 20 ", "000020", "ACUCAR", "1", "O código de barras não pode ser igual ao código do produto."},
-        {"10", "", "ACUCAR", "1", "O código 000010 já pertence a outro produto."},
-        {"x789", "", "ACUCAR", "1", "O código do produto não pode ser igual ao código de barras de outro produto."},
-        {"20", " x789", "ACUCAR", "1", "O código de barras X789 já pertence a outro produto."},
-        {"20", "000010", "ACUCAR", "1", "O código de barras não pode ser igual ao código de outro produto."},
+        {"", "", "ACUCAR", "1", "Informe o código do produto.", "EditCodigo"},
+        {"20", "", "  ", "1", "Informe o nome do produto.", "EditNOME"},
+        {" 20 ", "000020", "ACUCAR", "1", "O código de barras não pode ser igual ao código do produto.",
+         "EditCODBARRA"},
+        {"10", "", "ACUCAR", "1", "O código 000010 já pertence a outro produto.", "EditCodigo"},
+        {"x789", "", "ACUCAR", "1", "O código do produto não pode ser igual ao código de barras de outro produto.",
+         "EditCodigo"},
+        {"20", " x789", "ACUCAR", "1", "O código de barras X789 já pertence a outro produto.", "EditCODBARRA"},
+        {"20", "000010", "ACUCAR", "1", "O código de barras não pode ser igual ao código de outro produto.",
+         "EditCODBARRA"},
+        {"20", "", "ACUCAR", "-1", "O preço da tabela 1 não pode ser negativo.", "EditVALOR"},
     };
     for (const auto& c : cases) {
         child<QPushButton>(form, "BtCodManual")->click();
@@ -185,6 +192,7 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
         ASSERT_GT(watcher.windowsSeen(), before) << c.message << " / seen: " << seen();
         EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.message)))
             << c.message << " / seen: " << watcher.messages().last().toStdString();
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.focus)) << c.message;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
     // A price field takes only a number: the second dot (typed as a comma) goes nowhere.
@@ -192,7 +200,7 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
     EXPECT_EQ(child<QLineEdit>(form, "EditVALOR")->text(), QStringLiteral("1,23"));
 
     // The product shown, unchanged, has nothing to save; its own code and barcode pass again.
-    form.reject();
+    form.hide();
     TFormProd again({QStringLiteral("10")}, db());
     watcher.ignore(&again);
     again.show();
@@ -573,8 +581,10 @@ TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
         const char* message;   // the message shown, or none
     } cases[] = {
         {false, " 12 ", "000012", "CAFE", nullptr},
-        {false, "999", "000012", "CAFE",
+        // Nothing of the product shown before is left to be typed over; the next keys go to the code.
+        {false, "999", "", "",
          "Produto não localizado. Use \u201cCódigo automático\u201d ou \u201cCódigo manual\u201d para cadastrar."},
+        {false, "12", "000012", "CAFE", nullptr},
         {true, "0012", "000012", "", "O código 000012 já está em uso."},
         {true, "b12", "B12", "", "O código B12 já está em uso."},
         {true, "77", "000077", "", nullptr},
@@ -592,10 +602,82 @@ TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
         if (c.message) {
             ASSERT_GT(watcher.windowsSeen(), before) << seen();
             EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.message))) << seen();
+            EXPECT_EQ(form.focusWidget(), code);
         } else {
             EXPECT_EQ(watcher.windowsSeen(), before) << seen();
         }
     }
+}
+
+TEST_F(ProductRegister, TheKeysTheHintsNameDoWhatTheHintsSay)
+{
+    product(1, "000010", "CAFE");
+    product(2, "000020", "ACUCAR");
+    TFormProd form({QStringLiteral("10")}, db());
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    watcher.setAnswer(QStringLiteral("SIM"));
+    auto* code = child<QLineEdit>(form, "EditCodigo");
+    const struct {
+        const char* button; // whose hint names the key
+        const char* hint;
+        Qt::Key key;
+        std::function<void()> before;
+        std::function<void()> after;
+    } cases[] = {
+        {"BtSalvar", "[tecla F5]", Qt::Key_F5, [&] { type(&form, "EditNOME", QStringLiteral("CAFE MOIDO")); },
+         [&] {
+             EXPECT_EQ(db().queryFirst(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = 1"))->at(0).toString(),
+                       QStringLiteral("CAFE MOIDO"))
+                 << seen();
+             EXPECT_EQ(form.focusWidget(), code) << "after a save the next product starts at its code";
+         }},
+        {"BtExcluir", "[tecla F6]", Qt::Key_F6,
+         [&] {
+             type(&form, "EditCodigo", QStringLiteral("20"));
+             child<QLineEdit>(form, "EditCODBARRA")->setFocus();
+             QTest::qWait(50);
+             ASSERT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QStringLiteral("ACUCAR"));
+         },
+         [&] {
+             EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Excluir o produto 000020"))) << seen();
+             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ID = 2")), 0) << seen();
+         }},
+        {"BtCodAuto", "[tecla INSERT]", Qt::Key_Insert, [] {},
+         [&] {
+             EXPECT_EQ(code->text(), QStringLiteral("000011"));
+             EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QString());
+             EXPECT_EQ(form.focusWidget(), code);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_TRUE(child<QPushButton>(form, c.button)->toolTip().startsWith(QString::fromLatin1(c.hint)));
+        c.before();
+        QTest::keyClick(form.focusWidget(), c.key);
+        QTest::qWait(20);
+        c.after();
+    }
+}
+
+TEST_F(ProductRegister, TabLeavesTheListWithoutLoadingAnotherProduct)
+{
+    numberedProducts(5);
+    TFormProd form({QStringLiteral("2")}, db());
+    watcher.ignore(&form);
+    form.show();
+    auto* list = child<QTableView>(form, "GridProdutos");
+    list->setFocus();
+    ASSERT_EQ(form.focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_NE(form.focusWidget(), list);
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000002"));
+    // The arrows still walk the rows, each shown in turn.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->text(), QStringLiteral("000003"));
 }
 
 TEST_F(ProductRegister, TheListOrderIsTheStoresAndIsKeptForTheNextOpening)

@@ -4,9 +4,11 @@
 #include <ibase.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cstring>
@@ -723,11 +725,27 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
 
 void Connection::inTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation)
 {
+    runInTransaction(work, retry, isolation, nullptr);
+}
+
+void Connection::inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait, Retry retry)
+{
+    m_lockStepSeconds = std::max(1, wait.stepSeconds);
+    const auto restore = qScopeGuard([this] { m_lockStepSeconds = 0; });
+    runInTransaction(work, retry, Isolation::ReadCommitted, &wait);
+}
+
+void Connection::runInTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation,
+                                  const LockWait* wait)
+{
+    int lockWaits = 0;
     int conflicts = 0;
     int takenCodes = 0;
     int lostConnections = 0;
     for (int attempt = 1;; ++attempt) {
         std::optional<Transaction> t;
+        QElapsedTimer tried;
+        tried.start();
         try {
             t.emplace(begin(isolation));
             work(*t);
@@ -741,6 +759,18 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
             // Nothing of it reached the database: run it whole on a new attachment.
             if (e.isConnectionLost() && ++lostConnections <= m_settings.retries)
                 continue;
+            // The engine reports a wait for a locked row that ran out as a lock
+            // time-out or as an update conflict; a try that lasted the whole
+            // step was such a wait.
+            const bool waitedOut =
+                e.isLockTimeout() || (e.isTransient() && tried.elapsed() >= qint64(m_lockStepSeconds) * 1000 - 250);
+            if (wait && waitedOut) {
+                if (++lockWaits >= std::max(1, wait->steps))
+                    throw;
+                if (wait->waiting)
+                    wait->waiting(lockWaits * m_lockStepSeconds);
+                continue;
+            }
             const bool taken = retry == Retry::ConflictsAndTakenCodes && e.isUniqueViolation();
             if (taken ? ++takenCodes > m_settings.codeRetries
                       : !e.isTransient() || ++conflicts > m_settings.retries)
@@ -768,7 +798,9 @@ Transaction::Transaction(Connection& connection, bool readOnly, Isolation isolat
             tpb->insertTag(&st, isc_tpb_rec_version);
         }
         tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(1, connection.m_settings.lockTimeoutSeconds));
+        const int lockTimeout = connection.m_lockStepSeconds > 0 ? connection.m_lockStepSeconds
+                                                                 : connection.m_settings.lockTimeoutSeconds;
+        tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(1, lockTimeout));
         ITransaction* tra = nullptr;
         try {
             tra = connection.d->att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));

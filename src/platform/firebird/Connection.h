@@ -39,6 +39,16 @@ struct ConnectionSettings {
     int reconnectWaitSeconds = 15;
 };
 
+// How a transaction run by inTransaction waits for rows other transactions
+// hold: each wait lasts at most `stepSeconds`; after a wait that ran out,
+// `waiting` is told the seconds waited so far and the transaction runs again,
+// until `steps` waits ran out and the lock time-out reaches the caller.
+struct LockWait {
+    int stepSeconds = 1;
+    int steps = 10;
+    std::function<void(int secondsWaited)> waiting;
+};
+
 // Told when a connection starts waiting for a lost server (true) and when the
 // wait ends (false), and between tries, so a window can say so and repaint.
 using ReconnectObserver = std::function<void(bool waiting)>;
@@ -91,6 +101,9 @@ public:
     // transaction that only read is run again like any other lost one.
     void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts,
                        Isolation isolation = Isolation::ReadCommitted);
+    // The same, waiting for other transactions' locks as `wait` says.
+    void inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait,
+                       Retry retry = Retry::Conflicts);
 
     // Called once, after the engine committed the next transaction that wrote
     // rows and before the commit returns: a test that throws a lost-connection
@@ -118,8 +131,11 @@ private:
     // Drops an attachment the error says is gone, with its statements.
     void noteFailure(const Error& e) noexcept;
     void attach();
+    void runInTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation,
+                          const LockWait* wait);
     QString planText(const QString& sql, bool detailed);
     ConnectionSettings m_settings;
+    int m_lockStepSeconds = 0; // while a LockWait runs: its step instead of the settings' time-out
     std::unique_ptr<Impl> d;
 };
 
