@@ -64,12 +64,17 @@ endfunction()
 
 # One executable per test folder; each runs as one CTest test so a process
 # builds the template databases once and copies them per test.
+# NO_TEST builds the executable only, for a folder that adds its own tests.
 function(vendiro_test_folder folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TEST" "" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(sources)
     set(target tests_${folder})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE vendiro_test_support)
+    if(arg_NO_TEST)
+      return()
+    endif()
     # Golden files are found beside __FILE__, which ccache may leave relative to the build folder.
     add_test(NAME ${folder} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${folder} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VENDIRO_BUILD_DIR=${CMAKE_BINARY_DIR}")

@@ -779,7 +779,8 @@ bool TFormOrcamento::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == Edit1) {
         if (type == QEvent::FocusIn && byTheUser(event))
             codeEntered();
-        if (enter || tab) {
+        // Enter on an empty code jumps to the print; Tab keeps walking the window.
+        if (enter || (tab && !Edit1->text().trimmed().isEmpty())) {
             codeLeft();
             return true;
         }

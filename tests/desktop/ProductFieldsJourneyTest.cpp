@@ -81,10 +81,10 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(gone(kInitialStock));
     picture("23-salvo");
 
-    step("Esc leaves the register, Sair Sistema");
+    step("Esc leaves the register, Sair Sistema past the two kit buttons");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
     ASSERT_TRUE(ended());
 
     {

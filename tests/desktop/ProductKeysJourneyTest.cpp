@@ -88,7 +88,7 @@ TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBefore
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("leaving: Sair Sistema");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
     ASSERT_TRUE(ended());
 
     fb::Connection main(settingsFor(mainDatabase()));

@@ -32,7 +32,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
 {
     // The viewer's text, saved through its "Salvar" as <base>/<name>.doc (rich text), for the checks below.
     const auto saveViewer = [this](const char* name) -> ::testing::AssertionResult {
-        if (auto r = press("Tab Tab space"); !r)
+        if (auto r = press("shift+Tab shift+Tab space"); !r)
             return r;
         if (auto r = keyboardIn(kSaveAs); !r)
             return r;

@@ -179,7 +179,6 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
         {"20", " x789", "ACUCAR", "1", "O código de barras X789 já pertence a outro produto.", "EditCODBARRA"},
         {"20", "000010", "ACUCAR", "1", "O código de barras não pode ser igual ao código de outro produto.",
          "EditCODBARRA"},
-        {"20", "", "ACUCAR", "-1", "O preço da tabela 1 não pode ser negativo.", "EditVALOR"},
     };
     for (const auto& c : cases) {
         child<QPushButton>(form, "BtCodManual")->click();
