@@ -13,6 +13,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/FlowLayout.h"
+#include "platform/widgets/OnScreenKey.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
 #include "pos/ReceiptReprint.h"
@@ -206,7 +207,7 @@ void TFormFatura::buildCommands()
         const QString caption = keys[i].caption;
         auto* b = named(new QPushButton(caption, m_pages->widget(keypadPage)), QStringLiteral("Tecla%1").arg(i));
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        makeOnScreenKey(b);
         // Narrow side padding: thirteen keys a row must fit the page on a 1024-pixel screen.
         b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
         keypad->addWidget(b, i / 13, i % 13);

@@ -25,6 +25,7 @@
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
 #include "platform/widgets/FormControls.h"
+#include "platform/widgets/OnScreenKey.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,7 +294,7 @@ void TFormFecVenPraz::buildControls()
         for (int c = 0; c < rows[r].size(); ++c) {
             const QChar ch = rows[r][c];
             auto* key = new QPushButton(QString(ch), TouchKeyboard1);
-            key->setFocusPolicy(Qt::NoFocus);
+            makeOnScreenKey(key);
             keys->addWidget(key, r, c);
             connect(key, &QPushButton::clicked, this, [ch] {
                 if (QWidget* target = QApplication::focusWidget()) {
@@ -307,7 +308,7 @@ void TFormFecVenPraz::buildControls()
                                                {QStringLiteral("ENTER"), Qt::Key_Return}};
     for (int i = 0; i < 3; ++i) {
         auto* key = new QPushButton(special[i].first, TouchKeyboard1);
-        key->setFocusPolicy(Qt::NoFocus);
+        makeOnScreenKey(key);
         keys->addWidget(key, 4, i * 3, 1, 3);
         const int code = special[i].second;
         connect(key, &QPushButton::clicked, this, [code] {

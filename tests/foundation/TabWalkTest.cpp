@@ -30,15 +30,6 @@ using namespace testing_support;
 
 namespace {
 
-// Windows whose keyboard road is being rebuilt on another branch, with what the
-// walk still finds there. An entry is held to it: once the window passes, the
-// test fails until the entry is taken out.
-const QMap<QString, QString> kOwedKeyboardWork = {
-    {QStringLiteral("FormFatura"),
-     QStringLiteral("the billing screen's page buttons, check boxes, price-table choice and keypad take no focus, "
-                    "and Tab from the seller field leaves the window")},
-};
-
 class TabWalk : public StoreTest {
 protected:
     TabWalk()
@@ -49,6 +40,8 @@ protected:
         session.user = QStringLiteral("MASTER");
         session.master = QStringLiteral("S");
         session.permissions = ~0;
+        // The store's own seller, so leaving the seller field asks nothing.
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
         // Every window the openers show on the way is walked, then closed.
         watcher.handleOthers([this](QWidget* window) { walkAndClose(window); });
     }
@@ -60,12 +53,8 @@ protected:
         if (QTest::qWaitForWindowActive(window)) {
             const QString name = window->objectName() + QStringLiteral(" \"") + window->windowTitle() + u'"';
             const TabWalkFindings f = walkWithTab(window);
-            if (kOwedKeyboardWork.contains(window->objectName())) {
-                if (f.passed())
-                    failures << QStringLiteral("%1 passes now: take it off the owed list").arg(name);
-            } else if (!f.passed()) {
+            if (!f.passed())
                 failures << QStringLiteral("%1 (opened by %2):\n%3").arg(name, m_opening, f.describe());
-            }
             walked << name;
         } else {
             failures << QStringLiteral("%1 (opened by %2) never became active").arg(window->objectName(), m_opening);

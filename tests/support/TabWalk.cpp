@@ -1,4 +1,5 @@
 #include "support/TabWalk.h"
+#include "platform/widgets/OnScreenKey.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -39,6 +40,8 @@ bool insideComposite(const QWidget* w, const QWidget* window)
 bool mustBeReached(const QWidget* w, const QWidget* window)
 {
     if (!w->isVisible() || !w->isEnabled() || w->window() != window || insideComposite(w, window))
+        return false;
+    if (isOnScreenKey(w))
         return false;
     if (const auto* tabs = qobject_cast<const QTabBar*>(w))
         return tabs->count() > 1;
