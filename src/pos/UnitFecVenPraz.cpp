@@ -139,7 +139,8 @@ void TFormFecVenPraz::buildControls()
 {
     const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("FECHAR CONTA A PRAZO"));
     SpeedButton7 = button(QStringLiteral("X"), QStringLiteral("SpeedButton7"), frame.titleBar);
-    SpeedButton7->setFocusPolicy(Qt::NoFocus);
+    // The title bar's close is the last stop of the Tab road, as in the viewer.
+    SpeedButton7->setFocusPolicy(Qt::TabFocus);
     frame.titleBar->layout()->addWidget(SpeedButton7);
 
     auto* layout = new QVBoxLayout(frame.content);
@@ -368,6 +369,7 @@ void TFormFecVenPraz::buildControls()
     setTabOrder(BitBtn6, BitBtn4);
     setTabOrder(BitBtn4, Edit3);
     setTabOrder(Edit3, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton7);
 
     // The store's decimal separator is the comma.
     for (QLineEdit* e : {Edit26, Edit7, Edit6, Edit24})

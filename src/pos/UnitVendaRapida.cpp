@@ -92,7 +92,8 @@ void TFormVenRapida::buildControls()
     const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("FECHAMENTO RÁPIDO"));
 
     SpeedButton4 = button(QStringLiteral("✕"), QStringLiteral("SpeedButton4"), frame.titleBar);
-    SpeedButton4->setFocusPolicy(Qt::NoFocus);
+    // The title bar's close is the last stop of the Tab road, as in the viewer.
+    SpeedButton4->setFocusPolicy(Qt::TabFocus);
     SpeedButton4->setFlat(true);
     SpeedButton4->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; }"));
     frame.titleBar->layout()->addWidget(SpeedButton4);
@@ -176,7 +177,7 @@ void TFormVenRapida::buildControls()
     right->addWidget(Image1);
     SpeedButton1 = button(QStringLiteral("PIX"), QStringLiteral("SpeedButton1"), content);
     SpeedButton1->setToolTip(QStringLiteral("Carregar imagem do PIX"));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     right->addWidget(SpeedButton1);
     right->addStretch(1);
     right->addWidget(label(QStringLiteral("F2  CAPTURAR VALOR"), content));
@@ -202,6 +203,8 @@ void TFormVenRapida::buildControls()
     QWidget::setTabOrder(BitBtn1, Edit12);
     QWidget::setTabOrder(Edit12, Edit1);
     QWidget::setTabOrder(Edit1, Edit13);
+    QWidget::setTabOrder(Edit14, SpeedButton1);
+    QWidget::setTabOrder(SpeedButton1, SpeedButton4);
     // Enter in the discount value goes to the confirm button, not to the next field.
     SetEnterAsTab(Edit12, false);
 

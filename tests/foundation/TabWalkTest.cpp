@@ -7,6 +7,8 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitVisao.h"
 #include "foundation/WindowRegistry.h"
+#include "pos/UnitFatura.h"
+#include "support/Money.h"
 #include "support/StoreTest.h"
 #include "support/TabWalk.h"
 
@@ -80,6 +82,54 @@ TEST_F(TabWalk, EveryRegisteredWindowIsWalkedWhole)
         const int before = walked.size();
         EXPECT_TRUE(windowregistry::open(name, context, nullptr, &supervisor)) << name.toStdString();
         EXPECT_GT(walked.size(), before) << name.toStdString() << " showed no window";
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
+}
+
+// Windows that only the billing screen opens, on its own keys: the two closes
+// of a sale and the searches of its customer and payment form.
+TEST_F(TabWalk, TheWindowsTheBillingScreenOpensAreWalkedWhole)
+{
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 1"));
+    customer({.id = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
+    TFormFatura form(context);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    PedidoLine line;
+    line.ID = 1;
+    line.Linha = 1;
+    line.Codigo = QStringLiteral("000001");
+    line.Nome = QStringLiteral("PRODUTO 1");
+    line.Quantidade = money("1");
+    line.Valor = money("5,00");
+    currentSale.append(line);
+    auto* customerField = form.findChild<QLineEdit*>(QStringLiteral("Cliente"));
+    customerField->setText(QStringLiteral("7"));
+
+    const struct {
+        const char* opening;
+        const char* field;
+        Qt::Key key;
+        const char* window; // the window the key must have shown
+    } keys[] = {
+        {"F3 in the code field", "Edit1", Qt::Key_F3, "FormVenRapida"},
+        {"F11 in the code field", "Edit1", Qt::Key_F11, "FormFecVenPraz"},
+        {"F6 in the customer field", "Cliente", Qt::Key_F6, ""},
+        {"F8 in the payment form field", "fpagto", Qt::Key_F8, ""},
+    };
+    for (const auto& k : keys) {
+        m_opening = QString::fromLatin1(k.opening);
+        const int before = walked.size();
+        auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(k.field));
+        ASSERT_NE(field, nullptr) << k.field;
+        field->setFocus();
+        QTest::keyClick(field, k.key);
+        EXPECT_GT(walked.size(), before) << k.opening << " showed no window";
+        if (*k.window) {
+            EXPECT_FALSE(walked.filter(QString::fromLatin1(k.window)).isEmpty()) << k.opening;
+        }
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
 }
