@@ -22,8 +22,9 @@ TFormMensInput::TFormMensInput(const QString& title, const QString& prompt, cons
     close->setObjectName(QStringLiteral("closeButton"));
     close->setText(QStringLiteral("X"));
     close->setAutoRaise(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; }"));
+    close->setFocusPolicy(Qt::TabFocus);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: 2px solid transparent; }"
+                                        "QToolButton:focus { border-color: #FFC107; }"));
     frame.titleBar->layout()->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
@@ -48,8 +49,10 @@ TFormMensInput::TFormMensInput(const QString& title, const QString& prompt, cons
     grid->setRowStretch(1, 1);
     grid->addWidget(m_confirm, 2, 1, Qt::AlignRight);
 
-    // The confirm button comes first, so Enter at once takes the default text.
-    setTabOrder(m_confirm, m_edit);
+    // The confirm button comes first, so Enter at once takes the default text;
+    // the close sits between it and the box, so Enter in the box still leads to it.
+    setTabOrder(m_confirm, close);
+    setTabOrder(close, m_edit);
     m_confirm->setDefault(true);
     m_confirm->setFocus();
     setFixedSize(kWidth, kHeight);

@@ -317,9 +317,13 @@ TEST(InputDialog, LayoutTitleAndTabOrder)
     EXPECT_EQ(confirm->text(), QStringLiteral("SIM"));
     EXPECT_EQ(edit->text(), QStringLiteral("3"));
     EXPECT_EQ(form.focusWidget(), confirm);
-    QTest::keyClick(confirm, Qt::Key_Tab);
-    EXPECT_EQ(form.focusWidget(), edit) << "the confirm button comes before the edit box";
     auto* close = child<QToolButton>(&form, "closeButton");
+    QTest::keyClick(confirm, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), close) << "the title bar's close follows the confirm button";
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), edit) << "the confirm button comes before the edit box";
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), confirm) << "and the edit box leads back to it";
     EXPECT_EQ(close->parentWidget(), child<QWidget>(&form, "titleBar"));
     EXPECT_GT(close->x(), form.width() / 2) << "at the title bar's right end";
 }

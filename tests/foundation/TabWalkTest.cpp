@@ -6,6 +6,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitVisao.h"
+#include "foundation/uMensInput.h"
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitFatura.h"
 #include "support/Money.h"
@@ -143,6 +144,15 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     TabWalkFindings f = walkWithTab(&main);
     EXPECT_TRUE(f.passed()) << f.describe().toStdString();
+
+    TFormMensInput input(QStringLiteral("Sangria"), QStringLiteral("Valor"), QStringLiteral("0,00"));
+    watcher.ignore(&input);
+    input.show();
+    input.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&input));
+    f = walkWithTab(&input);
+    EXPECT_TRUE(f.passed()) << f.describe().toStdString();
+    input.hide();
 
     TFormVisao viewer;
     viewer.setLines({QStringLiteral("MOVIMENTO DO CAIXA"), QStringLiteral("Atendimentos")});
