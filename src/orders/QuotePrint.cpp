@@ -218,7 +218,7 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
 
     // Summary: the plan, the totals, the payment form and the notes.
     const Totals t = totalsOf(q);
-    const Currency discount = q.discountPercent > 0 ? percentOf(t.subtotal, q.discountPercent) : Currency();
+    const Currency discount = t.percentDiscount;
     const QStringList plan = production ? QStringList() : instalmentSummary(instalmentsOf(q, t.total(), today));
     report::Band& summary = r->summary;
     // Without prices the summary holds the notes only.

@@ -83,8 +83,6 @@ struct Totals {
     Currency total() const;
 };
 Totals totalsOf(const Quote& q);
-// `percent` per cent of `value`, rounded to cents half away from zero.
-Currency percentOf(Currency value, std::int64_t percent);
 
 // One instalment of the stored plan.
 struct Instalment {

@@ -221,8 +221,7 @@ Tally tally(const std::vector<TallyLine>& lines, int discountPercent)
             t.rows.push_back({l.code, l.name, l.listPrice, l.promoPrice, l.threshold, l.quantity});
     }
     for (const PromotionRow& r : t.rows)
-        if (r.quantity >= r.threshold)
-            t.promotion += r.quantity.multipliedTo(r.listPrice - r.promoPrice, 2);
+        t.promotion += r.reduction();
     t.percentDiscount = percentOf(t.subtotal, discountPercent);
     return t;
 }

@@ -133,6 +133,10 @@ struct PromotionRow {
     Currency promoPrice;
     Currency threshold;
     Currency quantity; // over all lines of the quote
+
+    // At or above the threshold every piece gets the promotional price.
+    bool reached() const { return quantity >= threshold; }
+    Currency reduction() const { return reached() ? quantity.multipliedTo(listPrice - promoPrice, 2) : Currency(); }
 };
 
 struct Tally {

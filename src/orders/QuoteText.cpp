@@ -1,4 +1,5 @@
 #include "orders/QuotePrint.h"
+#include "orders/QuoteRules.h"
 
 #include "foundation/UnitBiblioteca.h"
 
@@ -10,27 +11,11 @@ namespace quoteprint {
 
 namespace {
 
+// Each line rounded to cents, so the printed lines add up to the printed total.
 Currency lineAmount(const Line& l)
 {
-    // Each line rounded to cents, so the printed lines add up to the printed total.
-    return l.quantidade.multipliedTo(l.valor, 2);
+    return quoterules::lineTotal(l.quantidade, l.valor);
 }
-
-} // namespace
-
-Currency percentOf(Currency value, std::int64_t percent)
-{
-    // value × percent in hundredths of a raw unit, rounded once to cents.
-    const std::int64_t scaled = value.raw() * percent;
-    constexpr std::int64_t perCent = 100 * 100;
-    std::int64_t cents = scaled / perCent;
-    const std::int64_t rest = scaled % perCent;
-    if (2 * (rest < 0 ? -rest : rest) >= perCent)
-        cents += scaled < 0 ? -1 : 1;
-    return Currency::fromCents(cents);
-}
-
-namespace {
 
 QString blanks(int n)
 {
@@ -49,29 +34,20 @@ Currency Totals::total() const
 
 Totals totalsOf(const Quote& q)
 {
+    // The same tally the quote window shows, so screen and paper agree.
+    std::vector<quoterules::TallyLine> lines;
     Totals t;
-    struct Tally {
-        QString nome;
-        Currency list, promo, from, quant;
-    };
-    std::vector<std::pair<QString, Tally>> tally; // in the order the products first appear
     for (const Line& l : q.lines) {
-        t.subtotal += lineAmount(l);
+        lines.push_back({l.codigo.trimmed(), l.quantidade, l.valor, l.promotion, l.productName, l.listPrice,
+                         l.promoPrice, l.promoFrom});
         t.quantity += l.quantidade;
-        if (!l.promotion)
-            continue;
-        const QString code = l.codigo.trimmed();
-        auto it = std::find_if(tally.begin(), tally.end(), [&](const auto& e) { return e.first == code; });
-        if (it == tally.end())
-            tally.push_back({code, {l.productName, l.listPrice, l.promoPrice, l.promoFrom, l.quantidade}});
-        else
-            it->second.quant += l.quantidade;
     }
-    t.percentDiscount = percentOf(t.subtotal, q.discountPercent);
-    // Below the threshold no reduction; at or above it every piece at the promotional price.
-    for (const auto& [code, p] : tally)
-        if (p.quant >= p.from)
-            t.promotions.push_back({p.nome, p.quant.multipliedTo(p.list - p.promo, 2)});
+    const quoterules::Tally tally = quoterules::tally(lines, int(q.discountPercent));
+    t.subtotal = tally.subtotal;
+    t.percentDiscount = tally.percentDiscount;
+    for (const quoterules::PromotionRow& r : tally.rows)
+        if (r.reached())
+            t.promotions.push_back({r.name, r.reduction()});
     return t;
 }
 
