@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using partyregister::FieldKind;
 using partyregister::Record;
 
@@ -128,10 +130,14 @@ PartyForm::PartyForm(const partyregister::Kind& kind, const QString& title, cons
             makeUpperCase(edit);
             break;
         }
+        // Long columns scroll within their field, so two columns of fields and the photo fit 1024 pixels.
+        edit->setMinimumWidth(std::min(edit->minimumWidth(), 220));
         connect(edit, &QLineEdit::textEdited, this, &PartyForm::markEdited);
         edit->installEventFilter(this);
         m_edits.insert(f.column, edit);
-        addRow(m_grid, row++, column, f.caption, edit);
+        QLabel* label = addRow(m_grid, row++, column, f.caption, edit);
+        label->setWordWrap(true);
+        label->setMaximumWidth(150);
     }
     m_grid->setColumnStretch(1, 1);
     m_grid->setColumnStretch(3, 1);
@@ -152,12 +158,13 @@ PartyForm::PartyForm(const partyregister::Kind& kind, const QString& title, cons
 
 void PartyForm::finishTabOrder(const QList<QWidget*>& extra)
 {
-    QList<QWidget*> order{m_code, m_codeSearch};
+    // Enter in the code box leads to the first field, as the search it starts expects.
+    QList<QWidget*> order{m_code};
     for (const partyregister::FieldDef& f : m_kind.fields)
         order << (f.kind == FieldKind::Memo ? static_cast<QWidget*>(m_memo) : m_edits.value(f.column));
     for (QPushButton* b : std::as_const(m_buttons))
         order << b;
-    order << extra;
+    order << m_codeSearch << extra;
     chainTabOrder(order);
 }
 
@@ -404,12 +411,14 @@ void PartyForm::cnpjLeft()
 bool PartyForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (leftForReal(event) && isVisible()) {
-        if (watched == m_code && !m_code->text().trimmed().isEmpty())
-            QTimer::singleShot(0, this, [this] {
-                // The search button searches itself.
-                if (isVisible() && focusWidget() != m_codeSearch)
+        if (watched == m_code && !m_code->text().trimmed().isEmpty()) {
+            // A click on the search button searches by itself.
+            const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            QTimer::singleShot(0, this, [this, clicked] {
+                if (isVisible() && !(clicked && focusWidget() == m_codeSearch))
                     searchTypedCode();
             });
+        }
         else if (watched == field(QStringLiteral("CNPJ")))
             QTimer::singleShot(0, this, [this] { cnpjLeft(); });
         else if (watched == field(QStringLiteral("TIPOFISJUR")))
