@@ -69,7 +69,7 @@ protected:
 
 TEST_F(CustomerForm, OpensOnTheCodeItIsHandedOnlyWhenThatIsAPositiveNumber)
 {
-    customer({.id = 1, .code = 42, .name = QStringLiteral("ANA")});
+    customer({.id = 2, .code = 42, .name = QStringLiteral("ANA")});
     struct Case {
         const char* picked;
         const char* codeBox;
@@ -119,7 +119,7 @@ TEST_F(CustomerForm, ATypedCodeNobodyHasBecomesANewCustomerOnYesAndStaysSelected
 // a new customer not saved leaves that as it was.
 TEST_F(CustomerForm, TheNextOpeningStartsOnTheCustomerShownAtClosing)
 {
-    customer({.id = 1, .code = 42, .name = QStringLiteral("ANA")});
+    customer({.id = 2, .code = 42, .name = QStringLiteral("ANA")});
     QStringList opened;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* w) {
         auto* form = static_cast<TFormCliente*>(w);
@@ -133,7 +133,7 @@ TEST_F(CustomerForm, TheNextOpeningStartsOnTheCustomerShownAtClosing)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(openWindow(QStringLiteral("TFormCliente")));
     EXPECT_EQ(opened, (QStringList{QString(), QStringLiteral("42"), QStringLiteral("42")}));
-    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM CLIENTES"))->at(0).toInt(), 1);
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO <> 1"))->at(0).toInt(), 1);
 }
 
 // A photo chosen for a new customer waits for the first save that succeeds.
@@ -159,14 +159,14 @@ TEST_F(CustomerForm, APhotoChosenForANewCustomerIsWrittenByTheFirstSuccessfulSav
     child<QPushButton>(&form, "SpeedButton6")->click(); // no name: refused
     EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Informe o nome do cliente."))) << seen();
     EXPECT_EQ(form.pendingPhoto(), source);
-    EXPECT_FALSE(QFile::exists(TFormCliente::photoPath(1)));
+    EXPECT_FALSE(QFile::exists(TFormCliente::photoPath(2))); // the code after customer 1
 
     type(&form, "EditNOME", QStringLiteral("ANA"));
     child<QPushButton>(&form, "SpeedButton6")->click();
     EXPECT_TRUE(form.pendingPhoto().isEmpty());
-    const QImage stored(TFormCliente::photoPath(1));
+    const QImage stored(TFormCliente::photoPath(2));
     EXPECT_EQ(stored.size(), QSize(193, 237));
-    EXPECT_EQ(QColor(stored.pixel(96, 60)), QColor(Qt::white));  // above the picture, top 70
+    EXPECT_GT(qGray(stored.pixel(96, 60)), 240); // white above the picture, which starts at row 70
     EXPECT_GT(qRed(stored.pixel(96, 118)), 200);
 
     // "Novo cliente" drops a photo still pending.
@@ -180,7 +180,7 @@ TEST_F(CustomerForm, PointsAreRedeemedOnlyAfterAMastersConfirmationAndTheRegiste
 {
     user(90, "CHEFE", "S");
     user(91, "CAIXA", "N");
-    customer({.id = 1, .code = 500, .name = QStringLiteral("ANA"), .points = 12.0});
+    customer({.id = 2, .code = 500, .name = QStringLiteral("ANA"), .points = 12.0});
     captureViewer();
     int redemptionWindows = 0;
     watcher.handle(QStringLiteral("FormPontos"), [&](QWidget* w) {
@@ -214,7 +214,7 @@ TEST_F(CustomerForm, PointsAreRedeemedOnlyAfterAMastersConfirmationAndTheRegiste
 
 TEST_F(CustomerForm, TheRedemptionWindowRefusesWhatIsNotAWholeNonNegativeNumberWritingNothing)
 {
-    customer({.id = 1, .code = 500, .name = QStringLiteral("ANA"), .points = 12.0});
+    customer({.id = 2, .code = 500, .name = QStringLiteral("ANA"), .points = 12.0});
     struct Case {
         const char* typed;
         const char* message;

@@ -115,8 +115,8 @@ protected:
 // any number of customers may have none.
 TEST_F(PartyStore, ACpfCnpjIsUniqueAmongTheGivenOnesTrimmedAndUpperCased)
 {
-    ASSERT_TRUE(saveNew(main, row(1, QStringLiteral("ANA"), QStringLiteral("F"), QStringLiteral("123.456.789-00"))).saved());
-    ASSERT_TRUE(saveNew(main, row(2, QStringLiteral("BIA"), QStringLiteral("F"), QStringLiteral("ab.1"))).saved());
+    ASSERT_TRUE(saveNew(main, row(2, QStringLiteral("ANA"), QStringLiteral("F"), QStringLiteral("123.456.789-00"))).saved());
+    ASSERT_TRUE(saveNew(main, row(3, QStringLiteral("BIA"), QStringLiteral("F"), QStringLiteral("ab.1"))).saved());
     struct Case {
         const char* cnpj;
         bool refused;
@@ -134,9 +134,9 @@ TEST_F(PartyStore, ACpfCnpjIsUniqueAmongTheGivenOnesTrimmedAndUpperCased)
         EXPECT_EQ(r.refusal, c.refused ? QStringLiteral("Este CPF/CNPJ já pertence a outro cliente.") : QString())
             << c.cnpj;
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NULLIF(TRIM(CNPJ), '') IS NULL")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO > 10 AND NULLIF(TRIM(CNPJ), '') IS NULL")), 2);
     // The same test as the field's, against the customer's own row.
-    const qint64 ana = scalar(QStringLiteral("SELECT ID FROM CLIENTES WHERE CODIGO = 1"));
+    const qint64 ana = scalar(QStringLiteral("SELECT ID FROM CLIENTES WHERE CODIGO = 2"));
     EXPECT_FALSE(partyregister::cnpjTaken(main, customers, QStringLiteral("123.456.789-00"), ana));
     EXPECT_TRUE(partyregister::cnpjTaken(main, customers, QStringLiteral("123.456.789-00"), 0));
 }
@@ -145,7 +145,7 @@ TEST_F(PartyStore, ACpfCnpjIsUniqueAmongTheGivenOnesTrimmedAndUpperCased)
 // code, and both customers are stored, under different codes.
 TEST_F(PartyStore, TwoTerminalsCreatingACustomerAtOnceStoreTwoCodes)
 {
-    customer({.id = 1, .code = 41});
+    customer({.id = 2, .code = 41}); // beside customer 1, the walk-in customer of every new store
     fb::Connection other(settingsFor(mainPath()));
     const int mine = partyregister::nextCode(main, customers);
     const int theirs = partyregister::nextCode(other, customers);
@@ -157,19 +157,19 @@ TEST_F(PartyStore, TwoTerminalsCreatingACustomerAtOnceStoreTwoCodes)
     ASSERT_TRUE(second.saved()) << second.refusal.toStdString();
     EXPECT_EQ(first.stored.code(), 42);
     EXPECT_EQ(second.stored.code(), 43);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM CLIENTES")), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT CODIGO) FROM CLIENTES")), 4);
 
     // A code the user typed is not moved: it is refused.
     const auto typed = saveNew(main, row(42, QStringLiteral("CAIO")));
     EXPECT_EQ(typed.refusal, QStringLiteral("O código 42 já pertence a outro cliente."));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 4);
 }
 
 // While the register shows a customer a sale adds points and the last purchase;
 // the register's save writes its own fields only.
 TEST_F(PartyStore, ASaveKeepsWhatASaleWroteMeanwhileAndTheColumnsTheFormDoesNotShow)
 {
-    customer({.id = 1, .code = 7, .name = QStringLiteral("ANA"), .points = 10.0});
+    customer({.id = 2, .code = 7, .name = QStringLiteral("ANA"), .points = 10.0});
     main.execute(QStringLiteral("UPDATE CLIENTES SET FILMAE = 'MARIA', TIPOFISJUR = 'F' WHERE CODIGO = 7"));
     const std::optional<Record> shown = partyregister::byCode(main, customers, 7);
     ASSERT_TRUE(shown);
@@ -195,8 +195,7 @@ TEST_F(PartyStore, ASaveKeepsWhatASaleWroteMeanwhileAndTheColumnsTheFormDoesNotS
 
 TEST_F(PartyStore, TheWalkInCustomerCannotBeDeletedAndAnotherIsDeletedWithNothingElse)
 {
-    customer({.id = 1, .code = 1});
-    customer({.id = 2, .code = 2});
+    customer({.id = 2, .code = 2}); // customer 1 comes with every new store
     main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR) VALUES (1, 2, 10)"));
     EXPECT_EQ(partyregister::remove(main, customers, *partyregister::byCode(main, customers, 1)),
               QStringLiteral("O cliente Consumidor não pode ser excluído."));
@@ -207,7 +206,7 @@ TEST_F(PartyStore, TheWalkInCustomerCannotBeDeletedAndAnotherIsDeletedWithNothin
 
 TEST_F(PartyStore, TheBalanceAddsOpenTitlesAndSubtractsSettledRowsWithoutDueDate)
 {
-    customer({.id = 1, .code = 5});
+    customer({.id = 2, .code = 5});
     EXPECT_EQ(partyregister::balance(main, 5), Currency());
     const auto receivable = [this](int id, int code, const char* value, const char* due, const char* settled) {
         main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO, BAIXA) VALUES (:I, :C, :V, :D, :B)"),

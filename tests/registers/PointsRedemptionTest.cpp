@@ -13,7 +13,7 @@ class Redemption : public StoreTest {
 protected:
     Redemption()
     {
-        customer({.id = 1, .code = 25, .name = QStringLiteral("ANA SOUZA"), .points = 12.0});
+        customer({.id = 2, .code = 25, .name = QStringLiteral("ANA SOUZA"), .points = 12.0});
         main.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
     }
     double stored() { return main.queryFirst(QStringLiteral("SELECT PONTOS FROM CLIENTES WHERE CODIGO = 25"))->at(0).toDouble(); }
@@ -62,7 +62,7 @@ TEST_F(Redemption, ARedemptionAboveTheBalanceAtTheClickIsRefusedAndWritesNothing
     EXPECT_EQ(stored(), 7.0);
     EXPECT_EQ(pointsredemption::redeem(main, 25, 7), std::optional<qint64>(0));
     // A customer without points has none to give, and redeeming none is allowed.
-    customer({.id = 2, .code = 26});
+    customer({.id = 3, .code = 26});
     EXPECT_EQ(pointsredemption::available(main, 26), 0);
     EXPECT_EQ(pointsredemption::redeem(main, 26, 1), std::nullopt);
     EXPECT_EQ(pointsredemption::redeem(main, 26, 0), std::optional<qint64>(0));

@@ -76,8 +76,8 @@ TEST(SharedCodeStart, AnOldStoreWithTwoCustomersSharingACodeStartsKeepsBothAndLo
     {
         fb::Connection old(settingsFor(copyMainDatabase(apppaths::mainDatabasePath())));
         old.execute(QStringLiteral("DROP INDEX UNQ_CLIENTES_CODIGO"));
-        old.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 77, 'ANA')"));
-        old.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 77, 'BIA')"));
+        old.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 77, 'ANA')"));
+        old.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 77, 'BIA')"));
     }
 
     for (int start = 0; start < 2; ++start) {
