@@ -313,6 +313,16 @@ SchemaDef buildMain()
         // The greatest ID, when the generator is found behind the rows.
         {QStringLiteral("IDX_PRODUTOS_ID_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("ID"), false, true},
         {QStringLiteral("IDX_PRODUTOS_NOME_CODIGO_DESC"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME, CODIGO"), false, true},
+        // The customer and supplier registers: the next code from the top of an
+        // index, their greatest ID, and a CPF/CNPJ unique among those given,
+        // compared trimmed and upper-cased.
+        {QStringLiteral("IDX_CLIENTES_CODIGO_DESC"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), false, true},
+        {QStringLiteral("IDX_CLIENTES_ID_DESC"), QStringLiteral("CLIENTES"), QStringLiteral("ID"), false, true},
+        {QStringLiteral("IDX_FORNECEDOR_CODIGO_DESC"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), false, true},
+        {QStringLiteral("UNQ_CLIENTES_CNPJ_NORM"), QStringLiteral("CLIENTES"), QStringLiteral("NULLIF(UPPER(TRIM(CNPJ)), '')"),
+         true, false, true},
+        {QStringLiteral("UNQ_FORNECEDOR_CNPJ_NORM"), QStringLiteral("FORNECEDOR"),
+         QStringLiteral("NULLIF(UPPER(TRIM(CNPJ)), '')"), true, false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -15,6 +15,8 @@
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitBusca.h"
+#include "foundation/WindowContext.h"
+#include "foundation/WindowRegistry.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "foundation/Customers.h"
@@ -153,6 +155,8 @@ void TFormFecVenPraz::buildControls()
     QMenu* customers = menu->addMenu(QStringLiteral("Clientes (Cadastro/Debitos)"));
     VerDebito = customers->addAction(QStringLiteral("Ver debito do cliente"));
     VerDebito->setObjectName(QStringLiteral("VerDebito"));
+    CadastroClientes = customers->addAction(QStringLiteral("Cadastro de clientes"));
+    CadastroClientes->setObjectName(QStringLiteral("CadastroClientes"));
     layout->setMenuBar(menu);
 
     auto* grid = new QGridLayout;
@@ -395,6 +399,11 @@ void TFormFecVenPraz::buildControls()
     connect(SpeedButton2, &QPushButton::clicked, this, &TFormFecVenPraz::toggleKeyboard);
     connect(RetornarVendas, &QAction::triggered, this, &TFormFecVenPraz::retornarVendas);
     connect(VerDebito, &QAction::triggered, this, &TFormFecVenPraz::verDebito);
+    connect(CadastroClientes, &QAction::triggered, this, [this] {
+        // The register only reads the session; the context asks for it as every opener hands it on.
+        const WindowContext ctx{m_main, m_local, const_cast<Session&>(m_session), m_sale};
+        windowregistry::open(QStringLiteral("TFormCliente"), ctx, this);
+    });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });
     connect(BitBtn5, &QPushButton::clicked, this, &TFormFecVenPraz::confirmDueDate);
     connect(BitBtn7, &QPushButton::clicked, this, [this] {

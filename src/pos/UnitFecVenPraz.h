@@ -144,6 +144,7 @@ private:
     QFrame* TouchKeyboard1 = nullptr;
     QAction* RetornarVendas = nullptr;   // "Retornar a tela de Vendas"
     QAction* VerDebito = nullptr;        // "Ver debito do cliente"
+    QAction* CadastroClientes = nullptr; // "Cadastro de clientes"
     QLabel* Label54 = nullptr;       // overdue debt (hidden)
     QLineEdit* Edit23 = nullptr;     // down payment at confirmation (hidden)
     QLineEdit* MaskEdit1 = nullptr;  // sale date (hidden)

@@ -1,9 +1,11 @@
 #include "registers/RegisterWindows.h"
 
+#include "registers/UnitCliente.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
 #include "registers/UnitTitTab.h"
+#include "registers/Unitforne.h"
 
 void registerRegisterWindows()
 {
@@ -11,4 +13,6 @@ void registerRegisterWindows()
     registerProductWindows();
     registerStockMovementWindows();
     registerKitWindows();
+    registerCustomerWindows();
+    registerSupplierWindows();
 }

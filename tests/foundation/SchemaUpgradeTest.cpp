@@ -194,6 +194,10 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (10, 7, 'A')",
           "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (11, 7, 'B')"},
          "UPDATE CLIENTES SET CODIGO = 8 WHERE ID = 11", "7"},
+        {"one CPF/CNPJ, letter case and blanks aside", "CLIENTES", {"UNQ_CLIENTES_CNPJ_NORM"},
+         {"INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ) VALUES (10, 7, 'A', '123.456.789-0x')",
+          "INSERT INTO CLIENTES (ID, CODIGO, NOME, CNPJ) VALUES (11, 8, 'B', ' 123.456.789-0X ')"},
+         "UPDATE CLIENTES SET CNPJ = '' WHERE ID = 11", "123.456.789-0X"},
         // Kit codes are never renamed (sales refer to them): the user deletes the extra kit.
         {"two kits with one code", "KITMASTER", {"UNQ_KITMASTER_CODIGO"},
          {"INSERT INTO KITMASTER (ID, CODIGO, NOME) VALUES (20, 'CESTA', 'A')",

@@ -62,6 +62,10 @@ TEST(ProductPhoto, PictureIsScaledAndCentredOnTheWrittenJpeg)
         {"exact size fills", {177, 221}, productphoto::kProductCanvas, {0, 0, 177, 221}},
         {"small pictures are enlarged", {10, 10}, productphoto::kProductCanvas, {0, 22, 177, 177}},
         {"customer canvas", {300, 100}, productphoto::kCustomerCanvas, {0, 86, 193, 64}},
+        {"customer photo twice the canvas, no borders", {386, 474}, productphoto::kCustomerCanvas, {0, 0, 193, 237}},
+        {"customer square photo, 22 white rows above and below", {100, 100}, productphoto::kCustomerCanvas,
+         {0, 22, 193, 193}},
+        {"customer wide photo, 96.5 rows round to even", {400, 200}, productphoto::kCustomerCanvas, {0, 70, 193, 96}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+#include "platform/firebird/Value.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+class Transaction;
+}
+
+// The single-record registers of people the store deals with, customers
+// (CLIENTES) and suppliers (FORNECEDOR): one row at a time by its business
+// code, checked and saved by the columns the form edits only, so what sales
+// keep in the row (points, last purchase) and the columns the form does not
+// show are never written back from the screen.
+namespace partyregister {
+
+// How a field takes what is typed, and how the row keeps it.
+enum class FieldKind { Upper, Lower, Money, Date, Memo };
+
+struct FieldDef {
+    QString caption;
+    QString column;
+    FieldKind kind = FieldKind::Upper;
+    QString hint;
+};
+
+enum class Party { Customer, Supplier };
+
+// What differs between the two registers.
+struct Kind {
+    Party party;
+    QString table;           // "CLIENTES"
+    QString noun;            // "cliente", in the register's sentences
+    std::vector<FieldDef> fields; // the edited fields, in the Tab order after the code box
+    QStringList shown;       // read with the row, never written (PONTOS, OPERADOR)
+};
+const Kind& customers();
+const Kind& suppliers();
+
+// One row: its ID (0 until stored) and the values of its columns as the
+// register keeps them (texts as QString, dates as QDate, money as Currency).
+struct Record {
+    qint64 id = 0;
+    QHash<QString, fb::Value> values;
+
+    int code() const { return values.value(QStringLiteral("CODIGO")).isNull() ? 0 : values.value(QStringLiteral("CODIGO")).toInt(); }
+    QString text(const QString& column) const { return values.value(column).toString(); }
+};
+
+// What a new row starts with: its code, and for a customer type "F", not
+// blocked, registered today.
+Record fresh(const Kind& kind, int code, const QDate& today);
+
+std::optional<Record> byCode(fb::Connection& db, const Kind& kind, int code);
+
+// The greatest code plus one (1 for an empty table).
+int nextCode(fb::Connection& db, const Kind& kind);
+
+// Whether a row other than ownId holds the code / the CPF/CNPJ (trimmed and
+// upper-cased; an empty one never counts).
+bool codeTaken(fb::Transaction& t, const Kind& kind, int code, qint64 ownId);
+bool cnpjTaken(fb::Transaction& t, const Kind& kind, const QString& cnpj, qint64 ownId);
+bool cnpjTaken(fb::Connection& db, const Kind& kind, const QString& cnpj, qint64 ownId);
+
+// The register's messages.
+QString codeOfAnother(const Kind& kind, int code);
+QString cnpjOfAnother(const Kind& kind);
+QString saveFailure(const Kind& kind, const QString& error);
+QString deleteFailure(const Kind& kind, const QString& error);
+QString deleteQuestion(const Kind& kind, int code);
+QString discardQuestion(const Kind& kind);
+QString notFoundQuestion(const Kind& kind, int code);
+inline const QString kPersonType = QStringLiteral("Informe F para pessoa física ou J para pessoa jurídica.");
+inline const QString kNumericCode = QStringLiteral("Informe um código numérico maior que zero.");
+inline const QString kNothingToSave = QStringLiteral("Não há alterações para salvar.");
+inline const QString kWalkInCustomer = QStringLiteral("O cliente Consumidor não pode ser excluído.");
+
+// The checks before a write, in the register's order, and the values as they
+// are stored (name and CPF/CNPJ trimmed and upper-cased, a supplier's e-mail
+// lower-cased, an empty registration date today).
+struct Lookups {
+    std::function<bool(int code, qint64 ownId)> codeTaken;
+    std::function<bool(const QString& cnpj, qint64 ownId)> cnpjTaken;
+};
+struct Checked {
+    QString refusal; // empty when the row may be written
+    QString field;   // the column the refusal is about
+    Record stored;
+    bool ok() const { return refusal.isEmpty(); }
+};
+Checked check(const Kind& kind, const Record& row, const Lookups& lookups, const QDate& today);
+
+// Where a new row's code came from: proposed by "Novo" (another free one is
+// taken when someone stored it meanwhile) or typed (refused when taken).
+enum class CodeOrigin { Proposed, Typed };
+
+struct SaveResult {
+    QString refusal;
+    QString field;
+    Record stored; // as written, with its ID and code
+    bool saved() const { return refusal.isEmpty(); }
+};
+
+// Checks and writes in one transaction: a new row (id 0) is inserted, a stored
+// one has only the edited columns that differ from `before` written.
+SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, const Record& after, CodeOrigin origin,
+                const QDate& today);
+
+// Deletes the row as read; the refusal (customer 1) or empty when deleted.
+QString remove(fb::Connection& db, const Kind& kind, const Record& row);
+
+// A customer's balance: open receivables add, settled rows without a due date subtract.
+Currency balance(fb::Connection& db, int customerCode);
+
+StatementList statements();
+
+} // namespace partyregister

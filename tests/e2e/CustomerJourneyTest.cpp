@@ -1,0 +1,142 @@
+#include "foundation/Passwords.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "pos/UnitFatura.h"
+#include "registers/RegisterWindows.h"
+#include "registers/UnitCliente.h"
+#include "support/FormTesting.h"
+#include "support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+// Keys to whatever has the focus, as the keyboard sends them.
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, k, modifiers);
+}
+void typed(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    typeText(focus, text);
+}
+
+class CustomerJourney : public StoreTest {
+protected:
+    CustomerJourney()
+    {
+        windowregistry::clear();
+        registerRegisterWindows();
+        watcher.setAnswer(QStringLiteral("(F3)"));
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
+                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
+        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+    }
+    ~CustomerJourney() override { windowregistry::clear(); }
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+};
+
+// From the ribbon a new customer 500 is registered with a photo; a sale gives
+// it 12 points; from the billing screen the register opens on 500 again, a
+// master allows the redemption of all 12 and the voucher reaches the viewer.
+TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen)
+{
+    QImage picture(386, 474, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString source = dir.file(QStringLiteral("maria.jpg"));
+    ASSERT_TRUE(picture.save(source));
+    watcher.handle(QStringLiteral("DialogFoto"), [source](QWidget* w) {
+        static_cast<QFileDialog*>(w)->selectFile(source);
+        static_cast<QDialog*>(w)->accept();
+    });
+
+    TFormPrincipal home(context);
+    home.signIn = [this] {
+        session.user = QStringLiteral("ANA");
+        session.master = QStringLiteral("N");
+        return true;
+    };
+    home.endProgram = [] {};
+    ASSERT_TRUE(home.CLear());
+    home.show();
+
+    bool registered = false;
+    watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        typed(QStringLiteral("500"));
+        key(Qt::Key_Return); // leaves the code box: not found, "Deseja cadastrá-lo agora?" answered yes
+        QTest::qWait(50);
+        ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditNOME")) << seen();
+        typed(QStringLiteral("maria das dores"));
+        child<QLineEdit>(form, "EditCNPJ")->setFocus();
+        typed(QStringLiteral("123.456.789-00"));
+        child<QPushButton>(form, "SpeedButton5")->click(); // the photo waits for the save
+        key(Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(50);
+        registered = static_cast<TFormCliente*>(form)->mode() == PartyForm::Mode::Browse;
+        key(Qt::Key_F, Qt::AltModifier);
+    });
+    home.ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
+    ASSERT_TRUE(registered) << seen();
+    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("O cliente de código 500 não existe.\r\nDeseja cadastrá-lo agora?")));
+    const auto stored = main.queryFirst(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR FROM CLIENTES WHERE CODIGO = 500"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at(0).toString(), QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(stored->at(1).toString(), QStringLiteral("123.456.789-00"));
+    EXPECT_EQ(QImage(TFormCliente::photoPath(500)).size(), QSize(193, 237));
+
+    main.execute(QStringLiteral("UPDATE CLIENTES SET PONTOS = 12 WHERE CODIGO = 500")); // earned at a sale
+
+    captureViewer();
+    watcher.handle(QStringLiteral("FormAcessos"), [](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditNome")), QStringLiteral("CHEFE"));
+        auto* password = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+        QTest::keyClicks(password, QStringLiteral("1234"));
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    watcher.handle(QStringLiteral("FormPontos"), [](QWidget* w) {
+        EXPECT_EQ(child<QLabel>(w, "Label2")->text(), QStringLiteral("12"));
+        typed(QStringLiteral("12"));
+        key(Qt::Key_Return); // to "Confirmar"
+        key(Qt::Key_Return);
+    });
+    QString openedOn, pointsAfter;
+    watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        openedOn = child<QLineEdit>(form, "EditCodigo")->text();
+        key(Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(50);
+        pointsAfter = child<QLabel>(form, "LabelPontos")->text();
+        key(Qt::Key_F, Qt::AltModifier);
+    });
+    TabPedido sale;
+    TFormFatura billing(main, local, sale, session);
+    watcher.ignore(&billing);
+    billing.show();
+    child<QPushButton>(billing, "SpeedButton32")->click();
+
+    EXPECT_EQ(openedOn, QStringLiteral("500"));
+    ASSERT_EQ(viewed.size(), 1) << seen();
+    EXPECT_TRUE(viewed[0].contains(QStringLiteral(" PONTOS RESGATADOS (0012)")));
+    EXPECT_TRUE(viewed[0].contains(QStringLiteral("Cliente:MARIA DAS DORES")));
+    EXPECT_EQ(pointsAfter, QStringLiteral("0"));
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT PONTOS FROM CLIENTES WHERE CODIGO = 500"))->at(0).toDouble(), 0.0);
+}
+
+} // namespace
