@@ -3,6 +3,9 @@
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
+#include "registers/UnitFPaga.h"
+#include "registers/UnitPromocao.h"
+#include "registers/UnitTipos.h"
 #include "registers/UnitTitTab.h"
 
 void registerRegisterWindows()
@@ -11,4 +14,7 @@ void registerRegisterWindows()
     registerProductWindows();
     registerStockMovementWindows();
     registerKitWindows();
+    registerGroupWindows();
+    registerPaymentFormWindows();
+    registerPromotionWindows();
 }
