@@ -165,7 +165,7 @@ TEST_F(GroupForm, AnUnknownCodeOffersANewGroupThatNeedsAName)
     watcher.setAnswer(QStringLiteral("S"));
     type(form, "Edit1", QStringLiteral("7"));
     press(form, Qt::Key_Return);
-    EXPECT_TRUE(told(QStringLiteral("O código 7 não existe.\r\nDeseja cadastrar um novo grupo/família?"))) << seen();
+    EXPECT_TRUE(told(QStringLiteral("O código 7 não existe.\nDeseja cadastrar um novo grupo/família?"))) << seen();
     EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit2"));
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->text().isEmpty());
 
@@ -189,7 +189,7 @@ TEST_F(GroupForm, MovingInTheListAfterAChangeAsksAndNoKeepsTheGroupBeingEdited)
     watcher.setAnswer(QStringLiteral("N"));
     press(form, Qt::Key_Down);
     QTest::qWait(100);
-    EXPECT_TRUE(told(QStringLiteral("Existem alterações ainda não salvas.\r\nDeseja descartá-las e abrir o registro "
+    EXPECT_TRUE(told(QStringLiteral("Existem alterações ainda não salvas.\nDeseja descartá-las e abrir o registro "
                                     "selecionado?")))
         << seen();
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("3"));
