@@ -22,6 +22,13 @@ Currency moneyOf(const fb::Value& v)
     return v.isNull() ? Currency() : v.toCurrency();
 }
 
+// An empty field is zero, as the house's number fields read it; any other
+// text that is no number is nothing.
+std::optional<Currency> number(const QString& typed)
+{
+    return typed.trimmed().isEmpty() ? std::optional<Currency>(Currency()) : Currency::parse(typed);
+}
+
 QString notANumber(const QString& caption)
 {
     return QStringLiteral("O valor de %1 não é um número válido.").arg(caption);
@@ -65,14 +72,14 @@ std::vector<GroupChoice> groupChoices(fb::Connection& db)
 Checked check(const Change& change)
 {
     Checked c;
-    const std::optional<Currency> price = Currency::parse(change.price);
+    const std::optional<Currency> price = number(change.price);
     if (!price)
         return {notANumber(kPriceCaption), false, {}, 0};
     if (change.activate && *price <= Currency())
         return {QStringLiteral("O valor de %1 deve ser maior que zero.").arg(kPriceCaption), false, {}, 0};
     if (*price < Currency())
         return {QStringLiteral("O valor de %1 não pode ser negativo.").arg(kPriceCaption), false, {}, 0};
-    const std::optional<Currency> quantity = Currency::parse(change.quantity);
+    const std::optional<Currency> quantity = number(change.quantity);
     if (!quantity)
         return {notANumber(kQuantityCaption), true, {}, 0};
     if (*quantity < Currency())
