@@ -8,10 +8,12 @@ namespace {
 
 const QString kProduct = QStringLiteral(
     "SELECT FIRST 1 CODIGO, NOME, VALOR, VLRPROM, QUANTPROM, ATIVAPROM FROM PRODUTOS WHERE CODIGO = :CODIGO");
+// Sorted after the index on ATIVAPROM found the few promotions, never by
+// walking every product in code order.
 const QString kListAll = QStringLiteral("SELECT CODIGO, NOME, QUANTPROM, VALOR, VLRPROM, CUSTO FROM PRODUTOS "
-                                        "WHERE ATIVAPROM = 'S' ORDER BY CODIGO");
+                                        "WHERE ATIVAPROM = 'S' ORDER BY CODIGO || ''");
 const QString kListGroup = QStringLiteral("SELECT CODIGO, NOME, QUANTPROM, VALOR, VLRPROM, CUSTO FROM PRODUTOS "
-                                          "WHERE ATIVAPROM = 'S' AND CLASSE = :CLASSE ORDER BY CODIGO");
+                                          "WHERE ATIVAPROM = 'S' AND CLASSE = :CLASSE ORDER BY CODIGO || ''");
 const QString kGroups = QStringLiteral("SELECT CODIGO, NOME FROM TIPOS WHERE CODIGO IS NOT NULL ORDER BY CODIGO");
 const QString kWrite = QStringLiteral("UPDATE PRODUTOS SET ATIVAPROM = :ATIVAPROM, QUANTPROM = :QUANTPROM, "
                                       "VLRPROM = :VLRPROM WHERE CODIGO = :CODIGO");
