@@ -244,6 +244,8 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_CLIENTES_CODIGO"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_FORNECEDOR_CODIGO"), QStringLiteral("FORNECEDOR"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("UNQ_TIPOS_CODIGO"), QStringLiteral("TIPOS"), QStringLiteral("CODIGO"), true},
+        // Sales and quotes carry the payment form's code: one row per code.
+        {QStringLiteral("UNQ_FORMAPAGA_CD"), QStringLiteral("FORMAPAGA"), QStringLiteral("CD"), true},
         {QStringLiteral("UNQ_ORDSERVICO_CODIGO"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), true},
         // Kit codes are typed, never proposed: a code another terminal stored first is refused.
         {QStringLiteral("UNQ_KITMASTER_CODIGO"), QStringLiteral("KITMASTER"), QStringLiteral("CODIGO"), true},
@@ -260,6 +262,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PRODUTOS_CODIGO_NUM"), QStringLiteral("PRODUTOS"), QStringLiteral("LPAD(TRIM(CODIGO), 14, '0')"),
          false, true, true},
         {QStringLiteral("IDX_PRODUTOS_NOME"), QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), false},
+        // The promotions that are on, of every group or of one.
+        {QStringLiteral("IDX_PRODUTOS_ATIVAPROM"), QStringLiteral("PRODUTOS"), QStringLiteral("ATIVAPROM, CLASSE"), false},
         {QStringLiteral("IDX_ESTFIC_CODIGO_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("CODIGO, DATA"), false},
         {QStringLiteral("IDX_ESTFIC_VENDA"), QStringLiteral("ESTFIC"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
         // The cash reports read one register's rows; the period reports, a range of days.

@@ -4,6 +4,9 @@
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
+#include "registers/UnitFPaga.h"
+#include "registers/UnitPromocao.h"
+#include "registers/UnitTipos.h"
 #include "registers/UnitTitTab.h"
 #include "registers/Unitforne.h"
 
@@ -15,4 +18,7 @@ void registerRegisterWindows()
     registerKitWindows();
     registerCustomerWindows();
     registerSupplierWindows();
+    registerGroupWindows();
+    registerPaymentFormWindows();
+    registerPromotionWindows();
 }

@@ -203,6 +203,10 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO KITMASTER (ID, CODIGO, NOME) VALUES (20, 'CESTA', 'A')",
           "INSERT INTO KITMASTER (ID, CODIGO, NOME) VALUES (21, 'CESTA', 'B')"},
          "DELETE FROM KITMASTER WHERE ID = 21", "CESTA"},
+        {"two payment forms with one code", "FORMAPAGA", {"UNQ_FORMAPAGA_CD"},
+         {"INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (30, 7, 'CARTAO')",
+          "INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (31, 7, 'PIX')"},
+         "UPDATE FORMAPAGA SET CD = 8 WHERE ID = 31", "7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

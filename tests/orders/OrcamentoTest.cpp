@@ -34,6 +34,8 @@ protected:
         product({.id = 2, .code = QStringLiteral("000002"), .name = QStringLiteral("QUEIJO"), .price = money("40,00")});
         product({.id = 3, .code = QStringLiteral("000003"), .name = QStringLiteral("BRINDE"), .price = money("0,00")});
         customer({.id = 7, .code = 7, .name = QStringLiteral("MARIA")});
+        // One payment form per code: the store's own 01 makes way for the test's.
+        main.execute(QStringLiteral("DELETE FROM FORMAPAGA WHERE CD = 1"));
         paymentForm({.id = 1, .code = 1, .name = QStringLiteral("DINHEIRO")});
         paymentForm({.id = 3, .code = 3, .name = QStringLiteral("CARTAO")});
         // Weight labels: code in characters 2 to 6, grams in 8 to 12.

@@ -15,6 +15,8 @@ protected:
     PaymentForms()
     {
         main.execute(QStringLiteral("DELETE FROM FORMAPAGA"));
+        // Such a store keeps its repeated code: the upgrade holds the unique index back until it is gone.
+        main.execute(QStringLiteral("DROP INDEX UNQ_FORMAPAGA_CD"));
         main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (10, NULL, 'SEM CODIGO', 'S')"));
         paymentForm({.id = 11, .code = 5, .name = QStringLiteral("CHEQUE"), .settles = false});
         paymentForm({.id = 12, .code = 2, .name = QStringLiteral("CARTAO"), .settles = true});
