@@ -192,10 +192,11 @@ QString courier()
     return QStringLiteral("DejaVu Sans Mono");
 }
 
-// Right edge, in report pixels, of the body character column `chars` (8 points, 0.6 em a character).
+// Right edge, in report pixels, of the body character column `chars`: the
+// face is drawn at whole pixel sizes (8 points → 11 pixels), 0.6 of a size wide.
 int rightEdge(int chars)
 {
-    return 10 + int(std::lround(chars * 8.0 * 96.0 / 72.0 * 0.6));
+    return 10 + int(std::lround(chars * std::round(8.0 * 96.0 / 72.0) * 0.6));
 }
 
 } // namespace
