@@ -297,6 +297,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ORCAITEM_ORCA"), QStringLiteral("ORCAITEM"), QStringLiteral("ORCA"), false},
         // The quote list reads the open quotes only, however many were billed before.
         {QStringLiteral("IDX_ORCAPED_FATURADO"), QStringLiteral("ORCAPED"), QStringLiteral("FATURADO"), false},
+        // The packing list gathers quotes by the number the customer quotes.
+        {QStringLiteral("IDX_ORCAPED_CODIGO"), QStringLiteral("ORCAPED"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
         // The sale lists of the cancellation and the reprint: the newest sales,

@@ -2,10 +2,13 @@
 
 #include "foundation/WindowRegistry.h"
 #include "orders/UnitOrcamento.h"
+#include "orders/UnitRomaneio.h"
 
 void registerOrdersWindows()
 {
     windowregistry::add(QStringLiteral("TFormOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormOrcamento::run({}, ctx, parent);
     });
+    windowregistry::add(QStringLiteral("TFormRomanio"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormRomanio::run(ctx, parent); });
 }

@@ -1,6 +1,7 @@
 #include "registers/RegisterWindows.h"
 
 #include "registers/UnitCliente.h"
+#include "registers/UnitAtuPreco.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -21,4 +22,5 @@ void registerRegisterWindows()
     registerGroupWindows();
     registerPaymentFormWindows();
     registerPromotionWindows();
+    registerPriceUpdateWindows();
 }

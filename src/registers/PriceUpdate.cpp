@@ -1,0 +1,101 @@
+#include "registers/PriceUpdate.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QStringList>
+
+namespace priceupdate {
+
+namespace {
+
+// The percentage comes in as a bound value; the cast keeps its four decimals
+// (a bare parameter beside an integer would be taken as a whole number).
+const QString kFactor = QStringLiteral("(100 + CAST(:P AS NUMERIC(18,4))) / 100");
+const QString kFactorB = QStringLiteral("(100 + CAST(:B AS NUMERIC(18,4))) / 100");
+const QString kFactorC = QStringLiteral("(100 + CAST(:C AS NUMERIC(18,4))) / 100");
+const QString kOfGroup = QStringLiteral(" WHERE CLASSE = :CLASSE");
+
+// ROUND takes halves away from zero.
+const QString kTableA = QStringLiteral("UPDATE PRODUTOS SET VALOR = ROUND(VALOR * %1, 2)").arg(kFactor);
+const QString kCost = QStringLiteral("UPDATE PRODUTOS SET CUSTO = ROUND(CUSTO * %1, 4)").arg(kFactor);
+const QString kTablesBC = QStringLiteral("UPDATE PRODUTOS SET VALOR1 = ROUND(VALOR * %1, 2), VALOR2 = ROUND(VALOR * %2, 2)")
+                              .arg(kFactorB, kFactorC);
+const QString kByReference = QStringLiteral(" WHERE REFERENCIA = :REFERENCIA");
+
+fb::Params withGroup(fb::Params params, std::optional<int> group)
+{
+    if (group)
+        params.push_back({QStringLiteral("CLASSE"), *group});
+    return params;
+}
+
+int runOne(fb::Connection& db, const QString& sql, const fb::Params& params)
+{
+    int changed = 0;
+    db.inTransaction([&](fb::Transaction& t) { changed = t.execute(sql, params); });
+    return changed;
+}
+
+// The SET list of the chosen columns: fixed column names, every value bound.
+QString referenceStatement(const ReferenceValues& v)
+{
+    QStringList sets;
+    if (v.cost)
+        sets << QStringLiteral("CUSTO = ROUND(CAST(:CUSTO AS NUMERIC(18,4)), 4)");
+    if (v.sale)
+        sets << QStringLiteral("VALOR = ROUND(CAST(:VALOR AS NUMERIC(18,4)), 2)");
+    if (v.wholesale)
+        sets << QStringLiteral("VALOR1 = ROUND(CAST(:VALOR1 AS NUMERIC(18,4)), 2)");
+    if (v.promotion)
+        sets << QStringLiteral("VALOR2 = ROUND(CAST(:VALOR2 AS NUMERIC(18,4)), 2)");
+    return QStringLiteral("UPDATE PRODUTOS SET ") + sets.join(QStringLiteral(", ")) + kByReference;
+}
+
+} // namespace
+
+int raiseTableA(fb::Connection& db, std::optional<int> group, Currency percent)
+{
+    return runOne(db, group ? kTableA + kOfGroup : kTableA, withGroup({{QStringLiteral("P"), percent}}, group));
+}
+
+int raiseCost(fb::Connection& db, std::optional<int> group, Currency percent)
+{
+    return runOne(db, group ? kCost + kOfGroup : kCost, withGroup({{QStringLiteral("P"), percent}}, group));
+}
+
+int tablesFromA(fb::Connection& db, std::optional<int> group, Currency percentB, Currency percentC)
+{
+    return runOne(db, group ? kTablesBC + kOfGroup : kTablesBC,
+                  withGroup({{QStringLiteral("B"), percentB}, {QStringLiteral("C"), percentC}}, group));
+}
+
+int setByReference(fb::Connection& db, const QString& reference, const ReferenceValues& values)
+{
+    if (!values.any())
+        return 0;
+    fb::Params params{{QStringLiteral("REFERENCIA"), reference}};
+    if (values.cost)
+        params.push_back({QStringLiteral("CUSTO"), *values.cost});
+    if (values.sale)
+        params.push_back({QStringLiteral("VALOR"), *values.sale});
+    if (values.wholesale)
+        params.push_back({QStringLiteral("VALOR1"), *values.wholesale});
+    if (values.promotion)
+        params.push_back({QStringLiteral("VALOR2"), *values.promotion});
+    return runOne(db, referenceStatement(values), params);
+}
+
+StatementList statements()
+{
+    const ReferenceValues all{Currency(), Currency(), Currency(), Currency()};
+    return {
+        {QStringLiteral("price update: table A of a group"), kTableA + kOfGroup},
+        {QStringLiteral("price update: cost of a group"), kCost + kOfGroup},
+        {QStringLiteral("price update: tables B and C of a group"), kTablesBC + kOfGroup},
+        {QStringLiteral("price update: every value of a reference"), referenceStatement(all)},
+    };
+}
+
+const statementregistry::Entry kStatements{"price update", &statements};
+
+} // namespace priceupdate
