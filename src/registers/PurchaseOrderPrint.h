@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+struct WindowContext;
+
+void printPurchaseOrder(const WindowContext& ctx, int orderCode, QWidget* parent);
