@@ -151,7 +151,7 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
 
     std::optional<purchaseorders::Order> first;
     guarded(kReadFailure, [&] { first = purchaseorders::first(m_ctx.main); });
-    show(first ? std::optional<int>(first->codigo) : std::nullopt);
+    showOrder(first ? std::optional<int>(first->codigo) : std::nullopt);
     resize(900, 620);
 }
 
@@ -161,7 +161,7 @@ void TFormCompras::showEvent(QShowEvent* event)
     m_date->setFocus();
 }
 
-void TFormCompras::show(const std::optional<int>& orderCode)
+void TFormCompras::showOrder(const std::optional<int>& orderCode)
 {
     m_current.reset();
     if (orderCode)
@@ -260,7 +260,7 @@ void TFormCompras::newOrder()
     std::optional<purchaseorders::Order> made;
     if (!guarded(QStringLiteral("O pedido não foi criado."), [&] { made = purchaseorders::create(m_ctx.main); }))
         return;
-    show(made->codigo);
+    showOrder(made->codigo);
     m_date->setFocus();
 }
 
@@ -268,7 +268,7 @@ void TFormCompras::viewOrders()
 {
     keepTypedHeader();
     const std::optional<int> chosen = TFormVerPedComp::run(m_ctx.main, m_current ? m_current->codigo : 0, this);
-    show(chosen);
+    showOrder(chosen);
     m_grid->setFocus();
 }
 
@@ -279,7 +279,7 @@ void TFormCompras::removeOrder()
     std::optional<int> next;
     if (!guarded(QStringLiteral("O pedido não foi excluído."), [&] { next = purchaseorders::remove(m_ctx.main, *m_current); }))
         return;
-    show(next);
+    showOrder(next);
 }
 
 void TFormCompras::supplierLeft()

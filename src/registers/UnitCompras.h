@@ -31,7 +31,7 @@ protected:
     bool unsavedChanges() const override { return false; }
 
 private:
-    void show(const std::optional<int>& orderCode);
+    void showOrder(const std::optional<int>& orderCode);
     void showLines();
     void newOrder();
     void viewOrders();

@@ -25,7 +25,7 @@ void fill(QWidget& form, const char* name, const QString& text)
 {
     if (!form.isActiveWindow()) {
         form.activateWindow();
-        QTest::qWaitForWindowActive(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
     auto* e = child<QLineEdit>(form, name);
     e->setFocus(Qt::TabFocusReason);
