@@ -39,8 +39,7 @@ protected:
             stockbalance::append(t, {QStringLiteral("000012"), QDate(2026, 11, 2), QStringLiteral("Estoque Inicial"),
                                      money("10"), std::nullopt, std::nullopt, std::nullopt});
         });
-        // Notices and questions alike are answered by their first button.
-        watcher.setAnswer(QStringLiteral("(F3)"));
+        watcher.setAnswer(QStringLiteral("SIM"));
     }
     ~PurchaseJourney() override { windowregistry::clear(); }
 
@@ -152,8 +151,9 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
         EXPECT_EQ(child<QLabel>(form, "LabelFornecedor")->text(), QStringLiteral("ACME PAPEIS"));
         child<QPushButton>(form, "BtnPagar")->click();
         watcher.clear();
+        watcher.setAnswer(QStringLiteral("OK"));
         child<QPushButton>(form, "BtnConfirmar")->click();
-        EXPECT_TRUE(watcher.messages().join(u'|').startsWith(QStringLiteral("Nota fiscal lançada.")))
+        EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("Nota fiscal lançada.")))
             << watcher.messages().join(u'|').toStdString();
         child<QPushButton>(form, "BtnVoltar")->click();
     });

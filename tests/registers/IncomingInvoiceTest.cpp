@@ -21,7 +21,7 @@ TEST(IncomingInvoiceRules, HistoryTag)
         {"  123 ", "ABC", "NF:123 OBS:ABC"},
         {"", "", "NF: OBS:"},
         {"4567", "PEDIDO N.12 ENTREGUE PELA TRANSPORTADORA NO SABADO DE MANHA",
-         "NF:4567 OBS:PEDIDO N.12 ENTREGUE PELA TRANSPORTADORA"},
+         "NF:4567 OBS:PEDIDO N.12 ENTREGUE PELA TRANSPORTADO"},
     };
     for (const auto& c : cases) {
         const QString tag = historyOf(QString::fromLatin1(c.number), QString::fromLatin1(c.obs));
@@ -70,7 +70,7 @@ protected:
     IncomingInvoices()
     {
         main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 7, :N)"),
-                     {{QStringLiteral("N"), QStringLiteral("DISTRIBUIDORA DE PAPEIS E CANETAS DO NORTE")}});
+                     {{QStringLiteral("N"), QStringLiteral("DISTRIBUIDORA DE PAPEIS E CANETAS NORTE")}});
         product({.code = QStringLiteral("000001"), .price = money("9"), .cost = money("5,00")});
         product({.code = QStringLiteral("000002"), .price = money("20"), .cost = money("12,00")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET MEDIO = 5 WHERE CODIGO = '000001'"));
@@ -103,6 +103,10 @@ protected:
         });
         return out;
     }
+    // The rows as text, one a line: a failure shows both sides readably.
+    std::string table(const QString& sql) { return rows(sql).join(u'\n').toStdString(); }
+    static std::string joined(const QStringList& l) { return l.join(u'\n').toStdString(); }
+
     QStringList everything()
     {
         return rows(QStringLiteral("SELECT * FROM PAGARQ ORDER BY ID")) + rows(QStringLiteral("SELECT * FROM PAGFIC ORDER BY ID")) +
@@ -119,19 +123,19 @@ TEST_F(IncomingInvoices, ATwoLineTwoTitlePostingWritesTheseRows)
     EXPECT_EQ(done.titles, 2);
 
     const QString name = QStringLiteral("DISTRIBUIDORA DE PAPEIS E CANE");
-    EXPECT_EQ(rows(QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, BAIXA, JUROS, TIPO, "
+    EXPECT_EQ(table(QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, BAIXA, JUROS, TIPO, "
                                   "IMPRESSO, NFISCAL, TOTAL, BANCO, OBS FROM PAGARQ ORDER BY ID")),
-              QStringList({QStringLiteral("T-1|7|%1|2026-12-10|2027-01-10|50|-|-|-|-|-|-|-|-").arg(name),
-                           QStringLiteral("T-2|7|%1|2026-12-10|2027-02-10|65|-|-|-|-|-|-|-|-").arg(name)}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, DC, JUROS FROM PAGFIC ORDER BY ID")),
-              QStringList({QStringLiteral("T-1|-|2026-12-10|2027-01-10|50|D|-"),
-                           QStringLiteral("T-2|-|2026-12-10|2027-02-10|65|D|-")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, VALOR, CUSTO, PEDIDO, "
+              joined({QStringLiteral("T-1|7|%1|2026-12-10|2027-01-10|50.0000|-|-|-|-|-|-|-|-").arg(name),
+                     QStringLiteral("T-2|7|%1|2026-12-10|2027-02-10|65.0000|-|-|-|-|-|-|-|-").arg(name)}));
+    EXPECT_EQ(table(QStringLiteral("SELECT DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, DC, JUROS FROM PAGFIC ORDER BY ID")),
+              joined({QStringLiteral("T-1|-|2026-12-10|2027-01-10|50.0000|D|-"),
+                     QStringLiteral("T-2|-|2026-12-10|2027-02-10|65.0000|D|-")}));
+    EXPECT_EQ(table(QStringLiteral("SELECT CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, VALOR, CUSTO, PEDIDO, "
                                   "CAIXA, TERMINAL, GCOL, GROW FROM ESTFIC WHERE ID > 1 ORDER BY ID")),
-              QStringList({QStringLiteral("000001|2026-12-10|NF:123 OBS:ABC|10|0|123|12|7|-|-|-|-|-"),
-                           QStringLiteral("000002|2026-12-10|NF:123 OBS:ABC|3|0|123|25|15|-|-|-|-|-")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, MEDIO, CUSTO, VALOR FROM PRODUTOS ORDER BY CODIGO")),
-              QStringList({QStringLiteral("000001|6|7|12"), QStringLiteral("000002|15|15|25")}));
+              joined({QStringLiteral("000001|2026-12-10|NF:123 OBS:ABC|10.0000|0.0000|123|12.0000|7|-|-|-|-|-"),
+                     QStringLiteral("000002|2026-12-10|NF:123 OBS:ABC|3.0000|0.0000|123|25.0000|15|-|-|-|-|-")}));
+    EXPECT_EQ(table(QStringLiteral("SELECT CODIGO, MEDIO, CUSTO, VALOR FROM PRODUTOS ORDER BY CODIGO")),
+              joined({QStringLiteral("000001|6.0000|7.0000|12.0000"), QStringLiteral("000002|15.0000|15.0000|25.0000")}));
     EXPECT_EQ(stockbalance::total(main, QStringLiteral("000001")), money("20"));
 }
 

@@ -39,6 +39,9 @@ void fill(QWidget& form, const char* name, const QString& text)
 
 QString text(QWidget& form, const char* label) { return child<QLabel>(form, label)->text(); }
 
+// A message window as the watcher records it: its title, then the message.
+QString notice(const QString& message) { return QStringLiteral("ATENÇÃO\n") + message; }
+
 class PurchaseForms : public StoreTest {
 protected:
     PurchaseForms()
@@ -83,7 +86,7 @@ TEST_F(PurchaseForms, ANewOrderWithTwoLinesShowsItsTotals)
     TFormCompras form(context);
     form.show();
     watcher.ignore(&form);
-    watcher.setAnswer(QStringLiteral("(F3) SIM"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     child<QPushButton>(form, "BitBtn1")->click();
     ASSERT_TRUE(form.current());
     EXPECT_EQ(child<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("42"));
@@ -124,7 +127,7 @@ TEST_F(PurchaseForms, TheItemDialogRefusesWhatIsNotANumberAndRoundsRates)
     child<QLineEdit>(dialog, "EditIpi")->setText(QStringLiteral("dez"));
     watcher.clear();
     child<QPushButton>(dialog, "BitBtn1")->click();
-    EXPECT_EQ(watcher.messages().join(u'|'), QStringLiteral("O valor de Aliq IPI não é um número válido."));
+    EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("O valor de Aliq IPI não é um número válido.")));
     EXPECT_TRUE(purchaseorders::lines(main, o.codigo).empty()) << "nothing is written";
 
     child<QLineEdit>(dialog, "EditIpi")->setText(QStringLiteral("12,6"));
@@ -213,7 +216,7 @@ TEST_F(InvoiceForm, AFailedPostingLeavesTheInvoiceForAnotherTry)
     watcher.clear();
     child<QPushButton>(screen, "BtnConfirmar")->click();
     ASSERT_EQ(watcher.messages().size(), 1);
-    EXPECT_TRUE(watcher.messages()[0].startsWith(QStringLiteral("A nota fiscal não foi lançada."))) << watcher.messages()[0].toStdString();
+    EXPECT_TRUE(watcher.messages()[0].startsWith(notice(QStringLiteral("A nota fiscal não foi lançada.")))) << watcher.messages()[0].toStdString();
     EXPECT_EQ(screen.lines().size(), 2u);
     EXPECT_EQ(screen.titles().size(), 1u);
     EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM PAGARQ")).empty());
@@ -223,7 +226,7 @@ TEST_F(InvoiceForm, AFailedPostingLeavesTheInvoiceForAnotherTry)
     watcher.clear();
     child<QPushButton>(screen, "BtnConfirmar")->click();
     ASSERT_EQ(watcher.messages().size(), 1);
-    EXPECT_TRUE(watcher.messages()[0].startsWith(QStringLiteral("Nota fiscal lançada."))) << watcher.messages()[0].toStdString();
+    EXPECT_TRUE(watcher.messages()[0].startsWith(notice(QStringLiteral("Nota fiscal lançada.")))) << watcher.messages()[0].toStdString();
     EXPECT_TRUE(screen.lines().empty());
     EXPECT_TRUE(screen.titles().empty());
     EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM PAGARQ")).size(), 1u);
@@ -241,7 +244,7 @@ TEST_F(InvoiceForm, RefusalsBeforeThePosting)
     child<QLineEdit>(screen, "EditCusto")->setText(QStringLiteral("1O,00"));
     watcher.clear();
     child<QPushButton>(screen, "BtnConfirme")->click();
-    EXPECT_EQ(watcher.messages().join(u'|'), QStringLiteral("O valor de Custo não é um número válido."));
+    EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("O valor de Custo não é um número válido.")));
     EXPECT_TRUE(screen.lines().empty());
 
     // The same order twice.
@@ -254,7 +257,7 @@ TEST_F(InvoiceForm, RefusalsBeforeThePosting)
     EXPECT_EQ(child<QLineEdit>(screen, "EditObs")->text(), QStringLiteral("PEDIDO N.42"));
     watcher.clear();
     child<QPushButton>(screen, "BtnImportar")->click();
-    EXPECT_EQ(watcher.messages().join(u'|'), QStringLiteral("Pedido já importado nesta nota."));
+    EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("Pedido já importado nesta nota.")));
     EXPECT_EQ(screen.lines().size(), 1u);
 
     // No valid date: nothing is posted, no silent today.
@@ -270,7 +273,7 @@ TEST_F(InvoiceForm, RefusalsBeforeThePosting)
     child<QLineEdit>(screen, "EditFornecedor")->setText(QStringLiteral("8"));
     watcher.clear();
     child<QPushButton>(screen, "BtnConfirmar")->click();
-    EXPECT_EQ(watcher.messages().join(u'|'), QStringLiteral("        Fornecedor não Localizado          "));
+    EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("        Fornecedor não Localizado          ")));
     EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM PAGARQ")).empty());
 }
 
