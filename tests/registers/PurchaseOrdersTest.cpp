@@ -90,7 +90,7 @@ TEST_F(PurchaseOrders, ACounterBehindTheStoredOrdersMovesPastThem)
     EXPECT_EQ(create(main).codigo, 10);
     EXPECT_EQ(counter(), 10);
     EXPECT_ANY_THROW(main.execute(QStringLiteral("INSERT INTO COMPRAS (ID, CODIGO) VALUES (902, 9)")))
-        << "an order number is stored once"; for (const auto& r : main.query(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'COMPRAS'"))) n << r.at(0).toString(); return n.join(',').toStdString(); }();
+        << "an order number is stored once";
 }
 
 TEST_F(PurchaseOrders, TwoSeatsCreatingOrdersAtOnceGetTwoNumbers)
