@@ -158,7 +158,15 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
 void TFormCompras::showEvent(QShowEvent* event)
 {
     HouseDialog::showEvent(event);
-    m_date->setFocus();
+    focusDate();
+}
+
+void TFormCompras::focusDate()
+{
+    // Typed digits fill the mask from its first place, as after Enter.
+    m_date->setFocus(Qt::TabFocusReason);
+    m_date->setCursorPosition(0);
+    m_date->selectAll();
 }
 
 void TFormCompras::showOrder(const std::optional<int>& orderCode)
@@ -261,7 +269,7 @@ void TFormCompras::newOrder()
     if (!guarded(QStringLiteral("O pedido não foi criado."), [&] { made = purchaseorders::create(m_ctx.main); }))
         return;
     showOrder(made->codigo);
-    m_date->setFocus();
+    focusDate();
 }
 
 void TFormCompras::viewOrders()

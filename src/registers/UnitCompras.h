@@ -32,6 +32,7 @@ protected:
 
 private:
     void showOrder(const std::optional<int>& orderCode);
+    void focusDate();
     void showLines();
     void newOrder();
     void viewOrders();

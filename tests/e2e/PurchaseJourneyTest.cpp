@@ -50,6 +50,12 @@ protected:
         QTest::qWait(20);
     }
     static void enter() { key(Qt::Key_Return); }
+    // Back in `form` once a message window over it has closed.
+    static void backTo(QWidget* form)
+    {
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    }
     static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
     fb::Row productRow(const char* code)
@@ -93,6 +99,7 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
     };
     watcher.handle(QStringLiteral("FormCompras"), [&](QWidget* form) {
         child<QPushButton>(form, "BitBtn1")->click(); // "A-Novo Pedido", answered yes
+        backTo(form);
         road << focusName();
         keys(QStringLiteral("01122026"));
         enter();
@@ -110,6 +117,7 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
         road << focusName();
         line("12", "2", "10", "10");
         enter(); // "E-Inserir"
+        backTo(form);
         line("13", "1", "5", "0");
         child<QPushButton>(form, "BitBtn5")->click();
         total = child<QLabel>(form, "LabelTotal")->text();
