@@ -409,9 +409,11 @@ void TFormNFEntrada::post()
     ii::Posted done;
     if (!guarded(QStringLiteral("A nota fiscal não foi lançada."), [&] { done = ii::post(m_db, m_invoice); }))
         return;
+    // The screen is ready for the next invoice behind the notice.
+    resetAfterPosting();
     ShowMessageDialog(QStringLiteral("%1\n%2 item(ns) e %3 título(s).").arg(ii::kPosted).arg(done.lines).arg(done.titles),
                       kTitle, QStringLiteral("1"), this);
-    resetAfterPosting();
+    m_number->setFocus();
 }
 
 void TFormNFEntrada::resetAfterPosting()
