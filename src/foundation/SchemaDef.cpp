@@ -329,6 +329,12 @@ SchemaDef buildMain()
          true, false, true},
         {QStringLiteral("UNQ_FORNECEDOR_CNPJ_NORM"), QStringLiteral("FORNECEDOR"),
          QStringLiteral("NULLIF(UPPER(TRIM(CNPJ)), '')"), true, false, true},
+        // Order numbers are drawn from a counter; two terminals never store the same one.
+        {QStringLiteral("UNQ_COMPRAS_CODIGO"), QStringLiteral("COMPRAS"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_COMPRAS_CODIGO_DESC"), QStringLiteral("COMPRAS"), QStringLiteral("CODIGO"), false, true},
+        {QStringLiteral("IDX_COMPPED_CODPED"), QStringLiteral("COMPPED"), QStringLiteral("CODPED"), false},
+        // An invoice's titles are checked against every payable by number.
+        {QStringLiteral("IDX_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

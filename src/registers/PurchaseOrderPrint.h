@@ -68,3 +68,4 @@ std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& com
 StatementList statements();
 
 } // namespace purchaseprint
+

@@ -2,6 +2,7 @@
 
 #include "registers/UnitCliente.h"
 #include "registers/UnitAtuPreco.h"
+#include "registers/UnitCompras.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -23,4 +24,5 @@ void registerRegisterWindows()
     registerPaymentFormWindows();
     registerPromotionWindows();
     registerPriceUpdateWindows();
+    registerPurchaseWindows();
 }

@@ -193,6 +193,41 @@ void writeSalePercent(fb::Connection& db, int percent)
         throw std::runtime_error("Os dados da empresa não estão cadastrados.");
 }
 
+std::optional<ProductFigures> lockFigures(fb::Transaction& t, const QString& code)
+{
+    const auto locked = t.queryFirst(kLockFigures, {{kCode, code}});
+    if (!locked)
+        return std::nullopt;
+    ProductFigures f;
+    if (!locked->at(0).isNull())
+        f.medio = locked->at(0).toCurrency();
+    f.custo = locked->at(1).toCurrency();
+    f.stock = stockbalance::total(t, code);
+    return f;
+}
+
+void writeRow(fb::Transaction& t, const LedgerRow& r)
+{
+    fb::Params p{{QStringLiteral("CODIGO"), r.code},       {QStringLiteral("NFISCAL"), r.nfiscal},
+                 {QStringLiteral("VALOR"), r.valor},       {QStringLiteral("CUSTO"), r.custo.toDouble()},
+                 {QStringLiteral("DATA"), r.data},         {QStringLiteral("HISTORICO"), r.historico},
+                 {QStringLiteral("SAIDA"), r.saida},       {QStringLiteral("ENTRADA"), r.entrada}};
+    if (r.gcol) {
+        p.push_back({QStringLiteral("GCOL"), *r.gcol});
+        p.push_back({QStringLiteral("GROW"), *r.grow});
+    }
+    t.execute(r.gcol ? kInsertCell : kInsertPlain, p);
+}
+
+void writeUpdate(fb::Transaction& t, const QString& code, const ProductUpdate& u)
+{
+    t.execute(kUpdateProduct, {{QStringLiteral("CUSTO"), u.custo},
+                               {QStringLiteral("MEDIO"), orNull(u.medio)},
+                               {QStringLiteral("VALIDADE"), u.validade ? fb::Value(*u.validade) : fb::Value()},
+                               {QStringLiteral("VALOR"), orNull(u.valor)},
+                               {kCode, code}});
+}
+
 Applied apply(fb::Connection& db, const Movement& m)
 {
     Applied done;
@@ -201,34 +236,15 @@ Applied apply(fb::Connection& db, const Movement& m)
         done.rows = rowsOf(m);
         std::optional<ProductFigures> before;
         if (m.kind == Kind::Entry) {
-            const auto locked = t.queryFirst(kLockFigures, {{kCode, m.code}});
-            if (!locked)
+            before = lockFigures(t, m.code);
+            if (!before)
                 throw std::runtime_error(kProductNotFound.trimmed().toStdString());
-            ProductFigures f;
-            if (!locked->at(0).isNull())
-                f.medio = locked->at(0).toCurrency();
-            f.custo = locked->at(1).toCurrency();
-            f.stock = stockbalance::total(t, m.code);
-            before = f;
         }
-        for (const LedgerRow& r : done.rows) {
-            fb::Params p{{QStringLiteral("CODIGO"), r.code},       {QStringLiteral("NFISCAL"), r.nfiscal},
-                         {QStringLiteral("VALOR"), r.valor},       {QStringLiteral("CUSTO"), r.custo.toDouble()},
-                         {QStringLiteral("DATA"), r.data},         {QStringLiteral("HISTORICO"), r.historico},
-                         {QStringLiteral("SAIDA"), r.saida},       {QStringLiteral("ENTRADA"), r.entrada}};
-            if (r.gcol) {
-                p.push_back({QStringLiteral("GCOL"), *r.gcol});
-                p.push_back({QStringLiteral("GROW"), *r.grow});
-            }
-            t.execute(r.gcol ? kInsertCell : kInsertPlain, p);
-        }
+        for (const LedgerRow& r : done.rows)
+            writeRow(t, r);
         if (before) {
             const ProductUpdate u = updateFor(*before, m);
-            t.execute(kUpdateProduct, {{QStringLiteral("CUSTO"), u.custo},
-                                       {QStringLiteral("MEDIO"), orNull(u.medio)},
-                                       {QStringLiteral("VALIDADE"), u.validade ? fb::Value(*u.validade) : fb::Value()},
-                                       {QStringLiteral("VALOR"), orNull(u.valor)},
-                                       {kCode, m.code}});
+            writeUpdate(t, m.code, u);
             done.update = u;
         }
     });

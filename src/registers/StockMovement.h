@@ -12,6 +12,7 @@
 
 namespace fb {
 class Connection;
+class Transaction;
 }
 
 // Stock moved by hand: one ledger row for a plain product, one per grid cell
@@ -117,6 +118,13 @@ struct Applied {
 // product row locked, so two entries of one product average one after the
 // other. A product deleted meanwhile throws and writes nothing.
 Applied apply(fb::Connection& db, const Movement& m);
+
+// The pieces of apply, for a posting that moves several products in a
+// transaction of its own (the incoming invoice).
+// The product's figures with its row locked; nothing when it is not registered.
+std::optional<ProductFigures> lockFigures(fb::Transaction& t, const QString& code);
+void writeRow(fb::Transaction& t, const LedgerRow& r);
+void writeUpdate(fb::Transaction& t, const QString& code, const ProductUpdate& u);
 
 StatementList statements();
 

@@ -12,6 +12,7 @@
 #include "registers/Quantity.h"
 #include "registers/UnitAltLan.h"
 #include "registers/UnitGradeMov.h"
+#include "registers/UnitNFEntrada.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -162,10 +163,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     SpeedButton4 = houseButton("SpeedButton4", QStringLiteral("NAO CONFIRMAR"));
-    SpeedButton5 = houseButton("SpeedButton5", QStringLiteral("ENTRADAS NF"),
-                               QStringLiteral("Entrada de nota fiscal (ainda não disponível)"));
-    // The incoming invoice is not part of this version yet.
-    SpeedButton5->setEnabled(false);
+    SpeedButton5 = houseButton("SpeedButton5", QStringLiteral("ENTRADAS NF"), QStringLiteral("Entrada de nota fiscal"));
     SpeedButton6 = houseButton("SpeedButton6", QStringLiteral("CONFIRMAR"));
     SpeedButton3 = houseButton("SpeedButton3", QStringLiteral("VOLTAR"));
     for (QPushButton* b : {SpeedButton6, SpeedButton4, SpeedButton5, SpeedButton3}) {
@@ -193,6 +191,10 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
         Edit1->setFocus();
     });
     connect(SpeedButton3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] {
+        TFormNFEntrada::run(m_db, this);
+        SpeedButton5->setFocus();
+    });
     adjustSize();
 }
 

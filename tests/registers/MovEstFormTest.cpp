@@ -116,8 +116,10 @@ TEST_F(MovEstForm, TheFormFollowsTheProductAndTheKindOfMovement)
     EXPECT_TRUE(edit("Edit4")->isVisible());
     EXPECT_TRUE(edit("MaskEdit3")->isEnabled());
 
-    // "ENTRADAS NF" waits for the incoming invoice.
-    EXPECT_FALSE(child<QPushButton>(form, "SpeedButton5")->isEnabled());
+    // "ENTRADAS NF" opens the incoming invoice.
+    watcher.clear();
+    child<QPushButton>(form, "SpeedButton5")->click();
+    EXPECT_TRUE(watcher.windowNames().contains(QStringLiteral("FormNFEntrada")));
 }
 
 TEST_F(MovEstForm, ThePercentageProposesTheSalePriceAndIsKept)

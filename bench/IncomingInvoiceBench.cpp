@@ -1,0 +1,131 @@
+// Posting an incoming invoice of 200 lines with 3 titles (payables, ledger
+// rows, average cost, cost and price of each product, all in one transaction)
+// beside the bare statements it stands on in one transaction, on the young and
+// the old store: the ledger's length must not show in the posting.
+
+#include "support/RegisterBench.h"
+
+#include "platform/firebird/Connection.h"
+#include "registers/IncomingInvoice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kLines = 200;
+constexpr int kTitles = 3;
+
+const benchdata::Store& storeOf(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? benchdata::youngStore() : benchdata::oldStore();
+}
+
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+const QString kBareTaken = QStringLiteral("SELECT FIRST 1 1 FROM PAGARQ WHERE DUPLICATA = :D");
+const QString kBarePayable = QStringLiteral(
+    "INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR) "
+    "VALUES (GEN_ID(PAGARQ, 1), :D, 1, 'FORNECEDOR', :E, :V, :VALOR)");
+const QString kBareEntry = QStringLiteral(
+    "INSERT INTO PAGFIC (ID, DUPLICATA, DATA, VENCIMENTO, VALOR, DC) VALUES (GEN_ID(PAGFIC, 1), :D, :E, :V, :VALOR, 'D')");
+const QString kBareLock = QStringLiteral("SELECT MEDIO, CUSTO FROM PRODUTOS WHERE CODIGO = :C WITH LOCK");
+const QString kBareStock = QStringLiteral("SELECT SUM(QUANT) FROM ESTSALDO WHERE CODIGO = :C");
+const QString kBareLedger = QStringLiteral(
+    "INSERT INTO ESTFIC (CODIGO, NFISCAL, VALOR, CUSTO, DATA, HISTORICO, SAIDA, ENTRADA) "
+    "VALUES (:C, 777, :VALOR, :CUSTO, :D, 'NF:777 OBS:BENCH', 0, :Q)");
+const QString kBareProduct = QStringLiteral(
+    "UPDATE PRODUTOS SET CUSTO = :CUSTO, MEDIO = :MEDIO, VALOR = :VALOR WHERE CODIGO = :C");
+
+void BM_IncomingInvoicePosting(benchmark::State& state)
+{
+    const benchdata::Store& s = storeOf(state);
+    fb::Connection* db = benchsupport::mainOf(state, s);
+    if (!db)
+        return;
+    benchsupport::describe(state, s);
+    try {
+        QStringList codes;
+        db->forEach(QStringLiteral("SELECT FIRST 200 CODIGO FROM PRODUTOS ORDER BY CODIGO"), {},
+                    [&](const fb::Row& r) { codes << r.at(0).toString().trimmed(); });
+        if (codes.size() < kLines) {
+            state.SkipWithError("the store has fewer than 200 products");
+            return;
+        }
+        if (!db->queryFirst(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE CODIGO = 1")))
+            db->execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), 1, 'BENCH')"));
+        incominginvoice::Invoice inv;
+        inv.number = QStringLiteral("777");
+        inv.date = s.lastDay;
+        inv.obs = QStringLiteral("BENCH");
+        inv.supplier = 1;
+        for (int i = 0; i < kLines; ++i)
+            inv.lines.push_back({codes[i], QString(), Currency::fromUnits(1 + i % 5), Currency::fromCents(1000 + i),
+                                 Currency::fromCents(1990 + i)});
+        const QString tidy[] = {QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = 777 AND CAIXA IS NULL"),
+                                QStringLiteral("DELETE FROM PAGFIC WHERE DUPLICATA STARTING WITH 'BENCH'"),
+                                QStringLiteral("DELETE FROM PAGARQ WHERE DUPLICATA STARTING WITH 'BENCH'")};
+        int round = 0;
+        double program = 0, bare = 0;
+        for (auto _ : state) {
+            ++round;
+            inv.titles.clear();
+            for (int k = 0; k < kTitles; ++k)
+                inv.titles.push_back({QStringLiteral("BENCH%1-%2").arg(round).arg(k), inv.date.addDays(30 * (k + 1)),
+                                      Currency::fromUnits(100)});
+            const auto a = std::chrono::steady_clock::now();
+            const incominginvoice::Posted done = incominginvoice::post(*db, inv);
+            const auto b = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(done.lines);
+
+            const auto c0 = std::chrono::steady_clock::now();
+            db->inTransaction([&](fb::Transaction& t) {
+                for (int k = 0; k < kTitles; ++k) {
+                    const QString title = QStringLiteral("BENCHB%1-%2").arg(round).arg(k);
+                    const fb::Params p{{QStringLiteral("D"), title},
+                                       {QStringLiteral("E"), inv.date},
+                                       {QStringLiteral("V"), inv.date.addDays(30)},
+                                       {QStringLiteral("VALOR"), Currency::fromUnits(100)}};
+                    benchmark::DoNotOptimize(t.queryFirst(kBareTaken, {{QStringLiteral("D"), title}}));
+                    t.execute(kBarePayable, p);
+                    t.execute(kBareEntry, p);
+                }
+                for (const incominginvoice::Line& l : inv.lines) {
+                    const fb::Params code{{QStringLiteral("C"), l.code}};
+                    benchmark::DoNotOptimize(t.queryFirst(kBareLock, code));
+                    benchmark::DoNotOptimize(t.queryFirst(kBareStock, code));
+                    t.execute(kBareLedger, {{QStringLiteral("C"), l.code},
+                                            {QStringLiteral("VALOR"), l.price},
+                                            {QStringLiteral("CUSTO"), l.cost.toDouble()},
+                                            {QStringLiteral("D"), inv.date},
+                                            {QStringLiteral("Q"), l.quantity}});
+                    t.execute(kBareProduct, {{QStringLiteral("CUSTO"), l.cost},
+                                             {QStringLiteral("MEDIO"), l.cost},
+                                             {QStringLiteral("VALOR"), l.price},
+                                             {QStringLiteral("C"), l.code}});
+                }
+            });
+            const auto c1 = std::chrono::steady_clock::now();
+            for (const QString& sql : tidy)
+                db->execute(sql);
+
+            program += seconds(b - a);
+            bare += seconds(c1 - c0);
+            state.SetIterationTime(seconds(b - a));
+        }
+        const double n = double(state.iterations());
+        state.counters["bare_ms"] = n ? bare / n * 1000 : 0;
+        state.counters["ratio"] = bare > 0 ? program / bare : 0;
+        state.counters["lines"] = kLines;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_IncomingInvoicePosting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -1,0 +1,183 @@
+#include "registers/IncomingInvoice.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace incominginvoice {
+
+namespace {
+
+const QString kImport = QStringLiteral(
+    "SELECT I.CODIGO, P.NOME, I.QUANT, I.CUSTO, I.IPI, P.VALOR FROM COMPPED I "
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID");
+const QString kOrder = QStringLiteral("SELECT FORNE FROM COMPRAS WHERE CODIGO = :P");
+const QString kTitleTakenSql = QStringLiteral("SELECT FIRST 1 1 FROM PAGARQ WHERE DUPLICATA = :D");
+const QString kSupplier = QStringLiteral("SELECT NOME FROM FORNECEDOR WHERE CODIGO = :C");
+const QString kInsertPayable = QStringLiteral(
+    "INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR) "
+    "VALUES (:ID, :DUPLICATA, :CODIGO, :NOME, :EMISSAO, :VENCIMENTO, :VALOR)");
+const QString kInsertPayableEntry = QStringLiteral(
+    "INSERT INTO PAGFIC (ID, DUPLICATA, DATA, VENCIMENTO, VALOR, DC) "
+    "VALUES (:ID, :DUPLICATA, :DATA, :VENCIMENTO, :VALOR, 'D')");
+const QString kRemoveOrderLines = QStringLiteral("DELETE FROM COMPPED WHERE CODPED = :P");
+const QString kRemoveOrder = QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = :P");
+
+const QString kP = QStringLiteral("P");
+
+} // namespace
+
+QString historyOf(const QString& number, const QString& obs)
+{
+    return (QStringLiteral("NF:") + number.trimmed() + QStringLiteral(" OBS:") + obs).left(kHistoryLength);
+}
+
+std::optional<qint64> invoiceNumber(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    for (QChar ch : t)
+        if (!ch.isDigit() || ch.unicode() > 127)
+            return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok && n > 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+Currency costWithIpi(Currency custo, int ipi)
+{
+    if (ipi == 0)
+        return custo;
+    return custo.multipliedTo(Currency::fromRaw(std::int64_t(100 + ipi) * 100), 4);
+}
+
+Currency totalCost(const std::vector<Line>& lines)
+{
+    Currency sum;
+    for (const Line& l : lines)
+        sum += l.quantity.multipliedTo(l.cost, 2);
+    return sum;
+}
+
+Currency totalOf(const std::vector<Title>& titles)
+{
+    Currency sum;
+    for (const Title& t : titles)
+        sum += t.valor;
+    return sum;
+}
+
+QString titleOf(const QString& typed)
+{
+    return typed.trimmed().left(kTitleLength);
+}
+
+std::optional<Currency> averageAfter(const stockmovement::ProductFigures& before, Currency q, Currency c)
+{
+    if ((before.stock + q).isZero())
+        return std::nullopt;
+    stockmovement::Movement m;
+    m.quantity = q;
+    m.cost = c;
+    return stockmovement::averageCost(before, m);
+}
+
+std::optional<Imported> importOrder(fb::Connection& db, int order)
+{
+    const auto header = db.queryFirst(kOrder, {{kP, order}});
+    if (!header)
+        return std::nullopt;
+    Imported out;
+    out.order = order;
+    if (!header->at(0).isNull())
+        out.supplier = header->at(0).toInt();
+    db.forEach(kImport, {{kP, order}}, [&](const fb::Row& r) {
+        Line l;
+        l.code = r.at(0).toString();
+        l.name = r.at(1).toString();
+        l.quantity = r.at(2).toCurrency();
+        l.cost = costWithIpi(r.at(3).toCurrency(), r.at(4).isNull() ? 0 : r.at(4).toInt());
+        l.price = r.at(5).toCurrency();
+        out.lines.push_back(l);
+    });
+    return out;
+}
+
+bool titleTaken(fb::Connection& db, const QString& titulo)
+{
+    return db.queryFirst(kTitleTakenSql, {{QStringLiteral("D"), titulo}}).has_value();
+}
+
+Posted post(fb::Connection& db, const Invoice& inv)
+{
+    const std::optional<qint64> nfiscal = invoiceNumber(inv.number);
+    const QString history = historyOf(inv.number, inv.obs);
+    db.inTransaction([&](fb::Transaction& t) {
+        QString supplierName;
+        if (inv.supplier) {
+            if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
+                supplierName = s->at(0).toString();
+            else if (!inv.titles.empty())
+                throw Refused(stockmovement::kSupplierNotFound);
+        } else if (!inv.titles.empty()) {
+            throw Refused(stockmovement::kSupplierNotFound);
+        }
+        for (const Title& title : inv.titles) {
+            // Another seat may have posted this number since it was typed.
+            if (t.queryFirst(kTitleTakenSql, {{QStringLiteral("D"), title.titulo}}))
+                throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
+            const fb::Params common{{QStringLiteral("DUPLICATA"), title.titulo},
+                                    {QStringLiteral("VENCIMENTO"), title.vencimento},
+                                    {QStringLiteral("VALOR"), title.valor}};
+            fb::Params payable = common;
+            payable.push_back({QStringLiteral("ID"), t.nextValue(QStringLiteral("PAGARQ"))});
+            payable.push_back({QStringLiteral("CODIGO"), *inv.supplier});
+            payable.push_back({QStringLiteral("NOME"), supplierName.left(30)});
+            payable.push_back({QStringLiteral("EMISSAO"), inv.date});
+            t.execute(kInsertPayable, payable);
+            fb::Params entry = common;
+            entry.push_back({QStringLiteral("ID"), t.nextValue(QStringLiteral("PAGFIC"))});
+            entry.push_back({QStringLiteral("DATA"), inv.date});
+            t.execute(kInsertPayableEntry, entry);
+        }
+        for (const Line& line : inv.lines) {
+            // Read after the rows of the lines before: a product on two lines
+            // averages in line order.
+            const auto before = stockmovement::lockFigures(t, line.code);
+            if (!before)
+                throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
+            stockmovement::LedgerRow row;
+            row.code = line.code;
+            row.nfiscal = nfiscal.value_or(0);
+            row.valor = line.price;
+            row.custo = line.cost;
+            row.data = inv.date;
+            row.historico = history;
+            row.entrada = line.quantity;
+            stockmovement::writeRow(t, row);
+            stockmovement::ProductUpdate u;
+            u.medio = averageAfter(*before, line.quantity, line.cost);
+            u.custo = line.cost;
+            u.valor = line.price;
+            stockmovement::writeUpdate(t, line.code, u);
+        }
+        for (int order : inv.importedOrders) {
+            t.execute(kRemoveOrderLines, {{kP, order}});
+            t.execute(kRemoveOrder, {{kP, order}});
+        }
+    });
+    return {int(inv.lines.size()), int(inv.titles.size())};
+}
+
+StatementList statements()
+{
+    return {{QStringLiteral("incoming invoice: import"), kImport},
+            {QStringLiteral("incoming invoice: order"), kOrder},
+            {QStringLiteral("incoming invoice: title taken"), kTitleTakenSql},
+            {QStringLiteral("incoming invoice: supplier"), kSupplier},
+            {QStringLiteral("incoming invoice: payable"), kInsertPayable},
+            {QStringLiteral("incoming invoice: payable entry"), kInsertPayableEntry},
+            {QStringLiteral("incoming invoice: order lines"), kRemoveOrderLines},
+            {QStringLiteral("incoming invoice: remove order"), kRemoveOrder}};
+}
+
+const statementregistry::Entry kStatements{"incoming invoice", &statements};
+
+} // namespace incominginvoice

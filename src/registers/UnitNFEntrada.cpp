@@ -1,0 +1,449 @@
+#include "registers/UnitNFEntrada.h"
+
+#include "foundation/UnitBuscaFor.h"
+#include "foundation/UnitLcProd.h"
+#include "foundation/UpperCaseEdit.h"
+#include "platform/firebird/Connection.h"
+#include "registers/ProductRules.h"
+#include "registers/StockMovement.h"
+#include "registers/UnitProd.h"
+#include "registers/UnitTPagar.h"
+#include "registers/UnitVerPedComp.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ii = incominginvoice;
+
+namespace {
+const QString kReadFailure = QStringLiteral("Não foi possível ler o cadastro.");
+const QString kTitle = QStringLiteral("ATENÇÃO");
+
+bool lostByHand(QEvent* event)
+{
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+} // namespace
+
+void TFormNFEntrada::run(fb::Connection& main, QWidget* parent)
+{
+    TFormNFEntrada form(main, parent);
+    form.exec();
+}
+
+TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
+    : HouseDialog(QStringLiteral("ENTRADA DE NOTA FISCAL"), parent), m_db(main)
+{
+    setObjectName(QStringLiteral("FormNFEntrada"));
+    setWindowTitle(QStringLiteral(".: Entrada N. Fiscais :."));
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(8, 6, 8, 6);
+
+    auto* head = new QGridLayout;
+    m_number = named(new QLineEdit(content()), "EditNota");
+    m_number->setMaxLength(20);
+    m_date = named(new QLineEdit(content()), "MaskData");
+    makeDateField(m_date);
+    m_obs = named(new QLineEdit(content()), "EditObs");
+    m_obs->setMaxLength(ii::kHistoryLength);
+    makeUpperCase(m_obs);
+    m_supplier = named(new QLineEdit(content()), "EditFornecedor");
+    m_supplier->setMaxLength(9);
+    m_searchSupplier = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"));
+    m_supplierName = named(new QLabel(content()), "LabelFornecedor");
+    m_order = named(new QLineEdit(content()), "EditPedido");
+    m_order->setMaxLength(9);
+    addRow(head, 0, 0, QStringLiteral("Nota Fiscal N."), m_number);
+    addRow(head, 0, 2, QStringLiteral("Data"), m_date);
+    addRow(head, 0, 4, QStringLiteral("Pedido Numero"), m_order);
+    addRow(head, 1, 0, QStringLiteral("Pedido/Obs"), m_obs, 5);
+    auto* supplierRow = new QHBoxLayout;
+    supplierRow->addWidget(m_supplier);
+    supplierRow->addWidget(m_searchSupplier);
+    supplierRow->addWidget(m_supplierName, 1);
+    head->addWidget(new QLabel(QStringLiteral("Fornecedor"), content()), 2, 0);
+    head->addLayout(supplierRow, 2, 1, 1, 5);
+    head->setColumnStretch(5, 1);
+    layout->addLayout(head);
+
+    auto* entryBox = new QGroupBox(content());
+    auto* entry = new QGridLayout(entryBox);
+    m_code = named(new QLineEdit(entryBox), "EditProduto");
+    m_code->setMaxLength(productrules::kCodeLength);
+    makeUpperCase(m_code);
+    m_searchProduct = houseButton("SpeedButton2", QStringLiteral("..."), QStringLiteral("Pesquisar produto"), entryBox);
+    m_name = named(new QLineEdit(entryBox), "EditNome");
+    m_name->setReadOnly(true);
+    m_name->setFocusPolicy(Qt::NoFocus);
+    m_quant = named(new QLineEdit(entryBox), "EditQuant");
+    m_cost = named(new QLineEdit(entryBox), "EditCusto");
+    m_price = named(new QLineEdit(entryBox), "EditVenda");
+    for (QLineEdit* e : {m_quant, m_cost, m_price})
+        makeDecimalField(e);
+    m_add = houseButton("BtnConfirme", QStringLiteral("Confirme"), {}, entryBox);
+    auto* undo = houseButton("BtnEstornar", QStringLiteral("Estornar"), {}, entryBox);
+    const QStringList captions{QStringLiteral("Produto"), QStringLiteral("Nome do Produto"), QStringLiteral("Quantidade"),
+                               QStringLiteral("Custo"), QStringLiteral("Venda")};
+    for (int i = 0; i < captions.size(); ++i)
+        entry->addWidget(new QLabel(captions.at(i), entryBox), 0, i == 0 ? 0 : i + 1);
+    entry->addWidget(m_code, 1, 0);
+    entry->addWidget(m_searchProduct, 1, 1);
+    entry->addWidget(m_name, 1, 2);
+    entry->addWidget(m_quant, 1, 3);
+    entry->addWidget(m_cost, 1, 4);
+    entry->addWidget(m_price, 1, 5);
+    entry->addWidget(m_add, 1, 6);
+    entry->addWidget(undo, 1, 7);
+    entry->setColumnStretch(2, 1);
+    layout->addWidget(entryBox);
+
+    m_grid = named(new QTableWidget(0, 5, content()), "DBGrid1");
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Quantidade"),
+                                       QStringLiteral("Custo"), QStringLiteral("Venda")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->setColumnWidth(0, 120);
+    layout->addWidget(m_grid, 1);
+
+    auto* totalRow = new QHBoxLayout;
+    m_total = named(new QLabel(content()), "LabelTotalCusto");
+    m_total->setMinimumWidth(120);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setFrameShape(QFrame::StyledPanel);
+    totalRow->addStretch(1);
+    totalRow->addWidget(new QLabel(QStringLiteral("Total Custo"), content()));
+    totalRow->addWidget(m_total);
+    layout->addLayout(totalRow);
+
+    auto* bar = new QHBoxLayout;
+    auto* view = houseButton("BtnVerPedidos", QStringLiteral("Ver Pedidos"));
+    auto* import = houseButton("BtnImportar", QStringLiteral("Importar Pedido"));
+    auto* titles = houseButton("BtnPagar", QStringLiteral("Lanc C. Pagar"));
+    auto* products = houseButton("BtnProdutos", QStringLiteral("Cad. Produtos"));
+    auto* post = houseButton("BtnConfirmar", QStringLiteral("CONFIRMAR"));
+    auto* back = houseButton("BtnVoltar", QStringLiteral("VOLTAR"));
+    for (QPushButton* b : {view, import, titles, products, post, back}) {
+        b->setMinimumHeight(34);
+        bar->addWidget(b);
+    }
+    layout->addLayout(bar);
+
+    // Enter: number → date → observation → supplier → product → quantity → cost → price → "Confirme".
+    chainTabOrder({m_number, m_date, m_obs, m_supplier, m_code, m_quant, m_cost, m_price, m_add, undo, m_grid, m_order,
+                   view, import, titles, products, post, back, m_searchSupplier, m_searchProduct});
+    for (QWidget* w : {m_supplier, m_code})
+        w->installEventFilter(this);
+
+    connect(m_searchSupplier, &QPushButton::clicked, this, &TFormNFEntrada::searchSupplier);
+    connect(m_searchProduct, &QPushButton::clicked, this, &TFormNFEntrada::searchProduct);
+    connect(m_add, &QPushButton::clicked, this, &TFormNFEntrada::addLine);
+    connect(undo, &QPushButton::clicked, this, &TFormNFEntrada::removeLine);
+    connect(view, &QPushButton::clicked, this, &TFormNFEntrada::viewOrders);
+    connect(import, &QPushButton::clicked, this, &TFormNFEntrada::importOrder);
+    connect(titles, &QPushButton::clicked, this, &TFormNFEntrada::openTitles);
+    connect(products, &QPushButton::clicked, this, &TFormNFEntrada::openProducts);
+    connect(post, &QPushButton::clicked, this, &TFormNFEntrada::post);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    refillLines();
+    resize(960, 620);
+}
+
+void TFormNFEntrada::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    m_number->setFocus();
+}
+
+bool TFormNFEntrada::unsavedChanges() const
+{
+    return !m_invoice.lines.empty() || !m_invoice.titles.empty();
+}
+
+void TFormNFEntrada::refillLines()
+{
+    const auto& lines = m_invoice.lines;
+    m_grid->setRowCount(int(lines.size()));
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const ii::Line& l = lines[size_t(i)];
+        const QStringList cells{l.code, l.name, l.quantity.format(3), l.cost.format(2), l.price.format(2)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(i, c, item);
+        }
+    }
+    if (!lines.empty())
+        m_grid->setCurrentCell(int(lines.size()) - 1, 0);
+    m_total->setText(ii::totalCost(lines).format(2));
+}
+
+void TFormNFEntrada::supplierLeft()
+{
+    const QString typed = m_supplier->text().trimmed();
+    if (typed.isEmpty()) {
+        m_supplierName->clear();
+        return;
+    }
+    bool ok = false;
+    const int code = typed.toInt(&ok);
+    std::optional<QString> name;
+    if (ok && !guarded(kReadFailure, [&] { name = stockmovement::supplierName(m_db, code); }))
+        return;
+    if (name) {
+        m_supplierName->setText(name->trimmed());
+        return;
+    }
+    m_supplierName->clear();
+    refuse(m_supplier, stockmovement::kSupplierNotFound);
+    // The supplier of the product last looked up in this window, as a hint.
+    m_supplier->setText(m_lastProductSupplier ? QString::number(*m_lastProductSupplier) : QString());
+    m_supplier->selectAll();
+}
+
+void TFormNFEntrada::searchSupplier()
+{
+    if (const std::optional<QString> picked = TFormBuscaFor::pick(m_db, this)) {
+        m_supplier->setText(picked->trimmed());
+        supplierLeft();
+    }
+    m_supplier->setFocus();
+}
+
+void TFormNFEntrada::productEntered()
+{
+    // A new line starts clean; the price stays until a product is found.
+    m_code->clear();
+    m_quant->clear();
+    m_cost->clear();
+    m_name->clear();
+    m_lookedUp.clear();
+}
+
+bool TFormNFEntrada::lookUpProduct(const QString& code)
+{
+    std::optional<stockmovement::Product> p;
+    if (!guarded(kReadFailure, [&] { p = stockmovement::product(m_db, code); }))
+        return false;
+    if (!p) {
+        m_name->clear();
+        refuse(m_code, stockmovement::kProductNotFound);
+        return false;
+    }
+    m_name->setText(p->name.trimmed());
+    m_cost->setText(p->custo.format(2));
+    m_price->setText(p->valor.format(2));
+    m_lastProductSupplier = p->fornecedor;
+    m_lookedUp = code;
+    return true;
+}
+
+void TFormNFEntrada::productLeft()
+{
+    if (m_code->text().trimmed().isEmpty())
+        return;
+    const QString code = FormatProductCode(m_code->text());
+    m_code->setText(code);
+    if (code != m_lookedUp)
+        lookUpProduct(code);
+}
+
+void TFormNFEntrada::searchProduct()
+{
+    if (const std::optional<QString> picked = TFormLcPro::pick(m_db, this)) {
+        m_code->setText(*picked);
+        lookUpProduct(*picked);
+    }
+    m_code->setFocus();
+}
+
+void TFormNFEntrada::addLine()
+{
+    ii::Line line;
+    line.code = m_code->text().trimmed().isEmpty() ? QString() : FormatProductCode(m_code->text());
+    if (line.code.isEmpty()) {
+        refuse(m_code, ii::kLineError);
+        return;
+    }
+    if (!readNumber(m_quant, QStringLiteral("Quantidade"), line.quantity) ||
+        !readNumber(m_cost, QStringLiteral("Custo"), line.cost) || !readNumber(m_price, QStringLiteral("Venda"), line.price))
+        return;
+    if (line.quantity.isZero() || line.quantity.isNegative()) {
+        refuse(m_quant, ii::kLineError);
+        return;
+    }
+    if (line.cost.isNegative() || line.price.isNegative()) {
+        refuse(line.cost.isNegative() ? m_cost : m_price, ii::kLineError);
+        return;
+    }
+    if (line.code != m_lookedUp && !lookUpProduct(line.code))
+        return;
+    line.name = m_name->text();
+    m_invoice.lines.push_back(line);
+    refillLines();
+    productEntered();
+    m_code->setFocus();
+}
+
+void TFormNFEntrada::removeLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= int(m_invoice.lines.size()))
+        return;
+    if (ShowMessageDialog(ii::kDeleteQuestion, kTitle, QStringLiteral("2"), this) != QLatin1String("S"))
+        return;
+    m_invoice.lines.erase(m_invoice.lines.begin() + row);
+    refillLines();
+    m_grid->setFocus();
+}
+
+void TFormNFEntrada::viewOrders()
+{
+    bool ok = false;
+    const int typed = m_order->text().trimmed().toInt(&ok);
+    const std::optional<int> chosen = TFormVerPedComp::run(m_db, ok ? typed : 0, this);
+    m_order->setText(chosen ? QString::number(*chosen) : QString());
+    m_order->setFocus();
+}
+
+void TFormNFEntrada::importOrder()
+{
+    const QString typed = m_order->text().trimmed();
+    if (typed.isEmpty())
+        return m_order->setFocus();
+    bool ok = false;
+    const int order = typed.toInt(&ok);
+    if (!ok || order < 0) {
+        refuse(m_order, QStringLiteral("O valor de Pedido Numero não é um número válido."));
+        return;
+    }
+    if (std::find(m_invoice.importedOrders.begin(), m_invoice.importedOrders.end(), order) !=
+        m_invoice.importedOrders.end()) {
+        refuse(m_order, ii::kOrderTwice);
+        return;
+    }
+    std::optional<ii::Imported> imported;
+    if (!guarded(QStringLiteral("Não foi possível ler o pedido."), [&] { imported = ii::importOrder(m_db, order); }))
+        return;
+    if (!imported)
+        return m_order->setFocus();
+    m_supplier->setText(imported->supplier ? QString::number(*imported->supplier) : QString());
+    supplierLeft();
+    m_obs->setText(QStringLiteral("PEDIDO N.%1").arg(order));
+    m_invoice.lines.insert(m_invoice.lines.end(), imported->lines.begin(), imported->lines.end());
+    m_invoice.importedOrders.push_back(order);
+    refillLines();
+    m_number->setFocus();
+}
+
+void TFormNFEntrada::openTitles()
+{
+    m_invoice.titles = TFormTPagar::run(m_invoice.titles, m_db, this);
+}
+
+void TFormNFEntrada::openProducts()
+{
+    TFormProd::run(ProdInput{m_lookedUp}, m_db, this);
+}
+
+void TFormNFEntrada::post()
+{
+    std::optional<QDate> date;
+    if (!readDate(m_date, QStringLiteral("A Data"), date))
+        return;
+    if (!date) {
+        refuse(m_date, QStringLiteral("A Data não é uma data válida."));
+        return;
+    }
+    if (m_invoice.lines.empty() && m_invoice.titles.empty() && m_invoice.importedOrders.empty())
+        return m_code->setFocus();
+    m_invoice.supplier.reset();
+    const QString supplierText = m_supplier->text().trimmed();
+    if (!supplierText.isEmpty()) {
+        bool ok = false;
+        const int code = supplierText.toInt(&ok);
+        if (!ok) {
+            refuse(m_supplier, QStringLiteral("O valor de Fornecedor não é um número válido."));
+            return;
+        }
+        m_invoice.supplier = code;
+    }
+    if (!m_invoice.titles.empty()) {
+        std::optional<QString> name;
+        if (m_invoice.supplier &&
+            !guarded(kReadFailure, [&] { name = stockmovement::supplierName(m_db, *m_invoice.supplier); }))
+            return;
+        if (!name) {
+            refuse(m_supplier, stockmovement::kSupplierNotFound);
+            return;
+        }
+        for (const ii::Title& t : m_invoice.titles) {
+            bool taken = false;
+            if (!guarded(kReadFailure, [&] { taken = ii::titleTaken(m_db, t.titulo); }))
+                return;
+            if (taken) {
+                ShowMessageDialog(ii::kTitleTaken + QStringLiteral("\n") + t.titulo, kTitle, QStringLiteral("1"), this);
+                return;
+            }
+        }
+    }
+    m_invoice.number = m_number->text();
+    m_invoice.date = *date;
+    m_invoice.obs = m_obs->text();
+    ii::Posted done;
+    if (!guarded(QStringLiteral("A nota fiscal não foi lançada."), [&] { done = ii::post(m_db, m_invoice); }))
+        return;
+    // The screen is ready for the next invoice behind the notice.
+    resetAfterPosting();
+    ShowMessageDialog(QStringLiteral("%1\n%2 item(ns) e %3 título(s).").arg(ii::kPosted).arg(done.lines).arg(done.titles),
+                      kTitle, QStringLiteral("1"), this);
+    m_number->setFocus();
+}
+
+void TFormNFEntrada::resetAfterPosting()
+{
+    m_invoice = {};
+    refillLines();
+    productEntered();
+    for (QLineEdit* e : {m_obs, m_supplier, m_number, m_date})
+        e->clear();
+    m_supplierName->clear();
+    m_number->setFocus();
+}
+
+bool TFormNFEntrada::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == m_supplier || watched == m_code) && lostByHand(event) &&
+        isVisible()) {
+        QTimer::singleShot(0, this, [this, watched] {
+            if (!isVisible())
+                return;
+            if (watched == m_supplier && focusWidget() != m_searchSupplier)
+                supplierLeft();
+            else if (watched == m_code && focusWidget() != m_searchProduct)
+                productLeft();
+        });
+    }
+    if (watched == m_code && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            productEntered();
+    }
+    return HouseDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/HouseDialog.h"
+#include "registers/IncomingInvoice.h"
+
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "Contas a Pagar": the payment titles of the invoice being entered. They
+// belong to the invoice screen that opened the dialog and come back to it
+// however the dialog closes; nothing is written until the invoice is posted.
+class TFormTPagar : public HouseDialog {
+    Q_OBJECT
+public:
+    static std::vector<incominginvoice::Title> run(const std::vector<incominginvoice::Title>& titles,
+                                                   fb::Connection& main, QWidget* parent);
+
+    TFormTPagar(const std::vector<incominginvoice::Title>& titles, fb::Connection& main, QWidget* parent = nullptr);
+    const std::vector<incominginvoice::Title>& titles() const { return m_titles; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool unsavedChanges() const override { return false; }
+
+private:
+    void confirm();
+    void remove();
+    void refill();
+
+    fb::Connection& m_db;
+    std::vector<incominginvoice::Title> m_titles;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_due = nullptr;
+    QLineEdit* m_value = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QLabel* m_total = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "registers/UnitVerPedComp.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+std::optional<int> TFormVerPedComp::run(fb::Connection& main, int current, QWidget* parent)
+{
+    TFormVerPedComp form(main, current, parent);
+    form.exec();
+    return form.highlighted();
+}
+
+TFormVerPedComp::TFormVerPedComp(fb::Connection& main, int current, QWidget* parent)
+    : HouseDialog(QStringLiteral("Pedidos Pendentes"), parent)
+{
+    setObjectName(QStringLiteral("FormVerPedComp"));
+    setWindowTitle(QStringLiteral(".: Ver pedidos pententes (Compras) :."));
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(8, 6, 8, 6);
+    m_grid = named(new QTableWidget(0, 4, content()), "DBGrid1");
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("FORNECEDOR"), QStringLiteral("OBS")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(0, 80);
+    m_grid->setColumnWidth(1, 90);
+    m_grid->setColumnWidth(2, 240);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->installEventFilter(this);
+    layout->addWidget(m_grid, 1);
+    auto* bar = new QHBoxLayout;
+    auto* back = houseButton("BitBtn1", QStringLiteral("&Retornar"));
+    bar->addStretch(1);
+    bar->addWidget(back);
+    layout->addLayout(bar);
+    chainTabOrder({m_grid, back});
+    connect(back, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+
+    guarded(QStringLiteral("Não foi possível ler os pedidos pendentes."), [&] { m_orders = purchaseorders::pending(main); });
+    m_grid->setRowCount(int(m_orders.size()));
+    int at = 0;
+    for (int i = 0; i < int(m_orders.size()); ++i) {
+        const purchaseorders::Order& o = m_orders[size_t(i)];
+        const QStringList cells{QString::number(o.codigo), o.data ? o.data->toString(QStringLiteral("dd/MM/yy")) : QString(),
+                                o.supplierName.trimmed(), o.obs.trimmed()};
+        for (int c = 0; c < cells.size(); ++c)
+            m_grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+        if (o.codigo == current)
+            at = i;
+    }
+    if (!m_orders.empty())
+        m_grid->setCurrentCell(at, 0);
+    resize(640, 420);
+}
+
+void TFormVerPedComp::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    m_grid->setFocus();
+}
+
+std::optional<int> TFormVerPedComp::highlighted() const
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= int(m_orders.size()))
+        return std::nullopt;
+    return m_orders[size_t(row)].codigo;
+}
+
+void TFormVerPedComp::reject()
+{
+    // Nothing typed here to lose: Esc closes at once, with the order highlighted.
+    QDialog::reject();
+}
+
+bool TFormVerPedComp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool character = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (character || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
+            accept();
+            return true;
+        }
+    }
+    return HouseDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,175 @@
+// A purchase order entered from the ribbon and received through the stock
+// movement's incoming invoice, by keyboard only: the order imported, two
+// titles, posted, and the store checked once the program has ended.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QFile>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kOrders = QStringLiteral("^\\.: Controle de Compras");
+const QString kItem = QStringLiteral("^\\.: Inserir Itens");
+const QString kMovement = QStringLiteral("^Movimenta Estoque");
+const QString kInvoice = QStringLiteral("^\\.: Entrada N\\. Fiscais");
+const QString kPending = QStringLiteral("^\\.: Ver pedidos");
+const QString kTitles = QStringLiteral("^Contas a Pagar");
+const QString kNotice = QStringLiteral("^ATENÇÃO");
+
+Currency amount(const char* text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value_or(Currency::fromUnits(-999));
+}
+
+TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        // A pen with 10 in stock at an average of 9,00; a pencil with none.
+        fb::Connection main(settingsFor(mainDatabase()));
+        for (const char* row : {"(12, '000012', 'CANETA AZUL', 15, 15, 15, 9, 9, 'UN', 'N', 'N', 'N', 'N')",
+                                "(13, '000013', 'LAPIS PRETO', 8, 8, 8, 5, NULL, 'UN', 'N', 'N', 'N', 'N')"})
+            main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, MEDIO, "
+                                        "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES ") +
+                         QString::fromLatin1(row));
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES ('000012', '2026-11-02', 'Estoque Inicial', 10, 0)"));
+        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (7, 7, 'ACME PAPEIS')"));
+        main.execute(QStringLiteral("UPDATE EMPRESA SET SCL5 = 41"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Estoque, Controle de Compras");
+    ASSERT_TRUE(ribbonFromTabs("Estoque", "Controle de Compras"));
+    ASSERT_TRUE(keyboardIn(kOrders));
+    picture("60-compras-vazio");
+
+    step("A-Novo Pedido, answered yes");
+    ASSERT_TRUE(mnemonic("alt+a"));
+    ASSERT_TRUE(keyboardIn(kNotice));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kOrders));
+
+    step("header: dates, terms, supplier, observation, D-Confirme");
+    ASSERT_TRUE(type("01122026"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("20122026"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("30 dias"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("entrega na loja"));
+    ASSERT_TRUE(press("Return Return")); // to "D-Confirme", pressed
+
+    for (const auto& [code, quant, cost, ipi] : {std::tuple{"12", "2", "10", "10"}, std::tuple{"13", "1", "5", "0"}}) {
+        step("E-Inserir: code, quantity, cost over the proposed one, ICMS, IPI, Confirmar");
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(keyboardIn(kItem));
+        ASSERT_TRUE(type(code));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type(quant));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type(cost));
+        ASSERT_TRUE(press("Return Return"));
+        ASSERT_TRUE(type(ipi));
+        if (std::string(code) == "12")
+            picture("61-inserir-itens");
+        ASSERT_TRUE(press("Return Return"));
+        ASSERT_TRUE(keyboardIn(kOrders));
+    }
+    picture("62-compras-pedido");
+
+    step("VOLTAR with Esc; ribbon: Mov Estoque");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(ribbonFrom("Estoque", "Controle de Compras", "Mov Estoque (Ent/Sai)"));
+    ASSERT_TRUE(keyboardIn(kMovement));
+
+    step("ENTRADAS NF: back from the code past the searches and VOLTAR");
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(keyboardIn(kInvoice));
+
+    step("invoice: number, date, no observation, no supplier; on to Ver Pedidos");
+    ASSERT_TRUE(type("123"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("10122026"));
+    ASSERT_TRUE(press("Return Return Return"));
+    // Product, quantity, cost, price, Confirme, Estornar, the grid, Pedido Numero, Ver Pedidos.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kPending));
+    picture("63-pedidos-pendentes");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kInvoice));
+
+    step("Importar Pedido");
+    ASSERT_TRUE(press("Tab Tab space"));
+    picture("64-entrada-importada");
+
+    step("Lanc C. Pagar: two titles, Retornar with Esc");
+    // Back from the invoice number: the two searches, VOLTAR, CONFIRMAR, Cad. Produtos, Lanc C. Pagar.
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    for (const auto& [title, due] : {std::pair{"NF123-1", "10012027"}, std::pair{"NF123-2", "10022027"}}) {
+        ASSERT_TRUE(type(title));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type(due));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type("13,50"));
+        ASSERT_TRUE(press("Return Return"));
+    }
+    picture("65-contas-a-pagar");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kInvoice));
+
+    step("CONFIRMAR: the notice, then VOLTAR and VOLTAR");
+    ASSERT_TRUE(press("Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kNotice));
+    picture("66-nota-lancada");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kInvoice));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMovement));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("Estoque", "Mov Estoque (Ent/Sai)"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const auto figures = [&](const char* code) {
+        return *main.queryFirst(QStringLiteral("SELECT MEDIO, CUSTO, VALOR FROM PRODUTOS WHERE CODIGO = :C"),
+                                {{QStringLiteral("C"), QString::fromLatin1(code)}});
+    };
+    // 10 at 9,00 and 2 at 11,00 (10,00 with IPI 10).
+    EXPECT_EQ(figures("000012").at(0).toCurrency(), amount("9,3333"));
+    EXPECT_EQ(figures("000012").at(1).toCurrency(), amount("11"));
+    EXPECT_EQ(figures("000012").at(2).toCurrency(), amount("15"));
+    EXPECT_EQ(figures("000013").at(0).toCurrency(), amount("5"));
+    const fb::Rows ledger = main.query(QStringLiteral(
+        "SELECT CODIGO, ENTRADA, HISTORICO, NFISCAL FROM ESTFIC WHERE NFISCAL = 123 ORDER BY CODIGO"));
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].at(1).toCurrency(), amount("2"));
+    EXPECT_EQ(ledger[0].at(2).toString(), QStringLiteral("NF:123 OBS:PEDIDO N.42"));
+    EXPECT_EQ(ledger[1].at(1).toCurrency(), amount("1"));
+    const fb::Rows payables =
+        main.query(QStringLiteral("SELECT DUPLICATA, CODIGO, VALOR, VENCIMENTO FROM PAGARQ ORDER BY DUPLICATA"));
+    ASSERT_EQ(payables.size(), 2u);
+    EXPECT_EQ(payables[0].at(0).toString(), QStringLiteral("NF123-1"));
+    EXPECT_EQ(payables[0].at(1).toInt(), 7);
+    EXPECT_EQ(payables[1].at(2).toCurrency(), amount("13,50"));
+    EXPECT_EQ(payables[1].at(3).toDate(), QDate(2027, 2, 10));
+    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM COMPRAS")).empty()) << "the order received is gone";
+    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM COMPPED")).empty());
+}
+
+} // namespace
+} // namespace desktop
