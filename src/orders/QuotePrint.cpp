@@ -181,7 +181,8 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     field(left, y, 70, QStringLiteral("Telefone :"), q.customer.fone);
     field(right, y, 64, QStringLiteral("e-mail  :"), q.customer.email);
 
-    // The column titles over the body's fixed-pitch columns (characters 53-61, 63-70, 72-80).
+    // The column titles over the body's fixed-pitch columns (characters 53-61, 63-70, 72-80; the
+    // reprint's quantities and totals end one character further).
     const double cw = bodyCharWidth();
     const auto rightEdge = [&](int chars) { return 10 + int(std::lround(chars * cw)); };
     title.box({4, 150, w - 8, 22}, QColor(), kFrame, 0.75);
@@ -189,9 +190,9 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     title.label({10, 154, 200, 14}, QStringLiteral("Descrição")).size(8).bold().color(Qt::white);
     if (!production) {
         title.label({rightEdge(61) - 90, 154, 90, 14}, QStringLiteral("Vlr Unitário")).size(8).bold().color(Qt::white).right();
-        title.label({rightEdge(80) - 60, 154, 60, 14}, QStringLiteral("Total")).size(8).bold().color(Qt::white).right();
+        title.label({rightEdge(reprint ? 81 : 80) - 60, 154, 60, 14}, QStringLiteral("Total")).size(8).bold().color(Qt::white).right();
     }
-    title.label({rightEdge(70) - 60, 154, 60, 14}, QStringLiteral("Quant")).size(8).bold().color(Qt::white).right();
+    title.label({rightEdge(reprint ? 71 : 70) - 60, 154, 60, 14}, QStringLiteral("Quant")).size(8).bold().color(Qt::white).right();
 
     // Detail: the body lines; a "#" line is a line of a grid table, in small print.
     report::Table rows({QStringLiteral("linha"), QStringLiteral("TEXTO")});
