@@ -141,10 +141,18 @@ QWidget* TFormAltOrcamento::buildList()
         modeRow->addWidget(b);
     }
     modeRow->addStretch();
+    // The modes are one Tab stop, the mode chosen; the arrows choose another.
+    const auto oneStop = [this] {
+        for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
     RadioButton1->setChecked(true);
-    connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            loadList();
+    oneStop();
+    connect(group, &QButtonGroup::idToggled, this, [this, oneStop](int, bool checked) {
+        if (!checked)
+            return;
+        oneStop();
+        loadList();
     });
     box->addWidget(modes);
 
@@ -296,8 +304,10 @@ QWidget* TFormAltOrcamento::buildQuote()
     BitBtn5 = houseButton("BitBtn5", QStringLiteral("&Imprimir Bobina"), {}, panel);
     BitBtn6 = houseButton("BitBtn6", QStringLiteral("[F7] Imprimir A4"), {}, panel);
     BitBtn1 = houseButton("BitBtn1", QStringLiteral("&Retornar"), {}, panel);
-    for (QPushButton* b : {BitBtn3, BitBtn5, BitBtn6, BitBtn1})
+    for (QPushButton* b : {BitBtn3, BitBtn5, BitBtn6, BitBtn1}) {
+        b->setMinimumHeight(44); // room for "&Excluir" over "Item Orçamento"
         buttons->addWidget(b);
+    }
     layout->addLayout(buttons);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormAltOrcamento::pickCustomer);
