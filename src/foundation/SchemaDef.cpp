@@ -299,6 +299,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ORCAPED_FATURADO"), QStringLiteral("ORCAPED"), QStringLiteral("FATURADO"), false},
         // The packing list gathers quotes by the number the customer quotes.
         {QStringLiteral("IDX_ORCAPED_CODIGO"), QStringLiteral("ORCAPED"), QStringLiteral("CODIGO"), false},
+        // The quote maintenance lists the newest billed quotes, however many there are.
+        {QStringLiteral("IDX_ORCAPED_ID_DESC"), QStringLiteral("ORCAPED"), QStringLiteral("ID"), false, true},
         {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
         // The sale lists of the cancellation and the reprint: the newest sales,

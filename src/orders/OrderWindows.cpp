@@ -1,6 +1,7 @@
 #include "orders/OrderWindows.h"
 
 #include "foundation/WindowRegistry.h"
+#include "orders/UnitAltOrcamento.h"
 #include "orders/UnitOrcamento.h"
 #include "orders/UnitRomaneio.h"
 
@@ -11,4 +12,7 @@ void registerOrdersWindows()
     });
     windowregistry::add(QStringLiteral("TFormRomanio"),
                         [](const WindowContext& ctx, QWidget* parent) { TFormRomanio::run(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormAltOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormAltOrcamento::run({}, ctx, parent);
+    });
 }

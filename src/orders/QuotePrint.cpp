@@ -134,10 +134,12 @@ double bodyCharWidth()
 } // namespace
 
 std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyName, bool production,
-                                         const QDate& today)
+                                         const QDate& today, Layout layout)
 {
+    const bool reprint = layout == Layout::Reprint;
     auto r = std::make_unique<report::Report>();
-    r->name = QStringLiteral("Orçamento / Pedido de venda");
+    r->name = reprint ? QStringLiteral("Alteração de orçamento / Pedido de venda")
+                      : QStringLiteral("Orçamento / Pedido de venda");
     r->page.paper = report::Paper::A4;
     r->page.orientation = report::Orientation::Portrait;
     const int w = r->page.bandWidth();
@@ -150,7 +152,8 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     title.label({0, 36, w, 18}, companyName.trimmed()).size(10).bold().color(Qt::white).center();
     title.label({w - 200, 8, 190, 16}, QStringLiteral("Pedido N.") + QString::number(q.id))
         .name(QStringLiteral("QRLabel5")).bold().color(Qt::white).right();
-    title.label({w - 200, 26, 150, 14}, QStringLiteral("Pagina")).color(Qt::white).right();
+    title.label({w - 200, 26, 150, 14}, reprint ? QStringLiteral("PÁG.:") : QStringLiteral("Pagina"))
+        .color(Qt::white).right();
     title.system({w - 46, 26, 36, 14}, report::SysData::PageNumber).color(Qt::white).right();
 
     const auto field = [&](int x, int y, int captionWidth, const QString& caption, const QString& value,
@@ -178,7 +181,8 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     field(left, y, 70, QStringLiteral("Telefone :"), q.customer.fone);
     field(right, y, 64, QStringLiteral("e-mail  :"), q.customer.email);
 
-    // The column titles over the body's fixed-pitch columns (characters 53-61, 63-70, 72-80).
+    // The column titles over the body's fixed-pitch columns (characters 53-61, 63-70, 72-80; the
+    // reprint's quantities and totals end one character further).
     const double cw = bodyCharWidth();
     const auto rightEdge = [&](int chars) { return 10 + int(std::lround(chars * cw)); };
     title.box({4, 150, w - 8, 22}, QColor(), kFrame, 0.75);
@@ -186,13 +190,13 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     title.label({10, 154, 200, 14}, QStringLiteral("Descrição")).size(8).bold().color(Qt::white);
     if (!production) {
         title.label({rightEdge(61) - 90, 154, 90, 14}, QStringLiteral("Vlr Unitário")).size(8).bold().color(Qt::white).right();
-        title.label({rightEdge(80) - 60, 154, 60, 14}, QStringLiteral("Total")).size(8).bold().color(Qt::white).right();
+        title.label({rightEdge(reprint ? 81 : 80) - 60, 154, 60, 14}, QStringLiteral("Total")).size(8).bold().color(Qt::white).right();
     }
-    title.label({rightEdge(70) - 60, 154, 60, 14}, QStringLiteral("Quant")).size(8).bold().color(Qt::white).right();
+    title.label({rightEdge(reprint ? 71 : 70) - 60, 154, 60, 14}, QStringLiteral("Quant")).size(8).bold().color(Qt::white).right();
 
     // Detail: the body lines; a "#" line is a line of a grid table, in small print.
     report::Table rows({QStringLiteral("linha"), QStringLiteral("TEXTO")});
-    const QStringList body = a4Body(q, production);
+    const QStringList body = a4Body(q, production, layout);
     for (int i = 0; i < body.size(); ++i)
         rows.addRow({std::int64_t(i), body[i]});
     r->setData(std::move(rows));

@@ -30,6 +30,11 @@ void printQuoteA4(const WindowContext& ctx, int quoteId, bool production, QWidge
 
 namespace quoteprint {
 
+// Where a printout is made: the quote entry's own print, or the reprint of a
+// stored quote from the quote maintenance (wider names and quantities, the
+// maintenance's report heading).
+enum class Layout { Entry, Reprint };
+
 // One quote line with what its product says about promotions and grid titles.
 struct Line {
     QString codigo;
@@ -94,7 +99,7 @@ struct Instalment {
 std::vector<Instalment> instalmentsOf(const Quote& q, Currency cashTotal, const QDate& today);
 
 // The 40-column text quote, lines in order.
-QStringList miniText(const Quote& q, const Company& company, const QDateTime& now);
+QStringList miniText(const Quote& q, const Company& company, const QDateTime& now, Layout layout = Layout::Entry);
 
 // The "#" lines of a grid line's size and colour table: only the columns and
 // rows that hold a quantity, with their titles. Empty for an empty cell list.
@@ -102,14 +107,14 @@ QStringList gridMatrix(const QString& grade, const QString& gradeColumns, const 
 
 // The A4 quote's body: per line its 80-character text (70 without prices in
 // production), its grid table and the separator.
-QStringList a4Body(const Quote& q, bool production);
+QStringList a4Body(const Quote& q, bool production, Layout layout = Layout::Entry);
 
 // "Par:A-dd/mm/yy R$ 0.00| Par:B-…", two instalments a line.
 QStringList instalmentSummary(const std::vector<Instalment>& plan);
 
 // The A4 quote form (TFormImpOrca), ready to render.
 std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyName, bool production,
-                                         const QDate& today);
+                                         const QDate& today, Layout layout = Layout::Entry);
 
 // Reads quote `id` with its lines, their products, its customer and seller.
 // Throws fb::Error; a quote that does not exist throws too.

@@ -70,7 +70,7 @@ std::vector<Instalment> instalmentsOf(const Quote& q, Currency cashTotal, const 
     return plan;
 }
 
-QStringList miniText(const Quote& q, const Company& company, const QDateTime& now)
+QStringList miniText(const Quote& q, const Company& company, const QDateTime& now, Layout layout)
 {
     QStringList out;
     out << QStringLiteral("O R C A M E N T O   - N.") + FormatRightAligned(QStringLiteral("#0"), 10, q.id);
@@ -83,7 +83,7 @@ QStringList miniText(const Quote& q, const Company& company, const QDateTime& no
     const QString rule = QString(40, u'=');
     out << rule << QStringLiteral("Descricao       Valor    Qtdes     Total") << rule;
     for (const Line& l : q.lines) {
-        out << trimText(l.codigo + u' ' + l.nome).left(35);
+        out << trimText(l.codigo + u' ' + l.nome).left(layout == Layout::Reprint ? 38 : 35);
         out << blanks(15) + u' ' + FormatRightAligned(QStringLiteral("####0.00"), 7, l.valor) + u' ' +
                    FormatRightAligned(QStringLiteral("####0.0"), 6, l.quantidade) + u' ' +
                    FormatRightAligned(QStringLiteral("####0.00"), 8, lineAmount(l));
@@ -149,22 +149,27 @@ QStringList gridMatrix(const QString& grade, const QString& gradeColumns, const 
     return out;
 }
 
-QStringList a4Body(const Quote& q, bool production)
+QStringList a4Body(const Quote& q, bool production, Layout layout)
 {
+    const int quantityWidth = layout == Layout::Reprint ? 9 : 8;
     QStringList out;
     const QString separator = QStringLiteral(" -").repeated(51);
     for (const Line& l : q.lines) {
         QString text = PadRight(trimText(l.codigo + u' ' + l.nome).left(46), 47) + blanks(5);
         if (production)
-            text += blanks(9) + u' ' + FormatRightAligned(QStringLiteral("####0.##"), 8, l.quantidade);
+            text += blanks(9) + u' ' + FormatRightAligned(QStringLiteral("####0.##"), quantityWidth, l.quantidade);
         else
             text += FormatRightAligned(QStringLiteral("####0.00"), 9, l.valor) + u' ' +
-                    FormatRightAligned(QStringLiteral("####0.##"), 8, l.quantidade) + u' ' +
+                    FormatRightAligned(QStringLiteral("####0.##"), quantityWidth, l.quantidade) + u' ' +
                     FormatRightAligned(QStringLiteral("####0.00"), 9, lineAmount(l));
         out << text;
         out << gridMatrix(l.grade, l.gradeColumns, l.gradeRows);
         out << separator;
     }
+    // The reprint's body lines hold 140 characters; a wide grid table is cut there.
+    if (layout == Layout::Reprint)
+        for (QString& line : out)
+            line.truncate(140);
     return out;
 }
 

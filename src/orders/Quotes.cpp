@@ -73,14 +73,6 @@ Contents read(fb::Transaction& t, std::int64_t id, int discount)
     return c;
 }
 
-Contents storeValue(fb::Transaction& t, std::int64_t id, int discount)
-{
-    Contents c = read(t, id, discount);
-    mustTouchTheQuote(
-        t.execute(kValor, {{QStringLiteral("VALOR"), c.tally.stored()}, {QStringLiteral("ID"), id}}));
-    return c;
-}
-
 } // namespace
 
 QuoteGone::QuoteGone() : std::runtime_error(quoterules::quoteGoneMessage().toStdString()) {}
@@ -102,6 +94,24 @@ Contents contents(fb::Connection& main, std::int64_t id, int discount)
     return c;
 }
 
+void insertLine(fb::Transaction& t, std::int64_t id, const NewLine& line)
+{
+    t.execute(kInsertLine, {{QStringLiteral("ORCA"), id},
+                            {QStringLiteral("CODIGO"), line.code},
+                            {QStringLiteral("NOME"), line.name},
+                            {QStringLiteral("QUANTIDADE"), line.quantity.roundedTo(3)},
+                            {QStringLiteral("VALOR"), line.price.roundedTo(3)},
+                            {QStringLiteral("GRADE"), textOrNull(line.grade)}});
+}
+
+Contents storeValue(fb::Transaction& t, std::int64_t id, int discount)
+{
+    Contents c = read(t, id, discount);
+    mustTouchTheQuote(
+        t.execute(kValor, {{QStringLiteral("VALOR"), c.tally.stored()}, {QStringLiteral("ID"), id}}));
+    return c;
+}
+
 Contents confirmLine(fb::Connection& main, const Header& h, const std::optional<NewLine>& line)
 {
     Contents c;
@@ -115,12 +125,7 @@ Contents confirmLine(fb::Connection& main, const Header& h, const std::optional<
                                               {QStringLiteral("INTERVALO"), h.interval},
                                               {QStringLiteral("ID"), h.id}}));
         if (line)
-            t.execute(kInsertLine, {{QStringLiteral("ORCA"), h.id},
-                                    {QStringLiteral("CODIGO"), line->code},
-                                    {QStringLiteral("NOME"), line->name},
-                                    {QStringLiteral("QUANTIDADE"), line->quantity.roundedTo(3)},
-                                    {QStringLiteral("VALOR"), line->price.roundedTo(3)},
-                                    {QStringLiteral("GRADE"), textOrNull(line->grade)}});
+            insertLine(t, h.id, *line);
         c = storeValue(t, h.id, h.discount);
     });
     return c;

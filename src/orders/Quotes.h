@@ -79,6 +79,12 @@ Contents contents(fb::Connection& main, std::int64_t id, int discount);
 // percentage discount; one transaction. A header gone meanwhile throws QuoteGone.
 Contents confirmLine(fb::Connection& main, const Header& header, const std::optional<NewLine>& line);
 
+// Inside a transaction of the caller: the line inserted into quote `id`.
+void insertLine(fb::Transaction& t, std::int64_t id, const NewLine& line);
+// Inside a transaction of the caller: the lines read and VALOR stored as
+// confirmLine stores it; a header gone meanwhile throws QuoteGone.
+Contents storeValue(fb::Transaction& t, std::int64_t id, int discount);
+
 // Deletes one line and stores the new VALOR; one transaction.
 Contents deleteLine(fb::Connection& main, std::int64_t id, std::int64_t lineId, int discount);
 

@@ -163,7 +163,11 @@ void TFormFatura::buildCommands()
              m_timer2->stop();
              open();
          }},
-        {QStringLiteral("SpeedButton24"), openThen(QStringLiteral("TFormAltOrcamento"), retOrca)},
+        {QStringLiteral("SpeedButton24"),
+         [this, open = openThen(QStringLiteral("TFormAltOrcamento"), retOrca)] {
+             m_timer2->stop();
+             open();
+         }},
         {QStringLiteral("SpeedButton25"), [this] { billFromQuoteList(); }},
         {QStringLiteral("SpeedButton26"), openThen(QStringLiteral("TFormRomanio"), retOrca)},
         {QStringLiteral("SpeedButton31"), openThen(QStringLiteral("TFormProd"), {})},

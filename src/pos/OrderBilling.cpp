@@ -29,7 +29,7 @@ const QString kOpenQuotes = QStringLiteral(
     "SELECT FIRST :N P.ID, P.DATA, P.VENDEDOR, C.NOME FROM ORCAPED P "
     "LEFT JOIN CLIENTES C ON C.CODIGO = P.CODCLIENTE "
     "WHERE (P.FATURADO IS NULL OR P.FATURADO < 'X' OR P.FATURADO > 'X') AND P.CODCLIENTE IS NOT NULL "
-    "ORDER BY P.ID DESC");
+    "ORDER BY P.ID + 0 DESC"); // the open quotes by FATURADO, then sorted: never along the ID index
 const QString kRelease = QStringLiteral("UPDATE ORCAPED SET FATURADO = NULL, FATURADOPOR = NULL "
                                         "WHERE ID = :ID AND FATURADO = 'X' AND FATURADOPOR = :TERMINAL");
 const QString kQuoteTerms = QStringLiteral(
