@@ -61,7 +61,7 @@ QLineEdit* LabelForm::addCodeField(QGridLayout* grid, int row, int column, const
     if (upperCase)
         makeUpperCase(field);
     auto* pick = houseButton(buttonName, QStringLiteral("..."), QStringLiteral("Pesquisa de produtos"));
-    pick->setFixedWidth(34);
+    pick->setFixedWidth(44);
     auto* label = new QLabel(caption, content());
     label->setBuddy(field);
     grid->addWidget(label, row, column);

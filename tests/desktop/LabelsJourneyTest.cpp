@@ -10,7 +10,7 @@
 namespace desktop {
 namespace {
 
-const QString kSheetForm = QStringLiteral("^Etiquetas com código de barras$");
+const QString kSheetForm = QStringLiteral("^Etiquetas com código de barras ");
 const QString kPreview = QStringLiteral("^Visualização das etiquetas");
 const QString kMessage = QStringLiteral("^ATENÇÃO");
 

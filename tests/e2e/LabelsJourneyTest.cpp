@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -58,7 +59,7 @@ TEST_F(LabelsJourney, ThreeLinesOneUnknownPreviewSavedAsPdfHoldTwoRowsOfFive)
         preview->reject();
     });
     ASSERT_TRUE(openWindow(QStringLiteral("TFormEtiqueta5")));
-    EXPECT_EQ(watcher.messages().value(0), QStringLiteral("Alguns códigos não foram encontrados e não serão impressos."));
+    EXPECT_EQ(watcher.messages().value(1).remove(QStringLiteral("ATENÇÃO\n")), QStringLiteral("Alguns códigos não foram encontrados e não serão impressos."));
     ASSERT_TRUE(saved);
 
     QProcess p;
@@ -68,14 +69,16 @@ TEST_F(LabelsJourney, ThreeLinesOneUnknownPreviewSavedAsPdfHoldTwoRowsOfFive)
     const QStringList lines = text.split(u'\n');
     // One page; a row of five of line 1's product above a row of five of line 15's.
     EXPECT_EQ(text.count(u'\f'), 1) << text.toStdString();
-    const auto rowOf = [&](const QString& priceLine) {
+    // The layout text may widen the blanks between words.
+    const auto rowOf = [&](const QString& pattern) {
+        const QRegularExpression priceLine(pattern);
         for (int i = 0; i < lines.size(); ++i)
             if (lines[i].count(priceLine) == 5)
                 return i;
         return -1;
     };
-    const int first = rowOf(QStringLiteral("000123  R$ 25,99"));
-    const int second = rowOf(QStringLiteral("000789  R$ 8,99"));
+    const int first = rowOf(QStringLiteral("000123\\s+R\\$\\s+25,99"));
+    const int second = rowOf(QStringLiteral("000789\\s+R\\$\\s+8,99"));
     EXPECT_GE(first, 0) << text.toStdString();
     EXPECT_GT(second, first) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("R$")), 10);

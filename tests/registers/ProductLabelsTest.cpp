@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -181,13 +182,30 @@ protected:
         main.execute(QStringLiteral("UPDATE PRODUTOS SET VALOR = NULL, VALOR1 = NULL WHERE CODIGO = 'ABC-9'"));
     }
 
+    // The form is driven here, never closed by the watcher.
+    void show(QWidget& form)
+    {
+        watcher.ignore(&form);
+        form.show();
+        QApplication::processEvents();
+    }
+
     template <class Form>
     void generate(Form& form)
     {
-        form.show();
-        QApplication::processEvents();
+        if (!form.isVisible())
+            show(form);
         form.generateButton()->click();
         QApplication::processEvents();
+    }
+
+    // The messages shown, without the message window's title.
+    QStringList said() const
+    {
+        QStringList out;
+        for (QString m : watcher.messages())
+            out << m.remove(QRegularExpression(QStringLiteral("^ATENÇÃO\n")));
+        return out;
     }
 
     std::vector<labels::Sheet> sheets;
@@ -259,7 +277,7 @@ TEST_F(LabelForms, RangeMessages)
         TFormEtiqueta form(main);
         EXPECT_EQ(form.startField()->text(), QString());
         generate(form);
-        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe os códigos inicial e final.")});
+        EXPECT_EQ(said(), QStringList{QStringLiteral("Informe os códigos inicial e final.")});
     }
     seedStore();
     watcher.clear();
@@ -267,7 +285,7 @@ TEST_F(LabelForms, RangeMessages)
     form.startField()->setText(QStringLiteral("X"));
     form.endField()->setText(QStringLiteral("Z"));
     generate(form);
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Nenhum produto foi encontrado na faixa informada.")});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Nenhum produto foi encontrado na faixa informada.")});
     EXPECT_TRUE(sheets.empty());
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.generateButton()->isEnabled());
@@ -282,7 +300,8 @@ TEST_F(LabelForms, FifteenLinesGiveOneRowEachAndUnknownCodesAreSkipped)
     form.line(3)->setText(QStringLiteral("999999"));
     form.line(15)->setText(QStringLiteral("ABC-9"));
     generate(form);
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Alguns códigos não foram encontrados e não serão impressos.")});
+    EXPECT_EQ(said().value(0), QStringLiteral("Alguns códigos não foram encontrados e não serão impressos."));
+    EXPECT_EQ(watcher.windowNames().value(1), QStringLiteral("LabelPreview"));
     EXPECT_EQ(form.line(1)->text(), QStringLiteral("000123"));
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].records().toText(), QStringLiteral("codigo=000123 | Nome=ARROZ TIPO 1 5KG | VALOR=000123  R$ 25,99\n"
@@ -295,9 +314,9 @@ TEST_F(LabelForms, RepeatingTheFirstLineFillsFifteenRows)
 {
     seedStore();
     TFormEtiqueta5 form(main);
-    form.show();
+    show(form);
     child<QPushButton>(form, "BtRepetir")->click();
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informe ou selecione o produto da primeira linha.")});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Informe ou selecione o produto da primeira linha.")});
     form.line(1)->setText(QStringLiteral("7891000100103"));
     child<QPushButton>(form, "BtRepetir")->click();
     EXPECT_EQ(form.line(15)->text(), QStringLiteral("7891000100103"));
@@ -314,7 +333,7 @@ TEST_F(LabelForms, LineErrorsEndTheRunWithTheirReason)
     generate(form);
     form.line(2)->setText(QStringLiteral("NADA"));
     generate(form);
-    EXPECT_EQ(watcher.messages(),
+    EXPECT_EQ(said(),
               (QStringList{QStringLiteral("Não foi possível gerar as etiquetas.\nInforme pelo menos um código de produto."),
                            QStringLiteral("Não foi possível gerar as etiquetas.\nNenhum dos produtos informados foi localizado.")}));
     EXPECT_TRUE(sheets.empty());
@@ -357,7 +376,7 @@ TEST_F(LabelForms, QuantityAndCodeRefusals)
         form.codeField()->setText(QString::fromLatin1(c.code));
         form.quantityField()->setText(QString::fromLatin1(c.quantity));
         generate(form);
-        EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(said(), QStringList{QString::fromUtf8(c.message)});
     }
     const struct {
         const char* code;
@@ -376,7 +395,7 @@ TEST_F(LabelForms, QuantityAndCodeRefusals)
         form.codeField()->setText(QString::fromLatin1(c.code));
         form.quantityField()->setText(QString::fromLatin1(c.quantity));
         generate(form);
-        EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(said(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, c.field));
     }
     EXPECT_TRUE(sheets.empty());
@@ -411,13 +430,13 @@ TEST_F(LabelForms, MoreThanFiveThousandLabelsAreAskedFor)
     form.codeField()->setText(QStringLiteral("123"));
     form.quantityField()->setText(QStringLiteral("5001"));
     generate(form);
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Serão geradas 5.001 etiquetas. Deseja continuar?")});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Serão geradas 5.001 etiquetas. Deseja continuar?")});
     EXPECT_TRUE(sheets.empty());
     watcher.setAnswer(QStringLiteral("SIM"));
     watcher.clear();
     form.quantityField()->setText(QStringLiteral("5000"));
     generate(form);
-    EXPECT_TRUE(watcher.messages().isEmpty());
+    EXPECT_EQ(watcher.windowNames(), QStringList{QStringLiteral("LabelPreview")});
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].pageCount(), 5000);
 }
@@ -431,7 +450,7 @@ TEST_F(LabelForms, AMissingOrBrokenTemplateFailsTheRunNamingIt)
         TFormEtiqueta8 form(main, QStringLiteral("LOJA"));
         form.codeField()->setText(QStringLiteral("123"));
         generate(form);
-        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Nao foi possivel gerar as etiquetas.\n"
+        EXPECT_EQ(said(), QStringList{QStringLiteral("Nao foi possivel gerar as etiquetas.\n"
                                                                  "O modelo do relatorio nao foi encontrado: ") +
                                                   QDir::current().filePath(QStringLiteral("EtiqPersonalizado.fr3"))});
         EXPECT_TRUE(form.isVisible());
@@ -444,7 +463,7 @@ TEST_F(LabelForms, AMissingOrBrokenTemplateFailsTheRunNamingIt)
     TFormEtiqueta8 form(main, QStringLiteral("LOJA"));
     form.codeField()->setText(QStringLiteral("123"));
     generate(form);
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Nao foi possivel gerar as etiquetas.\n") + beside +
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Nao foi possivel gerar as etiquetas.\n") + beside +
                                               QStringLiteral(": linha 2: falta o atributo width em <text>")});
     EXPECT_TRUE(sheets.empty());
 }
