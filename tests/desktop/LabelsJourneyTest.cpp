@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace desktop {
 namespace {
@@ -74,12 +75,24 @@ TEST_P(DesktopJourney, TheBarcodeSheetIsFilledLineByLineAndSavedAsPdfByKeyboardO
     step("leaving: Sair Sistema");
     ASSERT_TRUE(leaveFrom("Relatórios", "Etiquetas C. Barra"));
 
-    // Two rows of five labels: line 1's product, then line 15's.
+    // Two rows of five labels on one page: line 1's product, then line 15's
+    // (the layout text may widen the blanks between words).
+    ASSERT_TRUE(QFile::exists(pdf));
     const QString text = pdfText(pdf);
-    EXPECT_EQ(text.count(QStringLiteral("000123  R$")), 5) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("000789  R$")), 5) << text.toStdString();
-    EXPECT_LT(text.indexOf(QStringLiteral("000123  R$")), text.indexOf(QStringLiteral("000789  R$")));
-    EXPECT_FALSE(text.contains(u'\f' + QStringLiteral("0")));
+    const QStringList lines = text.split(u'\n');
+    const auto rowOf = [&](const char* pattern) {
+        const QRegularExpression priceLine(QString::fromLatin1(pattern));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].count(priceLine) == 5)
+                return i;
+        return -1;
+    };
+    const int first = rowOf("000123\\s+R\\$\\s+\\d");
+    const int second = rowOf("000789\\s+R\\$\\s+\\d");
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("R$")), 10);
+    EXPECT_EQ(text.count(u'\f'), 1);
 }
 
 } // namespace
