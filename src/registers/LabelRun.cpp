@@ -52,6 +52,12 @@ LabelForm::LabelForm(fb::Connection& db, const QString& caption, const QString& 
     SetEnterAsTab(this, false);
 }
 
+void LabelForm::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    centreOnMainWindow(this);
+}
+
 QLineEdit* LabelForm::addCodeField(QGridLayout* grid, int row, int column, const QString& caption, const char* name,
                                    const char* buttonName, bool upperCase)
 {

@@ -64,6 +64,8 @@ protected:
                             const char* buttonName, bool upperCase);
     QProgressBar* addProgressBar();
 
+    void showEvent(QShowEvent* event) override;
+
     QVBoxLayout* body() const { return m_body; }
     fb::Connection& db() const { return m_db; }
 

@@ -464,7 +464,8 @@ TEST_F(LabelForms, AMissingOrBrokenTemplateFailsTheRunNamingIt)
     form.codeField()->setText(QStringLiteral("123"));
     generate(form);
     EXPECT_EQ(said(), QStringList{QStringLiteral("Nao foi possivel gerar as etiquetas.\n") + beside +
-                                              QStringLiteral(": linha 2: falta o atributo width em <text>")});
+                                              QStringLiteral(": linha 2: falta o atributo width em <text>")})
+        << said().join(u'|').toStdString();
     EXPECT_TRUE(sheets.empty());
 }
 
@@ -513,6 +514,9 @@ TEST_F(LabelForms, EachFormsRecordsFirstPageAndBarcodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<LabelForm> form = c.make();
+        show(*form);
+        // The window itself, kept beside its page for review.
+        form->grab().save(QDir(outputFolder()).filePath(QString::fromLatin1(c.name) + QStringLiteral("-janela.png")));
         runOne(*form, [&] { c.fill(*form); });
         if (sheets.size() != 1)
             continue;

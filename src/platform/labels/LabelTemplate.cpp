@@ -79,7 +79,12 @@ public:
 
     QRectF box() const
     {
-        return QRectF(number("x", 0.0), number("y", 0.0), number("width"), number("height"));
+        // One at a time, so a fault names the first attribute missing.
+        const double x = number("x", 0.0);
+        const double y = number("y", 0.0);
+        const double w = number("width");
+        const double h = number("height");
+        return QRectF(x, y, w, h);
     }
 
 private:
@@ -153,13 +158,14 @@ Template parseTemplate(const QByteArray& bytes)
             t.dataset = r.text("dataset").trimmed();
             if (t.dataset.isEmpty())
                 r.fail(QStringLiteral("falta o atributo dataset em <labels>"));
-            t.page = QSizeF(r.number("page-width", std::nullopt, 1), r.number("page-height", std::nullopt, 1));
+            const double pageWidth = r.number("page-width", std::nullopt, 1);
+            t.page = QSizeF(pageWidth, r.number("page-height", std::nullopt, 1));
             t.marginLeft = r.number("margin-left", 0.0);
             t.marginTop = r.number("margin-top", 0.0);
             t.across = r.whole("across", 1);
             t.down = r.whole("down", 1);
-            t.label = QSizeF(r.number("label-width", t.page.width() - 2 * t.marginLeft, 1),
-                             r.number("label-height", t.page.height() - 2 * t.marginTop, 1));
+            const double labelWidth = r.number("label-width", t.page.width() - 2 * t.marginLeft, 1);
+            t.label = QSizeF(labelWidth, r.number("label-height", t.page.height() - 2 * t.marginTop, 1));
             t.pitchX = r.number("pitch-x", t.label.width());
             t.pitchY = r.number("pitch-y", t.label.height());
             const QString fill = r.text("fill", QStringLiteral("label")).trimmed().toLower();
