@@ -249,8 +249,8 @@ QString valueText(const Value& value, const QString& format)
         return {};
     if (format.isEmpty())
         return money->format(2);
-    static const QRegularExpression spec(QStringLiteral("^%-?\\d*(?:\\.(\\d+))?([nfd])$"));
-    const auto m = spec.match(format);
+    static const QRegularExpression numberFormat(QStringLiteral("^%-?\\d*(?:\\.(\\d+))?([nfd])$"));
+    const auto m = numberFormat.match(format);
     const int decimals = m.captured(1).isEmpty() ? 2 : std::min(4, m.captured(1).toInt());
     const QChar kind = m.hasMatch() ? m.captured(2).at(0) : u'n';
     if (kind == u'd')
