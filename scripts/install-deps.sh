@@ -10,6 +10,7 @@ pkgs=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick x11vnc fonts-dejavu-core fonts-noto-color-emoji fonts-liberation poppler-utils unzip
+  zbar-tools
   oxygen-icon-theme
 )
 

@@ -3,6 +3,7 @@
 #include "registers/UnitCliente.h"
 #include "registers/UnitAtuPreco.h"
 #include "registers/UnitCompras.h"
+#include "registers/LabelRun.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -25,4 +26,5 @@ void registerRegisterWindows()
     registerPromotionWindows();
     registerPriceUpdateWindows();
     registerPurchaseWindows();
+    registerLabelWindows();
 }

@@ -86,6 +86,9 @@ const QStringList kRegisterRanges = {
     // The page before a list's first row: names below a key, read down the
     // descending index of name and code and stopped by FIRST.
     QStringLiteral("product register list by NOME: page statement 7"),
+    // Labels: the smallest and largest code, stopped by FIRST, and the range of
+    // codes the user typed, read down the code index.
+    QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
 };
 
 struct Module {
