@@ -35,7 +35,7 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
 
     step("sign-in, ribbon: Cadastros, Cadastro produtos");
     ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
     ASSERT_TRUE(keyboardIn(kProducts));
     picture("20-cadastro-produtos");
 
@@ -81,11 +81,10 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(gone(kInitialStock));
     picture("23-salvo");
 
-    step("Esc leaves the register, Sair Sistema past the two kit buttons");
+    step("Esc leaves the register, Sair Sistema");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Cadastros", "Cadastro produtos"));
 
     {
         fb::Connection main(settingsFor(mainDatabase()));
@@ -104,7 +103,7 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
     step("again: sign-in, the register opened from the ribbon");
     ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));
@@ -143,8 +142,7 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(type("vendiro"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows sold = main.query(QStringLiteral("SELECT CODIGO, SAIDA, VALOR FROM ESTFIC WHERE NFISCAL > 0"));

@@ -55,7 +55,7 @@ TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));
@@ -108,8 +108,7 @@ TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
     ASSERT_TRUE(type("vendiro"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows sales = main.query(QStringLiteral("SELECT NOTA, CLIENTE, VALOR FROM FATURA"));

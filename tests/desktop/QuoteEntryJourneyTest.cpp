@@ -42,7 +42,7 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));

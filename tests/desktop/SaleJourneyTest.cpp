@@ -38,9 +38,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    // The ribbon opens on "Cadastros"; Ctrl+Shift+Tab walks back to "Venda",
-    // whose second button opens the register.
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));
@@ -122,9 +120,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(type("vendiro"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
-    // Back on "PDV Vendas": past the ribbon's tabs to the page's last button.
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 
     // What the two sales left in the databases
     const QDate today = QDate::currentDate();

@@ -67,7 +67,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: register opening, then PDV Vendas");
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kRegister));
     ASSERT_TRUE(mnemonic("alt+a"));
@@ -210,8 +210,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(mnemonic("alt+s"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 
     // What the viewer showed: the reprinted sale and the day's movements down to "Atendimentos"
     const QString reprint = saved("reimpressao");

@@ -48,8 +48,7 @@ TEST_P(DesktopJourney, TheViewerPagesAndTheRibbonsLastButtonWorkByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: tab Venda, Imp Mov Caixa, supervisor");
-    // From "Cadastros" back to "Venda", whose third button is the cash report.
-    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Imp Mov Caixa"));
     ASSERT_TRUE(keyboardIn(kSupervisor));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));
