@@ -32,8 +32,8 @@ void lightFilterLine(HouseReport& r, const QString& text)
 // ---- balances: by group (Letter) and by supplier (A4) ----
 
 constexpr ColumnSpan kBCodigo = firstColumn(80);
-constexpr ColumnSpan kBProduto = kBCodigo.then(166);
-constexpr ColumnSpan kBFornec = kBProduto.then(44);
+constexpr ColumnSpan kBProduto = kBCodigo.then(156);
+constexpr ColumnSpan kBFornec = kBProduto.then(54);
 constexpr ColumnSpan kBAnterior = kBFornec.then(62);
 constexpr ColumnSpan kBEntradas = kBAnterior.then(62);
 constexpr ColumnSpan kBSaidas = kBEntradas.then(62);
@@ -118,16 +118,17 @@ std::unique_ptr<HouseReport> supplierBalance(const QString& company, const std::
                                            report::Orientation::Portrait);
     r->report().name = QStringLiteral("Balancete de estoque por fornecedor");
     r->setCompanyName(company);
-    constexpr ColumnSpan codigo = firstColumn(76);
-    constexpr ColumnSpan referencia = codigo.then(70);
+    constexpr ColumnSpan codigo = firstColumn(70);
+    constexpr ColumnSpan referencia = codigo.then(66);
     constexpr ColumnSpan forn = referencia.then(40);
-    constexpr ColumnSpan produto = forn.then(160);
-    constexpr ColumnSpan entradas = produto.then(60);
-    constexpr ColumnSpan saidas = entradas.then(60);
-    constexpr ColumnSpan atual = saidas.then(60);
-    constexpr ColumnSpan custo = atual.then(54);
-    constexpr ColumnSpan total = custo.then(66);
-    Q_ASSERT(total.right() <= r->width());
+    constexpr ColumnSpan produto = forn.then(146);
+    constexpr ColumnSpan entradas = produto.then(64);
+    constexpr ColumnSpan saidas = entradas.then(56);
+    constexpr ColumnSpan atual = saidas.then(56);
+    constexpr ColumnSpan custo = atual.then(50);
+    constexpr ColumnSpan total = custo.then(62);
+    // The A4 band is narrower than Letter's.
+    static_assert(total.right() <= 690);
     small(r->textColumn(QStringLiteral("CÓDIGO"), codigo.left, codigo.width, QStringLiteral("CODIGO")));
     small(r->textColumn(QStringLiteral("REFERÊNCIA"), referencia.left, referencia.width, QStringLiteral("REFERENCIA")));
     // The five-digit code, right-aligned under its caption.
@@ -220,10 +221,10 @@ std::unique_ptr<HouseReport> minimumStock(const QString& company, const stockrep
     r->report().detail.setStripes(Qt::white, kLightStripe);
 
     constexpr ColumnSpan codigo = firstColumn(80);
-    constexpr ColumnSpan produto = codigo.then(250);
+    constexpr ColumnSpan produto = codigo.then(232);
     constexpr ColumnSpan un = produto.then(30);
     constexpr ColumnSpan forn = un.then(50);
-    constexpr ColumnSpan estoque = forn.then(90);
+    constexpr ColumnSpan estoque = forn.then(108);
     constexpr ColumnSpan minimo = estoque.then(80);
     constexpr ColumnSpan custo = minimo.then(80);
     static_assert(custo.right() <= kLetterPortraitBand);

@@ -11,7 +11,9 @@ namespace {
 const statementregistry::Entry kStatements{"stock reports", &statements};
 
 // Opening (before the start), entries and exits (start to end, both days) of
-// every product, in one pass over the ledger rows up to the end date.
+// every product, in one pass over the ledger rows up to the end date. The
+// balance reads each product's rows by its code alone ("+ 0" keeps the date
+// out of the index key, which would only bound it from above).
 const QString kBalanceSums = QStringLiteral(
     "coalesce(sum(case when e.data < :data_inicial then e.entrada else 0 end), 0) - "
     "coalesce(sum(case when e.data < :data_inicial then e.saida else 0 end), 0) as anterior, "
@@ -23,7 +25,7 @@ QString balanceSql(bool oneGroup)
     return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, ") +
            kBalanceSums +
            QStringLiteral("from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data <= :data_final ") +
+                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_final ") +
            (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio "
                           "order by p.classe, p.nome");

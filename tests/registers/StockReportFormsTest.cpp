@@ -26,6 +26,12 @@ using namespace testing_support;
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+// A message box as the watcher records it: its title, then its text.
+QString notice(const QString& text)
+{
+    return QStringLiteral("ATENÇÃO\n") + text;
+}
+
 const QString kMonthAgo = QDate::currentDate().addDays(-30).toString(QStringLiteral("dd/MM/yyyy"));
 
 // Two products moved this month, in two groups and with a supplier.
@@ -86,6 +92,7 @@ TEST_F(StockReportForms, MonthlyBalancePreviewedAndSavedAsPdfThenTheWindowCloses
 {
     TFormBalMen form(main);
     form.show();
+    watcher.ignore(&form);
     auto* groups = child<QComboBox>(form, "ComboBox1");
     ASSERT_EQ(groups->count(), 3);
     EXPECT_EQ(groups->itemText(0), QStringLiteral("00000-Todos"));
@@ -147,6 +154,7 @@ TEST_F(StockReportForms, DatesAreCheckedBeforeAnythingRuns)
     for (const Case& c : cases) {
         std::unique_ptr<QDialog> form = c.open();
         form->show();
+        watcher.ignore(form.get());
         child<QLineEdit>(*form, "Maskedit1")->setText(QString::fromLatin1(c.start));
         if (c.end)
             child<QLineEdit>(*form, "Maskedit2")->setText(QString::fromLatin1(c.end));
@@ -157,7 +165,7 @@ TEST_F(StockReportForms, DatesAreCheckedBeforeAnythingRuns)
         auto* button = child<QPushButton>(*form, c.button);
         watchPreviews(seen, button);
         button->click();
-        EXPECT_EQ(watcher.messages(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(watcher.messages(), QStringList{notice(c.message)}) << c.name;
         EXPECT_EQ(seen.previews, 0) << c.name;
         EXPECT_EQ(form->focusWidget(), child<QWidget>(*form, c.focused)) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
@@ -168,6 +176,7 @@ TEST_F(StockReportForms, MovementCardRunsTwiceWithoutClosing)
 {
     TFormFicMov form(main);
     form.show();
+    watcher.ignore(&form);
     auto* code = child<QLineEdit>(form, "Edit1");
     auto* gerar = child<QPushButton>(form, "BitBtn2");
     Seen seen;
@@ -192,7 +201,7 @@ TEST_F(StockReportForms, MovementCardRunsTwiceWithoutClosing)
     watcher.clear();
     code->setText(QStringLiteral("7891234567890"));
     gerar->click();
-    EXPECT_EQ(watcher.messages(), QStringList{stockreports::kProductNotFound});
+    EXPECT_EQ(watcher.messages(), QStringList{notice(stockreports::kProductNotFound)});
     EXPECT_EQ(seen.previews, 2);
     EXPECT_EQ(form.focusWidget(), code);
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->text().isEmpty());
@@ -204,6 +213,7 @@ TEST_F(StockReportForms, AFailureIsShownWithTheWaitWindowGoneAndTheButtonBack)
     main.execute(QStringLiteral("ALTER TABLE ESTFIC DROP HISTORICO"));
     TFormFicMov form(main);
     form.show();
+    watcher.ignore(&form);
     child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("000001"));
     auto* gerar = child<QPushButton>(form, "BitBtn2");
     bool waitWindowShown = true;
@@ -231,12 +241,13 @@ TEST_F(StockReportForms, DocumentAndProductFieldsOfTheEntriesAndExits)
     {
         TFormEntrada form(main);
         form.show();
+        watcher.ignore(&form);
         auto* invoice = child<QLineEdit>(form, "Edit1");
         invoice->setText(QStringLiteral("12a"));
         Seen seen;
         watchPreviews(seen, child<QPushButton>(form, "BitBtn2"));
         child<QPushButton>(form, "BitBtn2")->click();
-        EXPECT_EQ(watcher.messages(), QStringList{stockreports::kInvalidInvoice});
+        EXPECT_EQ(watcher.messages(), QStringList{notice(stockreports::kInvalidInvoice)});
         EXPECT_EQ(form.focusWidget(), invoice);
         EXPECT_EQ(seen.previews, 0);
 
@@ -250,6 +261,7 @@ TEST_F(StockReportForms, DocumentAndProductFieldsOfTheEntriesAndExits)
     {
         TFormRelSai form(main);
         form.show();
+        watcher.ignore(&form);
         auto* code = child<QLineEdit>(form, "Edit2");
         code->setText(QStringLiteral(" 2 "));
         Seen seen;
@@ -268,6 +280,7 @@ TEST_F(StockReportForms, MinimumAndSupplierListsCarryTheirCodes)
     {
         TFormEstMin form(main);
         form.show();
+        watcher.ignore(&form);
         auto* groups = child<QComboBox>(form, "ComboBox1");
         EXPECT_EQ(groups->itemText(0), QStringLiteral("0000 - Todos"));
         EXPECT_EQ(groups->itemText(1), QStringLiteral("0001 - MERCEARIA"));
@@ -286,6 +299,7 @@ TEST_F(StockReportForms, MinimumAndSupplierListsCarryTheirCodes)
     {
         TFormEstFor form(main);
         form.show();
+        watcher.ignore(&form);
         auto* suppliers = child<QComboBox>(form, "ComboBox1");
         ASSERT_EQ(suppliers->count(), 2);
         EXPECT_EQ(suppliers->itemText(1), QStringLiteral("00007 - ATACADO SUL"));

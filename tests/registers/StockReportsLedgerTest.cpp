@@ -456,7 +456,7 @@ TEST_F(StockReportsLedger, EntryAndExitLinesThatAddUpOrCancelOut)
         entries << e.codigo + u'|' + e.entrada.format(3) + u'|' + e.custo.format(2) + u'|' + e.total().format(2);
     // The ledger costs come first; two lines of one product and day have no order of their own.
     entries.sort();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("000001|5,000|4,00|20,00"), QStringLiteral("000001|1,000|6,00|6,00"),
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("000001|1,000|6,00|6,00"), QStringLiteral("000001|5,000|4,00|20,00"),
                                     QStringLiteral("000003|2,000|2,00|4,00")}));
     QStringList exits;
     for (const ExitRow& x : stockExits(main, {day(1, 5), day(31, 5), 0, QString()}))
