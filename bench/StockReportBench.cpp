@@ -29,21 +29,22 @@ const QDate kYearEnd(2025, 12, 31);
 using Store = benchsupport::KeptStore;
 
 // Generated inside the engine: a client round trip per row would take longer
-// than every benchmark here together.
+// than every benchmark here together. (Statements without parameters reach
+// the engine as written, so the blocks' ":I" stay theirs.)
 void fill(const fb::ConnectionSettings& settings)
 {
     fb::Connection db(settings);
     db.execute(QStringLiteral("INSERT INTO EMPRESA (EMPRESA) VALUES ('LOJA DE TESTE')"));
     db.execute(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= 100) DO BEGIN INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (I, I, 'GRUPO ' || I); "
+        "WHILE (I <= 100) DO BEGIN INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (:I, :I, 'GRUPO ' || :I); "
         "I = I + 1; END END"));
     db.execute(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
         "WHILE (I <= %1) DO BEGIN "
         "INSERT INTO PRODUTOS (ID, CODIGO, NOME, UNIDADE, CLASSE, FORNECEDOR, VALOR, CUSTO, MEDIO, MINIMO) "
-        "VALUES (I, LPAD(CAST(I AS VARCHAR(6)), 6, '0'), 'PRODUTO ' || MOD(I * 7919, 100003), 'UN', "
-        "1 + MOD(I, 100), 1 + MOD(I, 500), 10, 1 + MOD(I, 37), IIF(MOD(I, 3) = 0, 0, 2 + MOD(I, 29)), 5); "
+        "VALUES (:I, LPAD(CAST(:I AS VARCHAR(6)), 6, '0'), 'PRODUTO ' || MOD(:I * 7919, 100003), 'UN', "
+        "1 + MOD(:I, 100), 1 + MOD(:I, 500), 10, 1 + MOD(:I, 37), IIF(MOD(:I, 3) = 0, 0, 2 + MOD(:I, 29)), 5); "
         "I = I + 1; END END")
                    .arg(kProducts));
     // The balance trigger adds one delta per row; the balances are rebuilt once after.
@@ -54,9 +55,9 @@ void fill(const fb::ConnectionSettings& settings)
         "Q = MOD(I * 7919, 1000003); "
         "P = IIF(MOD(I, 10) = 0, 1, 1 + MOD(Q * 31, %2)); "
         "INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL, CAIXA, TERMINAL, CUSTO) "
-        "VALUES (0, LPAD(CAST(P AS VARCHAR(6)), 6, '0'), DATEADD(MOD(Q, 1826) DAY TO DATE '2021-01-01'), "
-        "IIF(MOD(Q, 4) = 0, 'COMPRA', 'VENDA'), IIF(MOD(Q, 4) = 0, 1 + MOD(Q, 50), 0), "
-        "IIF(MOD(Q, 4) = 0, 0, 1 + MOD(Q, 5)), I, 1 + MOD(I, 60), 1 + MOD(I, 4), 1 + MOD(Q, 20)); "
+        "VALUES (0, LPAD(CAST(:P AS VARCHAR(6)), 6, '0'), DATEADD(MOD(:Q, 1826) DAY TO DATE '2021-01-01'), "
+        "IIF(MOD(:Q, 4) = 0, 'COMPRA', 'VENDA'), IIF(MOD(:Q, 4) = 0, 1 + MOD(:Q, 50), 0), "
+        "IIF(MOD(:Q, 4) = 0, 0, 1 + MOD(:Q, 5)), :I, 1 + MOD(:I, 60), 1 + MOD(:I, 4), 1 + MOD(:Q, 20)); "
         "I = I + 1; END END")
                    .arg(kLedgerRows)
                    .arg(kProducts));

@@ -77,7 +77,8 @@ TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
     grid()->addWidget(destino, 2, 0, 1, 4);
     std::tie(SpeedButton2, SpeedButton1) = buttons("SpeedButton2", "SpeedButton1");
     connect(SpeedButton2, &QPushButton::clicked, this, &TFormBalMen::gerar);
-    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_impressora, m_video, SpeedButton2, SpeedButton1});
+    // Tab enters the destination on the chosen one; the arrows choose the other.
+    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_video, m_impressora, SpeedButton2, SpeedButton1});
     ComboBox1->setFocus();
 }
 

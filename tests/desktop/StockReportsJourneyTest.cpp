@@ -54,7 +54,8 @@ TEST_P(DesktopJourney, StockReportsPreviewedSavedAndRunTwiceByKeyboardOnly)
     picture("62-balancete-mensal-previa");
 
     step("preview: Salvar, a PDF file");
-    ASSERT_TRUE(press("Tab Tab space"));
+    // The page buttons of a one-page report are off: page width, whole page, print, save.
+    ASSERT_TRUE(press("Tab Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kSave));
     ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type(pdf.toUtf8().constData()));
