@@ -311,6 +311,9 @@ SchemaDef buildMain()
         // The customer search lists customers by name; the scale file, one product group.
         {QStringLiteral("IDX_CLIENTES_NOME"), QStringLiteral("CLIENTES"), QStringLiteral("NOME"), false},
         {QStringLiteral("IDX_PRODUTOS_CLASSE"), QStringLiteral("PRODUTOS"), QStringLiteral("CLASSE"), false},
+        // The stock reports of one supplier, and the products by expiry date.
+        {QStringLiteral("IDX_PRODUTOS_FORNECEDOR"), QStringLiteral("PRODUTOS"), QStringLiteral("FORNECEDOR"), false},
+        {QStringLiteral("IDX_PRODUTOS_VALIDADE"), QStringLiteral("PRODUTOS"), QStringLiteral("VALIDADE"), false},
         // The register picker reads the newest days of the ledger first and stops at its sixtieth register.
         {QStringLiteral("IDX_ESTFIC_DATA_CAIXA_DESC"), QStringLiteral("ESTFIC"), QStringLiteral("DATA, CAIXA"), false, true},
         // The product search's first page by reference.

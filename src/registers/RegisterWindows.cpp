@@ -4,6 +4,7 @@
 #include "registers/UnitAtuPreco.h"
 #include "registers/UnitCompras.h"
 #include "registers/LabelRun.h"
+#include "registers/StockReportWindows.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -27,4 +28,5 @@ void registerRegisterWindows()
     registerPriceUpdateWindows();
     registerPurchaseWindows();
     registerLabelWindows();
+    registerStockReportWindows();
 }

@@ -75,6 +75,11 @@ const QStringList kWholeByDesign = {
     QStringLiteral("customer search: by fone"),
     // The kit list prints every kit.
     QStringLiteral("kit reports: every kit"),
+    // The stock balances and the minimum stock list every product of the store.
+    QStringLiteral("stock reports: balance of every group"),
+    QStringLiteral("stock reports: balance of every supplier"),
+    QStringLiteral("stock reports: minimum of every group"),
+    QStringLiteral("stock reports: below minimum of every group"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

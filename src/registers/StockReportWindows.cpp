@@ -1,0 +1,410 @@
+#include "registers/StockReportWindows.h"
+
+#include "foundation/ReportHouse.h"
+#include "foundation/UnitLcProd.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/WindowContext.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "registers/StockReportPrints.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
+
+using report::ExportFormat;
+using stockreportrun::Result;
+
+namespace {
+
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+// Two choices under a caption, the first one checked unless said otherwise.
+QGroupBox* choiceBox(QWidget* parent, const char* name, const QString& caption, QRadioButton*& first,
+                     QRadioButton*& second, const QString& firstText, const QString& secondText)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* row = new QHBoxLayout(box);
+    first = new QRadioButton(firstText, box);
+    second = new QRadioButton(secondText, box);
+    first->setObjectName(QString::fromLatin1(name) + QStringLiteral("_0"));
+    second->setObjectName(QString::fromLatin1(name) + QStringLiteral("_1"));
+    first->setChecked(true);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addStretch(1);
+    return box;
+}
+
+QLabel* hintLabel(QWidget* parent, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: #555555;"));
+    return l;
+}
+
+} // namespace
+
+// Monthly balance
+
+TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormBalMen", QStringLiteral("Balancete Mensal"), parent)
+{
+    ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 5, QStringLiteral("-")));
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), 0, 0, QStringLiteral("Grupo / Família"), ComboBox1, 3);
+    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
+    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
+    QGroupBox* destino = choiceBox(content(), "RadioGroup1", QStringLiteral("Destino do relatório"), m_impressora,
+                                   m_video, QStringLiteral("Impressora"), QStringLiteral("Video/Impressora"));
+    m_video->setChecked(true);
+    grid()->addWidget(destino, 2, 0, 1, 4);
+    std::tie(SpeedButton2, SpeedButton1) = buttons("SpeedButton2", "SpeedButton1");
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFormBalMen::gerar);
+    // Tab enters the destination on the chosen one; the arrows choose the other.
+    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_video, m_impressora, SpeedButton2, SpeedButton1});
+    ComboBox1->setFocus();
+}
+
+void TFormBalMen::gerar()
+{
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    if (!period)
+        return;
+    const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
+    QString company;
+    std::vector<stockreports::BalanceRow> rows;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de estoque mensal...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        rows = stockreports::monthlyBalance(db, filter);
+    };
+    run.build = [&] { return stockprints::monthlyBalance(company, rows); };
+    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
+    run.output = m_impressora->isChecked() ? stockreportrun::Output::Printer : stockreportrun::Output::Preview;
+    if (runReport(run, SpeedButton2) == Result::Shown)
+        accept();
+}
+
+// Movement card
+
+TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormFicMov", QStringLiteral("Ficha de Movimento"), parent)
+{
+    Edit1 = named(new QLineEdit(content()), "Edit1");
+    Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
+    Edit1->setMaxLength(14);
+    makeUpperCase(Edit1);
+    BitBtn1 = houseButton("BitBtn1", QStringLiteral("LOCALIZAR"), QStringLiteral("Pesquisar produto"));
+    Edit2 = named(new QLineEdit(content()), "Edit2");
+    Edit2->setToolTip(QStringLiteral("Nome do produto"));
+    Edit2->setReadOnly(true);
+    Edit2->setMinimumWidth(320);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(Edit1);
+    codeRow->addWidget(BitBtn1);
+    codeRow->addStretch(1);
+    grid()->addWidget(new QLabel(QStringLiteral("Código do produto"), content()), 0, 0);
+    grid()->addLayout(codeRow, 0, 1, 1, 3);
+    addRow(grid(), 1, 0, QStringLiteral("Produto"), Edit2, 3);
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), 2, 0, QStringLiteral("Período inicial"), Maskedit1);
+    addRow(grid(), 2, 2, QStringLiteral("Período final"), Maskedit2);
+    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    // Enter runs the card from any field: the window's default button.
+    SetEnterAsTab(this, false);
+    BitBtn2->setDefault(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormFicMov::gerar);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormFicMov::localizar);
+    Edit1->installEventFilter(this);
+    chainTabOrder({Edit1, BitBtn1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    Edit1->setFocus();
+}
+
+bool TFormFicMov::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the code for another field of the window looks it up; a message
+    // box or another window taking the focus is not leaving it.
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) &&
+            QApplication::activeModalWidget() == this)
+            QMetaObject::invokeMethod(this, [this] { codeLeft(); }, Qt::QueuedConnection);
+    }
+    return StockReportForm::eventFilter(watched, event);
+}
+
+bool TFormFicMov::lookUp(const QString& typed)
+{
+    Edit2->clear();
+    std::optional<stockreports::ProductName> found;
+    if (!guarded(QString(), [&] { found = stockreports::findProduct(m_main, typed); }))
+        return false;
+    if (!found)
+        return false;
+    Edit1->setText(found->codigo);
+    Edit2->setText(found->nome);
+    return true;
+}
+
+void TFormFicMov::codeLeft()
+{
+    // The button pressed with the mouse runs its own look-up.
+    if (BitBtn2->isDown() || BitBtn1->isDown())
+        return;
+    Edit1->setText(Edit1->text().trimmed());
+    if (Edit1->text().isEmpty()) {
+        Edit2->clear();
+        return;
+    }
+    if (!lookUp(Edit1->text()))
+        refuse(Edit1, stockreports::kProductNotFound);
+}
+
+void TFormFicMov::localizar()
+{
+    const std::optional<QString> picked = TFormLcPro::pick(m_main, this);
+    if (!picked || picked->trimmed().isEmpty())
+        return;
+    Edit1->setText(picked->trimmed());
+    if (lookUp(Edit1->text()))
+        Maskedit1->setFocus();
+}
+
+void TFormFicMov::gerar()
+{
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    if (!period)
+        return;
+    if (!lookUp(Edit1->text())) {
+        refuse(Edit1, stockreports::kProductNotFound);
+        return;
+    }
+    const stockreports::ProductName product{Edit1->text(), Edit2->text()};
+    const stockreports::CardFilter filter{product.codigo, period->first, period->second};
+    QString company;
+    stockreports::Card card;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando a ficha de movimentação do produto...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        card = stockreports::movementCard(db, filter);
+    };
+    run.build = [&] { return stockprints::movementCard(company, product, filter, card); };
+    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
+    // The window stays for the next product.
+    runReport(run, BitBtn2);
+}
+
+// Minimum stock
+
+TFormEstMin::TFormEstMin(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormEstMin", QStringLiteral("Listagem de Estoque Minimo"), parent)
+{
+    ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 4, QStringLiteral(" - ")));
+    Maskedit1 = dateField("Maskedit1", today());
+    addRow(grid(), 0, 0, QStringLiteral("Grupo / Família"), ComboBox1, 3);
+    addRow(grid(), 1, 0, QStringLiteral("Data do estoque"), Maskedit1);
+    QGroupBox* filtro = choiceBox(content(), "RadioGroup1", QStringLiteral("Filtro de impressão"), m_todos, m_abaixo,
+                                  QStringLiteral("Todos os produtos"), QStringLiteral("Abaixo do mínimo"));
+    grid()->addWidget(filtro, 2, 0, 1, 4);
+    grid()->setColumnStretch(3, 1);
+    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    SetEnterAsTab(this, false);
+    BitBtn2->setDefault(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormEstMin::gerar);
+    chainTabOrder({ComboBox1, Maskedit1, m_todos, m_abaixo, BitBtn2, BitBtn3});
+    ComboBox1->setFocus();
+}
+
+void TFormEstMin::gerar()
+{
+    const std::optional<QDate> day = readDay(Maskedit1, stockreports::kStockDateMissing);
+    if (!day)
+        return;
+    const stockreports::MinimumFilter filter{*day, chosenCode(ComboBox1), m_abaixo->isChecked()};
+    QString company;
+    std::vector<stockreports::MinimumRow> rows;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de estoque mínimo...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        rows = stockreports::minimumStock(db, filter);
+    };
+    run.build = [&] { return stockprints::minimumStock(company, filter, rows); };
+    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx};
+    if (runReport(run, BitBtn2) == Result::Shown)
+        accept();
+}
+
+// Entries
+
+TFormEntrada::TFormEntrada(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormEntrada", QStringLiteral("Listagem de Entrada no estoque"), parent)
+{
+    Edit1 = named(new QLineEdit(content()), "Edit1");
+    Edit1->setMaxLength(12);
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
+    grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todas)")), 0, 2, 1, 2);
+    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
+    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
+    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    BitBtn3->setToolTip(QStringLiteral("Retornar ao menu principal"));
+    SetEnterAsTab(this, false);
+    BitBtn2->setDefault(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormEntrada::gerar);
+    chainTabOrder({Edit1, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    Edit1->setFocus();
+}
+
+void TFormEntrada::gerar()
+{
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    if (!period)
+        return;
+    const QString typed = Edit1->text().trimmed();
+    const std::optional<qint64> invoice = stockreports::invoiceFilter(typed);
+    if (!invoice) {
+        refuse(Edit1, stockreports::kInvalidInvoice);
+        return;
+    }
+    const stockreports::MovementFilter filter{period->first, period->second, *invoice, QString()};
+    QString company;
+    std::vector<stockreports::EntryRow> rows;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de entradas...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        rows = stockreports::stockEntries(db, filter);
+    };
+    run.build = [&] { return stockprints::stockEntries(company, filter, typed, rows); };
+    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf, ExportFormat::Pdf};
+    if (runReport(run, BitBtn2) == Result::Shown)
+        accept();
+}
+
+// Exits
+
+TFormRelSai::TFormRelSai(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormRelSai", QStringLiteral("Relatório de Saídas"), parent)
+{
+    Edit1 = named(new QLineEdit(content()), "Edit1");
+    Edit1->setMaxLength(12);
+    Edit2 = named(new QLineEdit(content()), "Edit2");
+    Edit2->setMaxLength(14);
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
+    grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todas)")), 0, 2, 1, 2);
+    addRow(grid(), 1, 0, QStringLiteral("Código do produto"), Edit2);
+    grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todos)")), 1, 2, 1, 2);
+    addRow(grid(), 2, 0, QStringLiteral("Período de"), Maskedit1);
+    addRow(grid(), 2, 2, QStringLiteral("até"), Maskedit2);
+    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormRelSai::gerar);
+    chainTabOrder({Edit1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    Edit1->setFocus();
+}
+
+void TFormRelSai::gerar()
+{
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    if (!period)
+        return;
+    const QString typed = Edit1->text().trimmed();
+    const std::optional<qint64> document = stockreports::invoiceFilter(typed);
+    if (!document) {
+        refuse(Edit1, stockreports::kInvalidInvoice);
+        return;
+    }
+    const QString code = stockreports::productCodeFilter(Edit2->text());
+    Edit2->setText(code);
+    const stockreports::MovementFilter filter{period->first, period->second, *document, code};
+    QString company;
+    std::vector<stockreports::ExitRow> rows;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de saídas...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        rows = stockreports::stockExits(db, filter);
+    };
+    run.build = [&] { return stockprints::stockExits(company, filter, typed, rows); };
+    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
+    if (runReport(run, BitBtn2) == Result::Shown)
+        accept();
+}
+
+// Stock per supplier
+
+TFormEstFor::TFormEstFor(fb::Connection& main, QWidget* parent)
+    : StockReportForm(main, "FormEstFor", QStringLiteral("Estoque por Fornecedor"), parent)
+{
+    ComboBox1 = choiceList("ComboBox1", stockreports::supplierChoices(main));
+    ComboBox1->setMinimumWidth(320);
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), 0, 0, QStringLiteral("Fornecedor"), ComboBox1, 3);
+    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
+    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
+    std::tie(SpeedButton2, SpeedButton1) = buttons("SpeedButton2", "SpeedButton1");
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFormEstFor::gerar);
+    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, SpeedButton2, SpeedButton1});
+    ComboBox1->setFocus();
+}
+
+void TFormEstFor::gerar()
+{
+    // Dates out of order: the focus stays where it was.
+    const auto period = readPeriod(Maskedit1, Maskedit2, focusWidget());
+    if (!period)
+        return;
+    const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
+    QString company;
+    std::vector<stockreports::BalanceRow> rows;
+    stockreportrun::Run run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de estoque por fornecedor...");
+    run.query = [&](fb::Connection& db) {
+        company = reportCompanyName(db);
+        rows = stockreports::supplierBalance(db, filter);
+    };
+    run.build = [&] { return stockprints::supplierBalance(company, rows); };
+    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
+    if (runReport(run, SpeedButton2) == Result::Shown)
+        accept();
+}
+
+void registerStockReportWindows()
+{
+    const auto add = [](const char* name, auto make) {
+        windowregistry::add(QString::fromLatin1(name), [make](const WindowContext& ctx, QWidget* parent) {
+            auto form = make(ctx.main, parent);
+            form->exec();
+        });
+    };
+    add("TFormBalMen", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormBalMen>(db, p); });
+    add("TFormFicMov", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormFicMov>(db, p); });
+    add("TFormEstMin", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormEstMin>(db, p); });
+    add("TFormEntrada", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormEntrada>(db, p); });
+    add("TFormRelSai", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormRelSai>(db, p); });
+    add("TFormEstFor", [](fb::Connection& db, QWidget* p) { return std::make_unique<TFormEstFor>(db, p); });
+}
