@@ -1,5 +1,6 @@
 #include "registers/RegisterWindows.h"
 
+#include "registers/StockListingForms.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -11,4 +12,5 @@ void registerRegisterWindows()
     registerProductWindows();
     registerStockMovementWindows();
     registerKitWindows();
+    registerStockListingWindows();
 }
