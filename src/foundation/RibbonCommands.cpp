@@ -1,5 +1,6 @@
 #include "foundation/RibbonCommands.h"
 #include "foundation/Session.h"
+#include "foundation/WindowRegistry.h"
 
 namespace {
 
@@ -9,7 +10,43 @@ AccessRule plainRefused(AccessRule rule)
     return rule;
 }
 
+QString windowNeededBy(const QString& action)
+{
+    if (action == QLatin1String("@faturarOrdem"))
+        return QStringLiteral("TFormFatura");
+    if (action == QLatin1String("@relFidelidade"))
+        return QStringLiteral("TFormRelFidalidade");
+    if (action == QLatin1String("@vendasExcluidas"))
+        return QStringLiteral("TFormExcluidos");
+    if (action == QLatin1String("@aparencia"))
+        return QStringLiteral("TFormConfCor");
+    return {};
+}
+
 } // namespace
+
+bool ribbonEntryAvailable(const RibbonEntry& entry)
+{
+    const QString needed = entry.window.startsWith(u'@') ? windowNeededBy(entry.window) : entry.window;
+    return needed.isEmpty() || windowregistry::has(needed);
+}
+
+QStringList ribbonTabStops(const QString& tab)
+{
+    // Buttons take the focus in the order they were made, which is the order of the entries.
+    QStringList stops;
+    for (const RibbonEntry& e : ribbonEntries()) {
+        if (e.tab != tab)
+            continue;
+        if (!e.dropDown.isEmpty()) {
+            if (!stops.contains(e.dropDown))
+                stops << e.dropDown;
+        } else if (ribbonEntryAvailable(e)) {
+            stops << e.caption;
+        }
+    }
+    return stops;
+}
 
 const QStringList& ribbonTabs()
 {

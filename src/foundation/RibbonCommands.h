@@ -30,3 +30,10 @@ const QStringList& ribbonTabs();
 QStringList ribbonGroups(const QString& tab);
 const QList<RibbonEntry>& ribbonEntries();
 const QList<RibbonDropDown>& ribbonDropDowns();
+
+// Whether the button can be used in this build: the window it opens is
+// registered (an action of the main window names the window it needs, if any).
+bool ribbonEntryAvailable(const RibbonEntry& entry);
+// A tab's page as the keyboard meets it: the captions of its usable buttons in
+// Tab order, a drop-down once, by its own caption, where its first item stands.
+QStringList ribbonTabStops(const QString& tab);

@@ -54,20 +54,6 @@ QColor accentColour(const QString& code)
     return QColor(0x2F, 0x54, 0x96);     // blue
 }
 
-// Actions that need another subsystem's window before they can run.
-QString windowNeededBy(const QString& action)
-{
-    if (action == QLatin1String("@faturarOrdem"))
-        return QStringLiteral("TFormFatura");
-    if (action == QLatin1String("@relFidelidade"))
-        return QStringLiteral("TFormRelFidalidade");
-    if (action == QLatin1String("@vendasExcluidas"))
-        return QStringLiteral("TFormExcluidos");
-    if (action == QLatin1String("@aparencia"))
-        return QStringLiteral("TFormConfCor");
-    return {};
-}
-
 } // namespace
 
 StartRoute routeFor(const QString& master, int permissions)
@@ -199,9 +185,7 @@ void TFormPrincipal::buildRibbon()
 void TFormPrincipal::refreshCommands()
 {
     for (const auto& [object, entry] : m_commands) {
-        const bool isAction = entry.window.startsWith(u'@');
-        const QString needed = isAction ? windowNeededBy(entry.window) : entry.window;
-        const bool available = needed.isEmpty() || windowregistry::has(needed);
+        const bool available = ribbonEntryAvailable(entry);
         if (auto* action = qobject_cast<QAction*>(object))
             action->setEnabled(available);
         else if (auto* button = qobject_cast<QAbstractButton*>(object))

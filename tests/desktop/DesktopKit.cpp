@@ -1,6 +1,10 @@
 #include "DesktopKit.h"
 
+#include "app/SubsystemWindows.h"
 #include "foundation/AppPaths.h"
+#include "foundation/RibbonCommands.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 
 #include <QDir>
@@ -25,6 +29,27 @@ QString outputDir()
 {
     const QString dir = qEnvironmentVariable("VENDIRO_DESKTOP_OUTPUT");
     return dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("desktop-output")) : dir;
+}
+
+// The Tab stops of a ribbon page in this build, with every window the program registers.
+QStringList tabStops(const QString& tab)
+{
+    static const bool registered = [] {
+        windowregistry::clear();
+        registerFoundationWindows();
+        registerSubsystemWindows();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return ribbonTabStops(tab);
+}
+
+QString repeated(const QString& key, qsizetype times)
+{
+    QStringList keys;
+    for (qsizetype i = 0; i < times; ++i)
+        keys << key;
+    return keys.join(u' ');
 }
 
 } // namespace
@@ -334,6 +359,58 @@ bool DesktopJourney::startProgram()
         return failed(QStringLiteral("xdotool key failed"));
     QThread::msleep(250);
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DesktopJourney::ribbonFromTabs(const char* tab, const char* caption, const char* shown)
+{
+    const QStringList tabs = ribbonTabs();
+    const qsizetype from = tabs.indexOf(QString::fromUtf8(shown));
+    const qsizetype to = tabs.indexOf(QString::fromUtf8(tab));
+    const QStringList stops = tabStops(QString::fromUtf8(tab));
+    const qsizetype at = stops.indexOf(QString::fromUtf8(caption));
+    if (from < 0 || to < 0 || at < 0)
+        return failed(QStringLiteral("the ribbon has no usable \"%1\" on \"%2\"").arg(QString::fromUtf8(caption), QString::fromUtf8(tab)));
+    QStringList keys;
+    if (to != from)
+        keys << repeated(to > from ? QStringLiteral("Right") : QStringLiteral("Left"), qAbs(to - from));
+    // Shift+Tab from the tabs goes to the page's last button.
+    const qsizetype back = stops.size() - at;
+    keys << (at + 1 <= back ? repeated(QStringLiteral("Tab"), at + 1) : repeated(QStringLiteral("shift+Tab"), back));
+    keys << QStringLiteral("space");
+    return press(keys.join(u' ').toUtf8().constData());
+}
+
+::testing::AssertionResult DesktopJourney::ribbonFrom(const char* tab, const char* from, const char* caption)
+{
+    const QStringList stops = tabStops(QString::fromUtf8(tab));
+    const qsizetype here = stops.indexOf(QString::fromUtf8(from));
+    const qsizetype there = stops.indexOf(QString::fromUtf8(caption));
+    if (here < 0 || there < 0)
+        return failed(QStringLiteral("the ribbon's \"%1\" has no usable \"%2\" or \"%3\"")
+                          .arg(QString::fromUtf8(tab), QString::fromUtf8(from), QString::fromUtf8(caption)));
+    QStringList keys;
+    if (there != here)
+        keys << repeated(there > here ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"), qAbs(there - here));
+    keys << QStringLiteral("space");
+    return press(keys.join(u' ').toUtf8().constData());
+}
+
+::testing::AssertionResult DesktopJourney::backToTabs(const char* tab, const char* from)
+{
+    const qsizetype here = tabStops(QString::fromUtf8(tab)).indexOf(QString::fromUtf8(from));
+    if (here < 0)
+        return failed(QStringLiteral("the ribbon's \"%1\" has no usable \"%2\"").arg(QString::fromUtf8(tab), QString::fromUtf8(from)));
+    return press(repeated(QStringLiteral("shift+Tab"), here + 1).toUtf8().constData());
+}
+
+::testing::AssertionResult DesktopJourney::leaveFrom(const char* tab, const char* from)
+{
+    const QStringList stops = tabStops(QString::fromUtf8(tab));
+    if (stops.isEmpty())
+        return failed(QStringLiteral("the ribbon has no tab \"%1\"").arg(QString::fromUtf8(tab)));
+    if (auto r = ribbonFrom(tab, from, stops.last().toUtf8().constData()); !r)
+        return r;
+    return ended();
 }
 
 ::testing::AssertionResult DesktopJourney::signInAsMaster()

@@ -68,6 +68,19 @@ protected:
     // A button's mnemonic ("alt+c"), waiting out Qt's animated click before the next key.
     ::testing::AssertionResult mnemonic(const char* key);
 
+    // The ribbon, counted over the buttons this build enables (the program's own
+    // table), so a window registered later does not move a journey's road.
+    // From the tabs showing `shown` (Cadastros after sign-in): to `tab`, to its
+    // button `caption`, pressed (a drop-down opens its menu).
+    ::testing::AssertionResult ribbonFromTabs(const char* tab, const char* caption, const char* shown = "Cadastros");
+    // From the button `from` of `tab`, where the focus is back once the window
+    // it opened has closed: to `caption` of the same page, pressed.
+    ::testing::AssertionResult ribbonFrom(const char* tab, const char* from, const char* caption);
+    // From the button `from` of `tab` back to the tabs (then ribbonFromTabs with `tab` shown).
+    ::testing::AssertionResult backToTabs(const char* tab, const char* from);
+    // From the button `from` of `tab`: that page's last button, "Sair Sistema", and the program ends.
+    ::testing::AssertionResult leaveFrom(const char* tab, const char* from);
+
     // Polls until a window whose name matches has the keyboard (and is not
     // the window `other`, for a second message right after a first one).
     ::testing::AssertionResult keyboardIn(const QString& pattern, Window* seen = nullptr,

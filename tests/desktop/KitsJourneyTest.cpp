@@ -34,8 +34,7 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Kits Composição");
-    // From the tabs, back past "Sair Sistema" and "Baixar estoque c/composição".
-    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Kits Composição"));
     ASSERT_TRUE(keyboardIn(kKits));
     picture("30-kits");
 
@@ -89,8 +88,8 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("ribbon: Baixar estoque c/composição, the next button");
-    ASSERT_TRUE(press("Tab space"));
+    step("ribbon: Baixar estoque c/composição");
+    ASSERT_TRUE(ribbonFrom("Cadastros", "Kits Composição", "Baixar estoque c/composição"));
     ASSERT_TRUE(keyboardIn(kStockDown));
     ASSERT_TRUE(type("cesta"));
     ASSERT_TRUE(press("Tab"));
@@ -108,8 +107,7 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
     ASSERT_TRUE(gone(kStockDown));
 
     step("leaving: Sair Sistema");
-    ASSERT_TRUE(press("Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Cadastros", "Baixar estoque c/composição"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows kit = main.query(QStringLiteral("SELECT CODIGO, NOME, VALOT FROM KITMASTER"));

@@ -23,8 +23,7 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Titulo da tabela de venda");
-    // From the ribbon's tabs, back past "Sair Sistema" and the two kit buttons to "Titulo da tabela de venda".
-    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Titulo da tabela de venda"));
     ASSERT_TRUE(keyboardIn(kPriceTitles));
     picture("07-titulos-tabela");
 
@@ -48,9 +47,8 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("leaving: Sair Sistema, past the two kit buttons");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Cadastros", "Titulo da tabela de venda"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows company = main.query(QStringLiteral("SELECT CHAVE FROM EMPRESA"));

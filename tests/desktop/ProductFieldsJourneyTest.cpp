@@ -35,7 +35,7 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
 
     step("sign-in, ribbon: Cadastros, Cadastro produtos");
     ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
     ASSERT_TRUE(keyboardIn(kProducts));
     picture("20-cadastro-produtos");
 
@@ -81,11 +81,10 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(gone(kInitialStock));
     picture("23-salvo");
 
-    step("Esc leaves the register, Sair Sistema past the two kit buttons");
+    step("Esc leaves the register, Sair Sistema");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Cadastros", "Cadastro produtos"));
 
     {
         fb::Connection main(settingsFor(mainDatabase()));

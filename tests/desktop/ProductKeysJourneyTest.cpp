@@ -27,7 +27,7 @@ TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBefore
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
     ASSERT_TRUE(keyboardIn(kProducts));
 
     step("F5 on a product shown unchanged: nothing to save");
@@ -88,8 +88,7 @@ TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBefore
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("leaving: Sair Sistema");
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Cadastros", "Cadastro produtos"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM PRODUTOS WHERE CODIGO = '000456'")).empty())

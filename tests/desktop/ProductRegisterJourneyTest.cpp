@@ -32,7 +32,7 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
     ASSERT_TRUE(keyboardIn(kProducts));
     picture("10-cadastro-produtos");
 
@@ -83,9 +83,8 @@ TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonBy
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("leaving: Sair Sistema, past the two kit buttons");
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Cadastros", "Cadastro produtos"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows saved = main.query(
@@ -132,7 +131,7 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
     ASSERT_TRUE(keyboardIn(kProducts));
 
     step("Cod. Auto, name, grid S, cost and price, Enter in the third price saves");
@@ -162,9 +161,7 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
     step("leaving the register and the program");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    // Past "Manutenção de senhas", "Titulo da tabela de venda" and the two kit buttons.
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Cadastros", "Cadastro produtos"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows saved = main.query(QStringLiteral("SELECT GRADE FROM PRODUTOS WHERE CODIGO = '000790'"));

@@ -43,8 +43,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(signInAsMaster());
 
     step("ribbon: tab Estoque, Mov Estoque (Ent/Sai)");
-    // Into the "Cadastros" page, on to the next tab: its first available button.
-    ASSERT_TRUE(press("Tab ctrl+Tab space"));
+    ASSERT_TRUE(ribbonFromTabs("Estoque", "Mov Estoque (Ent/Sai)"));
     ASSERT_TRUE(keyboardIn(kMovement));
     picture("20-movimenta-estoque");
 
@@ -73,9 +72,8 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: tab Venda, Alterar Lançamento, supervisor");
-    // Five tabs back to "Venda"; from its first button back past the tabs and "Sair do Sistema".
-    ASSERT_TRUE(press("ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab"));
-    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab space"));
+    ASSERT_TRUE(backToTabs("Estoque", "Mov Estoque (Ent/Sai)"));
+    ASSERT_TRUE(ribbonFromTabs("Venda", "Alterar Lançamento", "Estoque"));
     ASSERT_TRUE(keyboardIn(kSupervisorConfirms));
     ASSERT_TRUE(type("MASTER"));
     ASSERT_TRUE(press("Return"));
@@ -122,8 +120,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(keyboardIn(kCorrection));
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("Tab space"));
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leaveFrom("Venda", "Alterar Lançamento"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows rows = main.query(QStringLiteral("SELECT DATA, HISTORICO, ENTRADA, SAIDA, VALOR, NFISCAL FROM ESTFIC "

@@ -3,6 +3,7 @@
 // page's last button ("Sair Sistema") is one Shift+Tab back from the tabs.
 
 #include "app/SubsystemWindows.h"
+#include "foundation/RibbonCommands.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
 #include "platform/widgets/Ribbon.h"
@@ -82,6 +83,11 @@ TEST_P(RibbonKeyboard, EveryButtonOfEveryTabIsReachedInView)
         }
         for (QToolButton* b : buttons)
             EXPECT_TRUE(reached.contains(b)) << b->toolTip().toStdString() << " never reached";
+        // The desktop journeys count their way over the page by this list.
+        QStringList met;
+        for (QToolButton* b : reached)
+            met << b->toolTip();
+        EXPECT_EQ(met, ribbonTabStops(ribbon->tabText(tab)));
     }
     if (GetParam() <= 1024) {
         EXPECT_TRUE(someTabScrolls) << "no tab is wider than the screen: the check proves nothing here";
