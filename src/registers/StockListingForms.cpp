@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -126,7 +127,27 @@ TFormBalCen::TFormBalCen(const WindowContext& ctx, QWidget* parent)
                            {titles[0], titles[1], titles[2], QStringLiteral("Todos")}, 3, fields(), content());
     m_progress = progressBar(fields(), content());
     generateButton()->setToolTip(kPrinterHint);
+    for (QWidget* w : {static_cast<QWidget*>(m_inicial), static_cast<QWidget*>(m_final), static_cast<QWidget*>(m_grupo)})
+        w->installEventFilter(this);
     resize(620, 420);
+}
+
+bool TFormBalCen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = watched == m_inicial ? static_cast<QWidget*>(m_final)
+                            : watched == m_final ? static_cast<QWidget*>(m_grupo)
+                            : watched == m_grupo ? static_cast<QWidget*>(generateButton())
+                                                 : nullptr;
+            if (next) {
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return ReportFilterDialog::eventFilter(watched, event);
 }
 
 void TFormBalCen::gerar()

@@ -25,6 +25,11 @@ public:
     explicit TFormBalCen(const WindowContext& ctx, QWidget* parent = nullptr);
     void gerar() override;
 
+protected:
+    // Enter goes initial register, final register, group, "GERAR RELATÓRIO",
+    // past the pickers and the value choices.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     WindowContext m_ctx;
     QLineEdit* m_inicial = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -215,14 +216,17 @@ std::unique_ptr<HouseReport> stockPrint(const QString& company, const std::vecto
         bool bold;
         QColor text;
     };
+    // The text columns line up only in a fixed-pitch face.
+    const QString mono = QFontDatabase::hasFamily(QStringLiteral("Consolas")) ? QStringLiteral("Consolas")
+                                                                              : QStringLiteral("DejaVu Sans Mono");
     const std::vector<Style> styles = {
-        {'D', 18, kWhite, QStringLiteral("Consolas"), 9, false, Qt::black},
+        {'D', 18, kWhite, mono, 9, false, Qt::black},
         {'G', 22, kGroupBand, QStringLiteral("Arial"), 9, true, kDarkBlue},
-        {'S', 20, kFooterBand, QStringLiteral("Consolas"), 9, true, QColor(0x37, 0x37, 0x37)},
+        {'S', 20, kFooterBand, mono, 9, true, QColor(0x37, 0x37, 0x37)},
         {'T', 24, kDarkBlue, QStringLiteral("Arial"), 10, true, kWhite},
-        {'R', 17, QColor(0xFA, 0xFA, 0xFA), QStringLiteral("Consolas"), 7, false, QColor(0x50, 0x50, 0x50)},
-        {'L', 5, kWhite, QStringLiteral("Consolas"), 9, false, kWhite},
-        {'E', 7, kWhite, QStringLiteral("Consolas"), 9, false, kWhite},
+        {'R', 17, QColor(0xFA, 0xFA, 0xFA), mono, 7, false, QColor(0x50, 0x50, 0x50)},
+        {'L', 5, kWhite, mono, 9, false, kWhite},
+        {'E', 7, kWhite, mono, 9, false, kWhite},
     };
     report::Band& d = r->report().detail;
     d.setStripes(kWhite, kWhite);

@@ -301,20 +301,29 @@ std::vector<CountRow> readCountSheet(fb::Connection& db, std::optional<int> grup
 
 StatementList statements()
 {
-    StatementList list{{QStringLiteral("stocklistings.groups"), kGroups}};
-    for (bool table : {false, true})
-        for (bool group : {false, true})
-            list.push_back({QStringLiteral("stocklistings.outgoing"), outgoingStatement(table, group)});
-    for (bool group : {false, true}) {
-        for (ListingOrder o : {ListingOrder::Codigo, ListingOrder::Alfabetica})
-            list.push_back({QStringLiteral("stocklistings.listing"), listingStatement(group, o)});
-        list.push_back({QStringLiteral("stocklistings.stockPrint"), stockPrintStatement(group)});
-        list.push_back({QStringLiteral("stocklistings.stockPrintCells"), stockPrintCellsStatement(group)});
-        for (CountOrder o : {CountOrder::Codigo, CountOrder::Alfabetica})
-            list.push_back({QStringLiteral("stocklistings.count"), countStatement(group, o)});
-        list.push_back({QStringLiteral("stocklistings.expiry"), expiryStatement(group)});
-    }
-    return list;
+    using O = ListingOrder;
+    using C = CountOrder;
+    return {
+        {QStringLiteral("stock listings: groups"), kGroups},
+        {QStringLiteral("goods out by group: every table and group"), outgoingStatement(false, false)},
+        {QStringLiteral("goods out by group: one table"), outgoingStatement(true, false)},
+        {QStringLiteral("goods out by group: one group"), outgoingStatement(false, true)},
+        {QStringLiteral("goods out by group: one table and group"), outgoingStatement(true, true)},
+        {QStringLiteral("product listing: every product by code"), listingStatement(false, O::Codigo)},
+        {QStringLiteral("product listing: every product by name"), listingStatement(false, O::Alfabetica)},
+        {QStringLiteral("product listing: one group by code"), listingStatement(true, O::Codigo)},
+        {QStringLiteral("product listing: one group by name"), listingStatement(true, O::Alfabetica)},
+        {QStringLiteral("products by expiry date"), expiryStatement(false)},
+        {QStringLiteral("products by expiry date: positive stock"), expiryStatement(true)},
+        {QStringLiteral("current stock print: every product"), stockPrintStatement(false)},
+        {QStringLiteral("current stock print: one group"), stockPrintStatement(true)},
+        {QStringLiteral("current stock print: cells of every grid product"), stockPrintCellsStatement(false)},
+        {QStringLiteral("current stock print: cells of one group's grid products"), stockPrintCellsStatement(true)},
+        {QStringLiteral("count sheet: every product by code"), countStatement(false, C::Codigo)},
+        {QStringLiteral("count sheet: every product by name"), countStatement(false, C::Alfabetica)},
+        {QStringLiteral("count sheet: one group by code"), countStatement(true, C::Codigo)},
+        {QStringLiteral("count sheet: one group by name"), countStatement(true, C::Alfabetica)},
+    };
 }
 
 const statementregistry::Entry kStatements{"stocklistings", &statements};

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -363,6 +365,20 @@ TEST_F(StockListingStore, OutgoingRefusesBadRegisters)
         EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)}) << c.inicial;
         EXPECT_FALSE(previewed);
         EXPECT_TRUE(form.isVisible());
+    }
+}
+
+TEST_F(StockListingStore, OutgoingEnterWalksRegistersGroupAndGenerate)
+{
+    TFormBalCen form(context);
+    form.show();
+    form.activateWindow();
+    QWidget* road[] = {child<QLineEdit>(form, "EditCaixaInicial"), child<QLineEdit>(form, "EditCaixaFinal"),
+                       child<QComboBox>(form, "ComboGrupo"), child<QPushButton>(form, "BtGerar")};
+    road[0]->setFocus();
+    for (int i = 0; i + 1 < int(std::size(road)); ++i) {
+        QTest::keyClick(road[i], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), road[i + 1]) << i;
     }
 }
 
