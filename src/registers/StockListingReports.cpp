@@ -202,11 +202,6 @@ std::unique_ptr<HouseReport> stockPrint(const QString& company, const std::vecto
     }
     r->report().columnHeader.setHeight(0);
 
-    report::Table t({QStringLiteral("TEXTO"), QStringLiteral("TIPO")});
-    for (const stockprint::Line& l : lines)
-        t.addRow({l.texto, QString(QChar::fromLatin1(char(l.kind)))});
-    r->report().setData(std::move(t));
-
     struct Style {
         char kind;
         int height;
@@ -228,13 +223,25 @@ std::unique_ptr<HouseReport> stockPrint(const QString& company, const std::vecto
         {'L', 5, kWhite, mono, 9, false, kWhite},
         {'E', 7, kWhite, mono, 9, false, kWhite},
     };
+    // A line's text sits in its own kind's column, printed in that kind's
+    // face; the other columns of its row stay empty.
+    QStringList columns{QStringLiteral("TIPO")};
+    for (const Style& s : styles)
+        columns << QStringLiteral("TEXTO_") + QLatin1Char(s.kind);
+    report::Table t(columns);
+    for (const stockprint::Line& l : lines) {
+        std::vector<Value> row{QString(QChar::fromLatin1(char(l.kind)))};
+        for (const Style& s : styles)
+            row.push_back(char(l.kind) == s.kind ? l.texto : QString());
+        t.addRow(std::move(row));
+    }
+    r->report().setData(std::move(t));
+
     report::Band& d = r->report().detail;
     d.setStripes(kWhite, kWhite);
     const int width = r->width();
-    // One text box per kind, each in its kind's font; a line fills only its own.
     for (const Style& s : styles)
-        d.label({3, 1, width - 6, std::max(1, s.height - 2)}, QString())
-            .name(QStringLiteral("Texto") + QLatin1Char(s.kind))
+        d.field({3, 1, width - 6, std::max(1, s.height - 2)}, QStringLiteral("TEXTO_") + QLatin1Char(s.kind))
             .family(s.family)
             .size(s.points)
             .bold(s.bold)
@@ -242,14 +249,11 @@ std::unique_ptr<HouseReport> stockPrint(const QString& company, const std::vecto
             .keepBlanks();
     d.beforePrint = [&d, styles](BandContext& c) {
         const QString kind = c.text(QStringLiteral("TIPO"));
-        for (const Style& s : styles) {
-            const bool mine = kind == QLatin1Char(s.kind);
-            c.setText(QStringLiteral("Texto") + QLatin1Char(s.kind), mine ? c.text(QStringLiteral("TEXTO")) : QString());
-            if (mine) {
+        for (const Style& s : styles)
+            if (kind == QLatin1Char(s.kind)) {
                 d.setHeight(s.height);
                 c.setColor(s.band);
             }
-        }
     };
     return r;
 }

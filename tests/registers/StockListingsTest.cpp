@@ -299,6 +299,7 @@ void chooseGroup(QWidget& form, const char* combo, int code)
 TEST_F(StockListingStore, OutgoingCountsEveryTerminalOfTheRegistersByLedgerValue)
 {
     TFormBalCen form(context);
+    watcher.ignore(&form);
     form.show();
     child<QLineEdit>(form, "EditCaixaInicial")->setText(QStringLiteral("3"));
     child<QLineEdit>(form, "EditCaixaFinal")->setText(QStringLiteral(" 3 "));
@@ -343,6 +344,7 @@ TEST_F(StockListingStore, OutgoingFilters)
 TEST_F(StockListingStore, OutgoingRefusesBadRegisters)
 {
     TFormBalCen form(context);
+    watcher.ignore(&form);
     form.show();
     const struct {
         const char* inicial;
@@ -371,8 +373,10 @@ TEST_F(StockListingStore, OutgoingRefusesBadRegisters)
 TEST_F(StockListingStore, OutgoingEnterWalksRegistersGroupAndGenerate)
 {
     TFormBalCen form(context);
+    watcher.ignore(&form);
     form.show();
-    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QWidget* road[] = {child<QLineEdit>(form, "EditCaixaInicial"), child<QLineEdit>(form, "EditCaixaFinal"),
                        child<QComboBox>(form, "ComboGrupo"), child<QPushButton>(form, "BtGerar")};
     road[0]->setFocus();
@@ -398,6 +402,7 @@ TEST_F(StockListingStore, ListingByGroupWithMargins)
               (QStringList{QStringLiteral("1 000005 66,7"), QStringLiteral("1 000001 100,0"), QStringLiteral("1 000006 100,0")}));
 
     TFormListGeral form(context);
+    watcher.ignore(&form);
     form.show();
     const report::Document doc = previewOf(form);
     EXPECT_EQ(bandTexts(doc, BandKind::GroupHeader),
@@ -420,7 +425,13 @@ TEST_F(StockListingStore, ExpiryListsWhatExpiredByTheDayWithItsStockThen)
     EXPECT_TRUE(stocklistings::readExpiry(main, kDay.addDays(-4), false).empty());
 
     TFormDatValid form(context);
+    watcher.ignore(&form);
     form.show();
+    // Nothing expired by then: a message, no report.
+    child<QDateEdit>(form, "DataVerificacao")->setDate(kDay.addDays(-4));
+    child<QPushButton>(form, "BtnGerar")->click();
+    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("INFORMAÇÃO\nNenhum produto foi encontrado até a data informada.")});
+
     child<QDateEdit>(form, "DataVerificacao")->setDate(kDay);
     report::Document doc;
     watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
@@ -437,11 +448,7 @@ TEST_F(StockListingStore, ExpiryListsWhatExpiredByTheDayWithItsStockThen)
     EXPECT_EQ(bandTexts(doc, BandKind::Summary), QStringList{QStringLiteral("TOTAL GERAL:|4|-68,00")});
     EXPECT_TRUE(form.isVisible()) << "the form stays for another run";
     EXPECT_EQ(form.statusText(), QStringLiteral("Informe a data de verificação e clique em Gerar relatório."));
-
-    watcher.clear();
-    child<QDateEdit>(form, "DataVerificacao")->setDate(kDay.addDays(-4));
-    child<QPushButton>(form, "BtnGerar")->click();
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("INFORMAÇÃO\nNenhum produto foi encontrado até a data informada.")});
+    keepPicture(doc, QStringLiteral("stock-expiry"));
 }
 
 TEST_F(StockListingStore, StockPrintReadsGridCellsInOneGroupedStatement)
@@ -495,6 +502,7 @@ TEST_F(StockListingStore, CountSheetAppliesGroupFilterAndOrder)
     EXPECT_EQ(codes(10, false, CountOrder::Codigo), QStringList{QStringLiteral("10:000002=5,000")});
 
     TFormContar form(context);
+    watcher.ignore(&form);
     form.show();
     chooseGroup(form, "ComboBox1", 1);
     choose(form, QStringLiteral("RadioGroup40"));
