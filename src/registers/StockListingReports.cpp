@@ -22,7 +22,15 @@ const QColor kDarkBlue(0x1F, 0x4E, 0x79);
 const QColor kGroupBand(0xDD, 0xEB, 0xF7);
 const QColor kFooterBand(0xEB, 0xEF, 0xF3);
 const QColor kWhite(Qt::white);
+const QColor kText(0x2D, 0x2D, 0x2D);
 const QString kQuantityMask = QStringLiteral("#,##0.000");
+
+// Group captions in the house's dark blue.
+void blueGroupLabel(report::Group& g)
+{
+    if (report::Element* e = g.header.find(QStringLiteral("GrupoRotulo")))
+        e->color(kDarkBlue);
+}
 
 Value optionalNumber(const std::optional<int>& v)
 {
@@ -76,6 +84,7 @@ std::unique_ptr<HouseReport> outgoing(const QString& company, const std::vector<
             .arg(qint64(c.number(QStringLiteral("CLASSE"))), 5, 10, QLatin1Char('0'))
             .arg(name.isEmpty() ? QStringLiteral("SEM CENTRO DE CUSTO") : name);
     });
+    blueGroupLabel(g);
     r->total(r->groupFooter(g, QStringLiteral("TOTAL DO GRUPO"), 503, 113), QStringLiteral("TOTAL"), 619, 115);
     report::Band& s = r->summary(QStringLiteral("TOTAL GERAL"), 402, 98, 30);
     r->total(s, QStringLiteral("SAIDA"), 503, 113, kQuantityMask);
@@ -99,19 +108,20 @@ std::unique_ptr<HouseReport> listing(const QString& company, const std::vector<s
     r->report().setData(std::move(t));
     r->report().detail.setHeight(16);
 
-    // Arial 7 in a band of 16.
-    const auto small = [](report::Element& e) {
-        QRect rect = e.geometry();
-        rect.moveTop(1);
-        e.size(7).move(rect);
+    // Captions and values in Arial 7, the values in a band of 16.
+    const auto column = [&](const QString& caption, int left, int width, const QString& field, Align align) -> report::Element& {
+        r->report().columnHeader.label({left, 6, width, 14}, caption).font(arial(7, true)).color(kWhite).align(align);
+        return r->report().detail.field({left, 1, width, 14}, field).font(arial(7, false)).color(kText).align(align);
     };
-    small(r->textColumn(QStringLiteral("CÓDIGO"), 8, 52, QStringLiteral("CODIGO")).right());
-    small(r->textColumn(QStringLiteral("PRODUTO"), 64, 232, QStringLiteral("NOME")));
-    small(r->textColumn(QStringLiteral("UN."), 304, 32, QStringLiteral("UNIDADE")));
-    small(r->numberColumn(QStringLiteral("FORNECEDOR"), 336, 76, QStringLiteral("FORNECEDOR"), QStringLiteral("0")));
-    small(r->moneyColumn(QStringLiteral("CUSTO"), 440, 72, QStringLiteral("CUSTO")));
-    small(r->moneyColumn(QStringLiteral("VENDA"), 544, 72, QStringLiteral("VALOR")));
-    small(r->textColumn(QStringLiteral("MARGEM"), 648, 64, QStringLiteral("MARGEM")).right());
+    column(QStringLiteral("CÓDIGO"), 8, 52, QStringLiteral("CODIGO"), Align::Right);
+    column(QStringLiteral("PRODUTO"), 64, 232, QStringLiteral("NOME"), Align::Left);
+    column(QStringLiteral("UN."), 304, 32, QStringLiteral("UNIDADE"), Align::Left);
+    column(QStringLiteral("FORNECEDOR"), 336, 76, QStringLiteral("FORNECEDOR"), Align::Right).mask(QStringLiteral("0"));
+    column(QStringLiteral("CUSTO"), 440, 72, QStringLiteral("CUSTO"), Align::Right).money();
+    column(QStringLiteral("VENDA"), 544, 72, QStringLiteral("VALOR"), Align::Right).money();
+    column(QStringLiteral("MARGEM"), 648, 64, QStringLiteral("MARGEM"), Align::Right);
+    r->report().pageHeader.setHeight(76);
+    r->report().columnHeader.setHeight(24);
 
     report::Group& g = r->group(QStringLiteral("CLASSE"), [](const BandContext& c) {
         const QString name = c.text(QStringLiteral("GRUPO")).trimmed();
@@ -122,6 +132,7 @@ std::unique_ptr<HouseReport> listing(const QString& company, const std::vector<s
         return label;
     });
     g.header.setHeight(24).setColor(kGroupBand);
+    blueGroupLabel(g);
     r->groupFooter(g, QString(), 0, 0).setHeight(5).setColor(kFooterBand);
     r->report().summary.setHeight(1).setColor(kWhite);
     return r;
@@ -167,6 +178,7 @@ std::unique_ptr<HouseReport> expiry(const QString& company, const std::vector<st
     });
     g.header.setHeight(26);
     g.reprintHeader = true;
+    blueGroupLabel(g);
     report::Band& f = r->groupFooter(g, QStringLiteral("SUBTOTAL DO CENTRO DE CUSTO:"), 398, 357);
     f.setHeight(30);
     f.sum({763, 7, 70, 16}, QStringLiteral("ESTOQUE")).mask(QStringLiteral("#,##0.###")).font(arial(8, true))
@@ -286,6 +298,7 @@ std::unique_ptr<HouseReport> countSheet(const QString& company, const std::vecto
         return QStringLiteral("GRUPO / FAMÍLIA:  ") + c.text(QStringLiteral("CLASSE"));
     });
     g.header.setHeight(24).setColor(kGroupBand);
+    blueGroupLabel(g);
     r->groupFooter(g, QString(), 0, 0).setHeight(8).setColor(kWhite);
     return r;
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QTest>
@@ -168,6 +170,30 @@ TEST(StockPrintText, LineKindsAreThoseTheLinesWereWrittenAs)
                                   + u' ' + QStringLiteral("6,00").rightJustified(13));
     EXPECT_EQ(lines.back().texto, QString(40, u' ') + QStringLiteral("Total Geral      ") + QStringLiteral("3").rightJustified(13)
                                       + u' ' + QStringLiteral("6,00").rightJustified(13));
+}
+
+TEST(StockListingReports, ExpiryGroupHeaderRepeatsOnANewPage)
+{
+    std::vector<stocklistings::ExpiryRow> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("PRODUTO %1").arg(i + 1),
+                        kDay.addDays(-i), money("3,3333"), 4, QStringLiteral("FRIOS"), 0, QString(), money("2,5")});
+    auto form = stocklistingreports::expiry(QStringLiteral("LOJA MODELO"), rows, kDay, false);
+    const report::Document doc = form->report().render();
+    ASSERT_GE(doc.pageCount(), 2);
+    // The second page opens with its group's header again, after the page's own headers.
+    const report::Page& second = doc.pages[1];
+    auto body = std::find_if(second.bands.begin(), second.bands.end(), [](const report::PlacedBand& b) {
+        return b.kind != BandKind::PageHeader && b.kind != BandKind::ColumnHeader;
+    });
+    ASSERT_NE(body, second.bands.end());
+    EXPECT_EQ(body->kind, BandKind::GroupHeader);
+    EXPECT_TRUE(body->repeated);
+    // Forty lines of 8,3332 (2,5 × 3,3333, four decimals, half to even) add to 333,328: 333,33.
+    EXPECT_EQ(bandTexts(doc, BandKind::Summary), QStringList{QStringLiteral("TOTAL GERAL:|100|333,33")});
+    EXPECT_EQ(bandTexts(doc, BandKind::Detail).front().section(u'|', -1), QStringLiteral("8,33"));
+    keepPicture(doc, QStringLiteral("stock-expiry-landscape"));
+    EXPECT_TRUE(report::pageImage(doc, 1, 1.0).save(QStringLiteral("stock-expiry-page2.png")));
 }
 
 // A store with groups 1, 2 and 10, a group code without a group, a grid
