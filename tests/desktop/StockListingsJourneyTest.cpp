@@ -107,5 +107,52 @@ TEST_P(DesktopJourney, StockPrintAndProductListingArePreviewedAndSavedByKeyboard
     EXPECT_TRUE(listing.contains(QStringLiteral("GRUPO / FAMÍLIA: 0003 - MERCEARIA"))) << listing.toStdString();
 }
 
+const QString kBalCen = QStringLiteral("^Relatorio por Centro de Custo");
+const QString kContar = QStringLiteral("^Listagem para Contar Estoque");
+const QString kCountPreview = QStringLiteral("^Relatório para contagem de estoque");
+
+TEST_P(DesktopJourney, GoodsOutAndCountSheetFormsOpenByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        // The count sheet asks for the stock movement right (64).
+        main.execute(QStringLiteral(
+            "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 64) WHERE NOME = 'MASTER'"));
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES (0, '000456', CURRENT_DATE, 'CARGA', 6, 0)"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Relo de saida Grupo/Familia, looked at, Esc");
+    ASSERT_TRUE(ribbonFromTabs("Estoque", "Relo de saida Grupo/Familia"));
+    ASSERT_TRUE(keyboardIn(kBalCen));
+    picture("64-saida-por-grupo");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Invetário do Estoque, GERAR RELATÓRIO past the group and two choices");
+    ASSERT_TRUE(ribbonFrom("Estoque", "Relo de saida Grupo/Familia", "Invetário do Estoque"));
+    ASSERT_TRUE(keyboardIn(kContar));
+    picture("65-contar-estoque");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kCountPreview));
+    picture("66-contagem-preview");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(gone(kContar)) << "the count sheet's form closes after its preview";
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Estoque", "Invetário do Estoque"));
+
+    // Nothing of these listings writes: the ledger holds the one row put there.
+    fb::Connection main(settingsFor(mainDatabase()));
+    EXPECT_EQ(main.query(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")).front().at(0).toInt(), 1);
+}
+
 } // namespace
 } // namespace desktop
