@@ -5,6 +5,7 @@
 #include "registers/UnitCompras.h"
 #include "registers/LabelRun.h"
 #include "registers/StockReportWindows.h"
+#include "registers/StockListingForms.h"
 #include "registers/UnitKit.h"
 #include "registers/UnitMovEst.h"
 #include "registers/UnitProd.h"
@@ -29,4 +30,5 @@ void registerRegisterWindows()
     registerPurchaseWindows();
     registerLabelWindows();
     registerStockReportWindows();
+    registerStockListingWindows();
 }

@@ -80,6 +80,14 @@ const QStringList kWholeByDesign = {
     QStringLiteral("stock reports: balance of every supplier"),
     QStringLiteral("stock reports: minimum of every group"),
     QStringLiteral("stock reports: below minimum of every group"),
+    // The stock listings of every product: the listing, the current stock
+    // print (and its grid products' cells) and the count sheet.
+    QStringLiteral("product listing: every product by code"),
+    QStringLiteral("product listing: every product by name"),
+    QStringLiteral("current stock print: every product"),
+    QStringLiteral("current stock print: cells of every grid product"),
+    QStringLiteral("count sheet: every product by code"),
+    QStringLiteral("count sheet: every product by name"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
@@ -88,6 +96,8 @@ const QStringList kRegisterRanges = {
     QStringLiteral("register days of the sales"),  QStringLiteral("register days of the openings"),
     QStringLiteral("withdrawal listing: all"),     QStringLiteral("withdrawal listing: withdrawals"),
     QStringLiteral("withdrawal listing: top-ups"),
+    QStringLiteral("goods out by group: every table and group"), QStringLiteral("goods out by group: one table"),
+    QStringLiteral("goods out by group: one group"), QStringLiteral("goods out by group: one table and group"),
     // The page before a list's first row: names below a key, read down the
     // descending index of name and code and stopped by FIRST.
     QStringLiteral("product register list by NOME: page statement 7"),

@@ -1,0 +1,158 @@
+// The current stock print and the general product listing from the ribbon,
+// each previewed and saved as text, checked against the store.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kImpRap = QStringLiteral("^\\.: Estoque Atual");
+const QString kStockPreview = QStringLiteral("^Posição atual do estoque");
+const QString kListGeral = QStringLiteral("^Listagem Geral dos Produtos");
+const QString kListingPreview = QStringLiteral("^Listagem geral dos produtos");
+const QString kSave = QStringLiteral("^Salvar relatório");
+
+TEST_P(DesktopJourney, StockPrintAndProductListingArePreviewedAndSavedByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (1, 3, 'MERCEARIA')"));
+        main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 3 WHERE CODIGO IN ('000123', '000456')"));
+        const auto ledger = [&](const char* code, const char* entrada, const char* saida) {
+            main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                        "VALUES (0, :C, CURRENT_DATE, 'CARGA', :E, :S)"),
+                         {{QStringLiteral("C"), QString::fromLatin1(code)},
+                          {QStringLiteral("E"), money(entrada)},
+                          {QStringLiteral("S"), money(saida)}});
+        };
+        ledger("000123", "12", "0");
+        ledger("000123", "0", "2,5");
+        ledger("000456", "4", "0");
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+    // Saves the preview shown as <base>/<name>.txt through its "Salvar" and returns its text.
+    const auto saveAsText = [this](const char* name) -> QString {
+        if (!press("Tab Tab Tab space") || !keyboardIn(kSave))
+            return QString();
+        const QString path = QDir(m_base).filePath(QString::fromLatin1(name) + QStringLiteral(".txt"));
+        if (!type(path.toUtf8().constData()) || !press("Return"))
+            return QString();
+        for (int i = 0; i < 50 && !QFile::exists(path); ++i)
+            QThread::msleep(100);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Estoque, Imprimir Estoque");
+    ASSERT_TRUE(ribbonFromTabs("Estoque", "Imprimir Estoque"));
+    ASSERT_TRUE(keyboardIn(kImpRap));
+    picture("60-imprimir-estoque");
+
+    step("GERAR RELATÓRIO past the group and the two choices: the preview");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kStockPreview));
+    picture("61-posicao-estoque");
+    const QString stock = saveAsText("estoque");
+    ASSERT_TRUE(keyboardIn(kStockPreview));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kImpRap)) << "the form stays for another run";
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Listagem dos Produtos");
+    ASSERT_TRUE(ribbonFrom("Estoque", "Imprimir Estoque", "Listagem dos Produtos"));
+    ASSERT_TRUE(keyboardIn(kListGeral));
+    picture("62-listagem-geral");
+    ASSERT_TRUE(press("Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kListingPreview));
+    picture("63-listagem-geral-preview");
+    const QString listing = saveAsText("listagem");
+    ASSERT_TRUE(keyboardIn(kListingPreview));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(gone(kListGeral)) << "the listing's form closes after its preview";
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Estoque", "Listagem dos Produtos"));
+
+    // What the saves show against the store they read.
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows products = main.query(QStringLiteral(
+        "SELECT P.CODIGO, P.NOME, P.VALOR, (SELECT SUM(COALESCE(E.ENTRADA, 0) - COALESCE(E.SAIDA, 0)) "
+        "FROM ESTFIC E WHERE E.CODIGO = P.CODIGO) FROM PRODUTOS P ORDER BY P.CODIGO"));
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_TRUE(stock.contains(QStringLiteral("Grupo..: 3 - MERCEARIA"))) << stock.toStdString();
+    Currency total;
+    for (const fb::Row& p : products) {
+        const QString code = p.at(0).toString().trimmed();
+        EXPECT_TRUE(stock.contains(code + u' ' + p.at(1).toString().trimmed())) << code.toStdString();
+        EXPECT_TRUE(listing.contains(code)) << code.toStdString();
+        total += p.at(3).toCurrency().multipliedTo(p.at(2).toCurrency(), 2);
+    }
+    EXPECT_TRUE(stock.contains(QStringLiteral("Total Geral"))) << stock.toStdString();
+    EXPECT_TRUE(stock.contains(total.format(2))) << total.format(2).toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("GRUPO / FAMÍLIA: 0003 - MERCEARIA"))) << listing.toStdString();
+}
+
+const QString kBalCen = QStringLiteral("^Relatorio por Centro de Custo");
+const QString kContar = QStringLiteral("^Listagem para Contar Estoque");
+const QString kCountPreview = QStringLiteral("^Relatório para contagem de estoque");
+
+TEST_P(DesktopJourney, GoodsOutAndCountSheetFormsOpenByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        // The count sheet asks for the stock movement right (64).
+        main.execute(QStringLiteral(
+            "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 64) WHERE NOME = 'MASTER'"));
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES (0, '000456', CURRENT_DATE, 'CARGA', 6, 0)"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Relo de saida Grupo/Familia, looked at, Esc");
+    ASSERT_TRUE(ribbonFromTabs("Estoque", "Relo de saida Grupo/Familia"));
+    ASSERT_TRUE(keyboardIn(kBalCen));
+    picture("64-saida-por-grupo");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Invetário do Estoque, GERAR RELATÓRIO past the group and two choices");
+    ASSERT_TRUE(ribbonFrom("Estoque", "Relo de saida Grupo/Familia", "Invetário do Estoque"));
+    ASSERT_TRUE(keyboardIn(kContar));
+    picture("65-contar-estoque");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kCountPreview));
+    picture("66-contagem-preview");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(gone(kContar)) << "the count sheet's form closes after its preview";
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Estoque", "Invetário do Estoque"));
+
+    // Nothing of these listings writes: the ledger holds the one row put there.
+    fb::Connection main(settingsFor(mainDatabase()));
+    EXPECT_EQ(main.query(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")).front().at(0).toInt(), 1);
+}
+
+} // namespace
+} // namespace desktop
