@@ -268,10 +268,12 @@ QString countStatement(bool byGroup, CountOrder order)
 {
     QString sql = QStringLiteral("SELECT P.CODIGO, P.NOME, P.LOCACAO, P.UNIDADE, P.CLASSE, ") + kStockOf
                   + QStringLiteral(" AS ESTOQUE_ATUAL FROM PRODUTOS P");
+    // One group is read through the group's index and put in order here: an
+    // ORDER BY on the code would walk the code's index over every product.
     if (byGroup)
-        sql += QStringLiteral(" WHERE P.CLASSE = :CLASSE");
-    sql += order == CountOrder::Codigo ? QStringLiteral(" ORDER BY P.CODIGO") : QStringLiteral(" ORDER BY P.NOME, P.CODIGO");
-    return sql;
+        return sql + QStringLiteral(" WHERE P.CLASSE = :CLASSE");
+    return sql + (order == CountOrder::Codigo ? QStringLiteral(" ORDER BY P.CODIGO")
+                                              : QStringLiteral(" ORDER BY P.NOME, P.CODIGO"));
 }
 
 std::vector<CountRow> readCountSheet(fb::Connection& db, std::optional<int> grupo, bool onlyWithStock,
@@ -295,7 +297,13 @@ std::vector<CountRow> readCountSheet(fb::Connection& db, std::optional<int> grup
     }
     // The sheet is kept in the text order of the group codes, as counters
     // are used to finding it.
-    std::stable_sort(out.begin(), out.end(), [](const CountRow& a, const CountRow& b) { return a.classe < b.classe; });
+    std::stable_sort(out.begin(), out.end(), [order](const CountRow& a, const CountRow& b) {
+        if (a.classe != b.classe)
+            return a.classe < b.classe;
+        if (order == CountOrder::Alfabetica && a.nome != b.nome)
+            return a.nome < b.nome;
+        return a.codigo < b.codigo;
+    });
     return out;
 }
 
