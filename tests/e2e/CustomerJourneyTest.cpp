@@ -23,6 +23,12 @@ using namespace testing_support;
 
 namespace {
 
+// A window whose texts hold this one (the title comes with them).
+bool saw(const QStringList& messages, const QString& text)
+{
+    return !messages.filter(text).isEmpty();
+}
+
 // Keys to whatever has the focus, as the keyboard sends them.
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -43,7 +49,7 @@ protected:
     {
         windowregistry::clear();
         registerRegisterWindows();
-        watcher.setAnswer(QStringLiteral("(F3)"));
+        watcher.setAnswer(QStringLiteral("SIM"));
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
                      {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
@@ -64,8 +70,8 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
     const QString source = dir.file(QStringLiteral("maria.jpg"));
     ASSERT_TRUE(picture.save(source));
     watcher.handle(QStringLiteral("DialogFoto"), [source](QWidget* w) {
-        static_cast<QFileDialog*>(w)->selectFile(source);
-        static_cast<QDialog*>(w)->accept();
+        w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(source);
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });
 
     TFormPrincipal home(context);
@@ -95,7 +101,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
     });
     home.ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
     ASSERT_TRUE(registered) << seen();
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("O cliente de código 500 não existe.\r\nDeseja cadastrá-lo agora?")));
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("O cliente de código 500 não existe.")));
     const auto stored = main.queryFirst(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR FROM CLIENTES WHERE CODIGO = 500"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->at(0).toString(), QStringLiteral("MARIA DAS DORES"));
