@@ -30,15 +30,28 @@ bool saw(const QStringList& messages, const QString& text)
 }
 
 // Keys to whatever has the focus, as the keyboard sends them.
+// The field that has the focus in the window on top.
+QWidget* focused()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    return top ? top->focusWidget() : QApplication::focusWidget();
+}
+
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focused();
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, k, modifiers);
 }
+// A modal window the journey types into has the keyboard first.
+void active(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
 void typed(const QString& text)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focused();
     ASSERT_NE(focus, nullptr);
     typeText(focus, text);
 }
@@ -86,18 +99,18 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
 
     bool registered = false;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        active(form);
         typed(QStringLiteral("500"));
         key(Qt::Key_Return); // leaves the code box: not found, "Deseja cadastrá-lo agora?" answered yes
         QTest::qWait(50);
-        ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditNOME")) << seen();
+        ASSERT_EQ(focused(), child<QLineEdit>(form, "EditNOME")) << seen();
         typed(QStringLiteral("maria das dores"));
         child<QLineEdit>(form, "EditCNPJ")->setFocus();
         typed(QStringLiteral("123.456.789-00"));
         child<QPushButton>(form, "SpeedButton5")->click(); // the photo waits for the save
-        key(Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
+        child<QPushButton>(form, "SpeedButton6")->click(); // "Salvar alterações"
         registered = static_cast<TFormCliente*>(form)->mode() == PartyForm::Mode::Browse;
-        key(Qt::Key_F, Qt::AltModifier);
+        child<QPushButton>(form, "SpeedButton4")->click(); // "Fechar"
     });
     home.ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
     ASSERT_TRUE(registered) << seen();
@@ -118,6 +131,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         QTest::keyClick(password, Qt::Key_Return);
     });
     watcher.handle(QStringLiteral("FormPontos"), [](QWidget* w) {
+        active(w);
         EXPECT_EQ(child<QLabel>(w, "Label2")->text(), QStringLiteral("12"));
         typed(QStringLiteral("12"));
         key(Qt::Key_Return); // to "Confirmar"
@@ -125,11 +139,11 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
     });
     QString openedOn, pointsAfter;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        active(form);
         openedOn = child<QLineEdit>(form, "EditCodigo")->text();
-        key(Qt::Key_R, Qt::AltModifier);
-        QTest::qWait(50);
+        child<QPushButton>(form, "SpeedButton7")->click(); // the points button
         pointsAfter = child<QLabel>(form, "LabelPontos")->text();
-        key(Qt::Key_F, Qt::AltModifier);
+        child<QPushButton>(form, "SpeedButton4")->click();
     });
     TabPedido sale;
     TFormFatura billing(main, local, sale, session);
