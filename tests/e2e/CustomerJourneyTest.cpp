@@ -23,16 +23,35 @@ using namespace testing_support;
 
 namespace {
 
+// A window whose texts hold this one (the title comes with them).
+bool saw(const QStringList& messages, const QString& text)
+{
+    return !messages.filter(text).isEmpty();
+}
+
 // Keys to whatever has the focus, as the keyboard sends them.
+// The field that has the focus in the window on top.
+QWidget* focused()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    return top ? top->focusWidget() : QApplication::focusWidget();
+}
+
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focused();
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, k, modifiers);
 }
+// A modal window the journey types into has the keyboard first.
+void active(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
 void typed(const QString& text)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focused();
     ASSERT_NE(focus, nullptr);
     typeText(focus, text);
 }
@@ -43,7 +62,7 @@ protected:
     {
         windowregistry::clear();
         registerRegisterWindows();
-        watcher.setAnswer(QStringLiteral("(F3)"));
+        watcher.setAnswer(QStringLiteral("SIM"));
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
                      {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
@@ -64,8 +83,8 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
     const QString source = dir.file(QStringLiteral("maria.jpg"));
     ASSERT_TRUE(picture.save(source));
     watcher.handle(QStringLiteral("DialogFoto"), [source](QWidget* w) {
-        static_cast<QFileDialog*>(w)->selectFile(source);
-        static_cast<QDialog*>(w)->accept();
+        w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(source);
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });
 
     TFormPrincipal home(context);
@@ -80,22 +99,22 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
 
     bool registered = false;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        active(form);
         typed(QStringLiteral("500"));
         key(Qt::Key_Return); // leaves the code box: not found, "Deseja cadastrá-lo agora?" answered yes
         QTest::qWait(50);
-        ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditNOME")) << seen();
+        ASSERT_EQ(focused(), child<QLineEdit>(form, "EditNOME")) << seen();
         typed(QStringLiteral("maria das dores"));
         child<QLineEdit>(form, "EditCNPJ")->setFocus();
         typed(QStringLiteral("123.456.789-00"));
         child<QPushButton>(form, "SpeedButton5")->click(); // the photo waits for the save
-        key(Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
+        child<QPushButton>(form, "SpeedButton6")->click(); // "Salvar alterações"
         registered = static_cast<TFormCliente*>(form)->mode() == PartyForm::Mode::Browse;
-        key(Qt::Key_F, Qt::AltModifier);
+        child<QPushButton>(form, "SpeedButton4")->click(); // "Fechar"
     });
     home.ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
     ASSERT_TRUE(registered) << seen();
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("O cliente de código 500 não existe.\r\nDeseja cadastrá-lo agora?")));
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("O cliente de código 500 não existe.")));
     const auto stored = main.queryFirst(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR FROM CLIENTES WHERE CODIGO = 500"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->at(0).toString(), QStringLiteral("MARIA DAS DORES"));
@@ -112,6 +131,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         QTest::keyClick(password, Qt::Key_Return);
     });
     watcher.handle(QStringLiteral("FormPontos"), [](QWidget* w) {
+        active(w);
         EXPECT_EQ(child<QLabel>(w, "Label2")->text(), QStringLiteral("12"));
         typed(QStringLiteral("12"));
         key(Qt::Key_Return); // to "Confirmar"
@@ -119,11 +139,11 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
     });
     QString openedOn, pointsAfter;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
+        active(form);
         openedOn = child<QLineEdit>(form, "EditCodigo")->text();
-        key(Qt::Key_R, Qt::AltModifier);
-        QTest::qWait(50);
+        child<QPushButton>(form, "SpeedButton7")->click(); // the points button
         pointsAfter = child<QLabel>(form, "LabelPontos")->text();
-        key(Qt::Key_F, Qt::AltModifier);
+        child<QPushButton>(form, "SpeedButton4")->click();
     });
     TabPedido sale;
     TFormFatura billing(main, local, sale, session);

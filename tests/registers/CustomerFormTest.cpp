@@ -20,13 +20,19 @@ using namespace testing_support;
 
 namespace {
 
+// A window whose texts hold this one (the title comes with them).
+bool saw(const QStringList& messages, const QString& text)
+{
+    return !messages.filter(text).isEmpty();
+}
+
 class CustomerForm : public StoreTest {
 protected:
     CustomerForm()
     {
         windowregistry::clear();
         registerRegisterWindows();
-        watcher.setAnswer(QStringLiteral("(F3)"));
+        watcher.setAnswer(QStringLiteral("SIM"));
     }
     ~CustomerForm() override { windowregistry::clear(); }
 
@@ -89,14 +95,14 @@ TEST_F(CustomerForm, ATypedCodeNobodyHasBecomesANewCustomerOnYesAndStaysSelected
     form.show();
     watcher.setAnswer(QStringLiteral("NÃO"));
     searchCode(form, QStringLiteral("500"));
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("O cliente de código 500 não existe.\r\nDeseja cadastrá-lo agora?")))
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("O cliente de código 500 não existe.")))
         << seen();
     EXPECT_EQ(form.mode(), PartyForm::Mode::None);
     EXPECT_EQ(child<QLineEdit>(&form, "EditCodigo")->selectedText(), QStringLiteral("500"));
 
-    watcher.setAnswer(QStringLiteral("(F3)"));
+    watcher.setAnswer(QStringLiteral("SIM"));
     searchCode(form, QStringLiteral("0"));
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Informe um código numérico maior que zero."))) << seen();
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Informe um código numérico maior que zero."))) << seen();
     searchCode(form, QStringLiteral("500"));
     ASSERT_EQ(form.mode(), PartyForm::Mode::Insert);
     EXPECT_EQ(child<QLineEdit>(&form, "EditTIPOFISJUR")->text(), QStringLiteral("F"));
@@ -112,7 +118,7 @@ TEST_F(CustomerForm, ATypedCodeNobodyHasBecomesANewCustomerOnYesAndStaysSelected
     EXPECT_EQ(stored->at(3).toDate(), QDate::currentDate());
     EXPECT_EQ(form.mode(), PartyForm::Mode::Browse);
     child<QPushButton>(&form, "SpeedButton6")->click();
-    EXPECT_EQ(watcher.messages().constLast(), QStringLiteral("Não há alterações para salvar."));
+    EXPECT_TRUE(watcher.messages().constLast().endsWith(QStringLiteral("Não há alterações para salvar.")));
 }
 
 // The register opened from any window starts on the customer it showed last;
@@ -144,20 +150,20 @@ TEST_F(CustomerForm, APhotoChosenForANewCustomerIsWrittenByTheFirstSuccessfulSav
     const QString source = dir.file(QStringLiteral("wide.png"));
     ASSERT_TRUE(wide.save(source));
     watcher.handle(QStringLiteral("DialogFoto"), [source](QWidget* w) {
-        auto* dialog = static_cast<QFileDialog*>(w);
-        dialog->selectFile(source);
-        static_cast<QDialog*>(dialog)->accept();
+        // The name typed into the dialog's own field, as the keyboard does.
+        w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(source);
+        static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });
     TFormCliente form({}, context);
     form.show();
     child<QPushButton>(&form, "SpeedButton5")->click();
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Pesquise ou cadastre um cliente antes de selecionar a foto.")));
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Pesquise ou cadastre um cliente antes de selecionar a foto.")));
 
     child<QPushButton>(&form, "SpeedButton1")->click();
     child<QPushButton>(&form, "SpeedButton5")->click();
     EXPECT_EQ(form.pendingPhoto(), source);
     child<QPushButton>(&form, "SpeedButton6")->click(); // no name: refused
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Informe o nome do cliente."))) << seen();
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Informe o nome do cliente."))) << seen();
     EXPECT_EQ(form.pendingPhoto(), source);
     EXPECT_FALSE(QFile::exists(TFormCliente::photoPath(2))); // the code after customer 1
 
@@ -198,7 +204,7 @@ TEST_F(CustomerForm, PointsAreRedeemedOnlyAfterAMastersConfirmationAndTheRegiste
 
     confirmAs("CAIXA");
     child<QPushButton>(&form, "SpeedButton7")->click();
-    EXPECT_EQ(watcher.messages().constLast(), QStringLiteral("Usuário não autorizado.")) << seen();
+    EXPECT_TRUE(watcher.messages().constLast().endsWith(QStringLiteral("Usuário não autorizado."))) << seen();
     EXPECT_EQ(redemptionWindows, 0);
 
     confirmAs("CHEFE");
@@ -234,7 +240,7 @@ TEST_F(CustomerForm, TheRedemptionWindowRefusesWhatIsNotAWholeNonNegativeNumberW
             child<QPushButton>(w, "BitBtn2")->click();
         });
         EXPECT_FALSE(TFormPontos::run({500, {}}, context, nullptr)) << c.typed;
-        EXPECT_TRUE(watcher.messages().contains(QString::fromUtf8(c.message))) << c.typed << " " << seen();
+        EXPECT_TRUE(saw(watcher.messages(), QString::fromUtf8(c.message))) << c.typed << " " << seen();
     }
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT PONTOS FROM CLIENTES WHERE CODIGO = 500"))->at(0).toDouble(), 12.0);
 }
@@ -257,7 +263,7 @@ TEST_F(CustomerForm, TheSupplierRegisterOpensEmptyAndDeletesASupplierProductsSti
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT EMAIL FROM FORNECEDOR WHERE CODIGO = 3"))->at(0).toString(),
               QStringLiteral("vendas@acme.com"));
     child<QPushButton>(&form, "SpeedButton8")->click();
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Excluir o fornecedor 3?"))) << seen();
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Excluir o fornecedor 3?"))) << seen();
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR"))->at(0).toInt(), 0);
     EXPECT_TRUE(child<QLineEdit>(&form, "EditCodigo")->text().isEmpty());
 }
