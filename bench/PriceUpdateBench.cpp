@@ -1,7 +1,7 @@
 // Table A raised 10 % over every product of the old store (100 000 products):
 // the program's update (one statement, rounded to cents, in one transaction)
 // beside the bare UPDATE in the same run. The prices are put back from a copy
-// after each timed pair, untimed, so the kept store ends as it began.
+// after each timed pair, untimed, so the kept store's prices end as they began.
 
 #include "support/RegisterBench.h"
 
@@ -64,7 +64,8 @@ void BM_PriceUpdateTableA(benchmark::State& state)
         state.counters["program_ms"] = program / n * 1000;
         state.counters["bare_ms"] = bare / n * 1000;
         state.counters["ratio_to_bare"] = program / bare;
-        db->execute(QStringLiteral("DROP TABLE BENCH_PRECOS"));
+        // The copy's table stays (its statements are still prepared); only its rows go.
+        db->execute(QStringLiteral("DELETE FROM BENCH_PRECOS"));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
