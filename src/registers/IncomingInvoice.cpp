@@ -8,7 +8,7 @@ namespace {
 
 const QString kImport = QStringLiteral(
     "SELECT I.CODIGO, P.NOME, I.QUANT, I.CUSTO, I.IPI, P.VALOR FROM COMPPED I "
-    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID");
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID + 0");
 const QString kOrder = QStringLiteral("SELECT FORNE FROM COMPRAS WHERE CODIGO = :P");
 const QString kTitleTakenSql = QStringLiteral("SELECT FIRST 1 1 FROM PAGARQ WHERE DUPLICATA = :D");
 const QString kSupplier = QStringLiteral("SELECT NOME FROM FORNECEDOR WHERE CODIGO = :C");

@@ -28,7 +28,7 @@ const QString kSaveHeader = QStringLiteral(
 
 const QString kLines = QStringLiteral(
     "SELECT I.ID, I.CODIGO, P.NOME, I.QUANT, I.CUSTO, I.IPI, I.ICM FROM COMPPED I "
-    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID");
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID + 0");
 const QString kInsertLine = QStringLiteral(
     "INSERT INTO COMPPED (ID, CODPED, CODIGO, QUANT, CUSTO, ICM, IPI) VALUES (:ID, :P, :CODIGO, :QUANT, :CUSTO, :ICM, :IPI)");
 const QString kChangeLine = QStringLiteral(

@@ -33,6 +33,8 @@ const QStringList kSmallTables = {
     QStringLiteral("TIPOS"),      QStringLiteral("CENTROCUSTO"),  QStringLiteral("MIRTUSO"),
     QStringLiteral("CONTCAIXA"),  QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
     QStringLiteral("FORNECEDOR"),
+    // Pending purchase orders only: an order leaves when its invoice is posted.
+    QStringLiteral("COMPRAS"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
