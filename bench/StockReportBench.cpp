@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QStringList>
 
 #include <memory>
 
@@ -47,7 +48,16 @@ void fill(const fb::ConnectionSettings& settings)
         "1 + MOD(:I, 100), 1 + MOD(:I, 500), 10, 1 + MOD(:I, 37), IIF(MOD(:I, 3) = 0, 0, 2 + MOD(:I, 29)), 5); "
         "I = I + 1; END END")
                    .arg(kProducts));
-    // The balance trigger adds one delta per row; the balances are rebuilt once after.
+    // The balance trigger adds one delta per row, and each index takes every
+    // row one by one: both are off while the rows go in, the indexes built
+    // once after and the balances rebuilt.
+    QStringList indexes;
+    for (const fb::Row& r : db.query(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                                    "WHERE RDB$RELATION_NAME = 'ESTFIC' AND COALESCE(RDB$UNIQUE_FLAG, 0) = 0 "
+                                                    "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'")))
+        indexes << r.at(0).toString();
+    for (const QString& index : indexes)
+        db.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(index));
     db.execute(QStringLiteral("ALTER TRIGGER ESTFIC_SALDO INACTIVE"));
     db.execute(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; DECLARE Q INTEGER; BEGIN "
@@ -62,6 +72,8 @@ void fill(const fb::ConnectionSettings& settings)
                    .arg(kLedgerRows)
                    .arg(kProducts));
     db.execute(QStringLiteral("ALTER TRIGGER ESTFIC_SALDO ACTIVE"));
+    for (const QString& index : indexes)
+        db.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(index));
     stockbalance::rebuild(db);
 }
 
@@ -71,7 +83,7 @@ Store& store()
         auto st = std::make_unique<Store>();
         benchsupport::openKeptStore(
             *st, {.folder = QDir(QStringLiteral(VENDIRO_BENCH_DATA_DIR))
-                                .filePath(QStringLiteral("stock-reports-%1-%2-v1").arg(kProducts).arg(kLedgerRows)),
+                                .filePath(QStringLiteral("stock-reports-%1-%2-v2").arg(kProducts).arg(kLedgerRows)),
                   .fileName = QStringLiteral("LOJA.FDB"),
                   .generating = QStringLiteral("%1 products and %2 ledger rows").arg(kProducts).arg(kLedgerRows),
                   .generate = fill});

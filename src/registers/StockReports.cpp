@@ -33,15 +33,17 @@ QString balanceSql(bool oneGroup)
 
 QString supplierSql(bool oneSupplier)
 {
+    // A product without rows up to the end sums to nothing and is left out by
+    // the balance's own rule, as the inner join of the ledger would.
     return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, "
-                          "coalesce(f.nome, '') as fornecedor_nome, m.anterior, m.entrada, m.saida "
-                          "from produtos p "
-                          "inner join (select e.codigo, ") +
+                          "coalesce(f.nome, '') as fornecedor_nome, ") +
            kBalanceSums +
-           QStringLiteral("from estfic e where e.data <= :data_final group by e.codigo) m on m.codigo = p.codigo "
+           QStringLiteral("from produtos p "
+                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_final "
                           "left join fornecedor f on f.codigo = p.fornecedor ") +
            (oneSupplier ? QStringLiteral("where p.fornecedor = :fornecedor ") : QString()) +
-           QStringLiteral("order by p.fornecedor, p.nome");
+           QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, f.nome "
+                          "order by p.fornecedor, p.nome");
 }
 
 // The opening balance is today's balance (kept by the ledger's trigger) less
@@ -64,19 +66,20 @@ const QString kProductSql = QStringLiteral("select first 1 codigo, nome from pro
 
 QString minimumSql(bool oneGroup, bool onlyBelow)
 {
-    QString sql = QStringLiteral(
-        "select p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, coalesce(p.minimo, 0) as minimo, "
-        "coalesce(t.nome, '') as grupo_nome, coalesce(m.estoque, 0) as estoque "
-        "from produtos p "
-        "left join (select e.codigo, coalesce(sum(e.entrada), 0) - coalesce(sum(e.saida), 0) as estoque "
-        "from estfic e where e.data <= :data_estoque group by e.codigo) m on m.codigo = p.codigo "
-        "left join tipos t on t.codigo = p.classe ");
-    const QString below = QStringLiteral("coalesce(m.estoque, 0) < coalesce(p.minimo, 0) ");
-    if (oneGroup)
-        sql += QStringLiteral("where p.classe = :classe ") + (onlyBelow ? QStringLiteral("and ") + below : QString());
-    else if (onlyBelow)
-        sql += QStringLiteral("where ") + below;
-    return sql + QStringLiteral("order by p.classe, p.nome");
+    // Each product's rows up to the day, read by its code; "below the
+    // minimum" is a condition on that sum.
+    const QString stock = QStringLiteral("coalesce(sum(e.entrada), 0) - coalesce(sum(e.saida), 0)");
+    return QStringLiteral("select p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, "
+                          "coalesce(p.minimo, 0) as minimo, coalesce(t.nome, '') as grupo_nome, ") +
+           stock +
+           QStringLiteral(" as estoque "
+                          "from produtos p "
+                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_estoque "
+                          "left join tipos t on t.codigo = p.classe ") +
+           (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
+           QStringLiteral("group by p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, p.minimo, t.nome ") +
+           (onlyBelow ? QStringLiteral("having ") + stock + QStringLiteral(" < coalesce(p.minimo, 0) ") : QString()) +
+           QStringLiteral("order by p.classe, p.nome");
 }
 
 QString entriesSql(bool oneInvoice)
