@@ -301,9 +301,6 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ORCAPED_CODIGO"), QStringLiteral("ORCAPED"), QStringLiteral("CODIGO"), false},
         // The quote maintenance lists the newest billed quotes, however many there are.
         {QStringLiteral("IDX_ORCAPED_ID_DESC"), QStringLiteral("ORCAPED"), QStringLiteral("ID"), false, true},
-        // A purchase order and its lines are printed by the order's number.
-        {QStringLiteral("IDX_COMPRAS_CODIGO"), QStringLiteral("COMPRAS"), QStringLiteral("CODIGO"), false},
-        {QStringLiteral("IDX_COMPPED_CODPED"), QStringLiteral("COMPPED"), QStringLiteral("CODPED"), false},
         {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
         // The sale lists of the cancellation and the reprint: the newest sales,
