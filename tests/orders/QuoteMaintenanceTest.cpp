@@ -44,6 +44,8 @@ protected:
                      {{QStringLiteral("C"), QStringLiteral("Varejo       Atacado      Especial     ")}});
         customer({.id = 7, .code = 7, .name = QStringLiteral("MARIA")});
         customer({.id = 8, .code = 8, .name = QStringLiteral("JOSE")});
+        // One payment form per code: the store's own 01 makes way for the test's.
+        main.execute(QStringLiteral("DELETE FROM FORMAPAGA WHERE CD = 1"));
         paymentForm({.id = 1, .code = 1, .name = QStringLiteral("DINHEIRO")});
         paymentForm({.id = 3, .code = 3, .name = QStringLiteral("CARTAO")});
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));

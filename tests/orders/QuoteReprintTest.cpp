@@ -167,6 +167,8 @@ protected:
         product({.id = 1, .code = QStringLiteral("000001"), .name = QStringLiteral("AÇÚCAR CRISTAL 5KG"),
                  .price = money("21,50")});
         customer({.id = 7, .code = 7, .name = QStringLiteral("JOÃO")});
+        // One payment form per code: the store's own 01 makes way for the test's.
+        main.execute(QStringLiteral("DELETE FROM FORMAPAGA WHERE CD = 1"));
         paymentForm({.id = 1, .code = 1, .name = QStringLiteral("DINHEIRO")});
         main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, CODCLIENTE, PRAZO, NPARCELA, INTERVALO, DESCONTO) "
                                     "VALUES (5, 5, 7, '01-DINHEIRO', 'AV', '30', 0)"));
