@@ -192,8 +192,9 @@ void DesktopJourney::SetUp()
     m_tag = GetParam().tag();
     // What is in the output folder comes from the last run only: cleared before
     // the first journey at each size, so the later journeys keep the earlier ones' pictures.
+    // Shards run side by side in processes of their own, so CTest clears it once before them.
     static QSet<QString> cleared;
-    if (!cleared.contains(m_tag)) {
+    if (qEnvironmentVariableIsEmpty("GTEST_TOTAL_SHARDS") && !cleared.contains(m_tag)) {
         cleared.insert(m_tag);
         QDir out(outputDir());
         const QStringList shots = {m_tag + QStringLiteral("-*.png"), QStringLiteral("FAILED-%1-*.png").arg(m_tag)};
