@@ -304,10 +304,8 @@ QWidget* TFormAltOrcamento::buildQuote()
     BitBtn5 = houseButton("BitBtn5", QStringLiteral("&Imprimir Bobina"), {}, panel);
     BitBtn6 = houseButton("BitBtn6", QStringLiteral("[F7] Imprimir A4"), {}, panel);
     BitBtn1 = houseButton("BitBtn1", QStringLiteral("&Retornar"), {}, panel);
-    for (QPushButton* b : {BitBtn3, BitBtn5, BitBtn6, BitBtn1}) {
-        b->setMinimumHeight(44); // room for "&Excluir" over "Item Orçamento"
+    for (QPushButton* b : {BitBtn3, BitBtn5, BitBtn6, BitBtn1})
         buttons->addWidget(b);
-    }
     layout->addLayout(buttons);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormAltOrcamento::pickCustomer);
@@ -508,7 +506,7 @@ void TFormAltOrcamento::openQuote(const quotemaint::Stored& s)
     const int k = ComboBox3->findText(instalments);
     ComboBox3->setCurrentIndex(k < 0 ? 0 : k);
 
-    BitBtn3->setText(QStringLiteral("&Excluir\nItem Orçamento"));
+    BitBtn3->setText(QStringLiteral("&Excluir Item Orçamento"));
     BitBtn5->setText(QStringLiteral("&Imprimir Compacto"));
     BitBtn6->setText(QStringLiteral("Imprimir &Completo"));
 }
