@@ -103,7 +103,7 @@ QString prazoIniPath()
 } // namespace
 
 CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, const Session& session, QWidget* parent)
+                                 TabPedido& sale, Session& session, QWidget* parent)
 {
     TFormFecVenPraz close(input, main, local, sale, session, parent);
     close.exec();
@@ -111,7 +111,7 @@ CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& 
 }
 
 TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, const Session& session, QWidget* parent)
+                                 TabPedido& sale, Session& session, QWidget* parent)
     : QDialog(parent), m_input(input), m_main(main), m_session(session), m_local(local), m_sale(sale)
 {
     // The amount is shown and used as the billing screen showed it, in cents.
@@ -400,8 +400,7 @@ void TFormFecVenPraz::buildControls()
     connect(RetornarVendas, &QAction::triggered, this, &TFormFecVenPraz::retornarVendas);
     connect(VerDebito, &QAction::triggered, this, &TFormFecVenPraz::verDebito);
     connect(CadastroClientes, &QAction::triggered, this, [this] {
-        // The register only reads the session; the context asks for it as every opener hands it on.
-        const WindowContext ctx{m_main, m_local, const_cast<Session&>(m_session), m_sale};
+        const WindowContext ctx{m_main, m_local, m_session, m_sale};
         windowregistry::open(QStringLiteral("TFormCliente"), ctx, this);
     });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });

@@ -48,10 +48,10 @@ class TFormFecVenPraz : public QDialog {
 public:
     // Shows the close modally over `parent` and tells what became of the sale.
     static CloseResult run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                           TabPedido& sale, const Session& session, QWidget* parent = nullptr);
+                           TabPedido& sale, Session& session, QWidget* parent = nullptr);
 
     TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local, TabPedido& sale,
-                    const Session& session,
+                    Session& session,
                     QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
@@ -158,7 +158,7 @@ private:
     Currency m_overdueDebt; // Label54: the customer's overdue receivables
     CloseResult m_result;
     fb::Connection& m_main;
-    const Session& m_session;
+    Session& m_session;
     fb::Connection& m_local;
     TabPedido& m_sale;
     pos::InstalmentPlan m_plan;
