@@ -21,6 +21,7 @@ const QString kInvoice = QStringLiteral("^\\.: Entrada N\\. Fiscais");
 const QString kPending = QStringLiteral("^\\.: Ver pedidos");
 const QString kTitles = QStringLiteral("^Contas a Pagar");
 const QString kNotice = QStringLiteral("^ATENÇÃO");
+const QString kOrderPrint = QStringLiteral("^Pedido de compras");
 
 Currency amount(const char* text)
 {
@@ -89,6 +90,13 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
         ASSERT_TRUE(keyboardIn(kOrders));
     }
     picture("62-compras-pedido");
+
+    step("GERAR RELATÓRIO: from E-Inserir past the line buttons, the grid and the order buttons; the preview");
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kOrderPrint));
+    picture("62-pedido-de-compras-previa");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kOrders));
 
     step("VOLTAR with Esc; ribbon: Mov Estoque");
     ASSERT_TRUE(press("Escape"));
