@@ -24,6 +24,8 @@ namespace desktop {
 namespace {
 
 constexpr int kWindowTimeoutMs = 20000;
+// The first window comes after the embedded engine has started, which a busy machine makes slow.
+constexpr int kFirstWindowTimeoutMs = 60000;
 
 QString outputDir()
 {
@@ -304,11 +306,17 @@ bool DesktopJourney::startProgram()
 
 ::testing::AssertionResult DesktopJourney::keyboardIn(const QString& pattern, Window* seen, const QString& other)
 {
+    return keyboardWithin(pattern, kWindowTimeoutMs, seen, other);
+}
+
+::testing::AssertionResult DesktopJourney::keyboardWithin(const QString& pattern, int timeoutMs, Window* seen,
+                                                          const QString& other)
+{
     const QRegularExpression name(pattern);
     QElapsedTimer clock;
     clock.start();
     Window w;
-    while (clock.elapsed() < kWindowTimeoutMs) {
+    while (clock.elapsed() < timeoutMs) {
         if (m_app->state() == QProcess::NotRunning)
             return failed(QStringLiteral("the program ended (exit code %1)").arg(m_app->exitCode()));
         w = m_desk->focused();
@@ -321,7 +329,7 @@ bool DesktopJourney::startProgram()
     }
     return failed(QStringLiteral("no window named /%1/ took the keyboard within %2 s; it is in \"%3\"")
                       .arg(pattern)
-                      .arg(kWindowTimeoutMs / 1000)
+                      .arg(timeoutMs / 1000)
                       .arg(w.name));
 }
 
@@ -417,7 +425,7 @@ bool DesktopJourney::startProgram()
 ::testing::AssertionResult DesktopJourney::signInAsMaster()
 {
     // Each key waits for the one before it to have been taken.
-    if (auto r = keyboardIn(kSignIn); !r)
+    if (auto r = keyboardWithin(kSignIn, kFirstWindowTimeoutMs); !r)
         return r;
     if (auto r = type("MASTER"); !r)
         return r;

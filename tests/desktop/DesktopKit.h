@@ -105,6 +105,8 @@ protected:
 
 private:
     QString databasePath(bool main) const;
+    ::testing::AssertionResult keyboardWithin(const QString& pattern, int timeoutMs, Window* seen = nullptr,
+                                              const QString& other = QString());
 
     std::unique_ptr<PrivateDisplay> m_display;
     std::unique_ptr<Desk> m_desk;
