@@ -10,22 +10,24 @@ namespace {
 
 const statementregistry::Entry kStatements{"stock reports", &statements};
 
+// The stock a product has now, kept by the ledger's trigger: a report reads
+// the rows from its date on and works back from it, never the whole history.
+const QString kStockNow = QStringLiteral("(select coalesce(sum(s.quant), 0) from estsaldo s where s.codigo = p.codigo)");
+const QString kRowsSum = QStringLiteral("coalesce(sum(coalesce(e.entrada, 0) - coalesce(e.saida, 0)), 0)");
+
 // Opening (before the start), entries and exits (start to end, both days) of
-// every product, in one pass over the ledger rows up to the end date. The
-// balance reads each product's rows by its code alone ("+ 0" keeps the date
-// out of the index key, which would only bound it from above).
-const QString kBalanceSums = QStringLiteral(
-    "coalesce(sum(case when e.data < :data_inicial then e.entrada else 0 end), 0) - "
-    "coalesce(sum(case when e.data < :data_inicial then e.saida else 0 end), 0) as anterior, "
-    "coalesce(sum(case when e.data between :data_inicial and :data_final then e.entrada else 0 end), 0) as entrada, "
-    "coalesce(sum(case when e.data between :data_inicial and :data_final then e.saida else 0 end), 0) as saida ");
+// every product, from its rows of the start date on.
+const QString kBalanceSums = kStockNow + QStringLiteral(" - ") + kRowsSum + QStringLiteral(
+    " as anterior, "
+    "coalesce(sum(case when e.data <= :data_final then e.entrada else 0 end), 0) as entrada, "
+    "coalesce(sum(case when e.data <= :data_final then e.saida else 0 end), 0) as saida ");
 
 QString balanceSql(bool oneGroup)
 {
     return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, ") +
            kBalanceSums +
            QStringLiteral("from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_final ") +
+                          "left join estfic e on e.codigo = p.codigo and e.data >= :data_inicial ") +
            (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio "
                           "order by p.classe, p.nome");
@@ -34,12 +36,12 @@ QString balanceSql(bool oneGroup)
 QString supplierSql(bool oneSupplier)
 {
     // A product without rows up to the end sums to nothing and is left out by
-    // the balance's own rule, as the inner join of the ledger would.
+    // the balance's own rule, as an inner join of the ledger would.
     return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, "
                           "coalesce(f.nome, '') as fornecedor_nome, ") +
            kBalanceSums +
            QStringLiteral("from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_final "
+                          "left join estfic e on e.codigo = p.codigo and e.data >= :data_inicial "
                           "left join fornecedor f on f.codigo = p.fornecedor ") +
            (oneSupplier ? QStringLiteral("where p.fornecedor = :fornecedor ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, f.nome "
@@ -66,15 +68,15 @@ const QString kProductSql = QStringLiteral("select first 1 codigo, nome from pro
 
 QString minimumSql(bool oneGroup, bool onlyBelow)
 {
-    // Each product's rows up to the day, read by its code; "below the
-    // minimum" is a condition on that sum.
-    const QString stock = QStringLiteral("coalesce(sum(e.entrada), 0) - coalesce(sum(e.saida), 0)");
+    // Each product's stock on the day: its stock now less its rows after the
+    // day; "below the minimum" is a condition on that figure.
+    const QString stock = kStockNow + QStringLiteral(" - ") + kRowsSum;
     return QStringLiteral("select p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, "
                           "coalesce(p.minimo, 0) as minimo, coalesce(t.nome, '') as grupo_nome, ") +
            stock +
            QStringLiteral(" as estoque "
                           "from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data + 0 <= :data_estoque "
+                          "left join estfic e on e.codigo = p.codigo and e.data > :data_estoque "
                           "left join tipos t on t.codigo = p.classe ") +
            (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, p.minimo, t.nome ") +
