@@ -389,6 +389,29 @@ bool DesktopJourney::startProgram()
     return press(keys.join(u' ').toUtf8().constData());
 }
 
+::testing::AssertionResult DesktopJourney::ribbonMenuFromTabs(const char* tab, const char* dropDown, const char* caption,
+                                                              const char* shown)
+{
+    tabStops(QString::fromUtf8(tab)); // every window registered, as in the program
+    // A menu opened from the keyboard has no item marked; each Down goes to the next usable one.
+    qsizetype downs = 0;
+    bool found = false;
+    for (const RibbonEntry& e : ribbonEntries()) {
+        if (e.tab != QString::fromUtf8(tab) || e.dropDown != QString::fromUtf8(dropDown) || !ribbonEntryAvailable(e))
+            continue;
+        ++downs;
+        if (e.caption == QString::fromUtf8(caption)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return failed(QStringLiteral("the menu \"%1\" has no usable \"%2\"").arg(QString::fromUtf8(dropDown), QString::fromUtf8(caption)));
+    if (auto r = ribbonFromTabs(tab, dropDown, shown); !r)
+        return r;
+    return press((repeated(QStringLiteral("Down"), downs) + QStringLiteral(" Return")).toUtf8().constData());
+}
+
 ::testing::AssertionResult DesktopJourney::ribbonFrom(const char* tab, const char* from, const char* caption)
 {
     const QStringList stops = tabStops(QString::fromUtf8(tab));

@@ -73,6 +73,10 @@ protected:
     // From the tabs showing `shown` (Cadastros after sign-in): to `tab`, to its
     // button `caption`, pressed (a drop-down opens its menu).
     ::testing::AssertionResult ribbonFromTabs(const char* tab, const char* caption, const char* shown = "Cadastros");
+    // From the tabs showing `shown`: to the drop-down `dropDown` of `tab`, its
+    // menu opened, down to its usable item `caption`, chosen with Enter.
+    ::testing::AssertionResult ribbonMenuFromTabs(const char* tab, const char* dropDown, const char* caption,
+                                                  const char* shown = "Cadastros");
     // From the button `from` of `tab`, where the focus is back once the window
     // it opened has closed: to `caption` of the same page, pressed.
     ::testing::AssertionResult ribbonFrom(const char* tab, const char* from, const char* caption);

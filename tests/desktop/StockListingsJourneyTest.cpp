@@ -154,5 +154,44 @@ TEST_P(DesktopJourney, GoodsOutAndCountSheetFormsOpenByKeyboardOnly)
     EXPECT_EQ(main.query(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")).front().at(0).toInt(), 1);
 }
 
+const QString kDatValid = QStringLiteral("^Produtos por validade");
+const QString kExpiryPreview = QStringLiteral("^Produtos por data de validade");
+
+TEST_P(DesktopJourney, ProductsByExpiryArePreviewedFromTheRibbonMenuByKeyboardOnly)
+{
+    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("UPDATE PRODUTOS SET VALIDADE = CURRENT_DATE - 3 WHERE CODIGO = '000123'"));
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES (0, '000123', CURRENT_DATE - 10, 'CARGA', 4, 0)"));
+    }
+    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+
+    step("sign-in: MASTER, password, one Enter");
+    ASSERT_TRUE(signInAsMaster());
+
+    step("ribbon: Relatórios, Relatórios Gerenciais, Rel produtos por data validade");
+    ASSERT_TRUE(ribbonMenuFromTabs("Relatórios", "Relatórios Gerenciais", "Rel produtos por data validade"));
+    ASSERT_TRUE(keyboardIn(kDatValid));
+    picture("67-produtos-por-validade");
+
+    step("Gerar relatório past the date's month and year, the box and the destination: the preview; the form stays");
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
+    ASSERT_TRUE(keyboardIn(kExpiryPreview));
+    picture("68-validade-preview");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDatValid));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Relatórios", "Relatórios Gerenciais"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    EXPECT_EQ(main.query(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")).front().at(0).toInt(), 1);
+}
+
 } // namespace
 } // namespace desktop
