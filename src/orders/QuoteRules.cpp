@@ -191,6 +191,12 @@ int wholeNumberOr0(const QString& text)
     return ok ? n : 0;
 }
 
+int discountPercent(const QString& text)
+{
+    const int d = wholeNumberOr0(text);
+    return d < 0 || d > 100 ? 0 : d;
+}
+
 Currency percentOf(Currency value, int percent)
 {
     const __int128 scaled = __int128(value.raw()) * percent;

@@ -104,6 +104,8 @@ int sellerCodeOf(const QString& entry);
 
 // A whole number typed in the customer or discount field; 0 when it is not one.
 int wholeNumberOr0(const QString& text);
+// The discount percentage typed: a whole number from 0 to 100, else no discount.
+int discountPercent(const QString& text);
 
 // ---- totals -------------------------------------------------------------------
 

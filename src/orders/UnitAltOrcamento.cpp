@@ -558,8 +558,7 @@ quotes::Header TFormAltOrcamento::header() const
 
 int TFormAltOrcamento::discount() const
 {
-    const int d = quoterules::wholeNumberOr0(Edit7->text());
-    return d < 0 || d > 100 ? 0 : d;
+    return quoterules::discountPercent(Edit7->text());
 }
 
 bool TFormAltOrcamento::saveHeader()

@@ -375,8 +375,7 @@ quotes::Header TFormOrcamento::header() const
 
 int TFormOrcamento::discount() const
 {
-    const int d = quoterules::wholeNumberOr0(Edit7->text());
-    return d < 0 || d > 100 ? 0 : d;
+    return quoterules::discountPercent(Edit7->text());
 }
 
 void TFormOrcamento::customerLeft()
