@@ -4,6 +4,7 @@
 #include "foundation/FieldRules.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -241,10 +243,31 @@ void HouseDialog::centreOnScreen()
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+void HouseDialog::whenLeft(QWidget* field, LeftAction action)
+{
+    field->installEventFilter(this);
+    m_leftActions.append({field, std::move(action)});
+}
+
+void HouseDialog::whenLeft(QWidget* field, std::function<void()> action)
+{
+    whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); });
+}
+
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusOut && isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (const auto& [left, action] : std::as_const(m_leftActions))
+                if (left == watched)
+                    QTimer::singleShot(0, this, [this, action = action, reason] {
+                        if (isVisible())
+                            action(QApplication::focusWidget(), reason);
+                    });
+    }
     if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
         && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
         field->insert(QStringLiteral(",")); // told as typed, as the comma would have been

@@ -117,6 +117,13 @@ protected:
     // window, while the button can be pressed (enabled and on view).
     void pressedBy(QAbstractButton* button, const QKeySequence& key);
 
+    // What happens when the user leaves `field` (by Tab, Enter, a click), run
+    // once the focus has landed, so `landed` tells where it went. A message
+    // window or a menu taking the focus is not leaving, nor is a hidden window.
+    using LeftAction = std::function<void(QWidget* landed, Qt::FocusReason reason)>;
+    void whenLeft(QWidget* field, LeftAction action);
+    void whenLeft(QWidget* field, std::function<void()> action);
+
     // The frame is rounded at its final size.
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +160,7 @@ protected:
 private:
     HouseDialogFrame m_frame;
     QList<QLineEdit*> m_decimalFields;
+    QList<std::pair<QWidget*, LeftAction>> m_leftActions;
     bool m_changed = false;
     bool m_closing = false;
 };
