@@ -6,64 +6,18 @@
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
 #include "support/ModalWatcher.h"
+#include "support/Seeds.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class QWidget;
 
 namespace testing_support {
-
-// A PRODUTOS row with only what a test cares for; the rest as a register
-// form would leave it.
-struct ProductSeed {
-    int id = 0;
-    QString code{};
-    QString name{};                        // "PRODUTO <code>" when empty
-    Currency price{};                      // VALOR, and VALOR1 and VALOR2 unless given
-    std::optional<Currency> price1{};
-    std::optional<Currency> price2{};
-    std::optional<Currency> cost{};        // CUSTO: null unless given
-    QString unit = QStringLiteral("UN");
-    QString barcode{};                     // CODBARRA: null when empty
-    QString weighed = QStringLiteral("N"); // BALANCA
-    QString label = QStringLiteral("N");   // ETIQUETA
-    std::optional<Currency> box{};         // CAIXA: units in a box
-    QString reference{};                   // REFERENCIA: null when empty
-    std::optional<int> group{};            // CLASSE: null unless given
-    bool grid = false;                     // GRADE "S": sold by cell
-    QString gridColumns{};                 // GRADECOL, packed: null when empty
-    QString gridRows{};                    // GRADEROW, packed: null when empty
-};
-
-// A CLIENTES row with only what a test cares for; what a register form would
-// leave empty stays null.
-struct CustomerSeed {
-    int id = 0;
-    int code = 0;
-    QString name{};                        // "CLIENTE <code>" when empty
-    QString address{};                     // ENDERECO: null when empty
-    QString phone{};                       // FONE: null when empty
-    bool blocked = false;                  // BLOQUEADO "S" or "N"
-    std::optional<Currency> limit{};       // LIMITE: null unless given
-    std::optional<double> points{};        // PONTOS: null unless given
-    std::optional<QDate> lastPurchase{};   // ULTCOMPRA: null unless given
-};
-
-// A FORMAPAGA row: its code, name and whether it settles at once.
-struct PaymentFormSeed {
-    int id = 0;
-    int code = 0;                          // CD
-    QString name{};
-    std::optional<bool> settles{};         // BX "S" or "N": null unless given
-};
 
 // The ground of a test that works on a store: a temporary folder holding a new
 // main and local database and the base folder (with its settings folder), the
@@ -75,12 +29,10 @@ protected:
     StoreTest();
     ~StoreTest() override;
 
-    // Inserts a product into the main database.
-    void product(const ProductSeed& p);
-    // Inserts a customer into the main database.
-    void customer(const CustomerSeed& c);
-    // Inserts a payment form into the main database.
-    void paymentForm(const PaymentFormSeed& f);
+    // The seeds (support/Seeds.h) on the main database.
+    void product(const ProductSeed& p) { seedProduct(main, p); }
+    void customer(const CustomerSeed& c) { seedCustomer(main, c); }
+    void paymentForm(const PaymentFormSeed& f) { seedPaymentForm(main, f); }
     // Writes this terminal's Cupom.INI: the given lines, the others empty
     // (their defaults apply).
     void writeCupom(const QMap<int, QString>& lines);
