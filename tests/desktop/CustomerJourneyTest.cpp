@@ -14,47 +14,20 @@ namespace desktop {
 namespace {
 
 const QString kCustomers = QStringLiteral("^Cadastro de clientes");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kRedemption = QStringLiteral("^RESGATE DE PONTOS");
 const QString kViewer = QStringLiteral("^Visualizador");
 
 TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    const auto supervisor = [this]() -> ::testing::AssertionResult {
-        if (auto r = keyboardIn(kSupervisor); !r)
-            return r;
-        if (auto r = type("MASTER"); !r)
-            return r;
-        if (auto r = press("Return"); !r)
-            return r;
-        if (auto r = type("vendiro"); !r)
-            return r;
-        return press("Return");
-    };
+    ASSERT_TRUE(startSignedIn());
 
-    step("sign-in, the register opened from the ribbon");
-    ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("100,00"));
-    ASSERT_TRUE(press("Return Return"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "Foi Aberto Novo Caixa"
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    step("the register opened from the ribbon");
+    ASSERT_TRUE(openCashRegister("100,00"));
 
     step("ribbon: Cadastros, Cadastro Clientes; code 500, Enter");
     ASSERT_TRUE(backToTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro Clientes", "Venda"));
-    ASSERT_TRUE(keyboardIn(kCustomers));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro Clientes", kCustomers, "Venda"));
     picture("40-cadastro-clientes");
     ASSERT_TRUE(type("500"));
     ASSERT_TRUE(press("Return"));
@@ -83,8 +56,7 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
     }
 
     step("PDV Vendas, page Cadastros, Cadastro de Clientes: opens on 500");
-    ASSERT_TRUE(ribbonFrom("Cadastros", "Cadastro Clientes", "PDV Vendas"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Cadastros", "Cadastro Clientes", "PDV Vendas", kBilling));
     // Past quantity and price to the pages' tabs, three pages on to "Cadastros", its second button.
     ASSERT_TRUE(press("Tab Tab Tab Right Right Right"));
     picture("44-faturamento-cadastros");

@@ -6,6 +6,7 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
+#include "registers/GridText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +56,21 @@ QString repeated(const QString& key, qsizetype times)
 }
 
 } // namespace
+
+void seedShirtQuote(fb::Connection& main)
+{
+    const QString shirt = QStringLiteral("CAMISETA GOLA V");
+    seedProduct(main, {.id = 10, .code = QStringLiteral("000300"), .name = shirt, .price = money("39,90"),
+                       .cost = money("20"), .grid = true,
+                       .gridColumns = gridtext::encode({QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("G")}),
+                       .gridRows = gridtext::encode({QStringLiteral("AZUL")})});
+    seedQuote(main, {.id = 25, .customer = 7});
+    seedQuoteLine(main, {.id = 251, .quote = 25, .code = QStringLiteral("000300"), .name = shirt,
+                         .quantity = money("5"), .price = money("39,90"), .cells = QStringLiteral("2,1,3:3,1,2:")});
+    seedQuoteLine(main, {.id = 252, .quote = 25, .code = QStringLiteral("000456"),
+                         .name = QStringLiteral("FEIJAO CARIOCA 1KG"), .quantity = money("2"), .price = money("8,49"),
+                         .cells = QString()});
+}
 
 // A private X server on the first free display, gone with the object.
 class PrivateDisplay {
@@ -240,23 +256,14 @@ void DesktopJourney::prepareStore()
     copyMainDatabase(mainDatabase());
     copyLocalDatabase(localDatabase());
     fb::Connection main(settingsFor(mainDatabase()));
-    const auto product = [&](int id, const char* code, const char* name, const char* price, const char* cost) {
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, "
-                                    "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) "
-                                    "VALUES (:ID, :C, :N, :V, :V, :V, :K, 'UN', 'N', 'N', 'N', 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)},
-                      {QStringLiteral("K"), money(cost)}});
-    };
-    product(1, "000123", "ARROZ TIPO 1 5KG", "24,90", "18,00");
-    product(2, "000456", "FEIJAO CARIOCA 1KG", "8,49", "5,00");
-    product(3, "000789", "CAFE TORRADO 500G", "15,90", "9,00");
-    main.execute(QStringLiteral("INSERT INTO FORMAPAGA (ID, CD, NOME, BX) VALUES (4, 4, 'CARNE', 'N')"));
-    main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME, BLOQUEADO, LIMITE) "
-                                "VALUES (2, 7, 'JOAQUINA DAS DORES', 'N', :L)"),
-                 {{QStringLiteral("L"), money("1.000,00")}});
+    seedProduct(main, {.id = 1, .code = QStringLiteral("000123"), .name = QStringLiteral("ARROZ TIPO 1 5KG"),
+                       .price = money("24,90"), .cost = money("18,00")});
+    seedProduct(main, {.id = 2, .code = QStringLiteral("000456"), .name = QStringLiteral("FEIJAO CARIOCA 1KG"),
+                       .price = money("8,49"), .cost = money("5,00")});
+    seedProduct(main, {.id = 3, .code = QStringLiteral("000789"), .name = QStringLiteral("CAFE TORRADO 500G"),
+                       .price = money("15,90"), .cost = money("9,00")});
+    seedPaymentForm(main, {.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
+    seedCustomer(main, {.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = money("1.000,00")});
 }
 
 bool DesktopJourney::startProgram()
@@ -282,12 +289,24 @@ bool DesktopJourney::startProgram()
     m_app->setProcessEnvironment(env);
     m_app->setProcessChannelMode(QProcess::MergedChannels);
     const QString program = qEnvironmentVariable("VENDIRO_APP");
+    if (!QFile::exists(program)) {
+        m_problem = QStringLiteral("VENDIRO_APP (\"%1\") is not the built vendiro26").arg(program);
+        return false;
+    }
     m_app->start(program, {QStringLiteral("--base"), m_base});
     if (!m_app->waitForStarted(10000)) {
         m_problem = QStringLiteral("%1 did not start: %2").arg(program, m_app->errorString());
         return false;
     }
     return true;
+}
+
+::testing::AssertionResult DesktopJourney::startSignedIn()
+{
+    if (!startProgram())
+        return ::testing::AssertionFailure() << m_problem.toStdString();
+    step("sign-in: MASTER, password, one Enter");
+    return signInAsMaster();
 }
 
 ::testing::AssertionResult DesktopJourney::failed(const QString& what)
@@ -427,6 +446,22 @@ bool DesktopJourney::startProgram()
     return press(keys.join(u' ').toUtf8().constData());
 }
 
+::testing::AssertionResult DesktopJourney::openFromTabs(const char* tab, const char* caption, const QString& window,
+                                                        const char* shown)
+{
+    if (auto r = ribbonFromTabs(tab, caption, shown); !r)
+        return r;
+    return keyboardIn(window);
+}
+
+::testing::AssertionResult DesktopJourney::openFrom(const char* tab, const char* from, const char* caption,
+                                                    const QString& window)
+{
+    if (auto r = ribbonFrom(tab, from, caption); !r)
+        return r;
+    return keyboardIn(window);
+}
+
 ::testing::AssertionResult DesktopJourney::backToTabs(const char* tab, const char* from)
 {
     const qsizetype here = tabStops(QString::fromUtf8(tab)).indexOf(QString::fromUtf8(from));
@@ -445,16 +480,68 @@ bool DesktopJourney::startProgram()
     return ended();
 }
 
-::testing::AssertionResult DesktopJourney::signInAsMaster()
+::testing::AssertionResult DesktopJourney::signInAsMaster(const char* shot)
 {
     // Each key waits for the one before it to have been taken.
     if (auto r = keyboardWithin(kSignIn, kFirstWindowTimeoutMs); !r)
         return r;
+    if (shot)
+        picture(shot);
+    if (auto r = asMaster(); !r)
+        return r;
+    return keyboardIn(kMain);
+}
+
+::testing::AssertionResult DesktopJourney::supervisor()
+{
+    if (auto r = keyboardIn(kSupervisor); !r)
+        return r;
+    return asMaster();
+}
+
+// The first user's name and password, each with its Enter.
+::testing::AssertionResult DesktopJourney::asMaster()
+{
     if (auto r = type("MASTER"); !r)
         return r;
     if (auto r = press("Return"); !r)
         return r;
     if (auto r = type("vendiro"); !r)
+        return r;
+    return press("Return");
+}
+
+::testing::AssertionResult DesktopJourney::openCashRegister(const char* amount, const char* shot)
+{
+    if (auto r = ribbonFromTabs("Venda", "Abrir Mov Caixa"); !r)
+        return r;
+    return cashRegisterOpening(amount, shot);
+}
+
+::testing::AssertionResult DesktopJourney::cashRegisterOpening(const char* amount, const char* shot)
+{
+    if (auto r = supervisor(); !r)
+        return r;
+    if (auto r = keyboardIn(kCashRegister); !r)
+        return r;
+    // Alt+A opens a new register; Enter takes the date to the amount.
+    if (auto r = mnemonic("alt+a"); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    if (auto r = type(amount); !r)
+        return r;
+    // Enter past the amount to CONFIRMAR, Enter on it.
+    if (shot) {
+        if (auto r = press("Return"); !r)
+            return r;
+        picture(shot);
+        if (auto r = press("Return"); !r)
+            return r;
+    } else if (auto r = press("Return Return"); !r) {
+        return r;
+    }
+    if (auto r = keyboardIn(kMessage); !r) // "Foi Aberto Novo Caixa"
         return r;
     if (auto r = press("Return"); !r)
         return r;

@@ -6,6 +6,7 @@
 // both screen sizes; what the program stored is read once it has ended.
 
 #include "support/Money.h"
+#include "support/Seeds.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,20 @@ struct Window {
     QString name;
 };
 
+// Product 000300, a shirt sold by cell (P, M, G × AZUL), and quote 25 of
+// customer 7: line 251, 3 shirts in M AZUL and 2 in G AZUL; line 252, 2 × 000456.
+void seedShirtQuote(fb::Connection& main);
+
 class PrivateDisplay;
 class Desk;
 
 // Window names (the title the program gives each window) that more than one journey passes through.
 inline const QString kSignIn = QStringLiteral("^Acesso sistema");
 inline const QString kMain = QStringLiteral("Terminal de N\\. ");
+inline const QString kMessage = QStringLiteral("^ATENÇÃO");
+inline const QString kSupervisor = QStringLiteral("^Operação Restrita");
+inline const QString kCashRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
+inline const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 
 class DesktopJourney : public ::testing::TestWithParam<ScreenSize> {
 protected:
@@ -46,7 +55,7 @@ protected:
 
     // The databases a first start creates, with the store's products (000123,
     // 000456, 000789), payment form 4 CARNE and customer 7 who buys on credit;
-    // nothing else. A journey adds its own rows before startProgram().
+    // nothing else. A journey adds its own rows (support/Seeds.h) before startProgram().
     void prepareStore();
     QString mainDatabase() const { return databasePath(true); }
     QString localDatabase() const { return databasePath(false); }
@@ -54,12 +63,24 @@ protected:
     // vendiro26 (VENDIRO_APP) on the base folder under a new private X server;
     // false with m_problem saying why.
     bool startProgram();
+    // startProgram(), then signInAsMaster().
+    ::testing::AssertionResult startSignedIn();
 
     // Names the step a failure message and its screenshot are filed under.
     void step(const char* name) { m_step = QString::fromUtf8(name); }
 
-    // The first user's sign-in with one Enter, up to the main window.
-    ::testing::AssertionResult signInAsMaster();
+    // The first user's sign-in with one Enter, up to the main window; `shot`
+    // names the picture of the sign-in window as it first shows.
+    ::testing::AssertionResult signInAsMaster(const char* shot = nullptr);
+    // The supervisor's confirmation ("Operação Restrita") a guarded command asks for, answered by MASTER.
+    ::testing::AssertionResult supervisor();
+    // From the tabs after sign-in: "Venda" → "Abrir Mov Caixa" and cashRegisterOpening(). The focus is
+    // back on "Abrir Mov Caixa".
+    ::testing::AssertionResult openCashRegister(const char* amount, const char* shot = nullptr);
+    // Once "Abrir Mov Caixa" is pressed: the supervisor; Alt+A, the date, `amount`, CONFIRMAR; the
+    // notice "Foi Aberto Novo Caixa"; back in the main window. `shot` names the picture of the filled
+    // opening, taken before CONFIRMAR.
+    ::testing::AssertionResult cashRegisterOpening(const char* amount, const char* shot = nullptr);
 
     // Key names as xdotool knows them, separated by blanks: "shift+Tab Down Return".
     ::testing::AssertionResult press(const char* keys);
@@ -80,6 +101,11 @@ protected:
     // From the button `from` of `tab`, where the focus is back once the window
     // it opened has closed: to `caption` of the same page, pressed.
     ::testing::AssertionResult ribbonFrom(const char* tab, const char* from, const char* caption);
+    // ribbonFromTabs(), then the window it opens (its name, a regular expression) has the keyboard.
+    ::testing::AssertionResult openFromTabs(const char* tab, const char* caption, const QString& window,
+                                            const char* shown = "Cadastros");
+    // ribbonFrom(), then the window it opens has the keyboard.
+    ::testing::AssertionResult openFrom(const char* tab, const char* from, const char* caption, const QString& window);
     // From the button `from` of `tab` back to the tabs (then ribbonFromTabs with `tab` shown).
     ::testing::AssertionResult backToTabs(const char* tab, const char* from);
     // From the button `from` of `tab`: that page's last button, "Sair Sistema", and the program ends.
@@ -109,6 +135,7 @@ protected:
 
 private:
     QString databasePath(bool main) const;
+    ::testing::AssertionResult asMaster();
     ::testing::AssertionResult keyboardWithin(const QString& pattern, int timeoutMs, Window* seen = nullptr,
                                               const QString& other = QString());
 

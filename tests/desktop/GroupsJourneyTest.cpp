@@ -13,25 +13,19 @@ namespace desktop {
 namespace {
 
 const QString kGroups = QStringLiteral("^\\.: Grupos / Família");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, AGroupIsCreatedAndAnotherRecodedWithItsProductsByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (1, 3, 'FRIOS')"));
+        seedGroup(main, {.id = 1, .code = 3, .name = QStringLiteral("FRIOS")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 3 WHERE CODIGO IN ('000123', '000456')"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Grupo  Categorias");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Grupo  Categorias"));
-    ASSERT_TRUE(keyboardIn(kGroups));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Grupo  Categorias", kGroups));
     picture("50-grupos");
 
     step("Novo grupo: the next code offered, a name, Salvar alterações");

@@ -20,7 +20,6 @@ const QString kSheet = QStringLiteral("^Ficha Técnica");
 
 TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         // The stock-down asks for the stock movement right (64).
@@ -28,14 +27,10 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
         main.execute(QStringLiteral(
             "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 64) WHERE NOME = 'MASTER'"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Kits Composição");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Kits Composição"));
-    ASSERT_TRUE(keyboardIn(kKits));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Kits Composição", kKits));
     picture("30-kits");
 
     step("Novo Kit: code, name, price, Confirma");
@@ -89,8 +84,7 @@ TEST_P(DesktopJourney, AKitIsComposedAndTakenOutOfStockByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: Baixar estoque c/composição");
-    ASSERT_TRUE(ribbonFrom("Cadastros", "Kits Composição", "Baixar estoque c/composição"));
-    ASSERT_TRUE(keyboardIn(kStockDown));
+    ASSERT_TRUE(openFrom("Cadastros", "Kits Composição", "Baixar estoque c/composição", kStockDown));
     ASSERT_TRUE(type("cesta"));
     ASSERT_TRUE(press("Tab"));
     ASSERT_TRUE(type("12/12/26"));

@@ -13,7 +13,6 @@ namespace {
 
 const QString kSheetForm = QStringLiteral("^Etiquetas com código de barras ");
 const QString kPreview = QStringLiteral("^Visualização das etiquetas");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 QString pdfText(const QString& path)
 {
@@ -26,12 +25,8 @@ QString pdfText(const QString& path)
 
 TEST_P(DesktopJourney, TheBarcodeSheetIsFilledLineByLineAndSavedAsPdfByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Relatórios, Etiquetas C. Barra, its menu by arrows");
     ASSERT_TRUE(ribbonFromTabs("Relatórios", "Etiquetas C. Barra"));

@@ -13,20 +13,14 @@ namespace desktop {
 namespace {
 
 const QString kPaymentForms = QStringLiteral("^:: Formas de Pagamentos");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, APaymentFormIsAddedAndTheReservedOnesKeptByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Forma de Pagamento");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Forma de Pagamento"));
-    ASSERT_TRUE(keyboardIn(kPaymentForms));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Forma de Pagamento", kPaymentForms));
     picture("60-formas-pagamento");
 
     step("Novo: code 05 offered, name with an apostrophe, S, N, Enter on Confirme");

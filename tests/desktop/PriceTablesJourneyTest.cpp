@@ -15,16 +15,11 @@ const QString kPriceTitles = QStringLiteral("^:: Titulos da tabela de vendas ::"
 
 TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Titulo da tabela de venda");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Titulo da tabela de venda"));
-    ASSERT_TRUE(keyboardIn(kPriceTitles));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Titulo da tabela de venda", kPriceTitles));
     picture("07-titulos-tabela");
 
     step("titles: each typed over the one shown, Enter to the next, Enter on Confirme Alteração");

@@ -15,7 +15,6 @@ namespace desktop {
 namespace {
 
 const QString kPriceUpdate = QStringLiteral("^Atualiza Preços  \\(Custos/Vendas\\)");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 std::map<QString, Currency> salePrices(fb::Connection& main)
 {
@@ -27,7 +26,6 @@ std::map<QString, Currency> salePrices(fb::Connection& main)
 
 TEST_P(DesktopJourney, TableARaisedTenPercentForEveryProductByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     std::map<QString, Currency> before;
     {
@@ -35,12 +33,10 @@ TEST_P(DesktopJourney, TableARaisedTenPercentForEveryProductByKeyboardOnly)
         before = salePrices(main);
     }
     ASSERT_FALSE(before.empty());
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Configuração, Atualiza Preços (Custo/Vendas)");
-    ASSERT_TRUE(ribbonFromTabs("Configuração", "Atualiza Preços (Custo/Vendas)"));
-    ASSERT_TRUE(keyboardIn(kPriceUpdate));
+    ASSERT_TRUE(openFromTabs("Configuração", "Atualiza Preços (Custo/Vendas)", kPriceUpdate));
     picture("01-atualiza-precos");
 
     step("group list on Todos, Tab to table A's percentage, 10, Enter to its button, Enter");
@@ -49,8 +45,7 @@ TEST_P(DesktopJourney, TableARaisedTenPercentForEveryProductByKeyboardOnly)
     ASSERT_TRUE(press("Return"));
     picture("02-atualiza-precos-tabela-a");
     ASSERT_TRUE(press("Return"));
-    Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Preços de Vendas Atualizados"
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Preços de Vendas Atualizados"
     picture("03-precos-atualizados");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kPriceUpdate));

@@ -16,27 +16,20 @@ namespace {
 
 const QString kProducts = QStringLiteral("^Cadastro de Produtos");
 const QString kInitialStock = QStringLiteral("^Estoque Inicial");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 
 TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIsSold)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         main.execute(QStringLiteral(
             "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 8) WHERE NOME = 'MASTER'"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+    ASSERT_TRUE(startSignedIn());
 
-    step("sign-in, ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
-    ASSERT_TRUE(keyboardIn(kProducts));
+    step("ribbon: Cadastros, Cadastro produtos");
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro produtos", kProducts));
     picture("20-cadastro-produtos");
 
     // Under the test's X server the emoji arrives as replacement characters,
@@ -100,28 +93,12 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
         EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME LIKE '%?%'"))->at(0).toInt(), 0);
     }
 
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    step("again: sign-in, the register opened from the ribbon");
-    ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("100,00"));
-    ASSERT_TRUE(press("Return Return"));
-    Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(startSignedIn());
+    step("again: the register opened from the ribbon");
+    ASSERT_TRUE(openCashRegister("100,00"));
 
     step("PDV Vendas: the 16-character barcode, quick close");
-    ASSERT_TRUE(press("shift+Tab space"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     ASSERT_TRUE(type("7891234567890123"));
     ASSERT_TRUE(press("Return Return"));
     picture("24-faturamento-codbarra");
@@ -130,17 +107,13 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(type("10,00"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kBilling));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMain));
     ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 

@@ -15,20 +15,14 @@ namespace {
 
 const QString kProducts = QStringLiteral("^Cadastro de Produtos");
 const QString kInitialStock = QStringLiteral("^Estoque Inicial");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBeforeDroppingChanges)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
-    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro produtos", kProducts));
 
     step("F5 on a product shown unchanged: nothing to save");
     ASSERT_TRUE(press("F5"));

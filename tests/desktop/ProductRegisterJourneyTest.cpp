@@ -19,21 +19,16 @@ const QString kInitialStock = QStringLiteral("^Estoque Inicial");
 
 TEST_P(DesktopJourney, ANewProductIsRegisteredWithItsInitialStockFromTheRibbonByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         main.execute(QStringLiteral(
             "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 8) WHERE NOME = 'MASTER'"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
-    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro produtos", kProducts));
     picture("10-cadastro-produtos");
 
     step("Cod. Auto, name, cost and price, Enter in the third price saves");
@@ -117,7 +112,6 @@ const QString kGridRegistration = QStringLiteral("^Movimenta Estoque / Grade");
 
 TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
@@ -125,14 +119,10 @@ TEST_P(DesktopJourney, AGridProductGetsItsInitialStockPerCellByKeyboardOnly)
                      {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
                       {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Cadastro produtos");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro produtos"));
-    ASSERT_TRUE(keyboardIn(kProducts));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro produtos", kProducts));
 
     step("Cod. Auto, name, grid S, cost and price, Enter in the third price saves");
     ASSERT_TRUE(mnemonic("alt+c"));

@@ -14,28 +14,22 @@ namespace {
 
 const QString kPromotions = QStringLiteral("^Controle de Promoção");
 const QString kSearch = QStringLiteral("^Pesquisa Produtos");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, APromotionIsSwitchedOnForAProductOfAGroupByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (1, 3, 'GRAOS')"));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (2, 30, 'BEBIDAS')"));
+        seedGroup(main, {.id = 1, .code = 3, .name = QStringLiteral("GRAOS")});
+        seedGroup(main, {.id = 2, .code = 30, .name = QStringLiteral("BEBIDAS")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 3 WHERE CODIGO = '000456'"));
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 30, ATIVAPROM = 'S', VLRPROM = 14.5, QUANTPROM = 2 "
                                     "WHERE CODIGO = '000789'"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Cadastros, Produtos em Promoção");
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Produtos em Promoção"));
-    ASSERT_TRUE(keyboardIn(kPromotions));
+    ASSERT_TRUE(openFromTabs("Cadastros", "Produtos em Promoção", kPromotions));
     picture("70-promocao");
 
     step("Pesquisa de Produtos: FEIJAO, Enter, Enter");

@@ -20,7 +20,6 @@ const QString kMovement = QStringLiteral("^Movimenta Estoque");
 const QString kInvoice = QStringLiteral("^\\.: Entrada N\\. Fiscais");
 const QString kPending = QStringLiteral("^\\.: Ver pedidos");
 const QString kTitles = QStringLiteral("^Contas a Pagar");
-const QString kNotice = QStringLiteral("^ATENÇÃO");
 const QString kOrderPrint = QStringLiteral("^Pedido de compras");
 
 Currency amount(const char* text)
@@ -30,34 +29,28 @@ Currency amount(const char* text)
 
 TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         // A pen with 10 in stock at an average of 9,00; a pencil with none.
         fb::Connection main(settingsFor(mainDatabase()));
-        for (const char* row : {"(12, '000012', 'CANETA AZUL', 15, 15, 15, 9, 9, 'UN', 'N', 'N', 'N', 'N')",
-                                "(13, '000013', 'LAPIS PRETO', 8, 8, 8, 5, NULL, 'UN', 'N', 'N', 'N', 'N')"})
-            main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, MEDIO, "
-                                        "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) VALUES ") +
-                         QString::fromLatin1(row));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                    "VALUES ('000012', '2026-11-02', 'Estoque Inicial', 10, 0)"));
-        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (7, 7, 'ACME PAPEIS')"));
+        seedProduct(main, {.id = 12, .code = QStringLiteral("000012"), .name = QStringLiteral("CANETA AZUL"),
+                           .price = money("15"), .cost = money("9"), .average = money("9")});
+        seedProduct(main, {.id = 13, .code = QStringLiteral("000013"), .name = QStringLiteral("LAPIS PRETO"),
+                           .price = money("8"), .cost = money("5")});
+        seedLedger(main, {.code = QStringLiteral("000012"), .date = QDate(2026, 11, 2),
+                          .history = QStringLiteral("Estoque Inicial"), .in = money("10")});
+        seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
         main.execute(QStringLiteral("UPDATE EMPRESA SET SCL5 = 41"));
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Estoque, Controle de Compras");
-    ASSERT_TRUE(ribbonFromTabs("Estoque", "Controle de Compras"));
-    ASSERT_TRUE(keyboardIn(kOrders));
+    ASSERT_TRUE(openFromTabs("Estoque", "Controle de Compras", kOrders));
     picture("60-compras-vazio");
 
     step("A-Novo Pedido, answered yes");
     ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(keyboardIn(kNotice));
+    ASSERT_TRUE(keyboardIn(kMessage));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kOrders));
 
@@ -101,8 +94,7 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
     step("VOLTAR with Esc; ribbon: Mov Estoque");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(ribbonFrom("Estoque", "Controle de Compras", "Mov Estoque (Ent/Sai)"));
-    ASSERT_TRUE(keyboardIn(kMovement));
+    ASSERT_TRUE(openFrom("Estoque", "Controle de Compras", "Mov Estoque (Ent/Sai)", kMovement));
 
     step("ENTRADAS NF: back from the code past the searches and VOLTAR");
     ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
@@ -142,7 +134,7 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
 
     step("CONFIRMAR: the notice, then VOLTAR and VOLTAR");
     ASSERT_TRUE(press("Tab Tab space"));
-    ASSERT_TRUE(keyboardIn(kNotice));
+    ASSERT_TRUE(keyboardIn(kMessage));
     picture("66-nota-lancada");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kInvoice));

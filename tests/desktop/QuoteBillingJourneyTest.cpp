@@ -15,65 +15,34 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kQuoteList = QStringLiteral("^Arquivos de Orçamentos");
 const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 // A quote for customer 7: one grid line of 3 pieces in M/AZUL and 2 in G/AZUL,
 // and one plain line; ten pieces of each cell in stock.
 void seedQuote(fb::Connection& main)
 {
-    main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, UNIDADE, "
-                                "ATIVAPROM, ETIQUETA, BALANCA, GRADE, GRADECOL, GRADEROW) VALUES (10, '000300', "
-                                "'CAMISETA GOLA V', 39.9, 39.9, 39.9, 20, 'UN', 'N', 'N', 'N', 'S', :COL, :ROW)"),
-                 {{QStringLiteral("COL"), gridtext::encode({QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("G")})},
-                  {QStringLiteral("ROW"), gridtext::encode({QStringLiteral("AZUL")})}});
+    seedShirtQuote(main);
     for (int gcol : {2, 3})
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (DATA, CODIGO, ENTRADA, SAIDA, GCOL, GROW, HISTORICO) "
-                                    "VALUES (CURRENT_DATE - 1, '000300', 10, 0, :C, 1, 'Estoque Inicial')"),
-                     {{QStringLiteral("C"), gcol}});
-    main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, CODCLIENTE, VENDEDOR, DATA, PRAZO, NPARCELA) "
-                                "VALUES (25, 25, 7, 0, CURRENT_DATE, '01-DINHEIRO', 'AV')"));
-    main.execute(QStringLiteral("INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR, GRADE) VALUES "
-                                "(251, 25, '000300', 'CAMISETA GOLA V', 5, 39.9, '2,1,3:3,1,2:')"));
-    main.execute(QStringLiteral("INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR, GRADE) VALUES "
-                                "(252, 25, '000456', 'FEIJAO CARIOCA 1KG', 2, 8.49, '')"));
+        seedLedger(main, {.code = QStringLiteral("000300"), .date = QDate::currentDate().addDays(-1),
+                          .history = QStringLiteral("Estoque Inicial"), .in = money("10"), .gridColumn = gcol,
+                          .gridRow = 1});
 }
 
 TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         seedQuote(main);
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("100,00"));
-    ASSERT_TRUE(press("Return Return"));
-    Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Foi Aberto Novo Caixa"
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(openCashRegister("100,00"));
 
     step("point of sale: PDV Vendas, page Orçamento");
-    ASSERT_TRUE(press("shift+Tab space"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     // Past quantity and price to the pages' tabs, two pages on to "Orçamento".
     ASSERT_TRUE(press("Tab Tab Tab Right Right"));
     picture("01-pagina-orcamento");
@@ -95,18 +64,14 @@ TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
     ASSERT_TRUE(press("Return"));
     picture("04-fechamento-rapido");
     ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kBilling));
     picture("05-faturamento-depois");
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMain));
     ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 

@@ -13,54 +13,29 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kQuote = QStringLiteral("^Pre-Venda");
 const QString kGrid = QStringLiteral("^Movimenta Estoque / Grade");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
+        const QString columns = QStringLiteral("4@P@M@G@\r\n");
+        const QString rows = QStringLiteral("3@AZUL@PRETO@\r\n");
         // Weight labels: the product code in characters 2 to 6, grams in 8 to 12.
         main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 4, GRADECOL = :C, GRADEROW = :R"),
-                     {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
-                      {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, GRADE, "
-                                    "GRADECOL, GRADEROW) VALUES (900, '000900', 'CAMISA POLO', 39.9, 39.9, 39.9, "
-                                    "'UN', 'S', :C, :R)"),
-                     {{QStringLiteral("C"), QStringLiteral("4@P@M@G@\r\n")},
-                      {QStringLiteral("R"), QStringLiteral("3@AZUL@PRETO@\r\n")}});
+                     {{QStringLiteral("C"), columns}, {QStringLiteral("R"), rows}});
+        seedProduct(main, {.id = 900, .code = QStringLiteral("000900"), .name = QStringLiteral("CAMISA POLO"),
+                           .price = money("39,90"), .grid = true, .gridColumns = columns, .gridRows = rows});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("150,00"));
-    ASSERT_TRUE(press("Return Return"));
-    Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(openCashRegister("150,00"));
 
     step("billing screen: page Orçamento, Fazer Pedido");
-    ASSERT_TRUE(press("shift+Tab space"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     // From the code field past quantity and price to the page tabs, two pages
     // right, "Fezer &Pedido".
     ASSERT_TRUE(press("Tab Tab Tab Right Right"));

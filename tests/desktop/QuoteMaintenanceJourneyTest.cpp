@@ -15,29 +15,21 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kMaintenance = QStringLiteral("^Alterar Orçamento");
 const QString kViewer = QStringLiteral("^Visualizador Mirtuso");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 // Quote 40, billed, for customer 7 with one line; quote 41 open.
 void seedQuotes(fb::Connection& main)
 {
-    main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, CODCLIENTE, VENDEDOR, DATA, PRAZO, TABELA, NPARCELA, "
-                                "INTERVALO, DESCONTO, FATURADO, VALOR) VALUES (40, 40, 7, 0, CURRENT_DATE, "
-                                "'01-DINHEIRO', 'B Atacado', 'AV', '30', 0, 'X', 24.9)"));
-    main.execute(QStringLiteral("INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES "
-                                "(401, 40, '000123', 'ARROZ TIPO 1 5KG', 1, 24.9)"));
-    main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, CODCLIENTE, VENDEDOR, DATA, PRAZO, NPARCELA, "
-                                "INTERVALO, DESCONTO, VALOR) VALUES (41, 41, 7, 0, CURRENT_DATE, '01-DINHEIRO', 'AV', "
-                                "'30', 0, 0)"));
+    seedQuote(main, {.id = 40, .customer = 7, .priceTable = QStringLiteral("B Atacado"), .interval = QStringLiteral("30"),
+                     .discount = 0, .billed = QStringLiteral("X"), .value = money("24,90")});
+    seedQuoteLine(main, {.id = 401, .quote = 40, .code = QStringLiteral("000123"), .name = QStringLiteral("ARROZ TIPO 1 5KG"),
+                         .quantity = money("1"), .price = money("24,90")});
+    seedQuote(main, {.id = 41, .customer = 7, .interval = QStringLiteral("30"), .discount = 0, .value = money("0")});
 }
 
 TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
@@ -50,29 +42,13 @@ TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
         ASSERT_TRUE(cupom.open(QIODevice::WriteOnly));
         cupom.write("S\r\nS\r\nM\r\nV\r\nN\r\n15\r\nN\r\nN\r\n1\r\nVisualizar\r\n7\r\n");
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("100,00"));
-    ASSERT_TRUE(press("Return Return"));
-    Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Foi Aberto Novo Caixa"
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(openCashRegister("100,00"));
 
     step("PDV Vendas, page Orçamento, Alterar Pedido");
-    ASSERT_TRUE(ribbonFrom("Venda", "Abrir Mov Caixa", "PDV Vendas"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     ASSERT_TRUE(press("Tab Tab Tab Right Right"));
     ASSERT_TRUE(mnemonic("alt+a"));
     ASSERT_TRUE(keyboardIn(kMaintenance));
@@ -111,11 +87,7 @@ TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
     ASSERT_TRUE(keyboardIn(kMaintenance));
     // The list modes, "Faturados", the list, the number, "&A-Confirmar", "Marcar Fat/N Faturado".
     ASSERT_TRUE(press("shift+Tab Right Tab Tab Tab Tab space"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMaintenance));
 
     step("À Faturar lists quote 40");

@@ -15,52 +15,23 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 const QString kCreditClose = QStringLiteral("^Fecha Venda a prazo");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     ASSERT_TRUE(startProgram()) << m_problem.toStdString();
 
     step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(keyboardIn(kSignIn));
-    picture("01-acesso");
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(signInAsMaster("01-acesso"));
 
-    step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
-
-    step("register opening: Alt+A, date, amount, CONFIRMAR");
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("150,00"));
-    ASSERT_TRUE(press("Return"));
-    picture("02-abertura-caixa");
-    ASSERT_TRUE(press("Return"));
+    step("ribbon: tab Venda, Abrir Mov Caixa, supervisor; Alt+A, date, amount, CONFIRMAR");
+    ASSERT_TRUE(openCashRegister("150,00", "02-abertura-caixa"));
     Window notice;
-    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Foi Aberto Novo Caixa"
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
 
     step("point of sale: PDV Vendas");
-    ASSERT_TRUE(press("shift+Tab space"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     picture("03-faturamento");
 
     step("items: 123, 456, 789 at a changed price");
@@ -114,11 +85,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMain));
     ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
 

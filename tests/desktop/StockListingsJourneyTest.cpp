@@ -22,24 +22,15 @@ const QString kSave = QStringLiteral("^Salvar relatório");
 
 TEST_P(DesktopJourney, StockPrintAndProductListingArePreviewedAndSavedByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (1, 3, 'MERCEARIA')"));
+        seedGroup(main, {.id = 1, .code = 3, .name = QStringLiteral("MERCEARIA")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 3 WHERE CODIGO IN ('000123', '000456')"));
-        const auto ledger = [&](const char* code, const char* entrada, const char* saida) {
-            main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                        "VALUES (0, :C, CURRENT_DATE, 'CARGA', :E, :S)"),
-                         {{QStringLiteral("C"), QString::fromLatin1(code)},
-                          {QStringLiteral("E"), money(entrada)},
-                          {QStringLiteral("S"), money(saida)}});
-        };
-        ledger("000123", "12", "0");
-        ledger("000123", "0", "2,5");
-        ledger("000456", "4", "0");
+        seedLedger(main, {.code = QStringLiteral("000123"), .history = QStringLiteral("CARGA"), .in = money("12")});
+        seedLedger(main, {.code = QStringLiteral("000123"), .history = QStringLiteral("CARGA"), .out = money("2,5")});
+        seedLedger(main, {.code = QStringLiteral("000456"), .history = QStringLiteral("CARGA"), .in = money("4")});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
     // Saves the preview shown as <base>/<name>.txt through its "Salvar" and returns its text.
     const auto saveAsText = [this](const char* name) -> QString {
         if (!press("Tab Tab Tab space") || !keyboardIn(kSave))
@@ -52,13 +43,10 @@ TEST_P(DesktopJourney, StockPrintAndProductListingArePreviewedAndSavedByKeyboard
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Estoque, Imprimir Estoque");
-    ASSERT_TRUE(ribbonFromTabs("Estoque", "Imprimir Estoque"));
-    ASSERT_TRUE(keyboardIn(kImpRap));
+    ASSERT_TRUE(openFromTabs("Estoque", "Imprimir Estoque", kImpRap));
     picture("60-imprimir-estoque");
 
     step("GERAR RELATÓRIO past the group and the two choices: the preview");
@@ -73,8 +61,7 @@ TEST_P(DesktopJourney, StockPrintAndProductListingArePreviewedAndSavedByKeyboard
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: Listagem dos Produtos");
-    ASSERT_TRUE(ribbonFrom("Estoque", "Imprimir Estoque", "Listagem dos Produtos"));
-    ASSERT_TRUE(keyboardIn(kListGeral));
+    ASSERT_TRUE(openFrom("Estoque", "Imprimir Estoque", "Listagem dos Produtos", kListGeral));
     picture("62-listagem-geral");
     ASSERT_TRUE(press("Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kListingPreview));
@@ -113,31 +100,24 @@ const QString kCountPreview = QStringLiteral("^Relatório para contagem de estoq
 
 TEST_P(DesktopJourney, GoodsOutAndCountSheetFormsOpenByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         // The count sheet asks for the stock movement right (64).
         main.execute(QStringLiteral(
             "UPDATE MIRTUSO SET CODVEND = BIN_OR(COALESCE(CODVEND, 0), 64) WHERE NOME = 'MASTER'"));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                    "VALUES (0, '000456', CURRENT_DATE, 'CARGA', 6, 0)"));
+        seedLedger(main, {.code = QStringLiteral("000456"), .history = QStringLiteral("CARGA"), .in = money("6")});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Relo de saida Grupo/Familia, looked at, Esc");
-    ASSERT_TRUE(ribbonFromTabs("Estoque", "Relo de saida Grupo/Familia"));
-    ASSERT_TRUE(keyboardIn(kBalCen));
+    ASSERT_TRUE(openFromTabs("Estoque", "Relo de saida Grupo/Familia", kBalCen));
     picture("64-saida-por-grupo");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: Invetário do Estoque, GERAR RELATÓRIO past the group and two choices");
-    ASSERT_TRUE(ribbonFrom("Estoque", "Relo de saida Grupo/Familia", "Invetário do Estoque"));
-    ASSERT_TRUE(keyboardIn(kContar));
+    ASSERT_TRUE(openFrom("Estoque", "Relo de saida Grupo/Familia", "Invetário do Estoque", kContar));
     picture("65-contar-estoque");
     ASSERT_TRUE(press("Tab Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kCountPreview));
@@ -159,18 +139,14 @@ const QString kExpiryPreview = QStringLiteral("^Produtos por data de validade");
 
 TEST_P(DesktopJourney, ProductsByExpiryArePreviewedFromTheRibbonMenuByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         main.execute(QStringLiteral("UPDATE PRODUTOS SET VALIDADE = CURRENT_DATE - 3 WHERE CODIGO = '000123'"));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                    "VALUES (0, '000123', CURRENT_DATE - 10, 'CARGA', 4, 0)"));
+        seedLedger(main, {.code = QStringLiteral("000123"), .date = QDate::currentDate().addDays(-10),
+                          .history = QStringLiteral("CARGA"), .in = money("4")});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: Relatórios, Relatórios Gerenciais, Rel produtos por data validade");
     ASSERT_TRUE(ribbonMenuFromTabs("Relatórios", "Relatórios Gerenciais", "Rel produtos por data validade"));

@@ -16,8 +16,6 @@ namespace {
 const QString kMovement = QStringLiteral("^Movimenta Estoque —");
 const QString kCorrection = QStringLiteral("^Altera Lançamento");
 const QString kCorrectionRows = QStringLiteral("^Altera Lancamento");
-const QString kSupervisorConfirms = QStringLiteral("^Operação Restrita");
-const QString kNotice = QStringLiteral("^ATENÇÃO");
 
 Currency amount(const char* text)
 {
@@ -26,25 +24,19 @@ Currency amount(const char* text)
 
 TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         // 30 pieces at an average of 6.
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, CUSTO, MEDIO, "
-                                    "UNIDADE, ATIVAPROM, ETIQUETA, BALANCA, GRADE) "
-                                    "VALUES (42, '000042', 'CAFE', 9, 9, 9, 6, 6, 'UN', 'N', 'N', 'N', 'N')"));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                    "VALUES ('000042', '2026-01-02', 'Estoque Inicial', 30, 0)"));
+        seedProduct(main, {.id = 42, .code = QStringLiteral("000042"), .name = QStringLiteral("CAFE"),
+                           .price = money("9"), .cost = money("6"), .average = money("6")});
+        seedLedger(main, {.code = QStringLiteral("000042"), .date = QDate(2026, 1, 2),
+                          .history = QStringLiteral("Estoque Inicial"), .in = money("30")});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Estoque, Mov Estoque (Ent/Sai)");
-    ASSERT_TRUE(ribbonFromTabs("Estoque", "Mov Estoque (Ent/Sai)"));
-    ASSERT_TRUE(keyboardIn(kMovement));
+    ASSERT_TRUE(openFromTabs("Estoque", "Mov Estoque (Ent/Sai)", kMovement));
     picture("20-movimenta-estoque");
 
     step("entry: code, date, history, invoice, 1, quantity, cost; Enter in the expiry confirms");
@@ -74,11 +66,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     step("ribbon: tab Venda, Alterar Lançamento, supervisor");
     ASSERT_TRUE(backToTabs("Estoque", "Mov Estoque (Ent/Sai)"));
     ASSERT_TRUE(ribbonFromTabs("Venda", "Alterar Lançamento", "Estoque"));
-    ASSERT_TRUE(keyboardIn(kSupervisorConfirms));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kCorrection));
 
     step("correction: code and period, CONFIRMAR");
@@ -100,7 +88,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     picture("25-altera-lancamento-saida");
     ASSERT_TRUE(press("Return"));
     Window notice;
-    ASSERT_TRUE(keyboardIn(kNotice, &notice)); // "Alteração efetuada com sucesso ! "
+    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Alteração efetuada com sucesso ! "
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kCorrectionRows));
     picture("26-altera-lancamento-relido");
@@ -110,7 +98,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(press("Return Return Return"));
     ASSERT_TRUE(type("abc"));
     ASSERT_TRUE(press("Return Return Return"));
-    ASSERT_TRUE(keyboardIn(kNotice, nullptr, notice.id));
+    ASSERT_TRUE(keyboardIn(kMessage, nullptr, notice.id));
     picture("27-altera-lancamento-recusado");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kCorrectionRows));

@@ -21,25 +21,20 @@ const QString kCardPreview = QStringLiteral("^Ficha de movimentação do produto
 
 TEST_P(DesktopJourney, StockReportsPreviewedSavedAndRunTwiceByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 1, CUSTO = 2"));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
-                                    "VALUES ('000123', '2026-03-02', 'Estoque Inicial', 30, 0)"));
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, NFISCAL) "
-                                    "VALUES ('000456', '2026-03-05', 'NF:4455 OBS:COMPRA', 12, 0, 4455)"));
+        seedLedger(main, {.code = QStringLiteral("000123"), .date = QDate(2026, 3, 2),
+                          .history = QStringLiteral("Estoque Inicial"), .in = money("30")});
+        seedLedger(main, {.code = QStringLiteral("000456"), .date = QDate(2026, 3, 5),
+                          .history = QStringLiteral("NF:4455 OBS:COMPRA"), .in = money("12"), .invoice = 4455});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+    ASSERT_TRUE(startSignedIn());
     const QString pdf = m_dir.filePath(QStringLiteral("balancete.pdf"));
 
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
-
     step("ribbon: tab Estoque, Balancete Mensal");
-    ASSERT_TRUE(ribbonFromTabs("Estoque", "Balancete Mensal"));
-    ASSERT_TRUE(keyboardIn(kBalance));
+    ASSERT_TRUE(openFromTabs("Estoque", "Balancete Mensal", kBalance));
     picture("60-balancete-mensal");
 
     step("every group, March, Video/Impressora as it is, GERAR RELATÓRIO");
@@ -66,8 +61,7 @@ TEST_P(DesktopJourney, StockReportsPreviewedSavedAndRunTwiceByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kMain));
 
     step("ribbon: Ficha de Movimento");
-    ASSERT_TRUE(ribbonFrom("Estoque", "Balancete Mensal", "Ficha de Movimento"));
-    ASSERT_TRUE(keyboardIn(kCard));
+    ASSERT_TRUE(openFrom("Estoque", "Balancete Mensal", "Ficha de Movimento", kCard));
     picture("63-ficha-de-movimento");
 
     step("first card: 123, March");

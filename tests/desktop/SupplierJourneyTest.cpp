@@ -13,18 +13,14 @@ namespace desktop {
 namespace {
 
 const QString kSuppliers = QStringLiteral("^Cadastro de fornecedores");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 
 TEST_P(DesktopJourney, ASupplierIsRegisteredByCodeByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
+    ASSERT_TRUE(startSignedIn());
 
-    step("sign-in, ribbon: Cadastros, Cadastro Fornecedor; code 12, Enter, yes");
-    ASSERT_TRUE(signInAsMaster());
-    ASSERT_TRUE(ribbonFromTabs("Cadastros", "Cadastro Fornecedor"));
-    ASSERT_TRUE(keyboardIn(kSuppliers));
+    step("ribbon: Cadastros, Cadastro Fornecedor; code 12, Enter, yes");
+    ASSERT_TRUE(openFromTabs("Cadastros", "Cadastro Fornecedor", kSuppliers));
     picture("50-cadastro-fornecedores");
     ASSERT_TRUE(type("12"));
     ASSERT_TRUE(press("Return"));

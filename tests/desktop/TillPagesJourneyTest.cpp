@@ -15,11 +15,7 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
-const QString kRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
-const QString kBilling = QStringLiteral("^Vendiro 26 / ");
 const QString kCreditClose = QStringLiteral("^Fecha Venda a prazo");
-const QString kMessage = QStringLiteral("^ATENÇÃO");
 const QString kReprint = QStringLiteral("Reimprimir Cupom");
 const QString kViewer = QStringLiteral("^Visualizador");
 const QString kWithdrawals = QStringLiteral("Sangria / Refor");
@@ -46,39 +42,16 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
         QFile file(QDir(m_base).filePath(QString::fromLatin1(name) + QStringLiteral(".doc")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     };
-    const auto supervisor = [this]() -> ::testing::AssertionResult {
-        if (auto r = keyboardIn(kSupervisor); !r)
-            return r;
-        if (auto r = type("MASTER"); !r)
-            return r;
-        if (auto r = press("Return"); !r)
-            return r;
-        if (auto r = type("vendiro"); !r)
-            return r;
-        return press("Return");
-    };
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO CENTROCUSTO (ID, CODIGO, NOME, TIPO) VALUES (1, 1, 'DESPESAS GERAIS', 0)"));
+        seedCostCentre(main, {.id = 1, .code = 1, .name = QStringLiteral("DESPESAS GERAIS")});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: register opening, then PDV Vendas");
-    ASSERT_TRUE(ribbonFromTabs("Venda", "Abrir Mov Caixa"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kRegister));
-    ASSERT_TRUE(mnemonic("alt+a"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("100,00"));
-    ASSERT_TRUE(press("Return Return"));
-    ASSERT_TRUE(keyboardIn(kMessage));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("shift+Tab space"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(openCashRegister("100,00"));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
 
     step("credit close: 2*123, F11, customer 7, CARNE in three, carnê and promissory notes ticked");
     ASSERT_TRUE(type("2*123"));

@@ -15,7 +15,6 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kSupervisor = QStringLiteral("^Operação Restrita");
 const QString kCashReport = QStringLiteral("^Fechamento do Caixa");
 const QString kViewer = QStringLiteral("^Visualizador Mirtuso");
 
@@ -29,31 +28,21 @@ bool sameScreen(const QString& a, const QString& b)
 
 TEST_P(DesktopJourney, TheViewerPagesAndTheRibbonsLastButtonWorkByKeyboardOnly)
 {
-    ASSERT_TRUE(QFile::exists(qEnvironmentVariable("VENDIRO_APP"))) << "VENDIRO_APP: the built vendiro26";
     prepareStore();
     {
         // A register whose complete report runs to several screens: a day of withdrawals and top-ups.
         fb::Connection main(settingsFor(mainDatabase()));
         for (int i = 1; i <= 150; ++i)
-            main.execute(QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
-                                        "VALUES (:ID, 1, :V, :DC, :H, 1)"),
-                         {{QStringLiteral("ID"), i},
-                          {QStringLiteral("V"), money(QByteArray::number(10 + i).append(",50").constData())},
-                          {QStringLiteral("DC"), i % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1")}, // 1 withdrawal, 2 top-up
-                          {QStringLiteral("H"), QStringLiteral("MOVIMENTO %1").arg(i, 3, 10, QLatin1Char('0'))}});
+            seedCashMovement(main, {.id = i,
+                                    .value = money(QByteArray::number(10 + i).append(",50").constData()),
+                                    .topUp = i % 3 == 0,
+                                    .history = QStringLiteral("MOVIMENTO %1").arg(i, 3, 10, QLatin1Char('0'))});
     }
-    ASSERT_TRUE(startProgram()) << m_problem.toStdString();
-
-    step("sign-in: MASTER, password, one Enter");
-    ASSERT_TRUE(signInAsMaster());
+    ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Venda, Imp Mov Caixa, supervisor");
     ASSERT_TRUE(ribbonFromTabs("Venda", "Imp Mov Caixa"));
-    ASSERT_TRUE(keyboardIn(kSupervisor));
-    ASSERT_TRUE(type("MASTER"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("vendiro"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(supervisor());
 
     step("cash report: register 1, complete, to the viewer");
     ASSERT_TRUE(keyboardIn(kCashReport));
