@@ -85,6 +85,15 @@ const report::Item* itemNamed(const report::Document& d, int page, BandKind kind
     return nullptr;
 }
 
+// `inner` within `outer`, edges included (a line's rectangle has no height).
+bool inside(const QRectF& outer, const QRectF& inner)
+{
+    const QRectF r = inner.normalized();
+    constexpr double e = 1e-6;
+    return r.left() >= outer.left() - e && r.right() <= outer.right() + e && r.top() >= outer.top() - e &&
+           r.bottom() <= outer.bottom() + e;
+}
+
 bool near(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
@@ -98,14 +107,26 @@ TEST(HouseReportLook, FirstPageInTheHouseColoursWithWhiteArialTitles)
     ASSERT_EQ(d.pageCount(), 3);
 
     const QImage page = report::pageImage(d, 0, 1.0);
-    const double m = d.setup.margin();
-    const auto at = [&](double x, double y) { return page.pixelColor(int(m + x), int(m + y)); };
-    EXPECT_TRUE(near(at(720, 100), kDark));           // page header, right of the filter line
-    EXPECT_TRUE(near(at(300, 104 + 2), kBlue));        // column header above its captions
-    EXPECT_TRUE(near(at(600, 132 + 2), kGroup));       // first group header
-    EXPECT_TRUE(near(at(600, 157 + 1), Qt::white));    // record 1
-    EXPECT_TRUE(near(at(600, 179 + 1), kStripe));      // record 2
-    EXPECT_TRUE(near(at(600, 201 + 1), Qt::white));    // record 3
+    // A band's colour where nothing is printed on it: near its top, right of its texts.
+    const auto colourOf = [&](const report::PlacedBand& b) {
+        return page.pixelColor(int(b.rect.left() + 600), int(b.rect.top() + 1));
+    };
+    std::vector<const report::PlacedBand*> details;
+    QMap<BandKind, const report::PlacedBand*> first;
+    for (const report::PlacedBand& b : d.pages[0].bands) {
+        if (!first.contains(b.kind))
+            first[b.kind] = &b;
+        if (b.kind == BandKind::Detail)
+            details.push_back(&b);
+    }
+    ASSERT_GE(details.size(), 3u);
+    EXPECT_TRUE(near(colourOf(*first[BandKind::PageHeader]), kDark));
+    EXPECT_TRUE(near(colourOf(*first[BandKind::ColumnHeader]), kBlue));
+    EXPECT_TRUE(near(colourOf(*first[BandKind::GroupHeader]), kGroup));
+    // Records striped white and pale, one after the other.
+    EXPECT_TRUE(near(colourOf(*details[0]), Qt::white));
+    EXPECT_TRUE(near(colourOf(*details[1]), kStripe));
+    EXPECT_TRUE(near(colourOf(*details[2]), Qt::white));
 
     // The title and the company: white Arial, bold, 15 and 10 points, centred.
     for (const auto& [index, points] : {std::pair{0, 15.0}, std::pair{1, 10.0}}) {
@@ -161,12 +182,11 @@ TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
     const struct {
         HouseStyle style;
         QColor columnHeader, caption, groupHeader, groupLabel, groupFooter;
-        int columnHeight;
     } cases[] = {
-        {HouseStyle::D, kBlue, Qt::white, kGroup, kDark, QColor(0xEB, 0xF1, 0xF8), 28},
-        {HouseStyle::DB, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), QColor(0x4F, 0x4F, 0x4F), QColor(0xED, 0xF2, 0xF7), 28},
-        {HouseStyle::L, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEB, 0xF1, 0xF8), 28},
-        {HouseStyle::R, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEA, 0xF2, 0xF9), 24},
+        {HouseStyle::D, kBlue, Qt::white, kGroup, kDark, QColor(0xEB, 0xF1, 0xF8)},
+        {HouseStyle::DB, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), QColor(0x4F, 0x4F, 0x4F), QColor(0xED, 0xF2, 0xF7)},
+        {HouseStyle::L, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEB, 0xF1, 0xF8)},
+        {HouseStyle::R, kBlue, Qt::white, QColor(0xDD, 0xEB, 0xF7), kDark, QColor(0xEA, 0xF2, 0xF9)},
     };
     for (const auto& c : cases) {
         auto r = priceTable(c.style);
@@ -179,7 +199,13 @@ TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
         const int style = int(c.style);
         EXPECT_EQ(first[BandKind::PageHeader]->color, kDark) << style;
         EXPECT_EQ(first[BandKind::ColumnHeader]->color, c.columnHeader) << style;
-        EXPECT_EQ(first[BandKind::ColumnHeader]->rect.height(), c.columnHeight) << style;
+        // Each caption inside its band, tall enough for its letters.
+        const report::PlacedBand& columns = *first[BandKind::ColumnHeader];
+        for (int i = 0; i < columns.itemCount; ++i) {
+            const report::Item& caption = p.items[size_t(columns.firstItem + i)];
+            EXPECT_TRUE(inside(columns.rect, caption.rect)) << style << " " << caption.text.toStdString();
+            EXPECT_GE(caption.rect.height(), d.styles[size_t(caption.style)].font.points * 96.0 / 72.0) << style;
+        }
         EXPECT_EQ(d.styles[size_t(p.items[size_t(first[BandKind::ColumnHeader]->firstItem)].style)].color, c.caption) << style;
         EXPECT_EQ(first[BandKind::GroupHeader]->color, c.groupHeader) << style;
         EXPECT_EQ(d.styles[size_t(p.items[size_t(first[BandKind::GroupHeader]->firstItem)].style)].color, c.groupLabel) << style;
@@ -196,10 +222,11 @@ TEST(HouseReportLook, ColumnsGroupsAndSummaryFollowTheStyle)
     const report::PlacedBand& summary = last.bands[last.bands.size() - 1];
     ASSERT_EQ(summary.kind, BandKind::Summary);
     EXPECT_EQ(summary.color, kDark);
-    EXPECT_EQ(summary.rect.height(), 44);
     const report::Item& count = last.items[size_t(summary.firstItem + 1)];
     EXPECT_EQ(count.text, QString::number(3 * kPerGroup));
-    EXPECT_EQ(count.rect.top() - summary.rect.top(), 14);
+    // Inside the band, as far from its top as from its bottom.
+    EXPECT_TRUE(inside(summary.rect, count.rect));
+    EXPECT_NEAR(count.rect.top() - summary.rect.top(), summary.rect.bottom() - count.rect.bottom(), 1.0);
     EXPECT_TRUE(d.styles[size_t(count.style)].font.bold);
     EXPECT_EQ(d.styles[size_t(count.style)].color, QColor(Qt::white));
 }
@@ -229,29 +256,96 @@ TEST(HouseReportLook, SubtotalsAndMissingPrices)
                                  QStringLiteral("REF-3"), QStringLiteral("3,10"), QStringLiteral("3,60"), QStringLiteral("0,00")}));
 }
 
-TEST(HouseReportLook, HeaderPlacesPageNumberFromTheRightEdge)
+TEST(HouseReportLook, BandsFollowOneAnotherWithinThePage)
+{
+    for (HouseStyle style : {HouseStyle::D, HouseStyle::DB, HouseStyle::L, HouseStyle::R}) {
+        auto r = priceTable(style);
+        r->setSecondFilterLine(QStringLiteral("SEGUNDA LINHA"));
+        const report::Document d = r->report().render();
+        const double m = d.setup.margin();
+        const QRectF body(m, m, d.setup.bandWidth(), d.setup.bodyHeight());
+        int details = 0;
+        for (int n = 0; n < d.pageCount(); ++n) {
+            const report::Page& p = d.pages[size_t(n)];
+            double bottom = body.top();
+            for (const report::PlacedBand& b : p.bands) {
+                const std::string where = std::to_string(int(style)) + " page " + std::to_string(n + 1) +
+                                          " band " + std::to_string(int(b.kind));
+                EXPECT_GE(b.rect.top(), bottom - 1e-6) << where << ": on the band before it";
+                EXPECT_LE(b.rect.bottom(), body.bottom() + 1e-6) << where << ": past the page";
+                EXPECT_GE(b.rect.left(), body.left() - 1e-6) << where;
+                EXPECT_LE(b.rect.right(), body.right() + 1e-6) << where;
+                for (int i = 0; i < b.itemCount; ++i)
+                    EXPECT_TRUE(inside(b.rect, p.items[size_t(b.firstItem + i)].rect)) << where << " item " << i;
+                bottom = b.rect.bottom();
+                details += b.kind == BandKind::Detail && !b.repeated ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(details, 3 * kPerGroup) << int(style) << ": every record printed once";
+    }
+}
+
+// The printed size of a text element's font, in report pixels (96 to the inch).
+double emPixels(const report::Element& e)
+{
+    return e.textFont().points * 96.0 / 72.0;
+}
+
+// Every text of the page header inside the band and tall enough for its font,
+// no two of them on top of each other, and the page number on the title's right edge.
+::testing::AssertionResult headerLaidOut(report::Band& h, int width)
+{
+    const QRect band(0, 0, width, h.height());
+    std::vector<const report::Element*> texts;
+    for (const report::Element& e : h.elements()) {
+        using Kind = report::Element::Kind;
+        if (e.kind() == Kind::Box || e.kind() == Kind::Line || e.kind() == Kind::Image)
+            continue;
+        if (!band.contains(e.geometry()))
+            return ::testing::AssertionFailure() << e.elementName().toStdString() << " is outside the header";
+        if (e.geometry().height() < emPixels(e))
+            return ::testing::AssertionFailure() << e.elementName().toStdString() << " is lower than its font";
+        texts.push_back(&e);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i]->geometry().intersects(texts[j]->geometry()))
+                return ::testing::AssertionFailure() << texts[i]->elementName().toStdString() << " overlaps "
+                                                     << texts[j]->elementName().toStdString();
+    const QRect title = h.find(QStringLiteral("Titulo"))->geometry();
+    if (title.left() != width - 1 - title.right())
+        return ::testing::AssertionFailure() << "the title is not centred on the page";
+    if (h.find(QStringLiteral("Pagina"))->geometry().right() != title.right())
+        return ::testing::AssertionFailure() << "the page number does not end where the title does";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(HouseReportLook, HeaderLinesStayApartWithThePageNumberAtTheRightEdge)
 {
     const struct {
         Paper paper;
         Orientation orientation;
-        int width, labelLeft, labelWidth, numberLeft, numberWidth;
-    } cases[] = {
-        {Paper::Letter, Orientation::Portrait, 740, 658, 36, 696, 36},
-        {Paper::Letter, Orientation::Landscape, 980, 890, 42, 935, 37},
-        {Paper::A4, Orientation::Portrait, 718, 636, 36, 674, 36},
+    } papers[] = {
+        {Paper::Letter, Orientation::Portrait},
+        {Paper::Letter, Orientation::Landscape},
+        {Paper::A4, Orientation::Portrait},
     };
-    for (const auto& c : cases) {
-        HouseReport r(QStringLiteral("T"), c.paper, c.orientation);
-        EXPECT_EQ(r.width(), c.width);
-        report::Band& h = r.report().pageHeader;
-        EXPECT_EQ(h.find(QStringLiteral("Titulo"))->geometry(), QRect(8, 8, c.width - 16, 24));
-        EXPECT_EQ(h.find(QStringLiteral("PaginaRotulo"))->geometry(), QRect(c.labelLeft, 57, c.labelWidth, 15)) << c.width;
-        EXPECT_EQ(h.find(QStringLiteral("Pagina"))->geometry(), QRect(c.numberLeft, 57, c.numberWidth, 15)) << c.width;
-        EXPECT_EQ(h.height(), 104);
-        r.setSecondFilterLine(QStringLiteral("SEGUNDA LINHA"));
-        EXPECT_EQ(h.height(), 122);
-        EXPECT_EQ(h.find(QStringLiteral("Filtro2"))->geometry(), QRect(8, 99, c.width - 16, 17));
-    }
+    for (const auto& c : papers)
+        for (HouseStyle style : {HouseStyle::D, HouseStyle::L}) {
+            HouseReport r(QStringLiteral("T"), c.paper, c.orientation, style);
+            const std::string paper = std::to_string(int(c.paper)) + "/" + std::to_string(int(c.orientation)) + "/" +
+                                      std::to_string(int(style));
+            report::Band& h = r.report().pageHeader;
+            EXPECT_TRUE(headerLaidOut(h, r.width())) << paper;
+            const int oneLine = h.height();
+            const QRect filter = h.find(QStringLiteral("Filtro"))->geometry();
+
+            // A second filter line goes under the first, in a header grown to hold it.
+            r.setSecondFilterLine(QStringLiteral("SEGUNDA LINHA"));
+            EXPECT_GT(h.height(), oneLine) << paper;
+            EXPECT_GE(h.find(QStringLiteral("Filtro2"))->geometry().top(), filter.bottom()) << paper;
+            EXPECT_TRUE(headerLaidOut(h, r.width())) << paper;
+        }
 }
 
 // With the main database

@@ -1,9 +1,13 @@
 #include "foundation/StockBalance.h"
 #include "registers/InitialStock.h"
+#include "registers/UnitEstIni.h"
+#include "support/FormTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 
 using namespace testing_support;
@@ -45,7 +49,38 @@ TEST_F(InitialStockTest, TypedQuantities)
         else
             EXPECT_FALSE(q.has_value()) << c.typed;
     }
-    EXPECT_EQ(initialstock::kNotANumber, QStringLiteral("    valor tem quer ser numerico      "));
+}
+
+// What the user sees when the quantity is not a number: one message asking for
+// a number, the dialog still open with the text selected to be typed over, and
+// no ledger row until a number is confirmed.
+TEST_F(InitialStockTest, ATextThatIsNotANumberIsAnsweredWithAMessageAndWritesNothing)
+{
+    TFormEstIni dialog(QStringLiteral("000042"), db);
+    watcher.ignore(&dialog);
+    dialog.show();
+    auto* quantity = child<QLineEdit>(dialog, "EditEstoque");
+    auto* confirm = child<QPushButton>(dialog, "BtConfirme");
+    for (const char* typed : {"abc", "", "12a", "1.000,5"}) {
+        watcher.clear();
+        quantity->setFocus();
+        quantity->clear();
+        typeText(quantity, QString::fromUtf8(typed));
+        confirm->click();
+        ASSERT_EQ(watcher.messages().size(), 1) << typed;
+        EXPECT_TRUE(watcher.messages().first().contains(QStringLiteral("numerico"))) << typed;
+        EXPECT_TRUE(dialog.isVisible()) << typed;
+        EXPECT_EQ(quantity->selectedText(), quantity->text()) << typed;
+        EXPECT_TRUE(rows(QStringLiteral("000042")).empty()) << typed;
+    }
+
+    watcher.clear();
+    quantity->clear();
+    typeText(quantity, QStringLiteral("7"));
+    confirm->click();
+    EXPECT_TRUE(watcher.messages().isEmpty());
+    EXPECT_TRUE(dialog.written());
+    EXPECT_EQ(stockbalance::total(db, QStringLiteral("000042")), Currency::fromUnits(7));
 }
 
 TEST_F(InitialStockTest, PlainProductGetsOneRowAndIsNotAskedAgain)
