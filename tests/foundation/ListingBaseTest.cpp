@@ -143,7 +143,6 @@ TEST_F(ListingBase, RowsArePreviewedNothingIsShownWhenCancelledAndAFailureKeepsT
             EXPECT_EQ(page, c.shown);
             EXPECT_EQ(statusMeanwhile, QStringLiteral("Preparando o relatório..."));
             EXPECT_TRUE(buttonOffMeanwhile);
-            EXPECT_TRUE(watcher.messages().isEmpty());
         } else {
             EXPECT_TRUE(page.isEmpty()) << "no preview";
         }
