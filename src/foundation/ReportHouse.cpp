@@ -1,13 +1,9 @@
 #include "foundation/ReportHouse.h"
 
 #include "foundation/Company.h"
-#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
-#include "platform/report/ReportPreview.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 
 using report::Align;
 using report::Element;
@@ -317,56 +313,4 @@ report::Table tableFromRows(const fb::Rows& rows)
 report::Table houseQuery(fb::Connection& db, const QString& sql, const fb::Params& params)
 {
     return tableFromRows(db.query(sql, params));
-}
-
-// Run
-
-HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWidget* parent)
-{
-    // Whatever happens: the button back, the cursor back.
-    struct Guard {
-        QAbstractButton* button;
-        bool cursor = true;
-        explicit Guard(QAbstractButton* b) : button(b)
-        {
-            if (button)
-                button->setEnabled(false);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        // The hourglass goes before any window the user must work with.
-        void restoreCursor()
-        {
-            if (cursor)
-                QApplication::restoreOverrideCursor();
-            cursor = false;
-        }
-        ~Guard()
-        {
-            restoreCursor();
-            if (button)
-                button->setEnabled(true);
-        }
-    } guard(button);
-
-    try {
-        report::Table rows = run.query();
-        if (rows.isEmpty()) {
-            guard.restoreCursor();
-            ShowMessageDialog(run.noDataSentence, QStringLiteral("Informação"), QStringLiteral("1"), parent);
-            return HouseRunResult::NoData;
-        }
-        std::unique_ptr<HouseReport> form = run.build();
-        form->report().setData(std::move(rows));
-        report::Document first = form->report().render();
-        guard.restoreCursor();
-        report::ReportPreview preview(form->report(), std::move(first), parent);
-        preview.setFormats(run.formats, run.preselected);
-        preview.setWindowState(Qt::WindowMaximized);
-        preview.exec();
-        return HouseRunResult::Previewed;
-    } catch (const std::exception& e) {
-        guard.restoreCursor();
-        ShowErrorDialog(run.failureSentence, e, parent);
-        return HouseRunResult::Failed;
-    }
 }

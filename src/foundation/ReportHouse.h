@@ -8,11 +8,7 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
-#include <optional>
 
-class QAbstractButton;
-class QWidget;
 namespace fb {
 class Connection;
 }
@@ -158,27 +154,3 @@ private:
 report::Table tableFromRows(const fb::Rows& rows);
 // Runs a report's query on `db` and keeps its rows as report rows.
 report::Table houseQuery(fb::Connection& db, const QString& sql, const fb::Params& params = {});
-
-// One run of a listing, as the "GERAR RELATÓRIO" button does it.
-struct HouseRun {
-    // Runs the query (on houseQuery, mostly).
-    std::function<report::Table()> query;
-    // Creates the report and configures its header; the rows are set after.
-    std::function<std::unique_ptr<HouseReport>()> build;
-    // Shown (information box) when the query has no row.
-    QString noDataSentence = QStringLiteral("Nenhum registro foi encontrado para os filtros informados.");
-    // Shown (error box) before the error text when anything fails.
-    QString failureSentence = QStringLiteral("Não foi possível gerar o relatório.");
-    QList<report::ExportFormat> formats{report::ExportFormat::Text, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,
-                                        report::ExportFormat::Pdf};
-    std::optional<report::ExportFormat> preselected;
-};
-
-enum class HouseRunResult { Previewed, NoData, Failed };
-
-// Disables the button while it runs; runs the query; with no row shows the
-// no-data sentence and creates nothing; otherwise builds the report and shows
-// its preview until the user closes it. Any failure shows the failure
-// sentence, a line break and the error text. Always closes Pesquisa and
-// enables the button again.
-HouseRunResult runHouseReport(const HouseRun& run, QAbstractButton* button, QWidget* parent);

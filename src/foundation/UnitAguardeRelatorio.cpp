@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,106 @@ QPointer<TJanelaAguarde> g_window;
 bool onUiThread()
 {
     return qApp && QThread::currentThread() == qApp->thread();
+}
+
+std::mutex g_abandonedLock;
+std::vector<std::thread> g_abandoned;
+
+// What a worker shares with the waiting thread; kept alive by the worker when
+// the wait was given up.
+struct WorkerState {
+    std::exception_ptr error;
+    std::atomic<bool> done = false;
+    QPointer<QEventLoop> loop; // user-interface thread only
+};
+
+// While a cancellable wait runs: user input goes nowhere, Esc ends the wait.
+class EscapeWatch : public QObject {
+public:
+    explicit EscapeWatch(QEventLoop& loop) : m_loop(loop) { qApp->installEventFilter(this); }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+    bool pressed() const { return m_pressed; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                m_pressed = true;
+                m_loop.quit();
+            }
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QEventLoop& m_loop;
+    bool m_pressed = false;
+};
+
+// The wait, cancellable or not; false when Esc gave it up.
+bool waitForWorker(const QString& message, const fb::ConnectionSettings& settings,
+                   std::function<void(fb::Connection&)> work, bool cancellable)
+{
+    const bool shown = ShowWaitWindow(message);
+    if (cancellable && g_window)
+        g_window->setCancellable(true);
+    auto state = std::make_shared<WorkerState>();
+    QEventLoop loop;
+    state->loop = &loop;
+    std::thread worker([state, settings, work = std::move(work)] {
+        try {
+            fb::Connection db(settings);
+            db.connect();
+            work(db);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        state->done = true;
+        // Queued, so it also ends the loop when the work finished before the loop started.
+        if (qApp)
+            QMetaObject::invokeMethod(qApp, [state] {
+                if (state->loop)
+                    state->loop->quit();
+            }, Qt::QueuedConnection);
+    });
+    bool gaveUp = false;
+    if (cancellable) {
+        EscapeWatch escape(loop);
+        loop.exec();
+        gaveUp = escape.pressed() && !state->done;
+    } else {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    state->loop = nullptr;
+    if (shown)
+        HideWaitWindow();
+    else if (cancellable && g_window)
+        g_window->setCancellable(false);
+    if (gaveUp) {
+        const std::lock_guard lock(g_abandonedLock);
+        g_abandoned.push_back(std::move(worker));
+        return false;
+    }
+    worker.join();
+    if (state->error)
+        std::rethrow_exception(state->error);
+    return true;
 }
 
 } // namespace
@@ -60,6 +165,12 @@ QRect TJanelaAguarde::ownerRect()
     return {0, 0, kWidth, kHeight};
 }
 
+void TJanelaAguarde::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    update();
+}
+
 void TJanelaAguarde::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -89,6 +200,14 @@ void TJanelaAguarde::paintEvent(QPaintEvent*)
     const QRect box(QPoint(142, 75), QPoint(385, 133));
     p.setClipRect(box);
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_message);
+
+    if (m_cancellable) {
+        const QRect hint(QPoint(142, 134), QPoint(385, 150));
+        text.setPixelSize(12);
+        p.setFont(text);
+        p.setClipRect(hint);
+        p.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Esc cancela"));
+    }
 }
 
 bool ShowWaitWindow(const QString& message)
@@ -103,7 +222,10 @@ bool ShowWaitWindow(const QString& message)
     static bool hooked = false;
     if (!hooked) {
         // A window still shown when the program ends goes with it.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { HideWaitWindow(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            HideWaitWindow();
+            JoinAbandonedWork();
+        });
         hooked = true;
     }
     g_window = new TJanelaAguarde(message, TJanelaAguarde::ownerRect());
@@ -133,26 +255,25 @@ namespace wait_detail {
 void run(const QString& message, const fb::ConnectionSettings& settings,
          const std::function<void(fb::Connection&)>& work)
 {
-    const bool shown = ShowWaitWindow(message);
-    std::exception_ptr error;
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            fb::Connection db(settings);
-            db.connect();
-            work(db);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        // Queued, so it also ends the loop when the work finished before the loop started.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (shown)
-        HideWaitWindow();
-    if (error)
-        std::rethrow_exception(error);
+    // Joined before returning, so the work may touch the caller's own things.
+    waitForWorker(message, settings, [&work](fb::Connection& db) { work(db); }, false);
 }
 
 } // namespace wait_detail
+
+bool RunCancellableWithWaitWindow(const QString& message, const fb::ConnectionSettings& settings,
+                                  std::function<void(fb::Connection&)> work)
+{
+    return waitForWorker(message, settings, std::move(work), true);
+}
+
+void JoinAbandonedWork()
+{
+    std::vector<std::thread> threads;
+    {
+        const std::lock_guard lock(g_abandonedLock);
+        threads.swap(g_abandoned);
+    }
+    for (std::thread& t : threads)
+        t.join();
+}

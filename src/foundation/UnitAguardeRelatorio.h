@@ -31,6 +31,9 @@ public:
     int position() const { return m_position; }
     // One step of the highlight (the timer's work).
     void advance();
+    // Whether the window says that Esc gives up waiting.
+    bool cancellable() const { return m_cancellable; }
+    void setCancellable(bool cancellable);
 
     // Where a new window is centred: the active window, or the desktop work
     // area when no window of the program is active.
@@ -45,6 +48,7 @@ protected:
 private:
     QString m_message;
     int m_position = 0;
+    bool m_cancellable = false;
     QTimer m_timer;
 };
 
@@ -61,6 +65,17 @@ namespace wait_detail {
 void run(const QString& message, const fb::ConnectionSettings& settings,
          const std::function<void(fb::Connection&)>& work);
 }
+
+// Runs `work` as RunWithWaitWindow does, except that Esc gives up waiting:
+// false then, nothing thrown, and the work ends on its own thread with what it
+// made dropped. The engine's client offers no way to stop a statement, so
+// `work` must own everything it touches. Other keys and clicks are dropped
+// meanwhile, as a report cannot be asked for twice.
+bool RunCancellableWithWaitWindow(const QString& message, const fb::ConnectionSettings& settings,
+                                  std::function<void(fb::Connection&)> work);
+// Waits for the work given up on to end: at the program's end, so no thread
+// still holds a connection, and in a test before its database goes.
+void JoinAbandonedWork();
 
 // Runs `work` on a worker thread with its own connection to the database of
 // `settings`, showing the wait window meanwhile. The calling (user-interface)

@@ -15,7 +15,7 @@ report::Table queryTakings(fb::Connection& main, const QDate& inicial, const QDa
 }
 
 TFormFecMes::TFormFecMes(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormFecMes"), QStringLiteral("Fechamento por período"),
+    : ListingForm({QStringLiteral("FormFecMes"), QStringLiteral("Fechamento por período"),
                           QStringLiteral("FECHAMENTO POR PERÍODO"),
                           QStringLiteral("Selecione o período de emissão dos recebimentos."),
                           QStringLiteral("VISUALIZAR RELATÓRIO"), QStringLiteral("BtVisualizar")},
@@ -30,22 +30,22 @@ TFormFecMes::TFormFecMes(const WindowContext& ctx, QWidget* parent)
 
 void TFormFecMes::showEvent(QShowEvent* event)
 {
-    ReportFilterDialog::showEvent(event);
+    ListingForm::showEvent(event);
     m_periodo.from->setFocus();
 }
 
 void TFormFecMes::gerar()
 {
-    const auto [inicial, final] = orderedDates(m_periodo);
+    const auto period = orderedDates(m_periodo);
     std::unique_ptr<TFormFecMesQui2> qui;
-    HouseRun run;
-    run.query = [&] { return queryTakings(m_ctx.main, inicial, final); };
-    run.build = [&] {
+    listing::Run<report::Table> run;
+    run.query = [period](fb::Connection& db) { return queryTakings(db, period.first, period.second); };
+    run.build = [&](report::Table&) {
         qui = std::make_unique<TFormFecMesQui2>(m_ctx.main, m_ctx.local);
-        qui->ConfigurarPeriodo(inicial, final);
+        qui->ConfigurarPeriodo(period.first, period.second);
         return qui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhum recebimento foi encontrado no periodo informado.");
-    run.failureSentence = QStringLiteral("Nao foi possivel gerar o fechamento por periodo.");
-    runReport(run);
+    run.failure = QStringLiteral("Nao foi possivel gerar o fechamento por periodo.");
+    runListing(run, m_ctx.main);
 }

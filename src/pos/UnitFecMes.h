@@ -2,7 +2,7 @@
 
 #include "pos/RegisterListings.h"
 
-#include "foundation/ReportFilterDialog.h"
+#include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
 
 #include <QDate>
@@ -11,7 +11,7 @@
 report::Table queryTakings(fb::Connection& main, const QDate& inicial, const QDate& final);
 
 // "Fechamento por período": the issue dates whose takings TFormFecMesQui2 previews.
-class TFormFecMes : public ReportFilterDialog {
+class TFormFecMes : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormFecMes(const WindowContext& ctx, QWidget* parent = nullptr);

@@ -39,14 +39,14 @@ void TFormListAber::gerar()
         return;
     const bool nonZeroOnly = m_naoZero->isChecked();
     std::unique_ptr<TFormListAberQui> qui;
-    HouseRun run;
-    run.query = [&] { return queryOpenings(m_ctx.local, *range, nonZeroOnly); };
-    run.build = [&] {
+    listing::Run<report::Table> run;
+    run.query = [range = *range, nonZeroOnly](fb::Connection& db) { return queryOpenings(db, range, nonZeroOnly); };
+    run.build = [&](report::Table&) {
         qui = std::make_unique<TFormListAberQui>(m_ctx.main);
         qui->ConfigurarIntervalo(*range, nonZeroOnly);
         return qui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhuma abertura foi encontrada nesse intervalo.");
-    run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de aberturas.");
-    runReport(run, QStringLiteral("Consultando as aberturas de caixa..."));
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de aberturas.");
+    runListing(run, m_ctx.local, QStringLiteral("Consultando as aberturas de caixa..."));
 }

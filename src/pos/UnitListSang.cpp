@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
 {
     RegisterRange range;
@@ -33,21 +35,9 @@ RegisterRange registerRangeOf(fb::Connection& db, const QString& table)
 }
 
 RegisterRangeForm::RegisterRangeForm(const Texts& texts, const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog(texts, parent), m_ctx(ctx)
+    : ListingForm(texts, parent), m_ctx(ctx)
 {
-    auto* range = new QHBoxLayout;
-    auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), content());
-    range->addWidget(inicialCaption);
-    m_inicial = addRegisterField(range, QStringLiteral("EditCaixaInicial"), QStringLiteral("BtCaixaInicial"),
-                                 m_ctx.main, m_ctx.session.terminal);
-    inicialCaption->setBuddy(m_inicial);
-    range->addWidget(new QLabel(QStringLiteral("até"), content()));
-    auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), content());
-    range->addWidget(finalCaption);
-    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), m_ctx.main,
-                               m_ctx.session.terminal);
-    finalCaption->setBuddy(m_final);
-    fields()->addLayout(range);
+    std::tie(m_inicial, m_final) = addRegisterRange(m_ctx.main, m_ctx.session.terminal, QStringLiteral("até"));
     showStatusLine(QStringLiteral("Informe o intervalo de caixas e clique em Gerar relatório."));
     resize(520, 300);
 }
@@ -125,16 +115,16 @@ void TFormListSang::gerar()
         return;
     const WithdrawalKind k = kind();
     std::unique_ptr<TFormListSangQui> qui;
-    HouseRun run;
-    run.query = [&] { return queryWithdrawals(m_ctx.main, *range, k); };
-    run.build = [&] {
+    listing::Run<report::Table> run;
+    run.query = [range = *range, k](fb::Connection& db) { return queryWithdrawals(db, range, k); };
+    run.build = [&](report::Table&) {
         qui = std::make_unique<TFormListSangQui>(m_ctx.main);
         qui->ConfigurarIntervalo(*range, k, m_ctx.main, m_ctx.local);
         return qui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhuma sangria ou reforço foi encontrado nesse intervalo.");
-    run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de sangrias e reforços.");
-    runReport(run, QStringLiteral("Consultando movimentações de caixa..."));
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de sangrias e reforços.");
+    runListing(run, m_ctx.main, QStringLiteral("Consultando movimentações de caixa..."));
 }
 
 void registerListingWindows()

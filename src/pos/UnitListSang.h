@@ -2,7 +2,7 @@
 
 #include "pos/RegisterListings.h"
 
-#include "foundation/ReportFilterDialog.h"
+#include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
 
 #include <QDialog>
@@ -32,7 +32,7 @@ RegisterRange registerRangeOf(fb::Connection& db, const QString& table);
 // The parameter form the register listings share: "Caixa inicial" "até"
 // "Caixa final" with a picker each and a status line. The listing adds its own
 // choice under the range and runs its report.
-class RegisterRangeForm : public ReportFilterDialog {
+class RegisterRangeForm : public ListingForm {
     Q_OBJECT
 public:
     // The validated range; warns and focuses the field otherwise.

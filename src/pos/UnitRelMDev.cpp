@@ -33,7 +33,7 @@ report::Table queryReturnedGoods(fb::Connection& main, const ReturnedGoodsFilter
 }
 
 TFormRelMDev::TFormRelMDev(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormRelMDev"), QStringLiteral("Relatório de mercadorias devolvidas"),
+    : ListingForm({QStringLiteral("FormRelMDev"), QStringLiteral("Relatório de mercadorias devolvidas"),
                           QStringLiteral("MERCADORIAS DEVOLVIDAS"), QString()},
                          parent),
       m_ctx(ctx)
@@ -68,15 +68,15 @@ void TFormRelMDev::gerar()
 
     const ReturnedGoodsFilter f{inicio, fim, codigo};
     std::unique_ptr<TFormDevQui> devQui;
-    HouseRun run;
-    run.query = [this, &f] { return queryReturnedGoods(m_ctx.main, f); };
-    run.build = [this, &devQui, &f] {
+    listing::Run<report::Table> run;
+    run.query = [f](fb::Connection& db) { return queryReturnedGoods(db, f); };
+    run.build = [this, &devQui, &f](report::Table&) {
         devQui = std::make_unique<TFormDevQui>(m_ctx.main);
         devQui->ConfigurarPeriodo(f.inicio, f.fim);
         devQui->ConfigurarProduto(f.codigo);
         return devQui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhuma devolução foi encontrada para os filtros informados.");
-    run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de devoluções.");
-    runReport(run);
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de devoluções.");
+    runListing(run, m_ctx.main);
 }

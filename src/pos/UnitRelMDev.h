@@ -2,7 +2,7 @@
 
 #include "pos/RegisterListings.h"
 
-#include "foundation/ReportFilterDialog.h"
+#include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
 #include "platform/report/ReportTypes.h"
 
@@ -27,7 +27,7 @@ report::Table queryReturnedGoods(fb::Connection& main, const ReturnedGoodsFilter
 
 // "Relatório de mercadorias devolvidas": the filters of the returned-goods
 // report, which it previews through TFormDevQui.
-class TFormRelMDev : public ReportFilterDialog {
+class TFormRelMDev : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormRelMDev(const WindowContext& ctx, QWidget* parent = nullptr);

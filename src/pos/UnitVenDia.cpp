@@ -20,7 +20,7 @@ report::Table queryRegisterSales(fb::Connection& main, int caixa)
 }
 
 TFormVenDia::TFormVenDia(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormVenDia"), QStringLiteral("Vendas por caixa"),
+    : ListingForm({QStringLiteral("FormVenDia"), QStringLiteral("Vendas por caixa"),
                           QStringLiteral("VENDAS POR CAIXA"),
                           QStringLiteral("Selecione o caixa para visualizar as vendas e seus descontos.")},
                          parent),
@@ -43,7 +43,7 @@ void TFormVenDia::gerar()
 {
     bool ok = false;
     const int caixa = m_caixa->text().trimmed().toInt(&ok);
-    const auto warn = [this](const QString& text) { ReportFilterDialog::warn(text, m_caixa); };
+    const auto warn = [this](const QString& text) { ListingForm::warn(text, m_caixa); };
     if (!ok) {
         warn(QStringLiteral("Informe um número de caixa válido."));
         return;
@@ -55,14 +55,14 @@ void TFormVenDia::gerar()
     m_caixa->setText(QString::number(caixa));
 
     std::unique_ptr<TFormVenDiaQui> qui;
-    HouseRun run;
-    run.query = [this, caixa] { return queryRegisterSales(m_ctx.main, caixa); };
-    run.build = [this, &qui, caixa] {
+    listing::Run<report::Table> run;
+    run.query = [caixa](fb::Connection& db) { return queryRegisterSales(db, caixa); };
+    run.build = [this, &qui, caixa](report::Table&) {
         qui = std::make_unique<TFormVenDiaQui>(m_ctx.main);
         qui->ConfigurarCaixa(caixa);
         return qui->takeReport();
     };
     run.noDataSentence = QStringLiteral("Nenhuma venda foi encontrada para o caixa informado.");
-    run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de vendas do caixa.");
-    runReport(run);
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de vendas do caixa.");
+    runListing(run, m_ctx.main);
 }

@@ -2,7 +2,7 @@
 
 #include "pos/RegisterListings.h"
 
-#include "foundation/ReportFilterDialog.h"
+#include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
 
 class QLineEdit;
@@ -12,7 +12,7 @@ class QPushButton;
 report::Table queryRegisterSales(fb::Connection& main, int caixa);
 
 // "Vendas por caixa": the register number whose sales TFormVenDiaQui previews.
-class TFormVenDia : public ReportFilterDialog {
+class TFormVenDia : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormVenDia(const WindowContext& ctx, QWidget* parent = nullptr);

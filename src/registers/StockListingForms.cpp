@@ -22,13 +22,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QString kPrinterHint = QStringLiteral("Imprimir Relatório\rCaso haja problema com a impressão\r"
                                             "talvez seja necessário configurar a impressora\r"
                                             "no menu \"Configuração da impressora\"");
 
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
+QLabel* captionOf(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
@@ -96,27 +98,16 @@ void openModal(const WindowContext& ctx, QWidget* parent)
 // Goods out by group
 
 TFormBalCen::TFormBalCen(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormBalCen"), QStringLiteral("Relatorio por Centro de Custo (Saida)"),
+    : ListingForm({QStringLiteral("FormBalCen"), QStringLiteral("Relatorio por Centro de Custo (Saida)"),
                           QStringLiteral("RELATÓRIO POR CENTRO DE CUSTO"),
                           QStringLiteral("Informe os caixas, o grupo e os valores do relatório.")},
                          parent),
       m_ctx(ctx)
 {
-    auto* range = new QHBoxLayout;
-    auto* inicialCaption = new QLabel(QStringLiteral("Caixa inicial"), content());
-    range->addWidget(inicialCaption);
-    m_inicial = addRegisterField(range, QStringLiteral("EditCaixaInicial"), QStringLiteral("BtCaixaInicial"), m_ctx.main,
-                                 m_ctx.session.terminal);
-    inicialCaption->setBuddy(m_inicial);
-    auto* finalCaption = new QLabel(QStringLiteral("Caixa final"), content());
-    range->addWidget(finalCaption);
-    m_final = addRegisterField(range, QStringLiteral("EditCaixaFinal"), QStringLiteral("BtCaixaFinal"), m_ctx.main,
-                               m_ctx.session.terminal);
-    finalCaption->setBuddy(m_final);
-    fields()->addLayout(range);
+    std::tie(m_inicial, m_final) = addRegisterRange(m_ctx.main, m_ctx.session.terminal);
 
     m_grupo = groupChoice(m_ctx.main, QStringLiteral("ComboGrupo"), QStringLiteral("00000 - Todos"), 5, content());
-    fields()->addWidget(caption(QStringLiteral("Grupo / Família"), m_grupo, content()));
+    fields()->addWidget(captionOf(QStringLiteral("Grupo / Família"), m_grupo, content()));
     fields()->addWidget(m_grupo);
     m_valor = radioChoice(QStringLiteral("RadioValor"), QStringLiteral("Valor do relatório"),
                           {QStringLiteral("Preço de venda"), QStringLiteral("Preço de custo")}, 0, fields(), content());
@@ -147,7 +138,7 @@ bool TFormBalCen::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return ReportFilterDialog::eventFilter(watched, event);
+    return ListingForm::eventFilter(watched, event);
 }
 
 void TFormBalCen::gerar()
@@ -175,29 +166,29 @@ void TFormBalCen::gerar()
                                + QStringLiteral("  |  CAIXAS ") + QString::number(inicial) + QStringLiteral(" A ")
                                + QString::number(final);
     m_progress->setValue(0);
-    std::vector<stocklistings::OutgoingRow> rows;
-    stocklistingreports::Run run;
+    listing::Run<std::vector<stocklistings::OutgoingRow>> run;
+    run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando o relatório por centro de custo...");
-    run.query = [&](fb::Connection& db) { rows = stocklistings::readOutgoing(db, f); };
-    run.build = [&] {
+    run.query = [f](fb::Connection& db) { return stocklistings::readOutgoing(db, f); };
+    run.build = [&](const std::vector<stocklistings::OutgoingRow>& rows) {
         m_progress->setValue(100);
         return stocklistingreports::outgoing(reportCompanyName(m_ctx.main), rows, f.custo, filterLine);
     };
-    if (stocklistingreports::run(run, m_ctx.main, generateButton(), this))
+    if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
 }
 
 // General product listing
 
 TFormListGeral::TFormListGeral(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormListGeral"), QStringLiteral("Listagem Geral dos Produtos"),
+    : ListingForm({QStringLiteral("FormListGeral"), QStringLiteral("Listagem Geral dos Produtos"),
                           QStringLiteral("LISTAGEM GERAL DOS PRODUTOS"),
                           QStringLiteral("Selecione o grupo e a ordem de apresentação do relatório.")},
                          parent),
       m_ctx(ctx)
 {
     m_grupo = groupChoice(m_ctx.main, QStringLiteral("ComboGrupo"), QStringLiteral("0000 - Todos"), 4, content());
-    fields()->addWidget(caption(QStringLiteral("Grupo / Família"), m_grupo, content()));
+    fields()->addWidget(captionOf(QStringLiteral("Grupo / Família"), m_grupo, content()));
     fields()->addWidget(m_grupo);
     m_ordem = radioChoice(QStringLiteral("RadioOrdem"), QStringLiteral("Ordem do relatório"),
                           {QStringLiteral("Alfabética"), QStringLiteral("Código")}, 1, fields(), content());
@@ -212,22 +203,22 @@ void TFormListGeral::gerar()
     const auto order = m_ordem->checkedId() == 0 ? stocklistings::ListingOrder::Alfabetica
                                                  : stocklistings::ListingOrder::Codigo;
     m_progress->setValue(0);
-    std::vector<stocklistings::ListingRow> rows;
-    stocklistingreports::Run run;
+    listing::Run<std::vector<stocklistings::ListingRow>> run;
+    run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando a listagem geral dos produtos...");
-    run.query = [&](fb::Connection& db) { rows = stocklistings::readListing(db, grupo, order); };
-    run.build = [&] {
+    run.query = [grupo, order](fb::Connection& db) { return stocklistings::readListing(db, grupo, order); };
+    run.build = [&](const std::vector<stocklistings::ListingRow>& rows) {
         m_progress->setValue(100);
         return stocklistingreports::listing(reportCompanyName(m_ctx.main), rows);
     };
-    if (stocklistingreports::run(run, m_ctx.main, generateButton(), this))
+    if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
 }
 
 // Products by expiry date
 
 TFormDatValid::TFormDatValid(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormDatValid"), QStringLiteral("Produtos por validade"),
+    : ListingForm({QStringLiteral("FormDatValid"), QStringLiteral("Produtos por validade"),
                           QStringLiteral("PRODUTOS POR DATA DE VALIDADE"),
                           QStringLiteral("Consulte produtos vencidos até uma data de referência."),
                           QStringLiteral("Gerar relatório"), QStringLiteral("BtnGerar")},
@@ -238,7 +229,7 @@ TFormDatValid::TFormDatValid(const WindowContext& ctx, QWidget* parent)
     m_data->setObjectName(QStringLiteral("DataVerificacao"));
     m_data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_data->setCalendarPopup(true);
-    fields()->addWidget(caption(QStringLiteral("Data de verificação"), m_data, content()));
+    fields()->addWidget(captionOf(QStringLiteral("Data de verificação"), m_data, content()));
     fields()->addWidget(m_data);
     m_positivo = new QCheckBox(QStringLiteral("Mostrar somente produtos com estoque positivo"), content());
     m_positivo->setObjectName(QStringLiteral("CheckEstoquePositivo"));
@@ -256,37 +247,30 @@ void TFormDatValid::gerar()
 {
     const QDate day = m_data->date();
     const bool positive = m_positivo->isChecked();
-    const QString resting = QStringLiteral("Informe a data de verificação e clique em Gerar relatório.");
-    setStatus(QStringLiteral("Consultando produtos e movimentações..."));
-    std::vector<stocklistings::ExpiryRow> rows;
-    stocklistingreports::Run run;
-    run.query = [&](fb::Connection& db) { rows = stocklistings::readExpiry(db, day, positive); };
-    run.build = [&]() -> std::unique_ptr<HouseReport> {
-        if (rows.empty()) {
-            ShowMessageDialog(QStringLiteral("Nenhum produto foi encontrado até a data informada."),
-                              QStringLiteral("Informação"), QStringLiteral("1"), this);
-            return nullptr;
-        }
-        setStatus(QStringLiteral("Preparando o relatório..."));
+    listing::Run<std::vector<stocklistings::ExpiryRow>> run;
+    run.formats = stocklistingreports::kFormats;
+    run.waitMessage = QStringLiteral("Consultando produtos e movimentações...");
+    run.query = [day, positive](fb::Connection& db) { return stocklistings::readExpiry(db, day, positive); };
+    run.build = [&](const std::vector<stocklistings::ExpiryRow>& rows) {
         return stocklistingreports::expiry(reportCompanyName(m_ctx.main), rows, day, positive);
     };
-    run.preview = m_destino->checkedId() == 1;
-    run.failureSentence = QStringLiteral("Não foi possível gerar o relatório de validade.");
-    stocklistingreports::run(run, m_ctx.main, generateButton(), this);
-    setStatus(resting);
+    run.noDataSentence = QStringLiteral("Nenhum produto foi encontrado até a data informada.");
+    run.output = m_destino->checkedId() == 1 ? listing::Output::Preview : listing::Output::Printer;
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de validade.");
+    runListing(run, m_ctx.main, QStringLiteral("Consultando produtos e movimentações..."));
 }
 
 // Current stock print
 
 TFormImpRap::TFormImpRap(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormImpRap"), QStringLiteral(".: Estoque Atual - Impressão Rapida :."),
+    : ListingForm({QStringLiteral("FormImpRap"), QStringLiteral(".: Estoque Atual - Impressão Rapida :."),
                           QStringLiteral("POSIÇÃO ATUAL DO ESTOQUE"),
                           QStringLiteral("Selecione o grupo, o destino e os valores do relatório.")},
                          parent),
       m_ctx(ctx)
 {
     m_grupo = groupChoice(m_ctx.main, QStringLiteral("ComboBox1"), QStringLiteral("0000 - Todos"), 4, content());
-    fields()->addWidget(caption(QStringLiteral("Grupo / Família"), m_grupo, content()));
+    fields()->addWidget(captionOf(QStringLiteral("Grupo / Família"), m_grupo, content()));
     fields()->addWidget(m_grupo);
     m_destino = radioChoice(QStringLiteral("RadioGroup1"), QStringLiteral("Destino do relatório"),
                             {QStringLiteral("Impressora"), QStringLiteral("Video/Impressora")}, 1, fields(), content());
@@ -301,26 +285,30 @@ void TFormImpRap::gerar()
 {
     const std::optional<int> grupo = chosenGroup(m_grupo);
     const bool custo = m_valores->checkedId() == 0;
-    std::vector<stockprint::Line> lines;
-    stocklistingreports::Run run;
+    listing::Run<std::vector<stockprint::Line>> run;
+    run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando o relatório de estoque atual...");
-    run.query = [&](fb::Connection& db) { lines = stockprint::buildLines(stocklistings::readStockPrint(db, grupo), custo); };
-    run.build = [&] { return stocklistingreports::stockPrint(reportCompanyName(m_ctx.main), lines); };
-    run.preview = m_destino->checkedId() == 1;
-    stocklistingreports::run(run, m_ctx.main, generateButton(), this);
+    run.query = [grupo, custo](fb::Connection& db) {
+        return stockprint::buildLines(stocklistings::readStockPrint(db, grupo), custo);
+    };
+    run.build = [this](const std::vector<stockprint::Line>& lines) {
+        return stocklistingreports::stockPrint(reportCompanyName(m_ctx.main), lines);
+    };
+    run.output = m_destino->checkedId() == 1 ? listing::Output::Preview : listing::Output::Printer;
+    runListing(run, m_ctx.main);
 }
 
 // Count sheet
 
 TFormContar::TFormContar(const WindowContext& ctx, QWidget* parent)
-    : ReportFilterDialog({QStringLiteral("FormContar"), QStringLiteral("Listagem para Contar Estoque"),
+    : ListingForm({QStringLiteral("FormContar"), QStringLiteral("Listagem para Contar Estoque"),
                           QStringLiteral("RELATÓRIO PARA CONTAGEM DE ESTOQUE"),
                           QStringLiteral("Selecione o grupo, o filtro e a ordem do relatório.")},
                          parent),
       m_ctx(ctx)
 {
     m_grupo = groupChoice(m_ctx.main, QStringLiteral("ComboBox1"), QStringLiteral("000000 - Todos"), 6, content());
-    fields()->addWidget(caption(QStringLiteral("Grupo / Família"), m_grupo, content()));
+    fields()->addWidget(captionOf(QStringLiteral("Grupo / Família"), m_grupo, content()));
     fields()->addWidget(m_grupo);
     m_filtro = radioChoice(QStringLiteral("RadioGroup4"), QStringLiteral("Filtro do relatório"),
                            {QStringLiteral("Somente com saldos"), QStringLiteral("Todos")}, 1, fields(), content());
@@ -337,15 +325,17 @@ void TFormContar::gerar()
     const auto order = m_ordem->checkedId() == 1 ? stocklistings::CountOrder::Alfabetica
                                                  : stocklistings::CountOrder::Codigo;
     m_progress->setValue(0);
-    std::vector<stocklistings::CountRow> rows;
-    stocklistingreports::Run run;
+    listing::Run<std::vector<stocklistings::CountRow>> run;
+    run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando o relatório para contagem de estoque...");
-    run.query = [&](fb::Connection& db) { rows = stocklistings::readCountSheet(db, grupo, onlyWithStock, order); };
-    run.build = [&] {
+    run.query = [grupo, onlyWithStock, order](fb::Connection& db) {
+        return stocklistings::readCountSheet(db, grupo, onlyWithStock, order);
+    };
+    run.build = [&](const std::vector<stocklistings::CountRow>& rows) {
         m_progress->setValue(100);
         return stocklistingreports::countSheet(reportCompanyName(m_ctx.main), rows);
     };
-    if (stocklistingreports::run(run, m_ctx.main, generateButton(), this))
+    if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
 }
 

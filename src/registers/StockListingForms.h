@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ReportFilterDialog.h"
+#include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
 #include "registers/StockListings.h"
 
@@ -19,7 +19,7 @@ class QProgressBar;
 
 // "Relatorio por Centro de Custo (Saida)": goods out by group over a range of
 // registers; closes after the preview.
-class TFormBalCen : public ReportFilterDialog {
+class TFormBalCen : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormBalCen(const WindowContext& ctx, QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ private:
 };
 
 // "Listagem Geral dos Produtos"; closes after the preview.
-class TFormListGeral : public ReportFilterDialog {
+class TFormListGeral : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormListGeral(const WindowContext& ctx, QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ private:
 };
 
 // "Produtos por validade": stays open for another run.
-class TFormDatValid : public ReportFilterDialog {
+class TFormDatValid : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormDatValid(const WindowContext& ctx, QWidget* parent = nullptr);
@@ -70,7 +70,7 @@ private:
 };
 
 // ".: Estoque Atual - Impressão Rapida :.": stays open for another run.
-class TFormImpRap : public ReportFilterDialog {
+class TFormImpRap : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormImpRap(const WindowContext& ctx, QWidget* parent = nullptr);
@@ -84,7 +84,7 @@ private:
 };
 
 // "Listagem para Contar Estoque": the count sheet; closes after the preview.
-class TFormContar : public ReportFilterDialog {
+class TFormContar : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormContar(const WindowContext& ctx, QWidget* parent = nullptr);

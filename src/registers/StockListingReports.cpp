@@ -1,14 +1,8 @@
 #include "registers/StockListingReports.h"
 
-#include "foundation/UnitAguardeRelatorio.h"
-#include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
-#include "platform/report/ReportPreview.h"
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 using report::Align;
 using report::BandContext;
@@ -301,50 +295,6 @@ std::unique_ptr<HouseReport> countSheet(const QString& company, const std::vecto
     blueGroupLabel(g);
     r->groupFooter(g, QString(), 0, 0).setHeight(8).setColor(kWhite);
     return r;
-}
-
-// Run
-
-bool run(const Run& run, fb::Connection& main, QAbstractButton* button, QWidget* parent)
-{
-    struct ButtonBack {
-        QAbstractButton* b;
-        ~ButtonBack()
-        {
-            if (b)
-                b->setEnabled(true);
-        }
-    } back{button};
-    if (button)
-        button->setEnabled(false);
-    try {
-        if (run.waitMessage.isEmpty()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            struct Cursor {
-                ~Cursor() { QApplication::restoreOverrideCursor(); }
-            } cursor;
-            run.query(main);
-        } else {
-            RunWithWaitWindow(run.waitMessage, main.settings(), [&](fb::Connection& db) { run.query(db); });
-        }
-        std::unique_ptr<HouseReport> form = run.build();
-        if (!form)
-            return true;
-        if (run.preview) {
-            report::previewReport(form->report(), parent, run.formats);
-        } else {
-            const report::Document doc = form->report().render();
-            if (QPrinterInfo::defaultPrinter().isNull())
-                throw report::ReportError(QStringLiteral("Nenhuma impressora padrão está configurada."));
-            QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-            report::printDocument(doc, printer);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        HideWaitWindow();
-        ShowErrorDialog(run.failureSentence, e, parent);
-        return false;
-    }
 }
 
 } // namespace stocklistingreports

@@ -1,6 +1,7 @@
 #include "registers/StockReportWindows.h"
 
 #include "foundation/ReportHouse.h"
+#include "foundation/Listing.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -8,9 +9,7 @@
 #include "platform/widgets/EnterAsTab.h"
 #include "registers/StockReportPrints.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,10 +20,9 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <tuple>
 
 using report::ExportFormat;
-using stockreportrun::Result;
+using listing::Outcome;
 
 namespace {
 
@@ -51,6 +49,31 @@ QGroupBox* choiceBox(QWidget* parent, const char* name, const QString& caption, 
     return box;
 }
 
+const QString kGenerateHint = QStringLiteral("Imprimir Relatório\rCaso haja problema com a impressão\r"
+                                             "talvez seja necessário configurar a impressora\r"
+                                             "no menu \"Configuração da impressora\"");
+
+// The frame and buttons every stock report shares; Enter walks the fields
+// unless the window makes generating its default.
+ListingForm::Texts stockTexts(const char* objectName, const QString& caption, const char* generateName,
+                              const char* backName)
+{
+    ListingForm::Texts t;
+    t.objectName = QString::fromLatin1(objectName);
+    t.caption = caption;
+    t.generateName = QString::fromLatin1(generateName);
+    t.backName = QString::fromLatin1(backName);
+    t.generateHint = kGenerateHint;
+    t.backHint = QStringLiteral("Retorna ao menu Principal");
+    t.note = QStringLiteral("O processamento pode levar alguns instantes.");
+    t.enterGenerates = false;
+    return t;
+}
+
+// The company name read with the rows, on the worker's connection.
+template <class Rows>
+using WithCompany = std::pair<QString, Rows>;
+
 QLabel* hintLabel(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -63,7 +86,8 @@ QLabel* hintLabel(QWidget* parent, const QString& text)
 // Monthly balance
 
 TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormBalMen", QStringLiteral("Balancete Mensal"), parent)
+    : ListingForm(stockTexts("FormBalMen", QStringLiteral("Balancete Mensal"), "SpeedButton2", "SpeedButton1"), parent),
+      m_main(main)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 5, QStringLiteral("-")));
     Maskedit1 = dateField("Maskedit1", today().addDays(-30));
@@ -75,8 +99,8 @@ TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
                                    m_video, QStringLiteral("Impressora"), QStringLiteral("Video/Impressora"));
     m_video->setChecked(true);
     grid()->addWidget(destino, 2, 0, 1, 4);
-    std::tie(SpeedButton2, SpeedButton1) = buttons("SpeedButton2", "SpeedButton1");
-    connect(SpeedButton2, &QPushButton::clicked, this, &TFormBalMen::gerar);
+    SpeedButton2 = generateButton();
+    SpeedButton1 = backButton();
     // Tab enters the destination on the chosen one; the arrows choose the other.
     chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_video, m_impressora, SpeedButton2, SpeedButton1});
     ComboBox1->setFocus();
@@ -84,29 +108,28 @@ TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
 
 void TFormBalMen::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
     if (!period)
         return;
     const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
-    QString company;
-    std::vector<stockreports::BalanceRow> rows;
-    stockreportrun::Run run;
+    using Read = WithCompany<std::vector<stockreports::BalanceRow>>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de estoque mensal...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        rows = stockreports::monthlyBalance(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::monthlyBalance(db, filter)};
     };
-    run.build = [&] { return stockprints::monthlyBalance(company, rows); };
+    run.build = [&](Read& read) { return stockprints::monthlyBalance(read.first, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
-    run.output = m_impressora->isChecked() ? stockreportrun::Output::Printer : stockreportrun::Output::Preview;
-    if (runReport(run, SpeedButton2) == Result::Shown)
+    run.output = m_impressora->isChecked() ? listing::Output::Printer : listing::Output::Preview;
+    if (runListing(run, m_main) == Outcome::Shown)
         accept();
 }
 
 // Movement card
 
 TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormFicMov", QStringLiteral("Ficha de Movimento"), parent)
+    : ListingForm(stockTexts("FormFicMov", QStringLiteral("Ficha de Movimento"), "BitBtn2", "BitBtn3"), parent),
+      m_main(main)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
@@ -128,28 +151,20 @@ TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
     Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 2, 0, QStringLiteral("Período inicial"), Maskedit1);
     addRow(grid(), 2, 2, QStringLiteral("Período final"), Maskedit2);
-    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    BitBtn2 = generateButton();
+    BitBtn3 = backButton();
     // Enter runs the card from any field: the window's default button.
     SetEnterAsTab(this, false);
     BitBtn2->setDefault(true);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormFicMov::gerar);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormFicMov::localizar);
-    Edit1->installEventFilter(this);
+    // Leaving the code for another field of the window looks it up.
+    whenLeft(Edit1, [this](QWidget* landed, Qt::FocusReason why) {
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) && landed
+            && isAncestorOf(landed))
+            codeLeft();
+    });
     chainTabOrder({Edit1, BitBtn1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
     Edit1->setFocus();
-}
-
-bool TFormFicMov::eventFilter(QObject* watched, QEvent* event)
-{
-    // Leaving the code for another field of the window looks it up; a message
-    // box or another window taking the focus is not leaving it.
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) &&
-            QApplication::activeModalWidget() == this)
-            QMetaObject::invokeMethod(this, [this] { codeLeft(); }, Qt::QueuedConnection);
-    }
-    return StockReportForm::eventFilter(watched, event);
 }
 
 bool TFormFicMov::lookUp(const QString& typed)
@@ -191,7 +206,7 @@ void TFormFicMov::localizar()
 
 void TFormFicMov::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
     if (!period)
         return;
     if (!lookUp(Edit1->text())) {
@@ -200,24 +215,23 @@ void TFormFicMov::gerar()
     }
     const stockreports::ProductName product{Edit1->text(), Edit2->text()};
     const stockreports::CardFilter filter{product.codigo, period->first, period->second};
-    QString company;
-    stockreports::Card card;
-    stockreportrun::Run run;
+    using Read = WithCompany<stockreports::Card>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando a ficha de movimentação do produto...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        card = stockreports::movementCard(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::movementCard(db, filter)};
     };
-    run.build = [&] { return stockprints::movementCard(company, product, filter, card); };
+    run.build = [&](Read& read) { return stockprints::movementCard(read.first, product, filter, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
     // The window stays for the next product.
-    runReport(run, BitBtn2);
+    runListing(run, m_main);
 }
 
 // Minimum stock
 
 TFormEstMin::TFormEstMin(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormEstMin", QStringLiteral("Listagem de Estoque Minimo"), parent)
+    : ListingForm(stockTexts("FormEstMin", QStringLiteral("Listagem de Estoque Minimo"), "BitBtn2", "BitBtn3"), parent),
+      m_main(main)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 4, QStringLiteral(" - ")));
     Maskedit1 = dateField("Maskedit1", today());
@@ -227,10 +241,10 @@ TFormEstMin::TFormEstMin(fb::Connection& main, QWidget* parent)
                                   QStringLiteral("Todos os produtos"), QStringLiteral("Abaixo do mínimo"));
     grid()->addWidget(filtro, 2, 0, 1, 4);
     grid()->setColumnStretch(3, 1);
-    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    BitBtn2 = generateButton();
+    BitBtn3 = backButton();
     SetEnterAsTab(this, false);
     BitBtn2->setDefault(true);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormEstMin::gerar);
     chainTabOrder({ComboBox1, Maskedit1, m_todos, m_abaixo, BitBtn2, BitBtn3});
     ComboBox1->setFocus();
 }
@@ -241,24 +255,23 @@ void TFormEstMin::gerar()
     if (!day)
         return;
     const stockreports::MinimumFilter filter{*day, chosenCode(ComboBox1), m_abaixo->isChecked()};
-    QString company;
-    std::vector<stockreports::MinimumRow> rows;
-    stockreportrun::Run run;
+    using Read = WithCompany<std::vector<stockreports::MinimumRow>>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de estoque mínimo...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        rows = stockreports::minimumStock(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::minimumStock(db, filter)};
     };
-    run.build = [&] { return stockprints::minimumStock(company, filter, rows); };
+    run.build = [&](Read& read) { return stockprints::minimumStock(read.first, filter, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx};
-    if (runReport(run, BitBtn2) == Result::Shown)
+    if (runListing(run, m_main) == Outcome::Shown)
         accept();
 }
 
 // Entries
 
 TFormEntrada::TFormEntrada(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormEntrada", QStringLiteral("Listagem de Entrada no estoque"), parent)
+    : ListingForm(stockTexts("FormEntrada", QStringLiteral("Listagem de Entrada no estoque"), "BitBtn2", "BitBtn3"), parent),
+      m_main(main)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     Edit1->setMaxLength(12);
@@ -268,18 +281,18 @@ TFormEntrada::TFormEntrada(fb::Connection& main, QWidget* parent)
     grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todas)")), 0, 2, 1, 2);
     addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
     addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
-    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
+    BitBtn2 = generateButton();
+    BitBtn3 = backButton();
     BitBtn3->setToolTip(QStringLiteral("Retornar ao menu principal"));
     SetEnterAsTab(this, false);
     BitBtn2->setDefault(true);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormEntrada::gerar);
     chainTabOrder({Edit1, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
     Edit1->setFocus();
 }
 
 void TFormEntrada::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
     if (!period)
         return;
     const QString typed = Edit1->text().trimmed();
@@ -289,24 +302,23 @@ void TFormEntrada::gerar()
         return;
     }
     const stockreports::MovementFilter filter{period->first, period->second, *invoice, QString()};
-    QString company;
-    std::vector<stockreports::EntryRow> rows;
-    stockreportrun::Run run;
+    using Read = WithCompany<std::vector<stockreports::EntryRow>>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de entradas...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        rows = stockreports::stockEntries(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::stockEntries(db, filter)};
     };
-    run.build = [&] { return stockprints::stockEntries(company, filter, typed, rows); };
+    run.build = [&](Read& read) { return stockprints::stockEntries(read.first, filter, typed, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf, ExportFormat::Pdf};
-    if (runReport(run, BitBtn2) == Result::Shown)
+    if (runListing(run, m_main) == Outcome::Shown)
         accept();
 }
 
 // Exits
 
 TFormRelSai::TFormRelSai(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormRelSai", QStringLiteral("Relatório de Saídas"), parent)
+    : ListingForm(stockTexts("FormRelSai", QStringLiteral("Relatório de Saídas"), "BitBtn2", "BitBtn3"), parent),
+      m_main(main)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     Edit1->setMaxLength(12);
@@ -320,15 +332,15 @@ TFormRelSai::TFormRelSai(fb::Connection& main, QWidget* parent)
     grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todos)")), 1, 2, 1, 2);
     addRow(grid(), 2, 0, QStringLiteral("Período de"), Maskedit1);
     addRow(grid(), 2, 2, QStringLiteral("até"), Maskedit2);
-    std::tie(BitBtn2, BitBtn3) = buttons("BitBtn2", "BitBtn3");
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormRelSai::gerar);
+    BitBtn2 = generateButton();
+    BitBtn3 = backButton();
     chainTabOrder({Edit1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
     Edit1->setFocus();
 }
 
 void TFormRelSai::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1);
+    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
     if (!period)
         return;
     const QString typed = Edit1->text().trimmed();
@@ -340,24 +352,23 @@ void TFormRelSai::gerar()
     const QString code = stockreports::productCodeFilter(Edit2->text());
     Edit2->setText(code);
     const stockreports::MovementFilter filter{period->first, period->second, *document, code};
-    QString company;
-    std::vector<stockreports::ExitRow> rows;
-    stockreportrun::Run run;
+    using Read = WithCompany<std::vector<stockreports::ExitRow>>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de saídas...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        rows = stockreports::stockExits(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::stockExits(db, filter)};
     };
-    run.build = [&] { return stockprints::stockExits(company, filter, typed, rows); };
+    run.build = [&](Read& read) { return stockprints::stockExits(read.first, filter, typed, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
-    if (runReport(run, BitBtn2) == Result::Shown)
+    if (runListing(run, m_main) == Outcome::Shown)
         accept();
 }
 
 // Stock per supplier
 
 TFormEstFor::TFormEstFor(fb::Connection& main, QWidget* parent)
-    : StockReportForm(main, "FormEstFor", QStringLiteral("Estoque por Fornecedor"), parent)
+    : ListingForm(stockTexts("FormEstFor", QStringLiteral("Estoque por Fornecedor"), "SpeedButton2", "SpeedButton1"), parent),
+      m_main(main)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::supplierChoices(main));
     ComboBox1->setMinimumWidth(320);
@@ -366,8 +377,8 @@ TFormEstFor::TFormEstFor(fb::Connection& main, QWidget* parent)
     addRow(grid(), 0, 0, QStringLiteral("Fornecedor"), ComboBox1, 3);
     addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
     addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
-    std::tie(SpeedButton2, SpeedButton1) = buttons("SpeedButton2", "SpeedButton1");
-    connect(SpeedButton2, &QPushButton::clicked, this, &TFormEstFor::gerar);
+    SpeedButton2 = generateButton();
+    SpeedButton1 = backButton();
     chainTabOrder({ComboBox1, Maskedit1, Maskedit2, SpeedButton2, SpeedButton1});
     ComboBox1->setFocus();
 }
@@ -375,21 +386,19 @@ TFormEstFor::TFormEstFor(fb::Connection& main, QWidget* parent)
 void TFormEstFor::gerar()
 {
     // Dates out of order: the focus stays where it was.
-    const auto period = readPeriod(Maskedit1, Maskedit2, focusWidget());
+    const auto period = readPeriod(Maskedit1, Maskedit2, focusWidget(), stockreports::periodRefusal);
     if (!period)
         return;
     const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
-    QString company;
-    std::vector<stockreports::BalanceRow> rows;
-    stockreportrun::Run run;
+    using Read = WithCompany<std::vector<stockreports::BalanceRow>>;
+    listing::Run<Read> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de estoque por fornecedor...");
-    run.query = [&](fb::Connection& db) {
-        company = reportCompanyName(db);
-        rows = stockreports::supplierBalance(db, filter);
+    run.query = [filter](fb::Connection& db) {
+        return Read{reportCompanyName(db), stockreports::supplierBalance(db, filter)};
     };
-    run.build = [&] { return stockprints::supplierBalance(company, rows); };
+    run.build = [&](Read& read) { return stockprints::supplierBalance(read.first, read.second); };
     run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
-    if (runReport(run, SpeedButton2) == Result::Shown)
+    if (runListing(run, m_main) == Outcome::Shown)
         accept();
 }
 

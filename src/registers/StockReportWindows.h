@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/StockReportForm.h"
+#include "foundation/ListingForm.h"
 
 class QComboBox;
 class QLineEdit;
@@ -8,17 +8,18 @@ class QPushButton;
 class QRadioButton;
 
 // The parameter windows of the stock reports. Each checks its parameters,
-// runs its report through the common run and closes after the preview, except
+// runs its report on the listing base and closes after the preview, except
 // the movement card, which stays open for the next product.
 
 // "Balancete Mensal": the stock balance of a period by product group.
-class TFormBalMen : public StockReportForm {
+class TFormBalMen : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormBalMen(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Maskedit1 = nullptr;
     QLineEdit* Maskedit2 = nullptr;
@@ -29,16 +30,14 @@ private:
 };
 
 // "Ficha de Movimento": one product's ledger over a period.
-class TFormFicMov : public StockReportForm {
+class TFormFicMov : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormFicMov(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     // Looks the typed code up and shows its name; false when there is none.
     bool lookUp(const QString& typed);
     void codeLeft();
@@ -54,13 +53,14 @@ private:
 };
 
 // "Listagem de Estoque Minimo": the stock on a date against each minimum.
-class TFormEstMin : public StockReportForm {
+class TFormEstMin : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormEstMin(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Maskedit1 = nullptr;
     QRadioButton* m_todos = nullptr;
@@ -70,13 +70,14 @@ private:
 };
 
 // "Listagem de Entrada no estoque": the entries of a period, of one invoice or all.
-class TFormEntrada : public StockReportForm {
+class TFormEntrada : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormEntrada(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Maskedit1 = nullptr;
     QLineEdit* Maskedit2 = nullptr;
@@ -85,13 +86,14 @@ private:
 };
 
 // "Relatório de Saídas": the exits of a period, of one document and product or all.
-class TFormRelSai : public StockReportForm {
+class TFormRelSai : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormRelSai(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Maskedit1 = nullptr;
@@ -101,13 +103,14 @@ private:
 };
 
 // "Estoque por Fornecedor": the stock balance of a period by supplier.
-class TFormEstFor : public StockReportForm {
+class TFormEstFor : public ListingForm {
     Q_OBJECT
 public:
     explicit TFormEstFor(fb::Connection& main, QWidget* parent = nullptr);
-    void gerar();
+    void gerar() override;
 
 private:
+    fb::Connection& m_main;
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Maskedit1 = nullptr;
     QLineEdit* Maskedit2 = nullptr;
