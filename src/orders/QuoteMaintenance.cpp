@@ -26,11 +26,11 @@ const QString kFind = QStringLiteral(
     "O.DESCONTO, O.FATURADO, C.NOME AS CLIENTE, V.NOME AS VENDEDORNOME FROM ORCAPED O "
     "LEFT JOIN CLIENTES C ON C.CODIGO = O.CODCLIENTE LEFT JOIN VENDEDOR V ON V.CODIGO = O.VENDEDOR "
     "WHERE O.ID = :ID AND O.CODCLIENTE IS NOT NULL");
-const QString kSaveHeader = QStringLiteral(
-    "UPDATE ORCAPED SET TABELA = :TABELA, PRAZO = :PRAZO, VENDEDOR = :VENDEDOR, CODCLIENTE = :CODCLIENTE, "
-    "NPARCELA = :NPARCELA, FORMA = :PRAZO, OBSERVACAO = :OBSERVACAO, DATA = :DATA, DESCONTO = :DESCONTO, "
-    "INTERVALO = :INTERVALO WHERE ID = :ID");
-const QString kDiscount = QStringLiteral("UPDATE ORCAPED SET DESCONTO = :DESCONTO WHERE ID = :ID");
+// The header as the maintenance saves it: every column it shows, FORMA with PRAZO.
+const QStringList kHeaderColumns{QStringLiteral("TABELA"),     QStringLiteral("PRAZO"),    QStringLiteral("VENDEDOR"),
+                                 QStringLiteral("CODCLIENTE"), QStringLiteral("NPARCELA"), QStringLiteral("FORMA"),
+                                 QStringLiteral("OBSERVACAO"), QStringLiteral("DATA"),     QStringLiteral("DESCONTO"),
+                                 QStringLiteral("INTERVALO")};
 const QString kToggle = QStringLiteral(
     "UPDATE ORCAPED SET FATURADO = IIF(FATURADO = 'X', NULL, 'X') WHERE ID = :ID AND CODCLIENTE IS NOT NULL");
 const QString kBilled = QStringLiteral("SELECT FATURADO FROM ORCAPED WHERE ID = :ID");
@@ -59,26 +59,6 @@ const QString& listStatement(ListMode mode)
 int wholePercent(const fb::Value& v)
 {
     return v.isNull() ? 0 : int(std::llround(v.toDouble()));
-}
-
-void mustTouchTheQuote(int rows)
-{
-    if (rows != 1)
-        throw quotes::QuoteGone();
-}
-
-void save(fb::Transaction& t, const quotes::Header& h)
-{
-    mustTouchTheQuote(t.execute(kSaveHeader, {{QStringLiteral("TABELA"), h.table},
-                                              {QStringLiteral("PRAZO"), h.paymentForm},
-                                              {QStringLiteral("VENDEDOR"), h.seller},
-                                              {QStringLiteral("CODCLIENTE"), h.customer},
-                                              {QStringLiteral("NPARCELA"), h.instalments},
-                                              {QStringLiteral("OBSERVACAO"), h.notes},
-                                              {QStringLiteral("DATA"), h.date ? fb::Value(*h.date) : fb::Value()},
-                                              {QStringLiteral("DESCONTO"), h.discount},
-                                              {QStringLiteral("INTERVALO"), h.interval},
-                                              {QStringLiteral("ID"), h.id}}));
 }
 
 } // namespace
@@ -131,34 +111,30 @@ std::optional<Stored> find(fb::Connection& main, std::int64_t id)
 
 void saveHeader(fb::Connection& main, const quotes::Header& header)
 {
-    main.inTransaction([&](fb::Transaction& t) { save(t, header); });
+    quotes::document().write(main, header.id, [&](quotes::Write& w) { w.header(header, kHeaderColumns); });
 }
 
 quotes::Contents confirmLine(fb::Connection& main, const quotes::Header& header,
                              const std::optional<quotes::NewLine>& line)
 {
     quotes::Contents c;
-    main.inTransaction([&](fb::Transaction& t) {
-        save(t, header);
-        if (line)
-            quotes::insertLine(t, header.id, *line);
-        c = quotes::storeValue(t, header.id, header.discount);
-    });
+    quotes::document().write(main, header.id,
+                             [&](quotes::Write& w) { c = quotes::confirmLine(w, header, kHeaderColumns, line); });
     return c;
 }
 
 void saveDiscount(fb::Connection& main, std::int64_t id, int discount)
 {
-    main.inTransaction([&](fb::Transaction& t) {
-        mustTouchTheQuote(t.execute(kDiscount, {{QStringLiteral("DESCONTO"), discount}, {QStringLiteral("ID"), id}}));
-    });
+    quotes::document().write(main, id,
+                             [&](quotes::Write& w) { w.header({{QStringLiteral("DESCONTO"), discount}}); });
 }
 
 bool toggleBilled(fb::Connection& main, std::int64_t id)
 {
     bool billed = false;
     main.inTransaction([&](fb::Transaction& t) {
-        mustTouchTheQuote(t.execute(kToggle, {{QStringLiteral("ID"), id}}));
+        if (t.execute(kToggle, {{QStringLiteral("ID"), id}}) != 1)
+            throw quotes::QuoteGone(quoterules::quoteGoneMessage());
         const auto r = t.queryFirst(kBilled, {{QStringLiteral("ID"), id}});
         billed = r && r->at(0).toString() == QLatin1String("X");
     });
@@ -195,8 +171,6 @@ StatementList statements()
         {QStringLiteral("quote maintenance: list billed"), kListBilled},
         {QStringLiteral("quote maintenance: list all"), kListAll},
         {QStringLiteral("quote maintenance: find"), kFind},
-        {QStringLiteral("quote maintenance: header"), kSaveHeader},
-        {QStringLiteral("quote maintenance: discount"), kDiscount},
         {QStringLiteral("quote maintenance: billed flag"), kToggle},
         {QStringLiteral("quote maintenance: billed flag read"), kBilled},
         {QStringLiteral("quote maintenance: open quotes"), kOpenIds},

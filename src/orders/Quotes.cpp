@@ -10,41 +10,25 @@ namespace {
 
 const QString kNumber = QStringLiteral("SELECT GEN_ID(ORCAPED, 1) FROM RDB$DATABASE");
 const QString kInsertHeader = QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO) VALUES (:ID, :ID)");
-const QString kHeader = QStringLiteral(
-    "UPDATE ORCAPED SET PRAZO = :PRAZO, CODCLIENTE = :CODCLIENTE, DATA = :DATA, VENDEDOR = :VENDEDOR, "
-    "OBSERVACAO = :OBSERVACAO, DESCONTO = :DESCONTO, INTERVALO = :INTERVALO WHERE ID = :ID");
-const QString kInsertLine = QStringLiteral(
-    "INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR, GRADE) "
-    "VALUES (GEN_ID(ORCAITEM, 1), :ORCA, :CODIGO, :NOME, :QUANTIDADE, :VALOR, :GRADE)");
 // The lines with what the tally needs of their products, in one statement;
 // sorted after the read ("+ 0"), so the ID index is not walked end to end.
 const QString kLines = QStringLiteral(
     "SELECT I.ID, I.CODIGO, I.NOME, I.QUANTIDADE, I.VALOR, I.GRADE, P.NOME AS PNOME, P.VALOR AS PVALOR, "
     "P.VLRPROM, P.QUANTPROM, P.ATIVAPROM FROM ORCAITEM I LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO "
     "WHERE I.ORCA = :ORCA ORDER BY I.ID + 0");
-const QString kValor = QStringLiteral("UPDATE ORCAPED SET VALOR = :VALOR WHERE ID = :ID");
-const QString kDeleteLine = QStringLiteral("DELETE FROM ORCAITEM WHERE ID = :ID AND ORCA = :ORCA");
-const QString kCorrectLine = QStringLiteral(
-    "UPDATE ORCAITEM SET NOME = :NOME, QUANTIDADE = :QUANTIDADE, VALOR = :VALOR WHERE ID = :ID AND ORCA = :ORCA");
-const QString kPlan = QStringLiteral(
-    "UPDATE ORCAPED SET TABELA = :TABELA, VENDEDOR = :VENDEDOR, CODCLIENTE = :CODCLIENTE, DATA = :DATA, "
-    "PRAZO = :FORMA, FORMA = :FORMA, OBSERVACAO = :OBSERVACAO, INTERVALO = :INTERVALO, DESCONTO = :DESCONTO, "
-    "NPARCELA = :NPARCELA, PARCELA = :PARCELA WHERE ID = :ID");
-const QString kClose = QStringLiteral(
-    "UPDATE ORCAPED SET TABELA = :TABELA, VENDEDOR = :VENDEDOR, CODCLIENTE = :CODCLIENTE, NPARCELA = :NPARCELA, "
-    "FORMA = :FORMA, OBSERVACAO = :OBSERVACAO, INTERVALO = :INTERVALO, DESCONTO = :DESCONTO WHERE ID = :ID");
 const QString kSellers = QStringLiteral("SELECT CODIGO, NOME FROM VENDEDOR ORDER BY CODIGO");
 
-fb::Value textOrNull(const QString& s)
-{
-    return s.isEmpty() ? fb::Value::null() : fb::Value(s);
-}
-
-void mustTouchTheQuote(int rows)
-{
-    if (rows != 1)
-        throw QuoteGone();
-}
+// The header's columns each write stores, as the windows have always written them.
+const QStringList kConfirmColumns{QStringLiteral("PRAZO"),      QStringLiteral("CODCLIENTE"), QStringLiteral("DATA"),
+                                  QStringLiteral("VENDEDOR"),   QStringLiteral("OBSERVACAO"), QStringLiteral("DESCONTO"),
+                                  QStringLiteral("INTERVALO")};
+const QStringList kPlanColumns{QStringLiteral("TABELA"),   QStringLiteral("VENDEDOR"),   QStringLiteral("CODCLIENTE"),
+                               QStringLiteral("DATA"),     QStringLiteral("PRAZO"),      QStringLiteral("FORMA"),
+                               QStringLiteral("OBSERVACAO"), QStringLiteral("INTERVALO"), QStringLiteral("DESCONTO"),
+                               QStringLiteral("NPARCELA"), QStringLiteral("PARCELA")};
+const QStringList kCloseColumns{QStringLiteral("TABELA"),   QStringLiteral("VENDEDOR"),   QStringLiteral("CODCLIENTE"),
+                                QStringLiteral("NPARCELA"), QStringLiteral("FORMA"),      QStringLiteral("OBSERVACAO"),
+                                QStringLiteral("INTERVALO"), QStringLiteral("DESCONTO")};
 
 Contents read(fb::Transaction& t, std::int64_t id, int discount)
 {
@@ -75,7 +59,35 @@ Contents read(fb::Transaction& t, std::int64_t id, int discount)
 
 } // namespace
 
-QuoteGone::QuoteGone() : std::runtime_error(quoterules::quoteGoneMessage().toStdString()) {}
+const LinesDocument<Header, Line>& document()
+{
+    static const RegisterTable<Header> header(
+        {QStringLiteral("quote headers"), QStringLiteral("ORCAPED"), QString(), {}, {},
+         QStringLiteral("O orçamento%1 não está mais no cadastro.")}, // no code: %1 stays empty
+        &Header::id,
+        {column("CODCLIENTE", &Header::customer), column("VENDEDOR", &Header::seller), column("DATA", &Header::date),
+         column("PRAZO", &Header::paymentForm),
+         // FORMA holds the payment-form entry PRAZO holds.
+         accessorColumn<QString, Header>(
+             "FORMA", [](const Header& h) { return h.paymentForm; }, [](Header&, const QString&) {}),
+         column("OBSERVACAO", &Header::notes), column("DESCONTO", &Header::discount),
+         column("INTERVALO", &Header::interval), column("TABELA", &Header::table),
+         column("NPARCELA", &Header::instalments), column("VALOR", &Header::value), column("PARCELA", &Header::plan)});
+    static const RegisterTable<Line> lines(
+        {QStringLiteral("quote lines"), QStringLiteral("ORCAITEM"), QString(),
+         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR")},
+         {{QStringLiteral("ORCA")}},
+         QStringLiteral("O item%1 não está mais no orçamento.")}, // no code: %1 stays empty
+        &Line::id,
+        {column("ORCA", &Line::quote), column("CODIGO", &Line::code), column("NOME", &Line::name),
+         column("QUANTIDADE", &Line::quantity), column("VALOR", &Line::price),
+         // An empty cell list is stored as none.
+         accessorColumn<std::optional<QString>, Line>(
+             "GRADE", [](const Line& l) { return l.grade.isEmpty() ? std::nullopt : std::optional<QString>(l.grade); },
+             [](Line& l, const std::optional<QString>& g) { l.grade = g.value_or(QString()); })});
+    static const LinesDocument<Header, Line> d(header, lines, QStringLiteral("ORCA"), quoterules::quoteGoneMessage());
+    return d;
+}
 
 std::int64_t create(fb::Connection& main)
 {
@@ -94,49 +106,46 @@ Contents contents(fb::Connection& main, std::int64_t id, int discount)
     return c;
 }
 
-void insertLine(fb::Transaction& t, std::int64_t id, const NewLine& line)
+namespace {
+
+// The lines read and VALOR stored with the header's other columns, in the
+// write that must touch the header.
+Contents storeValue(Write& w, const Header& header, const QStringList& columns)
 {
-    t.execute(kInsertLine, {{QStringLiteral("ORCA"), id},
-                            {QStringLiteral("CODIGO"), line.code},
-                            {QStringLiteral("NOME"), line.name},
-                            {QStringLiteral("QUANTIDADE"), line.quantity.roundedTo(3)},
-                            {QStringLiteral("VALOR"), line.price.roundedTo(3)},
-                            {QStringLiteral("GRADE"), textOrNull(line.grade)}});
+    Contents c = read(w.t, header.id, header.discount);
+    Header h = header;
+    h.value = c.tally.stored();
+    w.header(h, QStringList(columns) << QStringLiteral("VALOR"));
+    return c;
 }
 
-Contents storeValue(fb::Transaction& t, std::int64_t id, int discount)
+} // namespace
+
+Contents confirmLine(Write& w, const Header& h, const QStringList& columns, const std::optional<NewLine>& line)
 {
-    Contents c = read(t, id, discount);
-    mustTouchTheQuote(
-        t.execute(kValor, {{QStringLiteral("VALOR"), c.tally.stored()}, {QStringLiteral("ID"), id}}));
-    return c;
+    if (line) {
+        Line l{0, h.id, line->code, line->name, line->quantity.roundedTo(3), line->price.roundedTo(3), line->grade};
+        w.add(l);
+    }
+    return storeValue(w, h, columns);
 }
 
 Contents confirmLine(fb::Connection& main, const Header& h, const std::optional<NewLine>& line)
 {
     Contents c;
-    main.inTransaction([&](fb::Transaction& t) {
-        mustTouchTheQuote(t.execute(kHeader, {{QStringLiteral("PRAZO"), h.paymentForm},
-                                              {QStringLiteral("CODCLIENTE"), h.customer},
-                                              {QStringLiteral("DATA"), h.date ? fb::Value(*h.date) : fb::Value()},
-                                              {QStringLiteral("VENDEDOR"), h.seller},
-                                              {QStringLiteral("OBSERVACAO"), h.notes},
-                                              {QStringLiteral("DESCONTO"), h.discount},
-                                              {QStringLiteral("INTERVALO"), h.interval},
-                                              {QStringLiteral("ID"), h.id}}));
-        if (line)
-            insertLine(t, h.id, *line);
-        c = storeValue(t, h.id, h.discount);
-    });
+    document().write(main, h.id, [&](Write& w) { c = confirmLine(w, h, kConfirmColumns, line); });
     return c;
 }
 
 Contents deleteLine(fb::Connection& main, std::int64_t id, std::int64_t lineId, int discount)
 {
     Contents c;
-    main.inTransaction([&](fb::Transaction& t) {
-        t.execute(kDeleteLine, {{QStringLiteral("ID"), lineId}, {QStringLiteral("ORCA"), id}});
-        c = storeValue(t, id, discount);
+    Header h;
+    h.id = id;
+    h.discount = discount;
+    document().write(main, id, [&](Write& w) {
+        w.remove(lineId);
+        c = storeValue(w, h, {});
     });
     return c;
 }
@@ -144,47 +153,28 @@ Contents deleteLine(fb::Connection& main, std::int64_t id, std::int64_t lineId, 
 Contents correctLine(fb::Connection& main, std::int64_t id, const Line& line, int discount)
 {
     Contents c;
-    main.inTransaction([&](fb::Transaction& t) {
-        t.execute(kCorrectLine, {{QStringLiteral("NOME"), line.name},
-                                 {QStringLiteral("QUANTIDADE"), line.quantity.roundedTo(3)},
-                                 {QStringLiteral("VALOR"), line.price.roundedTo(3)},
-                                 {QStringLiteral("ID"), line.id},
-                                 {QStringLiteral("ORCA"), id}});
-        c = storeValue(t, id, discount);
+    Header h;
+    h.id = id;
+    h.discount = discount;
+    document().write(main, id, [&](Write& w) {
+        w.change(line.id, {{QStringLiteral("NOME"), line.name},
+                           {QStringLiteral("QUANTIDADE"), line.quantity.roundedTo(3)},
+                           {QStringLiteral("VALOR"), line.price.roundedTo(3)}});
+        c = storeValue(w, h, {});
     });
     return c;
 }
 
-void writePlan(fb::Connection& main, const Header& h, const QString& parcela)
+void writePlan(fb::Connection& main, const Header& header, const QString& parcela)
 {
-    main.inTransaction([&](fb::Transaction& t) {
-        mustTouchTheQuote(t.execute(kPlan, {{QStringLiteral("TABELA"), h.table},
-                                            {QStringLiteral("VENDEDOR"), h.seller},
-                                            {QStringLiteral("CODCLIENTE"), h.customer},
-                                            {QStringLiteral("DATA"), h.date ? fb::Value(*h.date) : fb::Value()},
-                                            {QStringLiteral("FORMA"), h.paymentForm},
-                                            {QStringLiteral("OBSERVACAO"), h.notes},
-                                            {QStringLiteral("INTERVALO"), h.interval},
-                                            {QStringLiteral("DESCONTO"), h.discount},
-                                            {QStringLiteral("NPARCELA"), h.instalments},
-                                            {QStringLiteral("PARCELA"), parcela},
-                                            {QStringLiteral("ID"), h.id}}));
-    });
+    Header h = header;
+    h.plan = parcela;
+    document().write(main, h.id, [&](Write& w) { w.header(h, kPlanColumns); });
 }
 
 void close(fb::Connection& main, const Header& h)
 {
-    main.inTransaction([&](fb::Transaction& t) {
-        mustTouchTheQuote(t.execute(kClose, {{QStringLiteral("TABELA"), h.table},
-                                             {QStringLiteral("VENDEDOR"), h.seller},
-                                             {QStringLiteral("CODCLIENTE"), h.customer},
-                                             {QStringLiteral("NPARCELA"), h.instalments},
-                                             {QStringLiteral("FORMA"), h.paymentForm},
-                                             {QStringLiteral("OBSERVACAO"), h.notes},
-                                             {QStringLiteral("INTERVALO"), h.interval},
-                                             {QStringLiteral("DESCONTO"), h.discount},
-                                             {QStringLiteral("ID"), h.id}}));
-    });
+    document().write(main, h.id, [&](Write& w) { w.header(h, kCloseColumns); });
 }
 
 QStringList paymentFormEntries(fb::Connection& main)
@@ -213,19 +203,12 @@ QStringList priceTableEntries(fb::Connection& main)
 
 StatementList statements()
 {
-    return {
-        {QStringLiteral("quote: number"), kNumber},
-        {QStringLiteral("quote: new header"), kInsertHeader},
-        {QStringLiteral("quote: header"), kHeader},
-        {QStringLiteral("quote: new line"), kInsertLine},
-        {QStringLiteral("quote: lines and their promotions"), kLines},
-        {QStringLiteral("quote: total"), kValor},
-        {QStringLiteral("quote: delete a line"), kDeleteLine},
-        {QStringLiteral("quote: correct a line"), kCorrectLine},
-        {QStringLiteral("quote: instalment plan"), kPlan},
-        {QStringLiteral("quote: closing header"), kClose},
-        {QStringLiteral("quote: sellers"), kSellers},
-    };
+    StatementList out = document().statements();
+    out.push_back({QStringLiteral("quote: number"), kNumber});
+    out.push_back({QStringLiteral("quote: new header"), kInsertHeader});
+    out.push_back({QStringLiteral("quote: lines and their promotions"), kLines});
+    out.push_back({QStringLiteral("quote: sellers"), kSellers});
+    return out;
 }
 
 const statementregistry::Entry kStatements{"quotes", &statements};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LinesGrid.h"
 #include "foundation/NamedStatement.h"
 #include "orders/QuoteRules.h"
 #include "platform/money/Currency.h"
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace fb {
@@ -24,14 +24,11 @@ namespace quotes {
 
 // The quote's header row was deleted (by another terminal) while it was open
 // here: nothing of the operation was written.
-class QuoteGone : public std::runtime_error {
-public:
-    QuoteGone();
-};
+using QuoteGone = DocumentGone;
 
 // The header as the window holds it.
 struct Header {
-    std::int64_t id = 0;
+    qint64 id = 0;
     int customer = 1;            // CODCLIENTE
     int seller = 0;              // VENDEDOR
     std::optional<QDate> date;   // DATA
@@ -41,6 +38,8 @@ struct Header {
     QString interval;            // INTERVALO, as typed
     QString table;               // TABELA: the price-table entry, "A Varejo"
     QString instalments;         // NPARCELA: "AV", "01" .. "12"
+    Currency value;              // VALOR: written by the lines' writes, never read back here
+    QString plan;                // PARCELA: written with the plan before a print
 };
 
 // A new quote: the number drawn from the generator ORCAPED and the header
@@ -48,7 +47,8 @@ struct Header {
 std::int64_t create(fb::Connection& main);
 
 struct Line {
-    std::int64_t id = 0;
+    qint64 id = 0;
+    qint64 quote = 0; // ORCA
     QString code;
     QString name;
     Currency quantity;
@@ -71,6 +71,10 @@ struct Contents {
     quoterules::Tally tally;
 };
 
+// A quote is a document with lines: ORCAPED its header, ORCAITEM its lines by ORCA.
+const LinesDocument<Header, Line>& document();
+using Write = LinesDocument<Header, Line>::Write;
+
 // Reads the lines and the promotions of their products in one statement.
 Contents contents(fb::Connection& main, std::int64_t id, int discount);
 
@@ -79,11 +83,9 @@ Contents contents(fb::Connection& main, std::int64_t id, int discount);
 // percentage discount; one transaction. A header gone meanwhile throws QuoteGone.
 Contents confirmLine(fb::Connection& main, const Header& header, const std::optional<NewLine>& line);
 
-// Inside a transaction of the caller: the line inserted into quote `id`.
-void insertLine(fb::Transaction& t, std::int64_t id, const NewLine& line);
-// Inside a transaction of the caller: the lines read and VALOR stored as
-// confirmLine stores it; a header gone meanwhile throws QuoteGone.
-Contents storeValue(fb::Transaction& t, std::int64_t id, int discount);
+// Inside a write of the caller: the header's `columns` and the line (when
+// there is one) stored, then VALOR with them as confirmLine stores it.
+Contents confirmLine(Write& w, const Header& header, const QStringList& columns, const std::optional<NewLine>& line);
 
 // Deletes one line and stores the new VALOR; one transaction.
 Contents deleteLine(fb::Connection& main, std::int64_t id, std::int64_t lineId, int discount);
