@@ -315,6 +315,7 @@ TEST_F(RegisterWindowTest, AFieldThatCannotBeStoredIsRefusedNamingIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
+        openWindow();
         watcher.setAnswer(QStringLiteral("S"));
         enter("EditCodigo", QStringLiteral("3"));
         type("EditNOME", QStringLiteral("frios"));
