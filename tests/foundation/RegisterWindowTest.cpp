@@ -135,6 +135,7 @@ protected:
 
     void openWindow()
     {
+        form.reset();
         form = std::make_unique<TestWindow>(main);
         watcher.ignore(form.get());
         form->show();
