@@ -91,7 +91,7 @@ void HouseDialog::reject()
         return;
     if (isVisible() && unsavedChanges()) {
         m_closing = true;
-        const bool leave = AskDefaultNo(kDiscardQuestion, QStringLiteral("ATENÇÃO"), this);
+        const bool leave = AskDefaultNo(m_discardQuestion, QStringLiteral("ATENÇÃO"), this);
         m_closing = false;
         if (!leave)
             return;
@@ -243,15 +243,15 @@ void HouseDialog::centreOnScreen()
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-void HouseDialog::whenLeft(QWidget* field, LeftAction action)
+void HouseDialog::whenLeft(QWidget* field, LeftAction action, LeftTiming timing)
 {
     field->installEventFilter(this);
-    m_leftActions.append({field, std::move(action)});
+    m_leftActions.append({field, std::move(action), timing});
 }
 
-void HouseDialog::whenLeft(QWidget* field, std::function<void()> action)
+void HouseDialog::whenLeft(QWidget* field, std::function<void()> action, LeftTiming timing)
 {
-    whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); });
+    whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); }, timing);
 }
 
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
@@ -261,12 +261,17 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (const auto& [left, action] : std::as_const(m_leftActions))
-                if (left == watched)
-                    QTimer::singleShot(0, this, [this, action = action, reason] {
+            for (const Left& left : std::as_const(m_leftActions)) {
+                if (left.field != watched)
+                    continue;
+                if (left.timing == LeftTiming::AtOnce)
+                    left.action(QApplication::focusWidget(), reason);
+                else
+                    QTimer::singleShot(0, this, [this, action = left.action, reason] {
                         if (isVisible())
                             action(QApplication::focusWidget(), reason);
                     });
+            }
     }
     if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
         && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {

@@ -108,6 +108,8 @@ protected:
     // default, anything typed or chosen in a field given to trackChanges since
     // the last changesSaved(); a form that knows better answers itself.
     virtual bool unsavedChanges() const { return m_changed; }
+    // What closing with changes asks; kDiscardQuestion unless a window words it its own way.
+    void setDiscardQuestion(const QString& question) { m_discardQuestion = question; }
     // Typing into these fields (or choosing in a list) counts as a change.
     void trackChanges(const QList<QWidget*>& fields);
     // What is shown is what is stored (after reading or saving it).
@@ -120,9 +122,12 @@ protected:
     // What happens when the user leaves `field` (by Tab, Enter, a click), run
     // once the focus has landed, so `landed` tells where it went. A message
     // window or a menu taking the focus is not leaving, nor is a hidden window.
+    // `AtOnce` acts while the focus moves, for a field whose neighbours must
+    // show its result before anything else happens (the payment form's code).
+    enum class LeftTiming { OnceLanded, AtOnce };
     using LeftAction = std::function<void(QWidget* landed, Qt::FocusReason reason)>;
-    void whenLeft(QWidget* field, LeftAction action);
-    void whenLeft(QWidget* field, std::function<void()> action);
+    void whenLeft(QWidget* field, LeftAction action, LeftTiming timing = LeftTiming::OnceLanded);
+    void whenLeft(QWidget* field, std::function<void()> action, LeftTiming timing = LeftTiming::OnceLanded);
 
     // The frame is rounded at its final size.
     void showEvent(QShowEvent* event) override;
@@ -160,7 +165,13 @@ protected:
 private:
     HouseDialogFrame m_frame;
     QList<QLineEdit*> m_decimalFields;
-    QList<std::pair<QWidget*, LeftAction>> m_leftActions;
+    struct Left {
+        QWidget* field;
+        LeftAction action;
+        LeftTiming timing;
+    };
+    QList<Left> m_leftActions;
+    QString m_discardQuestion = kDiscardQuestion;
     bool m_changed = false;
     bool m_closing = false;
 };

@@ -1,6 +1,7 @@
 #include "foundation/RegisterListPanel.h"
 
 #include "foundation/HouseDialog.h"
+#include "foundation/RegisterKit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -23,6 +24,58 @@ bool isEnter(const QKeyEvent* key)
 }
 
 } // namespace
+
+void RegisterListPanel::showGridOnly()
+{
+    m_orderLabel->hide();
+    m_orderSwitch->hide();
+    for (QPushButton* b : std::as_const(m_navigator))
+        b->hide();
+}
+
+RegisterListSetup listSetupOf(fb::Connection& db, const RegisterEngine& table, const ListCaptions& captions)
+{
+    const RegisterDefinition& def = table.definition();
+    RegisterListSetup setup;
+    setup.gridName = captions.gridName;
+    setup.keyColumn = def.codeColumn;
+    for (int i = 0; i < def.listColumns.size(); ++i) {
+        const QString& name = def.listColumns[i];
+        const bool number = table.shape(name).kind == ColumnShape::Kind::Number;
+        setup.columns << SearchColumn{name, captions.titles.value(i, name), table.length(name),
+                                      number ? SearchColumn::Number : SearchColumn::Text};
+    }
+    setup.columnWidths = captions.widths;
+    for (const RegisterOrder& o : def.orders)
+        setup.orders << captions.titles.value(int(def.listColumns.indexOf(o.column)), o.column);
+    const bool numericCode = table.shape(def.codeColumn).kind == ColumnShape::Kind::Number;
+    setup.query = [&table](int order) { return table.pageQuery(std::size_t(order)); };
+    setup.locate = [&db, &table, numericCode](int order, const QString& key) -> std::optional<RegisterListSetup::Located> {
+        bool number = false;
+        const int code = key.trimmed().toInt(&number);
+        if (numericCode && !number)
+            return std::nullopt;
+        const fb::Value value = numericCode ? fb::Value(code) : fb::Value(key.trimmed());
+        const std::optional<fb::Row> row = db.queryFirst(table.byCodeStatement(), {{QStringLiteral("CODIGO"), value}});
+        if (!row)
+            return std::nullopt;
+        // The row's value in the order's column, where a list started at it begins (ID first, then the columns).
+        const QString column = table.definition().orders.at(std::size_t(order)).column;
+        int at = 0;
+        for (std::size_t i = 0; i < table.columns().size(); ++i)
+            if (table.columns()[i].name == column)
+                at = int(i) + 1;
+        return RegisterListSetup::Located{numericCode ? QString::number(code) : key.trimmed(), row->at(at)};
+    };
+    setup.lastKey = [&db, &table](int order) -> std::optional<QString> {
+        const auto last = table.lastInList(db, std::size_t(order));
+        return last ? std::optional<QString>(last->toString()) : std::nullopt;
+    };
+    setup.readFailure = captions.readFailure;
+    setup.firstFailure = captions.firstFailure;
+    setup.lastFailure = captions.lastFailure;
+    return setup;
+}
 
 RegisterListPanel::RegisterListPanel(fb::Connection& db, RegisterListSetup setup, QWidget* owner)
     : QObject(owner), m_db(db), m_setup(std::move(setup)), m_owner(owner)

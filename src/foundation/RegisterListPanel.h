@@ -12,6 +12,7 @@
 #include <optional>
 
 class QComboBox;
+class RegisterEngine;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -41,6 +42,21 @@ struct RegisterListSetup {
     QString lastFailure;
 };
 
+// The captions a register's list adds to its table: the grid's name, a title
+// for each of the table's list columns, the widths of the first ones, and
+// what did not happen when a page or an end of the list could not be read.
+struct ListCaptions {
+    QString gridName = QStringLiteral("DBGrid1");
+    QStringList titles;
+    QList<int> widths;
+    QString readFailure, firstFailure, lastFailure;
+};
+
+// The list of a register with a code, derived from its table: its list
+// columns (sized and aligned by their schema types), an order for each of the
+// table's orders (captioned by its column's title), located by code.
+RegisterListSetup listSetupOf(fb::Connection& db, const RegisterEngine& table, const ListCaptions& captions);
+
 // A register's list: a grid read a page at a time, its navigator (first,
 // prior, next, last), the order switch, a start at any key with the rows above
 // it read backwards as the user goes up, and Ctrl+Home/Ctrl+End to the ends
@@ -58,6 +74,9 @@ public:
     QLabel* orderLabel() const { return m_orderLabel; }
     QComboBox* orderSwitch() const { return m_orderSwitch; }
     PagedSearchModel* model() const { return m_model.get(); }
+
+    // Only the grid is shown: a short list without the navigator and the order switch.
+    void showGridOnly();
 
     int order() const { return m_order; }
     // Sets the order without telling anyone and without reading the list.

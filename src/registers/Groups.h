@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 
 #include <QString>
@@ -64,6 +65,13 @@ SaveResult save(fb::Transaction& t, const Save& request);
 
 // Deletes the group; its products keep their CLASSE.
 void remove(fb::Connection& db, const Group& group);
+
+// What the declared register window does with the groups: the row as the
+// window holds it (CODIGO, NOME) and the save above, a name refused naming NOME.
+registerwindow::Record recordOf(const Group& group);
+Group groupOf(const registerwindow::Record& record);
+registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
+                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
 
 StatementList statements();
 

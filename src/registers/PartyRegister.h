@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/RegisterFields.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -25,15 +26,8 @@ class Transaction;
 // show are never written back from the screen.
 namespace partyregister {
 
-// How a field takes what is typed, and how the row keeps it.
-enum class FieldKind { Upper, Lower, Money, Date, Memo };
-
-struct FieldDef {
-    QString caption;
-    QString column;
-    FieldKind kind = FieldKind::Upper;
-    QString hint;
-};
+using FieldKind = registerwindow::FieldKind;
+using FieldDef = registerwindow::Field;
 
 enum class Party { Customer, Supplier };
 
@@ -50,13 +44,7 @@ const Kind& suppliers();
 
 // One row: its ID (0 until stored) and the values of its columns as the
 // register keeps them (texts as QString, dates as QDate, money as Currency).
-struct Record {
-    qint64 id = 0;
-    QHash<QString, fb::Value> values;
-
-    int code() const { return values.value(QStringLiteral("CODIGO")).isNull() ? 0 : values.value(QStringLiteral("CODIGO")).toInt(); }
-    QString text(const QString& column) const { return values.value(column).toString(); }
-};
+using Record = registerwindow::Record;
 
 // What a new row starts with: its code, and for a customer type "F", not
 // blocked, registered today.
@@ -101,16 +89,8 @@ struct Checked {
 };
 Checked check(const Kind& kind, const Record& row, const Lookups& lookups, const QDate& today);
 
-// Where a new row's code came from: proposed by "Novo" (another free one is
-// taken when someone stored it meanwhile) or typed (refused when taken).
-enum class CodeOrigin { Proposed, Typed };
-
-struct SaveResult {
-    QString refusal;
-    QString field;
-    Record stored; // as written, with its ID and code
-    bool saved() const { return refusal.isEmpty(); }
-};
+using CodeOrigin = registerwindow::CodeOrigin;
+using SaveResult = registerwindow::SaveResult;
 
 // Checks and writes in one transaction: a new row (id 0) is inserted, a stored
 // one has only the edited columns that differ from `before` written.

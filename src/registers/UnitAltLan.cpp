@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ledgercorrections;
@@ -98,7 +97,11 @@ TFormAltLan::TFormAltLan(fb::Connection& main, QWidget* parent) : HouseDialog(kT
     layout->addSpacing(6);
     layout->addLayout(buttons);
     chainTabOrder({Edit1, MaskEdit1, MaskEdit2, BitBtn2, BitBtn3, BitBtn1});
-    Edit1->installEventFilter(this);
+    // The search button searches and the close button leaves without looking the code up.
+    whenLeft(Edit1, [this](QWidget* to, Qt::FocusReason) {
+        if (to != BitBtn1 && to != BitBtn3)
+            codeLeft();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TFormAltLan::search);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormAltLan::confirm);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,20 +113,6 @@ void TFormAltLan::showEvent(QShowEvent* event)
     HouseDialog::showEvent(event);
     centreOnScreen();
     Edit1->setFocus();
-}
-
-bool TFormAltLan::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Edit1 && event->type() == QEvent::FocusOut && isVisible()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] {
-                QWidget* to = focusWidget();
-                if (isVisible() && to != BitBtn1 && to != BitBtn3)
-                    codeLeft();
-            });
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 bool TFormAltLan::codeLeft()

@@ -26,7 +26,6 @@ public:
     TFormAltLan(fb::Connection& main, QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -10,7 +10,6 @@
 #include "registers/UnitInsItens.h"
 #include "registers/UnitVerPedComp.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +62,10 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     makeTextField(m_terms, 15);
     m_supplier = named(new QLineEdit(head), "DBEdit5");
     m_supplier->setMaxLength(9);
-    m_supplier->installEventFilter(this);
+    whenLeft(m_supplier, [this](QWidget* to, Qt::FocusReason) {
+        if (to != m_searchSupplier)
+            supplierLeft();
+    });
     m_searchSupplier = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"), head);
     m_supplierName = named(new QLabel(head), "LabelFornecedor");
     m_obs = named(new QLineEdit(head), "DBEdit6");
@@ -364,19 +365,6 @@ void TFormCompras::print()
     printPurchaseOrder(m_ctx, m_current->codigo, this);
     m_print->setEnabled(true);
     m_print->setFocus();
-}
-
-bool TFormCompras::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_supplier && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && focusWidget() != m_searchSupplier)
-                    supplierLeft();
-            });
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 void registerPurchaseWindows()

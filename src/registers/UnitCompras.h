@@ -25,7 +25,6 @@ public:
     const std::optional<purchaseorders::Order>& current() const { return m_current; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Closing drops header changes not confirmed, without asking.
     bool unsavedChanges() const override { return false; }

@@ -7,8 +7,6 @@
 #include "platform/firebird/Connection.h"
 #include "registers/PaymentFormRegister.h"
 
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pf = paymentformregister;
@@ -25,60 +22,16 @@ namespace {
 
 const QString kListFailure = QStringLiteral("Não foi possível ler as formas de pagamento.");
 
-const QStringList kNotes = {
-    QStringLiteral("Considerações:"),
-    QString(),
-    QStringLiteral("- Nunca mude o codigo 01 - Dinheiro, 02-Cheques Pre pois "),
-    QStringLiteral("o "),
-    QStringLiteral("sistema reservou esses codigos para essas forma de "),
-    QStringLiteral("pagamentos"),
-    QString(),
-    QStringLiteral("- BX - Marcar S para os tipos como cartão e outras formas "),
-    QStringLiteral("de "),
-    QStringLiteral("pagamenos, assim o sistema lanca um debito e um credito "),
-    QStringLiteral("ao "),
-    QStringLiteral("mesmo tempo na conta do cliente"),
-    QString(),
-    QStringLiteral("- BX - Marcar N para os casos como conta corrente, assim "),
-    QStringLiteral("o "),
-    QStringLiteral("valor fica em aberto na conta do cliente"),
-    QString(),
-    QStringLiteral("- Cuidado ao excluir forma de pagamento, pois se ja houver "),
-    QStringLiteral("pagamentos realizados com esse codigo, isso poderá trazer "),
-    QStringLiteral("erro "),
-    QStringLiteral("nos relatorios"),
-    QString(),
-    QStringLiteral("- O codigo da forma de pagamento não pode ultrapassar 2 "),
-    QStringLiteral("digitos"),
-};
-
-RegisterListSetup listSetup(fb::Connection& db)
-{
-    RegisterListSetup setup;
-    setup.gridName = QStringLiteral("DBGrid1");
-    setup.keyColumn = QStringLiteral("CD");
-    setup.columns = {{QStringLiteral("CD"), QStringLiteral("CD"), 0, SearchColumn::Number},
-                     {QStringLiteral("NOME"), QStringLiteral("NOME"), 20},
-                     {QStringLiteral("BX"), QStringLiteral("BX"), 1},
-                     {QStringLiteral("DAV"), QStringLiteral("DAV"), 2}};
-    setup.columnWidths = {50, 200, 40};
-    setup.orders = {QStringLiteral("CD")};
-    setup.query = [](int) { return pf::registerTable().pageQuery(); };
-    setup.locate = [&db](int, const QString& key) -> std::optional<RegisterListSetup::Located> {
-        const std::optional<int> cd = pf::parseCode(key);
-        if (!cd || !pf::byCode(db, *cd))
-            return std::nullopt;
-        return RegisterListSetup::Located{QString::number(*cd), fb::Value(*cd)};
-    };
-    setup.lastKey = [&db](int) -> std::optional<QString> {
-        const auto last = pf::registerTable().lastInList(db);
-        return last ? std::optional<QString>(last->toString()) : std::nullopt;
-    };
-    setup.readFailure = kListFailure;
-    setup.firstFailure = QStringLiteral("Não foi possível ler a primeira forma de pagamento.");
-    setup.lastFailure = QStringLiteral("Não foi possível ler a última forma de pagamento.");
-    return setup;
-}
+const QString kNotes = QStringLiteral(
+    "Considerações:\n\n"
+    "- Nunca mude o codigo 01 - Dinheiro, 02-Cheques Pre pois \no \nsistema reservou esses codigos para essas forma de "
+    "\npagamentos\n\n"
+    "- BX - Marcar S para os tipos como cartão e outras formas \nde \npagamenos, assim o sistema lanca um debito e um "
+    "credito \nao \nmesmo tempo na conta do cliente\n\n"
+    "- BX - Marcar N para os casos como conta corrente, assim \no \nvalor fica em aberto na conta do cliente\n\n"
+    "- Cuidado ao excluir forma de pagamento, pois se ja houver \npagamentos realizados com esse codigo, isso poderá "
+    "trazer \nerro \nnos relatorios\n\n"
+    "- O codigo da forma de pagamento não pode ultrapassar 2 \ndigitos");
 
 } // namespace
 
@@ -102,7 +55,8 @@ TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent)
     auto* fields = new QGridLayout;
     m_code = named(new QLineEdit(content()), "Edit1");
     m_code->setMaxLength(9);
-    m_code->installEventFilter(this);
+    // At once: the fields show the code's form before the next key lands in them.
+    whenLeft(m_code, [this] { codeLeft(); }, LeftTiming::AtOnce);
     m_name = named(new QLineEdit(content()), "Edit2");
     m_settlement = named(new QLineEdit(content()), "Edit3");
     m_settlement->setMaxLength(1);
@@ -116,9 +70,9 @@ TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent)
     addRow(fields, 3, 0, QStringLiteral(" DAV (S/N)"), m_dav);
     fields->setColumnStretch(1, 1);
     left->addLayout(fields);
-    m_confirm = houseButton("BitBtn1", QStringLiteral("&Confirme"));
-    left->addWidget(m_confirm);
-    auto* notes = named(new QPlainTextEdit(kNotes.join(u'\n'), content()), "Memo1");
+    auto* confirm = houseButton("BitBtn1", QStringLiteral("&Confirme"));
+    left->addWidget(confirm);
+    auto* notes = named(new QPlainTextEdit(kNotes, content()), "Memo1");
     notes->setReadOnly(true);
     notes->setFocusPolicy(Qt::NoFocus);
     left->addWidget(notes, 1);
@@ -131,17 +85,23 @@ TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent)
     left->addLayout(bar);
     layout->addLayout(left, 1);
 
-    m_list = new RegisterListPanel(m_db, listSetup(m_db), this);
-    m_list->orderLabel()->hide();
-    m_list->orderSwitch()->hide();
-    for (QPushButton* b : m_list->navigator())
-        b->hide();
+    m_list = new RegisterListPanel(m_db,
+                                   listSetupOf(m_db, pf::registerTable().engine(),
+                                               {QStringLiteral("DBGrid1"),
+                                                {QStringLiteral("CD"), QStringLiteral("NOME"), QStringLiteral("BX"),
+                                                 QStringLiteral("DAV")},
+                                                {50, 200, 40},
+                                                kListFailure,
+                                                QStringLiteral("Não foi possível ler a primeira forma de pagamento."),
+                                                QStringLiteral("Não foi possível ler a última forma de pagamento.")}),
+                                   this);
+    m_list->showGridOnly();
     layout->addWidget(m_list->grid(), 1);
 
-    chainTabOrder({m_code, m_name, m_settlement, m_dav, m_confirm, newForm, remove, leave, m_list->grid()});
+    chainTabOrder({m_code, m_name, m_settlement, m_dav, confirm, newForm, remove, leave, m_list->grid()});
 
     connect(m_list, &RegisterListPanel::chosen, this, &TFormFPaga::showRow);
-    connect(m_confirm, &QPushButton::clicked, this, &TFormFPaga::confirm);
+    connect(confirm, &QPushButton::clicked, this, &TFormFPaga::confirm);
     connect(newForm, &QPushButton::clicked, this, &TFormFPaga::proposeNew);
     connect(remove, &QPushButton::clicked, this, &TFormFPaga::remove);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
@@ -163,6 +123,14 @@ void TFormFPaga::reloadList(const QString& key)
     guarded(kListFailure, [&] { m_list->reload(key); });
 }
 
+void TFormFPaga::fill(const std::optional<pf::PaymentForm>& row)
+{
+    m_name->setText(row ? row->nome.trimmed() : QString());
+    m_settlement->setText(row ? row->bx.trimmed() : QString());
+    if (row)
+        m_dav->setText(row->dav.trimmed());
+}
+
 void TFormFPaga::showRow(const QString& key)
 {
     const std::optional<int> cd = pf::parseCode(key);
@@ -170,9 +138,9 @@ void TFormFPaga::showRow(const QString& key)
     if (cd && !guarded(kListFailure, [&] { row = pf::byCode(m_db, *cd); }))
         return;
     m_code->setText(row ? pf::codeText(row->cd) : QStringLiteral("00"));
-    m_name->setText(row ? row->nome.trimmed() : QString());
-    m_settlement->setText(row ? row->bx.trimmed() : QString());
-    m_dav->setText(row ? row->dav.trimmed() : QString());
+    fill(row);
+    if (!row)
+        m_dav->clear();
 }
 
 void TFormFPaga::showFirst()
@@ -184,25 +152,15 @@ void TFormFPaga::showFirst()
 
 void TFormFPaga::codeLeft()
 {
+    // A text that is no code stays as typed, to be refused at "Confirme"; an unknown code keeps DAV.
     const std::optional<int> cd = pf::parseCode(m_code->text());
-    if (!cd) {
-        // A text that is no code stays as typed, to be refused at "Confirme".
-        m_name->clear();
-        m_settlement->clear();
-        return;
-    }
-    m_code->setText(pf::codeText(*cd));
     std::optional<pf::PaymentForm> row;
-    if (!guarded(kListFailure, [&] { row = pf::byCode(m_db, *cd); }))
-        return;
-    if (row) {
-        m_name->setText(row->nome.trimmed());
-        m_settlement->setText(row->bx.trimmed());
-        m_dav->setText(row->dav.trimmed());
-    } else {
-        m_name->clear();
-        m_settlement->clear();
+    if (cd) {
+        m_code->setText(pf::codeText(*cd));
+        if (!guarded(kListFailure, [&] { row = pf::byCode(m_db, *cd); }))
+            return;
     }
+    fill(row);
 }
 
 void TFormFPaga::proposeNew()
@@ -241,23 +199,11 @@ void TFormFPaga::remove()
     const std::optional<int> cd = pf::parseCode(m_code->text());
     if (cd && !pf::deleteRefusal(*cd).isEmpty())
         return void(refuse(m_code, pf::deleteRefusal(*cd)));
-    if (ShowMessageDialog(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"), QStringLiteral("2"),
-                          this) == QLatin1String("S") &&
-        cd)
+    if (AskDefaultNo(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"), this) && cd)
         guarded(QStringLiteral("A forma de pagamento não foi excluída."), [&] { pf::remove(m_db, *cd); });
     reloadList(QString());
     showFirst();
     m_code->setFocus();
-}
-
-bool TFormFPaga::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_code && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            codeLeft();
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 void registerPaymentFormWindows()

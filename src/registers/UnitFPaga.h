@@ -1,16 +1,17 @@
 #pragma once
 
 #include "foundation/HouseDialog.h"
+#include "registers/PaymentFormRegister.h"
 
 namespace fb {
 class Connection;
 }
 class QLineEdit;
-class QPushButton;
 class RegisterListPanel;
 
 // ":: Formas de Pagamentos ::": one payment form edited in four fields beside
-// the list of all of them and the notes on the reserved codes.
+// the list of all of them and the notes on the reserved codes. "Confirme"
+// writes the form of the code typed, stored or not.
 class TFormFPaga : public HouseDialog {
     Q_OBJECT
 public:
@@ -20,10 +21,10 @@ public:
     ~TFormFPaga() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fill(const std::optional<paymentformregister::PaymentForm>& row);
     void showRow(const QString& key);
     void showFirst();
     void codeLeft();
@@ -38,7 +39,6 @@ private:
     QLineEdit* m_name = nullptr;       // Edit2
     QLineEdit* m_settlement = nullptr; // Edit3
     QLineEdit* m_dav = nullptr;        // Edit4
-    QPushButton* m_confirm = nullptr;  // BitBtn1
 };
 
 void registerPaymentFormWindows();

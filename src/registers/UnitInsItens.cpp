@@ -6,7 +6,6 @@
 #include "registers/ProductRules.h"
 #include "registers/StockMovement.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,7 +49,10 @@ TFormInsItens::TFormInsItens(const ItemInput& input, fb::Connection& main, QWidg
     m_code = named(new QLineEdit(content()), "EditCodigo");
     m_code->setMaxLength(productrules::kCodeLength);
     makeUpperCase(m_code);
-    m_code->installEventFilter(this);
+    whenLeft(m_code, [this](QWidget* to, Qt::FocusReason) {
+        if (to != m_search)
+            codeLeft();
+    });
     m_search = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar produto"));
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(m_code);
@@ -195,15 +196,3 @@ void TFormInsItens::confirm()
     accept();
 }
 
-bool TFormInsItens::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_code && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && focusWidget() != m_search)
-                    codeLeft();
-            });
-    }
-    return HouseDialog::eventFilter(watched, event);
-}

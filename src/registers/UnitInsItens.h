@@ -33,7 +33,6 @@ public:
     ItemResult result() const { return m_result; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

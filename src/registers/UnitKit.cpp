@@ -12,7 +12,6 @@
 #include "registers/UnitVerKits.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kitlisting {
@@ -96,7 +94,7 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     m_newCode->setToolTip(QStringLiteral("Código do novo kit (até %1 caracteres)").arg(kits::kCodeLength));
     makeUpperCase(m_newCode);
     m_newCode->hide();
-    m_newCode->installEventFilter(this);
+    whenLeft(m_newCode, [this] { newCodeLeft(); });
     auto* codeBox = new QHBoxLayout;
     codeBox->addWidget(m_code);
     codeBox->addWidget(m_newCode);
@@ -297,17 +295,6 @@ void TFormKit::printSheet()
         auto r = kitreports::technicalSheet(kits::company(m_db), *m_shown, kits::components(m_db, m_shown->codigo));
         report::previewReport(*r, this, {report::ExportFormat::Pdf, report::ExportFormat::Text});
     });
-}
-
-bool TFormKit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_newCode && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message window or a menu taking the focus is not leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] { newCodeLeft(); });
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 void registerKitWindows()

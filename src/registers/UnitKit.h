@@ -24,7 +24,6 @@ public:
     ~TFormKit() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

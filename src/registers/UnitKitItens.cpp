@@ -7,7 +7,7 @@
 #include "registers/Products.h"
 #include "registers/Quantity.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,6 +63,7 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     m_product->setMaxLength(productrules::kCodeLength);
     makeUpperCase(m_product);
     m_product->installEventFilter(this);
+    whenLeft(m_product, [this] { codeLeft(); });
     m_search = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar produto"));
     m_name = named(new QLineEdit(content()), "Edit3");
     m_name->setEnabled(false);
@@ -235,11 +235,6 @@ void TFormKitItens::remove()
 
 bool TFormKitItens::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_product && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] { codeLeft(); });
-    }
     if (watched == m_product && event->type() == QEvent::FocusIn && m_entering && !m_product->text().isEmpty() &&
         m_name->text().isEmpty())
         m_quantity->clear();

@@ -14,14 +14,11 @@
 #include "registers/UnitGradeMov.h"
 #include "registers/UnitNFEntrada.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace stockmovement;
@@ -40,13 +37,6 @@ QLineEdit* field(QWidget* parent, const char* name, int maxLength, int width)
     e->setMaxLength(maxLength);
     e->setMinimumWidth(width);
     return e;
-}
-
-bool leftForReal(QEvent* event)
-{
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // A message window or a menu taking the focus is not leaving the field.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 QString notANumber(const QString& caption)
@@ -175,8 +165,24 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
 
     chainTabOrder({Edit1, MaskEdit1, Edit2, Edit7, MaskEdit2, Edit3, Button1, Edit4, Edit5, Edit6, MaskEdit3, Edit8,
                    SpeedButton7, SpeedButton6, SpeedButton4, SpeedButton5, SpeedButton3, SpeedButton1, SpeedButton2});
-    for (QWidget* w : {Edit1, MaskEdit2, Edit6, Edit8})
-        w->installEventFilter(this);
+    // Acted on once the focus has landed, so a button the user went to (the searches, "VOLTAR") is known.
+    whenLeft(Edit1, [this](QWidget* to, Qt::FocusReason) {
+        if (to != SpeedButton1 && to != SpeedButton3 && to != SpeedButton4)
+            codeLeft();
+    });
+    whenLeft(MaskEdit2, [this](QWidget* to, Qt::FocusReason) {
+        if (to != SpeedButton3)
+            kindLeft();
+    });
+    whenLeft(Edit6, [this](QWidget* to, Qt::FocusReason) {
+        if (to != SpeedButton2 && to != SpeedButton3)
+            supplierLeft();
+    });
+    // A click on the calculator calculates by itself.
+    whenLeft(Edit8, [this](QWidget* to, Qt::FocusReason reason) {
+        if (!(reason == Qt::MouseFocusReason && to == SpeedButton7) && to != SpeedButton3)
+            percentLeft();
+    });
 
     connect(MaskEdit2, &QLineEdit::textChanged, this, &TFormMovEst::kindTyped);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFormMovEst::searchProduct);
@@ -207,41 +213,6 @@ void TFormMovEst::showEvent(QShowEvent* event)
     });
     centreOnScreen();
     Edit1->setFocus();
-}
-
-bool TFormMovEst::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && isVisible() && leftForReal(event)) {
-        // Handled once the focus has landed, so a button the user went to
-        // (the searches, "VOLTAR") is known.
-        if (watched == Edit1)
-            QTimer::singleShot(0, this, [this] {
-                QWidget* to = QApplication::focusWidget();
-                if (to != SpeedButton1 && to != SpeedButton3 && to != SpeedButton4 && isVisible())
-                    codeLeft();
-            });
-        else if (watched == MaskEdit2)
-            QTimer::singleShot(0, this, [this] {
-                if (QApplication::focusWidget() != SpeedButton3 && isVisible())
-                    kindLeft();
-            });
-        else if (watched == Edit6)
-            QTimer::singleShot(0, this, [this] {
-                QWidget* to = QApplication::focusWidget();
-                if (to != SpeedButton2 && to != SpeedButton3 && isVisible())
-                    supplierLeft();
-            });
-        else if (watched == Edit8) {
-            // A click on the calculator calculates by itself.
-            const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-            QTimer::singleShot(0, this, [this, clicked] {
-                QWidget* to = QApplication::focusWidget();
-                if (!(clicked && to == SpeedButton7) && to != SpeedButton3 && isVisible())
-                    percentLeft();
-            });
-        }
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 void TFormMovEst::codeLeft()

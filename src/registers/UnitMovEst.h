@@ -24,7 +24,6 @@ public:
     TFormMovEst(fb::Connection& main, QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

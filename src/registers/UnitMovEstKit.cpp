@@ -5,7 +5,6 @@
 #include "registers/Kits.h"
 #include "registers/Quantity.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +35,10 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     m_code = named(new QLineEdit(content()), "Edit1");
     m_code->setMaxLength(kits::kCodeLength);
     makeUpperCase(m_code);
-    m_code->installEventFilter(this);
+    whenLeft(m_code, [this] {
+        if (!m_code->hasFocus())
+            codeLeft();
+    });
     addRow(grid, 0, 0, QStringLiteral("Cod do Kit"), m_code);
     m_name = named(new QLabel(content()), "Label2");
     m_name->setMinimumWidth(260);
@@ -137,16 +139,3 @@ void TFormMovEstKit::resetForNext()
     m_code->setFocus();
 }
 
-bool TFormMovEstKit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_code && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message window taking the focus is not leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] {
-                if (!m_code->hasFocus())
-                    codeLeft();
-            });
-    }
-    return HouseDialog::eventFilter(watched, event);
-}

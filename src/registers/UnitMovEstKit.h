@@ -20,7 +20,6 @@ public:
     TFormMovEstKit(fb::Connection& main, QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

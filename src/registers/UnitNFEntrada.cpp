@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,11 +29,6 @@ namespace {
 const QString kReadFailure = QStringLiteral("Não foi possível ler o cadastro.");
 const QString kTitle = QStringLiteral("ATENÇÃO");
 
-bool lostByHand(QEvent* event)
-{
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 } // namespace
 
 void TFormNFEntrada::run(fb::Connection& main, QWidget* parent)
@@ -147,8 +141,15 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     // Enter: number → date → observation → supplier → product → quantity → cost → price → "Confirme".
     chainTabOrder({m_number, m_date, m_obs, m_supplier, m_code, m_quant, m_cost, m_price, m_add, undo, m_grid, m_order,
                    view, import, titles, products, post, back, m_searchSupplier, m_searchProduct});
-    for (QWidget* w : {m_supplier, m_code})
-        w->installEventFilter(this);
+    whenLeft(m_supplier, [this] {
+        if (focusWidget() != m_searchSupplier)
+            supplierLeft();
+    });
+    whenLeft(m_code, [this] {
+        if (focusWidget() != m_searchProduct)
+            productLeft();
+    });
+    m_code->installEventFilter(this);
 
     connect(m_searchSupplier, &QPushButton::clicked, this, &TFormNFEntrada::searchSupplier);
     connect(m_searchProduct, &QPushButton::clicked, this, &TFormNFEntrada::searchProduct);
@@ -429,17 +430,6 @@ void TFormNFEntrada::resetAfterPosting()
 
 bool TFormNFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_supplier || watched == m_code) && lostByHand(event) &&
-        isVisible()) {
-        QTimer::singleShot(0, this, [this, watched] {
-            if (!isVisible())
-                return;
-            if (watched == m_supplier && focusWidget() != m_searchSupplier)
-                supplierLeft();
-            else if (watched == m_code && focusWidget() != m_searchProduct)
-                productLeft();
-        });
-    }
     if (watched == m_code && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)

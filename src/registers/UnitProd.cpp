@@ -21,7 +21,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,7 +31,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -215,7 +213,7 @@ void TFormProd::buildEditor(QWidget* page)
     makeTextField(m_code, products::shape(QStringLiteral("CODIGO")).length);
     m_code->setToolTip(QStringLiteral("Código único do produto (máximo de 14 caracteres)"));
     makeUpperCase(m_code);
-    m_code->installEventFilter(this);
+    whenLeft(m_code, [this] { codeLeft(); });
     addRow(grid, 1, 0, QStringLiteral("Codigo (*)"), m_code);
 
     int price = 0;
@@ -726,12 +724,6 @@ void TFormProd::choosePhoto()
 bool TFormProd::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_code && type == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message window or a menu taking the focus is not leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-            QTimer::singleShot(0, this, [this] { codeLeft(); });
-    }
     // Enter on the last price saves.
     const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
     if (watched == edit("VALOR2") && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

@@ -1,0 +1,530 @@
+#include "foundation/RegisterWindow.h"
+
+#include "foundation/FieldRules.h"
+#include "foundation/UpperCaseEdit.h"
+#include "platform/firebird/Connection.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using registerwindow::CodeOrigin;
+using registerwindow::FieldKind;
+
+namespace {
+
+// Lower-cases what is typed, keeping the cursor where it was.
+void makeLowerCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString lower = text.toLower();
+        if (lower == text)
+            return;
+        const int at = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(at);
+    });
+}
+
+// A question whose usual answer is yes: the first button is the default.
+bool askYes(const QString& message, QWidget* parent)
+{
+    TFormMensagem box(QStringLiteral("ATENÇÃO"), message, QStringLiteral("2"), parent, MessageKind::Question);
+    centreOnMainWindow(&box);
+    box.exec();
+    return box.answer() == QLatin1String("S");
+}
+
+std::optional<int> positive(const QString& typed)
+{
+    bool number = false;
+    const int code = typed.trimmed().toInt(&number);
+    return number && code > 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+} // namespace
+
+RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Connection& db, QWidget* parent)
+    : HouseDialog(declaration.texts.title, parent), m_decl(std::move(declaration)), m_db(db)
+{
+    const registerwindow::Texts& t = m_decl.texts;
+    if (!t.windowTitle.isEmpty())
+        setWindowTitle(t.windowTitle);
+    if (!t.caption.isEmpty())
+        caption()->setText(t.caption);
+    setDiscardQuestion(t.closeQuestion);
+    auto* outer = new QHBoxLayout(content());
+    outer->setContentsMargins(10, 8, 10, 8);
+    if (m_decl.list) {
+        const RegisterListSetup setup = m_decl.list(m_db);
+        m_listFailure = setup.readFailure;
+        m_list = new RegisterListPanel(m_db, setup, this);
+        m_list->showGridOnly();
+        outer->addWidget(m_list->grid(), 1);
+        connect(m_list, &RegisterListPanel::chosen, this, &RegisterWindow::rowChosen);
+        connect(m_list->grid(), &QTableView::doubleClicked, this, [this] {
+            m_list->chooseCurrent();
+            focusFirstField();
+        });
+    }
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout, 1);
+
+    auto* bar = new QHBoxLayout;
+    const registerwindow::Buttons& b = m_decl.buttons;
+    for (const registerwindow::Button* button : {&b.add, &b.find, &b.remove, &b.save})
+        if (QPushButton* made = barButton(*button))
+            bar->addWidget(made);
+    bar->addStretch();
+    QPushButton* close = barButton(b.close);
+    bar->addWidget(close);
+    layout->addLayout(bar);
+
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(new QLabel(t.codeCaption, content()));
+    m_code = named(new QLineEdit(content()), m_decl.codeName);
+    m_code->setMaxLength(9);
+    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_code));
+    m_code->setToolTip(QStringLiteral("Digite o código e pressione Enter para pesquisar"));
+    m_code->setFixedWidth(110);
+    codeRow->addWidget(m_code);
+    m_codeSearch = houseButton(b.codeSearch.name, b.codeSearch.text, b.codeSearch.hint);
+    codeRow->addWidget(m_codeSearch);
+    codeRow->addStretch();
+    layout->addLayout(codeRow);
+
+    auto* body = new QHBoxLayout;
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(4);
+    buildFields();
+    body->addLayout(m_grid, 1);
+    m_side = new QVBoxLayout;
+    body->addLayout(m_side);
+    layout->addLayout(body);
+    layout->addStretch();
+
+    const auto clicked = [this](const registerwindow::Button& button, void (RegisterWindow::*step)()) {
+        if (button.name)
+            connect(content()->findChild<QPushButton*>(QString::fromLatin1(button.name)), &QPushButton::clicked, this,
+                    step);
+    };
+    clicked(b.add, &RegisterWindow::newRow);
+    clicked(b.find, &RegisterWindow::locate);
+    clicked(b.remove, &RegisterWindow::remove);
+    clicked(b.save, &RegisterWindow::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_codeSearch, &QPushButton::clicked, this, &RegisterWindow::searchTypedCode);
+    if (b.find.name)
+        pressedBy(content()->findChild<QPushButton*>(QString::fromLatin1(b.find.name)), QKeySequence(Qt::Key_F2));
+    whenLeft(m_code, [this](QWidget* landed, Qt::FocusReason) { codeLeft(landed); });
+    display(std::nullopt);
+    reloadList(0);
+}
+
+RegisterWindow::~RegisterWindow() = default;
+
+QPushButton* RegisterWindow::barButton(const registerwindow::Button& b)
+{
+    if (!b.name)
+        return nullptr;
+    QPushButton* button = houseButton(b.name, b.text, b.hint);
+    button->setMinimumHeight(36);
+    m_buttons << button;
+    if (b.name == m_decl.buttons.save.name)
+        m_saveButton = button;
+    return button;
+}
+
+void RegisterWindow::buildFields()
+{
+    int row = 0;
+    int column = 0;
+    const int perColumn = m_decl.fieldColumns > 1 ? int(m_decl.fields.size() + 1) / 2 : int(m_decl.fields.size());
+    for (const registerwindow::Field& f : m_decl.fields) {
+        if (row == perColumn) {
+            row = 0;
+            column += 2;
+        }
+        const ColumnShape shape = columnShape(m_decl.table, f.column);
+        const QString name = f.objectName.isEmpty() ? QStringLiteral("Edit") + f.column : f.objectName;
+        QWidget* widget = nullptr;
+        if (f.kind == FieldKind::Memo) {
+            auto* memo = new QPlainTextEdit(content());
+            memo->setTabChangesFocus(true);
+            memo->setFixedHeight(70);
+            connect(memo, &QPlainTextEdit::textChanged, this, &RegisterWindow::markEdited);
+            widget = memo;
+        } else {
+            auto* edit = new QLineEdit(content());
+            switch (f.kind) {
+            case FieldKind::Number:
+            case FieldKind::Money:
+            case FieldKind::Picked:
+                makeNumberField(edit, shape);
+                break;
+            case FieldKind::Date:
+                makeDateField(edit);
+                break;
+            case FieldKind::Lower:
+                makeTextField(edit, shape.length);
+                makeLowerCase(edit);
+                break;
+            default:
+                makeTextField(edit, shape.length);
+                makeUpperCase(edit);
+                break;
+            }
+            // Long columns scroll within their field, so two columns of fields and a side column fit 1024 pixels.
+            edit->setMinimumWidth(std::min(edit->minimumWidth(), 220));
+            connect(edit, &QLineEdit::textEdited, this, &RegisterWindow::markEdited);
+            widget = edit;
+        }
+        widget->setObjectName(name);
+        if (!f.hint.isEmpty())
+            widget->setToolTip(f.hint);
+        QWidget* cell = widget;
+        if (f.kind == FieldKind::Picked) {
+            cell = new QWidget(content());
+            auto* line = new QHBoxLayout(cell);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* dots = new QPushButton(QStringLiteral("..."), cell);
+            dots->setObjectName(QStringLiteral("Bt") + f.column);
+            dots->setAutoDefault(false);
+            dots->setFixedWidth(28);
+            line->addWidget(widget);
+            line->addWidget(dots);
+            registerpicker::attach(static_cast<QLineEdit*>(widget), dots, f.pick);
+        }
+        m_fields.insert(f.column, widget);
+        m_fieldOrder << widget;
+        QLabel* label = addRow(m_grid, row++, column, f.caption, cell);
+        label->setWordWrap(true);
+        label->setMaximumWidth(150);
+    }
+    for (int c = 1; c < column + 2; c += 2)
+        m_grid->setColumnStretch(c, 1);
+}
+
+QLineEdit* RegisterWindow::field(const QString& column) const
+{
+    return qobject_cast<QLineEdit*>(m_fields.value(column));
+}
+
+void RegisterWindow::finishTabOrder(const QList<QWidget*>& extra)
+{
+    // Enter in the code box leads to the first field, as the search it starts expects.
+    QList<QWidget*> order{m_code};
+    order << m_fieldOrder;
+    for (QPushButton* b : std::as_const(m_buttons))
+        order << b;
+    order << m_codeSearch;
+    if (m_list)
+        order << m_list->grid();
+    order << extra;
+    chainTabOrder(order);
+}
+
+void RegisterWindow::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    centreOnScreen();
+    if (m_mode == Mode::Insert)
+        focusFirstField();
+    else
+        m_code->setFocus();
+}
+
+bool RegisterWindow::unsavedChanges() const
+{
+    return !m_decl.texts.closeQuestion.isEmpty() && (m_mode == Mode::Edit || m_mode == Mode::Insert);
+}
+
+bool RegisterWindow::confirmSave(const Record&, const Record&)
+{
+    return true;
+}
+
+bool RegisterWindow::open(int code)
+{
+    const std::optional<Record> found = code > 0 ? m_decl.rules.byCode(m_db, code) : std::nullopt;
+    display(found);
+    return found.has_value();
+}
+
+void RegisterWindow::reloadList(int code)
+{
+    if (m_list)
+        guarded(m_listFailure, [&] { m_list->reload(code > 0 ? QString::number(code) : QString()); });
+}
+
+void RegisterWindow::display(const std::optional<Record>& row)
+{
+    m_shown = row;
+    m_mode = row ? Mode::Browse : Mode::None;
+    m_current = row ? *row : Record{};
+    m_filling = true;
+    for (const registerwindow::Field& f : m_decl.fields) {
+        const fb::Value v = m_current.values.value(f.column);
+        QString text;
+        if (f.kind == FieldKind::Money)
+            text = row ? v.toCurrency().format(2) : QString();
+        else if (f.kind == FieldKind::Number || f.kind == FieldKind::Picked)
+            text = v.isNull() ? QString() : v.toCurrency().format(columnShape(m_decl.table, f.column).scale);
+        else if (f.kind == FieldKind::Date)
+            text = v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            text = v.toString().trimmed();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(m_fields.value(f.column)))
+            memo->setPlainText(v.toString());
+        else
+            field(f.column)->setText(text);
+    }
+    if (row)
+        m_code->setText(QString::number(row->number(m_decl.codeColumn)));
+    m_filling = false;
+    refreshed();
+}
+
+void RegisterWindow::cancelChanges()
+{
+    if (m_mode == Mode::Edit || m_mode == Mode::Insert)
+        display(m_shown);
+}
+
+void RegisterWindow::markEdited()
+{
+    // Where the code box is the row's code, what is typed with nothing shown is a row being entered.
+    if (!m_filling && (m_mode == Mode::Browse || (m_mode == Mode::None && m_decl.codeIsField)))
+        m_mode = Mode::Edit;
+}
+
+void RegisterWindow::focusFirstField()
+{
+    if (!m_fieldOrder.isEmpty())
+        m_fieldOrder.constFirst()->setFocus();
+}
+
+void RegisterWindow::startNew(int code, CodeOrigin origin)
+{
+    dropPending();
+    display(std::nullopt);
+    m_current = m_decl.rules.fresh(code);
+    m_origin = origin;
+    display(m_current);
+    m_shown.reset();
+    m_mode = Mode::Insert;
+    focusFirstField();
+}
+
+void RegisterWindow::codeLeft(QWidget* landed)
+{
+    // The search button searches by itself; with the code a field, "Salvar" writes what the box holds.
+    if (m_searching || m_code->text().trimmed().isEmpty() || landed == m_codeSearch
+        || (m_decl.codeIsField && landed == m_saveButton))
+        return;
+    searchTypedCode();
+}
+
+void RegisterWindow::searchTypedCode()
+{
+    if (m_searching)
+        return;
+    const std::optional<int> code = positive(m_code->text());
+    if (!code) {
+        refuse(m_code, registerwindow::kNumericCode);
+        m_code->selectAll();
+        return;
+    }
+    const bool fromTheBox = focusWidget() == m_code || focusWidget() == m_codeSearch;
+    const int current = m_current.number(m_decl.codeColumn);
+    if (m_mode != Mode::None && current == *code) {
+        if (fromTheBox)
+            focusFirstField();
+        return;
+    }
+    if (m_mode == Mode::Edit || m_mode == Mode::Insert) {
+        if (!AskDefaultNo(m_decl.texts.discardToSearch, QStringLiteral("ATENÇÃO"), this)) {
+            m_code->setText(current > 0 ? QString::number(current) : QString());
+            m_code->setFocus();
+            return;
+        }
+        dropPending();
+        display(m_shown);
+    }
+    m_searching = true;
+    bool found = false;
+    const bool read = guarded(m_decl.texts.readFailure, [&] { found = open(*code); });
+    m_searching = false;
+    if (!read)
+        return;
+    if (found) {
+        reloadList(*code);
+        if (fromTheBox)
+            focusFirstField();
+        return;
+    }
+    m_code->setText(QString::number(*code));
+    if (askYes(m_decl.texts.notFoundQuestion(*code), this)) {
+        startNew(*code, CodeOrigin::Typed);
+        m_code->setText(QString::number(*code));
+        return;
+    }
+    m_code->setFocus();
+    m_code->selectAll();
+}
+
+void RegisterWindow::rowChosen(const QString& key)
+{
+    const std::optional<int> code = positive(key);
+    if (!code || !isVisible())
+        return;
+    const bool changed = m_mode == Mode::Edit || m_mode == Mode::Insert;
+    const int current = m_current.number(m_decl.codeColumn);
+    if (changed && *code == current)
+        return;
+    if (!changed || AskDefaultNo(m_decl.texts.discardToOpen, QStringLiteral("ATENÇÃO"), this)) {
+        dropPending();
+        guarded(m_decl.texts.readFailure, [&] { open(*code); });
+        return;
+    }
+    // The list goes back to the row being edited.
+    if (current > 0)
+        QTimer::singleShot(0, this, [this, current] { reloadList(current); });
+}
+
+void RegisterWindow::newRow()
+{
+    cancelChanges();
+    dropPending();
+    int code = 0;
+    if (guarded(m_decl.texts.nextCodeFailure, [&] { code = m_decl.rules.nextCode(m_db); }))
+        startNew(code, CodeOrigin::Proposed);
+}
+
+void RegisterWindow::locate()
+{
+    cancelChanges();
+    dropPending();
+    const std::optional<QString> picked = pick();
+    if (!picked || picked->trimmed().isEmpty())
+        return;
+    guarded(m_decl.texts.readFailure, [&] { open(picked->trimmed().toInt()); });
+}
+
+void RegisterWindow::remove()
+{
+    cancelChanges();
+    dropPending();
+    if (!m_shown) {
+        if (!m_decl.texts.nothingToDelete.isEmpty())
+            refuse(nullptr, m_decl.texts.nothingToDelete, MessageKind::Information);
+        return;
+    }
+    const Record row = *m_shown;
+    if (m_decl.rules.deleteRefusal) {
+        if (const QString refusal = m_decl.rules.deleteRefusal(row); !refusal.isEmpty())
+            return void(refuse(nullptr, refusal));
+    }
+    if (!AskDefaultNo(m_decl.texts.deleteQuestion(row), QStringLiteral("ATENÇÃO"), this))
+        return;
+    QString refusal;
+    if (!guarded(m_decl.texts.deleteFailure, [&] { refusal = m_decl.rules.remove(m_db, row); }))
+        return;
+    if (!refusal.isEmpty())
+        return void(refuse(nullptr, refusal));
+    display(std::nullopt);
+    m_code->clear();
+    reloadList(0);
+    m_code->setFocus();
+}
+
+// The row as the fields hold it; a field whose text cannot be stored is named
+// and nothing is returned.
+std::optional<RegisterWindow::Record> RegisterWindow::screenRecord()
+{
+    Record r = m_current;
+    if (m_decl.codeIsField) {
+        const std::optional<int> code = positive(m_code->text());
+        if (!code) {
+            refuse(m_code, registerwindow::kNumericCode);
+            return std::nullopt;
+        }
+        r.values[m_decl.codeColumn] = *code;
+    }
+    for (const registerwindow::Field& f : m_decl.fields) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(m_fields.value(f.column))) {
+            r.values[f.column] = memo->toPlainText();
+            continue;
+        }
+        QLineEdit* edit = field(f.column);
+        const ColumnShape shape = columnShape(m_decl.table, f.column);
+        if (f.kind == FieldKind::Money || f.kind == FieldKind::Number || f.kind == FieldKind::Picked) {
+            Currency value;
+            if (!readNumber(edit, f.caption, shape, value))
+                return std::nullopt;
+            if (f.kind == FieldKind::Money)
+                r.values[f.column] = value;
+            else if (edit->text().trimmed().isEmpty())
+                r.values[f.column] = fb::Value::null();
+            else
+                r.values[f.column] = shape.scale > 0 ? fb::Value(value) : fb::Value(value.raw() / Currency::Scale);
+        } else if (f.kind == FieldKind::Date) {
+            std::optional<QDate> date;
+            if (!readDate(edit, QStringLiteral("A data de ") + f.caption, date))
+                return std::nullopt;
+            r.values[f.column] = date ? fb::Value(*date) : fb::Value::null();
+        } else {
+            QString text;
+            if (!readText(edit, f.caption, shape.length, text))
+                return std::nullopt;
+            r.values[f.column] = text.trimmed();
+        }
+    }
+    return r;
+}
+
+void RegisterWindow::save()
+{
+    if (!m_decl.texts.nothingToSave.isEmpty() && m_mode != Mode::Edit && m_mode != Mode::Insert) {
+        refuse(nullptr, m_decl.texts.nothingToSave, MessageKind::Information);
+        return;
+    }
+    const std::optional<Record> after = screenRecord();
+    if (!after)
+        return;
+    const Record before = m_shown.value_or(Record{});
+    if (!confirmSave(before, *after))
+        return;
+    // A proposed code typed over is a typed one.
+    const bool proposed = m_mode == Mode::Insert && m_origin == CodeOrigin::Proposed
+                          && after->number(m_decl.codeColumn) == m_current.number(m_decl.codeColumn);
+    registerwindow::SaveResult result;
+    if (!guarded(m_decl.texts.saveFailure, [&] {
+            result = m_decl.rules.save(m_db, before, *after, proposed ? CodeOrigin::Proposed : CodeOrigin::Typed);
+        }))
+        return;
+    if (!result.saved()) {
+        QWidget* at = m_fields.value(result.field, m_code);
+        refuse(at, result.refusal);
+        return;
+    }
+    // What is stored now, read back so the screen shows what others will read.
+    const int code = result.stored.number(m_decl.codeColumn);
+    guarded(QStringLiteral("O registro foi salvo, mas não foi possível lê-lo de novo."), [&] { open(code); });
+    reloadList(code);
+    if (!m_decl.texts.savedNotice.isEmpty())
+        ShowMessage(MessageKind::Information, m_decl.texts.savedNotice, this);
+    saved();
+    focusFirstField();
+}
