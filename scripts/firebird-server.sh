@@ -17,13 +17,18 @@
 #
 # DIR (default: $TMPDIR/vendiro-firebird-server) holds the server's own root
 # folder (configuration, security database, lock and temporary folders), its
-# output, its PID file and its port. The port is FB_TEST_PORT when set;
+# output, its log, its PID file and its port. The port is FB_TEST_PORT when set;
 # otherwise the one the folder already holds; otherwise 3050 when free (the
 # standard port, which some start-up cases need) and else the first free one
 # of 3051-3099. Runs claim their ports under /tmp/vendiro-firebird-ports so
 # two runs starting together never pick the same one.
-# The engine's own log is where the package put it (/var/log/firebird on
-# Debian; the path is built in): a clean start and stop write nothing there.
+# The server's log is DIR/firebird.log. The package builds the log's folder
+# into the engine (/var/log/firebird on Debian) and lets no setting move it,
+# except FIREBIRD_BOOT_BUILD, which puts every folder of the engine under its
+# root folder: the private root has the engine's files linked in and its log
+# names pointing at DIR/firebird.log, so the log outlives a restart's new
+# root. That mode also lifts the access lists (ExternalFileAccess and the
+# like), which a server that only serves the tests' own copies does not need.
 # FB_TEST_PASSWORD (SYSDBA, default "brintoval") changes the password,
 # FB_TEST_SERVER_MODE (default Super) the server mode, FB_ENGINE_DIR the
 # installed engine's folder.
@@ -65,6 +70,7 @@ dir=$(cd "$dir" && pwd)
 root=$dir/firebird-root
 pid_file=$dir/firebird.pid
 log_file=$dir/server.out
+engine_log=$dir/firebird.log
 port_file=$dir/port
 claims=/tmp/vendiro-firebird-ports
 
@@ -134,9 +140,15 @@ release_port() {
   fi
 }
 
-# Runs isql-fb on the private configuration (embedded engine, private locks).
+# Runs a command of the engine on the private root: its configuration,
+# locks, temporary files and log.
+private() {
+  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp FIREBIRD_BOOT_BUILD=1 "$@"
+}
+
+# Runs isql-fb on the private configuration (embedded engine).
 private_isql() {
-  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp isql-fb -q -user SYSDBA "$@"
+  private isql-fb -q -user SYSDBA "$@"
 }
 
 sql_literal() {
@@ -150,7 +162,25 @@ write_config() {
     if [ -z "$engine" ] || [ ! -e "$engine/$entry" ]; then
       fail "no engine file $engine/$entry (firebird3.0-server-core installed? FB_ENGINE_DIR?)"
     fi
-    ln -s "$engine/$entry" "$root/$entry"
+  done
+  ln -s "$engine/lib" "$engine/firebird.msg" "$root/"
+  # The engine takes a module's entry point only from the file it opened by
+  # that name, not through a symbolic link: the modules are linked hard (the
+  # same file), or copied where the folder is on another file system.
+  local folder module
+  for folder in plugins intl; do
+    mkdir "$root/$folder"
+    for module in "$engine/$folder"/*; do
+      case $module in
+      *.so) ln "$module" "$root/$folder/" 2>/dev/null || cp "$module" "$root/$folder/" ;;
+      *) ln -s "$module" "$root/$folder/" ;;
+      esac
+    done
+  done
+  # The log's name is built in too: firebird.log, or firebird3.0.log on Debian.
+  touch "$engine_log"
+  for name in firebird.log firebird3.0.log; do
+    ln -s "$engine_log" "$root/$name"
   done
   cp "$system_security" "$root/security3.fdb" ||
     fail "cannot copy $system_security (firebird3.0-server installed? running as root?)"
@@ -223,7 +253,8 @@ start() {
   write_config
   set_password
 
-  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp \
+  # Backgrounded itself, not through a function or env, so that $! is the server.
+  FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp FIREBIRD_BOOT_BUILD=1 \
     "$server_bin" </dev/null >"$log_file" 2>&1 &
   local pid=$!
   echo "$pid" >"$pid_file"
@@ -232,7 +263,7 @@ start() {
   until port_open; do
     if ! is_server "$pid"; then
       rm -f "$pid_file"
-      fail "the server ended at start-up: $(cat "$log_file" 2>/dev/null) (see also /var/log/firebird)"
+      fail "the server ended at start-up: $(cat "$log_file" 2>/dev/null) (see also $engine_log)"
     fi
     tries=$((tries - 1))
     if [ "$tries" -le 0 ]; then

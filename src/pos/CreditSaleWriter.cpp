@@ -1,4 +1,5 @@
 #include "pos/CreditSaleWriter.h"
+#include "foundation/Receivables.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -81,9 +82,8 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
         if (value <= Currency())
             throw fb::Error(QStringLiteral("Parcela sem valor: %1").arg(value.format()));
         const bool settles_ = settledAnyway || settles.value(form) == QLatin1String("S");
-        ReceivableRow r;
-        r.id = NextGeneratorValue(t, QStringLiteral("RECARQ"));
-        r.duplicata = receivableNumber(form, r.id);
+        receivables::SaleTitle r;
+        r.form = form;
         r.hora = sale.confirmedAt.time().toString(QStringLiteral("HH:mm:ss"));
         r.codigo = customer;
         r.nome = name;
@@ -96,7 +96,7 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
         r.terminal = sale.terminal;
         r.caixa = sale.openCash;
         r.nfiscal = out.nota;
-        InsertPaymentRow(t, r);
+        receivables::insertSaleTitle(t, r);
         return settles_;
     };
 

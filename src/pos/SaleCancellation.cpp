@@ -1,6 +1,7 @@
 #include "pos/SaleCancellation.h"
 
 #include "foundation/Company.h"
+#include "foundation/Receivables.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
@@ -42,8 +43,6 @@ const QString kReceivableCustomer = QStringLiteral(
     "select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
 const QString kLogCancellation = QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
                                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)");
-const QString kDeleteReceivables =
-    QStringLiteral("delete from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kDeleteStockRows =
     QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kDeleteDiscount =
@@ -186,8 +185,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
                                          {QStringLiteral("CUPOM"), cancellationLogText(sale)},
                                          {QStringLiteral("VALOR"), valor}});
 
-            // Settled or not: the money of a cancelled sale never came in.
-            result.receivables = t.execute(kDeleteReceivables, key);
+            result.receivables = receivables::deleteSaleTitles(t, sale.nota, sale.caixa, sale.terminal);
             // Exits, return entries, kit components and service-order parts alike.
             result.stockRows = t.execute(kDeleteStockRows, key);
 
@@ -240,7 +238,6 @@ StatementList statements()
         {QStringLiteral("cancellation: customer from the ledger"), kStockCustomer},
         {QStringLiteral("cancellation: customer from the receivables"), kReceivableCustomer},
         {QStringLiteral("cancellation: log"), kLogCancellation},
-        {QStringLiteral("cancellation: delete receivables"), kDeleteReceivables},
         {QStringLiteral("cancellation: delete ledger rows"), kDeleteStockRows},
         {QStringLiteral("cancellation: delete the discount row"), kDeleteDiscount},
         {QStringLiteral("cancellation: whole points"), kWholePoints},

@@ -1,5 +1,6 @@
 #include "pos/SaleWriter.h"
 #include "foundation/Company.h"
+#include "foundation/Receivables.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -23,10 +24,6 @@ const QString kOrderParts =
                    "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID + 0");
 const QString kOrderServices =
     QStringLiteral("SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
-const QString kInsertReceivable =
-    QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
-                   "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
-                   ":EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL)");
 // The ledger's trigger numbers every row from its generator.
 const QString kInsertStockRow =
     QStringLiteral("insert into ESTFIC (DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
@@ -214,7 +211,7 @@ int storedCode(const QString& text)
 
 QString receivableNumber(int formCode, std::int64_t id)
 {
-    return QStringLiteral("%1.%2").arg(formCode, 2, 10, QLatin1Char('0')).arg(qlonglong(id), 9, 10, QLatin1Char('0'));
+    return receivables::titleNumber(formCode, id);
 }
 
 // Reads before the transaction
@@ -266,23 +263,6 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 }
 
 // Rows
-
-void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row)
-{
-    t.execute(kInsertReceivable, {{QStringLiteral("ID"), row.id},
-                                  {QStringLiteral("DUPLICATA"), row.duplicata},
-                                  {QStringLiteral("HORA"), row.hora},
-                                  {QStringLiteral("CODIGO"), row.codigo},
-                                  {QStringLiteral("NOME"), row.nome.left(kNameLength)},
-                                  {QStringLiteral("EMISSAO"), row.emissao},
-                                  {QStringLiteral("VENCIMENTO"), row.vencimento},
-                                  {QStringLiteral("VENDEDOR"), row.vendedor},
-                                  {QStringLiteral("BAIXA"), row.baixa ? fb::Value(*row.baixa) : fb::Value::null()},
-                                  {QStringLiteral("VALOR"), row.valor},
-                                  {QStringLiteral("TERMINAL"), row.terminal},
-                                  {QStringLiteral("CAIXA"), row.caixa},
-                                  {QStringLiteral("NFISCAL"), row.nfiscal}});
-}
 
 void InsertStockRow(fb::Transaction& t, const StockRow& row)
 {
@@ -480,9 +460,8 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
         const auto form = p.formCode();
         if (!form || !settles.contains(*form))
             throw fb::Error(QStringLiteral("Forma de pagamento inválida: %1").arg(p.text));
-        ReceivableRow r;
-        r.id = NextGeneratorValue(t, QStringLiteral("RECARQ"));
-        r.duplicata = receivableNumber(*form, r.id);
+        receivables::SaleTitle r;
+        r.form = *form;
         r.hora = sale.confirmedAt.time().toString(QStringLiteral("HH:mm:ss"));
         r.codigo = customer;
         r.nome = name;
@@ -495,7 +474,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
         r.terminal = sale.terminal;
         r.caixa = sale.openCash;
         r.nfiscal = nota;
-        InsertPaymentRow(t, r);
+        receivables::insertSaleTitle(t, r);
     }
 
     // 2. Points are earned on the amount before surcharge and discount.
@@ -593,7 +572,6 @@ StatementList statements()
         {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
         {QStringLiteral("sale writer: a service order's parts"), kOrderParts},
         {QStringLiteral("sale writer: a service order's services"), kOrderServices},
-        {QStringLiteral("sale writer: insert a receivable"), kInsertReceivable},
         {QStringLiteral("sale writer: insert a ledger row"), kInsertStockRow},
         {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
         {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},

@@ -54,24 +54,6 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 // Receivable number of a sale payment: "03.000004521" for form 3 and ID 4521.
 QString receivableNumber(int formCode, std::int64_t id);
 
-// One RECARQ row of a sale.
-struct ReceivableRow {
-    std::int64_t id = 0;
-    QString duplicata;
-    QString hora;              // "HH:mm:ss"
-    int codigo = 0;            // customer
-    QString nome;              // cut to 39 characters when written
-    QDate emissao;
-    QDate vencimento;
-    int vendedor = 0;
-    std::optional<QDate> baixa; // settled at once, or open
-    Currency valor;
-    int terminal = 0;
-    int caixa = 0;
-    std::int64_t nfiscal = 0;
-};
-void InsertPaymentRow(fb::Transaction& t, const ReceivableRow& row);
-
 // One ESTFIC row of a sale (its ID comes from the generator in the statement).
 struct StockRow {
     QDate data;

@@ -1,5 +1,7 @@
 #include "pos/TillMovements.h"
 
+#include "foundation/Receivables.h"
+
 #include "platform/firebird/Connection.h"
 
 namespace pos::tillmovements {
@@ -43,7 +45,8 @@ QString deleteRowsStatement(const char* table)
 // Table names reach a statement only from these fixed lists.
 const QStringList kBoundsTables = {QStringLiteral("SANGRIA"), QStringLiteral("CONTDATA")};
 const QStringList kDaysTables = {QStringLiteral("FATURA"), QStringLiteral("CONTDATA")};
-const char* const kRegisterTables[] = {"ESTFIC", "FATURA", "RECARQ", "SANGRIA", "DESPLOJA"};
+// The register's titles go through their own module (foundation/Receivables).
+const char* const kRegisterTables[] = {"ESTFIC", "FATURA", "SANGRIA", "DESPLOJA"};
 
 const QString kCaixa = QStringLiteral("CAIXA");
 const QString kTerminal = QStringLiteral("TERMINAL");
@@ -139,7 +142,7 @@ MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int termin
     MovementRowsDeleted d;
     d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
     d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
-    d.recarq = t.execute(deleteRowsStatement("RECARQ"), key);
+    d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
     d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
     d.despesas = t.execute(deleteRowsStatement("DESPLOJA"), key);
     return d;

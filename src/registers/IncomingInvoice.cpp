@@ -1,5 +1,6 @@
 #include "registers/IncomingInvoice.h"
 
+#include "finance/Payables.h"
 #include "platform/firebird/Connection.h"
 
 namespace incominginvoice {
@@ -10,14 +11,7 @@ const QString kImport = QStringLiteral(
     "SELECT I.CODIGO, P.NOME, I.QUANT, I.CUSTO, I.IPI, P.VALOR FROM COMPPED I "
     "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.CODPED = :P ORDER BY I.ID + 0");
 const QString kOrder = QStringLiteral("SELECT FORNE FROM COMPRAS WHERE CODIGO = :P");
-const QString kTitleTakenSql = QStringLiteral("SELECT FIRST 1 1 FROM PAGARQ WHERE DUPLICATA = :D");
 const QString kSupplier = QStringLiteral("SELECT NOME FROM FORNECEDOR WHERE CODIGO = :C");
-const QString kInsertPayable = QStringLiteral(
-    "INSERT INTO PAGARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR) "
-    "VALUES (:ID, :DUPLICATA, :CODIGO, :NOME, :EMISSAO, :VENCIMENTO, :VALOR)");
-const QString kInsertPayableEntry = QStringLiteral(
-    "INSERT INTO PAGFIC (ID, DUPLICATA, DATA, VENCIMENTO, VALOR, DC) "
-    "VALUES (:ID, :DUPLICATA, :DATA, :VENCIMENTO, :VALOR, 'D')");
 const QString kRemoveOrderLines = QStringLiteral("DELETE FROM COMPPED WHERE CODPED = :P");
 const QString kRemoveOrder = QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = :P");
 
@@ -102,7 +96,7 @@ std::optional<Imported> importOrder(fb::Connection& db, int order)
 
 bool titleTaken(fb::Connection& db, const QString& titulo)
 {
-    return db.queryFirst(kTitleTakenSql, {{QStringLiteral("D"), titulo}}).has_value();
+    return payables::titleTaken(db, titulo);
 }
 
 Posted post(fb::Connection& db, const Invoice& inv)
@@ -121,21 +115,14 @@ Posted post(fb::Connection& db, const Invoice& inv)
         }
         for (const Title& title : inv.titles) {
             // Another seat may have posted this number since it was typed.
-            if (t.queryFirst(kTitleTakenSql, {{QStringLiteral("D"), title.titulo}}))
+            if (payables::titleTaken(t, title.titulo))
                 throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
-            const fb::Params common{{QStringLiteral("DUPLICATA"), title.titulo},
-                                    {QStringLiteral("VENCIMENTO"), title.vencimento},
-                                    {QStringLiteral("VALOR"), title.valor}};
-            fb::Params payable = common;
-            payable.push_back({QStringLiteral("ID"), t.nextValue(QStringLiteral("PAGARQ"))});
-            payable.push_back({QStringLiteral("CODIGO"), *inv.supplier});
-            payable.push_back({QStringLiteral("NOME"), supplierName.left(30)});
-            payable.push_back({QStringLiteral("EMISSAO"), inv.date});
-            t.execute(kInsertPayable, payable);
-            fb::Params entry = common;
-            entry.push_back({QStringLiteral("ID"), t.nextValue(QStringLiteral("PAGFIC"))});
-            entry.push_back({QStringLiteral("DATA"), inv.date});
-            t.execute(kInsertPayableEntry, entry);
+            payables::insertInvoiceTitle(t, {.duplicata = title.titulo,
+                                             .supplier = *inv.supplier,
+                                             .supplierName = supplierName,
+                                             .emissao = inv.date,
+                                             .vencimento = title.vencimento,
+                                             .valor = title.valor});
         }
         for (const Line& line : inv.lines) {
             // Read after the rows of the lines before: a product on two lines
@@ -170,10 +157,7 @@ StatementList statements()
 {
     return {{QStringLiteral("incoming invoice: import"), kImport},
             {QStringLiteral("incoming invoice: order"), kOrder},
-            {QStringLiteral("incoming invoice: title taken"), kTitleTakenSql},
             {QStringLiteral("incoming invoice: supplier"), kSupplier},
-            {QStringLiteral("incoming invoice: payable"), kInsertPayable},
-            {QStringLiteral("incoming invoice: payable entry"), kInsertPayableEntry},
             {QStringLiteral("incoming invoice: order lines"), kRemoveOrderLines},
             {QStringLiteral("incoming invoice: remove order"), kRemoveOrder}};
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// The listing and export windows the ribbon opens.
+void registerReportsWindows();
