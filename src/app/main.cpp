@@ -1,6 +1,7 @@
 #include "app/SubsystemWindows.h"
 #include "foundation/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
+#include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
@@ -74,7 +75,8 @@ int main(int argc, char* argv[])
     registerFoundationWindows();
     registerSubsystemWindows();
     // What every window works with, handed on by the main window to each opener.
-    WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido};
+    HouseTheme style;
+    WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido, style};
     TFormPrincipal principal(context);
     if (!principal.CLear())
         return 0;

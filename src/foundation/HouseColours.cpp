@@ -1,10 +1,12 @@
 #include "foundation/HouseColours.h"
+
 #include "foundation/Company.h"
 
 #include "platform/widgets/RoundedCorners.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QVariant>
 #include <QWidget>
 
 #include <limits>
@@ -52,11 +54,6 @@ QPalette::ColorRole systemColourRole(int index)
 }
 
 } // namespace
-
-QColor ThemePanelColor = colorFromWindows(kDefaultPanel);
-QColor ThemeBackgroundColor = colorFromWindows(kDefaultBackground);
-QColor ThemeTitleColor = colorFromWindows(kDefaultPanel);
-QString ThemeMenuAccent = QStringLiteral("rcsaBlue");
 
 HouseColours HouseColours::defaults()
 {
@@ -109,12 +106,23 @@ HouseColours readHouseColours(fb::Connection& db)
     return colours;
 }
 
-void setHouseColours(const HouseColours& colours)
+namespace {
+constexpr const char* kStyleProperty = "houseStyle";
+}
+
+void HouseTheme::holdFor(QWidget* top) const
 {
-    ThemePanelColor = colours.panel;
-    ThemeBackgroundColor = colours.background;
-    ThemeTitleColor = colours.title;
-    ThemeMenuAccent = colours.menuAccent;
+    top->setProperty(kStyleProperty, QVariant::fromValue(static_cast<void*>(const_cast<HouseTheme*>(this))));
+}
+
+HouseColours houseColoursFor(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant held = w->property(kStyleProperty);
+        if (held.isValid())
+            return static_cast<const HouseTheme*>(held.value<void*>())->colours();
+    }
+    return HouseColours::defaults();
 }
 
 void paintHouseBackground(QWidget* widget, const QColor& color)
@@ -130,16 +138,16 @@ void paintHouseBackground(QWidget* widget, const QColor& color)
                               .arg(color.name(QColor::HexRgb)));
 }
 
-void ApplyHouseColours(QWidget* outerPanel, QWidget* content, QWidget* titleBar)
+void ApplyHouseColours(const HouseColours& colours, QWidget* outerPanel, QWidget* content, QWidget* titleBar)
 {
-    paintHouseBackground(outerPanel, ThemePanelColor);
-    paintHouseBackground(content, ThemeBackgroundColor);
-    paintHouseBackground(titleBar, ThemeTitleColor);
+    paintHouseBackground(outerPanel, colours.panel);
+    paintHouseBackground(content, colours.background);
+    paintHouseBackground(titleBar, colours.title);
 }
 
 void ApplyHouseStyle(QWidget* form, QWidget* outerPanel, QWidget* content, QWidget* titleBar)
 {
-    ApplyHouseColours(outerPanel, content, titleBar);
+    ApplyHouseColours(houseColoursFor(form), outerPanel, content, titleBar);
     RoundPanelCorners(outerPanel, 20, true, 1, Qt::black);
     RoundFormCorners(form, 20, true, 1, Qt::black);
 }

@@ -22,11 +22,24 @@ struct HouseColours {
     static HouseColours defaults();
 };
 
-// The colours in use, program-wide; the defaults until loaded.
-extern QColor ThemePanelColor;
-extern QColor ThemeBackgroundColor;
-extern QColor ThemeTitleColor;
-extern QString ThemeMenuAccent;
+// The house theme of a run: the colours read from the company row at start
+// and changed by the appearance set-up. The window context hands it on; the
+// main window holds it for every window opened under it, as a palette is
+// passed from a window to the windows it opens.
+class HouseTheme {
+public:
+    const HouseColours& colours() const { return m_colours; }
+    void setColours(const HouseColours& colours) { m_colours = colours; }
+    // `top` and every window opened under it are painted in this style.
+    void holdFor(QWidget* top) const;
+
+private:
+    HouseColours m_colours = HouseColours::defaults();
+};
+
+// The colours `widget` is painted with: those of the style the nearest window
+// above it holds, the defaults where none does (a window opened on its own).
+HouseColours houseColoursFor(const QWidget* widget);
 
 // A Windows colour value as a colour. Values with the high byte 0xFF name a
 // system colour (its index in the low byte) and are taken from the current
@@ -44,16 +57,12 @@ QString windowsColorText(const QColor& color);
 // Database errors reach the caller.
 HouseColours readHouseColours(fb::Connection& db);
 
-// Makes `colours` the program-wide house colours; whoever holds the main
-// connection reads them (the main window at start, the appearance set-up).
-void setHouseColours(const HouseColours& colours);
-
 // Fills a widget's background with a colour, whatever the style sheet says.
 void paintHouseBackground(QWidget* widget, const QColor& color);
 
-// Paints a form's outer panel, content and title bar in the house colours
-// (any of them may be null).
-void ApplyHouseColours(QWidget* outerPanel, QWidget* content, QWidget* titleBar);
-// The look of every house form: the colours above, and the outer panel and
-// the form rounded with a thin black border.
+// Paints a form's outer panel, content and title bar in these colours (any of
+// them may be null).
+void ApplyHouseColours(const HouseColours& colours, QWidget* outerPanel, QWidget* content, QWidget* titleBar);
+// The look of every house form: the colours of the style it is opened under,
+// and the outer panel and the form rounded with a thin black border.
 void ApplyHouseStyle(QWidget* form, QWidget* outerPanel, QWidget* content, QWidget* titleBar);

@@ -87,9 +87,10 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
         if (!pix.isNull())
             m_picture->setPixmap(pix.scaled(m_picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    paintHouseBackground(this, ThemePanelColor);
-    paintHouseBackground(panel, ThemeBackgroundColor);
-    paintHouseBackground(m_picture, ThemeBackgroundColor);
+    const HouseColours colours = houseColoursFor(this);
+    paintHouseBackground(this, colours.panel);
+    paintHouseBackground(panel, colours.background);
+    paintHouseBackground(m_picture, colours.background);
     RoundPanelCorners(panel, 25);
     RoundPanelCorners(m_picture, 25);
     RoundFormCorners(this, 20);

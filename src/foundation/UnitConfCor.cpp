@@ -89,7 +89,8 @@ int TFormConfCor::menuAccentIndex(const QString& code)
     return ok && index >= 0 && index < int(kAccentNames.size()) ? index : -1;
 }
 
-TFormConfCor::TFormConfCor(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+TFormConfCor::TFormConfCor(fb::Connection& db, HouseTheme& style, QWidget* parent)
+    : QDialog(parent), m_db(db), m_style(style)
 {
     setObjectName(QStringLiteral("FormConfCor"));
     setWindowTitle(QStringLiteral("APARENCIA DO SISTEMA"));
@@ -194,9 +195,9 @@ TFormConfCor::TFormConfCor(fb::Connection& db, QWidget* parent) : QDialog(parent
     connect(voltarBt, &QPushButton::clicked, this, &QDialog::reject);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
-    m_background = ThemeBackgroundColor;
+    m_background = m_style.colours().background;
     m_editFundo->setText(windowsColorText(m_background));
-    m_chosen = ThemeTitleColor;
+    m_chosen = m_style.colours().title;
     m_editCor->setText(windowsColorText(m_chosen));
     // The background is always derived again from the chosen colour, so a
     // stored background that differs from it is replaced on screen.
@@ -251,8 +252,8 @@ void TFormConfCor::aplicar()
     QString accent;
     if (m_menu->checkedId() >= 0)
         accent = QString::number(m_menu->checkedId());
-    else if (menuAccentIndex(ThemeMenuAccent) >= 0)
-        accent = ThemeMenuAccent.trimmed();
+    else if (menuAccentIndex(m_style.colours().menuAccent) >= 0)
+        accent = m_style.colours().menuAccent.trimmed();
     else
         accent = QStringLiteral("-1");
 
@@ -269,7 +270,7 @@ void TFormConfCor::aplicar()
         return;
     }
 
-    setHouseColours({m_chosen, m_background, m_chosen, accent});
+    m_style.setColours({m_chosen, m_background, m_chosen, accent});
     emit coloursSaved();
     accept();
 }

@@ -10,6 +10,7 @@
 namespace fb {
 class Connection;
 }
+class HouseTheme;
 class QButtonGroup;
 class QFrame;
 class QLineEdit;
@@ -19,12 +20,12 @@ class QToolButton;
 // "APARENCIA DO SISTEMA": the house colour of every window (the content
 // background is derived from it) and the accent of the main window's ribbon.
 // Nothing changes outside this window until "APLICAR/GRAVAR" stores the
-// choice in the company row; then the program-wide Theme values follow and
+// choice in the company row; then the house theme it was handed follows and
 // coloursSaved() is emitted. The dialog is accepted only when it saved.
 class TFormConfCor : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormConfCor(fb::Connection& db, QWidget* parent = nullptr);
+    TFormConfCor(fb::Connection& db, HouseTheme& style, QWidget* parent = nullptr);
 
     struct Preset {
         QString caption;
@@ -35,13 +36,13 @@ public:
 
     QColor chosenColour() const { return m_chosen; }
 
-    // The ribbon accent a ThemeMenuAccent code stands for: 0 blue, 1 green,
+    // The ribbon accent a menu accent code stands for: 0 blue, 1 green,
     // 2 orange, 3 purple, 4 yellow; -1 when the code names none, and the
     // ribbon keeps the accent it has.
     static int menuAccentIndex(const QString& code);
 
 signals:
-    // The company row and the Theme values hold the new colours and accent;
+    // The company row and the house theme hold the new colours and accent;
     // the main window repaints its background and ribbon from them.
     void coloursSaved();
 
@@ -55,6 +56,7 @@ private:
     void aplicar();
 
     fb::Connection& m_db;
+    HouseTheme& m_style;
     QColor m_chosen;
     QColor m_background;
     QFrame* m_outer = nullptr;

@@ -82,6 +82,7 @@ TFormPrincipal::TFormPrincipal(const WindowContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("FormPrincipal"));
     setWindowTitle(QStringLiteral("Vendiro 26"));
     resize(1366, 768);
+    m_ctx.style.holdFor(this);
 
     signIn = [this] {
         TFormProtecao form(m_ctx.main, this);
@@ -218,7 +219,7 @@ QString TFormPrincipal::statusText() const
 
 void TFormPrincipal::applyAccent()
 {
-    m_ribbon->setAccent(accentColour(ThemeMenuAccent));
+    m_ribbon->setAccent(accentColour(m_ctx.style.colours().menuAccent));
 }
 
 void TFormPrincipal::showCentralPicture(const QString& path)
@@ -252,11 +253,11 @@ bool TFormPrincipal::CLear()
         writeSettingsFile(porta, kPortaDefaults);
 
     try {
-        setHouseColours(readHouseColours(m_ctx.main));
+        m_ctx.style.setColours(readHouseColours(m_ctx.main));
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Não foi possível ler as cores da empresa."), e, this);
     }
-    paintHouseBackground(centralWidget(), ThemeBackgroundColor);
+    paintHouseBackground(centralWidget(), m_ctx.style.colours().background);
     applyAccent();
 
     if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
@@ -318,9 +319,9 @@ void TFormPrincipal::runCommand(const RibbonEntry& entry)
     } else if (w == QLatin1String("@aparencia")) {
         windowregistry::open(QStringLiteral("TFormConfCor"), m_ctx, this);
         // An accent code outside 0 to 4 leaves the ribbon as it was.
-        if (TFormConfCor::menuAccentIndex(ThemeMenuAccent) >= 0)
+        if (TFormConfCor::menuAccentIndex(m_ctx.style.colours().menuAccent) >= 0)
             applyAccent();
-        paintHouseBackground(centralWidget(), ThemeBackgroundColor);
+        paintHouseBackground(centralWidget(), m_ctx.style.colours().background);
     } else if (w == QLatin1String("@imagemCentral")) {
         changeCentralPicture();
     } else if (w == QLatin1String("@terminal")) {
@@ -471,7 +472,7 @@ void registerFoundationWindows()
             form.exec();
         });
     windowregistry::add(QStringLiteral("TFormConfCor"), [](const WindowContext& ctx, QWidget* parent) {
-        TFormConfCor form(ctx.main, parent);
+        TFormConfCor form(ctx.main, ctx.style, parent);
         form.exec();
     });
     windowregistry::add(QStringLiteral("TFormManSen"), [](const WindowContext& ctx, QWidget* parent) {

@@ -127,7 +127,7 @@ TFormSetupRede::TFormSetupRede(QWidget* parent) : QDialog(parent)
     connect(m_roles, &QButtonGroup::idClicked, this, [this](int) { roleChangedByUser(); });
 
     ApplyHouseStyle(this, frame.outer, frame.content, frame.titleBar);
-    paintHouseBackground(m_modePanel, ThemeBackgroundColor.lighter(106));
+    paintHouseBackground(m_modePanel, houseColoursFor(this).background.lighter(106));
     m_titleBar->installEventFilter(this);
     resize(480, 430);
 

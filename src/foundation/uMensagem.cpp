@@ -160,7 +160,7 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
     auto* area = new MessageArea(frame.content);
     m_message = area;
     m_message->setObjectName(QStringLiteral("messageArea"));
-    paintHouseBackground(m_message, ThemeBackgroundColor);
+    paintHouseBackground(m_message, houseColoursFor(this).background);
 
     m_first = new QPushButton(notice ? QStringLiteral("(F3) OK") : QStringLiteral("(F3) SIM"), frame.content);
     m_first->setObjectName(QStringLiteral("firstButton"));

@@ -94,7 +94,7 @@ void TFormFatura::closeSale(CloseKind kind)
             input.priceTable = priceTableIndex();
             input.openCash = OpenCashNumber;
             input.quote = prevenda;
-            result = TFormFecVenPraz::run(input, m_main, m_local, m_sale, m_session, this);
+            result = TFormFecVenPraz::run(input, m_ctx, this);
         }
         if (result.concluded) {
             m_orderClaims.clear(); // the orders were sold: they stay billed

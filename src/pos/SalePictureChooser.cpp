@@ -146,7 +146,7 @@ SalePictureChooser::SalePictureChooser(const Setup& setup, QWidget* parent) : QD
     if (setup.closeGlyph)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    paintHouseBackground(this, ThemeBackgroundColor);
+    paintHouseBackground(this, houseColoursFor(this).background);
 
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Localizar"), QString(), fileFilter());

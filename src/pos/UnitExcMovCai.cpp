@@ -82,7 +82,7 @@ TFormExcMovCai::TFormExcMovCai(fb::Connection& main, fb::Connection& local, cons
     notice->setObjectName(QStringLiteral("MemoAviso"));
     notice->setAlignment(Qt::AlignCenter);
     notice->setFrameShape(QFrame::NoFrame);
-    paintHouseBackground(notice, ThemeBackgroundColor);
+    paintHouseBackground(notice, houseColoursFor(this).background);
     layout->addWidget(notice);
 
     auto* buttons = new QHBoxLayout;

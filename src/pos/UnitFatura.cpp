@@ -95,14 +95,7 @@ const QString& TFormFatura::productPrompt()
 }
 
 TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
-    : TFormFatura(ctx.main, ctx.local, ctx.currentSale, ctx.session, parent)
-{
-    m_ctx.scale = ctx.scale;
-}
-
-TFormFatura::TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
-                         QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local), m_sale(sale), m_session(session), m_ctx{main, local, session, sale}
+    : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_sale(ctx.currentSale), m_session(ctx.session), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.
@@ -532,12 +525,13 @@ void TFormFatura::showEvent(QShowEvent* event)
 
 void TFormFatura::applyHouseLook()
 {
-    paintHouseBackground(m_outer, ThemePanelColor);
+    const HouseColours& colours = m_ctx.style.colours();
+    paintHouseBackground(m_outer, colours.panel);
     for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(Panel4),
                        static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36), static_cast<QWidget*>(m_panel14),
                        static_cast<QWidget*>(Panel38), static_cast<QWidget*>(Panel11)})
-        paintHouseBackground(w, ThemeBackgroundColor);
-    const QColor dark = darkenColor(ThemeTitleColor, 40);
+        paintHouseBackground(w, colours.background);
+    const QColor dark = darkenColor(colours.title, 40);
     for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
                        static_cast<QWidget*>(m_totalsPanel), static_cast<QWidget*>(m_pages)}) {
         paintHouseBackground(w, dark);

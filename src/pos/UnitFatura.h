@@ -86,8 +86,6 @@ class TFormFatura : public QDialog {
 public:
     // Works with the context's connections, session, current sale and scale.
     explicit TFormFatura(const WindowContext& ctx, QWidget* parent = nullptr);
-    TFormFatura(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session,
-                QWidget* parent = nullptr);
     ~TFormFatura() override;
 
     // The sale's state on this screen; the closes get what they need in their input

@@ -102,17 +102,16 @@ QString prazoIniPath()
 
 } // namespace
 
-CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, Session& session, QWidget* parent)
+CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, const WindowContext& ctx, QWidget* parent)
 {
-    TFormFecVenPraz close(input, main, local, sale, session, parent);
+    TFormFecVenPraz close(input, ctx, parent);
     close.exec();
     return close.closeResult();
 }
 
-TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                                 TabPedido& sale, Session& session, QWidget* parent)
-    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_local(local), m_sale(sale)
+TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, const WindowContext& ctx, QWidget* parent)
+    : QDialog(parent), m_input(input), m_ctx(ctx), m_main(ctx.main), m_session(ctx.session), m_local(ctx.local),
+      m_sale(ctx.currentSale)
 {
     // The amount is shown and used as the billing screen showed it, in cents.
     m_input.amount = m_input.amount.roundedToCents();
@@ -400,8 +399,7 @@ void TFormFecVenPraz::buildControls()
     connect(RetornarVendas, &QAction::triggered, this, &TFormFecVenPraz::retornarVendas);
     connect(VerDebito, &QAction::triggered, this, &TFormFecVenPraz::verDebito);
     connect(CadastroClientes, &QAction::triggered, this, [this] {
-        const WindowContext ctx{m_main, m_local, m_session, m_sale};
-        windowregistry::open(QStringLiteral("TFormCliente"), ctx, this);
+        windowregistry::open(QStringLiteral("TFormCliente"), m_ctx, this);
     });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { editDueDate(r); });
     connect(BitBtn5, &QPushButton::clicked, this, &TFormFecVenPraz::confirmDueDate);
@@ -496,7 +494,7 @@ void TFormFecVenPraz::showEvent(QShowEvent* event)
 void TFormFecVenPraz::formShow()
 {
     // The frame painted the house colours and rounded the form; the date panel follows them.
-    paintHouseBackground(Panel6, ThemePanelColor);
+    paintHouseBackground(Panel6, houseColoursFor(this).panel);
     // The customer code handed over is typed over, from the first key: the
     // window may become active before or after the timer below.
     Edit24->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/WindowContext.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleClose.h"
@@ -47,12 +48,9 @@ class TFormFecVenPraz : public QDialog {
     Q_OBJECT
 public:
     // Shows the close modally over `parent` and tells what became of the sale.
-    static CloseResult run(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local,
-                           TabPedido& sale, Session& session, QWidget* parent = nullptr);
+    static CloseResult run(const CreditCloseInput& input, const WindowContext& ctx, QWidget* parent = nullptr);
 
-    TFormFecVenPraz(const CreditCloseInput& input, fb::Connection& main, fb::Connection& local, TabPedido& sale,
-                    Session& session,
-                    QWidget* parent = nullptr);
+    TFormFecVenPraz(const CreditCloseInput& input, const WindowContext& ctx, QWidget* parent = nullptr);
     ~TFormFecVenPraz() override;
 
     CloseResult closeResult() const { return m_result; }
@@ -157,6 +155,7 @@ private:
     Currency m_subtotal; // Label16: the amount less the discount plus the surcharge
     Currency m_overdueDebt; // Label54: the customer's overdue receivables
     CloseResult m_result;
+    const WindowContext m_ctx; // handed on to the customer register
     fb::Connection& m_main;
     Session& m_session;
     fb::Connection& m_local;

@@ -157,7 +157,7 @@ GridSheetDialog::GridSheetDialog(Kind kind, const QString& code, fb::Connection&
     Panel1->hide();
     layout->addWidget(Panel1);
 
-    paintHouseBackground(this, ThemeBackgroundColor);
+    paintHouseBackground(this, houseColoursFor(this).background);
 }
 
 void GridSheetDialog::load()

@@ -54,7 +54,7 @@ TFormGradeVen::TFormGradeVen(QWidget* parent) : QDialog(parent)
     layout->addWidget(StringGrid1, 1);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TFormGradeVen::pick);
 
-    paintHouseBackground(this, ThemeBackgroundColor);
+    paintHouseBackground(this, houseColoursFor(this).background);
 }
 
 void TFormGradeVen::load(fb::Connection& db, const QString& code)

@@ -67,7 +67,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
     local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
 
-    TFormFatura form(main, local, sale, session);
+    TFormFatura form(WindowContext{main, local, session, sale, style});
     watcher.ignore(&form);
     form.show();
     form.activateWindow();
@@ -160,7 +160,7 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
     local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
 
-    TFormFatura form(main, local, sale, session);
+    TFormFatura form(WindowContext{main, local, session, sale, style});
     watcher.ignore(&form);
     form.show();
     form.activateWindow();

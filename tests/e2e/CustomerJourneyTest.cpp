@@ -146,7 +146,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         child<QPushButton>(form, "SpeedButton4")->click();
     });
     TabPedido sale;
-    TFormFatura billing(main, local, sale, session);
+    TFormFatura billing(WindowContext{main, local, session, sale, style});
     watcher.ignore(&billing);
     billing.show();
     child<QPushButton>(billing, "SpeedButton32")->click();

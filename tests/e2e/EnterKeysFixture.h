@@ -190,7 +190,7 @@ protected:
     {
         sale.clear();
         window.reset();
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, scale.get()});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, style, scale.get()});
         screen = form.get();
         show(std::move(form));
     }

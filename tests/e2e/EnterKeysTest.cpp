@@ -434,7 +434,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              openClose([&] {
                  CreditCloseInput input;
                  input.amount = Currency::fromUnits(200);
-                 return std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
+                 return std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
              });
              // The form puts the focus on the customer a moment after showing.
              EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == child<QLineEdit>(current<TFormFecVenPraz>(), "Edit24"); }));

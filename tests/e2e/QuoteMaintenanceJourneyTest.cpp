@@ -56,7 +56,7 @@ protected:
 
 TEST_F(QuoteMaintenanceJourney, ABilledQuoteIsChangedReprintedAndOpenedAgain)
 {
-    TFormFatura billing(main, local, currentSale, session);
+    TFormFatura billing(context);
     watcher.ignore(&billing);
     billing.show();
     billing.activateWindow();

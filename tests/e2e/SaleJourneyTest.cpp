@@ -77,7 +77,7 @@ protected:
     // Shown and active, so that the focus moves as the operator sees it.
     std::unique_ptr<TFormFatura> showBillingScreen()
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, scaleWindow});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style, scaleWindow});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();

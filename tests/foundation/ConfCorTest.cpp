@@ -27,12 +27,6 @@ QColor windows(std::uint32_t value)
 
 class Appearance : public StoreTest {
 protected:
-    Appearance()
-    {
-        setHouseColours(HouseColours::defaults());
-    }
-    ~Appearance() override { setHouseColours(HouseColours::defaults()); }
-
     QPushButton* buttonCaptioned(QWidget& form, const QString& caption)
     {
         for (QPushButton* b : form.findChildren<QPushButton*>())
@@ -83,7 +77,7 @@ TEST_F(Appearance, EachPresetIsStoredAndBecomesTheHouseColours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        TFormConfCor form(db);
+        TFormConfCor form(db, style);
         watcher.ignore(&form);
         form.show();
         click(form, QString::fromUtf8(c.caption));
@@ -98,9 +92,9 @@ TEST_F(Appearance, EachPresetIsStoredAndBecomesTheHouseColours)
 
         const QColor chosen = windows(QString::fromLatin1(c.stored).toUInt());
         const QColor background = windows(QString::fromLatin1(c.background).toUInt());
-        EXPECT_EQ(ThemePanelColor, chosen);
-        EXPECT_EQ(ThemeTitleColor, chosen);
-        EXPECT_EQ(ThemeBackgroundColor, background);
+        EXPECT_EQ(style.colours().panel, chosen);
+        EXPECT_EQ(style.colours().title, chosen);
+        EXPECT_EQ(style.colours().background, background);
 
         // The next start reads back what was stored.
         const HouseColours reread = readHouseColours(db);
@@ -124,8 +118,8 @@ TEST_F(Appearance, PickedColourGivesTheDerivedBackgroundOnScreen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picked.name().toStdString());
-        setHouseColours(HouseColours::defaults());
-        TFormConfCor form(db);
+        style.setColours(HouseColours::defaults());
+        TFormConfCor form(db, style);
         watcher.ignore(&form);
         form.resize(560, 520);
         form.show();
@@ -147,18 +141,18 @@ TEST_F(Appearance, PickedColourGivesTheDerivedBackgroundOnScreen)
         const QImage shot = form.grab().toImage();
         EXPECT_EQ(shot.pixelColor(content->mapTo(&form, QPoint(3, 3))), c.background);
         EXPECT_EQ(shot.pixelColor(title->mapTo(&form, QPoint(3, 3))), c.picked);
-        EXPECT_EQ(ThemePanelColor, HouseColours::defaults().panel);
-        EXPECT_EQ(ThemeBackgroundColor, HouseColours::defaults().background);
+        EXPECT_EQ(style.colours().panel, HouseColours::defaults().panel);
+        EXPECT_EQ(style.colours().background, HouseColours::defaults().background);
 
         click(form, QStringLiteral("APLICAR/GRAVAR"));
         EXPECT_EQ(column("CORFUNDO"), QString::number(windowsColorValue(c.background)));
-        EXPECT_EQ(ThemeBackgroundColor, c.background);
+        EXPECT_EQ(style.colours().background, c.background);
     }
 }
 
 TEST_F(Appearance, CancellingTheColourDialogKeepsTheChosenColour)
 {
-    TFormConfCor form(db);
+    TFormConfCor form(db, style);
     watcher.ignore(&form);
     form.show();
     click(form, QStringLiteral("Roxo Moderno"));
@@ -178,8 +172,8 @@ TEST_F(Appearance, CancellingTheColourDialogKeepsTheChosenColour)
 TEST_F(Appearance, OpensOnTheColoursInUseWithTheBackgroundDerivedAgain)
 {
     // A stored background that does not match the title colour.
-    setHouseColours({windows(1842359), windows(0x123456), windows(1842359), QStringLiteral("2")});
-    TFormConfCor form(db);
+    style.setColours({windows(1842359), windows(0x123456), windows(1842359), QStringLiteral("2")});
+    TFormConfCor form(db, style);
     EXPECT_EQ(child<QLineEdit>(form, "EditCor")->text(), QStringLiteral("1842359"));
     EXPECT_EQ(child<QLineEdit>(form, "EditFundo")->text(), QStringLiteral("13816561"));
     EXPECT_FALSE(child<QLineEdit>(form, "EditCor")->isEnabled());
@@ -195,7 +189,7 @@ TEST_F(Appearance, LeavingWithoutSavingChangesNothing)
     const char* exits[] = {"BtVoltar", "BtFechar"};
     for (const char* exit : exits) {
         SCOPED_TRACE(exit);
-        TFormConfCor form(db);
+        TFormConfCor form(db, style);
         watcher.ignore(&form);
         QSignalSpy saved(&form, &TFormConfCor::coloursSaved);
         form.show();
@@ -208,10 +202,10 @@ TEST_F(Appearance, LeavingWithoutSavingChangesNothing)
         EXPECT_EQ(saved.count(), 0);
         EXPECT_TRUE(column("CORBORDA").isEmpty());
         EXPECT_TRUE(column("CORMENU").isEmpty());
-        EXPECT_EQ(ThemePanelColor, HouseColours::defaults().panel);
-        EXPECT_EQ(ThemeTitleColor, HouseColours::defaults().title);
-        EXPECT_EQ(ThemeBackgroundColor, HouseColours::defaults().background);
-        EXPECT_EQ(ThemeMenuAccent, HouseColours::defaults().menuAccent);
+        EXPECT_EQ(style.colours().panel, HouseColours::defaults().panel);
+        EXPECT_EQ(style.colours().title, HouseColours::defaults().title);
+        EXPECT_EQ(style.colours().background, HouseColours::defaults().background);
+        EXPECT_EQ(style.colours().menuAccent, HouseColours::defaults().menuAccent);
     }
 }
 
@@ -233,9 +227,9 @@ TEST_F(Appearance, RibbonAccentIsStoredAndAnEmptyChoiceKeepsTheOneInUse)
         SCOPED_TRACE(std::string(c.accentInUse) + " / " + (c.picked ? c.picked : "none"));
         HouseColours inUse = HouseColours::defaults();
         inUse.menuAccent = QString::fromLatin1(c.accentInUse);
-        setHouseColours(inUse);
+        style.setColours(inUse);
 
-        TFormConfCor form(db);
+        TFormConfCor form(db, style);
         watcher.ignore(&form);
         QSignalSpy saved(&form, &TFormConfCor::coloursSaved);
         form.show();
@@ -251,7 +245,7 @@ TEST_F(Appearance, RibbonAccentIsStoredAndAnEmptyChoiceKeepsTheOneInUse)
         click(form, QStringLiteral("APLICAR/GRAVAR"));
 
         EXPECT_EQ(column("CORMENU"), QString::fromLatin1(c.stored));
-        EXPECT_EQ(ThemeMenuAccent, QString::fromLatin1(c.stored));
+        EXPECT_EQ(style.colours().menuAccent, QString::fromLatin1(c.stored));
         EXPECT_EQ(saved.count(), 1);
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
@@ -271,7 +265,7 @@ TEST_F(Appearance, AccentCodesTheRibbonUnderstands)
 TEST_F(Appearance, ADatabaseErrorIsShownAndChangesNothing)
 {
     makeCompanyWritesFail();
-    TFormConfCor form(db);
+    TFormConfCor form(db, style);
     watcher.ignore(&form);
     QSignalSpy saved(&form, &TFormConfCor::coloursSaved);
     form.show();
@@ -285,15 +279,15 @@ TEST_F(Appearance, ADatabaseErrorIsShownAndChangesNothing)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_TRUE(column("CORBORDA").isEmpty());
-    EXPECT_EQ(ThemePanelColor, HouseColours::defaults().panel);
-    EXPECT_EQ(ThemeBackgroundColor, HouseColours::defaults().background);
-    EXPECT_EQ(ThemeMenuAccent, HouseColours::defaults().menuAccent);
+    EXPECT_EQ(style.colours().panel, HouseColours::defaults().panel);
+    EXPECT_EQ(style.colours().background, HouseColours::defaults().background);
+    EXPECT_EQ(style.colours().menuAccent, HouseColours::defaults().menuAccent);
 }
 
 TEST_F(Appearance, WithoutACompanyRowTheChoiceIsStillStored)
 {
     db.execute(QStringLiteral("DELETE FROM EMPRESA"));
-    TFormConfCor form(db);
+    TFormConfCor form(db, style);
     watcher.ignore(&form);
     form.show();
     click(form, QStringLiteral("Cinza Grafite"));

@@ -1,4 +1,5 @@
 #include "foundation/HouseColours.h"
+#include "foundation/HouseDialog.h"
 #include "foundation/UnitPrincipal.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "support/StoreTest.h"
@@ -134,33 +135,42 @@ TEST_F(CompanyColoursFixture, NoCompanyRowGivesTheDefaults)
 
 class ProgramColours : public StoreTest {};
 
-// The main window reads them through its context at start, before anyone signs in.
-TEST_F(ProgramColours, LoadedByTheMainWindowForTheWholeProgram)
+// The main window reads them into the context's style at start, before anyone
+// signs in, and the windows opened under it are painted in them.
+TEST_F(ProgramColours, LoadedByTheMainWindowAndWornByTheWindowsOpenedUnderIt)
 {
     main.execute(QStringLiteral("update EMPRESA set CORBORDA = '255', CORFUNDO = '65280', CORTITULO = "
                                 "'16711680', CORMENU = '2'"));
-    {
-        TFormPrincipal w(context);
-        w.signIn = [] { return false; };
-        EXPECT_FALSE(w.CLear());
-    }
+    TFormPrincipal w(context);
+    w.signIn = [] { return false; };
+    EXPECT_FALSE(w.CLear());
 
-    EXPECT_EQ(ThemePanelColor, QColor(255, 0, 0));
-    EXPECT_EQ(ThemeBackgroundColor, QColor(0, 255, 0));
-    EXPECT_EQ(ThemeTitleColor, QColor(0, 0, 255));
-    EXPECT_EQ(ThemeMenuAccent, QStringLiteral("2"));
-    setHouseColours(HouseColours::defaults());
+    EXPECT_EQ(style.colours().panel, QColor(255, 0, 0));
+    EXPECT_EQ(style.colours().background, QColor(0, 255, 0));
+    EXPECT_EQ(style.colours().title, QColor(0, 0, 255));
+    EXPECT_EQ(style.colours().menuAccent, QStringLiteral("2"));
+
+    const auto contentColour = [](HouseDialog& d) {
+        d.show();
+        return d.grab().toImage().pixelColor(d.content()->mapTo(&d, QPoint(3, 3)));
+    };
+    HouseDialog under(QStringLiteral("SOB A JANELA PRINCIPAL"), &w);
+    EXPECT_EQ(contentColour(under), QColor(0, 255, 0));
+    HouseDialog alone(QStringLiteral("SOZINHA"));
+    EXPECT_EQ(contentColour(alone), HouseColours::defaults().background);
 }
 
-TEST(HouseStyle, PaintsTheThreeColoursAndRoundsPanelAndForm)
+TEST(HouseTheme, PaintsTheThreeColoursAndRoundsPanelAndForm)
 {
     HouseColours colours = HouseColours::defaults();
     colours.panel = QColor(0, 0, 120);
     colours.background = QColor(240, 240, 200);
     colours.title = QColor(120, 0, 0);
-    setHouseColours(colours);
+    HouseTheme style;
+    style.setColours(colours);
 
     QWidget form;
+    style.holdFor(&form);
     form.resize(300, 200);
     auto* outer = new QFrame(&form);
     auto* title = new QFrame(outer);
@@ -198,7 +208,6 @@ TEST(HouseStyle, PaintsTheThreeColoursAndRoundsPanelAndForm)
         EXPECT_EQ(rounder->borderColor(), QColor(Qt::black));
     }
     EXPECT_FALSE(outer->mask().contains(QPoint(0, 0)));
-    setHouseColours(HouseColours::defaults());
 }
 
 } // namespace
@@ -215,7 +224,7 @@ QColor fieldBackground(QWidget& field)
 
 } // namespace
 
-TEST(HouseStyle, ADisabledFieldIsGreyAndAnEnabledOneIsWhite)
+TEST(HouseTheme, ADisabledFieldIsGreyAndAnEnabledOneIsWhite)
 {
     QLineEdit edit;
     QComboBox combo;
@@ -234,7 +243,7 @@ TEST(HouseStyle, ADisabledFieldIsGreyAndAnEnabledOneIsWhite)
     }
 }
 
-TEST(HouseStyle, TheFocusedButtonIsToldApartFromTheOthers)
+TEST(HouseTheme, TheFocusedButtonIsToldApartFromTheOthers)
 {
     QWidget window;
     auto* first = new QPushButton(QStringLiteral("VOLTAR"), &window);

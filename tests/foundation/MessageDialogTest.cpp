@@ -239,9 +239,11 @@ TEST(MessageDialog, HouseLookAndPlace)
     colours.panel = QColor(10, 20, 30);
     colours.background = QColor(200, 210, 220);
     colours.title = QColor(90, 0, 0);
-    setHouseColours(colours);
+    HouseTheme style;
+    style.setColours(colours);
 
     QMainWindow main;
+    style.holdFor(&main);
     main.setGeometry(100, 80, 900, 600);
     main.show();
     whenModal([&colours, &main](QDialog* d) {
@@ -262,7 +264,6 @@ TEST(MessageDialog, HouseLookAndPlace)
         QTest::keyClick(d->focusWidget(), Qt::Key_F3);
     });
     EXPECT_EQ(ShowMessageDialog(QStringLiteral("Olá")), QStringLiteral("S"));
-    setHouseColours(HouseColours::defaults());
 }
 
 // Input window

@@ -1,3 +1,4 @@
+#include "foundation/HouseColours.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
@@ -39,8 +40,9 @@ protected:
     fb::Connection local;
     Session session; // terminal 1
     TabPedido sale;
+    HouseTheme style;
     // The listing windows read through the context, as the ribbon opens them.
-    WindowContext context{main, local, session, sale};
+    WindowContext context{main, local, session, sale, style};
 };
 
 // Each window tells what did not happen, then the engine's own text, in the

@@ -101,7 +101,7 @@ protected:
         input.openCash = 5;
         input.quote = quote;
         input.clock = [] { return QDateTime(kToday, QTime(15, 4, 5)); };
-        form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
+        form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString::fromLatin1(total));
         watcher.ignore(form.get());
         form->show();
@@ -474,7 +474,7 @@ TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
     CreditCloseInput input;
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
-    form = std::make_unique<TFormFecVenPraz>(input, main, local, sale, session);
+    form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
     watcher.ignore(form.get());
     form->show();
     form->activateWindow();

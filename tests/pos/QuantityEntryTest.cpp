@@ -48,7 +48,7 @@ protected:
     // Weighs through `scale` when given one, as the program's screen does through the context's.
     std::unique_ptr<TFormFatura> showForm(TFormSetupBal* scale = nullptr)
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, scale});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style, scale});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();

@@ -7,6 +7,7 @@
 // QT_QPA_PLATFORM is already set (an X server such as Xvfb, for instance).
 #include "foundation/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
+#include "foundation/HouseColours.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
@@ -87,7 +88,8 @@ struct Store {
     fb::Connection local{settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))};
     TabPedido sale;
     Session session;
-    WindowContext context{main, local, session, sale};
+    HouseTheme style;
+    WindowContext context{main, local, session, sale, style};
 
     Store()
     {
@@ -262,7 +264,7 @@ void creditClose(Store& s, ModalWatcher& watcher)
     input.customerCaption = QStringLiteral("Cliente: JOAQUINA DAS DORES");
     input.seller = QStringLiteral("3");
     input.sellerName = QStringLiteral("ANA");
-    TFormFecVenPraz c(input, s.main, s.local, s.sale, s.session);
+    TFormFecVenPraz c(input, s.context);
     watcher.ignore(&c);
     c.show();
     c.activateWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/HouseColours.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
@@ -52,8 +53,9 @@ protected:
     // Terminal 1, the store's company row, the receipt defaults; nobody signed in.
     Session session;
     TabPedido currentSale;
+    HouseTheme style;
     // What the program hands every window; no scale unless a test sets one.
-    WindowContext context{main, local, session, currentSale};
+    WindowContext context{main, local, session, currentSale, style};
     ModalWatcher watcher;
     QList<QStringList> viewed; // one entry per viewer shown
 
