@@ -100,7 +100,7 @@ TEST_F(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
     TabPedido sale;
-    TFormFatura form(main, local, sale, session);
+    TFormFatura form(WindowContext{main, local, session, sale, style});
     watcher.ignore(&form);
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
         const QPushButton* b = form.command(c.button);

@@ -70,7 +70,7 @@ protected:
 
     std::unique_ptr<TFormFatura> showForm()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();

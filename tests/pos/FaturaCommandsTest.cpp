@@ -268,7 +268,7 @@ protected:
 
     std::unique_ptr<TFormFatura> create(bool active = false)
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         watcher.ignore(form.get());
         form->show();
         if (active) {

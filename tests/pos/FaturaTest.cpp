@@ -88,7 +88,7 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         watcher.ignore(form.get());
         return form;
     }
@@ -581,13 +581,15 @@ protected:
     struct Terminal {
         Terminal(const fb::ConnectionSettings& mainDb, fb::Connection& localDb, const Session& store,
                  ModalWatcher& watcher)
-            : main(mainDb), session(store), form(std::make_unique<TFormFatura>(main, localDb, sale, session))
+            : main(mainDb), session(store),
+              form(std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, style}))
         {
             watcher.ignore(form.get());
         }
         fb::Connection main;
         TabPedido sale;
         Session session;
+        HouseTheme style;
         std::unique_ptr<TFormFatura> form;
     };
 

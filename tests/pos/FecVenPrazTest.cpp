@@ -73,7 +73,7 @@ protected:
                       {{QStringLiteral("D"), kToday}});
 
         // The billing screen empties the current sale when it is created.
-        fatura = std::make_unique<TFormFatura>(main, local, sale, session);
+        fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         PedidoLine l;
         l.ID = 1;
         l.Linha = 1;

@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(main, local, sale, session);
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         watcher.ignore(form.get());
         return form;
     }

@@ -78,7 +78,7 @@ protected:
         product(1, "000010", "ARROZ 5KG", "60,00");
         product(2, "000020", "FEIJAO 1KG", "40,00");
 
-        fatura = std::make_unique<TFormFatura>(main, local, sale, session);
+        fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
         watcher.ignore(fatura.get());
         // The billing screen empties the sale when it is created; the lines come after.
         sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
