@@ -162,7 +162,7 @@ void addItem(TFormFatura& f, const char* code, const char* quantity)
 
 void billingScreen(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale, s.session);
+    TFormFatura f(s.context);
     watcher.ignore(&f);
     f.show();
     waitExposed(&f);
@@ -212,7 +212,7 @@ void billingScreen(Store& s, ModalWatcher& watcher)
 
 void quickClose(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale, s.session);
+    TFormFatura f(s.context);
     watcher.ignore(&f);
     PedidoLine l;
     l.ID = l.Linha = 1;
@@ -249,7 +249,7 @@ void quickClose(Store& s, ModalWatcher& watcher)
 
 void creditClose(Store& s, ModalWatcher& watcher)
 {
-    TFormFatura f(s.main, s.local, s.sale, s.session);
+    TFormFatura f(s.context);
     watcher.ignore(&f);
     PedidoLine l;
     l.ID = l.Linha = 1;
