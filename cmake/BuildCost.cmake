@@ -15,11 +15,12 @@ if(CCACHE_PROGRAM AND ENV_PROGRAM)
     ${CCACHE_PROGRAM})
 endif()
 
-# Every test executable and the program link the whole of every library; lld
-# does that in a fraction of the time of the default linker.
-find_program(LLD_PROGRAM ld.lld)
-if(LLD_PROGRAM)
-  add_link_options(-fuse-ld=lld)
+# Every test executable and the program link the whole of every library; gold
+# (binutils, beside the default linker) does that in half the time. Not lld:
+# an exception thrown at a test's first query aborted in the unwinder there.
+find_program(GOLD_PROGRAM ld.gold)
+if(GOLD_PROGRAM)
+  add_link_options(-fuse-ld=gold)
 endif()
 
 # Test and benchmark code: the Qt widgets, QTest and GoogleTest headers parsed
