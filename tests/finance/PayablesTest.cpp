@@ -1,5 +1,6 @@
 #include "finance/Payables.h"
 #include "support/Money.h"
+#include "support/Rows.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,7 @@ const QDate kDay{2026, 12, 10};
 
 class Payables : public StoreTest {
 protected:
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        main.forEach(sql, {}, [&](const fb::Row& r) {
-            QStringList cells;
-            for (int i = 0; i < r.size(); ++i)
-                cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
-            out << cells.join(u'|');
-        });
-        return out;
-    }
+    QStringList rows(const QString& sql) { return rowsOf(main, sql); }
     QStringList titles()
     {
         return rows(QStringLiteral("SELECT ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, BAIXA, JUROS, "
