@@ -3,6 +3,8 @@
 #include "finance/Payables.h"
 #include "platform/firebird/Connection.h"
 
+#include <algorithm>
+
 namespace incominginvoice {
 
 namespace {
@@ -89,9 +91,21 @@ std::optional<Imported> importOrder(fb::Connection& db, int order)
         l.quantity = r.at(2).toCurrency();
         l.cost = costWithIpi(r.at(3).toCurrency(), r.at(4).isNull() ? 0 : r.at(4).toInt());
         l.price = r.at(5).toCurrency();
+        l.order = order;
         out.lines.push_back(l);
     });
     return out;
+}
+
+void removeLine(Invoice& inv, std::size_t row)
+{
+    if (row >= inv.lines.size())
+        return;
+    const int order = inv.lines[row].order;
+    inv.lines.erase(inv.lines.begin() + std::ptrdiff_t(row));
+    if (order == 0 || std::any_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
+        return;
+    std::erase(inv.importedOrders, order);
 }
 
 bool titleTaken(fb::Connection& db, const QString& titulo)
@@ -102,6 +116,9 @@ bool titleTaken(fb::Connection& db, const QString& titulo)
 Posted post(fb::Connection& db, const Invoice& inv)
 {
     const std::optional<qint64> nfiscal = invoiceNumber(inv.number);
+    // Stored as 0 it would mix with every other such invoice.
+    if (!nfiscal)
+        throw Refused(kNumberRefused);
     const QString history = historyOf(inv.number, inv.obs);
     db.inTransaction([&](fb::Transaction& t) {
         QString supplierName;
@@ -132,7 +149,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
                 throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
             stockmovement::LedgerRow row;
             row.code = line.code;
-            row.nfiscal = nfiscal.value_or(0);
+            row.nfiscal = *nfiscal;
             row.valor = line.price;
             row.custo = line.cost;
             row.data = inv.date;
@@ -146,6 +163,9 @@ Posted post(fb::Connection& db, const Invoice& inv)
             stockmovement::writeUpdate(t, line.code, u);
         }
         for (int order : inv.importedOrders) {
+            // An order whose lines were all reversed was not received: it stays.
+            if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
+                continue;
             t.execute(kRemoveOrderLines, {{kP, order}});
             t.execute(kRemoveOrder, {{kP, order}});
         }

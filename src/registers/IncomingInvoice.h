@@ -17,8 +17,8 @@ class Connection;
 
 // A supplier's invoice posted in one step: its titles become payables (PAGARQ
 // and PAGFIC), its lines ledger entries with the products' average cost, cost
-// and price brought up to date, and the orders it imported are removed. The
-// invoice lives in its window until then; nothing of it is shared between seats.
+// and price brought up to date, and the orders whose lines it posts are removed.
+// The invoice lives in its window until then; nothing of it is shared between seats.
 namespace incominginvoice {
 
 inline const QString kLineError = QStringLiteral("|      Erro no preenchimento...      |");
@@ -27,6 +27,9 @@ inline const QString kTitleTaken = QStringLiteral("|         Titulo com esse num
 inline const QString kOrderTwice = QStringLiteral("Pedido já importado nesta nota.");
 inline const QString kDeleteQuestion = QStringLiteral("Deseja Excluir Este Registro ?");
 inline const QString kPosted = QStringLiteral("Nota fiscal lançada.");
+inline const QString kNumberCaption = QStringLiteral("Nota Fiscal N.");
+// The field kit's words for a number that is not one.
+inline const QString kNumberRefused = QStringLiteral("O valor de %1 não é um número válido.").arg(kNumberCaption);
 
 inline constexpr int kTitleLength = 12;
 inline constexpr int kHistoryLength = 50;
@@ -34,6 +37,7 @@ inline constexpr int kHistoryLength = 50;
 struct Line {
     QString code, name;
     Currency quantity, cost, price;
+    int order = 0; // the purchase order it was imported from; 0 when typed
     bool operator==(const Line&) const = default;
 };
 
@@ -51,8 +55,12 @@ struct Invoice {
     std::optional<int> supplier;
     std::vector<Line> lines;
     std::vector<Title> titles;
-    std::vector<int> importedOrders; // removed by the posting
+    std::vector<int> importedOrders; // those with a line here; the posting removes them
 };
+
+// Reverses the line at `row`; an order whose last line goes leaves the
+// invoice, so the posting keeps it and it may be imported again.
+void removeLine(Invoice& invoice, std::size_t row);
 
 // A refusal of the posting, in the user's words; nothing was written.
 class Refused : public std::runtime_error {
@@ -66,7 +74,8 @@ private:
 
 // "NF:" + the trimmed number + " OBS:" + the observation, cut to the ledger's 50.
 QString historyOf(const QString& number, const QString& obs);
-// The number as the ledger's NFISCAL keeps it: a whole number above zero, else nothing.
+// The number as the ledger's NFISCAL keeps it: a whole number above zero, else
+// nothing (the window refuses it; the posting refuses it too).
 std::optional<qint64> invoiceNumber(const QString& typed);
 // An order line's cost with its IPI: CUSTO × (1 + IPI / 100), at four decimals.
 Currency costWithIpi(Currency custo, int ipi);
@@ -95,8 +104,9 @@ struct Posted {
     int lines = 0, titles = 0;
 };
 // Everything in one transaction: on any error nothing stays written. Throws
-// Refused for a title stored meanwhile, a supplier not registered when there
-// are titles and a product not registered.
+// Refused for a number that is not a whole number, a title stored meanwhile, a
+// supplier not registered when there are titles and a product not registered.
+// Of the imported orders, only those with a line posted are removed.
 Posted post(fb::Connection& db, const Invoice& invoice);
 
 StatementList statements();

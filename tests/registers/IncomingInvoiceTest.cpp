@@ -2,6 +2,7 @@
 #include "registers/IncomingInvoice.h"
 #include "registers/PurchaseOrders.h"
 #include "support/Money.h"
+#include "support/Rows.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -92,17 +93,7 @@ protected:
         return inv;
     }
 
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        main.forEach(sql, {}, [&](const fb::Row& r) {
-            QStringList cells;
-            for (int i = 0; i < r.size(); ++i)
-                cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
-            out << cells.join(u'|');
-        });
-        return out;
-    }
+    QStringList rows(const QString& sql) { return rowsOf(main, sql); }
     // The rows as text, one a line: a failure shows both sides readably.
     std::string table(const QString& sql) { return rows(sql).join(u'\n').toStdString(); }
     static std::string joined(const QStringList& l) { return l.join(u'\n').toStdString(); }
@@ -176,12 +167,65 @@ TEST_F(IncomingInvoices, TheImportedOrderGoesAndOnlyIt)
     EXPECT_EQ(lines(main, other.codigo).size(), 1u);
 }
 
+// "Estornar" on every line of an order means it was not received: the posting
+// keeps it, and removes only the order whose lines it posts.
+TEST_F(IncomingInvoices, AnOrderWhoseLinesWereAllReversedIsNotDeleted)
+{
+    using namespace purchaseorders;
+    const Order reversed = create(main), received = create(main);
+    addLine(main, reversed.codigo, {QStringLiteral("000001"), money("2"), money("5,00"), 0, 0});
+    addLine(main, reversed.codigo, {QStringLiteral("000002"), money("1"), money("12,00"), 0, 0});
+    addLine(main, received.codigo, {QStringLiteral("000002"), money("3"), money("15,00"), 0, 0});
+
+    Invoice inv = twoLinesTwoTitles();
+    inv.lines.clear();
+    for (const Order& o : {reversed, received}) {
+        const auto in = importOrder(main, o.codigo);
+        ASSERT_TRUE(in);
+        inv.lines.insert(inv.lines.end(), in->lines.begin(), in->lines.end());
+        inv.importedOrders.push_back(o.codigo);
+    }
+    ASSERT_EQ(inv.lines.size(), 3u);
+    removeLine(inv, 0);
+    EXPECT_EQ(inv.importedOrders, (std::vector<int>{reversed.codigo, received.codigo})) << "one of its lines is left";
+    removeLine(inv, 0);
+    EXPECT_EQ(inv.importedOrders, std::vector<int>{received.codigo});
+    ASSERT_EQ(inv.lines.size(), 1u);
+
+    post(main, inv);
+    EXPECT_TRUE(byCode(main, reversed.codigo)) << "never received";
+    EXPECT_EQ(lines(main, reversed.codigo).size(), 2u);
+    EXPECT_EQ(byCode(main, received.codigo), std::nullopt);
+    EXPECT_TRUE(lines(main, received.codigo).empty());
+    EXPECT_EQ(table(QStringLiteral("SELECT CODIGO, ENTRADA, NFISCAL FROM ESTFIC WHERE ID > 1 ORDER BY ID")),
+              joined({QStringLiteral("000002|3.0000|123")}));
+}
+
+// A number that is not a whole number would be stored as 0 and mix such
+// invoices: refused in the field's words, nothing written.
+TEST_F(IncomingInvoices, ANumberThatIsNotAWholeNumberIsRefused)
+{
+    const QStringList before = everything();
+    for (const char* typed : {"", "12A", "1,5", "-4", "0"}) {
+        Invoice inv = twoLinesTwoTitles();
+        inv.number = QString::fromLatin1(typed);
+        try {
+            post(main, inv);
+            ADD_FAILURE() << "posted with the number \"" << typed << "\"";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("O valor de Nota Fiscal N. não é um número válido.")) << typed;
+        }
+        EXPECT_EQ(everything(), before) << typed;
+    }
+}
+
 TEST_F(IncomingInvoices, AFailureAtAnyWriteLeavesTheStoreAsItWas)
 {
     using namespace purchaseorders;
     const Order o = create(main);
     addLine(main, o.codigo, {QStringLiteral("000002"), money("1"), money("1"), 0, 0});
     Invoice inv = twoLinesTwoTitles();
+    inv.lines[1].order = o.codigo;
     inv.importedOrders = {o.codigo};
     const QStringList before = everything();
 
