@@ -12,10 +12,7 @@ namespace {
 
 class FieldKeys : public QObject {
 public:
-    FieldKeys(QLineEdit* field, QAbstractButton* button, bool enterMovesOn)
-        : QObject(field), m_field(field), m_button(button), m_enterMovesOn(enterMovesOn)
-    {
-    }
+    FieldKeys(QLineEdit* field, QAbstractButton* button) : QObject(field), m_field(field), m_button(button) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -27,26 +24,42 @@ protected:
             m_button->click();
             return true;
         }
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (enter && m_enterMovesOn) {
-            // On to what follows the button in the Tab order.
-            QWidget* next = m_button->nextInFocusChain();
-            while (next != m_button &&
-                   (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
-                next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(next))
-                edit->selectAll();
-            return true;
-        }
         return false;
     }
 
 private:
     QLineEdit* m_field;
     QAbstractButton* m_button;
-    bool m_enterMovesOn;
+};
+
+class EnterPassesOver : public QObject {
+public:
+    EnterPassesOver(QLineEdit* field, QAbstractButton* button) : QObject(field), m_field(field), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!enter)
+            return false;
+        // On to what follows the button in the Tab order.
+        QWidget* next = m_button->nextInFocusChain();
+        while (next != m_button &&
+               (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(next))
+            edit->selectAll();
+        return true;
+    }
+
+private:
+    QLineEdit* m_field;
+    QAbstractButton* m_button;
 };
 
 } // namespace
@@ -65,13 +78,20 @@ void attach(QLineEdit* field, QAbstractButton* button, Chooser choose, bool ente
 {
     button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(QStringLiteral("Escolher o caixa (F2)"));
-    field->installEventFilter(new FieldKeys(field, button, enterMovesOn));
+    field->installEventFilter(new FieldKeys(field, button));
+    if (enterMovesOn)
+        enterPassesOver(field, button);
     QObject::connect(button, &QAbstractButton::clicked, field, [field, choose] {
         if (const std::optional<int> chosen = choose(field->window()))
             field->setText(QString::number(*chosen));
         field->setFocus(Qt::OtherFocusReason);
         field->selectAll();
     });
+}
+
+void enterPassesOver(QLineEdit* field, QAbstractButton* button)
+{
+    field->installEventFilter(new EnterPassesOver(field, button));
 }
 
 } // namespace registerpicker

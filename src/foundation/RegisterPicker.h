@@ -29,4 +29,8 @@ Chooser verCaixa(fb::Connection& db, int terminal);
 // runs its report on Enter).
 void attach(QLineEdit* field, QAbstractButton* button, Chooser choose, bool enterMovesOn = true);
 
+// Enter in `field` moves on past `button`, the "..." that follows it in the
+// Tab order, as the operator typing field after field expects.
+void enterPassesOver(QLineEdit* field, QAbstractButton* button);
+
 } // namespace registerpicker

@@ -1,5 +1,6 @@
 #include "registers/UnitNFEntrada.h"
 
+#include "foundation/RegisterPicker.h"
 #include "foundation/UnitBuscaFor.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UpperCaseEdit.h"
@@ -28,6 +29,12 @@ namespace ii = incominginvoice;
 namespace {
 const QString kReadFailure = QStringLiteral("Não foi possível ler o cadastro.");
 const QString kTitle = QStringLiteral("ATENÇÃO");
+
+// The observation an order's import writes.
+QString orderNote(int order)
+{
+    return QStringLiteral("PEDIDO N.%1").arg(order);
+}
 
 } // namespace
 
@@ -59,7 +66,7 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     m_supplierName = named(new QLabel(content()), "LabelFornecedor");
     m_order = named(new QLineEdit(content()), "EditPedido");
     m_order->setMaxLength(9);
-    addRow(head, 0, 0, QStringLiteral("Nota Fiscal N."), m_number);
+    addRow(head, 0, 0, ii::kNumberCaption, m_number);
     addRow(head, 0, 2, QStringLiteral("Data"), m_date);
     addRow(head, 0, 4, QStringLiteral("Pedido Numero"), m_order);
     addRow(head, 1, 0, QStringLiteral("Pedido/Obs"), m_obs, 5);
@@ -139,16 +146,22 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     layout->addLayout(bar);
 
     // Enter: number → date → observation → supplier → product → quantity → cost → price → "Confirme".
-    chainTabOrder({m_number, m_date, m_obs, m_supplier, m_code, m_quant, m_cost, m_price, m_add, undo, m_grid, m_order,
-                   view, import, titles, products, post, back, m_searchSupplier, m_searchProduct});
-    whenLeft(m_supplier, [this] {
-        if (focusWidget() != m_searchSupplier)
+    // A "..." follows its field and Enter passes over it.
+    chainTabOrder({m_number, m_date, m_obs, m_supplier, m_searchSupplier, m_code, m_searchProduct, m_quant, m_cost,
+                   m_price, m_add, undo, m_grid, m_order, view, import, titles, products, post, back});
+    registerpicker::enterPassesOver(m_supplier, m_searchSupplier);
+    registerpicker::enterPassesOver(m_code, m_searchProduct);
+    // A search reached by Tab is passed on the way: the field is left as to any other.
+    whenLeft(m_supplier, [this](QWidget* to, Qt::FocusReason reason) {
+        if (!(to == m_searchSupplier && reason == Qt::MouseFocusReason))
             supplierLeft();
     });
-    whenLeft(m_code, [this] {
-        if (focusWidget() != m_searchProduct)
+    whenLeft(m_code, [this](QWidget* to, Qt::FocusReason reason) {
+        if (!(to == m_searchProduct && reason == Qt::MouseFocusReason))
             productLeft();
     });
+    // A line is picked by the arrows and Enter, then "Estornar" reverses it.
+    connect(m_grid, &QAbstractItemView::activated, undo, [undo] { undo->setFocus(Qt::OtherFocusReason); });
     m_code->installEventFilter(this);
 
     connect(m_searchSupplier, &QPushButton::clicked, this, &TFormNFEntrada::searchSupplier);
@@ -309,7 +322,12 @@ void TFormNFEntrada::removeLine()
         return;
     if (ShowMessageDialog(ii::kDeleteQuestion, kTitle, QStringLiteral("2"), this) != QLatin1String("S"))
         return;
-    m_invoice.lines.erase(m_invoice.lines.begin() + row);
+    const int order = m_invoice.lines[std::size_t(row)].order;
+    ii::removeLine(m_invoice, std::size_t(row));
+    // An order gone from the invoice takes the observation its import wrote.
+    if (order != 0 && !std::count(m_invoice.importedOrders.begin(), m_invoice.importedOrders.end(), order) &&
+        m_obs->text() == orderNote(order))
+        m_obs->setText(m_invoice.importedOrders.empty() ? QString() : orderNote(m_invoice.importedOrders.back()));
     refillLines();
     m_grid->setFocus();
 }
@@ -346,7 +364,7 @@ void TFormNFEntrada::importOrder()
         return m_order->setFocus();
     m_supplier->setText(imported->supplier ? QString::number(*imported->supplier) : QString());
     supplierLeft();
-    m_obs->setText(QStringLiteral("PEDIDO N.%1").arg(order));
+    m_obs->setText(orderNote(order));
     m_invoice.lines.insert(m_invoice.lines.end(), imported->lines.begin(), imported->lines.end());
     m_invoice.importedOrders.push_back(order);
     refillLines();
@@ -403,6 +421,10 @@ void TFormNFEntrada::post()
                 return;
             }
         }
+    }
+    if (!ii::invoiceNumber(m_number->text())) {
+        refuse(m_number, ii::kNumberRefused);
+        return;
     }
     m_invoice.number = m_number->text();
     m_invoice.date = *date;

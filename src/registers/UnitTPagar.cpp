@@ -73,6 +73,8 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
 
     connect(confirm, &QPushButton::clicked, this, &TFormTPagar::confirm);
     connect(remove, &QPushButton::clicked, this, &TFormTPagar::remove);
+    // A row is picked by the arrows and Enter, then "Excluir" asks about it.
+    connect(m_grid, &QAbstractItemView::activated, remove, [remove] { remove->setFocus(Qt::OtherFocusReason); });
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
     refill();
     resize(560, 400);
@@ -95,6 +97,9 @@ void TFormTPagar::refill()
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->setItem(i, 2, value);
     }
+    // The highlight is where the arrows start from, never on no row.
+    if (!m_titles.empty())
+        m_grid->setCurrentCell(std::clamp(m_grid->currentRow(), 0, int(m_titles.size()) - 1), 0);
     m_total->setText(incominginvoice::totalOf(m_titles).format(2));
 }
 

@@ -3,6 +3,7 @@
 #include "registers/UnitCompras.h"
 #include "registers/UnitInsItens.h"
 #include "registers/UnitNFEntrada.h"
+#include "registers/UnitTPagar.h"
 #include "registers/UnitVerPedComp.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -275,6 +277,100 @@ TEST_F(InvoiceForm, RefusalsBeforeThePosting)
     child<QPushButton>(screen, "BtnConfirmar")->click();
     EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("        Fornecedor não Localizado          ")));
     EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM PAGARQ")).empty());
+}
+
+// The key pressed where the focus is, as the user presses it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QTest::qWait(20);
+}
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// Two orders imported; every line of the second reversed by the arrows, Enter
+// and "Estornar": the posting deletes only the first, whose line it posts.
+// A number that is not a whole number was refused first, naming its field.
+TEST_F(InvoiceForm, AnOrderReversedByKeyboardIsNotDeletedByThePosting)
+{
+    const purchaseorders::Order reversed = purchaseorders::create(main), received = purchaseorders::create(main);
+    purchaseorders::addLine(main, reversed.codigo, {QStringLiteral("000012"), money("4"), money("10"), 0, 0});
+    purchaseorders::addLine(main, reversed.codigo, {QStringLiteral("000013"), money("2"), money("5"), 0, 0});
+    purchaseorders::addLine(main, received.codigo, {QStringLiteral("000013"), money("3"), money("5"), 0, 0});
+    TFormNFEntrada screen(main);
+    screen.show();
+    watcher.ignore(&screen);
+    for (const purchaseorders::Order& o : {received, reversed}) {
+        fill(screen, "EditPedido", QString::number(o.codigo));
+        child<QPushButton>(screen, "BtnImportar")->click();
+    }
+    ASSERT_EQ(screen.lines().size(), 3u);
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    auto* grid = child<QTableWidget>(screen, "DBGrid1");
+    for (int i = 0; i < 2; ++i) {
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Return);
+        ASSERT_EQ(focused(), QStringLiteral("BtnEstornar"));
+        press(Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.lines().size(), 1u);
+    EXPECT_EQ(screen.lines()[0].order, received.codigo);
+    EXPECT_EQ(child<QLineEdit>(screen, "EditObs")->text(), QStringLiteral("PEDIDO N.%1").arg(received.codigo))
+        << "the reversed order's note went with it";
+
+    fill(screen, "MaskData", QStringLiteral("10122026"));
+    fill(screen, "EditNota", QStringLiteral("12A"));
+    watcher.clear();
+    child<QPushButton>(screen, "BtnConfirmar")->click();
+    EXPECT_EQ(watcher.messages().join(u'|'), notice(QStringLiteral("O valor de Nota Fiscal N. não é um número válido.")));
+    EXPECT_EQ(screen.focusWidget(), child<QLineEdit>(screen, "EditNota")) << "the focus is where the correction goes";
+    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM ESTFIC")).empty());
+
+    fill(screen, "EditNota", QStringLiteral("321"));
+    watcher.clear();
+    child<QPushButton>(screen, "BtnConfirmar")->click();
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].startsWith(notice(QStringLiteral("Nota fiscal lançada."))));
+    EXPECT_TRUE(purchaseorders::byCode(main, reversed.codigo)) << "never received";
+    EXPECT_EQ(purchaseorders::lines(main, reversed.codigo).size(), 2u);
+    EXPECT_EQ(purchaseorders::byCode(main, received.codigo), std::nullopt);
+    EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM ESTFIC WHERE NFISCAL = 321")).size(), 1u);
+}
+
+// The titles' rows are walked by the arrows from a highlighted row, and Enter
+// on one takes it to "Excluir".
+TEST_F(InvoiceForm, TheTitlesArePickedByArrowsAndEnter)
+{
+    TFormTPagar form({{QStringLiteral("T1"), QDate(2027, 1, 10), money("10")},
+                      {QStringLiteral("T2"), QDate(2027, 2, 10), money("20")}},
+                     main);
+    form.show();
+    watcher.ignore(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* grid = child<QTableWidget>(form, "DBGrid1");
+    child<QLineEdit>(form, "EditTitulo")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), QStringLiteral("DBGrid1"));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(grid->currentRow(), {})) << "a row is highlighted";
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), QStringLiteral("BitBtn2"));
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.titles().size(), 2u);
+    EXPECT_EQ(grid->currentRow(), 1);
+    watcher.setAnswer(QStringLiteral("SIM"));
+    child<QPushButton>(form, "BitBtn2")->click();
+    ASSERT_EQ(form.titles().size(), 1u);
+    EXPECT_EQ(form.titles()[0].titulo, QStringLiteral("T1"));
 }
 
 } // namespace
