@@ -240,14 +240,18 @@ QString cardHistory(const CardLine& line)
     if (line.nfiscal == 0)
         return line.historico;
     const QString number = QString::number(line.nfiscal);
-    // An invoice posting writes its number into the history itself.
-    QString head = line.historico.trimmed();
-    if (head.startsWith(QStringLiteral("NF:"), Qt::CaseInsensitive)) {
-        head = head.mid(3).trimmed();
-        if (head.startsWith(number) && (head.size() == number.size() || !head.at(number.size()).isDigit()))
-            return line.historico;
+    const QString tag = QStringLiteral("NF: ") + number;
+    // An invoice posting writes its number into the history ("NF:4455 OBS:...");
+    // the tag takes its place, so the number is read once.
+    QString rest = line.historico.trimmed();
+    if (rest.startsWith(QStringLiteral("NF:"), Qt::CaseInsensitive)) {
+        const QString after = rest.mid(3).trimmed();
+        if (after.startsWith(number) && (after.size() == number.size() || !after.at(number.size()).isDigit())) {
+            rest = after.mid(number.size()).trimmed();
+            return rest.isEmpty() ? tag : tag + QStringLiteral(" - ") + rest;
+        }
     }
-    return QStringLiteral("NF: ") + number + QStringLiteral(" - ") + line.historico;
+    return tag + QStringLiteral(" - ") + line.historico;
 }
 
 Currency Card::totalEntradas() const

@@ -87,8 +87,8 @@ struct CardLine {
 };
 
 // The history as the card prints it: "NF: n - " before it when the row has a
-// document number (neither empty nor 0) that the history does not already
-// begin with ("NF:4455 OBS:..." stays as it is).
+// document number (neither empty nor 0); a history that begins with that
+// number ("NF:4455 OBS:COMPRA", an invoice's) shows it once: "NF: 4455 - OBS:COMPRA".
 QString cardHistory(const CardLine& line);
 
 struct Card {

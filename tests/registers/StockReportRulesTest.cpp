@@ -128,9 +128,10 @@ TEST(StockReportRules, CardHistoryCarriesTheDocumentOnce)
         {"Cli:12", 5000010, "NF: 5000010 - Cli:12"},
         {"Cli:12", 0, "Cli:12"},
         {"Estoque Inicial", 0, "Estoque Inicial"},
-        // An invoice posting carries its number in its history already.
-        {"NF:4455 OBS:COMPRA", 4455, "NF:4455 OBS:COMPRA"},
-        {"NF: 4455 OBS:COMPRA", 4455, "NF: 4455 OBS:COMPRA"},
+        // An invoice posting carries its number in its history already: tagged, the number once.
+        {"NF:4455 OBS:COMPRA", 4455, "NF: 4455 - OBS:COMPRA"},
+        {"NF: 4455 OBS:COMPRA", 4455, "NF: 4455 - OBS:COMPRA"},
+        {"nf:4455", 4455, "NF: 4455"},
         // Another number, or a longer one, is not the same document.
         {"NF:445 OBS:COMPRA", 4455, "NF: 4455 - NF:445 OBS:COMPRA"},
         {"NF:44556 OBS:", 4455, "NF: 4455 - NF:44556 OBS:"},

@@ -286,7 +286,7 @@ TEST_F(StockReportsLedger, MovementCardOfTheProductSoldByTwoTerminals)
                                        card);
     const report::Document d = render(*r);
     EXPECT_EQ(bandTexts(d, BandKind::Detail), (QStringList{
-                                                  QStringLiteral("05/03/26|NF:4455 OBS:COMPRA|5,000|0,000"),
+                                                  QStringLiteral("05/03/26|NF: 4455 - OBS:COMPRA|5,000|0,000"),
                                                   QStringLiteral("10/03/26|NF: 5000010 - Cli:0 Cx:05|0,000|2,000"),
                                                   QStringLiteral("10/03/26|NF: 5000011 - Cli:12 Cx:05|0,000|1,000"),
                                               }));
