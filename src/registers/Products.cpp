@@ -121,14 +121,6 @@ QString freeProposedCode(fb::Transaction& t, const QString& proposed, qint64 own
     return code; // the checks then say why it cannot be stored
 }
 
-// Another terminal kept the product (or the products' turn) for the whole wait.
-QString lockedMessage(const QString& code)
-{
-    return QStringLiteral("O produto %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(code.trimmed());
-}
-
 // Which of the register's unique indexes refused a write.
 QString refusalFor(const fb::Error& e, const QString& code, const QString& barcode)
 {
@@ -138,6 +130,13 @@ QString refusalFor(const fb::Error& e, const QString& code, const QString& barco
 }
 
 } // namespace
+
+QString lockedMessage(const QString& code)
+{
+    return QStringLiteral("O produto %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(code.trimmed());
+}
 
 std::optional<Product> byCode(fb::Connection& db, const QString& code)
 {

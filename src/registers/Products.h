@@ -67,6 +67,8 @@ inline const QString kCodeOfAnotherProduct = QStringLiteral("Este código já es
 QString deleteQuestion(const QString& code);
 QString saveFailure(const QString& error);
 QString deleteFailure(const QString& error);
+// Another terminal kept the product (or the products' turn) for the whole wait.
+QString lockedMessage(const QString& code);
 
 // Where a new product's code came from: the register proposed it (the next
 // automatic code) or the user typed it.

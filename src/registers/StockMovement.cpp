@@ -1,8 +1,10 @@
 #include "registers/StockMovement.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
+#include "registers/Products.h"
 
 #include <QRegularExpression>
 
@@ -231,7 +233,9 @@ void writeUpdate(fb::Transaction& t, const QString& code, const ProductUpdate& u
 Applied apply(fb::Connection& db, const Movement& m)
 {
     Applied done;
-    db.inTransaction([&](fb::Transaction& t) {
+    // An entry locks the product row: another terminal holding it is waited
+    // for as every register's write is, saying so, never freezing the window.
+    registerwait::write(db, [&](fb::Transaction& t) {
         done = {};
         done.rows = rowsOf(m);
         std::optional<ProductFigures> before;
@@ -247,7 +251,7 @@ Applied apply(fb::Connection& db, const Movement& m)
             writeUpdate(t, m.code, u);
             done.update = u;
         }
-    });
+    }, products::lockedMessage(m.code));
     return done;
 }
 

@@ -1,5 +1,6 @@
 #include "registers/UnitMovEst.h"
 
+#include "foundation/RegisterPicker.h"
 #include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitBuscaFor.h"
@@ -163,19 +164,25 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
-    chainTabOrder({Edit1, MaskEdit1, Edit2, Edit7, MaskEdit2, Edit3, Button1, Edit4, Edit5, Edit6, MaskEdit3, Edit8,
-                   SpeedButton7, SpeedButton6, SpeedButton4, SpeedButton5, SpeedButton3, SpeedButton1, SpeedButton2});
-    // Acted on once the focus has landed, so a button the user went to (the searches, "VOLTAR") is known.
-    whenLeft(Edit1, [this](QWidget* to, Qt::FocusReason) {
-        if (to != SpeedButton1 && to != SpeedButton3 && to != SpeedButton4)
+    // A "..." follows its field, and Enter passes over it. A grid product's
+    // quantities come after its cost and price, so Enter from "Movimento" goes
+    // to "Custo" and the grid opens from "Venda" (from "Movimento" on an exit).
+    chainTabOrder({Edit1, SpeedButton1, MaskEdit1, Edit2, Edit7, MaskEdit2, Edit3, Edit4, Edit5, Button1, Edit6,
+                   SpeedButton2, MaskEdit3, Edit8, SpeedButton7, SpeedButton6, SpeedButton4, SpeedButton5, SpeedButton3});
+    registerpicker::enterPassesOver(Edit1, SpeedButton1);
+    registerpicker::enterPassesOver(Edit6, SpeedButton2);
+    // Acted on once the focus has landed, so a button the user went to (the searches, "VOLTAR") is known;
+    // a search reached by Tab is passed on the way, so the field is left as to any other.
+    whenLeft(Edit1, [this](QWidget* to, Qt::FocusReason reason) {
+        if (!(to == SpeedButton1 && reason == Qt::MouseFocusReason) && to != SpeedButton3 && to != SpeedButton4)
             codeLeft();
     });
     whenLeft(MaskEdit2, [this](QWidget* to, Qt::FocusReason) {
         if (to != SpeedButton3)
             kindLeft();
     });
-    whenLeft(Edit6, [this](QWidget* to, Qt::FocusReason) {
-        if (to != SpeedButton2 && to != SpeedButton3)
+    whenLeft(Edit6, [this](QWidget* to, Qt::FocusReason reason) {
+        if (!(to == SpeedButton2 && reason == Qt::MouseFocusReason) && to != SpeedButton3)
             supplierLeft();
     });
     // A click on the calculator calculates by itself.
@@ -319,8 +326,10 @@ void TFormMovEst::propose(int percent, Currency cost)
 
 void TFormMovEst::percentLeft()
 {
+    // Passing "%" unchanged keeps a sale price typed meanwhile; "Calcular" still recomputes.
+    const std::optional<int> before = m_storedPercent;
     const std::optional<int> percent = savedPercent();
-    if (!percent)
+    if (!percent || percent == before)
         return;
     // Without a cost there is nothing to calculate from.
     if (const std::optional<Currency> cost = Currency::parse(Edit4->text()))
@@ -370,9 +379,10 @@ void TFormMovEst::openGrid()
     if (!m_product)
         return;
     m_cells = TFormGradeMov::run(m_product->code, m_db, this);
-    // On with the movement: the cost of an entry, else the confirmation.
-    if (Edit4->isVisible())
-        Edit4->setFocus();
+    // On with the movement: the supplier of an entry (its cost and price come
+    // before the grid), else the confirmation.
+    if (Edit6->isVisible())
+        Edit6->setFocus();
     else
         SpeedButton6->setFocus();
 }

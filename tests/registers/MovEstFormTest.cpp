@@ -1,3 +1,4 @@
+#include "foundation/RegisterKit.h"
 #include "registers/StockMovement.h"
 #include "registers/UnitMovEst.h"
 #include "support/FormTesting.h"
@@ -9,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 using namespace testing_support;
 
@@ -51,6 +56,13 @@ protected:
         return int(main.query(QStringLiteral("SELECT ID FROM ESTFIC")).size());
     }
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+    // The key pressed where the focus is, as the user presses it.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QTest::qWait(20);
+    }
+    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
     TFormMovEst form{main};
 };
@@ -142,6 +154,126 @@ TEST_F(MovEstForm, ThePercentageProposesTheSalePriceAndIsKept)
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Calcular Preço Venda"))) << seen();
     EXPECT_EQ(stockmovement::salePercent(main), 0);
+}
+
+// Passing "%" without changing it keeps a sale price typed meanwhile.
+TEST_F(MovEstForm, ThePercentageRecomputesOnlyWhenItChanged)
+{
+    fill("Edit1", QStringLiteral("42"));
+    fill("Edit4", QStringLiteral("10"));
+    fill("Edit8", QStringLiteral("50"));
+    ASSERT_EQ(edit("Edit5")->text(), QStringLiteral("15,00"));
+
+    fill("Edit5", QStringLiteral("13,90"));
+    edit("Edit8")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(edit("Edit5")->text(), QStringLiteral("13,90")) << "passed by Tab";
+    fill("Edit8", QStringLiteral("50"));
+    EXPECT_EQ(edit("Edit5")->text(), QStringLiteral("13,90")) << "typed over with the same percentage";
+
+    fill("Edit8", QStringLiteral("60"));
+    EXPECT_EQ(edit("Edit5")->text(), QStringLiteral("16,00"));
+    fill("Edit5", QStringLiteral("13,90"));
+    child<QPushButton>(form, "SpeedButton7")->click();
+    EXPECT_EQ(edit("Edit5")->text(), QStringLiteral("16,00")) << "\"Calcular\" still calculates";
+}
+
+// A "..." follows its field and Enter passes over it; on a grid product,
+// Enter from "Movimento" goes to "Custo" and the grid comes after "Venda".
+TEST_F(MovEstForm, TheKeyboardRoad)
+{
+    edit("Edit1")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("SpeedButton1"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), QStringLiteral("Edit1"));
+    QTest::keyClicks(edit("Edit1"), QStringLiteral("43"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("MaskEdit1"));
+    EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("CAMISA"));
+
+    edit("MaskEdit2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit("MaskEdit2"), QStringLiteral("1"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), QStringLiteral("Edit4")) << "the cost typed next is kept";
+    QTest::keyClicks(edit("Edit4"), QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(edit("Edit4")->text(), QStringLiteral("12"));
+    EXPECT_EQ(focused(), QStringLiteral("Edit5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("Button1"));
+
+    edit("Edit6")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("SpeedButton2"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("MaskEdit3"));
+
+    // On an exit the grid is all there is to type: Enter from "Movimento" opens it next.
+    edit("MaskEdit2")->setFocus(Qt::TabFocusReason);
+    edit("MaskEdit2")->selectAll();
+    QTest::keyClicks(edit("MaskEdit2"), QStringLiteral("0"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("Button1"));
+}
+
+// An entry on a product another terminal holds waits, saying so, at most the
+// kit's ten seconds, then names the product and writes nothing; let go in
+// time, it is written.
+TEST_F(MovEstForm, AnEntryWaitsForTheProductAnotherTerminalHolds)
+{
+    fb::Connection other(main.settings());
+    other.connect();
+    std::optional<fb::Transaction> holder;
+    int letGoAt = 0;
+    int longest = 0;
+    QStringList notices;
+    const registerwait::Observer program = registerwait::observer();
+    ASSERT_TRUE(program);
+    registerwait::setObserver([&](int seconds) {
+        program(seconds);
+        longest = std::max(longest, seconds);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoOutroTerminal") && seconds > 0 && w->isVisible())
+                notices << static_cast<QLabel*>(w)->text();
+        if (seconds > 0 && seconds == letGoAt && holder)
+            holder->commit();
+    });
+    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+
+    for (const int letGo : {0, 2}) {
+        SCOPED_TRACE(letGo);
+        letGoAt = letGo;
+        notices.clear();
+        holder.emplace(other.begin());
+        holder->execute(QStringLiteral("UPDATE PRODUTOS SET NOME = NOME WHERE CODIGO = '000042'"));
+        fill("Edit1", QStringLiteral("42"));
+        fill("MaskEdit1", QStringLiteral("101226"));
+        fill("MaskEdit2", QStringLiteral("1"));
+        fill("Edit3", QStringLiteral("10"));
+        fill("Edit4", QStringLiteral("8"));
+        watcher.clear();
+        child<QPushButton>(form, "SpeedButton6")->click();
+        holder.reset();
+
+        ASSERT_FALSE(notices.isEmpty()) << seen();
+        EXPECT_TRUE(notices.first().startsWith(QStringLiteral("Aguardando outro terminal liberar o registro…")));
+        EXPECT_LE(longest, registerwait::kSteps * registerwait::kStepSeconds);
+        if (letGo == 0) {
+            const QStringList said = watcher.messages().filter(QStringLiteral("terminal"));
+            ASSERT_EQ(said.size(), 1) << seen();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("O movimento não foi gravado.")));
+            EXPECT_TRUE(said.first().endsWith(QStringLiteral("O produto 000042 está sendo alterado em outro terminal, "
+                                                             "que não o liberou a tempo. Nada foi gravado; tente de "
+                                                             "novo em instantes.")))
+                << seen();
+            EXPECT_EQ(ledgerRows(), 0);
+        } else {
+            EXPECT_TRUE(watcher.messages().filter(QStringLiteral("terminal")).isEmpty()) << seen();
+            EXPECT_EQ(ledgerRows(), 1);
+        }
+    }
 }
 
 } // namespace
