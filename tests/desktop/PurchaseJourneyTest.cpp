@@ -41,6 +41,10 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
                           .history = QStringLiteral("Estoque Inicial"), .in = money("10")});
         seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
         main.execute(QStringLiteral("UPDATE EMPRESA SET SCL5 = 41"));
+        // An order that will be imported and reversed, never received.
+        main.execute(QStringLiteral("INSERT INTO COMPRAS (ID, CODIGO, FORNE) VALUES (900, 90, 7)"));
+        main.execute(QStringLiteral("INSERT INTO COMPPED (ID, CODPED, CODIGO, QUANT, CUSTO, ICM, IPI) "
+                                    "VALUES (900, 90, '000013', 6, 4, 0, 0)"));
     }
     ASSERT_TRUE(startSignedIn());
 
@@ -96,19 +100,35 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
     ASSERT_TRUE(keyboardIn(kMain));
     ASSERT_TRUE(openFrom("Estoque", "Controle de Compras", "Mov Estoque (Ent/Sai)", kMovement));
 
-    step("ENTRADAS NF: back from the code past the searches and VOLTAR");
-    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
+    step("ENTRADAS NF: back from the code past VOLTAR");
+    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
     ASSERT_TRUE(keyboardIn(kInvoice));
 
-    step("invoice: number, date, no observation, no supplier; on to Ver Pedidos");
+    step("invoice: number, date, no observation, no supplier; order 90 typed and imported");
     ASSERT_TRUE(type("123"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("10122026"));
     ASSERT_TRUE(press("Return Return Return"));
-    // Product, quantity, cost, price, Confirme, Estornar, the grid, Pedido Numero, Ver Pedidos.
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab space"));
+    // Product's search, quantity, cost, price, Confirme, Estornar, the grid, Pedido Numero.
+    ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("90"));
+    ASSERT_TRUE(press("Tab Tab space")); // Ver Pedidos, Importar Pedido
+    picture("63-entrada-pedido-90");
+
+    step("its line picked in the grid by Enter, Estornar, answered F3 SIM");
+    // Back from the invoice number: VOLTAR, CONFIRMAR, Cad. Produtos, Lanc C. Pagar, Importar Pedido,
+    // Ver Pedidos, Pedido Numero, the grid (its last line highlighted); Enter takes the line to Estornar.
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Excluir Este Registro ?"
+    picture("63a-estornar");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kInvoice));
+
+    step("from the grid: Pedido Numero emptied, Ver Pedidos");
+    ASSERT_TRUE(press("Tab BackSpace Tab space"));
     ASSERT_TRUE(keyboardIn(kPending));
-    picture("63-pedidos-pendentes");
+    picture("63b-pedidos-pendentes");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kInvoice));
 
@@ -117,8 +137,8 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
     picture("64-entrada-importada");
 
     step("Lanc C. Pagar: two titles, Retornar with Esc");
-    // Back from the invoice number: the two searches, VOLTAR, CONFIRMAR, Cad. Produtos, Lanc C. Pagar.
-    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space"));
+    // Back from the invoice number: VOLTAR, CONFIRMAR, Cad. Produtos, Lanc C. Pagar.
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab space"));
     ASSERT_TRUE(keyboardIn(kTitles));
     for (const auto& [title, due] : {std::pair{"NF123-1", "10012027"}, std::pair{"NF123-2", "10022027"}}) {
         ASSERT_TRUE(type(title));
@@ -167,8 +187,16 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
     EXPECT_EQ(payables[0].at(1).toInt(), 7);
     EXPECT_EQ(payables[1].at(2).toCurrency(), amount("13,50"));
     EXPECT_EQ(payables[1].at(3).toDate(), QDate(2027, 2, 10));
-    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM COMPRAS")).empty()) << "the order received is gone";
-    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM COMPPED")).empty());
+    // The order received is gone; the one imported and reversed is still there, line and all.
+    const fb::Rows orders = main.query(QStringLiteral("SELECT CODIGO FROM COMPRAS"));
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].at(0).toInt(), 90);
+    const fb::Rows orderLines = main.query(QStringLiteral("SELECT CODPED, QUANT FROM COMPPED"));
+    ASSERT_EQ(orderLines.size(), 1u);
+    EXPECT_EQ(orderLines[0].at(0).toInt(), 90);
+    EXPECT_EQ(orderLines[0].at(1).toCurrency(), amount("6"));
+    EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM ESTFIC WHERE CODIGO = '000013'")).size(), 1u)
+        << "only the received pencil entered the stock";
 }
 
 } // namespace

@@ -16,6 +16,8 @@ namespace {
 const QString kMovement = QStringLiteral("^Movimenta Estoque —");
 const QString kCorrection = QStringLiteral("^Altera Lançamento");
 const QString kCorrectionRows = QStringLiteral("^Altera Lancamento");
+const QString kProductSearch = QStringLiteral("^Pesquisa Produtos");
+const QString kGrid = QStringLiteral("^Movimenta Estoque / Grade");
 
 Currency amount(const char* text)
 {
@@ -32,12 +34,26 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
                            .price = money("9"), .cost = money("6"), .average = money("6")});
         seedLedger(main, {.code = QStringLiteral("000042"), .date = QDate(2026, 1, 2),
                           .history = QStringLiteral("Estoque Inicial"), .in = money("30")});
+        // A shirt in sizes P, M, G and colours AZUL, PRETO.
+        const QString columns = QStringLiteral("4@P@M@G@\r\n");
+        const QString rows = QStringLiteral("3@AZUL@PRETO@\r\n");
+        main.execute(QStringLiteral("UPDATE EMPRESA SET GRADECOL = :C, GRADEROW = :R"),
+                     {{QStringLiteral("C"), columns}, {QStringLiteral("R"), rows}});
+        seedProduct(main, {.id = 900, .code = QStringLiteral("000900"), .name = QStringLiteral("CAMISA POLO"),
+                           .price = money("39,90"), .cost = money("20"), .grid = true, .gridColumns = columns,
+                           .gridRows = rows});
     }
     ASSERT_TRUE(startSignedIn());
 
     step("ribbon: tab Estoque, Mov Estoque (Ent/Sai)");
     ASSERT_TRUE(openFromTabs("Estoque", "Mov Estoque (Ent/Sai)", kMovement));
     picture("20-movimenta-estoque");
+
+    step("the product search beside its code: Tab, Space, Esc back to the code");
+    ASSERT_TRUE(press("Tab space"));
+    ASSERT_TRUE(keyboardIn(kProductSearch));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMovement));
 
     step("entry: code, date, history, invoice, 1, quantity, cost; Enter in the expiry confirms");
     ASSERT_TRUE(type("42"));
@@ -58,6 +74,23 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     picture("21-movimenta-estoque-entrada");
     ASSERT_TRUE(press("Return"));
     picture("22-movimenta-estoque-gravado");
+
+    step("a grid product: Enter from Movimento to Custo, the cost kept; the grid after Venda");
+    ASSERT_TRUE(type("900"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("111226"));
+    ASSERT_TRUE(press("Return Return Return")); // no history, the invoice number as it was
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("21"));
+    ASSERT_TRUE(press("Return Return Return")); // the price as it was; "Grade" pressed
+    ASSERT_TRUE(keyboardIn(kGrid));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("3"));
+    ASSERT_TRUE(press("Return Escape"));
+    ASSERT_TRUE(keyboardIn(kMovement));
+    picture("22a-movimenta-estoque-grade");
+    ASSERT_TRUE(press("Return Return")); // no supplier; Enter in the expiry confirms
 
     step("VOLTAR with Esc");
     ASSERT_TRUE(press("Escape"));
@@ -125,6 +158,13 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     EXPECT_EQ(product.at(0).toCurrency(), amount("6,5"));
     EXPECT_EQ(product.at(1).toCurrency(), amount("8"));
     EXPECT_EQ(product.at(2).toDate(), QDate(2027, 12, 31));
+    const fb::Rows shirts = main.query(QStringLiteral("SELECT ENTRADA, CUSTO, GCOL, GROW FROM ESTFIC WHERE CODIGO = "
+                                                      "'000900' ORDER BY ID"));
+    ASSERT_EQ(shirts.size(), 1u);
+    EXPECT_EQ(shirts[0].at(0).toCurrency(), amount("3"));
+    EXPECT_EQ(shirts[0].at(1).toCurrency(), amount("21")) << "the cost typed after Movimento was kept";
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT CUSTO FROM PRODUTOS WHERE CODIGO = '000900'"))->at(0).toCurrency(),
+              amount("21"));
 }
 
 } // namespace
