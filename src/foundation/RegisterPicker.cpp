@@ -10,9 +10,13 @@ namespace registerpicker {
 
 namespace {
 
+// F2 in the field opens the picker (where it has one); Enter moves on past the button.
 class FieldKeys : public QObject {
 public:
-    FieldKeys(QLineEdit* field, QAbstractButton* button) : QObject(field), m_field(field), m_button(button) {}
+    FieldKeys(QLineEdit* field, QAbstractButton* button, bool f2Picks, bool enterPassesOver)
+        : QObject(field), m_field(field), m_button(button), m_f2Picks(f2Picks), m_enterPassesOver(enterPassesOver)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -20,8 +24,21 @@ protected:
         if (watched != m_field || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+        if (m_f2Picks && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
             m_button->click();
+            return true;
+        }
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && m_enterPassesOver) {
+            // On to what follows the button in the Tab order.
+            QWidget* next = m_button->nextInFocusChain();
+            while (next != m_button &&
+                   (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(next))
+                edit->selectAll();
             return true;
         }
         return false;
@@ -30,36 +47,8 @@ protected:
 private:
     QLineEdit* m_field;
     QAbstractButton* m_button;
-};
-
-class EnterPassesOver : public QObject {
-public:
-    EnterPassesOver(QLineEdit* field, QAbstractButton* button) : QObject(field), m_field(field), m_button(button) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_field || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (!enter)
-            return false;
-        // On to what follows the button in the Tab order.
-        QWidget* next = m_button->nextInFocusChain();
-        while (next != m_button &&
-               (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
-            next = next->nextInFocusChain();
-        next->setFocus(Qt::TabFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(next))
-            edit->selectAll();
-        return true;
-    }
-
-private:
-    QLineEdit* m_field;
-    QAbstractButton* m_button;
+    bool m_f2Picks;
+    bool m_enterPassesOver;
 };
 
 } // namespace
@@ -78,9 +67,7 @@ void attach(QLineEdit* field, QAbstractButton* button, Chooser choose, bool ente
 {
     button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(QStringLiteral("Escolher o caixa (F2)"));
-    field->installEventFilter(new FieldKeys(field, button));
-    if (enterMovesOn)
-        enterPassesOver(field, button);
+    field->installEventFilter(new FieldKeys(field, button, true, enterMovesOn));
     QObject::connect(button, &QAbstractButton::clicked, field, [field, choose] {
         if (const std::optional<int> chosen = choose(field->window()))
             field->setText(QString::number(*chosen));
@@ -91,7 +78,7 @@ void attach(QLineEdit* field, QAbstractButton* button, Chooser choose, bool ente
 
 void enterPassesOver(QLineEdit* field, QAbstractButton* button)
 {
-    field->installEventFilter(new EnterPassesOver(field, button));
+    field->installEventFilter(new FieldKeys(field, button, false, true));
 }
 
 } // namespace registerpicker
