@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <stdexcept>
 #include <utility>
@@ -120,6 +121,11 @@ TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent) : RegisterWindow(d
             backToCode(false);
     });
     connect(button("SpeedButton3"), &QPushButton::clicked, this, [this] { backToCode(true); });
+    // Its key leaves the focus where it was: a code typed in the box is looked up first, as leaving the box does.
+    connect(button("SpeedButton3"), &QPushButton::pressed, this, [this, b = button("SpeedButton3")] {
+        if (codeBox()->hasFocus())
+            b->setFocus();
+    });
     connect(saveButton(), &QPushButton::clicked, this, [this] {
         if (std::exchange(m_saved, false))
             backToCode(true);
@@ -136,11 +142,14 @@ void TFormFPaga::refreshed()
 
 void TFormFPaga::backToCode(bool selectAll)
 {
-    codeBox()->setFocus();
-    if (selectAll)
-        codeBox()->selectAll();
-    else
-        codeBox()->end(false);
+    // After what leaving the box has queued, or the box would send the focus on to the name.
+    QTimer::singleShot(0, this, [this, selectAll] {
+        codeBox()->setFocus();
+        if (selectAll)
+            codeBox()->selectAll();
+        else
+            codeBox()->end(false);
+    });
 }
 
 void registerPaymentFormWindows()
