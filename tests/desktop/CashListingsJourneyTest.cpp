@@ -197,13 +197,13 @@ TEST_P(CashListings, TakingsReturnsAndRegisterSalesArePreviewedByKeyboardOnly)
 
     // What each preview showed against the rows seeded.
     EXPECT_TRUE(takings.contains(kToday.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")))) << takings.toStdString();
-    for (const char* amount : {"30,00", "20,00", "12,50"})
+    for (const char* amount : {"30,00", "20,00", "12,50", "62,50"}) // the last the report's total
         EXPECT_TRUE(takings.contains(QString::fromLatin1(amount))) << amount << '\n' << takings.toStdString();
     EXPECT_FALSE(takings.contains(QStringLiteral("99,00"))) << "a day before the period";
     EXPECT_TRUE(returns.contains(QStringLiteral("000123"))) << returns.toStdString();
     EXPECT_FALSE(returns.contains(QStringLiteral("000456"))) << "another product's return";
     EXPECT_TRUE(sales.contains(QStringLiteral("MARIA LUZ"))) << sales.toStdString();
-    for (const char* amount : {"45,90", "10,00", "8,50"})
+    for (const char* amount : {"45,90", "10,00", "8,50", "54,40"}) // the last the register's net total
         EXPECT_TRUE(sales.contains(QString::fromLatin1(amount))) << amount << '\n' << sales.toStdString();
     EXPECT_FALSE(sales.contains(QStringLiteral("OUTRO CAIXA"))) << "another register's sale";
 }
