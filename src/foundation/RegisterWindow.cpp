@@ -99,6 +99,7 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
     m_code->setFixedWidth(110);
     codeRow->addWidget(m_code);
     m_codeSearch = houseButton(b.codeSearch.name, b.codeSearch.text, b.codeSearch.hint);
+    m_codeSearch->setVisible(b.codeSearch.name != nullptr); // without one, leaving the box searches
     codeRow->addWidget(m_codeSearch);
     codeRow->addStretch();
     layout->addLayout(codeRow);
@@ -338,7 +339,7 @@ void RegisterWindow::codeLeft(QWidget* landed)
 
 void RegisterWindow::searchTypedCode()
 {
-    if (m_searching)
+    if (m_searching || codeRefused())
         return;
     const std::optional<int> code = positive(m_code->text());
     if (!code) {
@@ -449,12 +450,27 @@ void RegisterWindow::remove()
     m_code->setFocus();
 }
 
+// The register's own refusal of the number in the code box, told with the focus there.
+bool RegisterWindow::codeRefused()
+{
+    bool number = false;
+    const int code = m_code->text().trimmed().toInt(&number);
+    const QString refusal = number && m_decl.rules.codeRefusal ? m_decl.rules.codeRefusal(code) : QString();
+    if (refusal.isEmpty())
+        return false;
+    refuse(m_code, refusal);
+    m_code->selectAll();
+    return true;
+}
+
 // The row as the fields hold it; a field whose text cannot be stored is named
 // and nothing is returned.
 std::optional<RegisterWindow::Record> RegisterWindow::screenRecord()
 {
     Record r = m_current;
     if (m_decl.codeIsField) {
+        if (codeRefused())
+            return std::nullopt;
         const std::optional<int> code = positive(m_code->text());
         if (!code) {
             refuse(m_code, registerwindow::kNumericCode);

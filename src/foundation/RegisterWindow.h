@@ -66,6 +66,8 @@ struct Rules {
     std::function<QString(const Record&)> deleteRefusal;
     // Deletes the row as read (and what goes with it); a refusal, or empty when deleted.
     std::function<QString(fb::Connection&, const Record&)> remove;
+    // Why a typed number may not be a code (a register's own range, 0 included); empty when it may.
+    std::function<QString(int code)> codeRefusal;
 };
 
 struct Declaration {
@@ -147,6 +149,7 @@ private:
     void focusFirstField();
     void startNew(int code, registerwindow::CodeOrigin origin);
     std::optional<Record> screenRecord();
+    bool codeRefused();
     void codeLeft(QWidget* landed);
     void searchTypedCode();
     void rowChosen(const QString& key);

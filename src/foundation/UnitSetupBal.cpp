@@ -9,6 +9,7 @@
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/FormControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -206,6 +207,14 @@ TFormSetupBal::TFormSetupBal(QWidget* parent) : QDialog(parent)
 TFormSetupBal::~TFormSetupBal()
 {
     m_driver.deactivate();
+}
+
+void TFormSetupBal::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // While it is being shown the window it is opened from is still the active one.
+    const QWidget* from = parentWidget() ? this : QApplication::activeWindow();
+    ApplyHouseColours(houseColoursFor(from ? from : this), m_outer, m_content, m_titleBar);
 }
 
 void TFormSetupBal::setQuantityTarget(QLineEdit* field)

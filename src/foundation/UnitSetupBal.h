@@ -75,6 +75,11 @@ public:
     // Closing the window in any way disconnects the scale.
     void done(int result) override;
 
+protected:
+    // Painted in the house style of the window it is opened from: the one
+    // window lives for the whole run without a parent, under no style of its own.
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // After each weight event, once the quantity field holds the text.
     void weightRead(Currency weight, const QString& quantityText, const QString& status);

@@ -12,9 +12,26 @@ namespace {
 
 const QString kHighest = QStringLiteral("SELECT FIRST 1 CD FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD DESC");
 const QString kCodesInRange = QStringLiteral("SELECT CD FROM FORMAPAGA WHERE CD BETWEEN 1 AND 99 ORDER BY CD");
-const QString kFirst = QStringLiteral("SELECT FIRST 1 CD FROM FORMAPAGA WHERE CD IS NOT NULL ORDER BY CD");
 constexpr int kNameLength = 20;
 constexpr int kLastCode = 99;
+const QString kCd = QStringLiteral("CD");
+
+// On a connection, or in the transaction of a save that finds the proposed code taken.
+template <class Db>
+std::optional<int> nextFree(Db& db)
+{
+    const std::optional<fb::Row> top = db.queryFirst(kHighest);
+    const int next = top ? top->at(0).toInt() + 1 : 1;
+    if (next >= 1 && next <= kLastCode)
+        return next;
+    std::set<int> used;
+    for (const fb::Row& r : db.query(kCodesInRange))
+        used.insert(r.at(0).toInt());
+    for (int cd = 1; cd <= kLastCode; ++cd)
+        if (!used.count(cd))
+            return cd;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -65,9 +82,17 @@ CodeCheck checkCode(const QString& typed)
     const std::optional<int> cd = parseCode(typed);
     if (!cd)
         return {QStringLiteral("O valor de %1 não é um número válido.").arg(kCodeCaption), 0};
-    if (*cd < 1 || *cd > kLastCode)
-        return {kRangeRefused, *cd};
-    return {{}, *cd};
+    return {codeRefusal(*cd), *cd};
+}
+
+QString codeRefusal(int cd)
+{
+    return cd < 1 || cd > kLastCode ? kRangeRefused : QString();
+}
+
+QString codeTakenMessage(int cd)
+{
+    return QStringLiteral("O código %1 já pertence a outra forma de pagamento.").arg(codeText(cd));
 }
 
 QString deleteRefusal(int cd)
@@ -80,24 +105,67 @@ SaveResult save(fb::Connection& db, const Entry& entry)
     const CodeCheck check = checkCode(entry.code);
     if (!check.refusal.isEmpty())
         return {check.refusal, {}};
-    PaymentForm row{0, check.cd, storedName(entry.name), storedSettlement(entry.settlement), storedDav(entry.dav)};
+    const std::optional<PaymentForm> stored = byCode(db, check.cd);
+    const registerwindow::SaveResult r =
+        saveRecord(db, stored ? recordOf(*stored) : registerwindow::Record{},
+                   recordOf({0, check.cd, entry.name, entry.settlement, entry.dav}), registerwindow::CodeOrigin::Typed);
+    return {r.refusal, formOf(r.stored)};
+}
+
+registerwindow::Record recordOf(const PaymentForm& form)
+{
+    return {form.id,
+            {{kCd, form.cd}, {QStringLiteral("NOME"), form.nome}, {QStringLiteral("BX"), form.bx},
+             {QStringLiteral("DAV"), form.dav}}};
+}
+
+PaymentForm formOf(const registerwindow::Record& record)
+{
+    return {record.id, record.number(kCd), record.text(QStringLiteral("NOME")), record.text(QStringLiteral("BX")),
+            record.text(QStringLiteral("DAV"))};
+}
+
+registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
+                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
+{
+    const std::optional<PaymentForm> stored = before.id != 0 ? std::optional(formOf(before)) : std::nullopt;
+    const PaymentForm typed = formOf(after);
+    PaymentForm row{0, typed.cd, storedName(typed.nome), storedSettlement(typed.bx), storedDav(typed.dav)};
+    const bool proposed = !stored && origin == registerwindow::CodeOrigin::Proposed;
+    QString refusal = codeRefusal(row.cd);
+    if (refusal.isEmpty() && stored && stored->cd != row.cd)
+        refusal = deleteRefusal(stored->cd); // the system's own codes are never changed
+    if (!refusal.isEmpty())
+        return {refusal, kCd, after};
     try {
         registerwait::write(db, [&](fb::Transaction& t) {
-            row.id = 0;
-            if (const std::optional<PaymentForm> stored = registerTable().byCode(t, check.cd)) {
-                row.id = stored->id;
-                registerTable().saveChanged(t, *stored, row);
-            } else {
-                registerTable().insert(t, row);
+            refusal.clear();
+            row.id = stored ? stored->id : 0;
+            row.cd = typed.cd;
+            std::optional<PaymentForm> holder = registerTable().byCode(t, row.cd);
+            if (proposed && holder) {
+                const std::optional<int> next = nextFree(t);
+                if (!next)
+                    return void(refusal = kNoFreeCode);
+                row.cd = *next;
+                holder.reset();
             }
-        }, RegisterEngine::lockedMessage(check.cd));
+            if (holder && holder->id != row.id)
+                refusal = codeTakenMessage(row.cd);
+            else if (stored)
+                registerTable().saveChanged(t, *stored, row);
+            else
+                registerTable().insert(t, row);
+        }, RegisterEngine::lockedMessage(stored ? stored->cd : row.cd),
+           proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
     } catch (const fb::Error& e) {
         // Another terminal stored a payment form under this code meanwhile.
         if (!e.isUniqueViolation())
             throw;
-        return {QStringLiteral("O código %1 acaba de ser cadastrado em outro terminal.").arg(codeText(check.cd)), row};
+        return {QStringLiteral("O código %1 acaba de ser cadastrado em outro terminal.").arg(codeText(row.cd)), kCd,
+                after};
     }
-    return {{}, row};
+    return {refusal, kCd, refusal.isEmpty() ? recordOf(row) : after};
 }
 
 std::optional<PaymentForm> byCode(fb::Connection& db, int cd)
@@ -105,25 +173,9 @@ std::optional<PaymentForm> byCode(fb::Connection& db, int cd)
     return registerTable().byCode(db, cd);
 }
 
-std::optional<PaymentForm> first(fb::Connection& db)
-{
-    const std::optional<fb::Row> r = db.queryFirst(kFirst);
-    return r ? byCode(db, r->at(0).toInt()) : std::nullopt;
-}
-
 std::optional<int> proposedCode(fb::Connection& db)
 {
-    const std::optional<fb::Row> top = db.queryFirst(kHighest);
-    const int next = top ? top->at(0).toInt() + 1 : 1;
-    if (next >= 1 && next <= kLastCode)
-        return next;
-    std::set<int> used;
-    for (const fb::Row& r : db.query(kCodesInRange))
-        used.insert(r.at(0).toInt());
-    for (int cd = 1; cd <= kLastCode; ++cd)
-        if (!used.count(cd))
-            return cd;
-    return std::nullopt;
+    return nextFree(db);
 }
 
 bool remove(fb::Connection& db, int cd)
@@ -146,7 +198,6 @@ StatementList statements()
     StatementList out = registerTable().statements();
     out.push_back({QStringLiteral("payment form register: highest code"), kHighest});
     out.push_back({QStringLiteral("payment form register: codes in use"), kCodesInRange});
-    out.push_back({QStringLiteral("payment form register: first code"), kFirst});
     return out;
 }
 

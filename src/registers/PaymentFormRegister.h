@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 
 #include <QString>
@@ -51,6 +52,8 @@ struct CodeCheck {
 // A code with anything but digits is refused naming the field, 0 and codes
 // above 99 with kRangeRefused.
 CodeCheck checkCode(const QString& typed);
+// kRangeRefused for a number outside 01 to 99; empty within.
+QString codeRefusal(int cd);
 // kReserved for 01 and 02; empty for any other code.
 QString deleteRefusal(int cd);
 
@@ -62,8 +65,18 @@ struct SaveResult {
 // Writes the payment form of that code: a new row, or the one stored under it.
 SaveResult save(fb::Connection& db, const Entry& entry);
 
+// What the declared register window does with the payment forms: the row as
+// the window holds it (CD, NOME, BX, DAV), stored as the rules above say. A
+// new form whose proposed code another terminal stored first takes the next
+// free one; a typed code another form holds is refused, and 01 and 02 keep
+// their codes.
+registerwindow::Record recordOf(const PaymentForm& form);
+PaymentForm formOf(const registerwindow::Record& record);
+registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
+                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
+QString codeTakenMessage(int cd);
+
 std::optional<PaymentForm> byCode(fb::Connection& db, int cd);
-std::optional<PaymentForm> first(fb::Connection& db);
 // The code "Novo" offers: one above the highest, or once that passes 99 the
 // lowest free one; nothing when every code is taken.
 std::optional<int> proposedCode(fb::Connection& db);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,23 +34,16 @@ RangeLabelForm::RangeLabelForm(fb::Connection& db, const Setup& setup, QWidget* 
 
     if (setup.codeForm == CodeForm::Numeric) {
         // TFormEtiqueta tidies a bound as soon as the field is left.
-        m_start->installEventFilter(this);
-        m_end->installEventFilter(this);
+        for (QLineEdit* bound : {m_start, m_end})
+            whenLeft(bound, [this, bound] {
+                bound->setText(productlabels::NormalizeProductCode(bound->text(), m_setup.codeForm));
+            }, LeftTiming::AtOnce);
     }
     const auto [first, last] = productlabels::codeRange(db);
     m_start->setText(first);
     m_end->setText(last);
     m_start->setFocus();
     adjustSize();
-}
-
-bool RangeLabelForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && (watched == m_start || watched == m_end)) {
-        auto* field = static_cast<QLineEdit*>(watched);
-        field->setText(productlabels::NormalizeProductCode(field->text(), m_setup.codeForm));
-    }
-    return LabelForm::eventFilter(watched, event);
 }
 
 std::optional<LabelJob> RangeLabelForm::buildJob()

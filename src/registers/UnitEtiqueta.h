@@ -25,7 +25,6 @@ protected:
     };
     RangeLabelForm(fb::Connection& db, const Setup& setup, QWidget* parent);
     std::optional<LabelJob> buildJob() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Setup m_setup;

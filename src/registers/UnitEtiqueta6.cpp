@@ -1,6 +1,5 @@
 #include "registers/UnitEtiqueta6.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,16 +32,8 @@ ProductLabelForm::ProductLabelForm(fb::Connection& db, const QString& caption, c
         addProgressBar();
     chainTabOrder({m_code, findChild<QPushButton*>(QStringLiteral("BtPesquisa1")), m_quantity, generateButton(),
                    findChild<QPushButton*>(QStringLiteral("BitBtn1"))});
-    m_code->installEventFilter(this);
     m_code->setFocus();
     adjustSize();
-}
-
-bool ProductLabelForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_tidyOnLeave && watched == m_code && event->type() == QEvent::FocusOut)
-        m_code->setText(productlabels::NormalizeProductCode(m_code->text(), CodeForm::ZeroFill));
-    return LabelForm::eventFilter(watched, event);
 }
 
 std::optional<std::int64_t> ProductLabelForm::readQuantity()
@@ -91,7 +82,10 @@ SingleProductLabelForm::SingleProductLabelForm(fb::Connection& db, const QString
                                                QWidget* parent)
     : ProductLabelForm(db, caption, title, true, false, parent)
 {
-    m_tidyOnLeave = true;
+    // The code is tidied as soon as it is left.
+    whenLeft(codeField(), [this] {
+        codeField()->setText(productlabels::NormalizeProductCode(codeField()->text(), CodeForm::ZeroFill));
+    }, LeftTiming::AtOnce);
     setPlainWords(true);
     setStaysOpen(true);
 }

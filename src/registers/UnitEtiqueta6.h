@@ -16,9 +16,6 @@ protected:
                      QWidget* parent);
     // The quantity as a whole number above zero, written back plainly; refused otherwise.
     std::optional<std::int64_t> readQuantity();
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-    bool m_tidyOnLeave = false;
 
 private:
     QLineEdit* m_code = nullptr;

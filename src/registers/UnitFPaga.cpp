@@ -1,26 +1,23 @@
 #include "registers/UnitFPaga.h"
 
-#include "foundation/RegisterListPanel.h"
-#include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
-#include "platform/firebird/Connection.h"
 #include "registers/PaymentFormRegister.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
+#include <QTimer>
+
+#include <stdexcept>
+#include <utility>
 
 namespace pf = paymentformregister;
+using registerwindow::Record;
 
 namespace {
-
-const QString kListFailure = QStringLiteral("Não foi possível ler as formas de pagamento.");
 
 const QString kNotes = QStringLiteral(
     "Considerações:\n\n"
@@ -33,6 +30,70 @@ const QString kNotes = QStringLiteral(
     "trazer \nerro \nnos relatorios\n\n"
     "- O codigo da forma de pagamento não pode ultrapassar 2 \ndigitos");
 
+registerwindow::Declaration declaration()
+{
+    using registerwindow::FieldKind;
+    registerwindow::Declaration d;
+    d.table = QStringLiteral("FORMAPAGA");
+    d.codeColumn = QStringLiteral("CD");
+    d.codeName = "Edit1";
+    d.codeIsField = true; // "Confirme" writes the code typed
+    d.fieldColumns = 1;
+    d.fields = {{QStringLiteral("Nome"), QStringLiteral("NOME"), FieldKind::Upper, {}, QStringLiteral("Edit2")},
+                {QStringLiteral("Baixa automatica"), QStringLiteral("BX"), FieldKind::Upper, {}, QStringLiteral("Edit3")},
+                {QStringLiteral(" DAV (S/N)"), QStringLiteral("DAV"), FieldKind::Upper, {}, QStringLiteral("Edit4")}};
+    d.buttons = {{"SpeedButton1", QStringLiteral("&Novo")},      {},
+                 {"SpeedButton3", QStringLiteral("&Excluir")},   {"BitBtn1", QStringLiteral("&Confirme")},
+                 {"SpeedButton7", QStringLiteral("&Retornar")},  {}};
+    registerwindow::Texts& t = d.texts;
+    t.title = QStringLiteral("Formas de Pagamento");
+    t.windowTitle = QStringLiteral(":: Formas de Pagamentos ::");
+    t.codeCaption = pf::kCodeCaption;
+    t.discardToSearch = QStringLiteral("Existem alterações ainda não salvas.\r\nDeseja descartá-las e pesquisar outra "
+                                       "forma de pagamento?");
+    t.discardToOpen = QStringLiteral("Existem alterações ainda não salvas.\r\nDeseja descartá-las e abrir o registro "
+                                     "selecionado?");
+    t.closeQuestion = QStringLiteral("Existem alterações não salvas. Deseja fechar mesmo assim?");
+    t.nothingToDelete = QStringLiteral("Pesquise uma forma de pagamento antes de excluir.");
+    t.readFailure = QStringLiteral("Não foi possível ler a forma de pagamento.");
+    t.nextCodeFailure = QStringLiteral("Não foi possível obter o próximo código.");
+    t.saveFailure = QStringLiteral("A forma de pagamento não foi gravada.");
+    t.deleteFailure = QStringLiteral("A forma de pagamento não foi excluída.");
+    t.notFoundQuestion = [](int cd) {
+        return QStringLiteral("O código %1 não existe.\r\nDeseja cadastrar uma nova forma de pagamento?")
+            .arg(pf::codeText(cd));
+    };
+    t.deleteQuestion = [](const Record&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
+    d.rules.byCode = [](fb::Connection& db, int cd) -> std::optional<Record> {
+        const std::optional<pf::PaymentForm> f = pf::byCode(db, cd);
+        return f ? std::optional(pf::recordOf(*f)) : std::nullopt;
+    };
+    d.rules.nextCode = [](fb::Connection& db) {
+        const std::optional<int> cd = pf::proposedCode(db);
+        if (!cd)
+            throw std::runtime_error(pf::kNoFreeCode.toStdString());
+        return *cd;
+    };
+    d.rules.fresh = [](int cd) { return pf::recordOf({0, cd, {}, {}, {}}); };
+    d.rules.save = &pf::saveRecord;
+    d.rules.codeRefusal = &pf::codeRefusal;
+    d.rules.deleteRefusal = [](const Record& r) { return pf::deleteRefusal(r.number(QStringLiteral("CD"))); };
+    d.rules.remove = [](fb::Connection& db, const Record& r) {
+        pf::remove(db, r.number(QStringLiteral("CD")));
+        return QString();
+    };
+    d.list = [](fb::Connection& db) {
+        return listSetupOf(db, pf::registerTable().engine(),
+                           {QStringLiteral("DBGrid1"),
+                            {QStringLiteral("CD"), QStringLiteral("NOME"), QStringLiteral("BX"), QStringLiteral("DAV")},
+                            {50, 200, 40},
+                            QStringLiteral("Não foi possível ler as formas de pagamento."),
+                            QStringLiteral("Não foi possível ler a primeira forma de pagamento."),
+                            QStringLiteral("Não foi possível ler a última forma de pagamento.")});
+    };
+    return d;
+}
+
 } // namespace
 
 void TFormFPaga::run(fb::Connection& main, QWidget* parent)
@@ -41,169 +102,54 @@ void TFormFPaga::run(fb::Connection& main, QWidget* parent)
     form.exec();
 }
 
-TFormFPaga::~TFormFPaga() = default;
-
-TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent)
-    : HouseDialog(QStringLiteral("Formas de Pagamento"), parent), m_db(main)
+TFormFPaga::TFormFPaga(fb::Connection& main, QWidget* parent) : RegisterWindow(declaration(), main, parent)
 {
     setObjectName(QStringLiteral("FormFPaga"));
-    setWindowTitle(QStringLiteral(":: Formas de Pagamentos ::"));
-    auto* layout = new QHBoxLayout(content());
-    layout->setContentsMargins(8, 6, 8, 8);
-
-    auto* left = new QVBoxLayout;
-    auto* fields = new QGridLayout;
-    m_code = named(new QLineEdit(content()), "Edit1");
-    m_code->setMaxLength(9);
-    // At once: the fields show the code's form before the next key lands in them.
-    whenLeft(m_code, [this] { codeLeft(); }, LeftTiming::AtOnce);
-    m_name = named(new QLineEdit(content()), "Edit2");
-    m_settlement = named(new QLineEdit(content()), "Edit3");
-    m_settlement->setMaxLength(1);
-    m_dav = named(new QLineEdit(content()), "Edit4");
-    m_dav->setMaxLength(2);
-    for (QLineEdit* e : {m_code, m_name, m_settlement, m_dav})
-        makeUpperCase(e);
-    addRow(fields, 0, 0, pf::kCodeCaption, m_code);
-    addRow(fields, 1, 0, QStringLiteral("Nome"), m_name);
-    addRow(fields, 2, 0, QStringLiteral("Baixa automatica"), m_settlement);
-    addRow(fields, 3, 0, QStringLiteral(" DAV (S/N)"), m_dav);
-    fields->setColumnStretch(1, 1);
-    left->addLayout(fields);
-    auto* confirm = houseButton("BitBtn1", QStringLiteral("&Confirme"));
-    left->addWidget(confirm);
     auto* notes = named(new QPlainTextEdit(kNotes, content()), "Memo1");
     notes->setReadOnly(true);
     notes->setFocusPolicy(Qt::NoFocus);
-    left->addWidget(notes, 1);
-    auto* bar = new QHBoxLayout;
-    auto* newForm = houseButton("SpeedButton1", QStringLiteral("&Novo"));
-    auto* remove = houseButton("SpeedButton3", QStringLiteral("&Excluir"));
-    auto* leave = houseButton("SpeedButton7", QStringLiteral("&Retornar"));
-    for (QPushButton* b : {newForm, remove, leave})
-        bar->addWidget(b);
-    left->addLayout(bar);
-    layout->addLayout(left, 1);
+    fieldsGrid()->addWidget(notes, fieldsGrid()->rowCount(), 0, 1, 2);
 
-    m_list = new RegisterListPanel(m_db,
-                                   listSetupOf(m_db, pf::registerTable().engine(),
-                                               {QStringLiteral("DBGrid1"),
-                                                {QStringLiteral("CD"), QStringLiteral("NOME"), QStringLiteral("BX"),
-                                                 QStringLiteral("DAV")},
-                                                {50, 200, 40},
-                                                kListFailure,
-                                                QStringLiteral("Não foi possível ler a primeira forma de pagamento."),
-                                                QStringLiteral("Não foi possível ler a última forma de pagamento.")}),
-                                   this);
-    m_list->showGridOnly();
-    layout->addWidget(m_list->grid(), 1);
-
-    chainTabOrder({m_code, m_name, m_settlement, m_dav, confirm, newForm, remove, leave, m_list->grid()});
-
-    connect(m_list, &RegisterListPanel::chosen, this, &TFormFPaga::showRow);
-    connect(confirm, &QPushButton::clicked, this, &TFormFPaga::confirm);
-    connect(newForm, &QPushButton::clicked, this, &TFormFPaga::proposeNew);
-    connect(remove, &QPushButton::clicked, this, &TFormFPaga::remove);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-
-    reloadList(QString());
-    showFirst();
+    // The road of the keyboard: the code, its three fields, "Confirme", then the bar.
+    const auto button = [this](const char* name) { return content()->findChild<QPushButton*>(QLatin1String(name)); };
+    chainTabOrder({codeBox(), field(QStringLiteral("NOME")), field(QStringLiteral("BX")), field(QStringLiteral("DAV")),
+                   saveButton(), button("SpeedButton1"), button("SpeedButton3"), button("SpeedButton7"),
+                   list()->grid()});
+    // Connected after the window's own steps: "Novo", "Excluir" and a save leave the focus in the code box.
+    connect(button("SpeedButton1"), &QPushButton::clicked, this, [this] {
+        if (mode() == Mode::Insert)
+            backToCode(false);
+    });
+    connect(button("SpeedButton3"), &QPushButton::clicked, this, [this] { backToCode(true); });
+    // Its key leaves the focus where it was: a code typed in the box is looked up first, as leaving the box does.
+    connect(button("SpeedButton3"), &QPushButton::pressed, this, [this, b = button("SpeedButton3")] {
+        if (codeBox()->hasFocus())
+            b->setFocus();
+    });
+    connect(saveButton(), &QPushButton::clicked, this, [this] {
+        if (std::exchange(m_saved, false))
+            backToCode(true);
+    });
     resize(860, 560);
 }
 
-void TFormFPaga::showEvent(QShowEvent* event)
+void TFormFPaga::refreshed()
 {
-    HouseDialog::showEvent(event);
-    m_code->setFocus();
-    m_code->selectAll();
+    // Sales and quotes carry the code in two digits, and so the box shows it.
+    if (mode() != Mode::None)
+        codeBox()->setText(pf::codeText(codeBox()->text().toInt()));
 }
 
-void TFormFPaga::reloadList(const QString& key)
+void TFormFPaga::backToCode(bool selectAll)
 {
-    guarded(kListFailure, [&] { m_list->reload(key); });
-}
-
-void TFormFPaga::fill(const std::optional<pf::PaymentForm>& row)
-{
-    m_name->setText(row ? row->nome.trimmed() : QString());
-    m_settlement->setText(row ? row->bx.trimmed() : QString());
-    if (row)
-        m_dav->setText(row->dav.trimmed());
-}
-
-void TFormFPaga::showRow(const QString& key)
-{
-    const std::optional<int> cd = pf::parseCode(key);
-    std::optional<pf::PaymentForm> row;
-    if (cd && !guarded(kListFailure, [&] { row = pf::byCode(m_db, *cd); }))
-        return;
-    m_code->setText(row ? pf::codeText(row->cd) : QStringLiteral("00"));
-    fill(row);
-    if (!row)
-        m_dav->clear();
-}
-
-void TFormFPaga::showFirst()
-{
-    std::optional<pf::PaymentForm> row;
-    guarded(kListFailure, [&] { row = pf::first(m_db); });
-    showRow(row ? QString::number(row->cd) : QString());
-}
-
-void TFormFPaga::codeLeft()
-{
-    // A text that is no code stays as typed, to be refused at "Confirme"; an unknown code keeps DAV.
-    const std::optional<int> cd = pf::parseCode(m_code->text());
-    std::optional<pf::PaymentForm> row;
-    if (cd) {
-        m_code->setText(pf::codeText(*cd));
-        if (!guarded(kListFailure, [&] { row = pf::byCode(m_db, *cd); }))
-            return;
-    }
-    fill(row);
-}
-
-void TFormFPaga::proposeNew()
-{
-    std::optional<int> cd;
-    if (!guarded(QStringLiteral("Não foi possível obter o próximo código."), [&] { cd = pf::proposedCode(m_db); }))
-        return;
-    if (!cd)
-        return void(refuse(m_code, pf::kNoFreeCode));
-    m_code->setText(QString::number(*cd));
-    m_name->clear();
-    m_settlement->clear();
-    m_dav->clear();
-    m_code->setFocus();
-    m_code->end(false);
-}
-
-void TFormFPaga::confirm()
-{
-    const pf::Entry entry{m_code->text(), m_name->text(), m_settlement->text(), m_dav->text()};
-    pf::SaveResult result;
-    if (!guarded(QStringLiteral("A forma de pagamento não foi gravada."), [&] { result = pf::save(m_db, entry); }))
-        return;
-    if (!result.ok())
-        return void(refuse(m_code, result.refusal));
-    m_code->setText(pf::codeText(result.saved.cd));
-    m_settlement->setText(result.saved.bx);
-    m_dav->setText(result.saved.dav);
-    reloadList(QString::number(result.saved.cd));
-    m_code->setFocus();
-    m_code->selectAll();
-}
-
-void TFormFPaga::remove()
-{
-    const std::optional<int> cd = pf::parseCode(m_code->text());
-    if (cd && !pf::deleteRefusal(*cd).isEmpty())
-        return void(refuse(m_code, pf::deleteRefusal(*cd)));
-    if (AskDefaultNo(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"), this) && cd)
-        guarded(QStringLiteral("A forma de pagamento não foi excluída."), [&] { pf::remove(m_db, *cd); });
-    reloadList(QString());
-    showFirst();
-    m_code->setFocus();
+    // After what leaving the box has queued, or the box would send the focus on to the name.
+    QTimer::singleShot(0, this, [this, selectAll] {
+        codeBox()->setFocus();
+        if (selectAll)
+            codeBox()->selectAll();
+        else
+            codeBox()->end(false);
+    });
 }
 
 void registerPaymentFormWindows()

@@ -2,6 +2,7 @@
 #include "support/ScaleFrames.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/HouseColours.h"
 #include "foundation/UnitSetupBal.h"
 #include "platform/scale/ScaleModels.h"
 #include "platform/text/SettingsFile.h"
@@ -18,7 +19,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -461,6 +464,44 @@ TEST_F(SetupBal, TheLogButtonOpensTheLogOfTheProgramFolder)
     click(form, "btnLog");
     EXPECT_EQ(opened, path);
     form.reject();
+}
+
+// The one scale window of a run has no parent: it takes the house style of
+// the window it is opened from, and a change of the style by the next opening.
+TEST_F(SetupBal, ItIsPaintedInTheStyleOfTheWindowItIsOpenedFrom)
+{
+    HouseColours colours{QColor(10, 20, 30), QColor(200, 210, 220), QColor(90, 0, 0), {}};
+    HouseTheme style;
+    style.setColours(colours);
+    QMainWindow main;
+    style.holdFor(&main);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    TFormSetupBal form;
+    watcher.ignore(&form);
+    const auto shownColours = [&form] {
+        form.show();
+        const QImage shot = form.grab().toImage();
+        const auto at = [&](const char* name) {
+            auto* w = child<QWidget>(form, name);
+            return shot.pixelColor(w->mapTo(&form, QPoint(3, 3)));
+        };
+        const HouseColours seen{shot.pixelColor(form.width() / 2, 4), at("contentPanel"), at("titleBar"), {}};
+        form.hide();
+        return seen;
+    };
+    HouseColours seen = shownColours();
+    EXPECT_EQ(seen.panel, colours.panel);
+    EXPECT_EQ(seen.background, colours.background);
+    EXPECT_EQ(seen.title, colours.title);
+
+    colours.background = QColor(250, 240, 200);
+    style.setColours(colours);
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(shownColours().background, colours.background);
 }
 
 } // namespace

@@ -46,9 +46,13 @@ protected:
         else
             typeText(e, text);
     }
-    // Leaves a field for another, letting its exit handling run.
+    // Leaves a field for another, letting its exit handling run. As a user's
+    // key, the move waits for the form to be the active window again: after a
+    // message closes it is reactivated later, and a focus moved in an inactive
+    // window sends no focus-out, so the field would never be left.
     static void enter(QWidget& form, const char* field)
     {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         child<QWidget>(form, field)->setFocus();
         QTest::qWait(20);
     }

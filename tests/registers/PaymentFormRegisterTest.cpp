@@ -39,6 +39,12 @@ protected:
         typeText(e, text);
     }
     static QString text(QWidget& form, const char* field) { return child<QLineEdit>(form, field)->text(); }
+    // Leaves the code box for the name, letting the look-up of the code run.
+    static void leaveCode(QWidget& form)
+    {
+        child<QLineEdit>(form, "Edit2")->setFocus();
+        QApplication::processEvents();
+    }
     int rows(const QString& where = QStringLiteral("1 = 1"))
     {
         return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FORMAPAGA WHERE ") + where)->at(0).toInt();
@@ -51,7 +57,7 @@ TEST_F(PaymentFormRegister, LeavingTheCodeShowsItInTwoDigitsWithItsPaymentForm)
     TFormFPaga form(main);
     show(form);
     type(form, "Edit1", QStringLiteral("7"));
-    child<QLineEdit>(form, "Edit2")->setFocus();
+    leaveCode(form);
     EXPECT_EQ(text(form, "Edit1"), QStringLiteral("07"));
     EXPECT_EQ(text(form, "Edit2"), QStringLiteral("CARTAO"));
     EXPECT_EQ(text(form, "Edit3"), QStringLiteral("S"));
@@ -68,7 +74,7 @@ TEST_F(PaymentFormRegister, CodesRunFromOneToNinetyNine)
     } cases[] = {
         {"0", "O código deve estar entre 01 e 99.", 0},
         {"100", "O código deve estar entre 01 e 99.", 0},
-        {"AB", "O valor de Codigo não é um número válido.", 0},
+        {"AB", "Informe um código numérico maior que zero.", 0}, // the box takes digits only
         {"99", "", 99},
         {"8", "", 8},
     };
@@ -102,6 +108,7 @@ TEST_F(PaymentFormRegister, TheReservedCodesAreNeverDeletedAndNothingIsAsked)
         watcher.clear();
         watcher.setAnswer(QStringLiteral("S"));
         type(form, "Edit1", QString::fromLatin1(code));
+        leaveCode(form);
         child<QPushButton>(form, "SpeedButton3")->click();
         ASSERT_EQ(watcher.messages().size(), 1) << seen();
         EXPECT_TRUE(watcher.messages().first().contains(QStringLiteral("Os códigos 01 e 02 são reservados pelo sistema.")));
@@ -111,9 +118,10 @@ TEST_F(PaymentFormRegister, TheReservedCodesAreNeverDeletedAndNothingIsAsked)
     TFormFPaga form(main);
     show(form);
     type(form, "Edit1", QStringLiteral("7"));
+    leaveCode(form);
     child<QPushButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(rows(QStringLiteral("CD = 7")), 0);
-    EXPECT_EQ(text(form, "Edit1"), QStringLiteral("01")); // the list's first form afterwards
+    EXPECT_TRUE(text(form, "Edit1").isEmpty()); // nothing is shown afterwards
 }
 
 TEST_F(PaymentFormRegister, NewProposesTheNextCodeOrTheLowestFreeOnePastNinetyNine)

@@ -158,4 +158,41 @@ void seedCashMovement(fb::Connection& db, const CashMovementSeed& m)
             {QStringLiteral("TERMINAL"), m.terminal}});
 }
 
+void seedSale(fb::Connection& db, const SaleSeed& s)
+{
+    insert(db, "FATURA",
+           {{QStringLiteral("ID"), s.id},
+            {QStringLiteral("NOTA"), s.receipt},
+            {QStringLiteral("CAIXA"), s.cashRegister},
+            {QStringLiteral("DATA"), s.date},
+            {QStringLiteral("HORA"), orNull(s.time)},
+            {QStringLiteral("CLIENTE"), orNull(s.customer)},
+            {QStringLiteral("VENDEDOR"), s.seller},
+            {QStringLiteral("VALOR"), s.value},
+            {QStringLiteral("DESCONTOS"), orNull(s.discount)},
+            {QStringLiteral("TERMINAL"), s.terminal}});
+}
+
+void seedReceivable(fb::Connection& db, const ReceivableSeed& r)
+{
+    insert(db, "RECARQ",
+           {{QStringLiteral("ID"), r.id},
+            {QStringLiteral("DUPLICATA"), r.title},
+            {QStringLiteral("EMISSAO"), r.issued},
+            {QStringLiteral("VENCIMENTO"), r.due.value_or(r.issued)},
+            {QStringLiteral("VALOR"), r.value},
+            {QStringLiteral("CAIXA"), r.cashRegister},
+            {QStringLiteral("TERMINAL"), r.terminal}});
+}
+
+void seedRegisterOpening(fb::Connection& local, const RegisterOpeningSeed& o)
+{
+    insert(local, "CONTDATA",
+           {{QStringLiteral("ID"), o.id},
+            {QStringLiteral("CAIXA"), o.cashRegister},
+            {QStringLiteral("DATA"), o.date},
+            {QStringLiteral("ABERTURA"), o.amount},
+            {QStringLiteral("OPERADOR"), o.cashier}});
+}
+
 } // namespace testing_support

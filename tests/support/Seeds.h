@@ -131,6 +131,40 @@ struct CashMovementSeed {
     int terminal = 1;
 };
 
+// A FATURA row, a closed sale of a register.
+struct SaleSeed {
+    int id = 0;
+    int receipt = 0;                       // NOTA
+    int cashRegister = 1;                  // CAIXA
+    QDate date = QDate::currentDate();
+    QString time{};                        // HORA, "dd/mm/yyyy hh:mm:ss" as the closes store it: null when empty
+    QString customer{};                    // CLIENTE: null when empty
+    int seller = 0;                        // VENDEDOR
+    Currency value{};                      // VALOR, before the discount
+    std::optional<double> discount{};      // DESCONTOS, an amount: null unless given
+    int terminal = 1;
+};
+
+// A RECARQ row, a receivable a sale left: DUPLICATA begins with the payment form's two digits.
+struct ReceivableSeed {
+    int id = 0;
+    QString title{};                       // DUPLICATA
+    QDate issued = QDate::currentDate();   // EMISSAO
+    std::optional<QDate> due{};            // VENCIMENTO: the issue date unless given
+    Currency value{};
+    int cashRegister = 1;                  // CAIXA
+    int terminal = 1;
+};
+
+// A CONTDATA row of the local store: the opening of a register.
+struct RegisterOpeningSeed {
+    int id = 0;
+    int cashRegister = 1;                  // CAIXA
+    QDate date = QDate::currentDate();
+    Currency amount{};                     // ABERTURA
+    QString cashier{};                     // OPERADOR
+};
+
 void seedProduct(fb::Connection& db, const ProductSeed& p);
 void seedCustomer(fb::Connection& db, const CustomerSeed& c);
 void seedPaymentForm(fb::Connection& db, const PaymentFormSeed& f);
@@ -141,5 +175,9 @@ void seedLedger(fb::Connection& db, const LedgerSeed& l);
 void seedQuote(fb::Connection& db, const QuoteSeed& q);
 void seedQuoteLine(fb::Connection& db, const QuoteLineSeed& l);
 void seedCashMovement(fb::Connection& db, const CashMovementSeed& m);
+void seedSale(fb::Connection& db, const SaleSeed& s);
+void seedReceivable(fb::Connection& db, const ReceivableSeed& r);
+// On a connection to the local database.
+void seedRegisterOpening(fb::Connection& local, const RegisterOpeningSeed& o);
 
 } // namespace testing_support
