@@ -9,11 +9,14 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,6 +74,55 @@ HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent
     setWindowTitle(title);
     setModal(true);
     m_frame = buildHouseDialogFrame(this, title);
+    const struct {
+        QKeyCombination key;
+        int step;
+    } turns[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                 {Qt::CTRL | Qt::Key_PageDown, 1},
+                 {Qt::CTRL | Qt::Key_Backtab, -1},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                 {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& t : turns) {
+        auto* shortcut = new QShortcut(QKeySequence(t.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        // Some keyboards report Ctrl+Shift+Tab under two of these: either one turns, once.
+        connect(shortcut, &QShortcut::activated, this, [this, step = t.step] { turnPage(step); });
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, step = t.step] { turnPage(step); });
+    }
+}
+
+void HouseDialog::turnPage(int step)
+{
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w = focusWidget(); w && w != this && !tabs; w = w->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(w);
+    if (!tabs)
+        for (QTabWidget* t : findChildren<QTabWidget*>())
+            if (t->isVisible() && t->window() == this) {
+                tabs = t;
+                break;
+            }
+    if (!tabs || tabs->count() < 2)
+        return;
+    int page = tabs->currentIndex();
+    for (int tried = 0; tried < tabs->count(); ++tried) {
+        page = (page + step + tabs->count()) % tabs->count();
+        if (tabs->isTabEnabled(page) && tabs->isTabVisible(page))
+            break;
+    }
+    tabs->setCurrentIndex(page);
+    // Into the page, where the next key belongs; a page with nothing to type goes to its tab.
+    QWidget* shown = tabs->currentWidget();
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (!shown->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 const QString HouseDialog::kDiscardQuestion =
@@ -79,7 +131,8 @@ const QString HouseDialog::kDiscardQuestion =
 bool HouseDialog::refuse(QWidget* field, const QString& message, MessageKind kind)
 {
     ShowMessage(kind, message, this);
-    if (field)
+    // Left by Tab (or Enter), the user goes on: a refusal is told, never a cage.
+    if (field && !m_leavingByTab)
         field->setFocus();
     return false;
 }
@@ -254,6 +307,13 @@ void HouseDialog::whenLeft(QWidget* field, std::function<void()> action, LeftTim
     whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); }, timing);
 }
 
+void HouseDialog::leave(const LeftAction& action, Qt::FocusReason reason)
+{
+    const QScopedValueRollback byTab(m_leavingByTab,
+                                     reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+    action(QApplication::focusWidget(), reason);
+}
+
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
@@ -265,11 +325,11 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
                 if (left.field != watched)
                     continue;
                 if (left.timing == LeftTiming::AtOnce)
-                    left.action(QApplication::focusWidget(), reason);
+                    leave(left.action, reason);
                 else
                     QTimer::singleShot(0, this, [this, action = left.action, reason] {
                         if (isVisible())
-                            action(QApplication::focusWidget(), reason);
+                            leave(action, reason);
                     });
             }
     }

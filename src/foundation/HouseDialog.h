@@ -75,8 +75,9 @@ public:
     const HouseDialogFrame& frame() const { return m_frame; }
 
     // The refusal in the message window (a warning unless said otherwise),
-    // then the focus on the field it names (when there is one). Always false,
-    // so a check can return it.
+    // then the focus on the field it names (when there is one), unless the
+    // refusal comes from leaving a field by Tab: the focus then stays where
+    // Tab led. Always false, so a check can return it.
     bool refuse(QWidget* field, const QString& message, MessageKind kind = MessageKind::Warning);
 
     // Esc, "Sair" and the close box (QDialog sends it here): with changes not saved the user is asked
@@ -131,6 +132,10 @@ protected:
 
     // The frame is rounded at its final size.
     void showEvent(QShowEvent* event) override;
+    // Ctrl+Tab and Ctrl+PageDown turn to the next page of the page control the
+    // focus is in (else the window's first one), Ctrl+Shift+Tab and
+    // Ctrl+PageUp to the one before; the focus goes into the page shown.
+    void turnPage(int step);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A date field: digits typed over "  /  /    " fill the day, the month and the year.
@@ -171,6 +176,8 @@ private:
         LeftTiming timing;
     };
     QList<Left> m_leftActions;
+    void leave(const LeftAction& action, Qt::FocusReason reason);
+    bool m_leavingByTab = false;
     QString m_discardQuestion = kDiscardQuestion;
     bool m_changed = false;
     bool m_closing = false;
