@@ -2,6 +2,7 @@
 
 #include "foundation/HouseColours.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/PageKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,55 +73,12 @@ HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent
     setWindowTitle(title);
     setModal(true);
     m_frame = buildHouseDialogFrame(this, title);
-    const struct {
-        QKeyCombination key;
-        int step;
-    } turns[] = {{Qt::CTRL | Qt::Key_Tab, 1},
-                 {Qt::CTRL | Qt::Key_PageDown, 1},
-                 {Qt::CTRL | Qt::Key_Backtab, -1},
-                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
-                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
-                 {Qt::CTRL | Qt::Key_PageUp, -1}};
-    for (const auto& t : turns) {
-        auto* shortcut = new QShortcut(QKeySequence(t.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        // Some keyboards report Ctrl+Shift+Tab under two of these: either one turns, once.
-        connect(shortcut, &QShortcut::activated, this, [this, step = t.step] { turnPage(step); });
-        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, step = t.step] { turnPage(step); });
-    }
+    InstallPageKeys(this);
 }
 
 void HouseDialog::turnPage(int step)
 {
-    QTabWidget* tabs = nullptr;
-    for (QWidget* w = focusWidget(); w && w != this && !tabs; w = w->parentWidget())
-        tabs = qobject_cast<QTabWidget*>(w);
-    if (!tabs)
-        for (QTabWidget* t : findChildren<QTabWidget*>())
-            if (t->isVisible() && t->window() == this) {
-                tabs = t;
-                break;
-            }
-    if (!tabs || tabs->count() < 2)
-        return;
-    int page = tabs->currentIndex();
-    for (int tried = 0; tried < tabs->count(); ++tried) {
-        page = (page + step + tabs->count()) % tabs->count();
-        if (tabs->isTabEnabled(page) && tabs->isTabVisible(page))
-            break;
-    }
-    tabs->setCurrentIndex(page);
-    // Into the page, where the next key belongs; a page with nothing to type goes to its tab.
-    QWidget* shown = tabs->currentWidget();
-    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
-        if (!shown->isAncestorOf(w))
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    TurnPage(this, step);
 }
 
 const QString HouseDialog::kDiscardQuestion =
