@@ -192,6 +192,13 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
     const QString kCity = QStringLiteral("SELECT CIDADE FROM EMPRESA");
     const QString kName = QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = 1");
     const QString kProducts = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ID = 1");
+    const auto deleteProduct = [this] {
+        TFormProd form({QStringLiteral("10")}, main);
+        watcher.ignore(&form);
+        form.show();
+        watcher.setAnswer(QStringLiteral("SIM"));
+        child<QPushButton>(&form, "BtExcluir")->click();
+    };
     const struct {
         const char* what;
         const char* lock;                      // what the other terminal holds
@@ -203,24 +210,12 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
         int escAt = 0;
     } cases[] = {
         {"product deleted, the other terminal keeps it", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
-         [this] {
-             TFormProd form({QStringLiteral("10")}, main);
-             watcher.ignore(&form);
-             form.show();
-             watcher.setAnswer(QStringLiteral("SIM"));
-             child<QPushButton>(&form, "BtExcluir")->click();
-         },
+         deleteProduct,
          0, kProducts, "1",
          "Não foi possível excluir o produto:\nO produto 000010 está sendo alterado em outro terminal, que não o "
          "liberou a tempo. Nada foi gravado; tente de novo em instantes."},
         {"product deleted, Esc gives the wait up", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
-         [this] {
-             TFormProd form({QStringLiteral("10")}, main);
-             watcher.ignore(&form);
-             form.show();
-             watcher.setAnswer(QStringLiteral("SIM"));
-             child<QPushButton>(&form, "BtExcluir")->click();
-         },
+         deleteProduct,
          0, kProducts, "1",
          "Não foi possível excluir o produto:\nO produto 000010 está sendo alterado em outro terminal, que não o "
          "liberou a tempo. Nada foi gravado; tente de novo em instantes.",
@@ -238,13 +233,7 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
          },
          3, kName, "CAFE MOIDO", nullptr},
         {"product deleted, the other terminal lets go", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
-         [this] {
-             TFormProd form({QStringLiteral("10")}, main);
-             watcher.ignore(&form);
-             form.show();
-             watcher.setAnswer(QStringLiteral("SIM"));
-             child<QPushButton>(&form, "BtExcluir")->click();
-         },
+         deleteProduct,
          2, kProducts, "0", nullptr},
         {"customer deleted on the declared register window, Esc gives the wait up",
          "UPDATE CLIENTES SET NOME = NOME WHERE CODIGO = 7",
