@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <array>
 #include <memory>
@@ -82,12 +81,13 @@ TEST_F(FirstStart, TwoFirstStartsAtOnceOnTwoBaseFoldersBothFinish)
 {
     const std::array<QString, 2> bases{m_dir.filePath(QStringLiteral("caixa1")), m_dir.filePath(QStringLiteral("caixa2"))};
     std::array<std::unique_ptr<QProcess>, 2> programs{start(bases[0]), start(bases[1])};
+    for (auto& p : programs)
+        ASSERT_TRUE(p->waitForStarted(10000)) << p->errorString().toStdString();
     QElapsedTimer clock;
     clock.start();
     while (!(finished(bases[0]) && finished(bases[1])) && clock.elapsed() < kFirstStartMs) {
         for (auto& p : programs)
-            ASSERT_NE(p->state(), QProcess::NotRunning) << "a first start ended: " << p->readAll().toStdString();
-        QThread::msleep(250);
+            ASSERT_FALSE(p->waitForFinished(125)) << "a first start ended: " << p->readAll().toStdString();
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(finished(bases[i])) << bases[i].toStdString() << " was not set up after "
@@ -99,11 +99,12 @@ TEST_F(FirstStart, TwoFirstStartsAtOnceOnTwoBaseFoldersBothFinish)
     const QString before = QDir(bases[0]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u',');
     std::unique_ptr<QProcess> again = start(bases[0]);
     ASSERT_TRUE(again->waitForStarted(10000));
-    QThread::msleep(2000);
-    EXPECT_EQ(again->state(), QProcess::Running) << "it waits on its refusal, on screen";
+    EXPECT_FALSE(again->waitForFinished(2000)) << "it waits on its refusal, on screen";
     again->terminate();
     EXPECT_TRUE(again->waitForFinished(10000)) << "a refused copy ends when asked";
     EXPECT_EQ(QDir(bases[0]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u','), before);
+    for (auto& p : programs)
+        EXPECT_FALSE(p->waitForFinished(100)) << "both still at the sign-in";
 
     for (auto& p : programs) {
         end(*p);
