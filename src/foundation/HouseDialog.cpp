@@ -76,11 +76,6 @@ HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent
     InstallPageKeys(this);
 }
 
-void HouseDialog::turnPage(int step)
-{
-    TurnPage(this, step);
-}
-
 const QString HouseDialog::kDiscardQuestion =
     QStringLiteral("As alterações não foram salvas.\nSair assim mesmo e perder as alterações?");
 

@@ -63,8 +63,8 @@ DateEntry parseDateEntry(const QString& text);
 
 // The base of the house's modal windows: the rounded frame with its title bar,
 // refusals that name their field and put the focus there, numbers and dates
-// read from fields without ever taking a wrong text as zero, and one guarded
-// path for failures.
+// read from fields without ever taking a wrong text as zero, one guarded path
+// for failures, and pages turned by Ctrl+Tab and Ctrl+PageDown (PageKeys).
 class HouseDialog : public QDialog {
     Q_OBJECT
 public:
@@ -132,10 +132,6 @@ protected:
 
     // The frame is rounded at its final size.
     void showEvent(QShowEvent* event) override;
-    // Ctrl+Tab and Ctrl+PageDown turn to the next page of the page control the
-    // focus is in (else the window's first one), Ctrl+Shift+Tab and
-    // Ctrl+PageUp to the one before; the focus goes into the page shown.
-    void turnPage(int step);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A date field: digits typed over "  /  /    " fill the day, the month and the year.
