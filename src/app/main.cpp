@@ -9,7 +9,6 @@
 #include "foundation/uMensagem.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -56,13 +55,22 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     SetUpApplication(app);
     apppaths::setBaseFolder(apppaths::resolveBaseFolder(app.arguments()));
+    // Heard from here on, so even a copy refused below ends when asked.
+    quitOnTerminationSignals(app, signalFd);
 
-    // One copy per computer.
-    QLockFile instance(QDir::temp().filePath(QStringLiteral("InstanciaIniciadavendiro26.lock")));
+    // One copy per base folder: a computer may hold two terminals, each in its own.
+    QLockFile instance(apppaths::instanceLockPath());
     instance.setStaleLockTime(0);
     if (!instance.tryLock(0)) {
-        ShowMessageDialog(QStringLiteral("Você não pode executar outra cópia do aplicativo."),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"));
+        // Said above every other window, the other copy's included, so it is never a silent wait.
+        TFormMensagem refusal(QStringLiteral("ATENÇÃO"),
+                              QStringLiteral("Você não pode executar outra cópia do aplicativo."), QStringLiteral("1"));
+        refusal.setWindowFlag(Qt::WindowStaysOnTopHint);
+        centreOnMainWindow(&refusal);
+        refusal.show();
+        refusal.raise();
+        refusal.activateWindow();
+        refusal.exec();
         return 1;
     }
 
@@ -70,7 +78,6 @@ int main(int argc, char* argv[])
     // Without both databases nothing else may run, not even the sign-in.
     if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
         return 1;
-    quitOnTerminationSignals(app, signalFd);
 
     registerFoundationWindows();
     registerSubsystemWindows();

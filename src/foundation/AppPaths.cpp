@@ -3,6 +3,7 @@
 #include "platform/text/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,6 +74,13 @@ QString terminalFileToRead()
 QString terminalFileToWrite()
 {
     return settingsPath(baseFolder(), QStringLiteral("terminal.ini"));
+}
+
+QString instanceLockPath()
+{
+    const QByteArray base = QFileInfo(baseFolder()).absoluteFilePath().toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(base, QCryptographicHash::Sha1).toHex().left(12));
+    return QDir::temp().filePath(QStringLiteral("InstanciaIniciadavendiro26-%1.lock").arg(tag));
 }
 
 QString mainDatabasePath()

@@ -29,6 +29,11 @@ void setProgramFolder(const QString& folder);
 QString terminalFileToRead();
 QString terminalFileToWrite();
 
+// The lock one running copy of the program holds on its base folder, in the
+// system's temporary folder: two terminals of one computer (two base folders)
+// run side by side, a second copy on the same base folder does not.
+QString instanceLockPath();
+
 QString mainDatabasePath();  // <base>/vdados/VENDIRODB26.FDB
 QString localDatabasePath(); // <base>/vdados/VendiroLocal26.FDB
 

@@ -2,6 +2,7 @@
 
 #include "foundation/HouseColours.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/PageKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,7 @@ HouseDialog::HouseDialog(const QString& title, QWidget* parent) : QDialog(parent
     setWindowTitle(title);
     setModal(true);
     m_frame = buildHouseDialogFrame(this, title);
+    InstallPageKeys(this);
 }
 
 const QString HouseDialog::kDiscardQuestion =
@@ -79,7 +82,8 @@ const QString HouseDialog::kDiscardQuestion =
 bool HouseDialog::refuse(QWidget* field, const QString& message, MessageKind kind)
 {
     ShowMessage(kind, message, this);
-    if (field)
+    // Left by Tab (or Enter), the user goes on: a refusal is told, never a cage.
+    if (field && !m_leavingByTab)
         field->setFocus();
     return false;
 }
@@ -254,6 +258,13 @@ void HouseDialog::whenLeft(QWidget* field, std::function<void()> action, LeftTim
     whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); }, timing);
 }
 
+void HouseDialog::leave(const LeftAction& action, Qt::FocusReason reason)
+{
+    const QScopedValueRollback byTab(m_leavingByTab,
+                                     reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+    action(QApplication::focusWidget(), reason);
+}
+
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
@@ -265,11 +276,11 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
                 if (left.field != watched)
                     continue;
                 if (left.timing == LeftTiming::AtOnce)
-                    left.action(QApplication::focusWidget(), reason);
+                    leave(left.action, reason);
                 else
                     QTimer::singleShot(0, this, [this, action = left.action, reason] {
                         if (isVisible())
-                            action(QApplication::focusWidget(), reason);
+                            leave(action, reason);
                     });
             }
     }

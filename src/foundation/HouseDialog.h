@@ -63,8 +63,8 @@ DateEntry parseDateEntry(const QString& text);
 
 // The base of the house's modal windows: the rounded frame with its title bar,
 // refusals that name their field and put the focus there, numbers and dates
-// read from fields without ever taking a wrong text as zero, and one guarded
-// path for failures.
+// read from fields without ever taking a wrong text as zero, one guarded path
+// for failures, and pages turned by Ctrl+Tab and Ctrl+PageDown (PageKeys).
 class HouseDialog : public QDialog {
     Q_OBJECT
 public:
@@ -75,8 +75,9 @@ public:
     const HouseDialogFrame& frame() const { return m_frame; }
 
     // The refusal in the message window (a warning unless said otherwise),
-    // then the focus on the field it names (when there is one). Always false,
-    // so a check can return it.
+    // then the focus on the field it names (when there is one), unless the
+    // refusal comes from leaving a field by Tab: the focus then stays where
+    // Tab led. Always false, so a check can return it.
     bool refuse(QWidget* field, const QString& message, MessageKind kind = MessageKind::Warning);
 
     // Esc, "Sair" and the close box (QDialog sends it here): with changes not saved the user is asked
@@ -171,6 +172,8 @@ private:
         LeftTiming timing;
     };
     QList<Left> m_leftActions;
+    void leave(const LeftAction& action, Qt::FocusReason reason);
+    bool m_leavingByTab = false;
     QString m_discardQuestion = kDiscardQuestion;
     bool m_changed = false;
     bool m_closing = false;

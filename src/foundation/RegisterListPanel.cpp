@@ -153,6 +153,8 @@ void RegisterListPanel::reload(const QString& key, bool nearTheTop)
     // Whatever happens, list events choose rows again afterwards.
     m_selecting = true;
     const auto selected = qScopeGuard([this] { m_selecting = false; });
+    // A row no longer there leaves the highlight where the user had it, not on the first row.
+    const int userRow = m_model ? m_grid->currentIndex().row() : -1;
     PageQuery query = m_setup.query(m_order);
     std::optional<RegisterListSetup::Located> at;
     if (!key.isEmpty())
@@ -199,6 +201,11 @@ void RegisterListPanel::reload(const QString& key, bool nearTheTop)
                 fetchBefore();
         },
         Qt::QueuedConnection);
+    if (row < 0 && !key.isEmpty() && userRow >= 0) {
+        while (userRow >= m_model->rowCount() && m_model->canFetchMore({}))
+            m_model->fetchMore({});
+        row = std::min(userRow, m_model->rowCount() - 1);
+    }
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(std::max(row, 0), 0));
         m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtCenter);

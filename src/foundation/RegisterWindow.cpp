@@ -437,7 +437,7 @@ void RegisterWindow::remove()
         if (const QString refusal = m_decl.rules.deleteRefusal(row); !refusal.isEmpty())
             return void(refuse(nullptr, refusal));
     }
-    if (!AskDefaultNo(m_decl.texts.deleteQuestion(row), QStringLiteral("ATENÇÃO"), this))
+    if (!AskDefaultNo(deleteQuestion(row), QStringLiteral("ATENÇÃO"), this))
         return;
     QString refusal;
     if (!guarded(m_decl.texts.deleteFailure, [&] { refusal = m_decl.rules.remove(m_db, row); }))
@@ -461,6 +461,22 @@ bool RegisterWindow::codeRefused()
     refuse(m_code, refusal);
     m_code->selectAll();
     return true;
+}
+
+QString RegisterWindow::deleteQuestion(const Record& row) const
+{
+    if (m_decl.texts.deleteQuestion)
+        return m_decl.texts.deleteQuestion(row);
+    // The user sees what goes: its code and its first text.
+    QString name;
+    for (const registerwindow::Field& f : m_decl.fields)
+        if (f.kind == FieldKind::Upper || f.kind == FieldKind::Lower) {
+            name = row.text(f.column).trimmed();
+            break;
+        }
+    const int code = row.number(m_decl.codeColumn);
+    return name.isEmpty() ? QStringLiteral("Excluir o registro %1?").arg(code)
+                          : QStringLiteral("Excluir o registro %1 - %2?").arg(code).arg(name);
 }
 
 // The row as the fields hold it; a field whose text cannot be stored is named

@@ -52,6 +52,7 @@ struct Texts {
     FailureText saveFailure{QString()};
     FailureText deleteFailure{QString()};
     std::function<QString(int code)> notFoundQuestion;
+    // Names the row it deletes; empty: "Excluir o registro <code> - <first text>?".
     std::function<QString(const Record&)> deleteQuestion;
 };
 
@@ -156,6 +157,7 @@ private:
     void newRow();
     void locate();
     void remove();
+    QString deleteQuestion(const Record& row) const;
     void save();
 
     Mode m_mode = Mode::None;

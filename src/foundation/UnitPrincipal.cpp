@@ -21,6 +21,7 @@
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "platform/widgets/PageKeys.h"
 #include "platform/widgets/Ribbon.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ TFormPrincipal::TFormPrincipal(const WindowContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Vendiro 26"));
     resize(1366, 768);
     m_ctx.style.holdFor(this);
+    InstallPageKeys(this);
 
     signIn = [this] {
         TFormProtecao form(m_ctx.main, this);

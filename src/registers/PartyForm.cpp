@@ -31,7 +31,9 @@ registerwindow::Declaration declaration(const pr::Kind& kind, const QString& tit
     t.saveFailure.wording = [k](const QString& e) { return pr::saveFailure(*k, e); };
     t.deleteFailure.wording = [k](const QString& e) { return pr::deleteFailure(*k, e); };
     t.notFoundQuestion = [k](int code) { return pr::notFoundQuestion(*k, code); };
-    t.deleteQuestion = [k](const pr::Record& r) { return pr::deleteQuestion(*k, r.code()); };
+    t.deleteQuestion = [k](const pr::Record& r) {
+        return pr::deleteQuestion(*k, r.code(), r.text(QStringLiteral("NOME")));
+    };
     d.rules.byCode = [k](fb::Connection& db, int code) { return pr::byCode(db, *k, code); };
     d.rules.nextCode = [k](fb::Connection& db) { return pr::nextCode(db, *k); };
     d.rules.fresh = [k](int code) { return pr::fresh(*k, code, QDate::currentDate()); };

@@ -221,9 +221,9 @@ QString deleteFailure(const Kind& kind, const QString& error)
     return QStringLiteral("Não foi possível excluir o %1:\r\n").arg(kind.noun) + error;
 }
 
-QString deleteQuestion(const Kind& kind, int code)
+QString deleteQuestion(const Kind& kind, int code, const QString& name)
 {
-    return QStringLiteral("Excluir o %1 %2?").arg(kind.noun).arg(code);
+    return QStringLiteral("Excluir o %1 %2 - %3?").arg(kind.noun).arg(code).arg(name.trimmed());
 }
 
 QString discardQuestion(const Kind& kind)

@@ -66,7 +66,7 @@ QString codeOfAnother(const Kind& kind, int code);
 QString cnpjOfAnother(const Kind& kind);
 QString saveFailure(const Kind& kind, const QString& error);
 QString deleteFailure(const Kind& kind, const QString& error);
-QString deleteQuestion(const Kind& kind, int code);
+QString deleteQuestion(const Kind& kind, int code, const QString& name);
 QString discardQuestion(const Kind& kind);
 QString notFoundQuestion(const Kind& kind, int code);
 inline const QString kPersonType = QStringLiteral("Informe F para pessoa física ou J para pessoa jurídica.");

@@ -46,6 +46,13 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
     ASSERT_TRUE(mnemonic("alt+s"));
     picture("43-cliente-salvo");
 
+    step("Alt+E asks before deleting customer 500; a reflex Enter answers \"NÃO\"");
+    ASSERT_TRUE(mnemonic("alt+e"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("43a-excluir-cliente");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kCustomers));
+
     step("Alt+F closes the register");
     ASSERT_TRUE(mnemonic("alt+f"));
     ASSERT_TRUE(keyboardIn(kMain));

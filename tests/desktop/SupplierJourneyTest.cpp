@@ -37,6 +37,13 @@ TEST_P(DesktopJourney, ASupplierIsRegisteredByCodeByKeyboardOnly)
     picture("51-fornecedor-novo");
     ASSERT_TRUE(mnemonic("alt+s"));
     picture("52-fornecedor-salvo");
+
+    step("Alt+E asks before deleting supplier 12; a reflex Enter answers \"NÃO\"");
+    ASSERT_TRUE(mnemonic("alt+e"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("52a-excluir-fornecedor");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kSuppliers));
     ASSERT_TRUE(mnemonic("alt+f"));
     ASSERT_TRUE(keyboardIn(kMain));
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -142,3 +147,64 @@ TEST(HouseDialog, AFailureSaysWhatDidNotHappenAndTheEnginesText)
 }
 
 } // namespace
+
+namespace {
+
+// A house dialog whose fields lie on three pages, one with nothing to type.
+class ThreePages : public HouseDialog {
+public:
+    ThreePages() : HouseDialog(QStringLiteral("Páginas"))
+    {
+        auto* layout = new QVBoxLayout(content());
+        tabs = new QTabWidget(content());
+        layout->addWidget(tabs);
+        for (const char* name : {"Geral", "Precos"}) {
+            auto* page = new QWidget;
+            auto* edit = new QLineEdit(page);
+            edit->setObjectName(QString::fromLatin1(name));
+            (new QVBoxLayout(page))->addWidget(edit);
+            tabs->addTab(page, QString::fromLatin1(name));
+        }
+        tabs->addTab(new QLabel(QStringLiteral("Só leitura")), QStringLiteral("Notas"));
+        layout->addWidget(new QLineEdit(content())); // outside the pages
+    }
+    QTabWidget* tabs = nullptr;
+};
+
+} // namespace
+
+TEST(HouseDialog, CtrlTabAndCtrlPageDownTurnThePagesOnceAndTheFocusGoesIntoThePage)
+{
+    ThreePages form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;        // shown afterwards
+        const char* focus; // where the focus is afterwards; "tabs": the page's tab
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1, "Precos"},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2, "tabs"},
+        {Qt::Key_Tab, Qt::ControlModifier, 0, "Geral"}, // round again
+        {Qt::Key_PageUp, Qt::ControlModifier, 2, "tabs"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, "Precos"},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0, "Geral"},
+    };
+    form.findChild<QLineEdit*>(QStringLiteral("Geral"))->setFocus();
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        EXPECT_EQ(form.tabs->currentIndex(), k.page);
+        QWidget* focus = QApplication::focusWidget();
+        if (QByteArray(k.focus) == "tabs")
+            EXPECT_EQ(focus, form.tabs->tabBar());
+        else
+            EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromLatin1(k.focus));
+    }
+    // From a field outside the pages, the window's page control turns.
+    form.content()->findChildren<QLineEdit*>().last()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(form.tabs->currentIndex(), 1);
+}

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 
 using namespace testing_support;
@@ -329,6 +332,92 @@ TEST_F(RegisterWindowTest, AFieldThatCannotBeStoredIsRefusedNamingIt)
         EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
         EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS' AND VALOR = 3")), 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The same register with its list beside the fields and no delete question
+// of its own: the window's own names the row.
+class ListedWindow : public RegisterWindow {
+public:
+    explicit ListedWindow(fb::Connection& db) : RegisterWindow(listed(), db, nullptr) { finishTabOrder(); }
+    using RegisterWindow::list;
+
+private:
+    static registerwindow::Declaration listed()
+    {
+        registerwindow::Declaration d = declaration();
+        d.texts.deleteQuestion = nullptr;
+        d.list = [](fb::Connection& db) {
+            const QString unread = QStringLiteral("Lista ilegível.");
+            return listSetupOf(db, table().engine(),
+                               {QStringLiteral("DBGrid1"), {QStringLiteral("Código"), QStringLiteral("Nome")}, {90},
+                                unread, unread, unread});
+        };
+        return d;
+    }
+};
+
+// After "NÃO", after a delete another terminal's lock refused (given up by
+// Esc) and after a row gone meanwhile, the list's highlight stays on the row
+// the user chose, and the question names that row.
+TEST_F(RegisterWindowTest, TheListKeepsTheChosenRowAfterNoARefusalOrAFailureAndTheQuestionNamesIt)
+{
+    for (int code : {5, 7, 9}) {
+        Row r{0, code, QStringLiteral("GRUPO %1").arg(code), {}};
+        table().insert(main, r);
+    }
+    form.reset();
+    ListedWindow listed(main);
+    watcher.ignore(&listed);
+    listed.show();
+    QApplication::setActiveWindow(&listed);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&listed));
+    QTableView* grid = listed.list()->grid();
+    const auto highlighted = [&] {
+        return grid->model()->index(grid->currentIndex().row(), 0).data().toString().trimmed();
+    };
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down); // 1, 3, 5: the third row
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(highlighted(), QStringLiteral("5"));
+    ASSERT_EQ(listed.shown().value_or(Record{}).code(), 5);
+
+    // "NÃO" by Enter.
+    answerByEnter();
+    child<QPushButton>(&listed, "BtExcluir")->click();
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir o registro 5 - GRUPO 5?")).size(), 1) << seen();
+    EXPECT_EQ(rows(QStringLiteral("CODIGO = 5")), 1);
+    EXPECT_EQ(highlighted(), QStringLiteral("5"));
+
+    // "SIM", but another terminal holds the row; Esc gives the wait up.
+    fb::Connection other(settingsFor(mainPath()));
+    other.connect();
+    std::optional<fb::Transaction> holder(other.begin());
+    holder->execute(QStringLiteral("UPDATE TIPOS SET NOME = NOME WHERE CODIGO = 5"));
+    const registerwait::Observer program = registerwait::observer();
+    registerwait::setObserver([&](int seconds) {
+        if (seconds == 1)
+            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        program(seconds);
+    });
+    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+    watcher.handleOthers(nullptr);
+    watcher.setAnswer(QStringLiteral("S"));
+    watcher.clear();
+    child<QPushButton>(&listed, "BtExcluir")->click();
+    holder.reset();
+    EXPECT_FALSE(watcher.messages().filter(QStringLiteral("O registro 5 está sendo alterado")).isEmpty()) << seen();
+    EXPECT_EQ(rows(QStringLiteral("CODIGO = 5")), 1);
+    EXPECT_EQ(highlighted(), QStringLiteral("5"));
+
+    // Another terminal deletes it: the list read again keeps the user's place, not the first row.
+    other.execute(QStringLiteral("DELETE FROM TIPOS WHERE CODIGO = 5"));
+    listed.list()->reload(QStringLiteral("5"));
+    EXPECT_EQ(highlighted(), QStringLiteral("7"));
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 // Every window of the program, walked with Tab alone: a keyboard user must
 // reach each button, check box and page, see where the focus is, and never be
-// caught. A new window is walked here as soon as it is registered.
+// caught, not even by a value a field refuses; one Alt letter reaches one
+// control; grids are walked by the arrows and pages turned by Ctrl+Tab; and
+// every question that deletes or discards opens on "NÃO". A new window is
+// walked here as soon as it is registered.
 
 #include "app/SubsystemWindows.h"
+#include "foundation/HouseDialog.h"
+#include "foundation/RegisterWindow.h"
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitVisao.h"
@@ -10,6 +15,7 @@
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitFatura.h"
 #include "support/Money.h"
+#include "support/Seeds.h"
 #include "support/StoreTest.h"
 #include "support/TabWalk.h"
 
@@ -24,14 +30,53 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QKeyEvent>
 #include <QToolButton>
 
 using namespace testing_support;
 
 namespace {
+
+// Faults the walk finds in windows whose fixing is left to their own part of
+// the program: the window's objectName and the start of the finding. Each
+// line goes when its window is mended.
+const QList<QPair<QString, QString>> kKnownFaults = {
+    // Quote entry (orders): the product code, "abc" typed, is emptied and keeps the focus.
+    {QStringLiteral("FormOrcamento"), QStringLiteral("QLineEdit#Edit1 ")},
+    // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
+    {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
+    // The till's quick close: the amounts of the payment forms and the cash given.
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit2 ")},
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit3 ")},
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit4 ")},
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit5 ")},
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit14 ")},
+    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit15 ")},
+    // The till's close on credit: customer, instalments, amounts and days.
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit5 ")},
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit6 ")},
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit7 ")},
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit8 ")},
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit24 ")},
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit26 ")},
+};
+
+void acceptKnown(const QString& window, TabWalkFindings& f)
+{
+    for (QStringList* list : {&f.sharedLetters, &f.refusedTraps, &f.stillGrids, &f.unturnedPages})
+        list->removeIf([&](const QString& finding) {
+            for (const auto& [name, start] : kKnownFaults)
+                if (name == window && finding.startsWith(start))
+                    return true;
+            return false;
+        });
+}
 
 class TabWalk : public StoreTest {
 protected:
@@ -45,30 +90,115 @@ protected:
         session.permissions = ~0;
         // The store's own seller, so leaving the seller field asks nothing.
         main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+        // A row under code 7 in the registers on the kit, for their delete and discard questions.
+        customer({.id = 7, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
+        seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME")});
+        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (7, 7, 'FRIOS')"));
         // Every window the openers show on the way is walked, then closed.
         watcher.handleOthers([this](QWidget* window) { walkAndClose(window); });
+        watcher.handle(QStringLiteral("FormMensagem"), [this](QWidget* message) {
+            checkSafeAnswer(message);
+            walkAndClose(message);
+        });
     }
     ~TabWalk() override { windowregistry::clear(); }
+
+    // A question that deletes or discards: a reflex Enter must answer "NÃO".
+    void checkSafeAnswer(QWidget* message)
+    {
+        auto* second = message->findChild<QPushButton*>(QStringLiteral("secondButton"));
+        if (!second || !second->isVisible())
+            return;
+        static const QRegularExpression losing(QStringLiteral("xclu|descart|perder|apagar|remover|limpar"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QString text;
+        for (const QLabel* l : message->findChildren<QLabel*>())
+            text += l->text() + u' ';
+        ++questionsSeen;
+        if (!text.contains(losing))
+            return;
+        ++losingQuestionsSeen;
+        if (message->focusWidget() != second)
+            failures << QStringLiteral("\"%1\" (opened by %2) opens on %3, not on \"NÃO\"")
+                            .arg(text.simplified(), m_opening, describeWidget(message->focusWidget()));
+    }
+
+    // The questions a window asks before it deletes or discards, with what it
+    // shows when opened: each delete button pressed, then something typed into
+    // its fields and Esc. The questions are checked as they come.
+    void provokeQuestions(QDialog* dialog)
+    {
+        if (!qobject_cast<HouseDialog*>(dialog))
+            return;
+        static const QRegularExpression deletes(QStringLiteral("xclu|apagar|remover"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        // A register on the kit shows its row 7 first.
+        auto* registerWindow = qobject_cast<RegisterWindow*>(dialog);
+        QLineEdit* codeBox = nullptr;
+        if (registerWindow)
+            for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+                if (!codeBox && e->isVisible() && e->isEnabled())
+                    codeBox = e;
+        if (codeBox) {
+            codeBox->setFocus(Qt::OtherFocusReason);
+            codeBox->selectAll();
+            QTest::keyClicks(codeBox, QStringLiteral("7"));
+            QTest::keyClick(codeBox, Qt::Key_Return);
+            QTest::qWait(10);
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (dialog->isVisible() && b->window() == dialog && b->isVisible() && b->isEnabled()
+                && b->text().contains(deletes))
+                b->click();
+        QLineEdit* last = nullptr;
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+            if (!dialog->isVisible() || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly()
+                || edit->window() != dialog)
+                continue;
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            last = edit;
+        }
+        // With changes, another code asks before discarding them.
+        if (codeBox && dialog->isVisible()) {
+            codeBox->setFocus(Qt::OtherFocusReason);
+            codeBox->selectAll();
+            QTest::keyClicks(codeBox, QStringLiteral("8"));
+            QTest::keyClick(codeBox, Qt::Key_Return);
+            QTest::qWait(10);
+            last = codeBox;
+        }
+        if (last && dialog->isVisible() && QApplication::focusWidget() == last)
+            QTest::keyClick(last, Qt::Key_Escape);
+    }
 
     void walkAndClose(QWidget* window)
     {
         window->activateWindow();
         if (QTest::qWaitForWindowActive(window)) {
             const QString name = window->objectName() + QStringLiteral(" \"") + window->windowTitle() + u'"';
-            const TabWalkFindings f = walkWithTab(window);
+            TabWalkFindings f = walkWithTab(window, true);
+            acceptKnown(window->objectName(), f);
             if (!f.passed())
                 failures << QStringLiteral("%1 (opened by %2):\n%3").arg(name, m_opening, f.describe());
             walked << name;
         } else {
             failures << QStringLiteral("%1 (opened by %2) never became active").arg(window->objectName(), m_opening);
         }
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            provokeQuestions(dialog);
+            // Closed whatever the window asks now.
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        } else {
             window->close();
+        }
     }
 
     QString m_opening;
+    int questionsSeen = 0;
+    int losingQuestionsSeen = 0;
     QStringList walked;
     QStringList failures;
 };
@@ -84,6 +214,7 @@ TEST_F(TabWalk, EveryRegisteredWindowIsWalkedWhole)
         EXPECT_TRUE(windowregistry::open(name, context, nullptr, &supervisor)) << name.toStdString();
         EXPECT_GT(walked.size(), before) << name.toStdString() << " showed no window";
     }
+    EXPECT_GT(losingQuestionsSeen, 0) << "the delete and discard questions were provoked";
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
 }
 
@@ -142,7 +273,7 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    TabWalkFindings f = walkWithTab(&main);
+    TabWalkFindings f = walkWithTab(&main, true);
     EXPECT_TRUE(f.passed()) << f.describe().toStdString();
 
     TFormMensInput input(QStringLiteral("Sangria"), QStringLiteral("Valor"), QStringLiteral("0,00"));
@@ -150,7 +281,7 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
     input.show();
     input.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&input));
-    f = walkWithTab(&input);
+    f = walkWithTab(&input, true);
     EXPECT_TRUE(f.passed()) << f.describe().toStdString();
     input.hide();
 
@@ -160,7 +291,7 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
     viewer.show();
     viewer.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-    f = walkWithTab(&viewer);
+    f = walkWithTab(&viewer, true);
     EXPECT_TRUE(f.passed()) << f.describe().toStdString();
 }
 
@@ -168,9 +299,20 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
 struct FaultCase {
     const char* name;
     std::function<void(QWidget* window)> build;
-    const char* expectedFinding; // "unreached", "unmarked" or "trap"; nullptr: passes
+    const char* expectedFinding; // "unreached", "unmarked", "trap", "letter", "refused", "grid"; nullptr: passes
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// A grid that swallows the arrow keys.
+class ArrowsEaten : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        return e->type() == QEvent::KeyPress
+               && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Up);
+    }
+};
 
 class TabWalkFaults : public StoreTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -188,7 +330,7 @@ TEST_P(TabWalkFaults, TheWalkFindsWhatAKeyboardUserMeets)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field->setFocus();
-    const TabWalkFindings f = walkWithTab(&window);
+    const TabWalkFindings f = walkWithTab(&window, true);
     const QString expected = QString::fromLatin1(GetParam().expectedFinding ? GetParam().expectedFinding : "");
     if (expected.isEmpty()) {
         EXPECT_TRUE(f.passed()) << f.describe().toStdString();
@@ -200,6 +342,9 @@ TEST_P(TabWalkFaults, TheWalkFindsWhatAKeyboardUserMeets)
         EXPECT_FALSE(f.unreached.isEmpty()) << f.describe().toStdString();
     }
     EXPECT_EQ(!f.unmarked.isEmpty(), expected == QLatin1String("unmarked")) << f.describe().toStdString();
+    EXPECT_EQ(!f.sharedLetters.isEmpty(), expected == QLatin1String("letter")) << f.describe().toStdString();
+    EXPECT_EQ(!f.refusedTraps.isEmpty(), expected == QLatin1String("refused")) << f.describe().toStdString();
+    EXPECT_EQ(!f.stillGrids.isEmpty(), expected == QLatin1String("grid")) << f.describe().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,6 +383,31 @@ INSTANTIATE_TEST_SUITE_P(
                       grid->setCurrentCell(0, 0);
                   },
                   "trap"},
+        FaultCase{"TwoButtonsOnOneAltLetter",
+                  [](QWidget* w) {
+                      w->layout()->addWidget(new QPushButton(QStringLiteral("&Sim"), w));
+                      w->layout()->addWidget(new QPushButton(QStringLiteral("&Sair"), w));
+                  },
+                  "letter"},
+        FaultCase{"AFieldThatHoldsTheFocusWhileItRefusesItsValue",
+                  [](QWidget* w) {
+                      auto* amount = new QLineEdit(w);
+                      w->layout()->addWidget(amount);
+                      QObject::connect(amount, &QLineEdit::editingFinished, amount, [amount] {
+                          bool number = false;
+                          amount->text().toInt(&number);
+                          if (!number && !amount->text().isEmpty())
+                              QTimer::singleShot(0, amount, [amount] { amount->setFocus(); });
+                      });
+                  },
+                  "refused"},
+        FaultCase{"AGridWhoseRowsTheArrowsDoNotMove",
+                  [](QWidget* w) {
+                      auto* grid = new QTableWidget(3, 3, w);
+                      w->layout()->addWidget(grid);
+                      grid->installEventFilter(new ArrowsEaten(grid));
+                  },
+                  "grid"},
         FaultCase{"ATextThatTakesTab",
                   [](QWidget* w) { w->layout()->addWidget(new QPlainTextEdit(w)); },
                   "trap"}),

@@ -263,7 +263,7 @@ TEST_F(CustomerForm, TheSupplierRegisterOpensEmptyAndDeletesASupplierProductsSti
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT EMAIL FROM FORNECEDOR WHERE CODIGO = 3"))->at(0).toString(),
               QStringLiteral("vendas@acme.com"));
     child<QPushButton>(&form, "SpeedButton8")->click();
-    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Excluir o fornecedor 3?"))) << seen();
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Excluir o fornecedor 3 - ACME?"))) << seen();
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR"))->at(0).toInt(), 0);
     EXPECT_TRUE(child<QLineEdit>(&form, "EditCodigo")->text().isEmpty());
 }

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
@@ -120,8 +123,118 @@ Walk walkOnce(QWidget* window)
     return walk;
 }
 
+// The controls an Alt letter reaches on what is shown now: buttons, a
+// label's buddy, a group's title and the page tabs.
+void shareLetters(TabWalkFindings& f, QWidget* window)
+{
+    QMap<QString, QStringList> byLetter;
+    const auto add = [&](const QString& text, const QString& who) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            byLetter[key.toString()] << who;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        if (const auto* b = qobject_cast<QAbstractButton*>(w))
+            add(b->text(), describeWidget(w));
+        else if (const auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            add(l->text(), describeWidget(l->buddy()));
+        else if (const auto* g = qobject_cast<QGroupBox*>(w))
+            add(g->title(), describeWidget(w));
+        else if (const auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i))
+                    add(tabs->tabText(i), QStringLiteral("tab \"%1\"").arg(tabs->tabText(i).remove(u'&')));
+    }
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it) {
+        QStringList who = it.value();
+        who.removeDuplicates();
+        if (who.size() > 1)
+            f.sharedLetters << it.key() + QStringLiteral(": ") + who.join(QStringLiteral(", "));
+    }
+}
+
+// Tab must leave a field whatever it holds: a value it refuses is told, never a cage.
+void probeRefusedValues(TabWalkFindings& f, QWidget* window, const QList<QWidget*>& stops)
+{
+    for (QWidget* stop : stops) {
+        auto* edit = qobject_cast<QLineEdit*>(stop);
+        if (!edit || edit->isReadOnly() || !edit->isVisible() || !edit->isEnabled() || edit->window() != window)
+            continue;
+        const QString before = edit->text();
+        edit->setFocus(Qt::OtherFocusReason);
+        QString typed;
+        for (const QString& refused : {QStringLiteral("abc"), QStringLiteral("-")}) {
+            edit->selectAll();
+            QTest::keyClicks(edit, refused);
+            if (edit->text() != before) {
+                typed = refused;
+                break;
+            }
+        }
+        if (typed.isEmpty() || QApplication::focusWidget() != edit)
+            continue;
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::qWait(10); // what is done on leaving runs once the focus has landed
+        if (!window->isVisible())
+            return;
+        if (QApplication::focusWidget() == edit)
+            f.refusedTraps << QStringLiteral("%1 holding \"%2\"").arg(describeWidget(edit), edit->text());
+        edit->setText(before);
+    }
+}
+
+// The rows of a grid are walked with the arrows.
+void probeGrids(TabWalkFindings& f, QWidget* window, const QList<QWidget*>& stops)
+{
+    for (QWidget* stop : stops) {
+        auto* grid = qobject_cast<QAbstractItemView*>(stop);
+        if (!grid || !grid->model() || grid->model()->rowCount(grid->rootIndex()) < 2 || !grid->isVisible()
+            || grid->window() != window)
+            continue;
+        grid->setFocus(Qt::TabFocusReason);
+        if (!grid->currentIndex().isValid())
+            grid->setCurrentIndex(grid->model()->index(0, 0, grid->rootIndex()));
+        const int from = grid->currentIndex().row();
+        const Qt::Key there = from + 1 < grid->model()->rowCount(grid->rootIndex()) ? Qt::Key_Down : Qt::Key_Up;
+        QTest::keyClick(grid, there);
+        if (!window->isVisible())
+            return;
+        if (grid->currentIndex().row() == from)
+            f.stillGrids << describeWidget(grid);
+    }
+}
+
+// Ctrl+Tab and Ctrl+PageDown turn the page control the focus is in.
+void probePages(TabWalkFindings& f, QWidget* window)
+{
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || tabs->window() != window)
+            continue;
+        int enabled = 0;
+        for (int i = 0; i < tabs->count(); ++i)
+            enabled += tabs->isTabEnabled(i) ? 1 : 0;
+        if (enabled < 2)
+            continue;
+        const int shown = tabs->currentIndex();
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_PageDown}) {
+            tabs->setCurrentIndex(shown);
+            tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tabs->tabBar(), key, Qt::ControlModifier);
+            if (!window->isVisible())
+                return;
+            if (tabs->currentIndex() == shown)
+                f.unturnedPages << describeWidget(tabs) + QStringLiteral(" by ") +
+                                       QKeySequence(key | Qt::ControlModifier).toString();
+        }
+        tabs->setCurrentIndex(shown);
+    }
+}
+
 void addWalk(TabWalkFindings& f, QWidget* window, QSet<QWidget*>& reached, QSet<QWidget*>& required)
 {
+    shareLetters(f, window);
     for (QWidget* w : window->findChildren<QWidget*>())
         if (mustBeReached(w, window))
             required.insert(w);
@@ -163,16 +276,30 @@ QString TabWalkFindings::describe() const
         parts << QStringLiteral("focus leaves no visible mark: ") + unmarked.join(QStringLiteral(", "));
     if (!traps.isEmpty())
         parts << QStringLiteral("Tab trap: ") + traps.join(QStringLiteral("; "));
+    if (!sharedLetters.isEmpty())
+        parts << QStringLiteral("one Alt letter, two controls: ") + sharedLetters.join(QStringLiteral("; "));
+    if (!refusedTraps.isEmpty())
+        parts << QStringLiteral("Tab does not leave a field holding a refused value: ")
+                     + refusedTraps.join(QStringLiteral("; "));
+    if (!stillGrids.isEmpty())
+        parts << QStringLiteral("arrows do not move the grid's row: ") + stillGrids.join(QStringLiteral(", "));
+    if (!unturnedPages.isEmpty())
+        parts << QStringLiteral("pages not turned: ") + unturnedPages.join(QStringLiteral("; "));
     parts << QStringLiteral("stops: ") + visited.join(QStringLiteral(" > "));
     return parts.join(u'\n');
 }
 
-TabWalkFindings walkWithTab(QWidget* window)
+TabWalkFindings walkWithTab(QWidget* window, bool probe)
 {
     TabWalkFindings f;
     QSet<QWidget*> reached;
     QSet<QWidget*> required;
     addWalk(f, window, reached, required);
+    if (probe) {
+        const QList<QWidget*> stops(reached.cbegin(), reached.cend());
+        probeGrids(f, window, stops);
+        probePages(f, window);
+    }
     // Every page of every page control, walked from where the focus is.
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (!tabs->isVisible() || tabs->window() != window)
@@ -200,6 +327,15 @@ TabWalkFindings walkWithTab(QWidget* window)
     }
     f.unreached.sort();
     f.traps.removeDuplicates();
+    f.sharedLetters.removeDuplicates();
+    // Last: typing into the fields may end a window or change what it shows.
+    if (probe && window->isVisible()) {
+        QList<QWidget*> fields;
+        for (QWidget* w : window->findChildren<QLineEdit*>())
+            if (reached.contains(w))
+                fields << w;
+        probeRefusedValues(f, window, fields);
+    }
     return f;
 }
 
