@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -56,14 +57,48 @@ void showReconnecting(bool waiting)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// While a wait runs, the keyboard and the mouse reach no window; Esc is kept
+// as the user's word to give the wait up.
+class WaitKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool gaveUp = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            gaveUp = gaveUp || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // While a register's save or deletion waits for a row another terminal
-// holds, the user sees that it waits and for whom, and for how long so far.
+// holds, the user sees that it waits and for whom, and for how long so far;
+// Esc gives the wait up (the write then ends as a wait run out does).
 void showLockWait(int secondsWaited)
 {
     if (QThread::currentThread() != qApp->thread())
         return;
     static QPointer<QLabel> notice;
+    static QPointer<WaitKeys> keys;
+    if (!keys)
+        keys = new WaitKeys(qApp);
     if (secondsWaited <= 0) {
+        qApp->removeEventFilter(keys);
+        keys->gaveUp = false;
         if (notice)
             notice->hide();
         return;
@@ -76,14 +111,20 @@ void showLockWait(int secondsWaited)
         notice->setStyleSheet(QStringLiteral("QLabel { background: #7A4B00; color: white; font-size: 13pt; "
                                              "padding: 18px 36px; border: 2px solid white; }"));
     }
-    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos")
+    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos (Esc desiste)")
                         .arg(secondsWaited)
                         .arg(registerwait::kSteps * registerwait::kStepSeconds));
     notice->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         notice->move(screen->availableGeometry().center() - notice->rect().center());
     notice->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    qApp->removeEventFilter(keys);
+    qApp->installEventFilter(keys);
+    QCoreApplication::processEvents();
+    if (keys->gaveUp) {
+        keys->gaveUp = false;
+        throw RowLockedError(registerwait::kLockedMessage);
+    }
 }
 
 } // namespace
