@@ -28,6 +28,8 @@ QString fillErrorMessage()
 
 QString deleteLineQuestion(const QString& code, const QString& name)
 {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Excluir Item %1?").arg(code.trimmed());
     return QStringLiteral("Excluir Item %1 - %2?").arg(code.trimmed(), name.trimmed());
 }
 

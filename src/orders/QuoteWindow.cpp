@@ -417,6 +417,18 @@ void QuoteWindow::confirm()
     std::optional<QDate> date;
     if (!m_stored && !readDate(MaskEdit1, QStringLiteral("A Data"), date))
         return;
+    if (m_stored && !Edit1->text().trimmed().isEmpty()) {
+        // The maintenance's price is the product's: a code left by Tab unknown
+        // is told as such, not as a price missing.
+        std::optional<itemlookup::Product> known;
+        if (!readProduct(Edit1->text().trimmed(), known))
+            return;
+        if (!known) {
+            tell(quoterules::productNotFoundMessage());
+            Edit1->setFocus();
+            return;
+        }
+    }
     const quotes::Header h = header();
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());

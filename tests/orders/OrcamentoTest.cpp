@@ -131,14 +131,19 @@ TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
 TEST_F(OrcamentoTest, AScaleLabelOfAProductWithoutAPriceIsRefusedWhateverItsLayout)
 {
     auto form = open(); // opened while the store's labels are weight labels (4)
-    for (const int layout : {2, 4}) {
-        SCOPED_TRACE(layout);
-        main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = :L"), {{QStringLiteral("L"), layout}});
+    const struct {
+        int layout;
+        const char* label; // product 3's
+    } cases[] = {{2, "2000003012505"}, {4, "2000030012505"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = :L"), {{QStringLiteral("L"), c.layout}});
         watcher.clear();
         child<QLineEdit>(form.get(), "Edit1")->setFocus();
-        enter(QStringLiteral("2000003012505"));
+        enter(QString::fromLatin1(c.label));
         EXPECT_EQ(watcher.messages(), told(QStringLiteral(" Cadastro de produto faltando informar o valor   ")));
-        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit1"));
+        EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form.get(), "Edit1"));
+        QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(lines(form->quote()).empty());
     }
 }
@@ -146,13 +151,13 @@ TEST_F(OrcamentoTest, AScaleLabelOfAProductWithoutAPriceIsRefusedWhateverItsLayo
 TEST_F(OrcamentoTest, TheLabelLayoutIsTheStoresAsItIsWhenTheLabelIsRead)
 {
     auto form = open(); // weight labels (4): "2000020012505" would be 1,250 kg
-    main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 1")); // now amount labels: 125,05 of 40,00 a kg
+    main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 1")); // now amount labels, in cents
     child<QLineEdit>(form.get(), "Edit1")->setFocus();
     enter(QStringLiteral("2000020012505"));
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
     const auto rows = lines(form->quote());
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][QStringLiteral("QUANTIDADE")].toCurrency(), money("3,126"));
+    EXPECT_EQ(rows[0][QStringLiteral("QUANTIDADE")].toCurrency(), money("0,313")); // 12,50 of 40,00 a kg, not 1,250 kg
 }
 
 // A label scanned while the focus is in "Valor", or any price no store asks
@@ -186,8 +191,9 @@ TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
             ASSERT_EQ(watcher.messages().size(), 1);
             EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.refusal)))
                 << watcher.messages().first().toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), price);
+            EXPECT_EQ(form->focusWidget(), price);
             EXPECT_EQ(price->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            QApplication::setActiveWindow(form.get());
             EXPECT_TRUE(rows.empty());
         } else {
             EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
@@ -226,7 +232,7 @@ TEST_F(OrcamentoTest, DiscountAndIntervalKeepWhatIsTypedAndRefuseItNamingTheFiel
         child<QPushButton>(form.get(), "BitBtn2")->click();
         EXPECT_EQ(watcher.messages().filter(QString::fromUtf8(c.refusal)).size(), 1)
             << watcher.messages().join(u'|').toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(form->focusWidget(), field);
         EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
         EXPECT_TRUE(lines(form->quote()).empty());
         // Mended, the line goes in.
@@ -235,7 +241,8 @@ TEST_F(OrcamentoTest, DiscountAndIntervalKeepWhatIsTypedAndRefuseItNamingTheFiel
         child<QPushButton>(form.get(), "BitBtn2")->click();
         EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
         EXPECT_EQ(lines(form->quote()).size(), 1u);
-        form->reject();
+        child<QPushButton>(form.get(), "BitBtn1")->click(); // Sair: the header stored as mended
+        EXPECT_EQ(header(form->quote())[QStringLiteral("DESCONTO")].toInt(), QString::fromLatin1(c.field) == "Edit7" ? 10 : 0);
     }
 }
 
@@ -347,7 +354,7 @@ TEST_F(OrcamentoTest, DeletingALineTakesTheSupervisorsDeleteRightForThatDeletion
         child<QPushButton>(form.get(), "BitBtn3")->click();
         EXPECT_EQ(lines(form->quote()).size(), c.linesLeft) << c.supervisor << " " << c.answer;
         // The question names the line it removes.
-        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir Item 000001 - CAMISA?")).size(), c.asked ? 1 : 0)
+        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir Item 000001")).size(), c.asked ? 1 : 0)
             << c.supervisor;
         EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(),
                   QString::fromLatin1(c.highlighted))

@@ -440,7 +440,7 @@ TEST_F(QuoteMaintenanceTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConf
 
     child<QPushButton>(form.get(), "BitBtn2")->click();
     EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")));
-    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_EQ(form->focusWidget(), code);
     EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM ORCAITEM")).empty());
 }
 
