@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/EscapeWatch.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
@@ -12,13 +13,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
+
+#include <memory>
 
 static void initAssets()
 {
@@ -57,34 +59,6 @@ void showReconnecting(bool waiting)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// While a wait runs, the keyboard and the mouse reach no window; Esc is kept
-// as the user's word to give the wait up.
-class WaitKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool gaveUp = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            gaveUp = gaveUp || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 // While a register's save or deletion waits for a row another terminal
 // holds, the user sees that it waits and for whom, and for how long so far;
 // Esc gives the wait up (the write then ends as a wait run out does).
@@ -93,12 +67,9 @@ void showLockWait(int secondsWaited)
     if (QThread::currentThread() != qApp->thread())
         return;
     static QPointer<QLabel> notice;
-    static QPointer<WaitKeys> keys;
-    if (!keys)
-        keys = new WaitKeys(qApp);
+    static std::unique_ptr<EscapeWatch> escape; // from the wait's first second to its end
     if (secondsWaited <= 0) {
-        qApp->removeEventFilter(keys);
-        keys->gaveUp = false;
+        escape.reset();
         if (notice)
             notice->hide();
         return;
@@ -118,11 +89,11 @@ void showLockWait(int secondsWaited)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         notice->move(screen->availableGeometry().center() - notice->rect().center());
     notice->show();
-    qApp->removeEventFilter(keys);
-    qApp->installEventFilter(keys);
+    if (!escape)
+        escape = std::make_unique<EscapeWatch>();
     QCoreApplication::processEvents();
-    if (keys->gaveUp) {
-        keys->gaveUp = false;
+    if (escape->pressed()) {
+        escape.reset();
         throw RowLockedError(registerwait::kLockedMessage);
     }
 }
