@@ -524,9 +524,7 @@ void QuoteWindow::removeLine()
     }
     quotes::Contents c = m_contents;
     const quotes::Line& line = m_contents.lines[size_t(row)];
-    const bool yes = ShowMessageDialog(quoterules::deleteLineQuestion(line.code, line.name), kAttention,
-                                       QStringLiteral("2"), this)
-                     == QLatin1String("S");
+    const bool yes = AskDefaultNo(quoterules::deleteLineQuestion(line.code, line.name), kAttention, this);
     const std::int64_t lineId = line.id;
     // Kept, the maintenance reads the quote again; the entry shows what it holds.
     if ((yes || m_stored) && !guarded(FailureText(&failedLine), [&] {

@@ -320,9 +320,8 @@ void TFormAltOrcamento::deleteOpen()
                  [&] { count = quotemaint::openCount(m_ctx.main); }))
         return;
     if (count > 0
-        && ShowMessageDialog(QStringLiteral("Excluir %1 orçamentos não faturados?").arg(count),
-                             QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this)
-               == QLatin1String("S"))
+        && AskDefaultNo(QStringLiteral("Excluir %1 orçamentos não faturados?").arg(count), QStringLiteral("ATENÇÃO"),
+                        this))
         guarded(QStringLiteral("Os orçamentos não foram excluídos."), [&] { quotemaint::deleteOpen(m_ctx.main); });
     loadList(true);
 }

@@ -154,9 +154,8 @@ void TFormOrca::deleteQuote()
     if (row < 0 || row >= int(m_quotes.size()))
         return;
     const orderbilling::OpenQuote chosen = m_quotes[size_t(row)];
-    if (ShowMessageDialog(orderbilling::deleteQuestion(chosen.id, chosen.cliente), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("2"), this)
-        == QLatin1String("S"))
+    // A reflex Enter keeps the quote: the question opens on "NÃO".
+    if (AskDefaultNo(orderbilling::deleteQuestion(chosen.id, chosen.cliente), QStringLiteral("ATENÇÃO"), this))
         guarded(&deleteFailure, [&] { orderbilling::deleteQuote(m_ctx.main, chosen.id, chosen.cliente); });
     // Refused, failed or kept, the highlight stays on the quote chosen; deleted,
     // on its place. Another quote is never highlighted by the reload alone.
