@@ -5,7 +5,6 @@
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"
-#include "platform/widgets/EscapeWatch.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
@@ -19,8 +18,6 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
-
-#include <memory>
 
 static void initAssets()
 {
@@ -60,16 +57,13 @@ void showReconnecting(bool waiting)
 }
 
 // While a register's save or deletion waits for a row another terminal
-// holds, the user sees that it waits and for whom, and for how long so far;
-// Esc gives the wait up (the write then ends as a wait run out does).
+// holds, the user sees that it waits and for whom, and for how long so far.
 void showLockWait(int secondsWaited)
 {
     if (QThread::currentThread() != qApp->thread())
         return;
     static QPointer<QLabel> notice;
-    static std::unique_ptr<EscapeWatch> escape; // from the wait's first second to its end
     if (secondsWaited <= 0) {
-        escape.reset();
         if (notice)
             notice->hide();
         return;
@@ -82,20 +76,14 @@ void showLockWait(int secondsWaited)
         notice->setStyleSheet(QStringLiteral("QLabel { background: #7A4B00; color: white; font-size: 13pt; "
                                              "padding: 18px 36px; border: 2px solid white; }"));
     }
-    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos (Esc desiste)")
+    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos")
                         .arg(secondsWaited)
                         .arg(registerwait::kSteps * registerwait::kStepSeconds));
     notice->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         notice->move(screen->availableGeometry().center() - notice->rect().center());
     notice->show();
-    if (!escape)
-        escape = std::make_unique<EscapeWatch>();
-    QCoreApplication::processEvents();
-    if (escape->pressed()) {
-        escape.reset();
-        throw RowLockedError(registerwait::kLockedMessage);
-    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
