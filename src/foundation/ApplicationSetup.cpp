@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/EscapeWatch.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
@@ -76,14 +77,17 @@ void showLockWait(int secondsWaited)
         notice->setStyleSheet(QStringLiteral("QLabel { background: #7A4B00; color: white; font-size: 13pt; "
                                              "padding: 18px 36px; border: 2px solid white; }"));
     }
-    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos")
+    notice->setText(QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até %2 segundos\n"
+                                   "Esc desiste")
                         .arg(secondsWaited)
                         .arg(registerwait::kSteps * registerwait::kStepSeconds));
     notice->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         notice->move(screen->availableGeometry().center() - notice->rect().center());
     notice->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted, and Esc heard, between the steps of the wait; nothing else typed reaches a window.
+    const EscapeWatch escape(registerwait::giveUp);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,14 @@ Observer& current()
     static Observer o;
     return o;
 }
+// Only the UI thread waits with a notice, so only it can be given up.
+thread_local bool g_givenUp = false;
 } // namespace
+
+void giveUp()
+{
+    g_givenUp = true;
+}
 
 const Observer& observer()
 {
@@ -47,6 +55,8 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
            fb::Retry retry)
 {
     bool waited = false;
+    g_givenUp = false;
+    const QString refusal = lockedMessage.isEmpty() ? kLockedMessage : lockedMessage;
     const auto over = qScopeGuard([&] {
         if (waited && observer())
             observer()(0);
@@ -55,13 +65,16 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
                           waited = true;
                           if (observer())
                               observer()(seconds);
+                          // The try that waited was rolled back: leaving here writes nothing.
+                          if (std::exchange(g_givenUp, false))
+                              throw RowLockedError(refusal);
                       }};
     try {
         db.inTransaction(work, wait, retry);
     } catch (const fb::Error& e) {
         if (!e.isLockTimeout() && !(waited && e.isTransient()))
             throw;
-        throw RowLockedError(lockedMessage.isEmpty() ? kLockedMessage : lockedMessage);
+        throw RowLockedError(refusal);
     }
 }
 

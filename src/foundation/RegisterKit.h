@@ -46,11 +46,14 @@ constexpr int kSteps = 10;
 using Observer = std::function<void(int secondsWaited)>;
 void setObserver(Observer observer);
 const Observer& observer();
+// The user gave the wait under way up (Esc while the notice shows): the write
+// ends at once as if the wait had run out. Nothing was written.
+void giveUp();
 // What the user reads when the wait ran out and the register has no words of its own.
 extern const QString kLockedMessage;
 // Runs `work` in one transaction as Connection::inTransaction does, but a
 // lock held by another terminal is waited for as above; when the wait runs
-// out, RowLockedError with `lockedMessage` (kLockedMessage when empty).
+// out or is given up, RowLockedError with `lockedMessage` (kLockedMessage when empty).
 void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage = {},
            fb::Retry retry = fb::Retry::Conflicts);
 } // namespace registerwait

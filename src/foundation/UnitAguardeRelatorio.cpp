@@ -1,10 +1,10 @@
 #include "foundation/UnitAguardeRelatorio.h"
 
+#include "platform/widgets/EscapeWatch.h"
 #include "platform/widgets/RoundedCorners.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -37,45 +37,6 @@ struct WorkerState {
     QPointer<QEventLoop> loop; // user-interface thread only
 };
 
-// While a cancellable wait runs: user input goes nowhere, Esc ends the wait.
-class EscapeWatch : public QObject {
-public:
-    explicit EscapeWatch(QEventLoop& loop) : m_loop(loop) { qApp->installEventFilter(this); }
-    ~EscapeWatch() override { qApp->removeEventFilter(this); }
-    bool pressed() const { return m_pressed; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                m_pressed = true;
-                m_loop.quit();
-            }
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QEventLoop& m_loop;
-    bool m_pressed = false;
-};
-
 // The wait, cancellable or not; false when Esc gave it up.
 bool waitForWorker(const QString& message, const fb::ConnectionSettings& settings,
                    std::function<void(fb::Connection&)> work, bool cancellable)
@@ -104,7 +65,7 @@ bool waitForWorker(const QString& message, const fb::ConnectionSettings& setting
     });
     bool gaveUp = false;
     if (cancellable) {
-        EscapeWatch escape(loop);
+        EscapeWatch escape([&loop] { loop.quit(); });
         loop.exec();
         gaveUp = escape.pressed() && !state->done;
     } else {

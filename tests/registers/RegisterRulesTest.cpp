@@ -4,6 +4,7 @@
 #include "foundation/RegisterKit.h"
 #include "foundation/UnitEmpresa.h"
 #include "foundation/uMensagem.h"
+#include "registers/UnitCliente.h"
 #include "registers/UnitProd.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +35,7 @@ protected:
     RegisterRules()
     {
         product({.id = 1, .code = QStringLiteral("000010"), .name = QStringLiteral("CAFE")});
+        customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
         main.execute(QStringLiteral("UPDATE EMPRESA SET CIDADE = 'LAGES'"));
     }
 
@@ -163,11 +167,15 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
     other.connect();
     std::optional<fb::Transaction> holder;
     int letGoAt = 0; // seconds waited when the other terminal commits; 0: never
+    int escAt = 0;   // seconds waited when the user presses Esc; 0: never
     QStringList notices;
     bool noticeLeft = false;
     const registerwait::Observer program = registerwait::observer();
     ASSERT_TRUE(program) << "the program shows its notice";
     registerwait::setObserver([&](int seconds) {
+        // Typed while the write was blocked: the program hears it between two steps.
+        if (seconds > 0 && seconds == escAt)
+            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         program(seconds);
 
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -192,6 +200,7 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
         QString check;       // read afterwards
         const char* stored;  // what it then holds
         const char* message; // the end of the wait, or nothing
+        int escAt = 0;
     } cases[] = {
         {"product deleted, the other terminal keeps it", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
          [this] {
@@ -204,6 +213,18 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
          0, kProducts, "1",
          "Não foi possível excluir o produto:\nO produto 000010 está sendo alterado em outro terminal, que não o "
          "liberou a tempo. Nada foi gravado; tente de novo em instantes."},
+        {"product deleted, Esc gives the wait up", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
+         [this] {
+             TFormProd form({QStringLiteral("10")}, main);
+             watcher.ignore(&form);
+             form.show();
+             watcher.setAnswer(QStringLiteral("SIM"));
+             child<QPushButton>(&form, "BtExcluir")->click();
+         },
+         0, kProducts, "1",
+         "Não foi possível excluir o produto:\nO produto 000010 está sendo alterado em outro terminal, que não o "
+         "liberou a tempo. Nada foi gravado; tente de novo em instantes.",
+         2},
         {"product saved, the other terminal lets go", "UPDATE PRODUTOS SET NOME = NOME WHERE ID = 1",
          [this] {
              TFormProd form({QStringLiteral("10")}, main);
@@ -225,6 +246,19 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
              child<QPushButton>(&form, "BtExcluir")->click();
          },
          2, kProducts, "0", nullptr},
+        {"customer deleted on the declared register window, Esc gives the wait up",
+         "UPDATE CLIENTES SET NOME = NOME WHERE CODIGO = 7",
+         [this] {
+             TFormCliente form({QStringLiteral("7")}, context);
+             watcher.ignore(&form);
+             form.show();
+             watcher.setAnswer(QStringLiteral("SIM"));
+             child<QPushButton>(&form, "SpeedButton3")->click();
+         },
+         0, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 7"), "1",
+         "O registro 7 está sendo alterado em outro terminal, que não o liberou a tempo. Nada foi gravado; tente de "
+         "novo em instantes.",
+         3},
         {"company saved, the other terminal keeps it", "UPDATE EMPRESA SET CIDADE = CIDADE",
          [this] {
              TFormEmpresa form(main, session);
@@ -256,11 +290,19 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
         holder.emplace(other.begin());
         holder->execute(QString::fromUtf8(c.lock));
         letGoAt = c.letGoAt;
+        escAt = c.escAt;
         notices.clear();
         watcher.clear();
 
+        QElapsedTimer took;
+        took.start();
         c.act();
+        const qint64 waitedMs = took.elapsed();
         holder.reset(); // rolled back when it still holds
+        if (c.escAt) {
+            EXPECT_EQ(notices.size(), c.escAt) << "given up at the first step after Esc";
+            EXPECT_LT(waitedMs, 10000) << "Esc answers within the ten seconds";
+        }
 
         ASSERT_FALSE(notices.isEmpty()) << "the wait was shown; " << seen();
         EXPECT_TRUE(notices.first().startsWith(QStringLiteral("Aguardando outro terminal liberar o registro")))
