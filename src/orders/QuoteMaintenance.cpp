@@ -166,6 +166,7 @@ int deleteOpen(fb::Connection& main)
             }
         });
     } catch (const RowLockedError&) {
+        // Which quote was held is known only once the wait ended on it.
         throw RowLockedError(lockedMessage(reached));
     }
     return removed;

@@ -324,18 +324,13 @@ void deleteQuote(fb::Connection& main, std::int64_t id, const QString& customer)
     const QString locked = QStringLiteral("O orçamento %1 - %2 está em uso em outro terminal; nada foi excluído.")
                                .arg(id)
                                .arg(customer.trimmed());
-    try {
-        registerwait::write(
-            main,
-            [&](fb::Transaction& t) {
-                t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
-                t.execute(kDeleteHead, {{QStringLiteral("ID"), id}});
-            },
-            locked);
-    } catch (const RowLockedError&) {
-        // Given up by the user as well as run out: either way this quote is named.
-        throw RowLockedError(locked);
-    }
+    registerwait::write(
+        main,
+        [&](fb::Transaction& t) {
+            t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
+            t.execute(kDeleteHead, {{QStringLiteral("ID"), id}});
+        },
+        locked);
 }
 
 QString deleteQuestion(std::int64_t id, const QString& customer)
