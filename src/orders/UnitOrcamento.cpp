@@ -206,6 +206,11 @@ void TFormOrcamento::codeLeft()
         return confirm();
     }
     if (!product) {
+        // Tab leaves the field whatever it holds; "Confirmar" refuses the code.
+        if (m_leftByTab) {
+            Label18->clear();
+            return toQuantity();
+        }
         // A code that is no product opens the product search.
         Edit1->clear();
         product = pickedProduct();

@@ -124,6 +124,23 @@ TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
     EXPECT_TRUE(lines(form->quote()).empty());
 }
 
+// Tab leaves the product field whatever it holds (Enter would open the product
+// search); "Confirmar" refuses the unknown code and nothing is stored.
+TEST_F(OrcamentoTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConfirmarRefusesIt)
+{
+    auto form = open();
+    auto* code = child<QLineEdit>(form.get(), "Edit1");
+    code->setFocus();
+    typeText(code, QStringLiteral("ABC"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(code->text(), QStringLiteral("ABC"));
+    child<QPushButton>(form.get(), "BitBtn2")->click();
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")));
+    EXPECT_TRUE(lines(form->quote()).empty());
+}
+
 // A label's line takes table A's price: a product without one is refused
 // whatever the label gives, a weight as well as an amount, and no 0,00 line is
 // stored. The layout is read with each label, so one changed on another seat
