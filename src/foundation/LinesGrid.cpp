@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace {
 const QString kId = QStringLiteral("ID");
 const QString kDocument = QStringLiteral("DOC");
@@ -128,6 +130,12 @@ void LinesGrid::showRows(const std::vector<QStringList>& rows)
 int LinesGrid::currentLine() const
 {
     return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void LinesGrid::selectLine(int line)
+{
+    if (lineCount() > 0)
+        selectRow(std::clamp(line, 0, lineCount() - 1));
 }
 
 int LinesGrid::lineCount() const

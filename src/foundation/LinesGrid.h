@@ -225,6 +225,9 @@ public:
     }
     // The line the user stands on, or -1.
     int currentLine() const;
+    // Highlights `line`, or the nearest one there is (a line removed leaves
+    // the highlight on its place, never jumping elsewhere).
+    void selectLine(int line);
     int lineCount() const;
 
 signals:

@@ -19,7 +19,10 @@ void TFormAltOrcamento::codeLeft()
         return Edit2->setFocus();
     if (typed == QLatin1String("0"))
         return searchProduct();
-    const quoterules::CodeEntry entry = quoterules::parseCode(typed, m_layout);
+    const std::optional<quoterules::CodeEntry> parsed = parseTyped(typed);
+    if (!parsed)
+        return;
+    const quoterules::CodeEntry& entry = *parsed;
     std::optional<itemlookup::Product> product;
     if (!readProduct(entry.code, product))
         return;
@@ -31,6 +34,9 @@ void TFormAltOrcamento::codeLeft()
     if (!product) {
         Label18->clear();
         Edit3->clear();
+        // Tab leaves the field whatever it holds; "Confirma" refuses the code.
+        if (m_leftByTab)
+            return Edit2->setFocus();
         tell(quoterules::productNotFoundMessage());
         Edit1->setFocus();
         Edit1->selectAll();

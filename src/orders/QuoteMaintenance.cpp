@@ -1,5 +1,6 @@
 #include "orders/QuoteMaintenance.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <cmath>
@@ -150,18 +151,30 @@ int openCount(fb::Connection& main)
 int deleteOpen(fb::Connection& main)
 {
     int removed = 0;
-    main.inTransaction([&](fb::Transaction& t) {
-        removed = 0;
-        std::vector<std::int64_t> ids;
-        t.forEach(kOpenIds, {}, [&](const fb::Row& r) { ids.push_back(r.at(0).toLongLong()); });
-        for (const std::int64_t id : ids) {
-            if (t.execute(kDeleteHeader, {{QStringLiteral("ID"), id}}) != 1)
-                continue;
-            t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
-            ++removed;
-        }
-    });
+    std::int64_t reached = 0; // the quote the delete stood on when another terminal held it
+    try {
+        registerwait::write(main, [&](fb::Transaction& t) {
+            removed = 0;
+            std::vector<std::int64_t> ids;
+            t.forEach(kOpenIds, {}, [&](const fb::Row& r) { ids.push_back(r.at(0).toLongLong()); });
+            for (const std::int64_t id : ids) {
+                reached = id;
+                if (t.execute(kDeleteHeader, {{QStringLiteral("ID"), id}}) != 1)
+                    continue;
+                t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
+                ++removed;
+            }
+        });
+    } catch (const RowLockedError&) {
+        // Which quote was held is known only once the wait ended on it.
+        throw RowLockedError(lockedMessage(reached));
+    }
     return removed;
+}
+
+QString lockedMessage(std::int64_t id)
+{
+    return QStringLiteral("O orçamento %1 está em uso em outro terminal; nenhum orçamento foi excluído.").arg(id);
 }
 
 StatementList statements()

@@ -71,8 +71,11 @@ bool toggleBilled(fb::Connection& main, std::int64_t id);
 int openCount(fb::Connection& main);
 
 // "Excluir não faturados": every open quote with a customer and its lines, in
-// one transaction. Answers how many quotes were removed.
+// one transaction. Answers how many quotes were removed. A quote another
+// terminal holds is waited for as a register is; when the wait runs out or the
+// user gives up, RowLockedError naming that quote (lockedMessage) and nothing removed.
 int deleteOpen(fb::Connection& main);
+QString lockedMessage(std::int64_t id);
 
 StatementList statements();
 

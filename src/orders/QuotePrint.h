@@ -85,6 +85,8 @@ struct Totals {
         Currency reduction;
     };
     std::vector<Promotion> promotions; // products whose quantity reached their threshold
+    // The percentage and the promotions together, as the window's "Desconto".
+    Currency discount() const { return subtotal - total(); }
     Currency total() const;
 };
 Totals totalsOf(const Quote& q);

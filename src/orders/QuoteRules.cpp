@@ -1,5 +1,7 @@
 #include "orders/QuoteRules.h"
 
+#include "foundation/FieldRules.h"
+
 #include <algorithm>
 
 namespace quoterules {
@@ -24,9 +26,11 @@ QString fillErrorMessage()
     return QStringLiteral("|       Erro no Preenchimento       |");
 }
 
-QString deleteLineQuestion()
+QString deleteLineQuestion(const QString& code, const QString& name)
 {
-    return QStringLiteral("       Excluir Item?       ");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Excluir Item %1?").arg(code.trimmed());
+    return QStringLiteral("Excluir Item %1 - %2?").arg(code.trimmed(), name.trimmed());
 }
 
 QString wholeNumberOnlyMessage()
@@ -56,13 +60,19 @@ QString cellListTooLongMessage()
                           "Lance o produto em mais de um item.");
 }
 
+bool mayBeLabel(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.size() == 13 && t.startsWith(u'2');
+}
+
 CodeEntry parseCode(const QString& text, int layout)
 {
     CodeEntry e;
     const QString t = text.trimmed().toUpper();
     if (t.isEmpty())
         return e;
-    if (t.size() == 13 && t.startsWith(u'2')) {
+    if (mayBeLabel(t)) {
         const itemcode::LabelResult r = itemcode::decodeScaleLabel(t, layout);
         if (r.label) {
             e.kind = CodeEntry::Label;
@@ -113,6 +123,18 @@ QuantityLeave leaveQuantity(const QString& typed)
 bool quantityTooLongToConfirm(const QString& typed)
 {
     return typed.trimmed().size() >= 7;
+}
+
+QString unitPriceRefusal(const QString& caption, Currency price)
+{
+    if (const QString r = fieldrules::numberRefusal(caption, price, columnShape(QStringLiteral("ORCAITEM"),
+                                                                                QStringLiteral("VALOR")));
+        !r.isEmpty())
+        return r;
+    if (price > MaxUnitPrice)
+        return QStringLiteral("O valor de %1 passa de %2 por unidade; confira o que foi digitado.")
+            .arg(caption, MaxUnitPrice.format(2));
+    return {};
 }
 
 QString labelQuantityText(Currency quantity)
@@ -195,6 +217,20 @@ int discountPercent(const QString& text)
 {
     const int d = wholeNumberOr0(text);
     return d < 0 || d > 100 ? 0 : d;
+}
+
+QString wholeNumberRefusal(const QString& caption, const QString& text, int lowest, int highest)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() && lowest == 0)
+        return {};
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok)
+        return QStringLiteral("O valor de %1 não é um número válido.").arg(caption);
+    if (n < lowest || n > highest)
+        return QStringLiteral("O valor de %1 deve ser um número inteiro de %2 a %3.").arg(caption).arg(lowest).arg(highest);
+    return {};
 }
 
 Currency percentOf(Currency value, int percent)

@@ -20,7 +20,7 @@ QString productNotFoundMessage();   // "       Produto não Localizado        "
 QString missingPriceMessage();      // " Cadastro de produto faltando informar o valor   "
 QString wrongQuantityMessage(const QString& typed); // " saida informada incorreta -> " + typed
 QString fillErrorMessage();         // "|       Erro no Preenchimento       |"
-QString deleteLineQuestion();       // "       Excluir Item?       "
+QString deleteLineQuestion(const QString& code, const QString& name); // "Excluir Item 000300 - CAMISETA?"
 QString wholeNumberOnlyMessage();   // "  Somente numero inteiro..   "
 QString quoteGoneMessage();         // the quote's header is gone (deleted at another terminal)
 QString invalidPlanMessage();       // instalment count or interval that is no plan
@@ -40,6 +40,8 @@ struct CodeEntry {
 // starts with "2" is cut as a scale label of `layout` (0 to 5, the company's
 // CONFIGBALANCA); one that cannot be cut is an ordinary code.
 CodeEntry parseCode(const QString& text, int layout);
+// Whether parseCode may cut `text` as a label (so the layout is worth reading).
+bool mayBeLabel(const QString& text);
 
 // The quantity and price a scale label gives a product whose table-A price is
 // `tableA`: weight labels (layouts 3 to 5) give the weight in kilograms, price
@@ -69,6 +71,16 @@ QuantityLeave leaveQuantity(const QString& typed);
 // "Confirmar" refuses a quantity text of 7 or more characters (a weight label's
 // "12,345" passes).
 bool quantityTooLongToConfirm(const QString& typed);
+
+// ---- prices ---------------------------------------------------------------------
+
+// No store sells one unit of anything for more: a price beyond it is a code or
+// a label typed into the price field, and is refused, never stored.
+inline constexpr Currency MaxUnitPrice = Currency::fromUnits(1000000);
+
+// Why the unit price typed in the field captioned `caption` cannot make a
+// line: more than ORCAITEM.VALOR holds, or more than MaxUnitPrice. Empty when it can.
+QString unitPriceRefusal(const QString& caption, Currency price);
 
 // A quantity as the field shows it after a label ("#0.000" in 8 characters).
 QString labelQuantityText(Currency quantity);
@@ -106,6 +118,10 @@ int sellerCodeOf(const QString& entry);
 int wholeNumberOr0(const QString& text);
 // The discount percentage typed: a whole number from 0 to 100, else no discount.
 int discountPercent(const QString& text);
+// Why a whole number typed in the field captioned `caption` is refused: not a
+// whole number, or outside `lowest`..`highest`; empty when it is taken. An
+// empty field is taken when `lowest` is 0 (it is 0).
+QString wholeNumberRefusal(const QString& caption, const QString& text, int lowest, int highest);
 
 // ---- totals -------------------------------------------------------------------
 

@@ -92,15 +92,18 @@ QStringList miniText(const Quote& q, const Company& company, const QDateTime& no
     const auto amountLine = [](const QString& caption, Currency value) {
         return PadRight(caption, 27) + FormatRightAligned(QStringLiteral("#0.00"), 12, value);
     };
-    out << QString(40, u'-') << amountLine(QStringLiteral("Total"), t.subtotal);
+    out << QString(40, u'-');
     if (q.discountPercent > 0 || !t.promotions.empty()) {
-        // The percentage part alone: the promotions follow on lines of their own,
-        // so the lines printed add up to the final total.
-        if (q.discountPercent > 0)
-            out << amountLine(QStringLiteral("Desconto"), t.percentDiscount);
+        // As the window shows it: the discount is the percentage and the
+        // promotions reached together, so Sub-Total − Desconto = Total on paper;
+        // the indented "Desc" lines only tell which promotions are inside it.
+        out << amountLine(QStringLiteral("Sub-Total"), t.subtotal);
+        out << amountLine(QStringLiteral("Desconto"), t.discount());
         for (const Totals::Promotion& p : t.promotions)
-            out << amountLine(QStringLiteral("Desc ") + p.nome, p.reduction);
+            out << amountLine(QStringLiteral("  Desc ") + p.nome, p.reduction);
         out << amountLine(QStringLiteral("Total"), t.total());
+    } else {
+        out << amountLine(QStringLiteral("Total"), t.subtotal);
     }
     for (int i = 0; i < 9; ++i)
         out << QString();

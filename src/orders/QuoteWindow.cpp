@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 
 namespace {
 
@@ -121,13 +121,13 @@ QGridLayout* QuoteWindow::buildHeader(QWidget* parent, const QString& notes)
     ComboBox3->addItems(quoterules::instalmentChoices());
     addRow(head, 2, 0, QStringLiteral("Parcelas"), ComboBox3);
     Edit9 = named(new QLineEdit(QStringLiteral("30"), parent), "Edit9");
+    // What is typed in "Intervalo" and "Desconto" stays as typed; a text that
+    // is no whole number of their range is refused naming the field.
     Edit9->setMaxLength(3);
-    Edit9->setValidator(new QIntValidator(1, 999, Edit9));
     Edit9->setMaximumWidth(60);
     addRow(head, 2, 2, QStringLiteral("Intervalo"), Edit9);
     Edit7 = named(new QLineEdit(QStringLiteral("0"), parent), "Edit7");
     Edit7->setMaxLength(3);
-    Edit7->setValidator(new QIntValidator(0, 100, Edit7));
     Edit7->setMaximumWidth(60);
     addRow(head, 2, 4, QStringLiteral("Desconto"), Edit7);
     Edit6 = named(new QLineEdit(parent), "Edit6");
@@ -271,8 +271,20 @@ void QuoteWindow::fillLists()
         ComboBox5->addItems(quotes::paymentFormEntries(m_ctx.main));
         ComboBox1->addItems(quotes::priceTableEntries(m_ctx.main));
         ComboBox2->addItems(quotes::sellerEntries(m_ctx.main));
-        m_layout = itemlookup::companyLabelSettings(m_ctx.main).layout;
     });
+}
+
+std::optional<quoterules::CodeEntry> QuoteWindow::parseTyped(const QString& typed)
+{
+    // The label layout is read with each code, as the billing screen does: a
+    // layout changed meanwhile on another seat counts from the next label.
+    if (!quoterules::mayBeLabel(typed))
+        return quoterules::parseCode(typed, 0);
+    int layout = 0;
+    if (!guarded(QStringLiteral("O produto não foi lido."),
+                 [&] { layout = itemlookup::companyLabelSettings(m_ctx.main).layout; }))
+        return std::nullopt;
+    return quoterules::parseCode(typed, layout);
 }
 
 quotes::Header QuoteWindow::header() const
@@ -295,6 +307,21 @@ quotes::Header QuoteWindow::header() const
 int QuoteWindow::discount() const
 {
     return quoterules::discountPercent(Edit7->text());
+}
+
+QString QuoteWindow::discountRefusal() const
+{
+    return quoterules::wholeNumberRefusal(QStringLiteral("Desconto"), Edit7->text(), 0, 100);
+}
+
+bool QuoteWindow::headerNumbersRead()
+{
+    if (const QString r = discountRefusal(); !r.isEmpty())
+        return refuse(Edit7, r);
+    if (const QString r = quoterules::wholeNumberRefusal(QStringLiteral("Intervalo"), Edit9->text(), 1, 999);
+        !r.isEmpty() && !Edit9->text().trimmed().isEmpty())
+        return refuse(Edit9, r);
+    return true;
 }
 
 QString QuoteWindow::priceText(const itemlookup::Product& p) const
@@ -380,6 +407,8 @@ void QuoteWindow::confirm()
 {
     if (m_stored && m_header.id == 0)
         return;
+    if (!headerNumbersRead())
+        return;
     if (quoterules::quantityTooLongToConfirm(Edit2->text())) {
         tell(quoterules::wrongQuantityMessage(Edit2->text()));
         Edit2->setText(QStringLiteral("1"));
@@ -388,6 +417,18 @@ void QuoteWindow::confirm()
     std::optional<QDate> date;
     if (!m_stored && !readDate(MaskEdit1, QStringLiteral("A Data"), date))
         return;
+    if (m_stored && !Edit1->text().trimmed().isEmpty()) {
+        // The maintenance's price is the product's: a code left by Tab unknown
+        // is told as such, not as a price missing.
+        std::optional<itemlookup::Product> known;
+        if (!readProduct(Edit1->text().trimmed(), known))
+            return;
+        if (!known) {
+            tell(quoterules::productNotFoundMessage());
+            Edit1->setFocus();
+            return;
+        }
+    }
     const quotes::Header h = header();
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
@@ -396,6 +437,11 @@ void QuoteWindow::confirm()
         if (!m_stored)
             Edit2->setFocus();
         tell(quoterules::fillErrorMessage());
+    } else if (const QString refusal = quoterules::unitPriceRefusal(QStringLiteral("Valor"), *price);
+               !refusal.isEmpty()) {
+        // A code or a label read into the price field is no price.
+        refuse(m_stored ? static_cast<QWidget*>(Edit1) : Edit3, refusal);
+        return;
     } else {
         // Only a registered product becomes a line, so a sale of it later finds its code.
         std::optional<itemlookup::Product> product;
@@ -468,7 +514,7 @@ void QuoteWindow::showDiscounted()
 void QuoteWindow::removeLine()
 {
     const int row = DBGrid1->currentLine();
-    if (m_header.id == 0 || row < 0 || row >= int(m_contents.lines.size()))
+    if (m_header.id == 0 || row < 0 || row >= int(m_contents.lines.size()) || !headerNumbersRead())
         return;
     // The confirming user's rights count for this removal only.
     if (!confirmOperation(m_ctx.main, kDeleteLine, false, this)) {
@@ -477,9 +523,9 @@ void QuoteWindow::removeLine()
         return;
     }
     quotes::Contents c = m_contents;
-    const bool yes = ShowMessageDialog(quoterules::deleteLineQuestion(), kAttention, QStringLiteral("2"), this)
-                     == QLatin1String("S");
-    const std::int64_t lineId = m_contents.lines[size_t(row)].id;
+    const quotes::Line& line = m_contents.lines[size_t(row)];
+    const bool yes = AskDefaultNo(quoterules::deleteLineQuestion(line.code, line.name), kAttention, this);
+    const std::int64_t lineId = line.id;
     // Kept, the maintenance reads the quote again; the entry shows what it holds.
     if ((yes || m_stored) && !guarded(FailureText(&failedLine), [&] {
             c = yes ? quotes::deleteLine(m_ctx.main, m_header.id, lineId, discount())
@@ -487,6 +533,13 @@ void QuoteWindow::removeLine()
         }))
         return;
     showContents(c, false);
+    // The highlight stays on the line the user chose (or, removed, on its place):
+    // a key pressed again never falls on a line jumped to.
+    int stay = row;
+    for (size_t i = 0; i < c.lines.size(); ++i)
+        if (c.lines[i].id == lineId)
+            stay = int(i);
+    DBGrid1->selectLine(stay);
 }
 
 void QuoteWindow::editLine()
@@ -504,7 +557,7 @@ void QuoteWindow::editLine()
 
 void QuoteWindow::saveCorrection()
 {
-    if (!m_editing)
+    if (!m_editing || !headerNumbersRead())
         return;
     quotes::Line l = *m_editing;
     l.name = DBEdit1->text().trimmed();
@@ -529,6 +582,8 @@ void QuoteWindow::startPlan(int mode)
 {
     std::optional<QDate> date;
     if (m_stored ? m_header.id == 0 : !readDate(MaskEdit1, QStringLiteral("A Data"), date))
+        return;
+    if (!headerNumbersRead())
         return;
     BitBtn5->setEnabled(false);
     BitBtn6->setEnabled(false);
@@ -599,6 +654,10 @@ bool QuoteWindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (enter) {
+            if (const QString r = discountRefusal(); !r.isEmpty()) {
+                refuse(Edit7, r);
+                return true;
+            }
             // The entry shows the discount at once; the maintenance when the field is left.
             if (!m_stored)
                 discountLeft();
@@ -614,8 +673,10 @@ bool QuoteWindow::eventFilter(QObject* watched, QEvent* event)
                 codeEntered();
         }
         // Enter on an empty code is the window's to say; Tab keeps walking the window.
-        if (enter || (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
-                      && !Edit1->text().trimmed().isEmpty())) {
+        const bool tab = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab;
+        if (enter || (tab && !Edit1->text().trimmed().isEmpty())) {
+            m_leftByTab = tab;
+            const auto reset = qScopeGuard([this] { m_leftByTab = false; });
             codeLeft();
             return true;
         }

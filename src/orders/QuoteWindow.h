@@ -54,9 +54,17 @@ protected:
 
     quotes::Header header() const;
     int discount() const;
+    // Why "Desconto" is refused as typed; empty when it is taken.
+    QString discountRefusal() const;
+    // "Desconto" and "Intervalo" as typed, or the refusal naming the field
+    // (the focus there); checked before anything stores the header.
+    bool headerNumbersRead();
     QString priceText(const itemlookup::Product& p) const;
     // The message window's warning, "ATENÇÃO".
     void tell(const QString& message);
+    // What a typed code asks for, a scale label cut by the store's layout as it
+    // is now; nothing when the layout could not be read (told).
+    std::optional<quoterules::CodeEntry> parseTyped(const QString& typed);
     // The product of `code`; false when it could not be read (told).
     bool readProduct(const QString& code, std::optional<itemlookup::Product>& product);
     // The product picked in the product search, if any.
@@ -100,10 +108,10 @@ protected:
     quotes::Contents m_contents;
     Currency m_total; // the total as shown
     std::vector<gridtext::Sheet::Quantity> m_cells;
-    int m_layout = 0;
     int m_printMode = 1;
     bool m_closed = false;
     bool m_codeHandled = false;
+    bool m_leftByTab = false; // codeLeft() runs for a Tab, which must leave the field
 
     QLabel* Label4 = nullptr;
     QLineEdit* Edit5 = nullptr;

@@ -186,7 +186,7 @@ void TFormAltOrcamento::showEvent(QShowEvent* event)
         (m_rows.empty() ? static_cast<QWidget*>(DBEdit4) : DBGrid2)->setFocus();
 }
 
-void TFormAltOrcamento::loadList()
+void TFormAltOrcamento::loadList(bool keepChosen)
 {
     const auto mode = RadioButton2->isChecked()   ? quotemaint::ListMode::Billed
                       : RadioButton3->isChecked() ? quotemaint::ListMode::All
@@ -195,14 +195,21 @@ void TFormAltOrcamento::loadList()
     if (!guarded(QStringLiteral("A lista de orçamentos não foi lida."),
                  [&] { rows = quotemaint::list(m_ctx.main, mode); }))
         return;
+    // Read again after a change, the list keeps the quote chosen highlighted (or its place, gone).
+    const int before = keepChosen ? DBGrid2->currentLine() : 0;
+    const std::int64_t chosen = before >= 0 && before < int(m_rows.size()) ? m_rows[size_t(before)].id : 0;
     m_rows = std::move(rows);
     DBGrid2->showLines(m_rows, [](const quotemaint::ListRow& r) {
         return QStringList{QString::number(r.id), r.billed ? QStringLiteral("X") : QString(), r.customer,
                            r.date ? r.date->toString(QStringLiteral("dd/MM/yyyy")) : QString(),
                            QString::number(r.seller), quoteMoney(r.value)};
     });
+    int current = std::max(0, before);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (chosen != 0 && m_rows[i].id == chosen)
+            current = int(i);
     if (!m_rows.empty())
-        DBGrid2->selectRow(0);
+        DBGrid2->selectLine(current);
     else
         DBEdit4->clear();
 }
@@ -301,7 +308,7 @@ void TFormAltOrcamento::toggleBilled()
     if (!ok || id <= 0)
         return;
     guarded(QStringLiteral("A marca de faturado não foi gravada."), [&] { quotemaint::toggleBilled(m_ctx.main, id); });
-    loadList();
+    loadList(true);
 }
 
 void TFormAltOrcamento::deleteOpen()
@@ -313,11 +320,10 @@ void TFormAltOrcamento::deleteOpen()
                  [&] { count = quotemaint::openCount(m_ctx.main); }))
         return;
     if (count > 0
-        && ShowMessageDialog(QStringLiteral("Excluir %1 orçamentos não faturados?").arg(count),
-                             QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this)
-               == QLatin1String("S"))
+        && AskDefaultNo(QStringLiteral("Excluir %1 orçamentos não faturados?").arg(count), QStringLiteral("ATENÇÃO"),
+                        this))
         guarded(QStringLiteral("Os orçamentos não foram excluídos."), [&] { quotemaint::deleteOpen(m_ctx.main); });
-    loadList();
+    loadList(true);
 }
 
 void TFormAltOrcamento::pickCustomer()
@@ -334,7 +340,12 @@ void TFormAltOrcamento::pickCustomer()
 
 void TFormAltOrcamento::discountLeft()
 {
-    if (quoterules::wholeNumberOr0(Edit7->text()) != discount() || Edit7->text().trimmed().isEmpty())
+    // A refused text stays as typed and is not stored; the header's save refuses it again.
+    if (const QString r = discountRefusal(); !r.isEmpty()) {
+        tell(r);
+        return showDiscounted();
+    }
+    if (Edit7->text().trimmed().isEmpty())
         Edit7->setText(QStringLiteral("0"));
     showDiscounted();
     if (m_header.id != 0)
@@ -346,6 +357,8 @@ void TFormAltOrcamento::reject()
 {
     // Closing saves the header of the quote opened; a failure is told and the
     // window still closes.
+    if (!m_closed && m_header.id != 0 && !headerNumbersRead())
+        return;
     if (!m_closed) {
         m_closed = true;
         if (m_header.id != 0)

@@ -43,7 +43,8 @@ private:
     void build();
     QWidget* buildList();
     QWidget* buildQuote();
-    void loadList();
+    // `keepChosen`: the quote highlighted stays so (or its place, when it is gone).
+    void loadList(bool keepChosen = false);
     void rowChosen();
     void openTyped();
     void openQuote(const quotemaint::Stored& s);

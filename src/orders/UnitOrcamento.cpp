@@ -174,7 +174,12 @@ void TFormOrcamento::pickCustomer()
 void TFormOrcamento::codeLeft()
 {
     m_codeHandled = true;
-    const quoterules::CodeEntry entry = quoterules::parseCode(Edit1->text(), m_layout);
+    const std::optional<quoterules::CodeEntry> parsed = parseTyped(Edit1->text());
+    if (!parsed) {
+        Edit1->setFocus();
+        return;
+    }
+    const quoterules::CodeEntry& entry = *parsed;
     if (entry.kind == quoterules::CodeEntry::Empty) {
         // Enter on an empty code goes on to the print in the current mode.
         (m_printMode == 2 ? BitBtn6 : BitBtn5)->setFocus();
@@ -186,6 +191,11 @@ void TFormOrcamento::codeLeft()
         return;
     }
     if (entry.kind == quoterules::CodeEntry::Label && product) {
+        // A label's line takes table A's price; without one there is nothing to store.
+        if (product->prices.valor.isZero()) {
+            tell(quoterules::missingPriceMessage());
+            return clearEntry();
+        }
         const std::optional<Currency> quantity = labelQuantity(entry, *product);
         if (!quantity) {
             Edit1->clear();
@@ -193,14 +203,14 @@ void TFormOrcamento::codeLeft()
             return;
         }
         showLabel(*product, *quantity);
-        if (!product->prices.valor.isZero())
-            return confirm();
-        // A weight label of a product without a price: its price is typed.
-        Edit3->setText(priceText(*product));
-        Edit3->isEnabled() ? Edit3->setFocus() : Edit2->setFocus();
-        return;
+        return confirm();
     }
     if (!product) {
+        // Tab leaves the field whatever it holds; "Confirmar" refuses the code.
+        if (m_leftByTab) {
+            Label18->clear();
+            return toQuantity();
+        }
         // A code that is no product opens the product search.
         Edit1->clear();
         product = pickedProduct();
@@ -243,6 +253,9 @@ void TFormOrcamento::quantityEnter()
 void TFormOrcamento::discountLeft()
 {
     // Shown only: the next confirmation, the print and the closing store it.
+    // A refused text is said at once, and again where it would be stored.
+    if (const QString r = discountRefusal(); !r.isEmpty())
+        tell(r);
     showDiscounted();
 }
 
@@ -268,6 +281,9 @@ void TFormOrcamento::closeQuote()
 
 void TFormOrcamento::reject()
 {
+    // The header is stored as the window closes: a refused number keeps it open.
+    if (!m_closed && m_header.id != 0 && !headerNumbersRead())
+        return;
     closeQuote();
     QuoteWindow::reject();
 }

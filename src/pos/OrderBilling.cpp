@@ -1,6 +1,7 @@
 #include "pos/OrderBilling.h"
 
 #include "foundation/Customers.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"
@@ -318,12 +319,23 @@ BilledOrder billQuoteByNumber(fb::Connection& main, const QString& numberText, i
     return billOrder(main, fits ? n : 0, Road::QuoteList, openCashNumber, terminal, sale, 0);
 }
 
-void deleteQuote(fb::Connection& main, std::int64_t id)
+void deleteQuote(fb::Connection& main, std::int64_t id, const QString& customer)
 {
-    main.inTransaction([&](fb::Transaction& t) {
-        t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
-        t.execute(kDeleteHead, {{QStringLiteral("ID"), id}});
-    });
+    const QString locked = QStringLiteral("O orçamento %1 - %2 está em uso em outro terminal; nada foi excluído.")
+                               .arg(id)
+                               .arg(customer.trimmed());
+    registerwait::write(
+        main,
+        [&](fb::Transaction& t) {
+            t.execute(kDeleteLines, {{QStringLiteral("ORCA"), id}});
+            t.execute(kDeleteHead, {{QStringLiteral("ID"), id}});
+        },
+        locked);
+}
+
+QString deleteQuestion(std::int64_t id, const QString& customer)
+{
+    return QStringLiteral("Deseja excluir o orçamento %1 - %2?").arg(id).arg(customer.trimmed());
 }
 
 std::vector<OpenQuote> openQuotes(fb::Connection& main, int limit)

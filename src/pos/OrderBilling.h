@@ -115,8 +115,12 @@ BilledOrder billQuoteByNumber(fb::Connection& main, const QString& numberText, i
                               const TabPedido& sale);
 
 // Deletes a quote, its lines and header together; nothing when it fails
-// (fb::Error thrown, nothing deleted).
-void deleteQuote(fb::Connection& main, std::int64_t id);
+// (fb::Error thrown, nothing deleted). A quote another terminal holds is
+// waited for as a register is; when the wait runs out or the user gives up,
+// RowLockedError naming the quote by its number and `customer`.
+void deleteQuote(fb::Connection& main, std::int64_t id, const QString& customer);
+// "Deseja excluir o orçamento 51 - MARIA DAS DORES?"
+QString deleteQuestion(std::int64_t id, const QString& customer);
 
 // An open quote as the quote list shows it.
 struct OpenQuote {

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Enough for any store's open quotes; the newest come first.
@@ -84,15 +86,18 @@ TFormOrca::TFormOrca(const WindowContext& ctx, const Input& input, QWidget* pare
     DBEdit4->selectAll();
 }
 
-void TFormOrca::reload()
+void TFormOrca::reload(std::int64_t keep, int fallbackRow)
 {
     m_quotes.clear();
     guarded(QStringLiteral("Não foi possível listar os orçamentos."),
             [&] { m_quotes = orderbilling::openQuotes(m_ctx.main, kListed); });
     const QSignalBlocker block(DBGrid1);
     DBGrid1->setRowCount(int(m_quotes.size()));
+    int current = std::clamp(fallbackRow, 0, std::max(0, int(m_quotes.size()) - 1));
     for (int i = 0; i < int(m_quotes.size()); ++i) {
         const orderbilling::OpenQuote& q = m_quotes[size_t(i)];
+        if (keep != 0 && q.id == keep)
+            current = i;
         auto* number = new QTableWidgetItem(QString::number(q.id));
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         DBGrid1->setItem(i, 0, number);
@@ -102,7 +107,7 @@ void TFormOrca::reload()
         DBGrid1->setItem(i, 3, new QTableWidgetItem(q.vendedor ? QString::number(*q.vendedor) : QString()));
     }
     if (!m_quotes.empty())
-        DBGrid1->setCurrentCell(0, 0);
+        DBGrid1->setCurrentCell(current, 0);
     rowChanged();
 }
 
@@ -138,7 +143,7 @@ void TFormOrca::bill()
     // A quote billed meanwhile on another terminal leaves the list.
     if (order.outcome == orderbilling::Outcome::AlreadyBilled ||
         order.outcome == orderbilling::Outcome::BilledElsewhere)
-        reload();
+        reload(0, DBGrid1->currentRow());
     DBEdit4->setFocus();
     DBEdit4->selectAll();
 }
@@ -148,12 +153,13 @@ void TFormOrca::deleteQuote()
     const int row = DBGrid1->currentRow();
     if (row < 0 || row >= int(m_quotes.size()))
         return;
-    const std::int64_t id = m_quotes[size_t(row)].id;
-    if (ShowMessageDialog(QStringLiteral("Deseja Excluir Este Orcamento "), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("2"), this) != QLatin1String("S"))
-        return;
-    guarded(&deleteFailure, [&] { orderbilling::deleteQuote(m_ctx.main, id); });
-    reload();
+    const orderbilling::OpenQuote chosen = m_quotes[size_t(row)];
+    // A reflex Enter keeps the quote: the question opens on "NÃO".
+    if (AskDefaultNo(orderbilling::deleteQuestion(chosen.id, chosen.cliente), QStringLiteral("ATENÇÃO"), this))
+        guarded(&deleteFailure, [&] { orderbilling::deleteQuote(m_ctx.main, chosen.id, chosen.cliente); });
+    // Refused, failed or kept, the highlight stays on the quote chosen; deleted,
+    // on its place. Another quote is never highlighted by the reload alone.
+    reload(chosen.id, row);
     DBGrid1->setFocus();
 }
 

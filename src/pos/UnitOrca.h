@@ -35,7 +35,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void reload();
+    // The list read again, the quote `keep` highlighted when it is still there,
+    // else the row at `fallbackRow`.
+    void reload(std::int64_t keep = 0, int fallbackRow = 0);
     void rowChanged();
     void bill();
     void deleteQuote();

@@ -52,6 +52,13 @@ TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
     ASSERT_TRUE(keyboardIn(kQuoteList));
     picture("02-arquivo-de-orcamentos");
 
+    step("F3 asks about quote 25 by its number and customer; NÃO, the default, keeps it");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja excluir o orçamento 25 - JOAQUINA DAS DORES?"
+    picture("02a-excluir-orcamento-nao");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kQuoteList));
+
     step("F7: quote 25 into the sale");
     ASSERT_TRUE(press("F7"));
     ASSERT_TRUE(keyboardIn(kBilling));

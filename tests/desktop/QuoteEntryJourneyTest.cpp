@@ -72,6 +72,21 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     ASSERT_TRUE(press("Return Return")); // the quantity (3) to the price, the price confirms
     picture("19-pre-venda-itens");
 
+    step("a label scanned into Valor is refused naming the field; the price typed over it goes in");
+    ASSERT_TRUE(type("456"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return")); // to the price, its text selected
+    ASSERT_TRUE(type("2000800005009"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "O valor de Valor passa de 1.000.000,00 por unidade…"
+    picture("19a-valor-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kQuote));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("8,49"));
+    ASSERT_TRUE(press("Return"));
+
     step("leaving the quote");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kBilling));
@@ -87,7 +102,7 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     const fb::Rows lines = main.query(
         QStringLiteral("SELECT CODIGO, QUANTIDADE, VALOR, GRADE FROM ORCAITEM WHERE ORCA = :ID ORDER BY ID"),
         {{QStringLiteral("ID"), id}});
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].at(0).toString(), QStringLiteral("000456"));
     EXPECT_EQ(lines[0].at(1).toCurrency(), money("2"));
     EXPECT_EQ(lines[1].at(0).toString(), QStringLiteral("000123"));
@@ -95,6 +110,10 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     EXPECT_EQ(lines[2].at(0).toString(), QStringLiteral("000900"));
     EXPECT_EQ(lines[2].at(1).toCurrency(), money("3"));
     EXPECT_EQ(lines[2].at(3).toString(), QStringLiteral("1,1,1:2,2,2:"));
+    // The label never became a price: the line holds the price typed after the refusal.
+    EXPECT_EQ(lines[3].at(0).toString(), QStringLiteral("000456"));
+    EXPECT_EQ(lines[3].at(1).toCurrency(), money("1"));
+    EXPECT_EQ(lines[3].at(2).toCurrency(), money("8,49"));
     Currency total;
     for (const fb::Row& l : lines)
         total += l.at(1).toCurrency().multipliedTo(l.at(2).toCurrency(), 2);

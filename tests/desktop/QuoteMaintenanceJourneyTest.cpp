@@ -61,6 +61,12 @@ TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
     ASSERT_TRUE(press("Return"));
     picture("32-alterar-aberto");
 
+    step("Tab leaves the product field holding an unknown code, shift+Tab comes back");
+    ASSERT_TRUE(type("999999"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(keyboardIn(kMaintenance)); // no message: the code is refused only if confirmed
+    ASSERT_TRUE(press("shift+Tab ctrl+a"));
+
     step("a line: 456, quantity 2");
     ASSERT_TRUE(type("456"));
     ASSERT_TRUE(press("Return"));
@@ -106,7 +112,7 @@ TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
     EXPECT_EQ(head->at(2).toCurrency(), money("41,88")); // 24,90 + 2 × 8,49
     const fb::Rows lines =
         main.query(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM ORCAITEM WHERE ORCA = 40 ORDER BY CODIGO"));
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u); // nothing of the unknown code
     EXPECT_EQ(lines[1].at(0).toString(), QStringLiteral("000456"));
     EXPECT_EQ(lines[1].at(1).toCurrency(), money("2"));
 }

@@ -226,4 +226,23 @@ TEST_F(LinesGridTest, TheGridsArrowsWalkItsCellsTabLeavesItAndEnterAsksForTheLin
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
+// After a removal kept or done, the window puts the highlight back where the
+// user stood: on that line, or on its place when it went (never elsewhere).
+TEST_F(LinesGridTest, SelectLineHighlightsTheLineAskedOrTheNearestOneThereIs)
+{
+    LinesGrid grid({{QStringLiteral("CODIGO")}, {QStringLiteral("NOME")}});
+    grid.selectLine(0); // nothing shown: nothing to highlight
+    EXPECT_EQ(grid.currentLine(), -1);
+    grid.showRows({{QStringLiteral("000001")}, {QStringLiteral("000002")}, {QStringLiteral("000003")}});
+    const struct {
+        int asked;
+        int highlighted;
+    } cases[] = {{0, 0}, {1, 1}, {3, 2}, {-1, 0}};
+    for (const auto& c : cases) {
+        grid.selectLine(c.asked);
+        EXPECT_EQ(grid.currentLine(), c.highlighted) << c.asked;
+        EXPECT_EQ(grid.selectionModel()->selectedRows().value(0).row(), c.highlighted) << c.asked;
+    }
+}
+
 } // namespace

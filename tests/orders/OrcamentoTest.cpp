@@ -124,14 +124,143 @@ TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
     EXPECT_TRUE(lines(form->quote()).empty());
 }
 
-TEST_F(OrcamentoTest, APriceLabelOfAProductWithoutAPriceIsRefused)
+// Tab leaves the product field whatever it holds (Enter would open the product
+// search); "Confirmar" refuses the unknown code and nothing is stored.
+TEST_F(OrcamentoTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConfirmarRefusesIt)
 {
-    main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 2"));
     auto form = open();
-    child<QLineEdit>(form.get(), "Edit1")->setFocus();
-    enter(QStringLiteral("2000003012505"));
-    EXPECT_EQ(watcher.messages(), told(QStringLiteral(" Cadastro de produto faltando informar o valor   ")));
+    auto* code = child<QLineEdit>(form.get(), "Edit1");
+    code->setFocus();
+    typeText(code, QStringLiteral("ABC"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(code->text(), QStringLiteral("ABC"));
+    child<QPushButton>(form.get(), "BitBtn2")->click();
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")));
     EXPECT_TRUE(lines(form->quote()).empty());
+}
+
+// A label's line takes table A's price: a product without one is refused
+// whatever the label gives, a weight as well as an amount, and no 0,00 line is
+// stored. The layout is read with each label, so one changed on another seat
+// after the window opened counts from the next label.
+TEST_F(OrcamentoTest, AScaleLabelOfAProductWithoutAPriceIsRefusedWhateverItsLayout)
+{
+    auto form = open(); // opened while the store's labels are weight labels (4)
+    const struct {
+        int layout;
+        const char* label; // product 3's
+    } cases[] = {{2, "2000003012505"}, {4, "2000030012505"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = :L"), {{QStringLiteral("L"), c.layout}});
+        watcher.clear();
+        child<QLineEdit>(form.get(), "Edit1")->setFocus();
+        enter(QString::fromLatin1(c.label));
+        EXPECT_EQ(watcher.messages(), told(QStringLiteral(" Cadastro de produto faltando informar o valor   ")));
+        EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form.get(), "Edit1"));
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(lines(form->quote()).empty());
+    }
+}
+
+TEST_F(OrcamentoTest, TheLabelLayoutIsTheStoresAsItIsWhenTheLabelIsRead)
+{
+    auto form = open(); // weight labels (4): "2000020012505" would be 1,250 kg
+    main.execute(QStringLiteral("UPDATE EMPRESA SET CONFIGBALANCA = 1")); // now amount labels, in cents
+    child<QLineEdit>(form.get(), "Edit1")->setFocus();
+    enter(QStringLiteral("2000020012505"));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+    const auto rows = lines(form->quote());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][QStringLiteral("QUANTIDADE")].toCurrency(), money("0,313")); // 12,50 of 40,00 a kg, not 1,250 kg
+}
+
+// A label scanned while the focus is in "Valor", or any price no store asks
+// for one unit, is refused naming the field, the focus left there and nothing
+// stored; the bound itself is a price.
+TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
+{
+    auto form = open();
+    auto* price = child<QLineEdit>(form.get(), "Edit3");
+    const struct {
+        const char* typed;
+        const char* refusal; // nothing: stored
+    } cases[] = {
+        {"2000800005009", "O valor de Valor passa de 1.000.000,00 por unidade"},
+        {"1000000,01", "O valor de Valor passa de 1.000.000,00 por unidade"},
+        {"123456789012345", "O valor de Valor é grande demais para o cadastro."},
+        {"1000000,00", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        watcher.clear();
+        child<QLineEdit>(form.get(), "Edit1")->clear();
+        child<QLineEdit>(form.get(), "Edit1")->setFocus();
+        enter(QStringLiteral("1"));
+        enter(QString()); // the quantity, 1
+        ASSERT_EQ(QApplication::focusWidget(), price);
+        price->selectAll();
+        enter(QString::fromLatin1(c.typed));
+        const auto rows = lines(form->quote());
+        if (c.refusal) {
+            ASSERT_EQ(watcher.messages().size(), 1);
+            EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.refusal)))
+                << watcher.messages().first().toStdString();
+            EXPECT_EQ(form->focusWidget(), price);
+            EXPECT_EQ(price->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            QApplication::setActiveWindow(form.get());
+            EXPECT_TRUE(rows.empty());
+        } else {
+            EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0][QStringLiteral("VALOR")].toCurrency(), money("1000000,00"));
+        }
+    }
+}
+
+// "Desconto" and "Intervalo" keep every key typed; what is no whole number of
+// their range is refused naming the field when the quote would be stored.
+TEST_F(OrcamentoTest, DiscountAndIntervalKeepWhatIsTypedAndRefuseItNamingTheField)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"Edit7", "abc", "O valor de Desconto não é um número válido."},
+        {"Edit7", "150", "O valor de Desconto deve ser um número inteiro de 0 a 100."},
+        {"Edit7", "-5", "O valor de Desconto deve ser um número inteiro de 0 a 100."},
+        {"Edit9", "abc", "O valor de Intervalo não é um número válido."},
+        {"Edit9", "0", "O valor de Intervalo deve ser um número inteiro de 1 a 999."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        auto form = open();
+        auto* field = child<QLineEdit>(form.get(), c.field);
+        field->setFocus();
+        field->selectAll();
+        typeText(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "no key dropped";
+        child<QLineEdit>(form.get(), "Edit1")->setText(QStringLiteral("000001"));
+        child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("10,00"));
+        watcher.clear();
+        child<QPushButton>(form.get(), "BitBtn2")->click();
+        EXPECT_EQ(watcher.messages().filter(QString::fromUtf8(c.refusal)).size(), 1)
+            << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(form->focusWidget(), field);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(lines(form->quote()).empty());
+        // Mended, the line goes in.
+        field->setText(QStringLiteral("10"));
+        watcher.clear();
+        child<QPushButton>(form.get(), "BitBtn2")->click();
+        EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(lines(form->quote()).size(), 1u);
+        child<QPushButton>(form.get(), "BitBtn1")->click(); // Sair: the header stored as mended
+        EXPECT_EQ(header(form->quote())[QStringLiteral("DESCONTO")].toInt(), QString::fromLatin1(c.field) == "Edit7" ? 10 : 0);
+    }
 }
 
 TEST_F(OrcamentoTest, AQuoteLeftAtOnceStaysWithItsHeader)
@@ -221,11 +350,13 @@ TEST_F(OrcamentoTest, DeletingALineTakesTheSupervisorsDeleteRightForThatDeletion
         const char* answer;
         bool asked;
         size_t linesLeft;
+        const char* highlighted; // the line highlighted afterwards: the one chosen, or its place
     } cases[] = {
-        {"CAIXA", "SIM", false, 2},  // every right but the one asked: nothing deleted, nothing said
-        {"GERENTE", "NÃO", true, 2}, // asked and answered no
-        {"GERENTE", "SIM", true, 1},
+        {"CAIXA", "SIM", false, 2, "000001"},  // every right but the one asked: nothing deleted, nothing said
+        {"GERENTE", "NÃO", true, 2, "000001"}, // asked and answered no
+        {"GERENTE", "SIM", true, 1, "000002"},
     };
+    auto* grid = child<QTableView>(form.get(), "DBGrid1");
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.supervisor);
         watcher.handle(QStringLiteral("FormAcessos"), [name](QWidget* w) {
@@ -236,10 +367,15 @@ TEST_F(OrcamentoTest, DeletingALineTakesTheSupervisorsDeleteRightForThatDeletion
         });
         watcher.setAnswer(QString::fromUtf8(c.answer));
         watcher.clear();
-        child<QTableView>(form.get(), "DBGrid1")->selectRow(0);
+        grid->selectRow(0);
         child<QPushButton>(form.get(), "BitBtn3")->click();
         EXPECT_EQ(lines(form->quote()).size(), c.linesLeft) << c.supervisor << " " << c.answer;
-        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir Item?")).size(), c.asked ? 1 : 0) << c.supervisor;
+        // The question names the line it removes.
+        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir Item 000001")).size(), c.asked ? 1 : 0)
+            << c.supervisor;
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(),
+                  QString::fromLatin1(c.highlighted))
+            << c.supervisor << " " << c.answer;
     }
     EXPECT_EQ(lines(form->quote())[0][QStringLiteral("CODIGO")].toString(), QStringLiteral("000002"));
     EXPECT_EQ(header(form->quote())[QStringLiteral("VALOR")].toCurrency(), money("10,00"));

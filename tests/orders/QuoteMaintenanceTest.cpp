@@ -2,6 +2,7 @@
 #include "orders/UnitAltOrcamento.h"
 
 #include "foundation/Passwords.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 
@@ -11,6 +12,9 @@
 #include "support/TestDatabases.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace testing_support;
 
@@ -346,19 +352,25 @@ TEST_F(QuoteMaintenanceTest, RemovingALineTakesTheConfirmingUsersBitOneAndRewrit
         const char* answer;
         QString told;
         size_t left;
+        const char* highlighted; // the code of the line highlighted afterwards
     } cases[] = {
-        {"CAIXA", "SIM", QStringLiteral("   Somente senha Master  "), 2},
-        {"GERENTE", "NÃO", QStringLiteral("       Excluir Item?       "), 2},
-        {"GERENTE", "SIM", QStringLiteral("       Excluir Item?       "), 1},
+        {"CAIXA", "SIM", QStringLiteral("   Somente senha Master  "), 2, "000001"},
+        // The question names the line; kept, it stays highlighted (not the last line).
+        {"GERENTE", "NÃO", QStringLiteral("Excluir Item 000001 - ITEM?"), 2, "000001"},
+        {"GERENTE", "SIM", QStringLiteral("Excluir Item 000001 - ITEM?"), 1, "000002"},
     };
+    auto* grid = child<QTableView>(form.get(), "DBGrid1");
     for (const Case& c : cases) {
         supervisor(c.who);
         watcher.setAnswer(QString::fromUtf8(c.answer));
         watcher.clear();
-        child<QTableView>(form.get(), "DBGrid1")->selectRow(0);
+        grid->selectRow(0);
         child<QPushButton>(form.get(), "BitBtn3")->click();
         EXPECT_EQ(attention(), told(c.told)) << c.who << c.answer;
         EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM ORCAITEM")).size(), c.left) << c.who << c.answer;
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(),
+                  QString::fromLatin1(c.highlighted))
+            << c.who << c.answer;
     }
     EXPECT_EQ(header(1)[QStringLiteral("VALOR")].toCurrency(), money("10,00"));
     EXPECT_EQ(session.permissions, 0);
@@ -410,6 +422,80 @@ TEST_F(QuoteMaintenanceTest, TheBilledFlagAndTheRemovalOfOpenQuotesNeedAMaster)
     EXPECT_EQ(ids(QStringLiteral("SELECT ID FROM ORCAPED ORDER BY ID")), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(child<QTableView>(form.get(), "DBGrid2")->model()->rowCount(), 0);
     EXPECT_EQ(session.permissions, 0);
+}
+
+// Tab leaves the product field whatever it holds; the unknown code is refused
+// when the line is confirmed, and nothing is stored.
+TEST_F(QuoteMaintenanceTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConfirmaRefusesIt)
+{
+    quote(1, 7, nullptr);
+    auto form = openQuote(1);
+    auto* code = child<QLineEdit>(form.get(), "Edit1");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("NAOEXISTE"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(code->text(), QStringLiteral("NAOEXISTE"));
+
+    child<QPushButton>(form.get(), "BitBtn2")->click();
+    EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")));
+    EXPECT_EQ(form->focusWidget(), code);
+    EXPECT_TRUE(main.query(QStringLiteral("SELECT ID FROM ORCAITEM")).empty());
+}
+
+// "Excluir não faturados" while another terminal holds one of them: the notice
+// shows the wait, Esc gives it up within the ten seconds, the refusal names the
+// quote held, nothing is removed and the quote chosen stays highlighted.
+TEST_F(QuoteMaintenanceTest, RemovingTheOpenQuotesWaitsForOneHeldElsewhereAndEscGivesUpNamingIt)
+{
+    user(91, "DONO", true, 0);
+    quote(1, 7, nullptr);
+    quote(2, 8, nullptr);
+    quote(3, 7, "X");
+    fb::Connection other(settingsFor(mainPath()));
+    other.connect();
+    std::optional<fb::Transaction> holder;
+    holder.emplace(other.begin());
+    holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = 1"));
+
+    QStringList notices;
+    int waited = 0;
+    const registerwait::Observer program = registerwait::observer();
+    ASSERT_TRUE(program);
+    registerwait::setObserver([&](int seconds) {
+        waited = std::max(waited, seconds);
+        if (seconds == 2)
+            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        program(seconds);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
+                notices << static_cast<QLabel*>(w)->text();
+    });
+    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+
+    auto form = open();
+    auto* list = child<QTableView>(form.get(), "DBGrid2");
+    list->selectRow(1); // quote 1, the newest being 2
+    ASSERT_EQ(child<QLineEdit>(form.get(), "DBEdit4")->text(), QStringLiteral("1"));
+    supervisor("DONO");
+    watcher.setAnswer(QStringLiteral("SIM"));
+    QElapsedTimer took;
+    took.start();
+    child<QPushButton>(form.get(), "BitBtn12")->click();
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(waited, 2) << "given up at the second second";
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("Aguardando outro terminal liberar o registro…")))
+        << notices.first().toStdString();
+    const QStringList refused = watcher.messages().filter(QStringLiteral("terminal"));
+    ASSERT_EQ(refused.size(), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_TRUE(refused.first().contains(quotemaint::lockedMessage(1))) << refused.first().toStdString();
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("O orçamento 1 está em uso em outro terminal")));
+    EXPECT_EQ(ids(QStringLiteral("SELECT ID FROM ORCAPED ORDER BY ID")), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(list->model()->index(list->currentIndex().row(), 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(form.get(), "DBEdit4")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->isVisible()) << "Esc gave up the wait, not the window";
 }
 
 } // namespace

@@ -94,6 +94,53 @@ TEST(QuoteText, MiniTextMatchesTheGoldenFile)
     EXPECT_EQ(file, GOLDEN("quote_mini.txt", file));
 }
 
+// The window's "Desconto" holds the percentage and the promotions reached;
+// the paper prints the same figure, so its lines add up: Sub-Total − Desconto
+// = Total, for the compact print and its reprint alike.
+TEST(QuoteText, PrintedSubTotalLessDiscountIsThePrintedTotal)
+{
+    const auto figure = [](const QStringList& text, const QString& caption) -> std::optional<Currency> {
+        for (const QString& l : text)
+            if (l.startsWith(caption + u' '))
+                return money(l.mid(27).trimmed().toLatin1().constData());
+        return std::nullopt;
+    };
+    const struct {
+        const char* what;
+        int percent;
+        bool promotions;
+        const char* discount; // the window's, as the tally shows it
+        const char* total;
+    } cases[] = {
+        {"percentage and promotion", 10, true, "30,19", "171,69"},
+        {"promotion alone", 0, true, "10,00", "191,88"},
+        {"percentage alone", 10, false, "20,19", "181,69"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quote q = sampleQuote();
+        q.discountPercent = c.percent;
+        if (!c.promotions)
+            for (Line& l : q.lines)
+                l.promotion = false;
+        for (const Layout layout : {Layout::Entry, Layout::Reprint}) {
+            const QStringList text = miniText(q, kCompany, kPrinted, layout);
+            const auto subtotal = figure(text, QStringLiteral("Sub-Total"));
+            const auto discount = figure(text, QStringLiteral("Desconto"));
+            ASSERT_TRUE(subtotal && discount) << text.join(u'\n').toStdString();
+            // The last "Total" is the one to pay.
+            std::optional<Currency> total;
+            for (const QString& l : text)
+                if (l.startsWith(QStringLiteral("Total ")))
+                    total = money(l.mid(27).trimmed().toLatin1().constData());
+            ASSERT_TRUE(total);
+            EXPECT_EQ(*discount, money(c.discount));
+            EXPECT_EQ(*total, money(c.total));
+            EXPECT_EQ(*subtotal - *discount, *total);
+        }
+    }
+}
+
 TEST(QuoteText, A4BodyMatchesTheGoldenFilesWithAndWithoutPrices)
 {
     for (const bool production : {false, true}) {

@@ -80,9 +80,9 @@ TEST(QuoteReprintText, CompactReprintMatchesTheGoldenFile)
     for (const QString& l : text)
         EXPECT_LE(l.size(), 40) << l.toStdString();
     // Names are cut at 38 characters, and without a percentage the promotion
-    // still gets its "Desc" line and the second total, but no "Desconto".
+    // is the whole "Desconto", detailed on its "Desc" line.
     EXPECT_TRUE(text.contains(QStringLiteral("000002 SABONETE HIDRATANTE ERVA DOCE 9")));
-    EXPECT_TRUE(text.filter(QStringLiteral("Desconto")).isEmpty());
+    EXPECT_EQ(text.filter(QStringLiteral("Desconto")).size(), 1);
     const QByteArray file = asFile(text);
     EXPECT_EQ(file, GOLDEN("quote_reprint_compact.txt", file));
 }

@@ -528,7 +528,7 @@ TEST_F(QuoteBilling, DeletingAQuoteTakesItsLinesAndHeaderTogether)
 {
     standardOrder(110, 110);
     standardOrder(111, 111);
-    deleteQuote(main, 110);
+    deleteQuote(main, 110, QString());
     EXPECT_EQ(flag(110), QStringLiteral("<none>"));
     EXPECT_EQ(lineCount(110), 0);
     EXPECT_EQ(lineCount(111), 4); // another quote's lines stay
@@ -536,7 +536,7 @@ TEST_F(QuoteBilling, DeletingAQuoteTakesItsLinesAndHeaderTogether)
     // The header's delete fails after the lines' went: nothing is deleted.
     main.execute(QStringLiteral("CREATE EXCEPTION QUOTE_KEPT 'kept'"));
     main.execute(QStringLiteral("CREATE TRIGGER KEEP_ORCAPED FOR ORCAPED BEFORE DELETE AS BEGIN EXCEPTION QUOTE_KEPT; END"));
-    EXPECT_THROW(deleteQuote(main, 111), fb::Error);
+    EXPECT_THROW(deleteQuote(main, 111, QString()), fb::Error);
     EXPECT_EQ(flag(111), QString());
     EXPECT_EQ(lineCount(111), 4);
 }

@@ -2,18 +2,27 @@
 #include "pos/UnitOrca.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 using namespace testing_support;
 
@@ -138,7 +147,7 @@ TEST_F(QuoteList, RefusalsKeepTheWindowOpenAndF3DeletesTheQuote)
     grid->setCurrentCell(0, 0);
     watcher.clear();
     QTest::keyClick(grid, Qt::Key_F3);
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nDeseja Excluir Este Orcamento ")});
+    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nDeseja excluir o orçamento 51 - CONSUMIDOR?")});
     EXPECT_EQ(claim(51), QStringLiteral("<none>"));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("50"));
@@ -152,4 +161,79 @@ TEST_F(QuoteList, RefusalsKeepTheWindowOpenAndF3DeletesTheQuote)
     EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n Caixa Fechado, Abrir caixa primeiro  ")});
     EXPECT_FALSE(closed.isVisible());
     EXPECT_EQ(claim(50), QStringLiteral("|"));
+}
+
+// Another terminal holds quote 50 (an update it has not committed). F3 on it
+// waits with the notice, then is refused naming it, whether the wait runs out
+// or the user gives it up with Esc; the highlight stays on 50, so the same
+// keys again ask about 50 and, once it is free, delete 50 and nothing else.
+TEST_F(QuoteList, ADeleteRefusedUnderALockKeepsTheQuoteChosenAndTheSameKeysDeleteNoOther)
+{
+    fb::Connection other(settingsFor(mainPath()));
+    other.connect();
+    std::optional<fb::Transaction> holder;
+    holder.emplace(other.begin());
+    holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = 50"));
+
+    bool escape = false;
+    int waited = 0; // the longest wait told, in seconds
+    const registerwait::Observer program = registerwait::observer();
+    ASSERT_TRUE(program) << "the program shows its notice";
+    registerwait::setObserver([&](int seconds) {
+        waited = std::max(waited, seconds);
+        // Esc pressed while the notice is up, as a user would.
+        if (escape && seconds == 2)
+            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        program(seconds);
+    });
+    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    TFormOrca form(context, {3});
+    watcher.ignore(&form);
+    form.show();
+    auto* grid = child<QTableWidget>(&form, "DBGrid1");
+    grid->setCurrentCell(1, 0);
+    ASSERT_EQ(child<QLineEdit>(&form, "DBEdit4")->text(), QStringLiteral("50"));
+    const QString question = QStringLiteral("ATENÇÃO\nDeseja excluir o orçamento 50 - MARIA DAS DORES?");
+
+    const struct {
+        const char* what;
+        bool escape;
+        int mostSeconds; // the longest wait told
+    } refusals[] = {{"the wait runs out", false, registerwait::kSteps}, {"Esc gives up", true, 3}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        escape = c.escape;
+        waited = 0;
+        watcher.clear();
+        QElapsedTimer took;
+        took.start();
+        QTest::keyClick(grid, Qt::Key_F3);
+        if (c.escape) {
+            EXPECT_LT(took.elapsed(), registerwait::kSteps * registerwait::kStepSeconds * 1000)
+                << "answered within the ten seconds";
+        }
+        EXPECT_GE(waited, 1) << "the wait was shown";
+        EXPECT_LE(waited, c.mostSeconds);
+        const QStringList told = watcher.messages();
+        ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+        EXPECT_EQ(told[0], question);
+        EXPECT_TRUE(told[1].contains(QStringLiteral("O orçamento 50 - MARIA DAS DORES está em uso em outro terminal")))
+            << told[1].toStdString();
+        EXPECT_TRUE(form.isVisible()) << "Esc gave up the wait, not the window";
+        EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("50"));
+        EXPECT_EQ(child<QLineEdit>(&form, "DBEdit4")->text(), QStringLiteral("50"));
+        EXPECT_EQ(claim(50), QStringLiteral("|"));
+        EXPECT_EQ(claim(51), QStringLiteral("|"));
+    }
+
+    // The other terminal lets go; the same key asks about 50 again and deletes it alone.
+    holder.reset();
+    watcher.clear();
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(watcher.messages(), QStringList{question});
+    EXPECT_EQ(claim(50), QStringLiteral("<none>"));
+    EXPECT_EQ(claim(51), QStringLiteral("|"));
+    EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM ORCAITEM WHERE ORCA = 50")).size(), 0u);
 }
