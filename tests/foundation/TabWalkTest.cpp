@@ -47,8 +47,6 @@ namespace {
 // the program: the window's objectName and the start of the finding. Each
 // line goes when its window is mended.
 const QList<QPair<QString, QString>> kKnownFaults = {
-    // Quote entry (orders): the product code, "abc" typed, is emptied and keeps the focus.
-    {QStringLiteral("FormOrcamento"), QStringLiteral("QLineEdit#Edit1 ")},
     // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
     {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
     // The till's quick close: the amounts of the payment forms and the cash given.
