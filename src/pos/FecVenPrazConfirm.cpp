@@ -154,7 +154,7 @@ void TFormFecVenPraz::confirm()
     if (customer->blocked && m_blockedApproved != customer->codigo) {
         message(kCustomerBlocked);
         if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
-            showProblem(Edit24, QString());
+            showProblem(Edit24, pos::kSupervisorRefusal);
             return;
         }
         m_blockedApproved = customer->codigo;

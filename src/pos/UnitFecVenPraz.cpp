@@ -540,6 +540,8 @@ void TFormFecVenPraz::loadQuote()
                         approved = ConfirmRestrictedOperation(m_main, 0, true, this);
                         if (approved)
                             m_blockedApproved = customer->codigo;
+                        else
+                            message(pos::kSupervisorRefusal);
                     }
                     if (approved)
                         Edit24->setText(customer->codigo);
@@ -707,7 +709,7 @@ bool TFormFecVenPraz::edit24Exit()
     if (customer->blocked && m_blockedApproved.isEmpty()) {
         message(kCustomerBlocked);
         if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
-            showProblem(Edit24, QString());
+            showProblem(Edit24, pos::kSupervisorRefusal);
             return false;
         }
         m_blockedApproved = customer->codigo;
