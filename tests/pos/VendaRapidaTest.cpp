@@ -640,8 +640,9 @@ TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
         });
         const auto form = open();
         type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
+        const std::int64_t tipbaixa = lastTipbaixa() + 1;
+        const QString reference = pos::saleReference(5, tipbaixa);
         pressKey(*form, Qt::Key_F3);
-        const QString reference = pos::saleReference(5, lastTipbaixa());
 
         ASSERT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n") + pos::kSaleOutcomeUnknown);
         auto* waiting = child<QLabel>(form, "LabelVendaPendente");
@@ -667,7 +668,7 @@ TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
         if (c.stored) {
             EXPECT_EQ(watcher.messages()[before], QStringLiteral("VENDIRO 26\n") + pos::lostSaleStoredMessage(reference));
             EXPECT_TRUE(form->closeResult().concluded);
-            EXPECT_EQ(form->closeResult().nota, pos::saleNumberText(5, lastTipbaixa()).toLongLong());
+            EXPECT_EQ(form->closeResult().nota, pos::saleNumberText(5, tipbaixa).toLongLong());
             EXPECT_FALSE(form->isVisible());
             EXPECT_TRUE(sale.isEmpty());
             EXPECT_EQ(count(QStringLiteral("FATURA")), 1);
