@@ -443,7 +443,12 @@ TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
         child<QLineEdit>(form, "Edit12")->setText(QStringLiteral("9,99"));
         const int seen = watcher.windowsSeen();
         pressKey(*form, c.key);
-        EXPECT_EQ(watcher.windowsSeen(), seen + 1) << "the confirmation window was shown";
+        // The confirmation window, and for a refusal the word that says so.
+        EXPECT_EQ(watcher.windowsSeen(), seen + (c.enabled ? 1 : 2)) << "the confirmation window was shown";
+        if (!c.enabled) {
+            EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nNão autorizado")))
+                << watcher.messages().last().toStdString();
+        }
         EXPECT_EQ(child<QLineEdit>(form, "Edit12")->isEnabled(), c.enabled) << c.name << " " << c.password;
         EXPECT_FALSE(child<QLineEdit>(form, "Edit1")->isEnabled()) << c.name;
         if (c.enabled) {
