@@ -249,6 +249,8 @@ TEST_P(DesktopJourney, TheTillComesBackToItsSalesPageAndAsksOnlyWhatIsChanged)
         fb::Connection main(settingsFor(mainDatabase()));
         main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND) "
                                     "SELECT 99, 'CAIXA', SENHA, SENHAHASH, 'N', 0 FROM MIRTUSO WHERE NOME = 'MASTER'"));
+        // The screen's seller, so that passing the seller field finds him.
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
     }
     ASSERT_TRUE(startSignedIn());
     ASSERT_TRUE(openCashRegister("100,00"));

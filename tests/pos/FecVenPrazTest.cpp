@@ -74,6 +74,12 @@ protected:
 
         // The billing screen empties the current sale when it is created.
         fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        sale.append(riceLine());
+    }
+
+    // The sale's one line: 2 × ARROZ at 50,00.
+    static PedidoLine riceLine()
+    {
         PedidoLine l;
         l.ID = 1;
         l.Linha = 1;
@@ -81,7 +87,7 @@ protected:
         l.Nome = QStringLiteral("ARROZ");
         l.Quantidade = money("2");
         l.Valor = money("50,00");
-        sale.append(l);
+        return l;
     }
     ~CreditClose() override
     {
@@ -588,14 +594,7 @@ TEST_F(CreditClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
             EXPECT_EQ(f.closeResult().nota, 50042);
             EXPECT_TRUE(sale.isEmpty());
             EXPECT_EQ(count("FATURA"), 1);
-            // The next round sells the same line again.
-            PedidoLine l;
-            l.ID = l.Linha = 1;
-            l.Codigo = QStringLiteral("000123");
-            l.Nome = QStringLiteral("ARROZ");
-            l.Quantidade = money("2");
-            l.Valor = money("50,00");
-            sale.append(l);
+            sale.append(riceLine()); // the next round sells the same line again
         } else {
             EXPECT_EQ(watcher.messages()[asked],
                       QStringLiteral("VENDIRO 26\n") + pos::lostSaleNotStoredMessage(reference));
