@@ -157,9 +157,10 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
     return out;
 }
 
-CreditSaleWritten writeCreditSale(fb::Connection& main, const CreditSale& credit)
+CreditSaleWritten writeCreditSale(fb::Connection& main, const CreditSale& credit, CreditSaleWritten* drawn)
 {
-    CreditSaleWritten written;
+    CreditSaleWritten own;
+    CreditSaleWritten& written = drawn ? *drawn : own;
     // A retried transaction draws its numbers again; the last run is the one kept.
     fb::writeConfirmingLostCommit(
         main, [&] { main.inTransaction([&](fb::Transaction& t) { written = writeCreditSaleRows(t, credit); }); },

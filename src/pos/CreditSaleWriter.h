@@ -49,7 +49,9 @@ QString creditSaleReference(int openCash, std::int64_t tipbaixa);
 CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& credit);
 
 // Writes the credit sale in one transaction. On any error nothing is kept and
-// the error is raised again.
-CreditSaleWritten writeCreditSale(fb::Connection& main, const CreditSale& credit);
+// the error is raised again. `drawn`, when given, holds the numbers of the last
+// try also when the error leaves the outcome unknown, so the sale can be looked for.
+CreditSaleWritten writeCreditSale(fb::Connection& main, const CreditSale& credit,
+                                  CreditSaleWritten* drawn = nullptr);
 
 } // namespace pos

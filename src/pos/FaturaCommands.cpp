@@ -4,6 +4,7 @@
 #include "foundation/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
+#include "pos/SaleClose.h"
 
 #include <Qt>
 
@@ -118,7 +119,7 @@ const std::vector<FaturaCommand>& faturaCommands()
                     c.mnemonic = QLatin1Char(letter);
             c.backToCode = windowPages.contains(c.page) || c.button == QLatin1String("SpeedButton15");
             if (c.button == QLatin1String("SpeedButton16"))
-                c.refusal = QStringLiteral("Não autorizado");
+                c.refusal = kSupervisorRefusal;
             else if (c.button == QLatin1String("SpeedButton31")) {
                 c.rule = AccessRule::needsBit(perm::CadastroProdutos);
                 c.refusal = kRefusedPadded;

@@ -17,6 +17,7 @@
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
 #include "pos/ReceiptReprint.h"
+#include "pos/SaleClose.h"
 #include "pos/SalePictureChooser.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFecha.h"
@@ -196,11 +197,13 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton27"), [this] { searchSeller(); }},
         {QStringLiteral("SpeedButton7"), [this] { searchPaymentForm(); }},
         // The entry options change the box only; the file is written when a box is left.
-        {QStringLiteral("BitBtn1"), [this] { CheckBox2->toggle(); }},
+        {QStringLiteral("BitBtn1"), [this] { CheckBox2->click(); }},
         {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
     };
     connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
     connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
+    // clicked, not toggled: loading the options from CBarra.INI asks nothing.
+    connect(CheckBox2, &QCheckBox::clicked, this, &TFormFatura::confirmQuantityChanged);
     CheckBox1->installEventFilter(this);
     CheckBox2->installEventFilter(this);
 
@@ -262,8 +265,12 @@ void TFormFatura::runCommand(const QString& button)
     } else {
         (*action)();
     }
-    if (c->backToCode && !m_closed)
+    if (c->backToCode && !m_closed) {
+        // Back on the sales page too: an Alt letter of the page left open would
+        // otherwise fall into the code field.
+        m_pages->setCurrentIndex(0);
         backTo(Edit1);
+    }
 }
 
 void TFormFatura::turnPage(int step)
@@ -351,14 +358,14 @@ void TFormFatura::logoChooser()
 
 // Entry options, keypad and leaving
 
-void TFormFatura::leaveCheckBox(QCheckBox* box)
+void TFormFatura::confirmQuantityChanged(bool checked)
 {
-    // Confirming quantity and price is a master's choice, asked each time the box is left.
-    if (box == CheckBox2 && !confirmSupervisor(0, /*masterOnly=*/true)) {
-        CheckBox2->setChecked(false);
+    // Confirming quantity and price is a master's choice, asked when the box is
+    // turned on; passing it by Tab asks nothing.
+    if (!checked || confirmSupervisor(0, /*masterOnly=*/true))
         return;
-    }
-    writeCBarra();
+    CheckBox2->setChecked(false);
+    message(pos::kSupervisorRefusal);
 }
 
 void TFormFatura::writeCBarra()

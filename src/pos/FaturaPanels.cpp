@@ -9,6 +9,7 @@
 #include "pos/FaturaShared.h"
 #include "pos/SaleArithmetic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -29,8 +32,9 @@ void TFormFatura::buildCommandPanels()
     Panel4 = panel(QStringLiteral("Panel4"), m_content);
     auto* cancel = new QGridLayout(Panel4);
     cancel->addWidget(new QLabel(QStringLiteral("CANCELAR ITEM"), Panel4), 0, 0, 1, 2);
+    // Alt+S is "Sair" from anywhere on the screen: "Sim" takes its second letter.
     Edit16 = named(new QLineEdit(Panel4), QStringLiteral("Edit16"));
-    BtCancelaSim = named(new QPushButton(QStringLiteral("&Sim"), Panel4), QStringLiteral("BtCancelaSim"));
+    BtCancelaSim = named(new QPushButton(QStringLiteral("S&im"), Panel4), QStringLiteral("BtCancelaSim"));
     BtCancelaNao = named(new QPushButton(QStringLiteral("&Não"), Panel4), QStringLiteral("BtCancelaNao"));
     cancel->addWidget(Edit16, 1, 0, 1, 2);
     cancel->addWidget(BtCancelaSim, 2, 0);
@@ -120,6 +124,8 @@ void TFormFatura::cancelItem()
     Panel4->adjustSize();
     const QSize size(std::max(Panel4->width(), options.width()), std::max(Panel4->height(), options.height()));
     Panel4->setGeometry(QRect(options.topLeft(), size.boundedTo(m_content->size())));
+    // The panel's Alt letters are unique against the sales page, not against the others.
+    m_pages->setCurrentIndex(0);
     Panel4->raise();
     Panel4->show();
     Edit16->setFocus();
@@ -171,6 +177,33 @@ void TFormFatura::cancelItemNo()
     Edit3->clear();
     Edit2->setText(QStringLiteral("1"));
     Edit1->setFocus();
+}
+
+void TFormFatura::closePanelWithFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    const auto holds = [focus](QWidget* panel) { return panel->isVisible() && focus && panel->isAncestorOf(focus); };
+    if (holds(Panel4)) {
+        cancelItemNo();
+    } else if (holds(Panel36)) {
+        BtFecha36->click();
+    } else if (holds(Panel6)) {
+        BtFechar6->click();
+    } else if (holds(m_panel14)) {
+        hideSearch();
+        backTo(Edit1);
+    } else if (holds(Panel11) || holds(Panel38)) {
+        // The unknown or unpriced product is not sold; its code stays selected
+        // for the operator to see, replaced by whatever is typed next.
+        const bool priced = Panel38->isVisible();
+        Panel11->hide();
+        Panel38->hide();
+        if (priced && OpenCashNumber == 0)
+            m_timer2->start();
+        Edit3->clear();
+        Edit2->setText(QStringLiteral("1"));
+        backTo(Edit1);
+    }
 }
 
 void TFormFatura::showCancelTotals()

@@ -154,7 +154,7 @@ void TFormFecVenPraz::confirm()
     if (customer->blocked && m_blockedApproved != customer->codigo) {
         message(kCustomerBlocked);
         if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
-            showProblem(Edit24, QString());
+            showProblem(Edit24, pos::kSupervisorRefusal);
             return;
         }
         m_blockedApproved = customer->codigo;
@@ -243,45 +243,82 @@ void TFormFecVenPraz::confirm()
     credit.downForm = ComboBox4->currentText().left(2).toInt();
     credit.plan = m_plan.rows;
 
-    pos::CreditSaleWritten written;
-    pos::CreditReceiptSettings settings;
+    CreditWrite& w = m_write;
+    w = CreditWrite{};
+    w.credit = credit;
+    w.customerCode = customer->codigo;
+    w.customerName = customerRow->nome;
+    w.total = total;
+    w.down = down;
+    w.now = now;
+    w.saleTypeSettles = settles(ComboBox3->currentText()).value_or(false);
     try {
-        sale.serviceOrders = pos::loadServiceOrders(m_main, sale.lines);
-        settings = pos::loadCreditReceiptSettings(m_main, m_session, now);
-        if (credit.downTaken > Currency() && !settles(ComboBox4->currentText()))
+        w.credit.sale.serviceOrders = pos::loadServiceOrders(m_main, w.credit.sale.lines);
+        w.settings = pos::loadCreditReceiptSettings(m_main, m_session, now);
+        if (w.credit.downTaken > Currency() && !settles(ComboBox4->currentText()))
             throw fb::Error(pos::kInvalidForm + ComboBox4->currentText());
-        written = pos::writeCreditSale(m_main, credit);
+        pos::writeCreditSale(m_main, w.credit, &w.written);
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
-        BitBtn6->setEnabled(!pos::saleOutcomeUnknown(e));
+        const bool unknown = pos::saleOutcomeUnknown(e);
+        BitBtn6->setEnabled(!unknown);
         ShowMessageDialog(pos::saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+        if (unknown) {
+            // Asked again until the server answers; the sale and its printouts wait here.
+            m_lostSale->watch(m_main, w.written.nota, w.credit.sale.openCash, w.credit.sale.terminal,
+                              w.written.reference);
+            LabelVendaPendente->setText(pos::lostSaleWaitingMessage(w.written.reference));
+            LabelVendaPendente->show();
+        }
         return;
     }
+    finishCreditSale();
+}
+
+void TFormFecVenPraz::lostSaleAnswered(bool stored)
+{
+    LabelVendaPendente->hide();
+    const QString reference = m_lostSale->reference();
+    if (!stored) {
+        ShowMessageDialog(pos::lostSaleNotStoredMessage(reference), QStringLiteral("Vendiro 26"), QStringLiteral("1"),
+                          this);
+        timerTick();
+        BitBtn6->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ShowMessageDialog(pos::lostSaleStoredMessage(reference), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+    finishCreditSale();
+}
+
+void TFormFecVenPraz::finishCreditSale()
+{
+    const CreditWrite& w = m_write;
     m_concluded = true;
-    m_result = CloseResult{true, written.nota, customerRow->nome};
+    m_result = CloseResult{true, w.written.nota, w.customerName};
     BitBtn6->setEnabled(false);
 
     // After the commit only printing happens; a failure there never undoes the sale.
     pos::CreditReceiptInput receipt;
-    receipt.credit = &credit;
-    receipt.written = written;
+    receipt.credit = &w.credit;
+    receipt.written = w.written;
     receipt.message = Edit4->text().toUpper();
-    const pos::Coverage cover = pos::planCoverage(total, down, m_plan);
+    const pos::Coverage cover = pos::planCoverage(w.total, w.down, m_plan);
     receipt.change = cover.short_ ? Currency() : cover.difference;
     receipt.saleTypeText = ComboBox3->currentText();
-    receipt.saleTypeSettles = settles(ComboBox3->currentText()).value_or(false);
+    receipt.saleTypeSettles = w.saleTypeSettles;
     try {
-        receipt.receivables = pos::saleReceivables(m_main, written.nota, sale.openCash, sale.terminal);
+        receipt.receivables =
+            pos::saleReceivables(m_main, w.written.nota, w.credit.sale.openCash, w.credit.sale.terminal);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Venda concluída, mas os títulos não puderam ser lidos para a impressão."), e, this);
     }
-    pos::printCreditReceipts(receipt, settings, this);
+    pos::printCreditReceipts(receipt, w.settings, this);
 
     if (CheckBox2->isChecked() || CheckBox3->isChecked()) {
         try {
-            const pos::PrintoutParties parties = pos::loadPrintoutParties(m_main, customer->codigo);
+            const pos::PrintoutParties parties = pos::loadPrintoutParties(m_main, w.customerCode);
             if (CheckBox2->isChecked()) {
-                pos::TFormImpCarne2 carne(parties, pos::printoutRows(receipt.receivables, parties, now.date()));
+                pos::TFormImpCarne2 carne(parties, pos::printoutRows(receipt.receivables, parties, w.now.date()));
                 carne.QRLabel16->text(QStringLiteral("Nota.: ") + Edit2->text());
                 pos::previewPrintout(carne.report(), this);
             }
@@ -291,7 +328,8 @@ void TFormFecVenPraz::confirm()
                 notes.companyAddress = m_session.company.endereco;
                 notes.companyCity = m_session.company.cidade;
                 notes.companyState = m_session.company.estado;
-                pos::TFormImpProm2 prom(notes, pos::printoutRows(receipt.receivables, notes, now.date()), now.date());
+                pos::TFormImpProm2 prom(notes, pos::printoutRows(receipt.receivables, notes, w.now.date()),
+                                        w.now.date());
                 pos::previewPrintout(prom.report(), this);
             }
         } catch (const std::exception& e) {

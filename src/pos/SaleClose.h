@@ -11,3 +11,8 @@ struct CloseResult {
     std::int64_t nota = 0;  // the concluded sale's number
     QString customerName;   // the customer the sale was made to, as the close found it
 };
+
+namespace pos {
+// What a refused supervisor confirmation says, on the item cancel and wherever the till asks one.
+inline const QString kSupervisorRefusal = QStringLiteral("Não autorizado");
+} // namespace pos

@@ -552,6 +552,46 @@ bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int ter
         .has_value();
 }
 
+LostSale lookUpLostSale(const fb::ConnectionSettings& settings, std::int64_t nota, int openCash, int terminal)
+{
+    fb::ConnectionSettings once = settings;
+    once.reconnectWaitSeconds = 0;
+    try {
+        fb::Connection db(once);
+        return saleIsStored(db, nota, openCash, terminal) ? LostSale::Stored : LostSale::NotStored;
+    } catch (const fb::Error&) {
+        // Down, starting or refusing: either way not an answer about the sale.
+        return LostSale::Unreachable;
+    }
+}
+
+QString lostSaleWaitingMessage(const QString& reference)
+{
+    return QStringLiteral("Aguardando o servidor para conferir se a venda %1 foi gravada. Não cobre de novo.")
+        .arg(reference);
+}
+
+QString lostSaleStoredMessage(const QString& reference)
+{
+    return QStringLiteral("O servidor voltou a responder: a venda %1 FOI GRAVADA. Não cobre de novo; "
+                          "o cupom será impresso.")
+        .arg(reference);
+}
+
+QString lostSaleNotStoredMessage(const QString& reference)
+{
+    return QStringLiteral("O servidor voltou a responder: a venda %1 NÃO foi gravada e nada foi cobrado. "
+                          "Ela continua na tela para ser concluída.")
+        .arg(reference);
+}
+
+QString lostSaleLeaveQuestion(const QString& reference)
+{
+    return QStringLiteral("O servidor ainda não respondeu e não se sabe se a venda %1 foi gravada. "
+                          "Sair assim mesmo?")
+        .arg(reference);
+}
+
 bool saleOutcomeUnknown(const std::exception& e)
 {
     const auto* db = dynamic_cast<const fb::Error*>(&e);

@@ -14,6 +14,7 @@
 
 namespace fb {
 class Connection;
+struct ConnectionSettings;
 class Transaction;
 }
 
@@ -166,6 +167,19 @@ bool saleIsStored(fb::Connection& main, std::int64_t nota, int openCash, int ter
 // Said when a sale's commit lost its answer and the database could not be asked.
 inline const QString kSaleOutcomeUnknown =
     QStringLiteral("Não foi possível confirmar se a venda foi gravada; verifique antes de cobrar de novo.");
+
+// What the database says, once asked again, of a sale whose commit lost its answer.
+enum class LostSale { Stored, NotStored, Unreachable };
+// Asked on an attachment of its own that tries the server once, never waiting
+// for it: a close asks again and again until the server answers.
+LostSale lookUpLostSale(const fb::ConnectionSettings& settings, std::int64_t nota, int openCash, int terminal);
+// Said while the close waits to ask; %1 is the sale's reference ("Cx:05 Num:00042").
+QString lostSaleWaitingMessage(const QString& reference);
+// Said once the server answered: the sale is stored, or it is not and may be concluded.
+QString lostSaleStoredMessage(const QString& reference);
+QString lostSaleNotStoredMessage(const QString& reference);
+// Said when the operator leaves before the server answered.
+QString lostSaleLeaveQuestion(const QString& reference);
 
 // What a close tells the operator when writing the sale failed.
 QString saleFailureMessage(const std::exception& e);

@@ -664,6 +664,9 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->accept();
+        closePanelWithFocus();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
@@ -724,11 +727,10 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
     if ((watched == CheckBox1 || watched == CheckBox2) && event->type() == QEvent::FocusOut && fieldFocus()) {
-        // Run after the focus has settled: leaving the second box asks for a supervisor.
-        QPointer<QCheckBox> box = static_cast<QCheckBox*>(watched);
-        QTimer::singleShot(0, this, [this, box] {
-            if (box && !m_closed)
-                leaveCheckBox(box);
+        // Run after the focus has settled: the options file is written when a box is left.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_closed)
+                writeCBarra();
         });
         return QDialog::eventFilter(watched, event);
     }

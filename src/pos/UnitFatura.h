@@ -162,6 +162,8 @@ private:
     void cancelItem();
     void cancelItemYes();
     void cancelItemNo();
+    // Esc in a panel over the screen closes it as its own way out would.
+    void closePanelWithFocus();
     void enableEntryFields();
     void showCancelTotals();
     void percentDiscount();
@@ -174,7 +176,7 @@ private:
     void scaleSetUp();
     void footerEditor();
     void logoChooser();
-    void leaveCheckBox(QCheckBox* box);
+    void confirmQuantityChanged(bool checked);
     void writeCBarra();
     void keypadKey(const QString& caption);
     void leaveScreen();

@@ -287,6 +287,14 @@ void TFormFecVenPraz::buildControls()
     buttons->addStretch();
     buttons->addWidget(BitBtn6);
     layout->addLayout(buttons);
+    LabelVendaPendente = new QLabel(this);
+    LabelVendaPendente->setObjectName(QStringLiteral("LabelVendaPendente"));
+    LabelVendaPendente->setWordWrap(true);
+    LabelVendaPendente->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LabelVendaPendente->hide();
+    layout->addWidget(LabelVendaPendente);
+    m_lostSale = new pos::LostSaleWatch(this);
+    connect(m_lostSale, &pos::LostSaleWatch::answered, this, &TFormFecVenPraz::lostSaleAnswered);
 
     // The on-screen keyboard types into whatever field has the focus.
     TouchKeyboard1 = new QFrame(this);
@@ -394,7 +402,7 @@ void TFormFecVenPraz::buildControls()
     connect(BitBtn4, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn4Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn3Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn6Click);
-    connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton7, &QPushButton::clicked, this, &TFormFecVenPraz::leaveUnlessSaleUnknown);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFormFecVenPraz::toggleKeyboard);
     connect(RetornarVendas, &QAction::triggered, this, &TFormFecVenPraz::retornarVendas);
     connect(VerDebito, &QAction::triggered, this, &TFormFecVenPraz::verDebito);
@@ -540,6 +548,8 @@ void TFormFecVenPraz::loadQuote()
                         approved = ConfirmRestrictedOperation(m_main, 0, true, this);
                         if (approved)
                             m_blockedApproved = customer->codigo;
+                        else
+                            message(pos::kSupervisorRefusal);
                     }
                     if (approved)
                         Edit24->setText(customer->codigo);
@@ -593,7 +603,7 @@ bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
 bool TFormFecVenPraz::handleKey(QObject* watched, QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Escape && (watched == this || watched == focusWidget())) {
-        reject();
+        leaveUnlessSaleUnknown();
         return true;
     }
     if (watched != focusWidget())
@@ -707,7 +717,7 @@ bool TFormFecVenPraz::edit24Exit()
     if (customer->blocked && m_blockedApproved.isEmpty()) {
         message(kCustomerBlocked);
         if (!ConfirmRestrictedOperation(m_main, 0, true, this)) {
-            showProblem(Edit24, QString());
+            showProblem(Edit24, pos::kSupervisorRefusal);
             return false;
         }
         m_blockedApproved = customer->codigo;
@@ -878,7 +888,8 @@ void TFormFecVenPraz::showPlan()
 
 void TFormFecVenPraz::timerTick()
 {
-    BitBtn6->setEnabled(Label21->text().trimmed() == kChange && !m_busy && !m_concluded);
+    BitBtn6->setEnabled(Label21->text().trimmed() == kChange && !m_busy && !m_concluded &&
+                        !(m_lostSale && m_lostSale->pending()));
 }
 
 void TFormFecVenPraz::editDueDate(int row)
@@ -940,6 +951,21 @@ void TFormFecVenPraz::retornarVendas()
         reject();
     else
         message(kNotAuthorized);
+}
+
+void TFormFecVenPraz::leaveUnlessSaleUnknown()
+{
+    if (m_lostSale->pending()) {
+        // An answer is dealt with by lostSaleAnswered: stored, the close is
+        // concluded; absent, the sale waits here to be concluded.
+        if (m_lostSale->askNow() != pos::LostSale::Unreachable)
+            return;
+        if (ShowMessageDialog(pos::lostSaleLeaveQuestion(m_lostSale->reference()), QStringLiteral("ATENÇÃO"),
+                              QStringLiteral("2"), this) != QLatin1String("S"))
+            return;
+        m_lostSale->giveUp();
+    }
+    reject();
 }
 
 void TFormFecVenPraz::done(int result)

@@ -2,7 +2,9 @@
 
 #include "foundation/WindowContext.h"
 #include "pos/CreditSaleWriter.h"
+#include "pos/CreditPrintouts.h"
 #include "pos/InstalmentPlan.h"
+#include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
 
 #include <QDateTime>
@@ -102,6 +104,12 @@ private:
     void verDebito();
     void bitBtn6Click();
     void confirm();
+    // After the sale is written (or found written): receipts, carnê, promissory notes.
+    void finishCreditSale();
+    // Esc and the close glyph: while a sale's outcome is unknown, the server is asked first.
+    void leaveUnlessSaleUnknown();
+    // The server answered for the sale whose commit lost its answer.
+    void lostSaleAnswered(bool stored);
 
     void showSubtotal(Currency value);
     int openCash() const;
@@ -137,6 +145,7 @@ private:
     QCheckBox* CheckBox2 = nullptr;  // carnê after the receipt
     QCheckBox* CheckBox3 = nullptr;  // promissory notes after the receipt
     QPushButton* BitBtn6 = nullptr;  // "&X - Confirmar/Fechar"
+    QLabel* LabelVendaPendente = nullptr; // the wait for the server, shown while a sale is unknown
     QPushButton* SpeedButton7 = nullptr; // title bar close
     QPushButton* SpeedButton2 = nullptr; // on-screen keyboard on/off
     QFrame* TouchKeyboard1 = nullptr;
@@ -169,6 +178,19 @@ private:
     bool m_concluded = false;
     bool m_hooked = false;
     QString m_blockedApproved; // the blocked customer a master let through
+    // The sale being written, kept for its printouts while its outcome is unknown.
+    struct CreditWrite {
+        pos::CreditSale credit;
+        pos::CreditSaleWritten written;
+        pos::CreditReceiptSettings settings;
+        QString customerCode;
+        QString customerName;
+        Currency total;
+        Currency down;
+        QDateTime now;
+        bool saleTypeSettles = false;
+    } m_write;
+    pos::LostSaleWatch* m_lostSale = nullptr;
     QTimer* m_confirmTimer = nullptr;
     QPointer<QWidget> m_returningTo;
     Qt::FocusReason m_exitReason = Qt::OtherFocusReason; // how the field being left was left

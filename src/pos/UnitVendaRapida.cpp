@@ -82,6 +82,8 @@ TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& mai
     setWindowTitle(QStringLiteral("Fechamento rápido de venda"));
     setModal(true);
     buildControls();
+    m_lostSale = new LostSaleWatch(this);
+    connect(m_lostSale, &LostSaleWatch::answered, this, &TFormVenRapida::lostSaleAnswered);
     Label4->setText(amountText(m_input.amount));
     Edit24->setText(m_input.customer);
     Label3->setText(amountText(m_input.availableCredit));
@@ -184,6 +186,11 @@ void TFormVenRapida::buildControls()
     BitBtn1 = button(QStringLiteral("F3  CONCLUIR VENDA"), QStringLiteral("BitBtn1"), content);
     BitBtn1->setToolTip(QStringLiteral("Gravar a venda, atualizar o financeiro e o estoque e imprimir"));
     right->addWidget(BitBtn1);
+    LabelVendaPendente = label(QString(), content, QStringLiteral("LabelVendaPendente"));
+    LabelVendaPendente->setWordWrap(true);
+    LabelVendaPendente->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LabelVendaPendente->hide();
+    right->addWidget(LabelVendaPendente);
 
     // Inputs the opener fills; never shown.
     Edit24 = new QLineEdit(content);
@@ -293,6 +300,39 @@ void TFormVenRapida::speedButton1Click()
         chooser.exec();
     }
     loadPixPicture();
+}
+
+void TFormVenRapida::lostSaleAnswered(bool stored)
+{
+    LabelVendaPendente->hide();
+    const QString reference = m_lostSale->reference();
+    if (!stored) {
+        ShowMessageDialog(lostSaleNotStoredMessage(reference), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+        BitBtn1->setEnabled(true);
+        BitBtn1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ShowMessageDialog(lostSaleStoredMessage(reference), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+    printSaleReceipts(m_lostCopies, this);
+    m_sale.clear();
+    m_concluded = true;
+    m_result = m_lostResult;
+    accept();
+}
+
+void TFormVenRapida::reject()
+{
+    if (m_lostSale->pending()) {
+        // Any answer is dealt with by lostSaleAnswered: stored, the close is
+        // concluded; absent, the sale waits here to be concluded.
+        if (m_lostSale->askNow() != LostSale::Unreachable)
+            return;
+        if (ShowMessageDialog(lostSaleLeaveQuestion(m_lostSale->reference()), QStringLiteral("ATENÇÃO"),
+                              QStringLiteral("2"), this) != QLatin1String("S"))
+            return;
+        m_lostSale->giveUp();
+    }
+    QDialog::reject();
 }
 
 void TFormVenRapida::done(int result)
@@ -442,6 +482,7 @@ void TFormVenRapida::edit12Exit()
 void TFormVenRapida::confirmDiscount(bool percentage)
 {
     if (!ConfirmRestrictedOperation(m_main, perm::AbrirFecharCaixa, false, this)) {
+        message(kSupervisorRefusal);
         Amounts[0]->setFocus();
         return;
     }
@@ -620,8 +661,18 @@ void TFormVenRapida::conclude()
         writeConcludedSale(m_main, sale);
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
-        BitBtn1->setEnabled(!saleOutcomeUnknown(e));
+        const bool unknown = saleOutcomeUnknown(e);
+        BitBtn1->setEnabled(!unknown);
         ShowMessageDialog(saleFailureMessage(e), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
+        if (unknown) {
+            // Asked again until the server answers; the sale and its receipt wait here.
+            m_lostCopies = copies;
+            m_lostResult = CloseResult{true, sale.nota, customerName};
+            const QString reference = saleReference(sale.openCash, sale.tipbaixa);
+            m_lostSale->watch(m_main, sale.nota, sale.openCash, sale.terminal, reference);
+            LabelVendaPendente->setText(lostSaleWaitingMessage(reference));
+            LabelVendaPendente->show();
+        }
         return;
     }
 

@@ -2,7 +2,9 @@
 
 #include "platform/money/Currency.h"
 #include "pos/QuickClosePayments.h"
+#include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
+#include "pos/SaleReceipt.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace fb {
 class Connection;
@@ -54,6 +57,8 @@ public:
 
 public slots:
     void done(int result) override;
+    // While a sale's outcome is unknown, leaving first asks the server again.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +87,8 @@ private:
 
     void BitBtn1Click();
     void conclude();
+    // The server answered for the sale whose commit lost its answer.
+    void lostSaleAnswered(bool stored);
 
     QLabel* Label4 = nullptr;    // amount to pay, "123,45"
     QLineEdit* Edit24 = nullptr; // customer code (hidden)
@@ -102,6 +109,7 @@ private:
     QLineEdit* Edit13 = nullptr; // observation
     QPushButton* BitBtn1 = nullptr;      // F3 CONCLUIR VENDA
     QPushButton* SpeedButton4 = nullptr; // close glyph: leaves without a sale
+    QLabel* LabelVendaPendente = nullptr; // the wait for the server, shown while a sale is unknown
 
     QuickCloseInput m_input;
     fb::Connection& m_main;
@@ -113,6 +121,10 @@ private:
     bool m_busy = false;
     bool m_closing = false; // fields losing the focus to a closing form are not being left
     pos::QuickCloseAmounts m_amounts;
+    // A sale whose commit lost its answer, with what its conclusion still owes.
+    pos::LostSaleWatch* m_lostSale = nullptr;
+    std::vector<pos::ReceiptCopy> m_lostCopies;
+    CloseResult m_lostResult;
     // A field the focus is being sent back to after a refusal: others the
     // focus passes through meanwhile were not really left.
     QPointer<QWidget> m_returningTo;

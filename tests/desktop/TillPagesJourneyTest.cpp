@@ -96,6 +96,8 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kBilling));
 
     step("top-up of 20,00 and withdrawal of 15,00 by Alt+G");
+    // Every window of a page gives the sales page back: Ctrl+PageDown to "Caixa" each time.
+    ASSERT_TRUE(press("ctrl+Next"));
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kWithdrawals));
@@ -115,6 +117,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     picture("27-comprovante-reforco");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(press("ctrl+Next"));
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kWithdrawals));
@@ -129,6 +132,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kBilling));
 
     step("till expense of 7,50 by Alt+D");
+    ASSERT_TRUE(press("ctrl+Next"));
     ASSERT_TRUE(mnemonic("alt+d"));
     ASSERT_TRUE(keyboardIn(kExpenses));
     ASSERT_TRUE(type("CAFE DA EQUIPE"));
@@ -141,6 +145,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kBilling));
 
     step("cash movement report by Alt+I, in the viewer");
+    ASSERT_TRUE(press("ctrl+Next"));
     ASSERT_TRUE(mnemonic("alt+i"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kCashReport));
@@ -162,6 +167,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
 
     step("Tab from the code to \"Reimprimir Cupom\", Space, and back in the code field");
     // Quantity, price, the page tabs, then the buttons of "Caixa" in their order.
+    ASSERT_TRUE(press("ctrl+Next"));
     ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
     picture("33-foco-reimprimir");
     ASSERT_TRUE(press("space"));
@@ -174,6 +180,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     step("the other pages, one Ctrl+PageDown each, for review");
     const char* pages[] = {"35-pagina-orcamento", "36-pagina-cadastros", "37-pagina-configuracoes",
                            "38-pagina-teclado", "39-pagina-vendas"};
+    ASSERT_TRUE(press("ctrl+Next")); // from "Vendas", where the reprint left the screen, to "Caixa"
     for (const char* page : pages) {
         ASSERT_TRUE(press("ctrl+Next"));
         picture(page);
@@ -228,6 +235,110 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     EXPECT_EQ(expenses[0].at(2).toInt(), 1);
     EXPECT_EQ(expenses[0].at(3).toInt(), caixa);
     EXPECT_EQ(expenses[0].at(4).toDate(), today);
+}
+
+// The sales page after a page's window, the panels closed by Esc, and the
+// "F4 Conf. quant/valor" box asked about only when it is turned on.
+TEST_P(DesktopJourney, TheTillComesBackToItsSalesPageAndAsksOnlyWhatIsChanged)
+{
+    const QString kLimit = QStringLiteral("^Limite para Sangria");
+    const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
+    prepareStore();
+    {
+        // A user who may sign in but is no master: the box's confirmation refuses him.
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND) "
+                                    "SELECT 99, 'CAIXA', SENHA, SENHAHASH, 'N', 0 FROM MIRTUSO WHERE NOME = 'MASTER'"));
+        // The screen's seller, so that passing the seller field finds him.
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+    }
+    ASSERT_TRUE(startSignedIn());
+    ASSERT_TRUE(openCashRegister("100,00"));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
+
+    step("Shift+Tab from the code round the screen to Cliente: no box asks anything");
+    // Backwards from the code over every control of the screen; a question would take the keyboard.
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(press("shift+Tab")) << i;
+    picture("40-volta-ao-cliente");
+    ASSERT_TRUE(gone(kSupervisor));
+    ASSERT_TRUE(keyboardIn(kBilling));
+
+    step("F4 turns the box on: a user with no right is refused with a word, a master is not");
+    ASSERT_TRUE(press("F4"));
+    ASSERT_TRUE(keyboardIn(kSupervisor));
+    ASSERT_TRUE(type("CAIXA"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("vendiro"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Não autorizado"
+    picture("41-nao-autorizado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(press("F4"));
+    ASSERT_TRUE(supervisor());
+    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(press("F4")); // off again, nothing asked
+    ASSERT_TRUE(gone(kSupervisor));
+
+    step("Cadastros page, Alt+L: Limite para Sangria 300,00, then back on Vendas");
+    ASSERT_TRUE(press("ctrl+Next ctrl+Next ctrl+Next"));
+    ASSERT_TRUE(mnemonic("alt+l"));
+    ASSERT_TRUE(supervisor());
+    ASSERT_TRUE(keyboardIn(kLimit));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("300,00"));
+    ASSERT_TRUE(press("Return"));
+    picture("42-limite-sangria");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(gone(kLimit));
+    picture("43-depois-do-limite");
+
+    step("Alt+C is the sales page's price look-up (not the customer register of Cadastros); Esc closes it");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    picture("44-consulta-precos");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+
+    step("an unknown code, sold anyway, then Esc: the panel closes and the next code replaces it");
+    ASSERT_TRUE(type("999999"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Produto não Localizado, Deseja vender assim mesmo?"
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+    picture("45-produto-nao-cadastrado");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(type("123"));
+    ASSERT_TRUE(press("Return Return"));
+
+    step("quick close: F3, 30,00 in cash, F3");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(type("30,00"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+
+    step("leaving: Alt+S, supervisor, Sair do Sistema");
+    ASSERT_TRUE(mnemonic("alt+s"));
+    ASSERT_TRUE(supervisor());
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT SANGRIA FROM EMPRESA"))->at(0).toCurrency(), money("300,00"));
+    // One sale of the one product typed after the panels, nothing of the unknown code.
+    const fb::Rows sales = main.query(QStringLiteral("SELECT NOTA, VALOR FROM FATURA"));
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0].at(1).toCurrency(), money("24,90"));
+    const fb::Rows ledger = main.query(QStringLiteral("SELECT CODIGO, SAIDA FROM ESTFIC WHERE NFISCAL = :N"),
+                                       {{QStringLiteral("N"), sales[0].at(0).toLongLong()}});
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].at(0).toString().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(ledger[0].at(1).toCurrency(), money("1"));
 }
 
 } // namespace

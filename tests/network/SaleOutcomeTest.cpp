@@ -4,6 +4,7 @@
 
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 #include "pos/SaleWriter.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,97 @@ TEST_P(SaleOutcome, TheServerDyingBeforeTheCommitAnswersSaysWhatTheCloseCanKnow)
     fb::Connection after(m_settings);
     const auto rows = after.queryFirst(QStringLiteral("SELECT COUNT(*) FROM SANGRIA"))->at(0).toLongLong();
     EXPECT_EQ(rows, 0) << "nothing of a sale the server never committed";
+}
+
+// A sale's commit lost with the server for longer than the connection waits
+// for it: the close could not look for the sale and said it does not know.
+// Once the server answers again, the look-up by the sale's number says
+// whether it is stored, whichever way the loss fell.
+TEST_F(SaleOutcome, ASaleLeftUnknownByAnOutageIsFoundOrNotOnceTheServerIsBack)
+{
+    const struct {
+        const char* name;
+        bool lostAfterTheCommit; // the server committed and died before answering
+    } cases[] = {{"stored before the answer was lost", true}, {"lost before the commit reached it", false}};
+    const int openCash = 5;
+    const int terminal = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fb::Connection db(m_settings);
+        const pos::SaleNumbering number = pos::drawSaleNumber(db, openCash);
+        pos::ConcludedSale sale;
+        sale.date = QDate(2026, 12, 13);
+        sale.confirmedAt = QDateTime(sale.date, QTime(10, 0));
+        sale.dueDate = sale.date.addDays(30);
+        sale.tipbaixa = number.tipbaixa;
+        sale.nota = number.nota;
+        sale.openCash = openCash;
+        sale.terminal = terminal;
+        sale.customerCode = QStringLiteral("1");
+        sale.seller = QStringLiteral("1");
+        PedidoLine line;
+        line.ID = line.Linha = 1;
+        line.Codigo = QStringLiteral("000123");
+        line.Nome = QStringLiteral("PAO FRANCES KG");
+        line.Quantidade = Currency::fromUnits(1);
+        line.Valor = line.SEMDESCONTO = Currency::parse(QStringLiteral("12,50")).value();
+        sale.lines = {line};
+        sale.amount = line.Valor;
+
+        if (c.lostAfterTheCommit) {
+            db.setCommitFault([&] {
+                ASSERT_TRUE(server("stop"));
+                m_stopped = true;
+                throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+            });
+        }
+        bool unknown = false;
+        try {
+            if (c.lostAfterTheCommit) {
+                pos::writeConcludedSale(db, sale);
+            } else {
+                // The close's own write, with the server gone between its rows and its commit.
+                fb::writeConfirmingLostCommit(
+                    db,
+                    [&] {
+                        db.inTransaction([&](fb::Transaction& t) {
+                            pos::writeSaleRows(t, sale);
+                            if (!m_stopped) {
+                                ASSERT_TRUE(server("stop"));
+                                m_stopped = true;
+                            }
+                        });
+                    },
+                    [&](fb::Connection& again) {
+                        return pos::saleIsStored(again, sale.nota, sale.openCash, sale.terminal);
+                    },
+                    pos::kSaleOutcomeUnknown);
+            }
+        } catch (const fb::Error& e) {
+            unknown = pos::saleOutcomeUnknown(e);
+            EXPECT_EQ(pos::saleFailureMessage(e), pos::kSaleOutcomeUnknown);
+        }
+        ASSERT_TRUE(unknown) << "the outage outlasted the reconnect wait: nobody could tell";
+
+        EXPECT_EQ(pos::lookUpLostSale(m_settings, sale.nota, openCash, terminal), pos::LostSale::Unreachable)
+            << "no answer while the server is down";
+        ASSERT_TRUE(server("start"));
+        m_stopped = false;
+        EXPECT_EQ(pos::lookUpLostSale(m_settings, sale.nota, openCash, terminal),
+                  c.lostAfterTheCommit ? pos::LostSale::Stored : pos::LostSale::NotStored);
+        // Another register's or terminal's sale of the same number is not this one.
+        EXPECT_EQ(pos::lookUpLostSale(m_settings, sale.nota, openCash, terminal + 1), pos::LostSale::NotStored);
+
+        fb::Connection after(m_settings);
+        const auto rows = [&](const char* sql) {
+            return after.queryFirst(QString::fromLatin1(sql), {{QStringLiteral("NOTA"), sale.nota}})->at(0).toLongLong();
+        };
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM FATURA WHERE NOTA = :NOTA"), c.lostAfterTheCommit ? 1 : 0);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = :NOTA"), c.lostAfterTheCommit ? 1 : 0)
+            << "the sale stands or falls whole";
+        // The connection that lost the server is made again on its next use.
+        EXPECT_TRUE(pos::saleIsStored(db, sale.nota, openCash, terminal) == c.lostAfterTheCommit);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Session.h"
 #include "platform/report/Export.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
@@ -12,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace pos;
 using namespace testing_support;
@@ -269,6 +274,52 @@ TEST(CreditPrintouts, CarneHasOneCouponPerReceivable)
     for (const char* expected : {"04.000000013", "10/05/2026", "1.234,56", "JOAQUINA DAS DORES", "123.456.789-09",
                                  "Pago em.", "____/____/____", "Valor Recebibo", "Juros", "Ass.", "AV. BRASIL, 1500"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// The carnê's preview, as the credit close shows it: PgDn and PgUp turn the
+// pages, and the arrows reach what of a page lies below the window, whichever
+// of the preview's controls has the focus.
+TEST(CreditPrintouts, ThePreviewScrollsAPageByTheArrowsAndTurnsItsPagesByPgDn)
+{
+    const PrintoutParties p = parties();
+    TFormImpCarne2 carne(p, printoutRows(fiveReceivables(), p, kNow.date()));
+    report::ReportPreview preview(carne.report(), carne.report().render());
+    preview.resize(900, 500);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ASSERT_EQ(preview.pageCount(), 2);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QScrollBar* bar = preview.findChild<QScrollArea*>(QStringLiteral("AreaPagina"))->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page is taller than the window";
+
+    int presses = 0;
+    while (bar->value() < bar->maximum() && presses < 60) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ++presses;
+    }
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the foot of the page is reached by Down";
+    EXPECT_GT(presses, 1) << "a press scrolls part of the page, not all of it";
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "the arrows scroll; they do not walk the buttons";
+    QTest::keyClick(focus, Qt::Key_Up);
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    QTest::keyClick(focus, Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(bar->value(), 0) << "a new page starts at its top";
+    QTest::keyClick(focus, Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    // The same from the page itself.
+    QWidget* area = preview.findChild<QScrollArea*>(QStringLiteral("AreaPagina"));
+    area->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 1);
 }
 
 TEST(CreditPrintouts, PromissoryNotesCarryTheTextAndBothParties)

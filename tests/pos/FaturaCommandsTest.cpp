@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -440,37 +444,67 @@ TEST_F(FaturaCommands, F10TakesAPercentageOffThePrice)
     form->reject();
 }
 
-TEST_F(FaturaCommands, EntryOptionsToggleByKeyAndAreWrittenWhenTheirBoxIsLeft)
+// The entry options are written when their box is left. Confirming quantity
+// and price is a master's choice: asked when the box is turned on, by F4 or
+// by Space on it, never when the box is only passed by Tab; a refusal says so.
+TEST_F(FaturaCommands, EntryOptionsAreWrittenWhenLeftAndAMasterIsAskedOnlyWhenTheBoxIsTurnedOn)
 {
     const QString file = apppaths::settingsFile(QStringLiteral("CBarra.INI"));
-    const auto form = create();
-    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F4);
-    EXPECT_TRUE(child<QCheckBox>(form, "CheckBox2")->isChecked());
-    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F4);
-    EXPECT_FALSE(child<QCheckBox>(form, "CheckBox2")->isChecked());
-    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F9);
+    const auto form = create(true);
+    auto* code = child<QLineEdit>(form, "Edit1");
+    auto* confirm = child<QCheckBox>(form, "CheckBox2");
+    QTest::keyClick(code, Qt::Key_F9);
     EXPECT_TRUE(child<QCheckBox>(form, "CheckBox1")->isChecked());
     EXPECT_FALSE(QFile::exists(file)) << "keys change the boxes only";
-    EXPECT_EQ(confirmations, 0);
-
     leave(child<QCheckBox>(form, "CheckBox1"));
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
 
-    // Leaving the second box asks for a master every time.
-    child<QCheckBox>(form, "CheckBox2")->setChecked(true);
-    confirmAs("GERENTE", "2222");
-    leave(child<QCheckBox>(form, "CheckBox2"));
-    EXPECT_EQ(confirmations, 1);
-    EXPECT_FALSE(child<QCheckBox>(form, "CheckBox2")->isChecked());
-    EXPECT_EQ(readSettingLines(file), (QStringList{"S", "N"}));
+    // Passed by Tab, unchanged: nothing asked.
+    confirm->setFocus(Qt::TabFocusReason);
+    leave(confirm);
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_TRUE(alerts().isEmpty()) << seen();
 
-    child<QCheckBox>(form, "CheckBox2")->setChecked(true);
+    const struct {
+        const char* name;
+        const char* supervisor;
+        const char* password;
+        bool on;
+    } cases[] = {{"F4, a user who is no master", "GERENTE", "2222", false},
+                 {"F4, the confirmation abandoned", "", "", false},
+                 {"F4, a master", "CHEFE", "1234", true}};
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        confirm->setChecked(false);
+        confirmAs(c.supervisor, c.password);
+        const int alertsBefore = int(alerts().size());
+        QTest::keyClick(code, Qt::Key_F4);
+        EXPECT_EQ(confirmations, ++asked);
+        EXPECT_EQ(confirm->isChecked(), c.on);
+        if (c.on)
+            EXPECT_EQ(int(alerts().size()), alertsBefore);
+        else
+            EXPECT_EQ(alerts().mid(alertsBefore), QStringList{shown(QStringLiteral("Não autorizado"))});
+    }
+    EXPECT_EQ(session.permissions, 0) << "the master's rights were for that one change";
+
+    // Space on the box is a change as well; turning it off asks nothing.
+    confirmAs("GERENTE", "2222");
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    EXPECT_FALSE(confirm->isChecked());
+    EXPECT_EQ(confirmations, asked);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    EXPECT_EQ(confirmations, ++asked);
+    EXPECT_FALSE(confirm->isChecked());
     confirmAs("CHEFE", "1234");
-    leave(child<QCheckBox>(form, "CheckBox2"));
-    EXPECT_EQ(confirmations, 2);
-    EXPECT_TRUE(child<QCheckBox>(form, "CheckBox2")->isChecked());
+    QTest::keyClick(confirm, Qt::Key_Space);
+    EXPECT_EQ(confirmations, ++asked);
+    EXPECT_TRUE(confirm->isChecked());
+    leave(confirm);
+    EXPECT_EQ(confirmations, asked);
     EXPECT_EQ(readSettingLines(file), (QStringList{"S", "S"}));
-    EXPECT_EQ(session.permissions, 0);
     form->reject();
 }
 
@@ -672,16 +706,21 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
     EXPECT_EQ(reprints.size(), 1);
     EXPECT_EQ(form->focusWidget(), code);
     EXPECT_EQ(code->selectedText(), QStringLiteral("7"));
+    // Back on the sales page, so the next Alt letter is one of its own.
+    EXPECT_EQ(pages->currentIndex(), 0);
     code->clear();
 
-    // A refusal gives the code field back too: Alt+G, the supervisor gives up.
+    // A refusal gives the code field and the sales page back too: Alt+G, the supervisor gives up.
+    QTest::keyClick(code, Qt::Key_PageDown, Qt::ControlModifier);
     confirmAs("", "");
     alt(Qt::Key_G);
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(alerts().size(), 1) << seen();
     EXPECT_EQ(form->focusWidget(), code);
+    EXPECT_EQ(pages->currentIndex(), 0);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(code, Qt::Key_PageDown, Qt::ControlModifier);
 
     // Tab from the code goes round the screen through every button of "Caixa",
     // none of another page, and back; Space on "Reimprimir Cupom" reprints.
@@ -713,7 +752,119 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
     QTest::keyClick(reprint, Qt::Key_Space);
     EXPECT_EQ(reprints.size(), 2);
     EXPECT_EQ(form->focusWidget(), code);
+    EXPECT_EQ(pages->currentIndex(), 0);
     form->reject();
+}
+
+// Every command of a page that opens a window, whatever became of it (done,
+// abandoned, refused), leaves the screen on the sales page with the focus in
+// the code, so the next Alt letter and the next code go where the cashier meant.
+TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
+{
+    const auto form = create(true);
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    auto* code = child<QLineEdit>(form, "Edit1");
+    // "Limite para Sangria" on Cadastros, "Reimprimir Cupom" on Caixa, "Configuração do Cupom" on Configurações.
+    for (const char* name : {"SpeedButton22", "SpeedButton21", "SpeedButton38"}) {
+        const pos::FaturaCommand& c = *pos::faturaCommandByButton(QString::fromLatin1(name));
+        const int page = int(pos::faturaPages().indexOf(c.page));
+        QPushButton* button = child<QPushButton>(form, name);
+        ASSERT_GT(page, 0);
+        SCOPED_TRACE(name);
+        for (const char* who : {"CHEFE", ""}) { // confirmed, then the confirmation abandoned
+            confirmAs(who, *who ? "1234" : "");
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            pages->setCurrentIndex(page);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QTest::qWait(20);
+            EXPECT_EQ(pages->currentIndex(), 0) << who;
+            EXPECT_EQ(QApplication::focusWidget(), code) << who;
+        }
+    }
+    form->reject();
+}
+
+// Esc closes every panel the screen shows over itself, as the panel's own
+// way out would, and the next code goes into the code field.
+TEST_F(FaturaCommands, EscClosesEveryPanelOverTheScreen)
+{
+    product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
+    const auto form = create(true);
+    auto* code = child<QLineEdit>(form, "Edit1");
+    auto* price = child<QLineEdit>(form, "Edit3");
+    const struct {
+        const char* name;
+        const char* panel;
+        std::function<void()> open;
+        QWidget* back; // where the focus goes once the panel is closed
+    } cases[] = {
+        {"F5, cancel an item", "Panel4", [&] {
+             confirmAs("GERENTE", "2222");
+             QTest::keyClick(code, Qt::Key_F5);
+         }, code},
+        {"price look-up", "Panel6", [&] { child<QPushButton>(form, "SpeedButton13")->click(); }, code},
+        {"F10, a percentage off the price", "Panel36", [&] {
+             price->setText(QStringLiteral("10,00"));
+             QTest::keyClick(code, Qt::Key_F10);
+         }, price},
+        {"a code of no product, sold anyway", "Panel11", [&] {
+             watcher.setAnswer(QStringLiteral("SIM"));
+             code->setText(QStringLiteral("999999"));
+             QTest::keyClick(code, Qt::Key_Return);
+             watcher.setAnswer(QStringLiteral("OK"));
+         }, code},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        code->setFocus();
+        c.open();
+        QTest::qWait(50); // the window active again after a supervisor's or a question's window
+        auto* panel = child<QFrame>(form, c.panel);
+        ASSERT_TRUE(panel->isVisible()) << seen();
+        QWidget* inside = QApplication::focusWidget();
+        ASSERT_TRUE(inside && panel->isAncestorOf(inside)) << (inside ? inside->objectName().toStdString() : "");
+        QTest::keyClick(inside, Qt::Key_Escape);
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), c.back);
+        EXPECT_TRUE(form->isVisible()) << "Esc never leaves the screen";
+    }
+    // The unknown code stays selected, replaced by what is typed next; nothing was sold.
+    EXPECT_EQ(code->selectedText(), QStringLiteral("999999"));
+    EXPECT_TRUE(sale.isEmpty());
+    form->reject();
+}
+
+// While the item-cancel panel is over the screen, every control in sight has
+// an Alt letter of its own: "Sim" is no longer on "Sair"'s S.
+TEST_F(FaturaCommands, TheCancelPanelSharesNoAltLetterWithTheScreen)
+{
+    confirmAs("GERENTE", "2222");
+    const auto form = create(true);
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    pages->setCurrentIndex(1); // F5 from another page brings the sales page back
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
+    ASSERT_TRUE(child<QFrame>(form, "Panel4")->isVisible());
+    EXPECT_EQ(pages->currentIndex(), 0);
+    QMap<QChar, QStringList> letters;
+    for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QString text = b->text();
+        for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
+            if (text[i + 1] != u'&')
+                letters[text[i + 1].toUpper()] << b->objectName();
+    }
+    ASSERT_TRUE(letters.contains(u'S'));
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << QString(it.key()).toStdString() << ": "
+                                        << it.value().join(u' ').toStdString();
+    EXPECT_EQ(letters.value(u'S'), QStringList{QStringLiteral("SpeedButton3")});
+    EXPECT_EQ(letters.value(u'I'), QStringList{QStringLiteral("BtCancelaSim")});
+    child<QPushButton>(form, "BtCancelaNao")->click();
 }
 
 } // namespace

@@ -74,6 +74,12 @@ protected:
 
         // The billing screen empties the current sale when it is created.
         fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        sale.append(riceLine());
+    }
+
+    // The sale's one line: 2 × ARROZ at 50,00.
+    static PedidoLine riceLine()
+    {
         PedidoLine l;
         l.ID = 1;
         l.Linha = 1;
@@ -81,7 +87,7 @@ protected:
         l.Nome = QStringLiteral("ARROZ");
         l.Quantidade = money("2");
         l.Valor = money("50,00");
-        sale.append(l);
+        return l;
     }
     ~CreditClose() override
     {
@@ -541,6 +547,67 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
     child<QPushButton>(f, "BitBtn6")->click();
     EXPECT_TRUE(f.closeResult().concluded);
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"))->at(0).toLongLong(), 50043);
+}
+
+// The commit's answer lost and the database away for longer than the wait:
+// the close keeps the sale, refuses a second confirmation, and once the
+// database answers says whether the sale is stored. Stored, the receipts
+// follow and the close ends concluded; not stored, it may be confirmed again.
+TEST_F(CreditClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
+{
+    const QString database = main.database();
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the engine kept it" : "the engine never kept it");
+        for (const char* table : {"RECARQ", "FATURA", "ESTFIC", "DESPLOJA"})
+            main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        main.setCommitFault([&, stored] {
+            if (!stored) {
+                // What a commit that never reached the engine leaves: none of the sale.
+                fb::Connection other(main.settings());
+                for (const char* table : {"RECARQ", "FATURA", "ESTFIC", "DESPLOJA"})
+                    other.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+            }
+            main.setDatabase(database + QStringLiteral(".sumiu"));
+            throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+        });
+        auto& f = open("100,00");
+        plan("04-CARNE", "02");
+        const int before = int(watcher.messages().size());
+        child<QPushButton>(f, "BitBtn6")->click();
+        const QString reference = pos::creditSaleReference(5, stored ? 42 : 43);
+        ASSERT_GT(int(watcher.messages().size()), before);
+        EXPECT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n") + pos::kSaleOutcomeUnknown);
+        auto* waiting = child<QLabel>(f, "LabelVendaPendente");
+        EXPECT_TRUE(waiting->isVisible());
+        EXPECT_EQ(waiting->text(), pos::lostSaleWaitingMessage(reference));
+        QTest::qWait(2500);
+        EXPECT_FALSE(child<QPushButton>(f, "BitBtn6")->isEnabled()) << "a second press could charge twice";
+        EXPECT_FALSE(f.closeResult().concluded);
+
+        main.setDatabase(database);
+        const int asked = int(watcher.messages().size());
+        QTRY_VERIFY_WITH_TIMEOUT(int(watcher.messages().size()) > asked, 6000);
+        EXPECT_FALSE(waiting->isVisible());
+        if (stored) {
+            EXPECT_EQ(watcher.messages()[asked], QStringLiteral("VENDIRO 26\n") + pos::lostSaleStoredMessage(reference));
+            QTRY_VERIFY_WITH_TIMEOUT(f.closeResult().concluded, 3000);
+            EXPECT_EQ(f.closeResult().nota, 50042);
+            EXPECT_TRUE(sale.isEmpty());
+            EXPECT_EQ(count("FATURA"), 1);
+            sale.append(riceLine()); // the next round sells the same line again
+        } else {
+            EXPECT_EQ(watcher.messages()[asked],
+                      QStringLiteral("VENDIRO 26\n") + pos::lostSaleNotStoredMessage(reference));
+            EXPECT_FALSE(f.closeResult().concluded);
+            EXPECT_FALSE(sale.isEmpty());
+            EXPECT_EQ(count("FATURA"), 0);
+            ASSERT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
+            child<QPushButton>(f, "BitBtn6")->click();
+            EXPECT_TRUE(f.closeResult().concluded);
+            EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOTA FROM FATURA"))->at(0).toLongLong(), 50044)
+                << "concluded once, under a new number";
+        }
+    }
 }
 
 TEST_F(CreditClose, F12AnywhereSwitchesTheOnScreenKeyboardForTheWholeStore)

@@ -443,7 +443,12 @@ TEST_F(QuickClose, DiscountKeysNeedASupervisorHoldingBitOne)
         child<QLineEdit>(form, "Edit12")->setText(QStringLiteral("9,99"));
         const int seen = watcher.windowsSeen();
         pressKey(*form, c.key);
-        EXPECT_EQ(watcher.windowsSeen(), seen + 1) << "the confirmation window was shown";
+        // The confirmation window, and for a refusal the word that says so.
+        EXPECT_EQ(watcher.windowsSeen(), seen + (c.enabled ? 1 : 2)) << "the confirmation window was shown";
+        if (!c.enabled) {
+            EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nNão autorizado")))
+                << watcher.messages().last().toStdString();
+        }
         EXPECT_EQ(child<QLineEdit>(form, "Edit12")->isEnabled(), c.enabled) << c.name << " " << c.password;
         EXPECT_FALSE(child<QLineEdit>(form, "Edit1")->isEnabled()) << c.name;
         if (c.enabled) {
@@ -604,6 +609,86 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
             EXPECT_FALSE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << "a second press could charge twice";
             EXPECT_EQ(sale.count(), 2);
             form->reject();
+        }
+    }
+}
+
+// The commit's answer was lost and the database could not be asked: the close
+// keeps the sale and asks again until the database answers, then says which
+// way it fell. Stored, it prints the receipt and ends as a concluded sale; not
+// stored, the same sale may be concluded from the close.
+TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
+{
+    const QString database = main.database();
+    const struct {
+        const char* name;
+        bool stored;
+    } cases[] = {{"the engine kept it", true}, {"the engine never kept it", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"FATURA", "ESTFIC", "DESPLOJA"})
+            main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        main.execute(QStringLiteral("DELETE FROM RECARQ WHERE ID <> 900"));
+        sale.clear();
+        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        main.setCommitFault([&, stored = c.stored] {
+            if (!stored) {
+                // What a commit that never reached the engine leaves: none of the sale.
+                fb::Connection other(main.settings());
+                for (const char* table : {"FATURA", "ESTFIC", "DESPLOJA"})
+                    other.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+                other.execute(QStringLiteral("DELETE FROM RECARQ WHERE ID <> 900"));
+            }
+            main.setDatabase(database + QStringLiteral(".sumiu"));
+            throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L});
+        });
+        const auto form = open();
+        type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
+        const std::int64_t tipbaixa = lastTipbaixa() + 1;
+        const QString reference = pos::saleReference(5, tipbaixa);
+        pressKey(*form, Qt::Key_F3);
+
+        ASSERT_EQ(watcher.messages().last(), QStringLiteral("VENDIRO 26\n") + pos::kSaleOutcomeUnknown);
+        auto* waiting = child<QLabel>(form, "LabelVendaPendente");
+        EXPECT_TRUE(waiting->isVisible());
+        EXPECT_EQ(waiting->text(), pos::lostSaleWaitingMessage(reference));
+        EXPECT_FALSE(child<QPushButton>(form, "BitBtn1")->isEnabled());
+
+        // Leaving while the database is still away asks first; "NÃO" stays.
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        pressKey(*form, Qt::Key_Escape);
+        watcher.setAnswer(QStringLiteral("OK"));
+        EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n") + pos::lostSaleLeaveQuestion(reference));
+        EXPECT_TRUE(form->isVisible());
+        QTest::qWait(2500);
+        EXPECT_TRUE(waiting->isVisible()) << "no answer while the database is away";
+        EXPECT_EQ(sale.count(), 2);
+
+        // The database answers again; the close finds out by itself.
+        main.setDatabase(database);
+        const int before = watcher.messages().size();
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.messages().size() > before, 6000);
+        EXPECT_FALSE(waiting->isVisible());
+        if (c.stored) {
+            EXPECT_EQ(watcher.messages()[before], QStringLiteral("VENDIRO 26\n") + pos::lostSaleStoredMessage(reference));
+            EXPECT_TRUE(form->closeResult().concluded);
+            EXPECT_EQ(form->closeResult().nota, pos::saleNumberText(5, tipbaixa).toLongLong());
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_TRUE(sale.isEmpty());
+            EXPECT_EQ(count(QStringLiteral("FATURA")), 1);
+        } else {
+            EXPECT_EQ(watcher.messages()[before],
+                      QStringLiteral("VENDIRO 26\n") + pos::lostSaleNotStoredMessage(reference));
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_FALSE(form->closeResult().concluded);
+            EXPECT_EQ(sale.count(), 2) << "the sale is still there to conclude";
+            EXPECT_EQ(count(QStringLiteral("FATURA")), 0);
+            ASSERT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled());
+            pressKey(*form, Qt::Key_F3);
+            EXPECT_TRUE(form->closeResult().concluded);
+            EXPECT_EQ(count(QStringLiteral("FATURA")), 1) << "concluded once, under a new number";
+            EXPECT_TRUE(sale.isEmpty());
         }
     }
 }

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace report {
 
 // The page on screen.
@@ -136,6 +138,12 @@ ReportPreview::ReportPreview(Report& report, Document document, QWidget* parent)
     connect(save, &QToolButton::clicked, this, &ReportPreview::askSave);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
+    // The buttons would take the arrows to move between themselves, leaving
+    // the part of a page below the window out of the keyboard's reach.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+
     resize(1000, 760);
     updateZoom();
     updateControls();
@@ -189,24 +197,52 @@ void ReportPreview::updateControls()
     m_last->setEnabled(m_page + 1 < count);
 }
 
-void ReportPreview::keyPressEvent(QKeyEvent* event)
+bool ReportPreview::previewKey(const QKeyEvent& key)
 {
-    switch (event->key()) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    // An eighth of the window a press: a page is crossed in a few presses, never skipped over.
+    const auto scroll = [](QScrollBar* bar, int direction) {
+        bar->setValue(bar->value() + direction * std::max(bar->singleStep(), bar->pageStep() / 8));
+        return true;
+    };
+    switch (key.key()) {
     case Qt::Key_PageDown:
         showPage(m_page + 1);
-        return;
+        return true;
     case Qt::Key_PageUp:
         showPage(m_page - 1);
-        return;
+        return true;
     case Qt::Key_Home:
         showPage(0);
-        return;
+        return true;
     case Qt::Key_End:
         showPage(pageCount() - 1);
-        return;
+        return true;
+    case Qt::Key_Down:
+        return scroll(m_scroll->verticalScrollBar(), 1);
+    case Qt::Key_Up:
+        return scroll(m_scroll->verticalScrollBar(), -1);
+    case Qt::Key_Right:
+        return scroll(m_scroll->horizontalScrollBar(), 1);
+    case Qt::Key_Left:
+        return scroll(m_scroll->horizontalScrollBar(), -1);
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && previewKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (!previewKey(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent* event)

@@ -18,7 +18,7 @@ namespace report {
 class PageView;
 
 // The preview window: one page at a time with page navigation (buttons,
-// PgUp/PgDn, Home/End), zoom to the page width or the whole page, printing
+// PgUp/PgDn, Home/End; the arrows scroll within the page), zoom to the page width or the whole page, printing
 // and saving in the formats the report offers. Printing and saving render the
 // report again, so every output starts its totals from zero.
 class ReportPreview : public QDialog {
@@ -56,6 +56,7 @@ public:
     bool print(QPrinter& printer);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -66,6 +67,8 @@ private:
     void updateZoom();
     void updateControls();
     void fail(const QString& sentence, const QString& detail);
+    // The preview's own keys, whichever control has the focus: true when taken.
+    bool previewKey(const QKeyEvent& key);
 
     Report& m_report;
     Document m_document;
