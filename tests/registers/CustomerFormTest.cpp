@@ -227,6 +227,8 @@ TEST_F(CustomerForm, TheRedemptionWindowRefusesWhatIsNotAWholeNonNegativeNumberW
     } cases[] = {
         {"13", "Valor superior ao pontos obtidos"},
         {"-1", "Valor negativo não permitido"},
+        {"2,5", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."}, // never 25
+        {"abc", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."},
         {"", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."},
     };
     for (const Case& c : cases) {
