@@ -1,10 +1,13 @@
 #include "foundation/FieldRules.h"
 
+#include "foundation/HouseDialog.h"
 #include "foundation/SchemaDef.h"
 #include "platform/firebird/Error.h"
 #include "platform/text/Cp1252.h"
 
+#include <QDateEdit>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -108,19 +111,212 @@ QString textRefusal(const QString& caption, const QString& text, int length)
                                          : *bad;
         return QStringLiteral("O campo %1 tem um caractere que o cadastro não guarda: %2").arg(caption, shown);
     }
-    if (!fitsLength(text, length))
+    if (!fitsLength(text.trimmed(), length))
         return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(length);
     return {};
 }
 
-QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape)
+QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape, bool negative)
 {
     if (shape.kind != ColumnShape::Kind::Number)
         return {};
-    // The whole part must fit the column's digits; decimals beyond its scale are rounded by the engine.
+    if (value.isNegative() && !negative)
+        return QStringLiteral("O valor de %1 não pode ser negativo.").arg(caption);
     const std::int64_t whole = value.raw() / Currency::Scale;
     if (QString::number(whole < 0 ? -whole : whole).size() > std::max(1, shape.integerDigits()))
         return QStringLiteral("O valor de %1 é grande demais para o cadastro.").arg(caption);
+    // Decimals the column does not keep would be rounded away: 2,5 points are not 2 nor 3.
+    std::int64_t unit = 1;
+    for (int i = std::max(0, shape.scale); i < 4; ++i)
+        unit *= 10;
+    if (value.raw() % unit != 0) {
+        if (shape.scale <= 0)
+            return QStringLiteral("O valor de %1 deve ser um número inteiro.").arg(caption);
+        return QStringLiteral("O valor de %1 aceita no máximo %2 casas decimais.").arg(caption).arg(shape.scale);
+    }
+    return {};
+}
+
+QString typedNumberRefusal(const QString& caption, const QString& typed, const ColumnShape& shape, bool negative)
+{
+    const QString t = typed.trimmed();
+    const std::optional<Currency> value = t.isEmpty() ? Currency() : Currency::parse(t);
+    if (!value)
+        return QStringLiteral("O valor de %1 não é um número válido.").arg(caption);
+    return numberRefusal(caption, *value, shape, negative);
+}
+
+namespace {
+
+// What a field of the kit may hold, kept on the field so whoever reads it can ask.
+class FieldRule : public QObject {
+public:
+    FieldRule(QLineEdit* field, const ColumnShape& shape, bool negative)
+        : QObject(field), shape(shape), negative(negative)
+    {
+    }
+    static FieldRule* of(const QLineEdit* field)
+    {
+        for (QObject* c : field->children())
+            if (auto* r = dynamic_cast<FieldRule*>(c))
+                return r;
+        return nullptr;
+    }
+    // A field made twice (a number field after a text one) keeps the last rule.
+    static void set(QLineEdit* field, const ColumnShape& shape, bool negative)
+    {
+        delete of(field);
+        new FieldRule(field, shape, negative);
+    }
+
+    ColumnShape shape;
+    bool negative;
+};
+
+bool isDateKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers other = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return other == Qt::NoModifier && key->text().size() == 1
+           && (key->text()[0] == u'/' || (key->text()[0] >= u'0' && key->text()[0] <= u'9'));
+}
+
+// Digits and slashes typed over "dd/MM/yyyy", piece by piece.
+struct DateTyping {
+    QString text = QStringLiteral("  /  /    ");
+    int pos = 0;
+    int passedAt = -1; // where the field passed over a slash by itself
+
+    static constexpr int kStart[3] = {0, 3, 6};
+    static constexpr int kLength[3] = {2, 2, 4};
+    static int pieceAt(int at) { return at < 3 ? 0 : at < 6 ? 1 : 2; }
+    static bool isSlot(int at) { return at != 2 && at != 5; }
+
+    // One key at `pos`, over the `selected` characters from there; false when it changes nothing.
+    bool type(QChar c, int selected)
+    {
+        const bool passed = passedAt >= 0 && pos == passedAt && selected == 0;
+        passedAt = -1;
+        for (int i = pos; i < pos + selected && i < 10; ++i)
+            if (isSlot(i))
+                text[i] = u' ';
+        if (c == u'/') {
+            // The slash the field passed over already is the one typed now.
+            if (passed)
+                return selected > 0;
+            const int piece = pieceAt(pos == 2 || pos == 5 ? pos - 1 : pos);
+            if (piece == 2)
+                return selected > 0;
+            // "1/" is the 1st: the lone digit goes to the right of its piece.
+            const int start = kStart[piece];
+            if (text[start] != u' ' && text[start + 1] == u' ')
+                text = text.left(start) + u'0' + text[start] + text.mid(start + 2);
+            pos = kStart[piece + 1];
+            return true;
+        }
+        if (!isSlot(pos))
+            ++pos;
+        if (pos >= 10)
+            return selected > 0;
+        const int piece = pieceAt(pos);
+        // Typing from the start of a piece begins it afresh: a year of two digits keeps no digit of the old one.
+        if (pos == kStart[piece])
+            for (int i = 0; i < kLength[piece]; ++i)
+                text[kStart[piece] + i] = u' ';
+        text[pos++] = c;
+        if (pos == 2 || pos == 5)
+            passedAt = ++pos;
+        return true;
+    }
+};
+
+// The kit's date field: a line edit over the mask "99/99/9999".
+class DateKeys : public QObject {
+public:
+    explicit DateKeys(QLineEdit* field) : QObject(field), m_field(field) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress || m_field->isReadOnly())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isDateKey(key)) {
+            m_typing.passedAt = -1;
+            return false;
+        }
+        m_typing.text = m_field->displayText().leftJustified(10, u' ').left(10);
+        m_typing.text[2] = u'/';
+        m_typing.text[5] = u'/';
+        const bool selection = m_field->hasSelectedText();
+        m_typing.pos = selection ? m_field->selectionStart() : m_field->cursorPosition();
+        if (m_typing.type(key->text()[0], selection ? int(m_field->selectedText().size()) : 0)) {
+            m_field->setText(m_typing.text);
+            emit m_field->textEdited(m_field->text());
+        }
+        m_field->setCursorPosition(m_typing.pos);
+        return true;
+    }
+
+private:
+    QLineEdit* m_field;
+    DateTyping m_typing;
+};
+
+// A date editor (the listings' periods) typed the same way: the date it shows
+// follows what is typed as soon as that is a whole date.
+class DateEditKeys : public QObject {
+public:
+    explicit DateEditKeys(QDateEdit* edit) : QObject(edit), m_edit(edit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit)
+            return false;
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
+            m_typing.reset();
+        if (event->type() != QEvent::KeyPress || m_edit->isReadOnly())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isDateKey(key)) {
+            m_typing.reset();
+            return false;
+        }
+        if (!m_typing) {
+            // A run of keys starts at the piece the editor has selected, over the date it shows.
+            m_typing.emplace();
+            m_typing->text = m_edit->date().toString(QStringLiteral("dd/MM/yyyy"));
+            const QDateTimeEdit::Section s = m_edit->currentSection();
+            m_typing->pos = s == QDateTimeEdit::MonthSection ? 3 : s == QDateTimeEdit::YearSection ? 6 : 0;
+        }
+        m_typing->type(key->text()[0], 0);
+        const DateEntry entry = parseDateEntry(m_typing->text);
+        if (entry.valid && entry.date)
+            m_edit->setDate(*entry.date);
+        return true;
+    }
+
+private:
+    QDateEdit* m_edit;
+    std::optional<DateTyping> m_typing;
+};
+
+} // namespace
+
+QString refusal(const QLineEdit* field, const QString& caption)
+{
+    const FieldRule* rule = FieldRule::of(field);
+    if (!rule)
+        return {};
+    switch (rule->shape.kind) {
+    case ColumnShape::Kind::Number:
+        return typedNumberRefusal(caption, field->text(), rule->shape, rule->negative);
+    case ColumnShape::Kind::Text:
+        return textRefusal(caption, field->text(), rule->shape.length);
+    case ColumnShape::Kind::Date:
+    case ColumnShape::Kind::Other:
+        break;
+    }
     return {};
 }
 
@@ -144,15 +340,14 @@ void makeTextField(QLineEdit* field, int length)
 {
     if (length <= 0)
         return;
-    // Two UTF-16 units per character at most; the validator counts characters.
-    field->setMaxLength(2 * length);
-    field->setValidator(new TextLengthValidator(length, field));
+    // No cap on typing: a text one character too long is refused whole when read, never cut.
+    FieldRule::set(field, {ColumnShape::Kind::Text, length, 0, 0}, false);
     field->setMinimumWidth(widthFor(field, length));
 }
 
 void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
 {
-    field->setValidator(new NumberFieldValidator(shape, negative, field));
+    FieldRule::set(field, shape, negative);
     // The whole part grouped by dots, the comma and two decimals as the register shows them.
     const int whole = std::max(1, shape.integerDigits());
     const int shown = whole + (whole - 1) / 3 + (shape.scale > 0 ? 3 : 0) + (negative ? 1 : 0);
@@ -160,10 +355,22 @@ void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
     field->setMinimumWidth(widthFor(field, std::min(shown, 12), u'0'));
 }
 
+void makeDigitsField(QLineEdit* field, int digits, bool negative)
+{
+    makeNumberField(field, {ColumnShape::Kind::Number, 0, digits, 0}, negative);
+}
+
 void makeDateEntry(QLineEdit* field)
 {
     field->setInputMask(QStringLiteral("99/99/9999; "));
     field->setMinimumWidth(widthFor(field, 10, u'0'));
+    field->installEventFilter(new DateKeys(field));
+}
+
+void makeDateEntry(QDateEdit* edit)
+{
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->installEventFilter(new DateEditKeys(edit));
 }
 
 QString dateText(const QLineEdit* field)
@@ -175,52 +382,3 @@ QString dateText(const QLineEdit* field)
 }
 
 } // namespace fieldrules
-
-NumberFieldValidator::NumberFieldValidator(const ColumnShape& shape, bool negative, QObject* parent)
-    : QValidator(parent), m_integerDigits(std::max(1, shape.integerDigits())), m_decimals(shape.scale),
-      m_negative(negative)
-{
-}
-
-QValidator::State NumberFieldValidator::validate(QString& input, int&) const
-{
-    QString s = input.trimmed();
-    if (s.isEmpty())
-        return Intermediate;
-    if (s.startsWith(u'-')) {
-        if (!m_negative)
-            return Invalid;
-        s.remove(0, 1);
-        if (s.isEmpty())
-            return Intermediate;
-    }
-    const qsizetype comma = s.indexOf(u',');
-    const QString whole = comma < 0 ? s : s.left(comma);
-    const QString decimals = comma < 0 ? QString() : s.mid(comma + 1);
-    if (comma >= 0 && m_decimals == 0)
-        return Invalid;
-    int digits = 0;
-    for (QChar c : whole) {
-        // Thousands points, as the register shows amounts, only before a comma: "1.234" alone reads as 1,234.
-        if (c == u'.' && comma >= 0)
-            continue;
-        if (!c.isDigit() || c.unicode() > 0x7F)
-            return Invalid;
-        ++digits;
-    }
-    if (digits > m_integerDigits)
-        return Invalid;
-    if (decimals.size() > m_decimals)
-        return Invalid;
-    for (QChar c : decimals)
-        if (!c.isDigit() || c.unicode() > 0x7F)
-            return Invalid;
-    return Acceptable;
-}
-
-TextLengthValidator::TextLengthValidator(int length, QObject* parent) : QValidator(parent), m_length(length) {}
-
-QValidator::State TextLengthValidator::validate(QString& input, int&) const
-{
-    return fieldrules::characterCount(input) <= m_length ? Acceptable : Invalid;
-}

@@ -3,10 +3,10 @@
 #include "platform/money/Currency.h"
 
 #include <QString>
-#include <QValidator>
 
 #include <optional>
 
+class QDateEdit;
 class QLineEdit;
 struct SchemaDef;
 
@@ -44,49 +44,49 @@ std::optional<QString> firstUnstorable(const QString& text);
 bool fitsLength(const QString& value, int length);
 bool fitsColumn(const QString& value, const QString& table, const QString& column);
 
-// Why a field's text cannot be stored, naming the field by its caption; empty when it can.
+// Why a field's text cannot be stored, naming the field by its caption; empty
+// when it can. Blanks around the text do not count: they are never stored.
 QString textRefusal(const QString& caption, const QString& text, int length);
-// Why a number cannot be stored in a column of that shape; empty when it can.
-QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape);
+// Why a number cannot be stored in a column of that shape, naming the field:
+// a whole part the column cannot hold, more decimals than it keeps (a whole
+// number keeps none), or a negative one where `negative` is not allowed.
+// Empty when it can: the number is then stored exactly as typed.
+QString numberRefusal(const QString& caption, const Currency& value, const ColumnShape& shape, bool negative = false);
+// The same for the text of a number field; empty is zero, and a text that is
+// no number is refused as "O valor de <caption> não é um número válido.".
+QString typedNumberRefusal(const QString& caption, const QString& typed, const ColumnShape& shape,
+                           bool negative = false);
+// Why what a field made by this kit holds cannot be stored, by its own rule
+// (a number's shape and sign, a text's length); empty when it can, or when
+// the field has no rule of the kit.
+QString refusal(const QLineEdit* field, const QString& caption);
 
 // The width, in pixels, a field needs to show `characters` characters in its
 // font: as wide as upper-case letters and digits are on average, or, with a
 // `sample`, as wide as that character ('0' for figures).
 int widthFor(const QLineEdit* field, int characters, QChar sample = {});
 
-// A text field holds its column's number of characters (not UTF-16 units) and is wide enough to show them.
+// Every field of the kit takes each key as typed: nothing typed is dropped,
+// cut or changed. What its column cannot hold is refused when the field is
+// read (see refusal), naming the field; the focus is never held in it.
+
+// A text field of a column of `length` characters, wide enough to show them.
 void makeTextField(QLineEdit* field, int length);
-// A number field takes only what its column can hold: digits (grouped by
-// dots or not), one decimal comma and at most the column's decimals; a minus
-// sign only where `negative`. The dot of the numeric keypad is left to the
-// form (the house dialog turns it into the comma).
+// A number field of a column of that shape: a minus sign is a number's only
+// where `negative`. The dot of the numeric keypad is left to the form (the
+// house dialog turns it into the comma).
 void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
-// A date field: digits fill the day, the month and the year over "  /  /    ".
+// A whole number of up to `digits` digits (codes, counts, terminals).
+void makeDigitsField(QLineEdit* field, int digits = 9, bool negative = false);
+// A date field over "  /  /    ". A digit typed at the start of the day, the
+// month or the year begins that piece afresh, so a whole date typed over a
+// selected or partly filled field gives that date; "/" closes a piece of one
+// digit ("1/" is the 1st) and is passed over where the field put it already.
 void makeDateEntry(QLineEdit* field);
+// A date editor typed the same way: its date follows the keys as soon as they make a whole date.
+void makeDateEntry(QDateEdit* edit);
 
 // The text of a date field without its mask's blanks, "" when nothing was typed.
 QString dateText(const QLineEdit* field);
 
 } // namespace fieldrules
-
-// Typing into a number field: only what a number of that shape can become.
-class NumberFieldValidator : public QValidator {
-public:
-    NumberFieldValidator(const ColumnShape& shape, bool negative, QObject* parent);
-    State validate(QString& input, int& pos) const override;
-
-private:
-    int m_integerDigits;
-    int m_decimals;
-    bool m_negative;
-};
-
-// Typing into a text field: at most `length` characters, counted as the database counts them.
-class TextLengthValidator : public QValidator {
-public:
-    TextLengthValidator(int length, QObject* parent);
-    State validate(QString& input, int& pos) const override;
-
-private:
-    int m_length;
-};

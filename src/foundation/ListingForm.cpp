@@ -1,5 +1,6 @@
 #include "foundation/ListingForm.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterPicker.h"
 #include "foundation/uMensagem.h"
 #include "platform/widgets/FormControls.h"
@@ -116,7 +117,7 @@ ListingForm::DateRange ListingForm::addDateRange(const QDate& from, const QDate&
         auto* d = new QDateEdit(date, content());
         d->setObjectName(name);
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        fieldrules::makeDateEntry(d);
         return d;
     };
     const auto caption = [this](const QString& text, const QString& name, QWidget* buddy) {

@@ -48,7 +48,7 @@ TFormEmpresa::TFormEmpresa(fb::Connection& db, Session& session, QWidget* parent
         auto* label = new QLabel(QString::fromUtf8(f.label), content());
         auto* edit = new QLineEdit(content());
         edit->setObjectName(QString::fromLatin1(f.objectName));
-        // The column's characters, so typing can never overflow it.
+        // The column's characters: a longer text is refused at the save, naming the field.
         const int length = columnShape(QStringLiteral("EMPRESA"), QString::fromLatin1(f.column)).length;
         makeTextField(edit, length);
         if (length > 2)
@@ -133,7 +133,7 @@ void TFormEmpresa::salvar()
         QString typed;
         if (!readText(m_order[i], QString::fromUtf8(kFields[i].label), columnShape(QStringLiteral("EMPRESA"), column).length, typed))
             return;
-        params.push_back({column, typed.toUpper()});
+        params.push_back({column, typed.trimmed().toUpper()});
     }
 
     std::optional<CompanyRow> saved;

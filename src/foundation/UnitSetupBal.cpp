@@ -1,6 +1,7 @@
 #include "foundation/UnitSetupBal.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/FieldRules.h"
 #include "foundation/HouseColours.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -141,7 +141,7 @@ TFormSetupBal::TFormSetupBal(QWidget* parent) : QDialog(parent)
     options->addWidget(new QLabel(QStringLiteral("TimeOut"), m_content), 0, 0);
     m_timeout = new QLineEdit(QString::number(kDefaultTimeout), m_content);
     m_timeout->setObjectName(QStringLiteral("edTimeOut"));
-    m_timeout->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_timeout));
+    fieldrules::makeDigitsField(m_timeout, 6);
     options->addWidget(m_timeout, 0, 1);
     options->addWidget(new QLabel(QStringLiteral("Arq.Log:"), m_content), 1, 0);
     m_log = new QLineEdit(QStringLiteral("BalLog.txt"), m_content);
@@ -309,6 +309,8 @@ void TFormSetupBal::openLog()
 
 bool TFormSetupBal::Ativar(QString* error)
 {
+    if (refusedTimeout(error))
+        return false;
     m_driver.deactivate();
     ScaleSerialSettings settings;
     settings.port = m_porta->currentText().trimmed();
@@ -334,8 +336,22 @@ bool TFormSetupBal::Ativar(QString* error)
     return ok;
 }
 
+// A time-out the field does not take ("2,5", "abc") is refused naming it, never read as the default.
+bool TFormSetupBal::refusedTimeout(QString* error)
+{
+    const QString refusal = fieldrules::refusal(m_timeout, QStringLiteral("TimeOut"));
+    if (refusal.isEmpty())
+        return false;
+    showFailure(refusal);
+    if (error)
+        *error = refusal;
+    return true;
+}
+
 bool TFormSetupBal::LerPeso(QString* error)
 {
+    if (refusedTimeout(error))
+        return false;
     QString message;
     m_driver.setReadTimeout(timeoutMs());
     const bool ok = m_driver.requestWeight(timeoutMs(), &message);

@@ -62,6 +62,7 @@ public:
 
     // The read time-out from "TimeOut" (2000 when it is not a number above zero).
     int timeoutMs() const;
+    bool refusedTimeout(QString* error);
     // The protocol log's path: "Arq.Log:" in the program folder, or as typed
     // when it is an absolute path; empty for no log.
     QString logFilePath() const;

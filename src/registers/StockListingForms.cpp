@@ -1,5 +1,6 @@
 #include "registers/StockListingForms.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
@@ -227,7 +228,7 @@ TFormDatValid::TFormDatValid(const WindowContext& ctx, QWidget* parent)
 {
     m_data = new QDateEdit(QDate::currentDate(), content());
     m_data->setObjectName(QStringLiteral("DataVerificacao"));
-    m_data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fieldrules::makeDateEntry(m_data);
     m_data->setCalendarPopup(true);
     fields()->addWidget(captionOf(QStringLiteral("Data de verificação"), m_data, content()));
     fields()->addWidget(m_data);

@@ -21,9 +21,6 @@ using namespace ledgercorrections;
 
 namespace {
 
-// Typed over as in the old screens: day, month, two-digit year.
-const QString kDateMask = QStringLiteral("00/00/00;_");
-
 const QString kTitle = QStringLiteral("ALTERAR LANCAMENTOS");
 
 QLineEdit* field(QWidget* parent, const char* name, int maxLength, int width)
@@ -79,8 +76,8 @@ TFormAltLan::TFormAltLan(fb::Connection& main, QWidget* parent) : HouseDialog(kT
     addRow(grid, 1, 0, QStringLiteral("Nome"), Edit2, 3);
     MaskEdit1 = field(content(), "MaskEdit1", 10, 100);
     MaskEdit2 = field(content(), "MaskEdit2", 10, 100);
-    MaskEdit1->setInputMask(kDateMask);
-    MaskEdit2->setInputMask(kDateMask);
+    makeDateField(MaskEdit1);
+    makeDateField(MaskEdit2);
     addRow(grid, 2, 0, QStringLiteral("Periodo"), MaskEdit1);
     addRow(grid, 2, 2, QStringLiteral("a"), MaskEdit2);
     grid->setColumnStretch(3, 1);
@@ -234,8 +231,10 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     DBEdit1 = field(content(), "DBEdit1", 14, 120);
     DBEdit1->setReadOnly(true);
     DBEdit2 = field(content(), "DBEdit2", 10, 100);
-    DBEdit2->setInputMask(kDateMask);
-    DBEdit3 = field(content(), "DBEdit3", kHistoryLength, 300);
+    makeDateField(DBEdit2);
+    // A history one character too long is refused at "Confirma", never cut.
+    DBEdit3 = field(content(), "DBEdit3", 32767, 300); // QLineEdit's own bound: no cap
+    makeTextField(DBEdit3, kHistoryLength);
     makeUpperCase(DBEdit3);
     DBEdit4 = field(content(), "DBEdit4", 18, 90);
     DBEdit5 = field(content(), "DBEdit5", 18, 90);
@@ -367,14 +366,15 @@ void TFormAltLan2::confirm()
     std::optional<QDate> date;
     Change to;
     if (!readDate(DBEdit2, QStringLiteral("A Data"), date) || !readNumber(DBEdit4, QStringLiteral("Entrada"), to.entrada)
-        || !readNumber(DBEdit5, QStringLiteral("Saida"), to.saida))
+        || !readNumber(DBEdit5, QStringLiteral("Saida"), to.saida)
+        || !readText(DBEdit3, QStringLiteral("Historico"), kHistoryLength, to.history))
         return;
     if (!date) {
         refuse(DBEdit2, QStringLiteral("Informe a data do lançamento."));
         return;
     }
     to.date = *date;
-    to.history = DBEdit3->text().trimmed();
+    to.history = to.history.trimmed();
     const qint64 id = l->id;
     const QString code = l->code;
     const int row = DBGrid1->currentRow();

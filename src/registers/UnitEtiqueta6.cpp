@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include "foundation/FieldRules.h"
 
 using productlabels::CodeForm;
 
@@ -20,7 +20,7 @@ ProductLabelForm::ProductLabelForm(fb::Connection& db, const QString& caption, c
     grid->setHorizontalSpacing(8);
     m_code = addCodeField(grid, 0, 0, QStringLiteral("Código do produto"), "Edit1", "BtPesquisa1", upperCase);
     m_quantity = named(new QLineEdit(QStringLiteral("1"), content()), "Edit3");
-    m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
+    fieldrules::makeDigitsField(m_quantity);
     m_quantity->setMaxLength(9);
     m_quantity->setMaximumWidth(120);
     auto* caption3 = new QLabel(QStringLiteral("Quantidade de etiquetas"), content());

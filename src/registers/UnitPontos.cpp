@@ -1,6 +1,7 @@
 #include "registers/UnitPontos.h"
 
 #include "foundation/Company.h"
+#include "foundation/FieldRules.h"
 #include "foundation/PrintText.h"
 #include "foundation/WindowContext.h"
 #include "registers/PointsRedemption.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 bool TFormPontos::run(const PontosInput& input, const WindowContext& ctx, QWidget* parent)
@@ -35,8 +35,8 @@ TFormPontos::TFormPontos(const PontosInput& input, const WindowContext& ctx, QWi
     Label2->setFont(big);
     addRow(grid, 0, 0, QStringLiteral("TOTAL DE PONTOS ADQUIRIDO"), Label2);
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(12);
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), Edit1));
+    // Every key goes in: "2,5" stays 2,5 and is refused, never read as 25.
+    fieldrules::makeDigitsField(Edit1, 12, true);
     addRow(grid, 1, 0, QStringLiteral("RESGATAR QUANTOS PONTOS"), Edit1);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;

@@ -105,7 +105,10 @@ void TFormTPagar::refill()
 
 void TFormTPagar::confirm()
 {
-    const QString title = incominginvoice::titleOf(m_title->text());
+    QString typed;
+    if (!readText(m_title, QStringLiteral("Titulo"), incominginvoice::kTitleLength, typed))
+        return;
+    const QString title = incominginvoice::titleOf(typed);
     if (title.isEmpty())
         return m_title->setFocus();
     bool taken = std::any_of(m_titles.begin(), m_titles.end(), [&](const Title& t) { return t.titulo == title; });

@@ -67,7 +67,7 @@ void TFormTitTab::confirm()
 {
     pricetitles::Titles typed;
     for (int i = 0; i < 3; ++i) {
-        typed[i] = m_edits[i]->text();
+        typed[i] = m_edits[i]->text().trimmed();
         // Stored as typed or not at all: never with "?" for a character the store cannot keep.
         const QString refusal =
             fieldrules::textRefusal(QStringLiteral("Titulo da %1 Tabela").arg(i + 1), typed[i], pricetitles::kWidth);

@@ -1,6 +1,7 @@
 // The customer register on the keyboard: a new customer typed by its code from
 // the ribbon, then, from the billing screen's customer button, the redemption
-// of its points after a master's confirmation, with the voucher in the viewer.
+// of its points after a master's confirmation ("2,5" points refused first),
+// with the voucher in the viewer.
 
 #include "DesktopKit.h"
 
@@ -76,6 +77,20 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kRedemption));
     picture("46-resgate-de-pontos");
+
+    step("\"2,5\" points: refused naming the field, nothing redeemed");
+    ASSERT_TRUE(type("2,5"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("46b-resgate-2-virgula-5-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kRedemption));
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT PONTOS FROM CLIENTES WHERE CODIGO = 500"))->at(0).toDouble(), 12.0);
+    }
+
+    step("12 points typed over the refused amount, Enter to Confirmar, Enter");
     ASSERT_TRUE(type("12"));
     ASSERT_TRUE(press("Return Return"));
 

@@ -31,6 +31,15 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     ASSERT_TRUE(press("Return"));
     picture("08-titulos-tabela-digitados");
     ASSERT_TRUE(press("Return"));
+
+    step("the third title, four characters too long, is refused naming it, never cut; typed again shorter");
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("08b-titulo-longo-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kPriceTitles));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("promocao"));
+    ASSERT_TRUE(press("Return Return"));
     ASSERT_TRUE(keyboardIn(kMain));
     ASSERT_TRUE(gone(kPriceTitles));
 
@@ -48,7 +57,7 @@ TEST_P(DesktopJourney, TheStoreNamesItsPriceTablesFromTheRibbonByKeyboardOnly)
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows company = main.query(QStringLiteral("SELECT CHAVE FROM EMPRESA"));
     ASSERT_EQ(company.size(), 1u);
-    EXPECT_EQ(company[0].at(0).toString(), QStringLiteral("LOJA         D'AGUA       PROMOCAO DE N"));
+    EXPECT_EQ(company[0].at(0).toString().trimmed(), QStringLiteral("LOJA         D'AGUA       PROMOCAO"));
 }
 
 } // namespace

@@ -181,21 +181,39 @@ TEST_F(CompanyRegister, SavingUnchangedRewritesTheRowAndRefreshesTheSession)
                                       QStringLiteral("11.222.333/0001-44"), QStringLiteral("20.123.456-7")}));
 }
 
-TEST_F(CompanyRegister, FieldsTakeNoMoreThanTheirColumnsHold)
+TEST_F(CompanyRegister, FieldsKeepWhatIsTypedAndAreRefusedNamedWhenTheirColumnsCannotHoldIt)
 {
     TFormEmpresa form(db, session);
     watcher.ignore(&form);
     form.show();
     const struct {
         const char* edit;
+        const char* caption;
         int column; // index in row()
         int length;
-    } cases[] = {{"EditEmpresa", 0, 40}, {"EditEndereco", 1, 40}, {"EditCidade", 2, 20}, {"EditEstado", 3, 2},
-                 {"EditCnpj", 4, 20},    {"EditIEstadual", 5, 20}, {"EditTelefone", 6, 20}};
+    } cases[] = {{"EditEmpresa", "Empresa", 0, 40},      {"EditEndereco", "Endereço", 1, 40},
+                 {"EditCidade", "Cidade", 2, 20},        {"EditEstado", "Estado", 3, 2},
+                 {"EditCnpj", "CNPJ", 4, 20},            {"EditIEstadual", "I Estadual", 5, 20},
+                 {"EditTelefone", "Telefone", 6, 20}};
+    const QStringList before = row();
+    // One character past its column, field by field: kept as typed, refused naming it, nothing written.
     for (const auto& c : cases)
-        retype(edit(form, c.edit), QString(60, u'Ç'));
+        retype(edit(form, c.edit), QString(c.length, u'Ç'));
+    for (const auto& c : cases) {
+        retype(edit(form, c.edit), QString(c.length + 1, u'Ç'));
+        EXPECT_EQ(edit(form, c.edit)->text(), QString(c.length + 1, u'Ç')) << c.edit;
+        watcher.clear();
+        QTest::mouseClick(salvar(form), Qt::LeftButton);
+        ASSERT_EQ(watcher.windowsSeen(), 1) << c.edit;
+        EXPECT_TRUE(watcher.messages().last().endsWith(
+            QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(QString::fromUtf8(c.caption)).arg(c.length)))
+            << watcher.messages().last().toStdString();
+        EXPECT_EQ(row(), before) << c.edit;
+        // Blanks around the column's whole width do not count, nor are they stored.
+        retype(edit(form, c.edit), u' ' + QString(c.length, u'Ç') + u' ');
+    }
+    watcher.clear();
     QTest::mouseClick(salvar(form), Qt::LeftButton);
-
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
     const QStringList stored = row();
     for (const auto& c : cases)

@@ -430,10 +430,13 @@ TEST_F(SetupBal, TimeOutAndLogFileReadAsTheReadingUsesThem)
         timeout->setText(QString::fromLatin1(t.typed));
         EXPECT_EQ(form.timeoutMs(), t.ms) << t.typed;
     }
-    // Only digits can be typed.
+    // What is typed is kept; a time-out that is no whole number is refused naming the field, never read as 12.
     timeout->clear();
-    typeText(timeout, QStringLiteral("1a2"));
-    EXPECT_EQ(timeout->text(), QStringLiteral("12"));
+    typeText(timeout, QStringLiteral("1,2"));
+    EXPECT_EQ(timeout->text(), QStringLiteral("1,2"));
+    QString error;
+    EXPECT_FALSE(form.LerPeso(&error));
+    EXPECT_EQ(error, QStringLiteral("O valor de TimeOut deve ser um número inteiro."));
 
     log->setText(QStringLiteral("/var/tmp/bal.txt"));
     EXPECT_EQ(form.logFilePath(), QStringLiteral("/var/tmp/bal.txt"));

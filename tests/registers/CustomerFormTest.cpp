@@ -227,6 +227,8 @@ TEST_F(CustomerForm, TheRedemptionWindowRefusesWhatIsNotAWholeNonNegativeNumberW
     } cases[] = {
         {"13", "Valor superior ao pontos obtidos"},
         {"-1", "Valor negativo não permitido"},
+        {"2,5", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."}, // never 25
+        {"abc", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."},
         {"", "Informe em RESGATAR QUANTOS PONTOS um número inteiro de pontos."},
     };
     for (const Case& c : cases) {
@@ -266,6 +268,35 @@ TEST_F(CustomerForm, TheSupplierRegisterOpensEmptyAndDeletesASupplierProductsSti
     EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("Excluir o fornecedor 3 - ACME?"))) << seen();
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FORNECEDOR"))->at(0).toInt(), 0);
     EXPECT_TRUE(child<QLineEdit>(&form, "EditCodigo")->text().isEmpty());
+}
+
+// A CPF/CNPJ typed with blanks around it is stored whole; a negative credit
+// limit is refused naming the field, never stored without its minus.
+TEST_F(CustomerForm, ACpfTypedWithBlanksIsStoredWholeAndANegativeLimitIsRefused)
+{
+    customer({.id = 2, .code = 42, .name = QStringLiteral("ANA"), .limit = Currency::fromUnits(100)});
+    TFormCliente form({QStringLiteral("42")}, context);
+    form.show();
+    ASSERT_EQ(child<QLineEdit>(&form, "EditNOME")->text(), QStringLiteral("ANA"));
+    watcher.setAnswer(QStringLiteral("OK"));
+    type(&form, "EditTIPOFISJUR", QStringLiteral("J"));
+    type(&form, "EditCNPJ", QStringLiteral(" 98.765.432/0001-10 "));
+    type(&form, "EditLIMITE", QStringLiteral("-500,00"));
+    EXPECT_EQ(child<QLineEdit>(&form, "EditLIMITE")->text(), QStringLiteral("-500,00")) << "the minus is kept";
+    watcher.clear();
+    child<QPushButton>(&form, "SpeedButton6")->click();
+    EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("O valor de Limite Crédido ('0'  p/ilimitado) não pode ser negativo.")))
+        << seen();
+    const auto refused = main.queryFirst(QStringLiteral("SELECT CNPJ, LIMITE FROM CLIENTES WHERE CODIGO = 42"));
+    EXPECT_TRUE(refused->at(0).isNull() || refused->at(0).toString().trimmed().isEmpty());
+    EXPECT_EQ(refused->at(1).toCurrency(), Currency::fromUnits(100));
+
+    type(&form, "EditLIMITE", QStringLiteral("500,00"));
+    watcher.clear();
+    child<QPushButton>(&form, "SpeedButton6")->click();
+    const auto stored = main.queryFirst(QStringLiteral("SELECT CNPJ, LIMITE FROM CLIENTES WHERE CODIGO = 42"));
+    EXPECT_EQ(stored->at(0).toString(), QStringLiteral("98.765.432/0001-10")) << seen();
+    EXPECT_EQ(stored->at(1).toCurrency(), Currency::fromUnits(500));
 }
 
 } // namespace

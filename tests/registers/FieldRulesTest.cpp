@@ -101,26 +101,39 @@ TEST(FieldRules, ATextFieldHoldsItsColumnsCharactersCountedAsTheDatabaseCountsTh
     const QString emoji = QStringLiteral("\U0001F600");
     const struct {
         Column column;
-        QString typed;
-        QString kept;
+        QString fits;    // the column's whole width
+        QString tooLong; // one character more: kept as typed, refused when read
+        bool shownWhole = true; // the field is as wide as the column's average text
     } cases[] = {
-        {{"PRODUTOS", "CODBARRA"}, QStringLiteral("7891234567890123XY"), QStringLiteral("7891234567890123")},
-        {{"PRODUTOS", "CODIGO"}, QStringLiteral("ABCDEFGHIJKLMNOP"), QStringLiteral("ABCDEFGHIJKLMN")},
-        {{"PRODUTOS", "NOME"}, QString(39, u'A') + emoji + QStringLiteral("B"), QString(39, u'A') + emoji},
-        {{"PRODUTOS", "MARCA"}, QStringLiteral("LIMPEZA TOTAL INDUSTRIAL"), QStringLiteral("LIMPEZA TOTAL INDUST")},
-        {{"EMPRESA", "ESTADO"}, QStringLiteral("SPX"), QStringLiteral("SP")},
-        {{"EMPRESA", "EMPRESA"}, QString(38, u'Ç') + emoji + QStringLiteral("XY"), QString(38, u'Ç') + emoji + u'X'},
+        {{"PRODUTOS", "CODBARRA"}, QStringLiteral("7891234567890123"), QStringLiteral("7891234567890123X")},
+        {{"PRODUTOS", "CODIGO"}, QStringLiteral("ABCDEFGHIJKLMN"), QStringLiteral("ABCDEFGHIJKLMNO")},
+        {{"PRODUTOS", "NOME"}, QString(39, u'A') + u'Ã', QString(39, u'A') + QStringLiteral("ÃB"), false},
+        {{"PRODUTOS", "MARCA"}, QStringLiteral("LIMPEZA TOTAL INDUST"), QStringLiteral("LIMPEZA TOTAL INDUSTR")},
+        {{"EMPRESA", "ESTADO"}, QStringLiteral("SP"), QStringLiteral("SPX")},
+        {{"EMPRESA", "EMPRESA"}, QString(40, u'Ç'), QString(41, u'Ç'), false},
     };
     for (const auto& c : cases) {
         OneField form(c.column);
         ASSERT_EQ(form.shape.kind, ColumnShape::Kind::Text) << c.column.column;
-        form.typeFresh(c.typed);
-        EXPECT_EQ(form.field->text(), c.kept) << c.column.column;
-        if (!c.kept.contains(emoji)) {
-            EXPECT_GE(form.field->minimumWidth(), form.field->fontMetrics().horizontalAdvance(c.kept))
+        const QString caption = QString::fromLatin1(c.column.column);
+        form.typeFresh(c.fits);
+        EXPECT_EQ(form.field->text(), c.fits) << c.column.column;
+        EXPECT_EQ(fieldrules::refusal(form.field, caption), QString()) << c.column.column;
+        form.typeFresh(QStringLiteral(" ") + c.fits + QStringLiteral(" "));
+        EXPECT_EQ(fieldrules::refusal(form.field, caption), QString()) << c.column.column << ": blanks around do not count";
+        form.typeFresh(c.tooLong);
+        EXPECT_EQ(form.field->text(), c.tooLong) << c.column.column << ": nothing is cut";
+        EXPECT_EQ(fieldrules::refusal(form.field, caption),
+                  QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(form.shape.length));
+        if (c.shownWhole) {
+            EXPECT_GE(form.field->minimumWidth(), form.field->fontMetrics().horizontalAdvance(c.fits))
                 << c.column.column << ": the field is wide enough to show what it holds";
         }
     }
+    // An emoji typed as one key is kept whole, never half of it.
+    OneField name({"PRODUTOS", "NOME"});
+    name.typeFresh(QString(39, u'A') + emoji + QStringLiteral("B"));
+    EXPECT_EQ(name.field->text(), QString(39, u'A') + emoji + QStringLiteral("B"));
 }
 
 TEST(FieldRules, TextTheStoreCannotKeepIsRefusedNamingTheFieldAndNeverChanged)
@@ -200,25 +213,29 @@ TEST(FieldRules, DigitsFillTheDayTheMonthAndTheYearOfADateField)
     }
 }
 
-TEST(FieldRules, ANumberFieldTakesOnlyWhatANumberOfItsColumnCanHold)
+TEST(FieldRules, ANumberFieldKeepsWhatIsTypedAndRefusesWhatItsColumnCannotHold)
 {
     const struct {
         Column column;
         const char* keys;
-        const char* kept;
+        const char* refusal; // empty: taken
     } cases[] = {
-        {{"PRODUTOS", "CUSTO"}, "12a3,45678", "123,4567"},     // NUMERIC(18,4): four decimals
-        {{"PRODUTOS", "VALOR"}, "-5x,5", "5,5"},               // a price is never negative
-        {{"PRODUTOS", "COMISSAO"}, "123456789012345678", "12345678901234"},
-        {{"PRODUTOS", "CAIXA"}, "1,2,3", "1,23"},              // one comma
-        {{"VALES", "DEBITO"}, "1234567890123,456", "1234567890,45"}, // DECIMAL(12,2)
-        {{"EMPRESA", "NUMERADOR"}, "12,5", "125"},             // a whole number has no decimals
+        {{"PRODUTOS", "CUSTO"}, "12a3,45678", "O valor de Campo não é um número válido."},
+        {{"PRODUTOS", "CUSTO"}, "123,4567", ""}, // NUMERIC(18,4): four decimals
+        {{"PRODUTOS", "VALOR"}, "-5,5", "O valor de Campo não pode ser negativo."},
+        {{"PRODUTOS", "COMISSAO"}, "123456789012345", "O valor de Campo é grande demais para o cadastro."},
+        {{"PRODUTOS", "CAIXA"}, "1,2,3", "O valor de Campo não é um número válido."},
+        {{"VALES", "DEBITO"}, "1234567890,456", "O valor de Campo aceita no máximo 2 casas decimais."},
+        {{"EMPRESA", "NUMERADOR"}, "12,5", "O valor de Campo deve ser um número inteiro."},
+        {{"EMPRESA", "NUMERADOR"}, "125", ""},
     };
     for (const auto& c : cases) {
         OneField form(c.column);
         ASSERT_EQ(form.shape.kind, ColumnShape::Kind::Number) << c.column.column;
         form.typeFresh(QString::fromLatin1(c.keys));
-        EXPECT_EQ(form.field->text(), QString::fromLatin1(c.kept)) << c.column.column << ' ' << c.keys;
+        EXPECT_EQ(form.field->text(), QString::fromLatin1(c.keys)) << c.column.column << ": every key is kept";
+        EXPECT_EQ(fieldrules::refusal(form.field, QStringLiteral("Campo")), QString::fromUtf8(c.refusal))
+            << c.column.column << ' ' << c.keys;
     }
 
     // A figure put there by the program is held to the column too when it is read.
@@ -230,6 +247,14 @@ TEST(FieldRules, ANumberFieldTakesOnlyWhatANumberOfItsColumnCanHold)
     EXPECT_FALSE(form.readNumber(form.field, QStringLiteral("Débito"), form.shape, into));
     EXPECT_EQ(into, Currency::fromUnits(3));
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("O valor de Débito é grande demais para o cadastro.")));
+
+    // The registers read their numbers so: a minus where none is taken is refused, not dropped.
+    OneField price({"PRODUTOS", "VALOR"});
+    watcher.ignore(&price);
+    price.typeFresh(QStringLiteral("-500,00"));
+    EXPECT_FALSE(price.readNumber(price.field, QStringLiteral("Preço"), price.shape, into));
+    EXPECT_EQ(into, Currency::fromUnits(3));
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("O valor de Preço não pode ser negativo.")));
 }
 
 TEST(FieldRules, PriceTableTitlesArePackedByCharacters)

@@ -196,4 +196,32 @@ TEST_F(GroupForm, MovingInTheListAfterAChangeAsksAndNoKeepsTheGroupBeingEdited)
     EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), QStringLiteral("3"));
 }
 
+// What is typed is kept or refused naming the field, never cut: the name box
+// takes one character past the column and the save refuses it.
+TEST_F(GroupForm, ANameOnePastItsColumnIsRefusedNamingTheFieldNeverCut)
+{
+    TFormTipos form(main);
+    show(form);
+    type(form, "Edit1", QStringLiteral("3"));
+    press(form, Qt::Key_Return);
+    ASSERT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("FRIOS")) << seen();
+
+    const QString twentyOne = QStringLiteral("FRIOS E LATICINIOS FI");
+    type(form, "Edit2", twentyOne);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), twentyOne) << "every key is kept";
+    watcher.clear();
+    watcher.setAnswer(QStringLiteral("OK"));
+    child<QPushButton>(form, "BitBtn1")->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(told(QStringLiteral("O campo Nome do grupo/família aceita no máximo 20 caracteres."))) << seen();
+    EXPECT_EQ(nameOf(3), QStringLiteral("FRIOS"));
+
+    type(form, "Edit2", u' ' + twentyOne.left(20) + u' ');
+    watcher.clear();
+    child<QPushButton>(form, "BitBtn1")->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(told(QStringLiteral("Grupo/família salvo com sucesso."))) << seen();
+    EXPECT_EQ(nameOf(3), twentyOne.left(20)) << "blanks around do not count";
+}
+
 } // namespace

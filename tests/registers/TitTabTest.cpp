@@ -51,7 +51,7 @@ TEST_F(TitTab, TypedTitlesAreStoredPackedAndShownOnOpeningAgain)
     } cases[] = {
         {"three titles, letters in capitals", {"varejo", "Atacado", "cartão"},
          "VAREJO       ATACADO      CARTÃO       ", {"VAREJO", "ATACADO", "CARTÃO"}},
-        {"a title of 20 characters keeps its first 13", {"PRECO DE VAREJO 2026", "B", "C"},
+        {"a title of its whole 13 characters, blanks around it not counted", {" PRECO DE VARE ", "B", "C"},
          "PRECO DE VAREB            C            ", {"PRECO DE VARE", "B", "C"}},
         {"three empty fields store blanks and show the defaults", {"", "", ""},
          "                                       ", {"Varejo", "Atacado", "Promocao"}},
@@ -77,6 +77,26 @@ TEST_F(TitTab, TypedTitlesAreStoredPackedAndShownOnOpeningAgain)
         EXPECT_EQ(*result, pricetitles::pieces(QString::fromUtf8(c.stored)));
         EXPECT_EQ(shownOnOpening(), c.shownAfter);
     }
+}
+
+// One character past the 13 is refused naming the field, never cut; the dialog stays open with what was typed.
+TEST_F(TitTab, ATitlePastItsWidthIsRefusedNamingItAndNothingIsWritten)
+{
+    const QString before = chave();
+    watcher.handle(QStringLiteral("FormTitTab"), [&](QWidget* w) {
+        auto* first = child<QLineEdit>(w, "Edit1");
+        first->selectAll();
+        typeText(first, QStringLiteral("PRECO DE VAREJ"));
+        for (int i = 0; i < 4; ++i) // past the other two titles to "Confirme Alteração", and press it
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(first->text(), QStringLiteral("PRECO DE VAREJ"));
+        w->close();
+    });
+    EXPECT_EQ(TFormTitTab::run(main, nullptr), std::nullopt);
+    EXPECT_TRUE(watcher.messages().filter(QStringLiteral("O campo Titulo da 1 Tabela aceita no máximo 13 caracteres.")).size() == 1)
+        << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(chave(), before);
 }
 
 TEST_F(TitTab, ClosingWithoutConfirmingWritesNothing)

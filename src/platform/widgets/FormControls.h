@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QString>
 #include <QTableWidgetItem>
 
@@ -31,13 +30,12 @@ inline QTableWidgetItem* headerItem(const QString& title, int fieldSize)
     return item;
 }
 
-// A field that takes digits only, for a register or other whole number.
+// A field for a register or other whole number. It takes every key as typed
+// ("2,5" is not 25): its reader refuses what is not a whole number, naming it.
 inline QLineEdit* digitsField(const QString& name, const QString& text, QWidget* parent)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    e->setMaxLength(9);
     return e;
 }
 
