@@ -89,6 +89,8 @@ TEST_P(DesktopJourney, AStoredQuoteIsChangedReprintedAndOpenedAgainForBilling)
     ASSERT_TRUE(gone(kMaintenance));
 
     step("Alterar Pedido again: Faturados, Marcar Fat/N Faturado, a master");
+    // The screen came back on its sales page: two pages on to "Orçamento".
+    ASSERT_TRUE(press("ctrl+Next ctrl+Next"));
     ASSERT_TRUE(mnemonic("alt+a"));
     ASSERT_TRUE(keyboardIn(kMaintenance));
     // The list modes, "Faturados", the list, the number, "&A-Confirmar", "Marcar Fat/N Faturado".
