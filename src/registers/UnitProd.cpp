@@ -565,8 +565,6 @@ void TFormProd::codeLeft()
             display(std::nullopt);
             refreshPhoto();
             refuse(m_code, products::kNotFound, MessageKind::Information);
-            // A look-up box: the next code is typed where the last one was, even when left by Tab.
-            m_code->setFocus();
         }
     });
 }
