@@ -31,7 +31,7 @@ TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBefore
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kProducts));
 
-    step("a code nobody has: not found, then the editor is empty and the code field has the keys");
+    step("a code nobody has: not found, the editor empty, the keys where Tab went; Shift+Tab back to the code");
     ASSERT_TRUE(type("999"));
     ASSERT_TRUE(press("Tab"));
     ASSERT_TRUE(keyboardIn(kMessage));
@@ -39,6 +39,7 @@ TEST_P(DesktopJourney, TheProductRegisterKeysDoWhatTheirHintsSayAndEscAsksBefore
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kProducts));
     picture("32-depois-de-nao-localizado");
+    ASSERT_TRUE(press("shift+Tab"));
     ASSERT_TRUE(type("456"));
     ASSERT_TRUE(press("Tab"));
 

@@ -47,6 +47,10 @@ namespace {
 // the program: the window's objectName and the start of the finding. Each
 // line goes when its window is mended.
 const QList<QPair<QString, QString>> kKnownFaults = {
+    // The billing screen's code, where the scanner types: a code that cannot be
+    // sold, left by Tab, is told (register closed, product unknown) and the
+    // screen goes back onto it, selected, for the next scan.
+    {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
     // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
     {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
     // The till's quick close: the amounts of the payment forms and the cash given.
