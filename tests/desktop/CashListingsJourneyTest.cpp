@@ -33,11 +33,13 @@ protected:
     // its widget (a date's next part).
     QRect markAfter(const QRect& before)
     {
+        // By the clock, not by a count of pictures: a loaded machine paints late.
         QRect last = markOf(QImage(picture("69-tab")));
-        for (int i = 0; i < 12; ++i) {
+        const QDeadlineTimer stayed(400);
+        for (QDeadlineTimer wait(5000); !wait.hasExpired();) {
             QThread::msleep(80);
             const QRect now = markOf(QImage(picture("69-tab")));
-            if (now == last && !now.isEmpty() && (now != before || i >= 4))
+            if (now == last && !now.isEmpty() && (now != before || stayed.hasExpired()))
                 return now;
             last = now;
         }
