@@ -136,7 +136,7 @@ TEST_F(PurchaseForms, AHeaderTextPastItsColumnIsRefusedNamingTheFieldAndNothingI
         EXPECT_TRUE(watcher.messages().contains(
             notice(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(c.caption).arg(c.length))))
             << watcher.messages().join(u'|').toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, c.field)) << c.field;
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.field)) << c.field;
         const auto stored = purchaseorders::byCode(main, 42);
         ASSERT_TRUE(stored);
         EXPECT_TRUE(stored->prazo.isEmpty() && stored->obs.isEmpty()) << c.field; // the header was not written
