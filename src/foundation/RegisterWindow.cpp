@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,8 +92,8 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(t.codeCaption, content()));
     m_code = named(new QLineEdit(content()), m_decl.codeName);
-    m_code->setMaxLength(9);
-    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_code));
+    // Every key stays as typed; a code that is no number is refused by name.
+    fieldrules::makeDigitsField(m_code);
     m_code->setToolTip(QStringLiteral("Digite o código e pressione Enter para pesquisar"));
     m_code->setFixedWidth(110);
     codeRow->addWidget(m_code);

@@ -222,7 +222,6 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
 
     // Summary: the plan, the totals, the payment form and the notes.
     const Totals t = totalsOf(q);
-    const Currency discount = t.percentDiscount;
     const QStringList plan = production ? QStringList() : instalmentSummary(instalmentsOf(q, t.total(), today));
     report::Band& summary = r->summary;
     // Without prices the summary holds the notes only.
@@ -239,13 +238,14 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
         navy({w - 250, 6, 60, 14}, QStringLiteral("Total"), "QRLabel13");
         navy({w - 190, 6, 70, 14}, report::formatNumber(t.quantity, QStringLiteral("0.##")), "QRLabel3").right();
         navy({w - 110, 6, 100, 14}, report::formatNumber(t.subtotal, QStringLiteral("0.00")), "QRLabel11").right();
-        if (q.discountPercent > 0) {
+        // The window's "Desconto": the percentage and the promotions reached,
+        // so Sub-Total − Desconto = Total on paper as in the compact print.
+        if (q.discountPercent > 0 || !t.promotions.empty()) {
             navy({w - 250, 22, 240, 14},
-                 QStringLiteral("Desconto ") + report::formatNumber(discount, QStringLiteral("0.00")), "QRLabel26")
+                 QStringLiteral("Desconto ") + report::formatNumber(t.discount(), QStringLiteral("0.00")), "QRLabel26")
                 .right();
             navy({w - 250, 38, 240, 14},
-                 QStringLiteral(" Total ") + report::formatNumber(t.subtotal - discount, QStringLiteral("0.00")),
-                 "QRLabel28")
+                 QStringLiteral(" Total ") + report::formatNumber(t.total(), QStringLiteral("0.00")), "QRLabel28")
                 .right();
         }
         navy({w - 250, 54, 240, 14}, QStringLiteral("Forma Pagamento :") + q.prazo, "QRLabel31", false).right();

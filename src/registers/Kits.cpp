@@ -1,7 +1,9 @@
 #include "registers/Kits.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
+#include "registers/Products.h"
 
 #include <cmath>
 
@@ -175,12 +177,16 @@ Currency ledgerQuantity(Currency kitQuantity, double quant)
     return Currency::fromRaw(roundedProduct(kitQuantity.raw(), quant, 3));
 }
 
-void stockDown(fb::Transaction& t, const StockDown& down, StockDownResult& result)
+namespace {
+// Lowers every component; `lowering` holds the product being lowered, so a
+// lock met there can be told by the product's code.
+void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult& result, QString& lowering)
 {
     result = {};
     const QString history = ledgerHistory(down.history);
     for (const fb::Row& r : t.query(kStockDownParts, {{kCode, down.kitCode}})) {
         const QString product = r.at(0).toString();
+        lowering = product;
         const Currency quantity = ledgerQuantity(down.quantity, r.at(1).isNull() ? 0 : r.at(1).toDouble());
         stockbalance::append(t, {product, down.date, history, std::nullopt, quantity, std::nullopt, std::nullopt});
         // A missing product's figure cannot be lowered; no other product's is in its place.
@@ -189,11 +195,25 @@ void stockDown(fb::Transaction& t, const StockDown& down, StockDownResult& resul
         ++result.rows;
     }
 }
+} // namespace
+
+void stockDown(fb::Transaction& t, const StockDown& down, StockDownResult& result)
+{
+    QString lowering;
+    lowerComponents(t, down, result, lowering);
+}
 
 StockDownResult stockDown(fb::Connection& db, const StockDown& down)
 {
     StockDownResult result;
-    db.inTransaction([&](fb::Transaction& t) { stockDown(t, down, result); });
+    QString lowering;
+    // A component another terminal holds is waited for as every register's
+    // write is, saying so; then refused naming that product.
+    try {
+        registerwait::write(db, [&](fb::Transaction& t) { lowerComponents(t, down, result, lowering); });
+    } catch (const RowLockedError&) {
+        throw RowLockedError(products::lockedMessage(lowering));
+    }
     return result;
 }
 

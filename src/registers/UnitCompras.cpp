@@ -23,6 +23,9 @@
 namespace {
 const QString kReadFailure = QStringLiteral("Não foi possível ler o pedido.");
 const QString kTitle = QStringLiteral("ATENÇÃO");
+// The header's PRAZO and OBS columns.
+constexpr int kTermsLength = 15;
+constexpr int kObsLength = 60;
 
 bool asked(const QString& question, QWidget* parent)
 {
@@ -59,7 +62,7 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     makeDateField(m_date);
     makeDateField(m_delivery);
     m_terms = named(new QLineEdit(head), "DBEdit4");
-    makeTextField(m_terms, 15);
+    makeTextField(m_terms, kTermsLength);
     m_supplier = named(new QLineEdit(head), "DBEdit5");
     m_supplier->setMaxLength(9);
     whenLeft(m_supplier, [this](QWidget* to, Qt::FocusReason) {
@@ -69,7 +72,7 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     m_searchSupplier = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"), head);
     m_supplierName = named(new QLabel(head), "LabelFornecedor");
     m_obs = named(new QLineEdit(head), "DBEdit6");
-    makeTextField(m_obs, 60);
+    makeTextField(m_obs, kObsLength);
     for (QLineEdit* e : {m_terms, m_obs})
         makeUpperCase(e);
     addRow(grid, 0, 0, QStringLiteral("Pedido"), m_number);
@@ -218,6 +221,9 @@ bool TFormCompras::readHeader(purchaseorders::Order& into)
     if (!readDate(m_date, QStringLiteral("A Data pedido"), date) ||
         !readDate(m_delivery, QStringLiteral("A Data para entrega"), delivery))
         return false;
+    QString terms, obs;
+    if (!readText(m_terms, QStringLiteral("Prazo"), kTermsLength, terms))
+        return false;
     std::optional<int> supplier;
     const QString typed = m_supplier->text().trimmed();
     if (!typed.isEmpty()) {
@@ -227,11 +233,13 @@ bool TFormCompras::readHeader(purchaseorders::Order& into)
             return refuse(m_supplier, QStringLiteral("O valor de Fornecedor não é um número válido."));
         supplier = code;
     }
+    if (!readText(m_obs, QStringLiteral("Observação"), kObsLength, obs))
+        return false;
     into.data = date;
     into.entrega = delivery;
     into.forne = supplier;
-    into.prazo = m_terms->text().trimmed();
-    into.obs = m_obs->text().trimmed();
+    into.prazo = terms.trimmed();
+    into.obs = obs.trimmed();
     return true;
 }
 

@@ -21,7 +21,6 @@ ProductLabelForm::ProductLabelForm(fb::Connection& db, const QString& caption, c
     m_code = addCodeField(grid, 0, 0, QStringLiteral("Código do produto"), "Edit1", "BtPesquisa1", upperCase);
     m_quantity = named(new QLineEdit(QStringLiteral("1"), content()), "Edit3");
     fieldrules::makeDigitsField(m_quantity);
-    m_quantity->setMaxLength(9);
     m_quantity->setMaximumWidth(120);
     auto* caption3 = new QLabel(QStringLiteral("Quantidade de etiquetas"), content());
     caption3->setBuddy(m_quantity);
@@ -38,6 +37,12 @@ ProductLabelForm::ProductLabelForm(fb::Connection& db, const QString& caption, c
 
 std::optional<std::int64_t> ProductLabelForm::readQuantity()
 {
+    // Never cut to fit: a count past the field's digits is refused by name.
+    if (const QString refused = fieldrules::refusal(m_quantity, QStringLiteral("Quantidade de etiquetas"));
+        !refused.isEmpty()) {
+        information(refused, m_quantity);
+        return std::nullopt;
+    }
     bool ok = false;
     const qlonglong n = m_quantity->text().trimmed().toLongLong(&ok);
     if (!ok || n <= 0) {

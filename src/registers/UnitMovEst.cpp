@@ -1,5 +1,6 @@
 #include "registers/UnitMovEst.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterPicker.h"
 #include "foundation/StockBalance.h"
 #include "foundation/UnitBiblioteca.h"
@@ -25,9 +26,6 @@
 using namespace stockmovement;
 
 namespace {
-
-// Typed over as in the old screens: day, month, two-digit year.
-const QString kDateMask = QStringLiteral("00/00/00;_");
 
 const QString kDateCaption = QStringLiteral("A Data do movimento");
 
@@ -79,7 +77,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addLayout(codeRow, 0, 1, 1, 3);
 
     MaskEdit1 = field(c, "MaskEdit1", 10, 100);
-    MaskEdit1->setInputMask(kDateMask);
+    fieldrules::makeDateEntry(MaskEdit1);
     addRow(grid, 1, 0, QStringLiteral("Data"), MaskEdit1);
     Label13 = named(new QLabel(QStringLiteral("0.0"), c), "Label13");
     addRow(grid, 1, 2, QStringLiteral("Estoque Atual"), Label13);
@@ -133,7 +131,8 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     m_entryOnly = {Edit4, Edit5, costCaption, priceCaption, Edit6, SpeedButton2, supplierCaption};
 
     MaskEdit3 = field(c, "MaskEdit3", 10, 100);
-    MaskEdit3->setInputMask(kDateMask);
+    // Its own two-digit mask: an empty expiry must still take Enter, which confirms.
+    MaskEdit3->setInputMask(QStringLiteral("00/00/00;_"));
     // Enter in the expiry date confirms the movement.
     connect(MaskEdit3, &QLineEdit::returnPressed, this, &TFormMovEst::confirm);
     addRow(grid, 7, 0, QStringLiteral("Validade produto"), MaskEdit3);
@@ -402,7 +401,7 @@ void TFormMovEst::confirm()
         return;
     }
     m.kind = *kind;
-    const DateEntry date = parseDateEntry(MaskEdit1->text());
+    const DateEntry date = parseDateEntry(fieldrules::dateText(MaskEdit1));
     if (!date.valid) {
         refuse(MaskEdit1, QStringLiteral("%1 não é uma data válida.").arg(kDateCaption));
         return;

@@ -94,9 +94,9 @@ void TFormMovEstKit::codeLeft()
     std::optional<kits::Kit> kit;
     if (!guarded(QStringLiteral("Não foi possível ler o kit."), [&] { kit = kits::byCode(m_db, code); }))
         return m_code->setFocus();
+    // Told at once, but Tab goes on: the movement refuses the code when confirmed.
     if (!kit) {
-        ShowMessageDialog(kNoKit, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-        m_code->setFocus();
+        refuse(m_code, kNoKit, MessageKind::Plain);
         return;
     }
     m_name->setText(kit->nome.trimmed());

@@ -306,6 +306,23 @@ TEST_F(RegisterWindowTest, TheDeleteAndDiscardQuestionsTakeNoByEnter)
 
 // A field whose text cannot be stored is refused naming it, with the focus
 // there, and nothing is written.
+// The code box keeps every key typed; what is no code is refused by name,
+// never read as another code with a key dropped.
+TEST_F(RegisterWindowTest, ACodeThatIsNoNumberIsKeptAsTypedAndRefused)
+{
+    for (const char* typed : {"3a", "-3", "3,5", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        openWindow();
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("OK"));
+        enter("EditCodigo", QString::fromLatin1(typed));
+        EXPECT_EQ(edit("EditCodigo")->text(), QString::fromLatin1(typed));
+        ASSERT_FALSE(watcher.messages().isEmpty()) << seen();
+        EXPECT_TRUE(watcher.messages().last().contains(registerwindow::kNumericCode)) << seen();
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::None) << "no row was found or begun";
+    }
+}
+
 TEST_F(RegisterWindowTest, AFieldThatCannotBeStoredIsRefusedNamingIt)
 {
     const struct {

@@ -51,8 +51,6 @@ const QList<QPair<QString, QString>> kKnownFaults = {
     // sold, left by Tab, is told (register closed, product unknown) and the
     // screen goes back onto it, selected, for the next scan.
     {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
-    // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
-    {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
     // The till's quick close: the amounts of the payment forms and the cash given.
     {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit2 ")},
     {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit3 ")},

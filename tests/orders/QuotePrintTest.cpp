@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <map>
+
 using namespace testing_support;
 using namespace quoteprint;
 
@@ -352,6 +354,52 @@ TEST_F(QuotePrintStore, TheMiniPrintShowsTheQuoteInTheViewerAndAFailureSaysSo)
         << watcher.messages().last().toStdString();
 }
 
+// The A4 summary prints the window's "Desconto" too (the percentage and the
+// promotions reached), so its Sub-Total − Desconto is its Total.
+TEST(QuoteA4, PrintedSubTotalLessDiscountIsThePrintedTotal)
+{
+    const struct {
+        const char* what;
+        int percent;
+        bool promotions;
+        const char* discount; // empty: no discount lines
+        const char* total;
+    } cases[] = {
+        {"percentage and promotion", 10, true, "30,19", "171,69"},
+        {"promotion alone", 0, true, "10,00", "191,88"},
+        {"percentage alone", 10, false, "20,19", "181,69"},
+        {"neither", 0, false, "", "201,88"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quote q = sampleQuote();
+        q.discountPercent = c.percent;
+        if (!c.promotions)
+            for (Line& l : q.lines)
+                l.promotion = false;
+        const auto r = a4Report(q, QStringLiteral("MERCADINHO BOA VISTA LTDA"), false, kPrinted.date());
+        std::map<QString, QString> printed;
+        for (const report::Element& e : r->summary.elements())
+            printed[e.elementName()] = e.labelText();
+        // The figure at the end of a printed label.
+        const auto figure = [&](const char* name) {
+            const QString text = printed[QString::fromLatin1(name)].trimmed();
+            return money(text.mid(text.lastIndexOf(u' ') + 1).toLatin1().constData());
+        };
+        const Currency subtotal = figure("QRLabel11");
+        EXPECT_EQ(subtotal, money("201,88"));
+        if (!*c.discount) {
+            EXPECT_FALSE(printed.contains(QStringLiteral("QRLabel26")));
+            EXPECT_FALSE(printed.contains(QStringLiteral("QRLabel28")));
+            continue;
+        }
+        EXPECT_TRUE(printed[QStringLiteral("QRLabel26")].startsWith(QStringLiteral("Desconto ")));
+        EXPECT_EQ(figure("QRLabel26"), money(c.discount));
+        EXPECT_EQ(figure("QRLabel28"), money(c.total));
+        EXPECT_EQ(subtotal - figure("QRLabel26"), figure("QRLabel28"));
+    }
+}
+
 TEST(QuoteA4, QuoteAndProductionRenderToPdf)
 {
     const QString out = qEnvironmentVariable("VENDIRO_BUILD_DIR", QDir::currentPath()) +
@@ -372,7 +420,7 @@ TEST(QuoteA4, QuoteAndProductionRenderToPdf)
             EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
         // Prices, totals, instalments and payment form only on the priced quote.
         for (const char* priced : {"Vlr Unitário", "42,90", "Parcelamento", "Par:A-13/04/26 R$ 97,61",
-                                   "Forma Pagamento :03-CARTAO", "Desconto 20,19", "Total 181,69"})
+                                   "Forma Pagamento :03-CARTAO", "Desconto 30,19", "Total 171,69"})
             EXPECT_EQ(text.contains(QString::fromUtf8(priced)), !production) << priced;
         // The first page as a picture, to be looked at.
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),

@@ -1,6 +1,8 @@
 #include "platform/report/Export.h"
 #include "registers/KitReports.h"
+#include "foundation/RegisterKit.h"
 #include "registers/Kits.h"
+#include "registers/Products.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <array>
 #include <atomic>
@@ -224,6 +227,58 @@ TEST_F(KitsTest, AStockDownRollsBackWholeOnAFailure)
                  fb::Error);
     EXPECT_TRUE(ledger().empty());
     EXPECT_EQ(estgeral("000010"), money("10"));
+}
+
+// A component another terminal holds is waited for, saying so, at most the
+// kit's ten seconds (Esc gives up at once), then refused naming that product
+// with nothing written; let go in time, the stock-down is written.
+TEST_F(KitsTest, AStockDownWaitsForAComponentAnotherTerminalHolds)
+{
+    kit("CESTA", "CESTA", "10,00", {{"000010", 2}, {"000020", 0.5}});
+    main.execute(QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 5 WHERE CODIGO = '000020'"));
+    fb::Connection other(main.settings());
+    other.connect();
+    std::optional<fb::Transaction> holder;
+    const struct {
+        int letGoAt; // 0: never
+        int escAt;   // 0: never
+        bool written;
+    } cases[] = {{0, 0, false}, {0, 2, false}, {2, 0, true}};
+    const registerwait::Observer program = registerwait::observer();
+    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "let go at " << c.letGoAt << ", Esc at " << c.escAt);
+        const int rowsBefore = int(ledger().size());
+        const std::optional<Currency> before = estgeral("000020");
+        int longest = 0;
+        registerwait::setObserver([&](int seconds) {
+            longest = std::max(longest, seconds);
+            if (seconds > 0 && seconds == c.letGoAt && holder)
+                holder->commit();
+            if (seconds > 0 && seconds == c.escAt)
+                registerwait::giveUp();
+        });
+        holder.emplace(other.begin());
+        holder->execute(QStringLiteral("UPDATE PRODUTOS SET NOME = NOME WHERE CODIGO = '000020'"));
+        QString refusal;
+        try {
+            kits::stockDown(main, {QStringLiteral("CESTA"), day, QStringLiteral("FEIRA"), money("1")});
+        } catch (const RowLockedError& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        holder.reset();
+        EXPECT_GT(longest, 0) << "the wait was told";
+        EXPECT_LE(longest, c.escAt ? c.escAt : registerwait::kSteps * registerwait::kStepSeconds);
+        if (c.written) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            EXPECT_EQ(int(ledger().size()), rowsBefore + 2);
+            EXPECT_EQ(estgeral("000020"), money("4,5"));
+        } else {
+            EXPECT_EQ(refusal, products::lockedMessage(QStringLiteral("000020")));
+            EXPECT_EQ(int(ledger().size()), rowsBefore);
+            EXPECT_EQ(estgeral("000020"), before);
+        }
+    }
 }
 
 TEST_F(KitsTest, TwoStockDownsAtOnceBothLowerTheStoredStock)

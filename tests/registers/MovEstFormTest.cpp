@@ -104,6 +104,43 @@ TEST_F(MovEstForm, RefusalsNameTheFieldAndWriteNothing)
               money("6"));
 }
 
+TEST_F(MovEstForm, AWholeDateTypedOverTheDateIsTheDateStored)
+{
+    // Over a selected date and over a half-filled one, with and without slashes, either year.
+    const struct {
+        const char* before;
+        bool selected;
+        const char* typed;
+    } cases[] = {
+        {"101226", true, "31/03/2025"},
+        {"101226", true, "310325"},
+        {"1012", false, "31032025"},
+    };
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fill("Edit1", QStringLiteral("42"));
+        fill("MaskEdit1", QString::fromLatin1(c.before));
+        fill("MaskEdit2", QStringLiteral("1"));
+        fill("Edit3", QStringLiteral("10"));
+        fill("Edit4", QStringLiteral("8"));
+        QLineEdit* date = edit("MaskEdit1");
+        date->setFocus(Qt::BacktabFocusReason);
+        if (c.selected)
+            date->selectAll();
+        else
+            date->home(false);
+        QTest::keyClicks(date, QString::fromLatin1(c.typed));
+        QTest::keyClick(date, Qt::Key_Tab);
+        watcher.clear();
+        child<QPushButton>(form, "SpeedButton6")->click();
+        QTest::qWait(20);
+        ASSERT_EQ(ledgerRows(), ++rows) << seen();
+        EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT DATA FROM ESTFIC ORDER BY ID DESC"))->at(0).toDate(),
+                  QDate(2025, 3, 31));
+    }
+}
+
 TEST_F(MovEstForm, TheFormFollowsTheProductAndTheKindOfMovement)
 {
     fill("Edit1", QStringLiteral("99"));

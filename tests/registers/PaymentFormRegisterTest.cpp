@@ -74,7 +74,7 @@ TEST_F(PaymentFormRegister, CodesRunFromOneToNinetyNine)
     } cases[] = {
         {"0", "O código deve estar entre 01 e 99.", 0},
         {"100", "O código deve estar entre 01 e 99.", 0},
-        {"AB", "Informe um código numérico maior que zero.", 0}, // the box takes digits only
+        {"AB", "Informe um código numérico maior que zero.", 0}, // kept as typed, refused by name
         {"99", "", 99},
         {"8", "", 8},
     };

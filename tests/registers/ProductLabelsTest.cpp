@@ -367,6 +367,9 @@ TEST_F(LabelForms, QuantityAndCodeRefusals)
     } shelf[] = {
         {"", "0", "Informe uma quantidade de etiquetas maior que zero."},
         {"", "", "Informe uma quantidade de etiquetas maior que zero."},
+        // One digit past the field: refused, never cut to nine.
+        {"", "1234567890", "O valor de Quantidade de etiquetas é grande demais para o cadastro."},
+        {"", "2,5", "O valor de Quantidade de etiquetas deve ser um número inteiro."},
         {"555", "1", "Nenhum produto foi encontrado para a seleção informada."},
     };
     for (const auto& c : shelf) {

@@ -115,6 +115,42 @@ TEST_F(PurchaseForms, ANewOrderWithTwoLinesShowsItsTotals)
     EXPECT_EQ(purchaseorders::lines(main, 42).at(0).codigo, QStringLiteral("000012"));
 }
 
+TEST_F(PurchaseForms, AHeaderTextPastItsColumnIsRefusedNamingTheFieldAndNothingIsSaved)
+{
+    TFormCompras form(context);
+    form.show();
+    watcher.ignore(&form);
+    watcher.setAnswer(QStringLiteral("SIM"));
+    child<QPushButton>(form, "BitBtn1")->click();
+    ASSERT_TRUE(form.current());
+    fill(form, "DBEdit2", QStringLiteral("01122026"));
+    const struct {
+        const char* field;
+        QString caption;
+        int length;
+    } cases[] = {{"DBEdit4", QStringLiteral("Prazo"), 15}, {"DBEdit6", QStringLiteral("Observação"), 60}};
+    for (const auto& c : cases) {
+        watcher.clear();
+        fill(form, c.field, QString(c.length + 1, u'A'));
+        child<QPushButton>(form, "BitBtn4")->click();
+        EXPECT_TRUE(watcher.messages().contains(
+            notice(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(c.caption).arg(c.length))))
+            << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.field)) << c.field;
+        const auto stored = purchaseorders::byCode(main, 42);
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->prazo.isEmpty() && stored->obs.isEmpty()) << c.field; // the header was not written
+        // Blanks around the text do not count: a full column is kept as typed.
+        fill(form, c.field, QStringLiteral(" ") + QString(c.length, u'B') + QStringLiteral(" "));
+    }
+    watcher.clear();
+    child<QPushButton>(form, "BitBtn4")->click();
+    const auto saved = purchaseorders::byCode(main, 42);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->prazo, QString(15, u'B'));
+    EXPECT_EQ(saved->obs, QString(60, u'B'));
+}
+
 TEST_F(PurchaseForms, TheItemDialogRefusesWhatIsNotANumberAndRoundsRates)
 {
     const purchaseorders::Order o = purchaseorders::create(main);
