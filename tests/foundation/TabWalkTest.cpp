@@ -53,20 +53,6 @@ const QList<QPair<QString, QString>> kKnownFaults = {
     {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
     // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
     {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
-    // The till's quick close: the amounts of the payment forms and the cash given.
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit2 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit3 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit4 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit5 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit14 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit15 ")},
-    // The till's close on credit: customer, instalments, amounts and days.
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit5 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit6 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit7 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit8 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit24 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit26 ")},
 };
 
 void acceptKnown(const QString& window, TabWalkFindings& f)
