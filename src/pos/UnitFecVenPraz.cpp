@@ -349,7 +349,7 @@ void TFormFecVenPraz::buildControls()
     auto* panel = new QHBoxLayout(Panel6);
     panel->addWidget(label(QStringLiteral("Confirme a nova data"), {}, Panel6));
     MaskEdit3 = lineEdit(QStringLiteral("MaskEdit3"), Panel6);
-    MaskEdit3->setInputMask(QStringLiteral("99/99/99;_"));
+    fieldrules::makeDateEntry(MaskEdit3);
     panel->addWidget(MaskEdit3);
     BitBtn5 = button(QStringLiteral("Confirmar"), QStringLiteral("BitBtn5"), Panel6);
     BitBtn7 = button(QStringLiteral("Retornar"), QStringLiteral("BitBtn7"), Panel6);
@@ -903,7 +903,7 @@ void TFormFecVenPraz::editDueDate(int row)
     if (row < 0 || row >= int(m_plan.rows.size()))
         return;
     m_editedRow = row;
-    MaskEdit3->setText(m_plan.rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yy")));
+    MaskEdit3->setText(m_plan.rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yyyy")));
     Panel6->show();
     MaskEdit3->setFocus(Qt::OtherFocusReason);
 }
@@ -914,9 +914,9 @@ void TFormFecVenPraz::confirmDueDate()
         closeDueDatePanel();
         return;
     }
-    const std::optional<QDate> due = parseDate(MaskEdit3->text(), today());
+    const std::optional<QDate> due = parseDate(fieldrules::dateText(MaskEdit3), today());
     if (!due) {
-        showProblem(MaskEdit3, QStringLiteral("Data de vencimento inválida: ") + MaskEdit3->text());
+        showProblem(MaskEdit3, QStringLiteral("Data de vencimento inválida: ") + fieldrules::dateText(MaskEdit3));
         return;
     }
     if (*due < today()) {

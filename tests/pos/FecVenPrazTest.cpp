@@ -293,7 +293,7 @@ TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
     plan("04-CARNE", "03");
     f.editDueDate(1);
     ASSERT_TRUE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
-    EXPECT_EQ(child<QLineEdit>(f, "MaskEdit3")->text(), QStringLiteral("09/05/26"));
+    EXPECT_EQ(child<QLineEdit>(f, "MaskEdit3")->text(), QStringLiteral("09/05/2026"));
     child<QLineEdit>(f, "MaskEdit3")->setText(QStringLiteral("20/05/26"));
     child<QPushButton>(f, "BitBtn5")->click();
     EXPECT_FALSE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
