@@ -53,6 +53,8 @@ const QList<QPair<QString, QString>> kKnownFaults = {
     {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
     // Kit stock movement (buying): the product code keeps the focus while it holds an unknown code.
     {QStringLiteral("FormMovEstKit"), QStringLiteral("QLineEdit#Edit1 ")},
+    // The till's close on credit: the customer code, looked up on leaving.
+    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit24 ")},
 };
 
 void acceptKnown(const QString& window, TabWalkFindings& f)

@@ -521,6 +521,7 @@ TEST_F(CreditClose, ARefusedValueIsKeptAsTypedAndTabLeavesIt)
         const char* named;  // in the refusal on leaving, and when used
         bool usedAtConfirm; // the percentages only compute an amount when left
     } cases[] = {
+        {"Edit24", "Cliente não Localizado", false}, // the customer is looked up again at confirmation
         {"Edit26", "Desconto (%): \"abc\"", false},
         {"Edit7", "Desconto: \"abc\"", true},
         {"Edit8", "Taxa adicional (%): \"abc\"", false},
