@@ -5,6 +5,7 @@
 
 #include "foundation/WindowContext.h"
 #include "foundation/Session.h"
+#include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
@@ -61,10 +62,8 @@ TFormCancel::TFormCancel(fb::Connection& main, const Session& session, QString c
     auto* byDateLayout = new QHBoxLayout(byDate);
     m_data = new QLineEdit(byDate);
     m_data->setObjectName(QStringLiteral("EditData"));
-    m_data->setInputMask(QStringLiteral("99/99/9999;_"));
+    fieldrules::makeDateEntry(m_data);
     m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    // The whole date in sight, the style's padding and frame besides.
-    m_data->setMinimumWidth(m_data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     auto* btData = button(QStringLiteral("Listar"), QStringLiteral("BtLocData"), byDate);
     byDateLayout->addWidget(m_data);
     byDateLayout->addWidget(btData);
@@ -248,7 +247,7 @@ void TFormCancel::listByDate()
     const auto terminal = terminalNumber();
     if (!terminal)
         return;
-    const auto date = parseDate(m_data->text());
+    const auto date = parseDate(fieldrules::dateText(m_data));
     if (!date) {
         warn(QStringLiteral("Informe uma data valida."));
         return;

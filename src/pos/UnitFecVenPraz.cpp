@@ -1,5 +1,6 @@
 #include "pos/UnitFecVenPraz.h"
 #include "pos/FecVenPrazShared.h"
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterOpenings.h"
 #include "pos/OrderBilling.h"
 #include "foundation/Receivables.h"
@@ -45,7 +46,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -54,6 +54,8 @@
 using namespace fecvenpraz;
 
 namespace {
+
+const QString kIntervalCaption = QStringLiteral("Intervalo (parcelas)");
 
 // A label that holds an amount handed over or computed ("  190,00").
 QString subtotalText(Currency value)
@@ -226,9 +228,9 @@ void TFormFecVenPraz::buildControls()
     ComboBox1->addItems(pos::instalmentCountItems());
     ComboBox1->setCurrentIndex(1);
     grid->addWidget(ComboBox1, row, 1);
-    grid->addWidget(label(QStringLiteral("Intervalo (parcelas)"), {}, this), row, 3);
+    grid->addWidget(label(kIntervalCaption, {}, this), row, 3);
     Edit1 = lineEdit(QStringLiteral("Edit1"), this);
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), Edit1));
+    fieldrules::makeDigitsField(Edit1, 3);
     grid->addWidget(Edit1, row, 4);
     grid->addWidget(label(QStringLiteral("Dias"), {}, this), row, 5);
     ++row;
@@ -347,7 +349,7 @@ void TFormFecVenPraz::buildControls()
     auto* panel = new QHBoxLayout(Panel6);
     panel->addWidget(label(QStringLiteral("Confirme a nova data"), {}, Panel6));
     MaskEdit3 = lineEdit(QStringLiteral("MaskEdit3"), Panel6);
-    MaskEdit3->setInputMask(QStringLiteral("99/99/99;_"));
+    fieldrules::makeDateEntry(MaskEdit3);
     panel->addWidget(MaskEdit3);
     BitBtn5 = button(QStringLiteral("Confirmar"), QStringLiteral("BitBtn5"), Panel6);
     BitBtn7 = button(QStringLiteral("Retornar"), QStringLiteral("BitBtn7"), Panel6);
@@ -682,11 +684,9 @@ void TFormFecVenPraz::fieldExit(QWidget* field)
 std::optional<Currency> TFormFecVenPraz::readField(QLineEdit* field, const QString& name)
 {
     const pos::AmountRead read = pos::readAmount(field->text(), name);
-    if (!read.value) {
-        // A text that is not an amount is never taken as zero behind the operator's back.
-        field->setText(QStringLiteral("0"));
+    // A text that is not an amount stays as typed, never taken as zero behind the operator's back.
+    if (!read.value)
         showProblem(field, read.error);
-    }
     return read.value;
 }
 
@@ -778,8 +778,9 @@ bool TFormFecVenPraz::recalcSubtotal(QLineEdit* left)
     const pos::AmountRead surcharge = pos::readAmount(Edit5->text(), QStringLiteral("Taxa adicional"));
     if (!discount.value || !surcharge.value) {
         QLineEdit* bad = !discount.value ? Edit7 : Edit5;
-        bad->setText(QStringLiteral("0,00"));
-        showProblem(left ? left : bad, !discount.value ? discount.error : surcharge.error);
+        // Leaving another field, the refused one was told already when it was left.
+        if (!leavingByTab() || left == bad)
+            showProblem(bad, !discount.value ? discount.error : surcharge.error);
         return false;
     }
     if (left)
@@ -834,10 +835,15 @@ bool TFormFecVenPraz::computePlan(bool announceRefusal)
 {
     const Currency total = m_subtotal;
     const Currency down = pos::readAmount(Edit6->text(), QString()).value.value_or(Currency());
-    bool ok = false;
-    Edit1->text().trimmed().toInt(&ok);
-    if (!ok)
-        Edit1->setText(QStringLiteral("30"));
+    // The days are used as typed, or refused naming the field: never taken as 30 behind the operator's back.
+    QString daysRefusal = fieldrules::refusal(Edit1, kIntervalCaption);
+    if (daysRefusal.isEmpty() && Edit1->text().trimmed().isEmpty())
+        daysRefusal = QStringLiteral("Informe o %1 em dias.").arg(kIntervalCaption);
+    if (!daysRefusal.isEmpty()) {
+        if (announceRefusal)
+            showProblem(Edit1, daysRefusal);
+        return false;
+    }
 
     pos::InstalmentPlanInputs in;
     in.total = total;
@@ -897,7 +903,7 @@ void TFormFecVenPraz::editDueDate(int row)
     if (row < 0 || row >= int(m_plan.rows.size()))
         return;
     m_editedRow = row;
-    MaskEdit3->setText(m_plan.rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yy")));
+    MaskEdit3->setText(m_plan.rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yyyy")));
     Panel6->show();
     MaskEdit3->setFocus(Qt::OtherFocusReason);
 }
@@ -908,9 +914,9 @@ void TFormFecVenPraz::confirmDueDate()
         closeDueDatePanel();
         return;
     }
-    const std::optional<QDate> due = parseDate(MaskEdit3->text(), today());
+    const std::optional<QDate> due = parseDate(fieldrules::dateText(MaskEdit3), today());
     if (!due) {
-        showProblem(MaskEdit3, QStringLiteral("Data de vencimento inválida: ") + MaskEdit3->text());
+        showProblem(MaskEdit3, QStringLiteral("Data de vencimento inválida: ") + fieldrules::dateText(MaskEdit3));
         return;
     }
     if (*due < today()) {
@@ -982,7 +988,8 @@ void TFormFecVenPraz::showProblem(QWidget* field, const QString& text)
 {
     if (!text.isEmpty())
         message(text);
-    if (!field)
+    // Left by Tab (or Enter), the operator goes on: a refusal is told, never a cage.
+    if (!field || leavingByTab())
         return;
     m_returningTo = field;
     QTimer::singleShot(0, field, [this, field] {

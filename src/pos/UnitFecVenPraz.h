@@ -114,7 +114,9 @@ private:
     void showSubtotal(Currency value);
     int openCash() const;
     QDate today() const;
+    // The refusal told, then the focus back on the field, unless the field is being left.
     void showProblem(QWidget* field, const QString& message);
+    bool leavingByTab() const { return m_exitReason != Qt::OtherFocusReason; }
     void message(const QString& text);
     std::optional<Currency> readField(QLineEdit* field, const QString& name);
 

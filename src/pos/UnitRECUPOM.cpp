@@ -1,5 +1,6 @@
 #include "pos/UnitRECUPOM.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -130,8 +131,7 @@ TFormReCupom::TFormReCupom(fb::Connection& main, const Session& session, QWidget
     auto* dateRow = new QHBoxLayout;
     MaskEdit1 = new QLineEdit(frame.content);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setInputMask(QStringLiteral("00/00/99"));
-    MaskEdit1->setMaximumWidth(90);
+    fieldrules::makeDateEntry(MaskEdit1);
     BitBtn3 = button(QStringLiteral("Loc Data"), QStringLiteral("BitBtn3"), frame.content);
     dateRow->addWidget(MaskEdit1);
     dateRow->addWidget(BitBtn3);
@@ -213,9 +213,9 @@ void TFormReCupom::listAll()
 
 void TFormReCupom::findByDate()
 {
-    const std::optional<QDate> date = parseDate(MaskEdit1->text());
+    const std::optional<QDate> date = parseDate(fieldrules::dateText(MaskEdit1));
     if (!date) {
-        ShowMessageDialog(QStringLiteral("Data inválida: ") + MaskEdit1->text(), QStringLiteral("ATENÇÃO"),
+        ShowMessageDialog(QStringLiteral("Data inválida: ") + fieldrules::dateText(MaskEdit1), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("1"), this);
         MaskEdit1->setFocus();
         return;

@@ -1,5 +1,6 @@
 #include "pos/UnitVenDia.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/UnitVerCaixa.h"
 #include "foundation/uMensagem.h"
@@ -31,7 +32,7 @@ TFormVenDia::TFormVenDia(const WindowContext& ctx, QWidget* parent)
     auto* row = new QHBoxLayout;
     m_caixa = addRegisterField(row, QStringLiteral("EditCaixa"), QStringLiteral("BtVerCaixa"), m_ctx.main,
                                m_ctx.session.terminal);
-    m_caixa->setMaxLength(9);
+    fieldrules::makeDigitsField(m_caixa, 9);
     caption->setBuddy(m_caixa);
     fields()->addWidget(caption);
     fields()->addLayout(row);
@@ -50,6 +51,11 @@ void TFormVenDia::gerar()
     }
     if (caixa < 0) {
         warn(QStringLiteral("O número do caixa não pode ser negativo."));
+        return;
+    }
+    // More digits than a register number has are refused, never cut.
+    if (const QString refused = fieldrules::refusal(m_caixa, QStringLiteral("Número do caixa")); !refused.isEmpty()) {
+        warn(refused);
         return;
     }
     m_caixa->setText(QString::number(caixa));

@@ -350,8 +350,11 @@ bool TFormVenRapida::eventFilter(QObject* watched, QEvent* event)
         return handleKey(static_cast<QKeyEvent*>(event)) || QDialog::eventFilter(watched, event);
     if (watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::FocusOut && !m_closing && leavesField(event))
+        if (event->type() == QEvent::FocusOut && !m_closing && leavesField(event)) {
+            m_leaving = widget;
             fieldExit(widget);
+            m_leaving = nullptr;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -531,7 +534,10 @@ bool TFormVenRapida::RecalcBalance()
 {
     const AmountsRead read = readAmounts(texts());
     if (read.problem) {
-        showProblem(fieldOf(read.problem->field), read.problem->message);
+        QLineEdit* refused = fieldOf(read.problem->field);
+        // Leaving another field, the refused one was told already when it was left.
+        if (!m_leaving || m_leaving == refused)
+            showProblem(refused, read.problem->message);
         return false;
     }
     const Balance balance = pos::RecalcBalance(read.amounts);
@@ -550,7 +556,8 @@ bool TFormVenRapida::RecalcBalance()
 void TFormVenRapida::showProblem(QWidget* field, const QString& text)
 {
     message(text);
-    if (!field)
+    // Left by Tab (or Enter), the cashier goes on: a refusal is told, never a cage.
+    if (!field || m_leaving)
         return;
     m_returningTo = field;
     QTimer::singleShot(0, field, [this, field] {

@@ -128,4 +128,5 @@ private:
     // A field the focus is being sent back to after a refusal: others the
     // focus passes through meanwhile were not really left.
     QPointer<QWidget> m_returningTo;
+    QWidget* m_leaving = nullptr; // the field whose leaving is being handled
 };

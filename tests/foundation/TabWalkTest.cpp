@@ -51,20 +51,8 @@ const QList<QPair<QString, QString>> kKnownFaults = {
     // sold, left by Tab, is told (register closed, product unknown) and the
     // screen goes back onto it, selected, for the next scan.
     {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
-    // The till's quick close: the amounts of the payment forms and the cash given.
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit2 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit3 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit4 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit5 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit14 ")},
-    {QStringLiteral("FormVenRapida"), QStringLiteral("QLineEdit#Edit15 ")},
-    // The till's close on credit: customer, instalments, amounts and days.
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit5 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit6 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit7 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit8 ")},
+    // The till's close on credit: the customer code, looked up on leaving.
     {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit24 ")},
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit26 ")},
 };
 
 void acceptKnown(const QString& window, TabWalkFindings& f)

@@ -293,7 +293,7 @@ TEST_F(CreditClose, AHandEditedDueDateIsKeptThroughTheConfirmation)
     plan("04-CARNE", "03");
     f.editDueDate(1);
     ASSERT_TRUE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
-    EXPECT_EQ(child<QLineEdit>(f, "MaskEdit3")->text(), QStringLiteral("09/05/26"));
+    EXPECT_EQ(child<QLineEdit>(f, "MaskEdit3")->text(), QStringLiteral("09/05/2026"));
     child<QLineEdit>(f, "MaskEdit3")->setText(QStringLiteral("20/05/26"));
     child<QPushButton>(f, "BitBtn5")->click();
     EXPECT_FALSE(child<QFrame>(f, "Panel6")->isVisibleTo(&f));
@@ -508,8 +508,67 @@ TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
     EXPECT_FALSE(f.closeResult().concluded);
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Taxa adicional: \"2,x\" não é um valor válido.")));
-    EXPECT_EQ(child<QLineEdit>(f, "Edit5")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit5")->text(), QStringLiteral("2,x"));
     EXPECT_EQ(count("RECARQ"), 0);
+}
+
+// What is typed stays as typed: Tab leaves the field with the refusal told,
+// and the value is refused again, naming the field, when it is used.
+TEST_F(CreditClose, ARefusedValueIsKeptAsTypedAndTabLeavesIt)
+{
+    const struct {
+        const char* field;
+        const char* named;  // in the refusal on leaving, and when used
+        bool usedAtConfirm; // the percentages only compute an amount when left
+    } cases[] = {
+        {"Edit24", "Cliente não Localizado", false}, // the customer is looked up again at confirmation
+        {"Edit26", "Desconto (%): \"abc\"", false},
+        {"Edit7", "Desconto: \"abc\"", true},
+        {"Edit8", "Taxa adicional (%): \"abc\"", false},
+        {"Edit5", "Taxa adicional: \"abc\"", true},
+        {"Edit6", "Valor da entrada: \"abc\"", true},
+    };
+    auto& f = open("100,00");
+    plan("05-CARTAO", "01");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = child<QLineEdit>(f, c.field);
+        const QString before = field->text();
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        int seen = watcher.messages().size();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QStringLiteral("abc"));
+        ASSERT_EQ(watcher.messages().size(), seen + 1);
+        EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named))) << watcher.messages().last().toStdString();
+        if (c.usedAtConfirm) {
+            seen = watcher.messages().size();
+            child<QPushButton>(f, "BitBtn6")->click();
+            QTest::qWait(20);
+            EXPECT_FALSE(f.closeResult().concluded);
+            ASSERT_EQ(watcher.messages().size(), seen + 1);
+            EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named)));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->text(), QStringLiteral("abc"));
+        }
+        field->setText(before);
+    }
+    EXPECT_EQ(count("RECARQ"), 0);
+}
+
+TEST_F(CreditClose, DaysThatAreNoNumberAreRefusedNamingTheFieldNotTakenAs30)
+{
+    auto& f = open("100,00");
+    plan("05-CARTAO", "03", "3x");
+    QTest::qWait(20);
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Intervalo (parcelas)")));
+    EXPECT_EQ(child<QLineEdit>(f, "Edit1")->text(), QStringLiteral("3x"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit1"));
+    EXPECT_EQ(child<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
 }
 
 TEST_F(CreditClose, TheConsumerCannotOweInstalments)

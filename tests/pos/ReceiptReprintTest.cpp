@@ -314,6 +314,12 @@ TEST_F(ReceiptReprint, ListsTheFiftyNewestAndFindsByDateAndValue)
     ASSERT_EQ(form.sales().size(), 18u);
     for (const auto& s : form.sales())
         EXPECT_EQ(s.data, QDate(2024, 3, 2));
+    // A whole date typed over the one shown gives that date, four-digit year too.
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("02032024"));
+    EXPECT_EQ(date->text(), QStringLiteral("02/03/2024"));
+    child<QPushButton>(form, "BitBtn3")->click();
+    EXPECT_EQ(form.sales().size(), 18u);
 
     auto* value = child<QLineEdit>(form, "Edit1");
     value->setText(QStringLiteral("4' OR 1=1"));

@@ -460,6 +460,9 @@ TEST_F(RegisterListings, SalesFormWritesTheNumberBackPlainAndTellsWhenThereIsNot
         {"007", "7", "CAIXA: 00007", nullptr},
         {"", "", nullptr, "ATENÇÃO\nInforme um número de caixa válido."},
         {"0", "0", nullptr, "INFORMAÇÃO\nNenhuma venda foi encontrada para o caixa informado."},
+        // A tenth digit is kept as typed and refused, never cut to 123456789.
+        {"1234567890", "1234567890", nullptr, "ATENÇÃO\nO valor de Número do caixa é grande demais para o cadastro."},
+        {"00000000007", "7", "CAIXA: 00007", nullptr},
     };
     for (const auto& c : cases) {
         child<QLineEdit>(form, "EditCaixa")->setText(QString::fromLatin1(c.typed));

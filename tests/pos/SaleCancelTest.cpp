@@ -408,6 +408,7 @@ TEST_F(CancelForm, RefusesBadFilterInput)
         {"EditTerminal", "", "BtTerminal", "Informe um numero de terminal valido."},
         {"EditTerminal", "-1", "BtLocData", "Informe um numero de terminal valido."},
         {"EditData", "31/02/2024", "BtLocData", "Informe uma data valida."},
+        {"EditData", "12/05/", "BtLocData", "Informe uma data valida."}, // half typed
         {"EditValor", "doze", "BtLocValor", "Informe um valor valido."},
     };
     for (const Case& c : cases) {

@@ -531,6 +531,49 @@ TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
     }
 }
 
+// Tab leaves a field whatever it holds, the refusal told and the text kept as
+// typed; "Confirmar" refuses it again, naming the field, with the focus there.
+TEST_F(QuickClose, TabLeavesARefusedAmountKeptAsTyped)
+{
+    const struct {
+        const char* field;
+        const char* named;
+        bool usedAtConfirm; // the percentage only computes the surcharge when left
+    } cases[] = {
+        {"Edit15", "% do ACRÉSCIMO", false}, {"Edit14", "ACRÉSCIMO / TAXA: \"abc\"", true},
+        {"Edit2", "Pagamento 1: \"abc\"", true}, {"Edit3", "Pagamento 2: \"abc\"", true},
+        {"Edit4", "Pagamento 3: \"abc\"", true},   {"Edit5", "Pagamento 4: \"abc\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto form = open();
+        auto* field = child<QLineEdit>(form, c.field);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        int before = watcher.messages().size();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QStringLiteral("abc"));
+        ASSERT_EQ(watcher.messages().size(), before + 1);
+        EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named)))
+            << watcher.messages().last().toStdString();
+        if (c.usedAtConfirm) {
+            before = watcher.messages().size();
+            child<QPushButton>(form, "BitBtn1")->click();
+            QTest::qWait(20);
+            ASSERT_EQ(watcher.messages().size(), before + 1);
+            EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named)));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->text(), QStringLiteral("abc"));
+            EXPECT_FALSE(form->closeResult().concluded);
+            expectNothingWritten();
+        }
+        form->close();
+    }
+}
+
 TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
 {
     for (const bool byButton : {false, true}) {
