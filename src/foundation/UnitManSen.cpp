@@ -312,8 +312,7 @@ void TFormManSen::excluir()
 {
     if (m_currentId == 0)
         return;
-    if (ShowMessageDialog(QStringLiteral("Excluir Usuario?"), QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) ==
-        QLatin1String("S")) {
+    if (AskDefaultNo(QStringLiteral("Excluir Usuario?"), QStringLiteral("ATENÇÃO"), this)) {
         if (wouldLeaveNoMaster(m_currentId, false)) {
             ShowMessageDialog(QStringLiteral("É obrigatório manter um usuário MASTER."), QStringLiteral("ATENÇÃO"),
                               QStringLiteral("1"), this);

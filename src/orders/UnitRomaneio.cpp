@@ -155,7 +155,7 @@ void TFormRomanio::removeOrder()
     const int row = GridPedidos->currentRow();
     if (row < 0 || row >= int(m_orders.size()))
         return;
-    if (ShowMessageDialog(kAskRemove, QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S"))
+    if (!AskDefaultNo(kAskRemove, QStringLiteral("ATENÇÃO"), this))
         return;
     m_orders.erase(m_orders.begin() + row);
     refreshGrid();

@@ -401,7 +401,7 @@ void TFormAltLan2::remove()
     const QString code = l->code;
     const int row = DBGrid1->currentRow();
     setEditing(false);
-    if (ShowMessageDialog(kDeleteQuestion, QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
+    if (!AskDefaultNo(kDeleteQuestion, QStringLiteral("ATENÇÃO"), this)) {
         showCurrent();
         return;
     }

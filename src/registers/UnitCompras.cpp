@@ -291,7 +291,7 @@ void TFormCompras::viewOrders()
 
 void TFormCompras::removeOrder()
 {
-    if (!m_current || !asked(purchaseorders::kDeleteOrderQuestion, this))
+    if (!m_current || !AskDefaultNo(purchaseorders::kDeleteOrderQuestion, kTitle, this))
         return;
     std::optional<int> next;
     if (!guarded(QStringLiteral("O pedido não foi excluído."), [&] { next = purchaseorders::remove(m_ctx.main, *m_current); }))
@@ -357,7 +357,7 @@ void TFormCompras::removeLine()
     const int row = m_grid->currentRow();
     if (!m_current || row < 0 || row >= int(m_lines.size()))
         return;
-    if (!asked(purchaseorders::kDeleteLineQuestion, this))
+    if (!AskDefaultNo(purchaseorders::kDeleteLineQuestion, kTitle, this))
         return;
     guarded(QStringLiteral("O item não foi excluído."), [&] { purchaseorders::removeLine(m_ctx.main, m_lines[size_t(row)].id); });
     showLines();

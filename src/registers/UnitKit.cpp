@@ -246,8 +246,8 @@ void TFormKit::remove()
     }
     if (!m_shown)
         return;
-    if (ShowMessageDialog(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("2"), this) != QLatin1String("S"))
+    if (!AskDefaultNo(QStringLiteral("Excluir o kit %1 - %2?").arg(m_shown->codigo, m_shown->nome.trimmed()),
+                      QStringLiteral("ATENÇÃO"), this))
         return;
     const int row = m_list->grid()->currentIndex().row();
     if (!guarded(QStringLiteral("O kit não foi excluído."), [&] { kits::remove(m_db, *m_shown); }))

@@ -223,10 +223,10 @@ void TFormKitItens::remove()
     const int row = m_grid->currentRow();
     if (m_kit.isEmpty() || row < 0 || row >= int(m_lines.size()))
         return;
-    if (ShowMessageDialog(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("2"), this) != QLatin1String("S"))
-        return;
     const kits::ComponentLine& l = m_lines[std::size_t(row)];
+    if (!AskDefaultNo(QStringLiteral("Excluir o item %1 - %2?").arg(l.codprod, l.nome.trimmed()), QStringLiteral("ATENÇÃO"),
+                      this))
+        return;
     kits::Component c{l.id, m_kit, l.codprod, l.quant};
     guarded(QStringLiteral("O item não foi excluído."), [&] { kits::removeComponent(m_db, c); });
     guarded(kReadFailure, [&] { reload(); });

@@ -320,9 +320,10 @@ void TFormNFEntrada::removeLine()
     const int row = m_grid->currentRow();
     if (row < 0 || row >= int(m_invoice.lines.size()))
         return;
-    if (ShowMessageDialog(ii::kDeleteQuestion, kTitle, QStringLiteral("2"), this) != QLatin1String("S"))
+    const ii::Line& chosen = m_invoice.lines[std::size_t(row)];
+    if (!AskDefaultNo(QStringLiteral("Excluir o item %1 - %2?").arg(chosen.code, chosen.name.trimmed()), kTitle, this))
         return;
-    const int order = m_invoice.lines[std::size_t(row)].order;
+    const int order = chosen.order;
     ii::removeLine(m_invoice, std::size_t(row));
     // An order gone from the invoice takes the observation its import wrote.
     if (order != 0 && !std::count(m_invoice.importedOrders.begin(), m_invoice.importedOrders.end(), order) &&

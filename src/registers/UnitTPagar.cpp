@@ -144,8 +144,7 @@ void TFormTPagar::remove()
     const int row = m_grid->currentRow();
     if (row < 0 || row >= int(m_titles.size()))
         return;
-    if (ShowMessageDialog(incominginvoice::kDeleteQuestion, QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) !=
-        QLatin1String("S"))
+    if (!AskDefaultNo(incominginvoice::kDeleteQuestion, QStringLiteral("ATENÇÃO"), this))
         return;
     m_titles.erase(m_titles.begin() + row);
     refill();

@@ -120,7 +120,7 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
     // Ver Pedidos, Pedido Numero, the grid (its last line highlighted); Enter takes the line to Estornar.
     ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Excluir Este Registro ?"
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Excluir o item 000013 - LAPIS PRETO?", on NÃO
     picture("63a-estornar");
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kInvoice));

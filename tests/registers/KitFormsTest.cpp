@@ -139,7 +139,7 @@ TEST_F(KitForms, DeletingAKitAsksAndTakesItsComponents)
     ASSERT_EQ(child<QLineEdit>(form, "DBEdit1")->text(), QStringLiteral("A"));
     watcher.setAnswer(QStringLiteral("NÃO"));
     child<QPushButton>(form, "BitBtn2")->click();
-    EXPECT_TRUE(told(QStringLiteral("Deseja Excluir Este Registro ?"))) << seen();
+    EXPECT_TRUE(told(QStringLiteral("Excluir o kit A - A?"))) << seen();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KITMASTER")), 1);
     watcher.setAnswer(QStringLiteral("SIM"));
     child<QPushButton>(form, "BitBtn2")->click();
