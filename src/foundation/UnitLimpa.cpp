@@ -143,7 +143,7 @@ void TFormLimpa::executar()
     const QString question = QStringLiteral("Confirma a reorganização dos arquivos?\n") +
                              plannedActions().join(u'\n') +
                              QStringLiteral("\nEssa operação não pode ser desfeita.");
-    if (ShowMessageDialog(question, QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S"))
+    if (!AskDefaultNo(question, QStringLiteral("ATENÇÃO"), this))
         return;
 
     for (QLabel* step : m_steps)
