@@ -237,9 +237,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_field || event->type() != QEvent::KeyPress || m_field->isReadOnly())
+        if (watched != m_field || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The mask wants every digit, so the line edit keeps Enter to itself
+        // while the field is empty or has a two-digit year; both are whole
+        // answers ("none", a date), a half-typed date is not.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_field->hasAcceptableInput()
+            && parseDateEntry(dateText(m_field)).valid)
+            emit m_field->returnPressed();
+        if (m_field->isReadOnly())
+            return false;
         if (!isDateKey(key)) {
             m_typing.passedAt = -1;
             return false;

@@ -82,6 +82,7 @@ void makeDigitsField(QLineEdit* field, int digits = 9, bool negative = false);
 // month or the year begins that piece afresh, so a whole date typed over a
 // selected or partly filled field gives that date; "/" closes a piece of one
 // digit ("1/" is the 1st) and is passed over where the field put it already.
+// Enter gives returnPressed on an empty field as on a whole date (either year).
 void makeDateEntry(QLineEdit* field);
 // A date editor typed the same way: its date follows the keys as soon as they make a whole date.
 void makeDateEntry(QDateEdit* edit);

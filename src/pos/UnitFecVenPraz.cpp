@@ -51,6 +51,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace fecvenpraz;
 
 namespace {
@@ -592,9 +594,12 @@ bool TFormFecVenPraz::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress)
             m_operatorActed = true;
         if (event->type() == QEvent::FocusOut && leavesField(event)) {
-            m_exitReason = static_cast<QFocusEvent*>(event)->reason();
+            // A refusal's message runs an event loop in which other fields may be
+            // left; the field being left here must still know it was left by Tab
+            // once the message is answered, or the refusal would undo the Tab.
+            const Qt::FocusReason outer = std::exchange(m_exitReason, static_cast<QFocusEvent*>(event)->reason());
             fieldExit(widget);
-            m_exitReason = Qt::OtherFocusReason;
+            m_exitReason = outer;
         }
         else if (event->type() == QEvent::FocusIn && widget == ComboBox3 && leavesField(event))
             comboBox3Enter();

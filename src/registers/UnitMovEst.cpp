@@ -131,8 +131,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     m_entryOnly = {Edit4, Edit5, costCaption, priceCaption, Edit6, SpeedButton2, supplierCaption};
 
     MaskEdit3 = field(c, "MaskEdit3", 10, 100);
-    // Its own two-digit mask: an empty expiry must still take Enter, which confirms.
-    MaskEdit3->setInputMask(QStringLiteral("00/00/00;_"));
+    fieldrules::makeDateEntry(MaskEdit3);
     // Enter in the expiry date confirms the movement.
     connect(MaskEdit3, &QLineEdit::returnPressed, this, &TFormMovEst::confirm);
     addRow(grid, 7, 0, QStringLiteral("Validade produto"), MaskEdit3);
@@ -449,7 +448,7 @@ void TFormMovEst::confirm()
             }
         }
         // An expiry that is no date leaves the product's as it is.
-        const DateEntry expiry = parseDateEntry(MaskEdit3->text());
+        const DateEntry expiry = parseDateEntry(fieldrules::dateText(MaskEdit3));
         m.expiry = expiry.valid ? expiry.date : std::nullopt;
     }
     if (!guarded(QStringLiteral("O movimento não foi gravado."), [&] { apply(m_db, m); }))

@@ -190,6 +190,27 @@ TEST(FieldKit, AWholeDateTypedOverASelectedOrPartlyFilledDateGivesThatDate)
 namespace {
 
 // The period fields of the listings are the kit's date editors.
+// Enter answers on an empty date ("none") as on a whole one; a half-typed date
+// is no answer. A whole but impossible date answers too: it is refused when read.
+TEST(FieldKit, EnterInADateFieldAnswersWhenItIsEmptyOrWhole)
+{
+    const struct {
+        const char* typed;
+        int answers;
+    } cases[] = {{"", 1}, {"31/03/2025", 1}, {"31/03/25", 1}, {"3103", 0}, {"31/02/2025", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OneField form(Kind::Date);
+        form.field->setCursorPosition(0);
+        QTest::keyClicks(form.field, QString::fromLatin1(c.typed));
+        int answers = 0;
+        QObject::connect(form.field, &QLineEdit::returnPressed, form.field, [&] { ++answers; });
+        QTest::keyClick(form.field, Qt::Key_Return);
+        QTest::keyClick(form.field, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(answers, 2 * c.answers);
+    }
+}
+
 TEST(FieldKit, AWholeDateTypedOverADateEditorsSelectedDayGivesThatDate)
 {
     const struct {

@@ -51,8 +51,6 @@ const QList<QPair<QString, QString>> kKnownFaults = {
     // sold, left by Tab, is told (register closed, product unknown) and the
     // screen goes back onto it, selected, for the next scan.
     {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
-    // The till's close on credit: the customer code, looked up on leaving.
-    {QStringLiteral("FormFecVenPraz"), QStringLiteral("QLineEdit#Edit24 ")},
 };
 
 void acceptKnown(const QString& window, TabWalkFindings& f)

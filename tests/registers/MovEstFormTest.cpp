@@ -141,6 +141,38 @@ TEST_F(MovEstForm, AWholeDateTypedOverTheDateIsTheDateStored)
     }
 }
 
+// Enter in the expiry confirms the entry: left empty the product's expiry
+// stays, a whole date typed over it becomes the product's.
+TEST_F(MovEstForm, EnterInTheExpiryConfirmsTheEntry)
+{
+    const QDate kept(2027, 1, 31);
+    main.execute(QStringLiteral("UPDATE PRODUTOS SET VALIDADE = :V WHERE CODIGO = '000042'"),
+                 {{QStringLiteral("V"), fb::Value(kept)}});
+    const struct {
+        const char* typed;
+        QDate expiry;
+    } cases[] = {{"", kept}, {"310328", QDate(2028, 3, 31)}};
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fill("Edit1", QStringLiteral("42"));
+        fill("MaskEdit1", QStringLiteral("101226"));
+        fill("MaskEdit2", QStringLiteral("1"));
+        fill("Edit3", QStringLiteral("10"));
+        fill("Edit4", QStringLiteral("8"));
+        QLineEdit* expiry = edit("MaskEdit3");
+        expiry->setFocus(Qt::TabFocusReason);
+        expiry->selectAll();
+        QTest::keyClick(expiry, Qt::Key_Delete);
+        QTest::keyClicks(expiry, QString::fromLatin1(c.typed));
+        press(Qt::Key_Return);
+        ASSERT_EQ(ledgerRows(), ++rows) << seen();
+        EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT VALIDADE FROM PRODUTOS WHERE CODIGO = '000042'"))->at(0).toDate(),
+                  c.expiry);
+        EXPECT_EQ(focused(), QStringLiteral("Edit1"));
+    }
+}
+
 TEST_F(MovEstForm, TheFormFollowsTheProductAndTheKindOfMovement)
 {
     fill("Edit1", QStringLiteral("99"));
