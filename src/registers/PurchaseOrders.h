@@ -19,8 +19,6 @@ class Connection;
 namespace purchaseorders {
 
 inline const QString kNewOrderQuestion = QStringLiteral("Cadastrar um novo pedido de Compras ?");
-inline const QString kDeleteOrderQuestion = QStringLiteral("Deseja excluir este pedido?");
-inline const QString kDeleteLineQuestion = QStringLiteral("Deseja Excluir Este Registro ?");
 inline const QString kFillError = QStringLiteral("|        Erro no preenchimento....         |");
 inline const QString kNoCompany = QStringLiteral("Os dados da empresa não estão cadastrados.");
 

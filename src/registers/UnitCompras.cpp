@@ -291,7 +291,12 @@ void TFormCompras::viewOrders()
 
 void TFormCompras::removeOrder()
 {
-    if (!m_current || !AskDefaultNo(purchaseorders::kDeleteOrderQuestion, kTitle, this))
+    if (!m_current || !AskDefaultNo(QStringLiteral("Excluir o pedido %1%2?")
+                                        .arg(m_current->codigo)
+                                        .arg(m_current->supplierName.trimmed().isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" - ") + m_current->supplierName.trimmed()),
+                                    kTitle, this))
         return;
     std::optional<int> next;
     if (!guarded(QStringLiteral("O pedido não foi excluído."), [&] { next = purchaseorders::remove(m_ctx.main, *m_current); }))
@@ -357,7 +362,8 @@ void TFormCompras::removeLine()
     const int row = m_grid->currentRow();
     if (!m_current || row < 0 || row >= int(m_lines.size()))
         return;
-    if (!AskDefaultNo(purchaseorders::kDeleteLineQuestion, kTitle, this))
+    const purchaseorders::Line& chosen = m_lines[size_t(row)];
+    if (!AskDefaultNo(QStringLiteral("Excluir o item %1 - %2?").arg(chosen.codigo, chosen.nome.trimmed()), kTitle, this))
         return;
     guarded(QStringLiteral("O item não foi excluído."), [&] { purchaseorders::removeLine(m_ctx.main, m_lines[size_t(row)].id); });
     showLines();
