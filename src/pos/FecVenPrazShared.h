@@ -23,6 +23,7 @@ inline const QString kConsumerDeferred = QStringLiteral("Forma de Pagamento não
 inline const QString kPlanRefused = QStringLiteral(
     "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
 inline const QString kChange = QStringLiteral("Troco..");
+inline const QString kIntervalCaption = QStringLiteral("Intervalo (parcelas)");
 
 using customers::CreditCustomer;
 using receivables::overdueDebt;
