@@ -20,7 +20,7 @@ registerwindow::Declaration declaration(fb::Connection& db)
     d.buttons = {{"BtNovo", QStringLiteral("&Novo")},
                  {},
                  {"BtExcluir", QStringLiteral("&Excluir")},
-                 {"BtConfirmar", QStringLiteral("&Confirmar\nCadastro\nAlteração")},
+                 {"BtConfirmar", QStringLiteral("&Confirmar Cadastro Alteração")},
                  {"BtRetornar", QStringLiteral("&Retornar")},
                  {}};
     registerwindow::Texts& t = d.texts;

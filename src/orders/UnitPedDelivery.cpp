@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -95,7 +97,9 @@ QLabel* strong(const QString& text, QWidget* parent, const char* name = nullptr)
 void TFormPedDelivery::run(const WindowContext& ctx, QWidget* parent)
 {
     TFormPedDelivery form(ctx, parent);
-    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    // The window takes the whole screen, as the attendant works in it all day.
+    if (const QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        form.setGeometry(s->availableGeometry());
     form.exec();
 }
 
@@ -146,9 +150,13 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     m_orderGrid = grid(content(), "DBGrid1",
                        {QStringLiteral("PEDIDO"), QStringLiteral("FONE"), QStringLiteral("CLIENTE"), QStringLiteral("DATA"),
                         QStringLiteral("HORA"), QStringLiteral("MOTOBOY"), QStringLiteral("VALOR"), QStringLiteral("STATUS")});
-    const int orderWidths[] = {90, 130, 300, 110, 100, 100, 110};
-    for (int i = 0; i < 7; ++i)
-        m_orderGrid->setColumnWidth(i, orderWidths[i]);
+    const int orderWidths[] = {90, 130, 0, 130, 100, 100, 110, 160};
+    for (int i = 0; i < 8; ++i)
+        if (orderWidths[i] > 0)
+            m_orderGrid->setColumnWidth(i, orderWidths[i]);
+    // The customer's name takes what the other columns leave.
+    m_orderGrid->horizontalHeader()->setStretchLastSection(false);
+    m_orderGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout->addWidget(m_orderGrid, 3);
 
     // The strip of the selected order.
@@ -171,15 +179,18 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     strip->addWidget(Label9, 1, 5);
     m_district = houseButton("BtEntrega", QStringLiteral("F9"), QStringLiteral("Escolher o local de entrega"));
     strip->addWidget(m_district, 1, 6, Qt::AlignLeft);
-    strip->setColumnStretch(5, 1);
+    strip->setColumnStretch(7, 1);
     layout->addLayout(strip);
 
     m_itemGrid = grid(content(), "DBGrid2",
                       {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("QUANT"), QStringLiteral("VALOR"),
                        QStringLiteral("TOTAL"), QStringLiteral("OBSERVACAO")});
-    const int itemWidths[] = {130, 330, 90, 110, 110};
-    for (int i = 0; i < 5; ++i)
-        m_itemGrid->setColumnWidth(i, itemWidths[i]);
+    const int itemWidths[] = {130, 0, 90, 110, 110, 260};
+    for (int i = 0; i < 6; ++i)
+        if (itemWidths[i] > 0)
+            m_itemGrid->setColumnWidth(i, itemWidths[i]);
+    m_itemGrid->horizontalHeader()->setStretchLastSection(false);
+    m_itemGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_itemGrid, 2);
 
     auto* bottom = new QHBoxLayout;

@@ -75,6 +75,13 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     resize(760, 440);
 }
 
+void TFormTaxaEnt::showEvent(QShowEvent* event)
+{
+    HouseDialog::showEvent(event);
+    EditBairro->setFocus();
+    EditBairro->selectAll();
+}
+
 void TFormTaxaEnt::reload(qint64 keep)
 {
     guarded(QStringLiteral("Não foi possível ler os bairros."), [&] { m_rows = districts::all(m_db); });

@@ -20,6 +20,9 @@ public:
     static void run(fb::Connection& main, QWidget* parent);
     explicit TFormTaxaEnt(fb::Connection& main, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void reload(qint64 keep);
     void showCurrent();

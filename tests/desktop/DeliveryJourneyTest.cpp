@@ -120,15 +120,16 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kDelivery));
     picture("delivery-06-pedido");
 
-    step("the ribbon's district fees: a new district, then back");
+    step("the ribbon's district fees: a new district typed over the one shown, then back");
     // F8 left the focus on its button: the order grid, then "F10-Excluir Pedido" and "F2-Novo Pedido".
     ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab"));
     ASSERT_TRUE(press(backToRibbon(QStringLiteral("Cadastro Taxas Entregas")).toUtf8().constData()));
     ASSERT_TRUE(press("space"));
     ASSERT_TRUE(keyboardIn(kFees));
-    ASSERT_TRUE(press("alt+n"));
+    // A name typed over the district shown is another district.
+    ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type("JARDIM"));
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("Return ctrl+a"));
     ASSERT_TRUE(type("4,25"));
     ASSERT_TRUE(press("Return Return"));
     picture("delivery-07-taxas");
@@ -162,7 +163,7 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     EXPECT_EQ(order->at(2).toString(), QStringLiteral("34567890"));
     EXPECT_EQ(order->at(3).toString(), QStringLiteral("MARIA DA SILVA"));
     // 2 × 24,90 + 1,5 × 8,49 (12,735 → 12,74) + 9,50
-    EXPECT_EQ(order->at(4).toCurrency(), money("71,04"));
+    EXPECT_EQ(order->at(4).toCurrency(), money("72,04"));
     EXPECT_EQ(order->at(5).toString(), QStringLiteral("JOAO MOTOBOY"));
     EXPECT_EQ(order->at(6).toString(), QStringLiteral("VILA NOVA"));
     const auto items = main.query(QStringLiteral("SELECT CODIGO, QUANT, VALOR, OBS FROM DELIITEM WHERE PEDIDO = :P ORDER BY ID"),
