@@ -526,14 +526,9 @@ void TFormPedDelivery::chooseCourier()
         rows.push_back({c.nome});
     const std::optional<int> chosen =
         deliverychoice::choose(QStringLiteral("Entregadores"), "PanelEntregador", {QStringLiteral("NOME")}, rows, this);
-    if (chosen) {
-        bool assigned = true;
-        guarded(QStringLiteral("O entregador não foi gravado no pedido."),
-                [&] { assigned = deliveries::assignCourier(m_ctx.main, m_selected, list[size_t(*chosen)].id); });
-        if (!assigned)
-            return orderGone();
-        refresh();
-    }
+    if (chosen)
+        assignChosen(QStringLiteral("O entregador não foi gravado no pedido."),
+                     [&] { return deliveries::assignCourier(m_ctx.main, m_selected, list[size_t(*chosen)].id); });
     m_courier->setFocus();
 }
 
@@ -553,15 +548,19 @@ void TFormPedDelivery::chooseDistrict()
         rows.push_back({d.bairro, d.taxa.format(2)});
     const std::optional<int> chosen = deliverychoice::choose(
         QStringLiteral("Locais de entrega"), "PanelEntrega", {QStringLiteral("BAIRRO"), QStringLiteral("TAXA")}, rows, this);
-    if (chosen) {
-        bool assigned = true;
-        guarded(QStringLiteral("O local de entrega não foi gravado no pedido."),
-                [&] { assigned = deliveries::assignDistrict(m_ctx.main, m_selected, list[size_t(*chosen)].id); });
-        if (!assigned)
-            return orderGone();
-        refresh();
-    }
+    if (chosen)
+        assignChosen(QStringLiteral("O local de entrega não foi gravado no pedido."),
+                     [&] { return deliveries::assignDistrict(m_ctx.main, m_selected, list[size_t(*chosen)].id); });
     m_district->setFocus();
+}
+
+void TFormPedDelivery::assignChosen(const QString& failure, const std::function<bool()>& assign)
+{
+    bool assigned = true;
+    guarded(failure, [&] { assigned = assign(); });
+    if (!assigned)
+        return orderGone();
+    refresh();
 }
 
 void TFormPedDelivery::deleteOrder()

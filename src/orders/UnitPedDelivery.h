@@ -58,6 +58,8 @@ private:
     void removeProduct();
     void chooseCourier();
     void chooseDistrict();
+    // What a chooser gave, written to the selected order; an order gone meanwhile is told.
+    void assignChosen(const QString& failure, const std::function<bool()>& assign);
     void deleteOrder();
     void productionTicket();
     void deliveryNote();

@@ -1,6 +1,7 @@
 #include "orders/Deliveries.h"
 #include "orders/DeliveryRegisters.h"
 
+#include "DeliverySeeds.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
@@ -13,13 +14,6 @@ using namespace testing_support;
 
 namespace {
 
-couriers::Courier joao()
-{
-    couriers::Courier c;
-    c.codigo = 1;
-    c.nome = QStringLiteral("JOAO");
-    return c;
-}
 
 TEST(DeliveryTelephone, OnlyDigitsThatFitTheCustomerCodeAreATelephone)
 {
@@ -151,7 +145,7 @@ TEST_F(DeliveriesTest, CourierAndDistrictAreSetOnTheOrderByItsId)
 {
     const qint64 a = order(1111);
     const qint64 b = order(2222);
-    ASSERT_TRUE(couriers::save(main, std::nullopt, joao(), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
     const districts::District centro = districts::save(main, QStringLiteral("centro"), money("6,00"));
     const qint64 joao = couriers::byCode(main, 1)->id;
 
@@ -206,7 +200,7 @@ TEST_F(DeliveriesTest, ADistrictIsLookedUpAndWrittenByItsNameCutToTheColumn)
 
 TEST_F(DeliveriesTest, ACourierOrDistrictThatOpenOrdersUseIsNamedWithTheirCountBeforeItGoes)
 {
-    ASSERT_TRUE(couriers::save(main, std::nullopt, joao(), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
     const couriers::Courier joao = *couriers::byCode(main, 1);
     const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
     for (int phone : {1111, 2222, 3333})

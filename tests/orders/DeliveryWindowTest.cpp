@@ -6,6 +6,7 @@
 #include "foundation/WindowRegistry.h"
 #include "app/SubsystemWindows.h"
 #include "support/FormTesting.h"
+#include "DeliverySeeds.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
@@ -25,13 +26,6 @@ using namespace testing_support;
 
 namespace {
 
-couriers::Courier joao()
-{
-    couriers::Courier c;
-    c.codigo = 1;
-    c.nome = QStringLiteral("JOAO");
-    return c;
-}
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 5, 7));
 
@@ -90,7 +84,7 @@ protected:
 
 TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEscLeavesTheCourierUnchosen)
 {
-    ASSERT_TRUE(couriers::save(main, std::nullopt, joao(), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
     districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
     watcher.handle(QStringLiteral("FormVerCliente"), [](QWidget* w) {
         child<QLineEdit>(w, "Edit29")->setText(QStringLiteral("MARIA"));
