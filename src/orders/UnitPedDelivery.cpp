@@ -41,17 +41,10 @@ const QString kNoDistrict = QStringLiteral("Selecione Local Entrega");
 const QString kNoCouriers = QStringLiteral("Nenhum entregador cadastrado.");
 const QString kNoDistricts = QStringLiteral("Nenhum local de entrega cadastrado.");
 
+// The delivery window's grids are read from across the counter: large print.
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
 {
-    auto* g = new QTableWidget(0, int(headers.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headers);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setTabKeyNavigation(false);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget* g = deliverychoice::readOnlyGrid(parent, name, headers);
     QFont f = g->font();
     f.setPointSize(14);
     g->setFont(f);
@@ -602,6 +595,20 @@ void TFormPedDelivery::bill()
 }
 
 namespace deliverychoice {
+
+QTableWidget* readOnlyGrid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(headers);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setTabKeyNavigation(false);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
 
 namespace {
 

@@ -102,6 +102,8 @@ private:
 // The courier or district chooser of the delivery window: Enter or a double
 // click chooses the highlighted row, Esc closes without choosing.
 namespace deliverychoice {
+// A grid of whole rows, one chosen at a time; Tab leaves it, the arrows walk it.
+QTableWidget* readOnlyGrid(QWidget* parent, const char* name, const QStringList& headers);
 std::optional<int> choose(const QString& title, const char* name, const QStringList& headers,
                           const std::vector<QStringList>& rows, QWidget* parent);
 }

@@ -2,11 +2,11 @@
 
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
+#include "orders/UnitPedDelivery.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,14 +53,7 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     left->addStretch();
     layout->addLayout(left);
 
-    m_grid = named(new QTableWidget(0, 2, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("BAIRRO"), QStringLiteral("TAXA")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = deliverychoice::readOnlyGrid(content(), "DBGrid1", {QStringLiteral("BAIRRO"), QStringLiteral("TAXA")});
     m_grid->setColumnWidth(0, 220);
     m_grid->setMinimumSize(360, 300);
     layout->addWidget(m_grid, 1);
