@@ -340,6 +340,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_COMPPED_CODPED"), QStringLiteral("COMPPED"), QStringLiteral("CODPED"), false},
         // An invoice's titles are checked against every payable by number.
         {QStringLiteral("IDX_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), false},
+        // A service code names one service of the price list, also when two terminals save at once.
+        {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
