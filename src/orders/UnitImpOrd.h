@@ -1,0 +1,57 @@
+#pragma once
+
+#include "orders/ServicePrintText.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+namespace report {
+class Report;
+}
+
+// "Impressão da ordem de serviço": the A4 service order handed to the
+// customer, with its own layout (not the listings' house style): the company
+// with its logo, the order's number, stage, customer, equipment, dates and
+// reported defects, its services and parts, the totals bar, the warranty
+// conditions and two signature lines.
+namespace impord {
+
+// Everything the page prints, already worded.
+struct Printout {
+    QImage logo; // none: no picture
+    QString companyName, addressLine, phoneLine;
+    QString numberText;     // "OS Nº 000042"
+    QString stageLine;      // "Etapa: …"
+    QString technicianLine; // "Técnico responsável: …"
+    QString customerLine, contactLine, equipmentLine, datesLine, defectsText;
+    std::vector<serviceprint::Linha> linhas;
+    serviceprint::TotalsTexts totals;
+    QStringList warranty;
+};
+
+// What the settings folder gives every printout: the logo named by the first
+// line of templogo.ini (when that file exists), the phone line of telefone.db
+// and the warranty of Garantia.txt (or its two default lines). Missing files,
+// lines and pictures give the defaults without a word.
+struct SettingsFiles {
+    QImage logo;
+    QString phoneLine;
+    QStringList warranty;
+};
+SettingsFiles readSettingsFiles(const QString& settingsFolder);
+
+// The report over the printout: the same content however many times it is
+// previewed, printed or exported. The title band grows with a long defect
+// text, the summary with a long warranty.
+std::unique_ptr<report::Report> orderReport(const Printout& p);
+
+// The preview: maximised at the page width; saving offers PDF first, then
+// RTF, spreadsheet and text.
+void preview(report::Report& r, QWidget* parent);
+
+} // namespace impord
