@@ -2,6 +2,8 @@
 
 #include "foundation/WindowRegistry.h"
 #include "orders/UnitAltOrcamento.h"
+#include "orders/UnitCadServ.h"
+#include "orders/UnitRelserv.h"
 #include "orders/UnitOrcamento.h"
 #include "orders/UnitRomaneio.h"
 
@@ -15,4 +17,8 @@ void registerOrdersWindows()
     windowregistry::add(QStringLiteral("TFormAltOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormAltOrcamento::run({}, ctx, parent);
     });
+    windowregistry::add(QStringLiteral("TFormCadServ"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormCadServ::run(ctx.main, parent); });
+    windowregistry::add(QStringLiteral("TFormRelServ"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormRelServ::run(ctx, parent); });
 }

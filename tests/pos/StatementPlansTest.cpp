@@ -35,6 +35,8 @@ const QStringList kSmallTables = {
     QStringLiteral("FORNECEDOR"),
     // Pending purchase orders only: an order leaves when its invoice is posted.
     QStringLiteral("COMPRAS"),
+    // The services a store offers: a price list of a few dozen rows.
+    QStringLiteral("SERVICO"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -90,6 +92,12 @@ const QStringList kWholeByDesign = {
     QStringLiteral("current stock print: cells of every grid product"),
     QStringLiteral("count sheet: every product by code"),
     QStringLiteral("count sheet: every product by name"),
+    // The services report filters orders by stage, technician and period as asked.
+    QStringLiteral("services report: every order"),
+    QStringLiteral("services report: stage, technician and period"),
+    // The order chooser lists every order not concluded.
+    QStringLiteral("service order chooser: open orders by number"),
+    QStringLiteral("service order chooser: open orders by customer"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

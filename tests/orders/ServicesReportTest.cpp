@@ -1,0 +1,152 @@
+#include "orders/ServicesReport.h"
+#include "platform/report/Export.h"
+#include "support/PrintTestSupport.h"
+#include "support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace testing_support;
+namespace sr = servicesreport;
+
+namespace {
+
+// Where the rendered pages are kept to be looked at.
+QString outputFolder()
+{
+    const QString folder = QDir(qEnvironmentVariable("VENDIRO_BUILD_DIR", QDir::tempPath()))
+                               .filePath(QStringLiteral("tests/orders-output"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The report as a PDF file and the text of its pages; its first page as a PNG beside it.
+QString renderedText(HouseReport& r, const report::Table& rows, const QString& name)
+{
+    r.report().setData(rows); // as the listing run does once the layout is built
+    const QString pdf = QDir(outputFolder()).filePath(name + QStringLiteral(".pdf"));
+    report::exportPdf(r.report().render(), pdf);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                                  QDir(outputFolder()).filePath(name)});
+    QFile f(pdf);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return pdfText(f.readAll());
+}
+
+class ServicesReport : public StoreTest {
+protected:
+    ServicesReport()
+    {
+        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 5, 'JOAO TECNICO')"));
+        order(1, QStringLiteral("1"), {}, QStringLiteral("5"), QStringLiteral("MARIA"));
+        order(2, QStringLiteral("8"), QDate(2026, 3, 10), QStringLiteral("5"), QStringLiteral("ANA"));
+        order(3, QStringLiteral("8"), QDate(2026, 3, 20), QStringLiteral("7"), QStringLiteral("PEDRO"));
+        order(4, QStringLiteral("3"), {}, QString(), QStringLiteral("ZECA"));
+        service(1, 2, QStringLiteral("50"));
+        part(1, 3, QStringLiteral("12.35"));
+        service(2, 1, QStringLiteral("1234.56"));
+        part(3, 1, QStringLiteral("0.333"));
+        part(3, 1, QStringLiteral("0.333"));
+    }
+    void order(int code, const QString& status, QDate concluded, const QString& tech, const QString& customer)
+    {
+        main.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS, TECNICO, DATACONCLUSAO, CLIENTE) "
+                                    "VALUES (:ID, :CODIGO, :STATUS, :TECNICO, :DATA, :CLIENTE)"),
+                     {{QStringLiteral("ID"), code}, {QStringLiteral("CODIGO"), code}, {QStringLiteral("STATUS"), status},
+                      {QStringLiteral("TECNICO"), tech},
+                      {QStringLiteral("DATA"), concluded.isValid() ? fb::Value(concluded) : fb::Value::null()},
+                      {QStringLiteral("CLIENTE"), customer}});
+    }
+    void service(int order, int quant, const QString& value)
+    {
+        main.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) "
+                                    "VALUES (GEN_ID(ORDARQSERV, 1), :CODIGO, 'SERVICO', :QUANT, :VALOR)"),
+                     {{QStringLiteral("CODIGO"), QString::number(order)}, {QStringLiteral("QUANT"), quant},
+                      {QStringLiteral("VALOR"), *Currency::parse(value)}});
+    }
+    void part(int order, int quant, const QString& value)
+    {
+        main.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) "
+                                    "VALUES (GEN_ID(ORDARQPROD, 1), :CODIGO, '1', :QUANT, :VALOR)"),
+                     {{QStringLiteral("CODIGO"), QString::number(order)}, {QStringLiteral("QUANT"), quant},
+                      {QStringLiteral("VALOR"), *Currency::parse(value)}});
+    }
+    static std::vector<std::int64_t> codes(const report::Table& t)
+    {
+        std::vector<std::int64_t> out;
+        for (int i = 0; i < t.rowCount(); ++i)
+            out.push_back(std::get<std::int64_t>(t.row(i)[0]));
+        return out;
+    }
+};
+
+TEST_F(ServicesReport, FiltersAndOrder)
+{
+    const std::pair period{QDate(2026, 3, 1), QDate(2026, 3, 15)};
+    const struct {
+        const char* what;
+        sr::Filters filters;
+        std::vector<std::int64_t> expected;
+    } cases[] = {
+        // Orders without conclusion date first, then by that date and number.
+        {"everything", {}, {1, 4, 2, 3}},
+        {"stage 3", {3, 0, std::nullopt}, {4}},
+        {"stage 8", {8, 0, std::nullopt}, {2, 3}},
+        {"stage 8 in a period", {8, 0, period}, {2}},
+        {"both ends included", {8, 0, std::pair{QDate(2026, 3, 10), QDate(2026, 3, 20)}}, {2, 3}},
+        // The period counts only for concluded orders.
+        {"stage 1 with a period", {1, 0, period}, {1}},
+        {"technician 5", {0, 5, std::nullopt}, {1, 2}},
+        {"technician 7, gone from the register", {0, 7, std::nullopt}, {3}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codes(sr::read(main, c.filters)), c.expected) << c.what;
+}
+
+// Rows keep their sums to the cent, and the general total is the sum of the
+// two as printed: parts of 0,333 twice print 0,67.
+TEST_F(ServicesReport, RowsAndTotals)
+{
+    const report::Table t = sr::read(main, {});
+    const auto money = [&](int row, const char* column) {
+        return std::get<Currency>(t.row(row)[size_t(t.requireColumn(QString::fromLatin1(column)))]);
+    };
+    EXPECT_EQ(money(0, "TOTAL_SERVICOS"), Currency::fromUnits(100));
+    EXPECT_EQ(money(0, "TOTAL_PECAS"), Currency::fromCents(3705));
+    EXPECT_EQ(money(0, "TOTAL_GERAL"), Currency::fromCents(13705));
+    EXPECT_EQ(money(1, "TOTAL_GERAL"), Currency());
+    EXPECT_EQ(money(3, "TOTAL_PECAS"), Currency::fromCents(67));
+}
+
+TEST_F(ServicesReport, PrintedWithTheCommissionOnlyWhenAsked)
+{
+    const sr::Filters concluded{8, 0, std::nullopt};
+    const QString line = sr::filterLine(QStringLiteral("08 - Serviço concluído"), QStringLiteral("0000 - Todos os tecnicos"),
+                                        std::pair{QDate(2026, 3, 20), QDate(2026, 3, 21)});
+    EXPECT_EQ(line, QStringLiteral("STATUS: 08 - Serviço concluído   |   TECNICO: 0000 - Todos os tecnicos   |   "
+                                   "PERIODO: 20/03/26 A 21/03/26"));
+    const report::Table rows = sr::read(main, concluded);
+
+    std::unique_ptr<HouseReport> with = sr::layout(QStringLiteral("LOJA TESTE"), line, Currency::fromUnits(10), rows);
+    const QString text = renderedText(*with, rows, QStringLiteral("services-report-commission"));
+    EXPECT_TRUE(text.contains(QStringLiteral("RELATORIO DE SERVICOS"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("000002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5 - JOAO TECNICO"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Concluido"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAIS DO RELATÓRIO"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.235,23"))) << text.toStdString(); // 1.234,56 + 0,67
+    EXPECT_TRUE(text.contains(QStringLiteral("COMISSAO SOBRE SERVICOS (10,00%)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("123,46"))) << text.toStdString();
+
+    std::unique_ptr<HouseReport> without = sr::layout(QStringLiteral("LOJA TESTE"), line, Currency(), rows);
+    const QString plain = renderedText(*without, rows, QStringLiteral("services-report"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("TOTAIS DO RELATÓRIO"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("COMISSAO"))) << plain.toStdString();
+}
+
+} // namespace
