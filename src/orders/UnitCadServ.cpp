@@ -66,16 +66,15 @@ TFormCadServ::TFormCadServ(fb::Connection& main, QWidget* parent)
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    m_list = std::make_unique<RegisterListPanel>(
-        m_db,
-        listSetupOf(m_db, sl::registerTable().engine(),
-                    {QStringLiteral("DBGrid1"),
-                     {QStringLiteral("CÓDIGO"), QStringLiteral("SERVIÇO"), QStringLiteral("VALOR")},
-                     {140, 300},
-                     QStringLiteral("Nao foi possivel ler os servicos."),
-                     QStringLiteral("Nao foi possivel ler o primeiro servico."),
-                     QStringLiteral("Nao foi possivel ler o ultimo servico.")}),
-        this);
+    RegisterListSetup setup = listSetupOf(m_db, sl::registerTable().engine(),
+                                          {QStringLiteral("DBGrid1"),
+                                           {QStringLiteral("CÓDIGO"), QStringLiteral("SERVIÇO"), QStringLiteral("VALOR")},
+                                           {140, 300},
+                                           QStringLiteral("Nao foi possivel ler os servicos."),
+                                           QStringLiteral("Nao foi possivel ler o primeiro servico."),
+                                           QStringLiteral("Nao foi possivel ler o ultimo servico.")});
+    setup.columns[2].kind = SearchColumn::Money; // a price, shown as the value field shows it
+    m_list = std::make_unique<RegisterListPanel>(m_db, std::move(setup), this);
     m_list->showGridOnly();
     m_list->grid()->setMinimumHeight(220);
     layout->addWidget(m_list->grid(), 1);
@@ -156,10 +155,14 @@ void TFormCadServ::save()
         refuse(fields[int(c.field)], c.refusal);
         return;
     }
+    // Off while it saves, and the focus back where it was once it is on again.
+    QWidget* focused = focusWidget();
     m_salvar->setEnabled(false);
     sl::SaveResult r;
     const bool ran = guarded(QStringLiteral("Nao foi possivel salvar o servico."), [&] { r = sl::save(m_db, m_id, entry); });
     m_salvar->setEnabled(true);
+    if (focused)
+        focused->setFocus();
     if (!ran)
         return;
     if (!r.ok()) {

@@ -14,6 +14,8 @@ namespace {
 const QString kPriceList = QStringLiteral("^Cadastro de serviços");
 const QString kReport = QStringLiteral("^Relatório de serviços");
 const QString kReportPreview = QStringLiteral("^RELATORIO DE SERVICOS");
+// The listing's warning box.
+const QString kWarning = QStringLiteral("^Atenção");
 
 // Two orders of technician 5: 41 open, 42 concluded three days ago (within the report's default period).
 void seedOrders(const QString& database)
@@ -72,7 +74,8 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("revisao"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(type("-1"));
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("1"));
     ASSERT_TRUE(press("Return Return"));
     ASSERT_TRUE(keyboardIn(kMessage));
     picture("83-servicos-valor-recusado");
@@ -106,7 +109,7 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type("101"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(keyboardIn(kWarning));
     picture("87-relatorio-servicos-comissao-recusada");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kReport));
