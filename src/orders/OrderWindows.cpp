@@ -6,6 +6,8 @@
 #include "orders/UnitRelserv.h"
 #include "orders/UnitOrcamento.h"
 #include "orders/UnitRomaneio.h"
+#include "orders/UnitCfgOrdem.h"
+#include "orders/UnitOrdServ.h"
 
 void registerOrdersWindows()
 {
@@ -17,6 +19,12 @@ void registerOrdersWindows()
     windowregistry::add(QStringLiteral("TFormAltOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormAltOrcamento::run({}, ctx, parent);
     });
+    windowregistry::add(QStringLiteral("TFormOrdServ"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormOrdServ::run(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormCfgOrdem"),
+                        [](const WindowContext&, QWidget* parent) { TFormCfgOrdem::run(parent); });
+    windowregistry::add(QStringLiteral("TFormMensGar"),
+                        [](const WindowContext&, QWidget* parent) { TFormMensGar::run(parent); });
     windowregistry::add(QStringLiteral("TFormCadServ"),
                         [](const WindowContext& ctx, QWidget* parent) { TFormCadServ::run(ctx.main, parent); });
     windowregistry::add(QStringLiteral("TFormRelServ"),
