@@ -1,5 +1,6 @@
 #include "orders/ServicesReport.h"
 
+#include "orders/ServiceOrders.h"
 #include "orders/ServicePrintText.h"
 #include "platform/firebird/Connection.h"
 
@@ -12,8 +13,6 @@ namespace sp = serviceprint;
 // The stored technician read as a number; a text that is none counts as no technician.
 const QString kTechnician = QStringLiteral(
     "CASE WHEN TRIM(O.TECNICO) SIMILAR TO '[0-9]+' THEN CAST(TRIM(O.TECNICO) AS INTEGER) ELSE 0 END");
-
-const QString kTechnicians = QStringLiteral("SELECT CODIGO, NOME FROM VENDEDOR ORDER BY NOME");
 
 QString statementOf(const Filters& f)
 {
@@ -71,22 +70,16 @@ report::Table read(fb::Connection& db, const Filters& filters)
 std::vector<Choice> technicians(fb::Connection& db)
 {
     std::vector<Choice> out{{QStringLiteral("0000 - Todos os tecnicos"), 0}};
-    for (const fb::Row& r : db.query(kTechnicians)) {
-        const int code = r.at(0).toInt();
-        out.push_back({QStringLiteral("%1 - %2").arg(code, 4, 10, QLatin1Char('0')).arg(r.at(1).toString().trimmed()),
-                       code});
-    }
+    for (const serviceorders::Technician& t : serviceorders::technicians(db))
+        out.push_back({QStringLiteral("%1 - %2").arg(t.codigo, 4, 10, QLatin1Char('0')).arg(t.nome), t.codigo});
     return out;
 }
 
 std::vector<Choice> stages()
 {
-    const char* words[] = {"Todos os status",       "Entrada para serviço",     "Entrada para orçamento",
-                           "Serviço autorizado",    "Serviço sendo executado",  "Aguardando peças",
-                           "Sem conserto",          "Orçamento concluído",      "Serviço concluído"};
-    std::vector<Choice> out;
-    for (int i = 0; i <= 8; ++i)
-        out.push_back({QStringLiteral("%1 - %2").arg(i, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(words[i])), i});
+    std::vector<Choice> out{{QStringLiteral("00 - Todos os status"), 0}};
+    for (const serviceorders::Stage& s : serviceorders::stages())
+        out.push_back({s.numbered, s.code});
     return out;
 }
 
@@ -125,7 +118,7 @@ std::unique_ptr<HouseReport> layout(const QString& companyName, const QString& f
         return report::Value(report::isNull(d) ? QString() : std::get<QDate>(d).toString(QStringLiteral("dd/MM/yyyy")));
     });
     text("STATUS", 373, 140, [](const report::BandContext& c) {
-        return report::Value(sp::reportStageText(c.text(QStringLiteral("STATUS"))));
+        return report::Value(serviceorders::stage(c.text(QStringLiteral("STATUS"))).reportColumn);
     });
     text("TÉCNICO", 518, 175, [](const report::BandContext& c) {
         return report::Value(sp::reportTechnicianText(c.text(QStringLiteral("TECNICO")), c.text(QStringLiteral("TECNICO_NOME"))));
@@ -150,7 +143,7 @@ std::unique_ptr<HouseReport> layout(const QString& companyName, const QString& f
             services += report::toMoney(rows.row(i)[size_t(column)]);
         const report::Font bold{QStringLiteral("Arial"), 8, true};
         s.label({373, 35, 500, 16}, sp::commissionCaption(commissionPercent)).font(bold).color(Qt::white).right();
-        s.label({878, 35, 94, 16}, sp::moneyText(sp::commissionAmount(services, commissionPercent)))
+        s.label({878, 35, 94, 16}, sp::commissionAmount(services, commissionPercent).format(2))
             .font(bold).color(Qt::white).right();
     }
     return r;
@@ -160,8 +153,7 @@ StatementList statements()
 {
     Filters all{8, 5, std::pair{QDate(2026, 1, 1), QDate(2026, 1, 31)}};
     return {{QStringLiteral("services report: every order"), statementOf({})},
-            {QStringLiteral("services report: stage, technician and period"), statementOf(all)},
-            {QStringLiteral("services report: technicians"), kTechnicians}};
+            {QStringLiteral("services report: stage, technician and period"), statementOf(all)}};
 }
 
 const statementregistry::Entry kStatements{"services report", &statements};

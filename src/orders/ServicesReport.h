@@ -34,13 +34,13 @@ struct Filters {
 // Orders without conclusion date first, then by that date and number.
 report::Table read(fb::Connection& db, const Filters& filters);
 
-// The technicians offered: "0000 - Todos os tecnicos", then "%.4d - name" by name.
 struct Choice {
     QString text;
     int code = 0;
 };
+// The technicians offered: "0000 - Todos os tecnicos", then "%.4d - name" by name.
 std::vector<Choice> technicians(fb::Connection& db);
-// "00 - Todos os status" and the eight stages with their accented wordings.
+// "00 - Todos os status" and the eight stages in their numbered wordings.
 std::vector<Choice> stages();
 
 // "STATUS: … | TECNICO: …", and "| PERIODO: dd/mm/yy A dd/mm/yy" when given.

@@ -1,5 +1,10 @@
 #include "orders/UnitImpOrd.h"
 
+#include "foundation/AppPaths.h"
+#include "foundation/Company.h"
+#include "foundation/Session.h"
+#include "foundation/WindowContext.h"
+#include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
@@ -23,6 +28,9 @@ const QColor kHeading(0xDD, 0xEB, 0xF7);
 const QColor kDark(0x33, 0x33, 0x33);
 const QColor kGrey(0x50, 0x50, 0x50);
 const QColor kRule(0xBF, 0xBF, 0xBF);
+
+const QString kContact = QStringLiteral(
+    "SELECT FIRST 1 ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES WHERE CODIGO = :CODIGO");
 
 constexpr int kWidth = 718; // A4 portrait inside margins of 10 mm
 constexpr int kTitleHeight = 294;
@@ -166,9 +174,7 @@ SettingsFiles readSettingsFiles(const QString& settingsFolder)
     if (!logo.isEmpty() && QFileInfo::exists(logo))
         s.logo.load(logo);
     s.phoneLine = serviceprint::phoneLine(readSettingLines(settingsPath(settingsFolder, QStringLiteral("telefone.db"))));
-    const QString warranty = settingsPath(settingsFolder, QStringLiteral("Garantia.txt"));
-    s.warranty = serviceprint::warrantyLines(QFileInfo::exists(warranty) ? std::optional(readSettingLines(warranty))
-                                                                         : std::nullopt);
+    s.warranty = serviceorders::readWarrantyText(settingsFolder).value_or(serviceorders::warrantyPrintDefaults());
     return s;
 }
 
@@ -205,5 +211,53 @@ void preview(report::Report& r, QWidget* parent)
                            report::ExportFormat::Text},
                           report::ExportFormat::Pdf);
 }
+
+std::unique_ptr<report::Report> orderReport(fb::Connection& main, const serviceorders::PrintRequest& request,
+                                            const CompanyRow& company, const QString& settingsFolder)
+{
+    namespace sp = serviceprint;
+    const std::optional<serviceorders::OrderRow> order = serviceorders::readOrder(main, request.number);
+    if (!order)
+        return nullptr;
+    const SettingsFiles files = readSettingsFiles(settingsFolder);
+    Printout p;
+    p.logo = files.logo;
+    p.companyName = company.empresa;
+    p.addressLine = sp::addressLine(company.endereco, company.cidade, company.estado);
+    p.phoneLine = files.phoneLine;
+    p.numberText = sp::numberText(request.number);
+    p.stageLine = QStringLiteral("Etapa: ") + request.stageText;
+    p.technicianLine = QStringLiteral("Técnico responsável: ") + request.technicianText;
+    p.customerLine = sp::customerLine(order->codcliente, order->cliente);
+    if (order->codcliente)
+        if (const auto c = main.queryFirst(kContact, {{QStringLiteral("CODIGO"), *order->codcliente}}))
+            p.contactLine = sp::contactLine(c->at(0).toString(), c->at(1).toString(), c->at(2).toString(),
+                                            c->at(3).toString(), c->at(4).toString());
+    const serviceorders::EquipmentCaptions captions =
+        serviceorders::readEquipmentCaptions(settingsFolder, serviceorders::EquipmentCaptions::orderDefaults());
+    p.equipmentLine = sp::equipmentLine(captions, *order);
+    p.datesLine = sp::datesLine(order->dataentrada, order->dataconclusao, order->dataretirada);
+    p.defectsText = sp::defectsText(order->defeito1, order->defeito2, order->defeito3);
+    p.linhas = sp::linhas(serviceorderitems::itemsAndTotals(main, request.number));
+    p.totals = sp::totalsTexts(request.servicesTotal, request.partsTotal);
+    p.warranty = files.warranty;
+    return orderReport(p);
+}
+
+bool printOrder(const serviceorders::PrintRequest& request, const WindowContext& ctx, QWidget* parent)
+{
+    std::unique_ptr<report::Report> r = orderReport(ctx.main, request, ctx.session.company, apppaths::settingsFolder());
+    if (!r)
+        return false;
+    preview(*r, parent);
+    return true;
+}
+
+StatementList statements()
+{
+    return {{QStringLiteral("service order printout: customer contact"), kContact}};
+}
+
+const statementregistry::Entry kStatements{"service order printout", &statements};
 
 } // namespace impord

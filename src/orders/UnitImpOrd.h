@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/NamedStatement.h"
+#include "orders/ServiceOrders.h"
 #include "orders/ServicePrintText.h"
 
 #include <QImage>
@@ -10,9 +12,14 @@
 #include <vector>
 
 class QWidget;
+struct WindowContext;
+namespace fb {
+class Connection;
+}
 namespace report {
 class Report;
 }
+struct CompanyRow;
 
 // "Impressão da ordem de serviço": the A4 service order handed to the
 // customer, with its own layout (not the listings' house style): the company
@@ -53,5 +60,16 @@ std::unique_ptr<report::Report> orderReport(const Printout& p);
 // The preview: maximised at the page width; saving offers PDF first, then
 // RTF, spreadsheet and text.
 void preview(report::Report& r, QWidget* parent);
+
+// The printout of the stored order `request.number` with the stage and
+// technician wordings and the totals its caller gives: its row, its items,
+// its customer's contact, the company of the session and the settings
+// folder's files; null when no order has that number. Errors reach the caller.
+std::unique_ptr<report::Report> orderReport(fb::Connection& main, const serviceorders::PrintRequest& request,
+                                            const CompanyRow& company, const QString& settingsFolder);
+// orderReport() previewed; false when no order has that number.
+bool printOrder(const serviceorders::PrintRequest& request, const WindowContext& ctx, QWidget* parent);
+
+StatementList statements();
 
 } // namespace impord

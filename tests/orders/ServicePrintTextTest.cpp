@@ -16,9 +16,9 @@ TEST(ServicePrintText, HeaderTexts)
     EXPECT_EQ(sp::numberText(42), QStringLiteral("OS Nº 000042"));
     EXPECT_EQ(sp::numberText(1234567), QStringLiteral("OS Nº 1234567"));
 
-    EXPECT_EQ(sp::datesLine(QDate(2026, 3, 2), QDate(2026, 3, 9), std::nullopt),
+    EXPECT_EQ(sp::datesLine(QDate(2026, 3, 2), QDate(2026, 3, 9), QDate()),
               QStringLiteral("Entrada: 02/03/2026   |   Conclusão: 09/03/2026   |   Retirada: -"));
-    EXPECT_EQ(sp::datesLine(std::nullopt, std::nullopt, std::nullopt),
+    EXPECT_EQ(sp::datesLine(QDate(), QDate(), QDate()),
               QStringLiteral("Entrada: -   |   Conclusão: -   |   Retirada: -"));
 
     const struct {
@@ -39,27 +39,30 @@ TEST(ServicePrintText, HeaderTexts)
                               QStringLiteral("SP"), QStringLiteral("3222-1000")),
               QStringLiteral("RUA A, 1 - CENTRO - SANTOS/SP   Fone: 3222-1000"));
 
-    sp::EquipmentCaptions captions;
+    serviceorders::EquipmentCaptions captions = serviceorders::EquipmentCaptions::orderDefaults();
     captions.equipamento = QStringLiteral("Aparelho");
-    EXPECT_EQ(sp::equipmentLine(captions, {QStringLiteral("CELULAR"), QStringLiteral("ACME"), QStringLiteral("X2"),
-                                           QStringLiteral("2024"), QString()}),
+    serviceorders::OrderRow order;
+    order.equipamento = QStringLiteral("CELULAR");
+    order.marca = QStringLiteral("ACME");
+    order.modelo = QStringLiteral("X2");
+    order.ano = QStringLiteral("2024");
+    EXPECT_EQ(sp::equipmentLine(captions, order),
               QStringLiteral("Aparelho: CELULAR   |   Marca: ACME   |   Modelo: X2   |   Ano: 2024   |   Km / outros: "));
 
     EXPECT_EQ(sp::phoneLine({QStringLiteral("  (13) 3222-1000 "), QStringLiteral("x")}),
               QStringLiteral("Telefone: (13) 3222-1000"));
     EXPECT_EQ(sp::phoneLine({QStringLiteral("   ")}), QString());
     EXPECT_EQ(sp::phoneLine({}), QString());
-    EXPECT_EQ(sp::warrantyLines(std::nullopt).size(), 2);
-    EXPECT_EQ(sp::warrantyLines(QStringList{QStringLiteral("UMA")}), QStringList{QStringLiteral("UMA")});
 }
 
 // Services 2 × 50,00 and parts 3 × 12,35; an order without items prints both
 // headings with their "nothing" rows and zero totals.
 TEST(ServicePrintText, LinhasAndTotals)
 {
-    const std::vector<sp::Linha> l =
-        sp::linhas({{QStringLiteral("TROCA DE TELA"), money("2"), money("50")}},
-                   {{QStringLiteral("789"), QStringLiteral("PARAFUSO"), money("3"), money("12,35")}});
+    serviceorderitems::Items items;
+    items.services.push_back({1, QStringLiteral("TROCA DE TELA"), money("2"), money("50"), money("100")});
+    items.parts.push_back({2, QStringLiteral("789"), QStringLiteral("PARAFUSO"), money("3"), money("12,35"), money("37,05")});
+    const std::vector<sp::Linha> l = sp::linhas(items);
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0].tipo, sp::Linha::Tipo::Heading);
     EXPECT_EQ(l[0].descricao, QStringLiteral("SERVIÇOS"));
@@ -75,7 +78,7 @@ TEST(ServicePrintText, LinhasAndTotals)
     EXPECT_EQ(t.parts, QStringLiteral("Peças: R$ 37,05"));
     EXPECT_EQ(t.total, QStringLiteral("TOTAL DA OS: R$ 137,05"));
 
-    const std::vector<sp::Linha> none = sp::linhas({}, {});
+    const std::vector<sp::Linha> none = sp::linhas({});
     ASSERT_EQ(none.size(), 4u);
     EXPECT_EQ(none[1].descricao, QStringLiteral("Nenhum serviço registrado."));
     EXPECT_EQ(none[3].descricao, QStringLiteral("Nenhuma peça registrada."));
@@ -83,29 +86,10 @@ TEST(ServicePrintText, LinhasAndTotals)
     EXPECT_EQ(sp::totalsTexts({}, {}).total, QStringLiteral("TOTAL DA OS: R$ 0,00"));
 }
 
-TEST(ServicePrintText, TechnicianAndStageWordings)
+TEST(ServicePrintText, ReportTechnician)
 {
-    const struct {
-        const char* tecnico;
-        std::optional<QString> nome;
-        const char* expected;
-    } chooser[] = {
-        {"5", QStringLiteral(" JOAO "), "0005 - JOAO"},
-        {" 5", std::nullopt, "0005"},
-        {"5", QStringLiteral(""), "0005"},
-        {"", std::nullopt, "Nao informado"},
-        {"0", std::nullopt, "Nao informado"},
-        {"AB", std::nullopt, "Nao informado"},
-    };
-    for (const auto& c : chooser)
-        EXPECT_EQ(sp::technicianCodeText(QString::fromLatin1(c.tecnico), c.nome), QString::fromLatin1(c.expected));
-
-    EXPECT_EQ(sp::reportStageText(QStringLiteral("1")), QStringLiteral("Entrada servico"));
-    EXPECT_EQ(sp::reportStageText(QStringLiteral("8")), QStringLiteral("Concluido"));
-    EXPECT_EQ(sp::reportStageText(QStringLiteral("9")), QStringLiteral("Nao informado"));
-    EXPECT_EQ(sp::reportStageText(QString()), QStringLiteral("Nao informado"));
     EXPECT_EQ(sp::reportTechnicianText(QStringLiteral("5 "), QStringLiteral("JOAO ")), QStringLiteral("5 - JOAO"));
-    EXPECT_EQ(sp::reportTechnicianText(QStringLiteral("5"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(sp::reportTechnicianText(QStringLiteral("7"), QString()), QStringLiteral("7"));
 }
 
 // Commission 10 on 1.234,56 is 123,46 under its caption; 0 to 100 are taken,
