@@ -14,6 +14,10 @@ namespace {
 const QString kPriceList = QStringLiteral("^Cadastro de serviços");
 const QString kReport = QStringLiteral("^Relatório de serviços");
 const QString kReportPreview = QStringLiteral("^RELATORIO DE SERVICOS");
+const QString kChooser = QStringLiteral("^\\.: Imprimir Ordem de Serviços");
+const QString kOrderPreview = QStringLiteral("^Ordem de serviço");
+// The input window carries the program's name.
+const QString kInput = QStringLiteral("^Vendiro 26$");
 // The listing's warning box.
 const QString kWarning = QStringLiteral("^Atenção");
 
@@ -117,8 +121,31 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(gone(kReport));
     ASSERT_TRUE(keyboardIn(kMain));
 
+    step("ribbon: Imprimir Serviço; the open order 41 listed");
+    ASSERT_TRUE(openFrom("Ord de Serviço", "Listagem Serviços", "Imprimir Serviço", kChooser));
+    picture("88-imprimir-servico");
+
+    step("Localizar: the concluded order 42 by its number, GERAR RELATÓRIO: the printout");
+    ASSERT_TRUE(mnemonic("alt+l"));
+    ASSERT_TRUE(keyboardIn(kInput));
+    // The input window opens on SIM; the box is two Tabs away, and Enter leads back to SIM.
+    ASSERT_TRUE(press("Tab Tab ctrl+a"));
+    ASSERT_TRUE(type("42"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(gone(kInput));
+    ASSERT_TRUE(keyboardIn(kChooser));
+    picture("89-imprimir-servico-42");
+    ASSERT_TRUE(mnemonic("alt+g"));
+    ASSERT_TRUE(keyboardIn(kOrderPreview, &preview));
+    picture("90-ordem-servico-previa");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kChooser, nullptr, preview.id));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(gone(kChooser));
+    ASSERT_TRUE(keyboardIn(kMain));
+
     step("leaving: Sair Sistema");
-    ASSERT_TRUE(leaveFrom("Ord de Serviço", "Listagem Serviços"));
+    ASSERT_TRUE(leaveFrom("Ord de Serviço", "Imprimir Serviço"));
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows services = main.query(QStringLiteral("SELECT CODIGO, NOME, VALOR FROM SERVICO ORDER BY CODIGO"));
