@@ -1,10 +1,9 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Company.h"
 #include "orders/UnitImpOrd.h"
-#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "platform/text/SettingsFile.h"
-#include "support/PrintTestSupport.h"
+#include "orders/ServicePrintTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -12,35 +11,18 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 
 using namespace testing_support;
 
 namespace {
 
-QString outputFolder()
-{
-    const QString folder = QDir(qEnvironmentVariable("VENDIRO_BUILD_DIR", QDir::tempPath()))
-                               .filePath(QStringLiteral("tests/orders-output"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// The printout as a PDF (its first page also as a PNG, to be looked at) and its text.
+// The printout saved and read back (see savedAndRead).
 QString rendered(report::Report& r, const QString& name, int* pages = nullptr)
 {
-    const QString pdf = QDir(outputFolder()).filePath(name + QStringLiteral(".pdf"));
     const report::Document doc = r.render();
     if (pages)
         *pages = doc.pageCount();
-    report::exportPdf(doc, pdf);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                                  QDir(outputFolder()).filePath(name)});
-    QFile f(pdf);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return pdfText(f.readAll());
+    return savedAndRead(doc, name);
 }
 
 QImage logo()

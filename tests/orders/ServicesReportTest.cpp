@@ -1,41 +1,19 @@
 #include "orders/ServicesReport.h"
-#include "platform/report/Export.h"
-#include "support/PrintTestSupport.h"
+#include "orders/ServicePrintTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 
 using namespace testing_support;
 namespace sr = servicesreport;
 
 namespace {
 
-// Where the rendered pages are kept to be looked at.
-QString outputFolder()
-{
-    const QString folder = QDir(qEnvironmentVariable("VENDIRO_BUILD_DIR", QDir::tempPath()))
-                               .filePath(QStringLiteral("tests/orders-output"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// The report as a PDF file and the text of its pages; its first page as a PNG beside it.
+// The report over its rows, as the listing run gives it its data, saved and read back.
 QString renderedText(HouseReport& r, const report::Table& rows, const QString& name)
 {
-    r.report().setData(rows); // as the listing run does once the layout is built
-    const QString pdf = QDir(outputFolder()).filePath(name + QStringLiteral(".pdf"));
-    report::exportPdf(r.report().render(), pdf);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                                  QDir(outputFolder()).filePath(name)});
-    QFile f(pdf);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return pdfText(f.readAll());
+    r.report().setData(rows);
+    return savedAndRead(r.report().render(), name);
 }
 
 class ServicesReport : public StoreTest {
