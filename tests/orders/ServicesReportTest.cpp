@@ -1,8 +1,17 @@
 #include "orders/ServicesReport.h"
+#include "orders/UnitRelserv.h"
+#include "platform/report/ReportPreview.h"
+#include "support/FormTesting.h"
 #include "orders/ServicePrintTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace testing_support;
 namespace sr = servicesreport;
@@ -125,6 +134,66 @@ TEST_F(ServicesReport, PrintedWithTheCommissionOnlyWhenAsked)
     const QString plain = renderedText(*without, rows, QStringLiteral("services-report"));
     EXPECT_TRUE(plain.contains(QStringLiteral("TOTAIS DO RELATÓRIO"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("COMISSAO"))) << plain.toStdString();
+}
+
+// The window: the period and the commission only for stage 08; a commission
+// outside 0 to 100 refused before anything runs; a period typed the wrong way
+// round swapped on the window; the commission in the preview.
+TEST_F(ServicesReport, TheWindowChecksTheCommissionAndSwapsAReversedPeriod)
+{
+    TFormRelServ form(context);
+    watcher.ignore(&form);
+    form.show();
+    auto* status = child<QComboBox>(form, "ComboStatus");
+    auto* commission = child<QLineEdit>(form, "EditComissao");
+    auto* from = child<QDateEdit>(form, "DataInicial");
+    auto* to = child<QDateEdit>(form, "DataFinal");
+    ASSERT_EQ(status->count(), 9);
+    EXPECT_EQ(status->itemText(3), QStringLiteral("03 - Serviço autorizado"));
+    EXPECT_EQ(child<QComboBox>(form, "ComboTecnico")->itemText(1), QStringLiteral("0005 - JOAO TECNICO"));
+    EXPECT_FALSE(commission->isEnabled());
+    EXPECT_FALSE(from->isEnabled());
+    status->setCurrentIndex(8);
+    EXPECT_TRUE(commission->isEnabled());
+    EXPECT_TRUE(to->isEnabled());
+
+    QStringList previews;
+    watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
+        auto* preview = static_cast<report::ReportPreview*>(w);
+        previews << report::toText(preview->document()).simplified();
+        preview->reject();
+    });
+    auto* gerar = child<QPushButton>(form, "BtGerar");
+    for (const char* refused : {"101", "-1", "dez"}) {
+        watcher.clear();
+        commission->setText(QString::fromLatin1(refused));
+        gerar->click();
+        EXPECT_EQ(watcher.messages().size(), 1) << refused;
+        EXPECT_TRUE(watcher.messages().value(0).contains(QStringLiteral("Informe uma comissao entre 0 e 100 por cento.")))
+            << refused;
+        EXPECT_TRUE(previews.isEmpty());
+    }
+
+    commission->setText(QStringLiteral("10"));
+    from->setDate(QDate(2026, 3, 21));
+    to->setDate(QDate(2026, 3, 1));
+    watcher.clear();
+    gerar->click();
+    EXPECT_EQ(from->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(to->date(), QDate(2026, 3, 21));
+    ASSERT_EQ(previews.size(), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("PERIODO: 01/03/26 A 21/03/26"))) << previews[0].toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("COMISSAO SOBRE SERVICOS (10,00%) 123,46"))) << previews[0].toStdString();
+
+    // Nothing in the period: told, and no preview.
+    from->setDate(QDate(2025, 1, 1));
+    to->setDate(QDate(2025, 1, 2));
+    watcher.clear();
+    gerar->click();
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_TRUE(watcher.messages().value(0).contains(
+        QStringLiteral("Nenhuma ordem de servico foi encontrada para os filtros informados.")))
+        << watcher.messages().join(u'|').toStdString();
 }
 
 } // namespace
