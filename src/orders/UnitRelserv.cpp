@@ -75,7 +75,7 @@ TFormRelServ::TFormRelServ(const WindowContext& ctx, QWidget* parent)
     chainTabOrder({m_status, m_tecnico, m_fromTicked, m_period.from, m_toTicked, m_period.to, m_comissao,
                    generateButton(), backButton()});
     setEnterEnds(m_comissao, EnterEnds::Generating);
-    resize(640, 380);
+    resize(640, 320);
     m_status->setFocus();
 }
 
