@@ -8,7 +8,7 @@ namespace {
 
 using serviceorders::OrderRow;
 
-const QString kHighest = QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from ORDSERVICO");
+const QString kHighest = QStringLiteral("select first 1 CODIGO from ORDSERVICO order by CODIGO desc");
 const QString kInsertOrder = QStringLiteral("insert into ORDSERVICO (ID, CODIGO, STATUS, DATAENTRADA) values "
                                             "(GEN_ID(ORDSERVICO, 1), :CODIGO, :STATUS, :DATAENTRADA)");
 const QString kNext = QStringLiteral("select first 1 CODIGO from ORDSERVICO where CODIGO > :CODIGO order by CODIGO");
@@ -61,7 +61,8 @@ int createOrder(fb::Connection& main, const QDate& today)
     int number = 0;
     main.inTransaction(
         [&](fb::Transaction& t) {
-            number = int(t.queryFirst(kHighest)->at(0).toLongLong());
+            const auto highest = t.queryFirst(kHighest);
+            number = highest ? highest->at(0).toInt() + 1 : 1;
             t.execute(kInsertOrder, {{QStringLiteral("CODIGO"), number},
                                      {QStringLiteral("STATUS"), QStringLiteral("1")},
                                      {QStringLiteral("DATAENTRADA"), today}});

@@ -405,11 +405,9 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
         const char* name;
         fb::Params params;
     } cases[] = {
-        {"sale lines: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
-        {"sale lines: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"service order items: parts by order number", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"service order items: services by order number", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
         {"sale writer: a kit's components", {{QStringLiteral("CODIGO"), QStringLiteral("K10")}}},
-        {"sale writer: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
-        {"sale writer: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
         {"order billing: the order's lines", {{QStringLiteral("ORCA"), 2}}},
         {"reprint: the sale's lines", sale},
         {"reprint: the sale's payments", sale},
