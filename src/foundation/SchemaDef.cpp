@@ -128,6 +128,12 @@ SchemaDef buildMain()
         else if (t.name == QLatin1String("ORCAPED"))
             t.declaredColumns += QStringLiteral(", FATURADOPOR INTEGER");
     }
+    // A service order is billed once: the mark and the sale that set it, so a
+    // second billing is refused and cancelling that sale clears them.
+    for (TableDef& t : s.tables)
+        if (t.name == QLatin1String("ORDSERVICO"))
+            t.declaredColumns += QStringLiteral(", FATURADO VARCHAR(1), NOTAFAT BIGINT, CAIXAFAT INTEGER, "
+                                                "TERMINALFAT INTEGER");
 
     // The product search reads names and codes through this narrow copy: a
     // "contains" search must read every record it tests, and product records
@@ -304,6 +310,10 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ORCAPED_ID_DESC"), QStringLiteral("ORCAPED"), QStringLiteral("ID"), false, true},
         {QStringLiteral("IDX_ORDARQPROD_CODIGO"), QStringLiteral("ORDARQPROD"), QStringLiteral("CODIGO"), false},
         {QStringLiteral("IDX_ORDARQSERV_CODIGO"), QStringLiteral("ORDARQSERV"), QStringLiteral("CODIGO"), false},
+        // A cancelled sale finds the service orders it billed.
+        {QStringLiteral("IDX_ORDSERVICO_NOTAFAT"), QStringLiteral("ORDSERVICO"), QStringLiteral("NOTAFAT"), false},
+        // The next order number and "Anterior" read the highest numbers first.
+        {QStringLiteral("IDX_ORDSERVICO_CODIGO_DESC"), QStringLiteral("ORDSERVICO"), QStringLiteral("CODIGO"), false, true},
         // The sale lists of the cancellation and the reprint: the newest sales,
         // or those of one day or one amount.
         {QStringLiteral("IDX_FATURA_ID_DESC"), QStringLiteral("FATURA"), QStringLiteral("ID"), false, true},
@@ -344,6 +354,8 @@ SchemaDef buildMain()
         // A new courier's code is the last one plus one: two terminals never store the same code.
         {QStringLiteral("UNQ_DELICAD_CODIGO"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
+        // A service code names one service of the price list, also when two terminals save at once.
+        {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -1,18 +1,8 @@
 #include "foundation/TabPedido.h"
 
-#include "platform/firebird/Connection.h"
+#include "foundation/ServiceOrderItems.h"
 
 #include <algorithm>
-
-namespace {
-
-// Ordered by "ID + 0": ordered by the bare ID the engine walks every row's ID.
-const QString kOrderParts =
-    QStringLiteral("SELECT QUANT, VALOR FROM ORDARQPROD WHERE CODIGO = :CODIGO ORDER BY ID + 0");
-const QString kOrderServices =
-    QStringLiteral("SELECT QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
-
-} // namespace
 
 PedidoLine& TabPedido::append(PedidoLine line)
 {
@@ -39,16 +29,11 @@ void TabPedido::computeLine(PedidoLine& line, fb::Connection& main)
         return;
     }
     Currency tot = line.Quantidade.multipliedTo(line.Valor, 2);
-    // Parts are stored under the order number as typed, services under its numeric form.
-    const QString typed = line.Codigo.trimmed().mid(1, 14);
-    for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
-        tot += r[QStringLiteral("QUANT")].toCurrency().multipliedTo(r[QStringLiteral("VALOR")].toCurrency(), 2);
+    // The order's own total, read as the order window reads it.
     bool numeric = false;
-    const qlonglong number = typed.trimmed().toLongLong(&numeric);
-    if (numeric) {
-        for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
-            tot += r[QStringLiteral("QUANT")].toCurrency().multipliedTo(r[QStringLiteral("VALOR")].toCurrency(), 2);
-    }
+    const qlonglong number = line.Codigo.trimmed().mid(1, 14).trimmed().toLongLong(&numeric);
+    if (numeric)
+        tot += serviceorderitems::itemsAndTotals(main, number).total();
     line.Tot = tot;
 }
 
@@ -65,17 +50,3 @@ Currency TabPedido::total() const
         sum += l.Tot;
     return sum;
 }
-
-namespace tabpedido {
-
-StatementList statements()
-{
-    return {
-        {QStringLiteral("sale lines: a service order's parts"), kOrderParts},
-        {QStringLiteral("sale lines: a service order's services"), kOrderServices},
-    };
-}
-
-const statementregistry::Entry kStatements{"sale lines", &statements};
-
-} // namespace tabpedido

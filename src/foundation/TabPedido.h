@@ -61,7 +61,3 @@ public:
 private:
     std::vector<PedidoLine> m_lines;
 };
-
-namespace tabpedido {
-StatementList statements();
-} // namespace tabpedido

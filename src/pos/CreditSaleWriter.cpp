@@ -154,6 +154,7 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
         for (const StockRow& r : rows)
             InsertStockRow(t, r);
     }
+    markServiceOrdersBilled(t, sale.lines, out.nota, sale.openCash, sale.terminal);
     return out;
 }
 

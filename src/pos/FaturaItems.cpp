@@ -1,5 +1,6 @@
 #include "pos/UnitFatura.h"
 
+#include "foundation/ServiceOrderBilling.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitBiblioteca.h"
@@ -35,6 +36,22 @@ QString TFormFatura::productDescription(const QString& nome)
 {
     return nome.left(30) + u' ';
 }
+
+namespace {
+
+// Why a service order cannot go on the sale: billed already, or on it already.
+QString serviceOrderRefusal(fb::Connection& main, const TabPedido& sale, std::int64_t number)
+{
+    if (const auto by = serviceorderbilling::billedBy(main, number))
+        return serviceorderbilling::alreadyBilledMessage(number, by);
+    const QString code = u'\\' + QString::number(number);
+    for (const PedidoLine& l : sale.lines())
+        if (l.Codigo.trimmed() == code)
+            return QStringLiteral("A ordem de serviço nº %1 já está nesta venda.").arg(number);
+    return QString();
+}
+
+} // namespace
 
 bool TFormFatura::searchListShown() const
 {
@@ -184,7 +201,13 @@ void TFormFatura::resolveCode()
             }
             return;
         case itemcode::Kind::ServiceOrder:
-            if (itemlookup::serviceOrderExists(m_main, entry.number)) {
+            // A service order is billed once, and once in a sale; the sale's
+            // own transaction makes sure of it when it concludes.
+            if (const QString refused = serviceOrderRefusal(m_main, m_sale, entry.number); !refused.isEmpty()) {
+                message(refused);
+                setCode(QString());
+                Edit1->setFocus();
+            } else if (itemlookup::serviceOrderExists(m_main, entry.number)) {
                 setCode(u'\\' + QString::number(entry.number));
                 BitBtn2->click();
             } else {

@@ -1,4 +1,5 @@
 #include "pos/SaleCancellation.h"
+#include "foundation/ServiceOrderBilling.h"
 
 #include "foundation/Company.h"
 #include "foundation/Receivables.h"
@@ -173,6 +174,8 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
                 throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
             const Currency valor = row->at(0).toCurrency();
             const QDate data = row->at(1).toDate();
+            // The service orders this sale billed may be billed again.
+            serviceorderbilling::clearBilled(t, {sale.nota, sale.caixa, sale.terminal});
 
             // Both closes record the customer as typed on every stock row; the
             // receivables are the fallback for a sale without stock rows.

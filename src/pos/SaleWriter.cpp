@@ -1,6 +1,8 @@
 #include "pos/SaleWriter.h"
 #include "foundation/Company.h"
 #include "foundation/Receivables.h"
+#include "foundation/ServiceOrderBilling.h"
+#include "foundation/ServiceOrderItems.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -19,11 +21,6 @@ const QString kKitComponents =
 const QString kSaleCustomer =
     QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
                    "WHERE CODIGO = :CODIGO");
-const QString kOrderParts =
-    QStringLiteral("SELECT O.CODPROD, P.NOME, O.QUANT, O.VALOR FROM ORDARQPROD O "
-                   "LEFT JOIN PRODUTOS P ON P.CODIGO = O.CODPROD WHERE O.CODIGO = :CODIGO ORDER BY O.ID + 0");
-const QString kOrderServices =
-    QStringLiteral("SELECT NOME, QUANT, VALOR FROM ORDARQSERV WHERE CODIGO = :CODIGO ORDER BY ID + 0");
 // The ledger's trigger numbers every row from its generator.
 const QString kInsertStockRow =
     QStringLiteral("insert into ESTFIC (DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
@@ -248,15 +245,16 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
             continue;
         ServiceOrderDetail order;
         order.lineCode = line.Codigo;
-        const QString typed = serviceOrderNumber(line.Codigo);
-        for (const fb::Row& r : main.query(kOrderParts, {{QStringLiteral("CODIGO"), typed}}))
-            order.parts.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency(),
-                                   r.at(3).toCurrency()});
+        // The items as the order window shows them, read by the order's number.
         bool numeric = false;
-        const qlonglong number = typed.trimmed().toLongLong(&numeric);
-        if (numeric)
-            for (const fb::Row& r : main.query(kOrderServices, {{QStringLiteral("CODIGO"), QString::number(number)}}))
-                order.services.push_back({QString(), r.at(0).toString(), r.at(1).toCurrency(), r.at(2).toCurrency()});
+        const qlonglong number = serviceOrderNumber(line.Codigo).trimmed().toLongLong(&numeric);
+        if (numeric) {
+            const serviceorderitems::Items items = serviceorderitems::itemsAndTotals(main, number);
+            for (const auto& p : items.parts)
+                order.parts.push_back({p.codprod, p.nome, p.quant, p.valor});
+            for (const auto& sv : items.services)
+                order.services.push_back({QString(), sv.nome, sv.quant, sv.valor});
+        }
         out.push_back(std::move(order));
     }
     return out;
@@ -441,6 +439,20 @@ void insertSaleRow(fb::Transaction& t, const SaleRow& row)
 
 // The sale
 
+void markServiceOrdersBilled(fb::Transaction& t, const std::vector<PedidoLine>& lines, std::int64_t nota, int caixa,
+                             int terminal)
+{
+    QList<qlonglong> marked;
+    for (const PedidoLine& line : lines) {
+        bool numeric = false;
+        const qlonglong number = serviceOrderNumber(line.Codigo).trimmed().toLongLong(&numeric);
+        if (!line.isServiceOrder() || !numeric || marked.contains(number))
+            continue;
+        serviceorderbilling::markBilled(t, number, {nota, caixa, terminal});
+        marked << number;
+    }
+}
+
 void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
 {
     const std::int64_t nota = checkedSaleNumber(sale.openCash, sale.tipbaixa);
@@ -526,6 +538,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
         for (const StockRow& r : stockRowsOfLine(t, c, line, order, costs))
             InsertStockRow(t, r);
     }
+    markServiceOrdersBilled(t, sale.lines, nota, sale.openCash, sale.terminal);
 }
 
 void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale)
@@ -610,8 +623,6 @@ StatementList statements()
     return {
         {QStringLiteral("sale writer: a kit's components"), kKitComponents},
         {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
-        {QStringLiteral("sale writer: a service order's parts"), kOrderParts},
-        {QStringLiteral("sale writer: a service order's services"), kOrderServices},
         {QStringLiteral("sale writer: insert a ledger row"), kInsertStockRow},
         {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
         {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},

@@ -149,6 +149,11 @@ struct SaleRow {
 };
 void insertSaleRow(fb::Transaction& t, const SaleRow& row);
 
+// Marks each service order the sale bills as billed by it; an order billed
+// meanwhile throws serviceorderbilling::AlreadyBilled and the sale rolls back.
+void markServiceOrdersBilled(fb::Transaction& t, const std::vector<PedidoLine>& lines, std::int64_t nota, int caixa,
+                             int terminal);
+
 // Every row of the quick close's sale, in `t`; neither commits nor rolls back.
 void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale);
 

@@ -59,10 +59,10 @@ TEST_F(TabPedidoFixture, ServiceOrderLineAddsPartsAndServices)
     TabPedido::computeLine(plain, db);
     EXPECT_EQ(plain.Tot, money("70,00"));
 
-    // Typed with leading zeros: the parts are looked up as typed, the services by number.
+    // Typed with leading zeros: the same order, read by its number.
     PedidoLine zeros = line(2, "\\0012", "1", "0", "0");
     TabPedido::computeLine(zeros, db);
-    EXPECT_EQ(zeros.Tot, money("60,00"));
+    EXPECT_EQ(zeros.Tot, money("70,00"));
 }
 
 TEST_F(TabPedidoFixture, LinesStayInLineOrderAndFieldsAreCutToSize)

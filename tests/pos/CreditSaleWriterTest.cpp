@@ -202,6 +202,7 @@ TEST_F(CreditSaleWriting, DownPaymentAndThreeInstalmentsBecomeReceivablesOfTheSa
 
 TEST_F(CreditSaleWriting, EveryStockRowOfKitsServiceOrdersAndReturnsCarriesTheSaleAndTheTag)
 {
+    db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (1, 12, '8')"));
     db.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES (1, '12', '000300', 2, 6)"));
     db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) VALUES (1, '12', 'TROCA DE TELA', 1, 80)"));
     db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) VALUES (2, '12', 'REVISAO', 0, 0)"));

@@ -59,6 +59,7 @@ protected:
         product(4, "000045", "PANELA", "10,00", "7,50");
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', 'A', 3)"));
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (2, 'K1', 'B', 1)"));
+        db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (1, 12, '8')"));
         db.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES (1, '12', 'A', 2, 4)"));
         db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) "
                                   "VALUES (1, '12', 'MAO DE OBRA', 1, 50)"));
@@ -83,7 +84,7 @@ protected:
     // A quick-close sale of register `caixa` on `terminal` with a product, a
     // kit, a return and a service order, 100,00 less a 5,00 discount, paid
     // 45,00 in cash (settled) and 50,00 on a card (open).
-    ConcludedSale quickSale(int caixa, std::int64_t tipbaixa, int terminal)
+    ConcludedSale quickSale(int caixa, std::int64_t tipbaixa, int terminal, int serviceOrder = 12)
     {
         ConcludedSale s;
         s.date = kDate;
@@ -103,7 +104,7 @@ protected:
         s.lines = {saleLine(QStringLiteral("000101"), QStringLiteral("ARROZ 5KG"), "1", "25,90"),
                    saleLine(QStringLiteral("/K1"), QStringLiteral("KIT LIMPEZA"), "2", "10,00"),
                    saleLine(QStringLiteral("DEV#45"), QStringLiteral("PANELA"), "1", "-10,00"),
-                   saleLine(QStringLiteral("\\12"), QStringLiteral("ORDEM 12"), "1", "64,10")};
+                   saleLine(QStringLiteral("\\%1").arg(serviceOrder), QStringLiteral("ORDEM 12"), "1", "64,10")};
         s.serviceOrders = pos::loadServiceOrders(db, s.lines);
         s.amount = money("100,00");
         s.discount = money("5,00");
@@ -231,8 +232,11 @@ TEST_F(SaleCancel, SalesWithTheSameNumberOnAnotherTerminalOrRegisterAreUntouched
 {
     // The same number on terminal 3, and on register 0 of the same terminal
     // (register 0 and generator value 50042 also give 50042).
-    pos::writeConcludedSale(db, quickSale(5, 42, 3));
-    pos::writeConcludedSale(db, quickSale(0, 50042, 2));
+    // A service order is billed once: the other two sales bill orders of their own.
+    db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (2, 13, '8')"));
+    db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (3, 14, '8')"));
+    pos::writeConcludedSale(db, quickSale(5, 42, 3, 13));
+    pos::writeConcludedSale(db, quickSale(0, 50042, 2, 14));
     const QStringList before = snapshot();
     pos::writeConcludedSale(db, quickSale(5, 42, 2));
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE NOTA = 50042")), 3);
@@ -240,6 +244,9 @@ TEST_F(SaleCancel, SalesWithTheSameNumberOnAnotherTerminalOrRegisterAreUntouched
     pos::cancelSale(db, saleRow(50042, 5, 2), QStringLiteral("GERENTE"));
 
     EXPECT_EQ(snapshot(), before) << difference(before, snapshot());
+    // Only the cancelled sale's order is released.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO WHERE FATURADO IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO WHERE CODIGO = 12 AND FATURADO IS NULL")), 1);
 }
 
 TEST_F(SaleCancel, AFailureAtAnyStepLeavesEverythingAsItWas)

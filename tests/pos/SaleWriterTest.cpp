@@ -1,5 +1,7 @@
 #include "pos/SaleWriter.h"
 
+#include "foundation/ServiceOrderBilling.h"
+
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -71,6 +73,7 @@ protected:
         product(4, "000045", "PANELA", "10,00", "7,5000");
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', 'A', 3)"));
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (2, 'K1', 'B', 1)"));
+        db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (1, 12, '8')"));
         db.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES (1, '12', 'A', 2, 4)"));
         db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) "
                                   "VALUES (1, '12', 'MAO DE OBRA', 1, 50)"));
@@ -316,8 +319,39 @@ TEST_F(SaleWriter, ServiceOrderLineWritesItsPartsServicesAndItself)
     });
 }
 
-TEST_F(SaleWriter, ServiceOrderPartsAreFoundAsTypedAndServicesByTheirNumber)
+TEST_F(SaleWriter, AServiceOrderIsBilledByOneSaleOnlyAndASecondWritesNothing)
 {
+    ConcludedSale sale = cashSale({saleLine(QStringLiteral("\\12"), QStringLiteral("ORDEM DE SERVICO 12"), "1", "0,00", 1, 1)},
+                                  "58,00");
+    sale.serviceOrders = pos::loadServiceOrders(db, sale.lines);
+    pos::writeConcludedSale(db, sale);
+    const auto mark = db.queryFirst(QStringLiteral("SELECT FATURADO, NOTAFAT, CAIXAFAT, TERMINALFAT FROM ORDSERVICO "
+                                                   "WHERE CODIGO = 12"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->at(0).toString(), QStringLiteral("S"));
+    EXPECT_EQ(mark->at(1).toLongLong(), 50042);
+    EXPECT_EQ(mark->at(2).toInt(), 5);
+    EXPECT_EQ(mark->at(3).toInt(), 2);
+    const auto rows = [&] { return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))->at(0).toInt(); };
+    const int stockRows = rows();
+
+    // Another terminal bills the same order: refused, and nothing of that sale is kept.
+    ConcludedSale again = sale;
+    again.terminal = 3;
+    try {
+        pos::writeConcludedSale(db, again);
+        ADD_FAILURE() << "the order was billed twice";
+    } catch (const serviceorderbilling::AlreadyBilled& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  QStringLiteral("A ordem de serviço nº 12 já foi faturada na venda 50042 (caixa 5, terminal 2)."));
+    }
+    EXPECT_EQ(rows(), stockRows);
+    EXPECT_EQ(db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE TERMINAL = 3"))->at(0).toInt(), 0);
+}
+
+TEST_F(SaleWriter, ServiceOrderItemsAreFoundByTheOrderNumberWhateverZerosWereTyped)
+{
+    // Rows keyed with leading zeros are not the order's: the order window keys them by the bare number.
     db.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES (2, '0012', 'B', 1, 9)"));
     const auto orders =
         pos::loadServiceOrders(db, {saleLine(QStringLiteral("\\0012"), QStringLiteral("OS"), "1", "0"),
@@ -326,9 +360,9 @@ TEST_F(SaleWriter, ServiceOrderPartsAreFoundAsTypedAndServicesByTheirNumber)
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].lineCode, QStringLiteral("\\0012"));
     ASSERT_EQ(orders[0].parts.size(), 1u);
-    EXPECT_EQ(orders[0].parts[0].codprod, QStringLiteral("B"));
-    EXPECT_EQ(orders[0].parts[0].nome, QStringLiteral("DETERGENTE"));
-    EXPECT_EQ(orders[0].parts[0].valor, money("9,00"));
+    EXPECT_EQ(orders[0].parts[0].codprod, QStringLiteral("A"));
+    EXPECT_EQ(orders[0].parts[0].nome, QStringLiteral("ESPONJA"));
+    EXPECT_EQ(orders[0].parts[0].valor, money("4,00"));
     ASSERT_EQ(orders[0].services.size(), 2u);
     EXPECT_EQ(orders[0].services[0].nome, QStringLiteral("MAO DE OBRA"));
     EXPECT_EQ(orders[0].services[1].quant, Currency());

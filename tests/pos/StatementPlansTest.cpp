@@ -38,6 +38,8 @@ const QStringList kSmallTables = {
     // Open delivery orders and their items only (billed ones are deleted), and
     // the store's couriers and delivery districts.
     QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"), QStringLiteral("DELICAD"), QStringLiteral("ENTREGA"),
+    // The services a store offers: a price list of a few dozen rows.
+    QStringLiteral("SERVICO"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -93,6 +95,12 @@ const QStringList kWholeByDesign = {
     QStringLiteral("current stock print: cells of every grid product"),
     QStringLiteral("count sheet: every product by code"),
     QStringLiteral("count sheet: every product by name"),
+    // The services report filters orders by stage, technician and period as asked.
+    QStringLiteral("services report: every order"),
+    QStringLiteral("services report: stage, technician and period"),
+    // The order chooser lists every order not concluded.
+    QStringLiteral("service order chooser: open orders by number"),
+    QStringLiteral("service order chooser: open orders by customer"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
@@ -400,11 +408,9 @@ TEST_F(StatementPlans, StatementsKeptOffAnOrderingIndexGiveThePlainRows)
         const char* name;
         fb::Params params;
     } cases[] = {
-        {"sale lines: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
-        {"sale lines: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"service order items: parts by order number", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
+        {"service order items: services by order number", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
         {"sale writer: a kit's components", {{QStringLiteral("CODIGO"), QStringLiteral("K10")}}},
-        {"sale writer: a service order's parts", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
-        {"sale writer: a service order's services", {{QStringLiteral("CODIGO"), QStringLiteral("10")}}},
         {"order billing: the order's lines", {{QStringLiteral("ORCA"), 2}}},
         {"reprint: the sale's lines", sale},
         {"reprint: the sale's payments", sale},

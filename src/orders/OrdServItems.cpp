@@ -1,0 +1,314 @@
+// The page "Serviços, peças e valores" of the service-order window: its two
+// grids, the item dialog and the totals.
+#include "orders/ServiceOrderStore.h"
+#include "orders/UnitOrdServ.h"
+
+#include "foundation/WindowContext.h"
+#include "foundation/uMensagem.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoCode = QStringLiteral("Informe o código do produto.");
+const QString kNoDescription = QStringLiteral("Informe a descrição do serviço.");
+const QString kBadQuantity = QStringLiteral("Informe uma quantidade maior que zero.");
+const QString kBadValue = QStringLiteral("Informe um valor válido.");
+const QString kNoProduct = QStringLiteral("Produto não localizado.");
+
+QTableWidget* itemGrid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(headers);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setTabKeyNavigation(false);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+QTableWidgetItem* cell(const QString& text, bool right = false)
+{
+    auto* item = new QTableWidgetItem(text);
+    if (right)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// Quantities and unit values as plain numbers: no more decimals than they hold.
+QString plain(Currency v)
+{
+    QString text = v.format(4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u','))
+        text.chop(1);
+    return text;
+}
+
+bool askNo(QWidget* parent, const QString& question)
+{
+    TFormMensagem box(QStringLiteral("ATENÇÃO"), question, QStringLiteral("2"), parent, MessageKind::Question);
+    box.makeNoTheDefault();
+    box.exec();
+    return box.answer() == QLatin1String("S");
+}
+
+} // namespace
+
+QWidget* TFormOrdServ::buildItemsPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    auto* services = new QGroupBox(QStringLiteral("Serviços executados / previstos"), page);
+    auto* sl = new QHBoxLayout(services);
+    gridServicos = itemGrid(services, "gridServicos",
+                            {QStringLiteral("Descrição do serviço"), QStringLiteral("Quantidade"),
+                             QStringLiteral("Valor unit."), QStringLiteral("Total")});
+    gridServicos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    sl->addWidget(gridServicos, 1);
+    auto* sb = new QVBoxLayout;
+    btnAdicionarServico = houseButton("btnAdicionarServico", QStringLiteral("Adicionar"),
+                                      QStringLiteral("Adicionar um serviço"), services);
+    btnExcluirServico = houseButton("btnExcluirServico", QStringLiteral("Excluir selecionado"),
+                                    QStringLiteral("Excluir o serviço selecionado"), services);
+    sb->addWidget(btnAdicionarServico);
+    sb->addWidget(btnExcluirServico);
+    sb->addStretch();
+    sl->addLayout(sb);
+    layout->addWidget(services, 1);
+
+    auto* parts = new QGroupBox(QStringLiteral("Peças e produtos utilizados"), page);
+    auto* pl = new QHBoxLayout(parts);
+    gridPecas = itemGrid(parts, "gridPecas",
+                         {QStringLiteral("Código"), QStringLiteral("Produto / peça"), QStringLiteral("Quantidade"),
+                          QStringLiteral("Valor unit."), QStringLiteral("Total")});
+    gridPecas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    pl->addWidget(gridPecas, 1);
+    auto* pb = new QVBoxLayout;
+    btnAdicionarPeca = houseButton("btnAdicionarPeca", QStringLiteral("Adicionar"),
+                                   QStringLiteral("Adicionar uma peça ou produto"), parts);
+    btnExcluirPeca = houseButton("btnExcluirPeca", QStringLiteral("Excluir selecionado"),
+                                 QStringLiteral("Excluir a peça selecionada"), parts);
+    pb->addWidget(btnAdicionarPeca);
+    pb->addWidget(btnExcluirPeca);
+    pb->addStretch();
+    pl->addLayout(pb);
+    layout->addWidget(parts, 1);
+
+    auto* totals = new QFrame(page);
+    auto* tl = new QHBoxLayout(totals);
+    const auto total = [&](const QString& caption, const char* name) {
+        tl->addWidget(new QLabel(caption, totals));
+        auto* l = new QLabel(serviceorderitems::moneyText(Currency()), totals);
+        l->setObjectName(QString::fromLatin1(name));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        tl->addWidget(l);
+        tl->addSpacing(24);
+        return l;
+    };
+    lblTotalServicos = total(QStringLiteral("Total de serviços"), "lblTotalServicos");
+    lblTotalPecas = total(QStringLiteral("Total de peças"), "lblTotalPecas");
+    lblTotalGeral = total(QStringLiteral("Total da OS"), "lblTotalGeral");
+    tl->addStretch();
+    layout->addWidget(totals);
+
+    connect(btnAdicionarServico, &QPushButton::clicked, this, &TFormOrdServ::adicionarServico);
+    connect(btnAdicionarPeca, &QPushButton::clicked, this, &TFormOrdServ::adicionarPeca);
+    connect(btnExcluirServico, &QPushButton::clicked, this, &TFormOrdServ::excluirServico);
+    connect(btnExcluirPeca, &QPushButton::clicked, this, &TFormOrdServ::excluirPeca);
+    return page;
+}
+
+void TFormOrdServ::CarregarItens()
+{
+    if (m_numero <= 0)
+        return;
+    serviceorderitems::Items items;
+    if (!guarded(QStringLiteral("Não foi possível ler os itens da ordem."),
+                 [&] { items = serviceorderitems::itemsAndTotals(m_ctx.main, m_numero); }))
+        return;
+    m_items = std::move(items);
+    gridServicos->setRowCount(int(m_items.services.size()));
+    for (int r = 0; r < int(m_items.services.size()); ++r) {
+        const auto& s = m_items.services[size_t(r)];
+        gridServicos->setItem(r, 0, cell(s.nome));
+        gridServicos->setItem(r, 1, cell(plain(s.quant), true));
+        gridServicos->setItem(r, 2, cell(plain(s.valor), true));
+        gridServicos->setItem(r, 3, cell(s.total.format(2), true));
+    }
+    gridPecas->setRowCount(int(m_items.parts.size()));
+    for (int r = 0; r < int(m_items.parts.size()); ++r) {
+        const auto& p = m_items.parts[size_t(r)];
+        gridPecas->setItem(r, 0, cell(p.codprod));
+        gridPecas->setItem(r, 1, cell(p.nome));
+        gridPecas->setItem(r, 2, cell(plain(p.quant), true));
+        gridPecas->setItem(r, 3, cell(plain(p.valor), true));
+        gridPecas->setItem(r, 4, cell(p.total.format(2), true));
+    }
+    AtualizarTotais();
+}
+
+void TFormOrdServ::AtualizarTotais()
+{
+    lblTotalServicos->setText(serviceorderitems::moneyText(m_items.servicesTotal));
+    lblTotalPecas->setText(serviceorderitems::moneyText(m_items.partsTotal));
+    lblTotalGeral->setText(serviceorderitems::moneyText(m_items.total()));
+}
+
+bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaption, bool part, ItemValues& values)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DialogoItem"));
+    dialog.setWindowTitle(caption);
+    dialog.setMinimumSize(460, 238);
+    QFont f(QStringLiteral("Segoe UI"), 10);
+    dialog.setFont(f);
+    auto* layout = new QVBoxLayout(&dialog);
+    QLineEdit* code = nullptr;
+    QLineEdit* description = nullptr;
+    if (part) {
+        layout->addWidget(new QLabel(codeCaption, &dialog));
+        code = new QLineEdit(values.codigo, &dialog);
+        code->setObjectName(QStringLiteral("edtCodigo"));
+        code->setMaxLength(14);
+        code->setFixedWidth(160);
+        layout->addWidget(code);
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("Descrição do serviço"), &dialog));
+        description = new QLineEdit(values.descricao, &dialog);
+        description->setObjectName(QStringLiteral("edtDescricao"));
+        description->setMaxLength(40);
+        description->setFixedWidth(412);
+        connect(description, &QLineEdit::textEdited, description, [description](const QString& t) {
+            const int at = description->cursorPosition();
+            description->setText(t.toUpper());
+            description->setCursorPosition(at);
+        });
+        layout->addWidget(description);
+    }
+    auto* numbers = new QGridLayout;
+    numbers->addWidget(new QLabel(QStringLiteral("Quantidade"), &dialog), 0, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("Valor unitário"), &dialog), 0, 1);
+    auto* quantity = new QLineEdit(plain(values.quant), &dialog);
+    quantity->setObjectName(QStringLiteral("edtQuantidade"));
+    auto* value = new QLineEdit(values.valor.format(2).remove(u'.'), &dialog);
+    value->setObjectName(QStringLiteral("edtValor"));
+    numbers->addWidget(quantity, 1, 0);
+    numbers->addWidget(value, 1, 1);
+    layout->addLayout(numbers);
+    layout->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* add = new QPushButton(QStringLiteral("Adicionar"), &dialog);
+    add->setObjectName(QStringLiteral("btnAdicionar"));
+    add->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), &dialog);
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    buttons->addWidget(add);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    (part ? code : description)->setFocus();
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (code)
+        values.codigo = code->text().trimmed();
+    if (description)
+        values.descricao = description->text().trimmed();
+    const auto warn = [this](const QString& m) {
+        ShowMessage(MessageKind::Warning, m, this);
+        return false;
+    };
+    if (part && values.codigo.isEmpty())
+        return warn(kNoCode);
+    if (!part && values.descricao.isEmpty())
+        return warn(kNoDescription);
+    const auto q = serviceorders::LerNumero(quantity->text());
+    if (!q || *q <= Currency())
+        return warn(kBadQuantity);
+    const auto v = serviceorders::LerNumero(value->text());
+    if (!v || v->isNegative())
+        return warn(kBadValue);
+    values.quant = *q;
+    values.valor = *v;
+    return true;
+}
+
+void TFormOrdServ::adicionarServico()
+{
+    if (m_numero <= 0)
+        return;
+    ItemValues v{Currency::fromUnits(1), Currency(), QString(), QString()};
+    if (!DialogoItem(QStringLiteral("Adicionar serviço"), QString(), false, v))
+        return;
+    if (guarded(QStringLiteral("Não foi possível adicionar o serviço."),
+                [&] { serviceorderstore::addService(m_ctx.main, m_numero, v.descricao, v.quant, v.valor); }))
+        CarregarItens();
+    pages->setCurrentIndex(1);
+    btnAdicionarServico->setFocus();
+}
+
+void TFormOrdServ::adicionarPeca()
+{
+    if (m_numero <= 0)
+        return;
+    ItemValues v{Currency::fromUnits(1), Currency(), QString(), QString()};
+    if (!DialogoItem(QStringLiteral("Adicionar peça / produto"), QStringLiteral("Código do produto"), true, v))
+        return;
+    bool found = true;
+    if (!guarded(QStringLiteral("Não foi possível adicionar a peça."), [&] {
+            found = serviceorderstore::addPart(m_ctx.main, m_numero, v.codigo, v.quant, v.valor);
+        }))
+        return;
+    if (!found) {
+        ShowMessage(MessageKind::Warning, kNoProduct, this);
+        return;
+    }
+    CarregarItens();
+    pages->setCurrentIndex(1);
+    btnAdicionarPeca->setFocus();
+}
+
+void TFormOrdServ::excluirServico()
+{
+    const int row = gridServicos->currentRow();
+    if (row < 0 || row >= int(m_items.services.size()))
+        return;
+    if (!askNo(this, QStringLiteral("Excluir o serviço selecionado?")))
+        return;
+    const qint64 id = m_items.services[size_t(row)].id;
+    guarded(QStringLiteral("Não foi possível excluir o serviço."),
+            [&] { serviceorderstore::removeService(m_ctx.main, id); });
+    CarregarItens();
+}
+
+void TFormOrdServ::excluirPeca()
+{
+    const int row = gridPecas->currentRow();
+    if (row < 0 || row >= int(m_items.parts.size()))
+        return;
+    if (!askNo(this, QStringLiteral("Excluir a peça selecionada?")))
+        return;
+    const qint64 id = m_items.parts[size_t(row)].id;
+    guarded(QStringLiteral("Não foi possível excluir a peça."), [&] { serviceorderstore::removePart(m_ctx.main, id); });
+    CarregarItens();
+}

@@ -1,0 +1,187 @@
+#include "orders/UnitOrdServ.h"
+
+#include "orders/ServiceOrderStore.h"
+#include "platform/firebird/Connection.h"
+#include "support/Money.h"
+#include "support/StoreTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing_support::money;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+class TFormOrdServTest : public testing_support::StoreTest {
+protected:
+    std::unique_ptr<TFormOrdServ> open()
+    {
+        auto form = std::make_unique<TFormOrdServ>(context);
+        form->setToday([] { return kToday; });
+        watcher.ignore(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+    template <class W>
+    static W* find(QWidget* form, const char* name)
+    {
+        W* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QString text(QWidget* form, const char* label) { return find<QLabel>(form, label)->text(); }
+    static void click(QWidget* form, const char* button) { find<QPushButton>(form, button)->click(); }
+
+    // The item dialog, filled as the user would and confirmed.
+    void fillItemDialog(const QString& codeOrDescription, const QString& quantity, const QString& value)
+    {
+        watcher.handle(QStringLiteral("DialogoItem"), [=](QWidget* d) {
+            QLineEdit* first = d->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+            if (!first)
+                first = d->findChild<QLineEdit*>(QStringLiteral("edtDescricao"));
+            first->setText(codeOrDescription);
+            d->findChild<QLineEdit*>(QStringLiteral("edtQuantidade"))->setText(quantity);
+            d->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(value);
+            d->findChild<QPushButton*>(QStringLiteral("btnAdicionar"))->click();
+        });
+    }
+};
+
+TEST_F(TFormOrdServTest, ANewOrderIsNumberedReceivedAndDatedToday)
+{
+    auto form = open();
+    EXPECT_FALSE(find<QTabWidget>(form.get(), "pages")->isEnabled());
+    EXPECT_EQ(text(form.get(), "lblSituacao"), QStringLiteral("Nenhuma ordem selecionada"));
+
+    click(form.get(), "btnNova");
+    EXPECT_EQ(form->numeroOrdem(), 1);
+    EXPECT_EQ(find<QLineEdit>(form.get(), "edtNumero")->text(), QStringLiteral("1"));
+    EXPECT_EQ(text(form.get(), "lblSituacao"), QStringLiteral("Recebido para serviço"));
+    EXPECT_EQ(find<QLineEdit>(form.get(), "edtEntrada")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(find<QRadioButton>(form.get(), "etapa1")->isChecked());
+    EXPECT_TRUE(find<QTabWidget>(form.get(), "pages")->isEnabled());
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+TEST_F(TFormOrdServTest, AMissingNumberIsToldAndLeavesNothingLoaded)
+{
+    auto form = open();
+    click(form.get(), "btnNova");
+    find<QLineEdit>(form.get(), "edtNumero")->setText(QStringLiteral("7"));
+    click(form.get(), "btnBuscar");
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("A ordem de serviço nº 7 não foi localizada.")).size(), 1);
+    EXPECT_EQ(form->numeroOrdem(), 0);
+    for (const char* total : {"lblTotalServicos", "lblTotalPecas", "lblTotalGeral"})
+        EXPECT_EQ(text(form.get(), total), QStringLiteral("R$ 0,00")) << total;
+    EXPECT_FALSE(find<QPushButton>(form.get(), "btnSalvar")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(form.get(), "btnProximo")->isEnabled());
+}
+
+TEST_F(TFormOrdServTest, ConcluidoDatesTheOrderOnceAndMovingOnSavesTheEdits)
+{
+    serviceorderstore::createOrder(main, kToday.addDays(-5));
+    serviceorderstore::createOrder(main, kToday.addDays(-5));
+    auto form = open();
+    form->CarregarOrdem(1);
+    find<QLineEdit>(form.get(), "edtEquipamento")->setText(QStringLiteral("GELADEIRA"));
+    find<QRadioButton>(form.get(), "etapa8")->click();
+    EXPECT_EQ(find<QLineEdit>(form.get(), "edtConclusao")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(text(form.get(), "lblSituacao"), QStringLiteral("Concluído / pronto para retirada"));
+    // Another stage afterwards keeps the date.
+    find<QRadioButton>(form.get(), "etapa4")->click();
+    EXPECT_EQ(find<QLineEdit>(form.get(), "edtConclusao")->text(), QStringLiteral("10/03/2026"));
+
+    click(form.get(), "btnProximo");
+    EXPECT_EQ(form->numeroOrdem(), 2);
+    const auto first = *serviceorders::readOrder(main, 1);
+    EXPECT_EQ(first.equipamento, QStringLiteral("GELADEIRA"));
+    EXPECT_EQ(first.status, QStringLiteral("4"));
+    EXPECT_EQ(first.dataconclusao, kToday);
+
+    // The last order has no next: nothing changes and nothing is said.
+    watcher.clear();
+    click(form.get(), "btnProximo");
+    EXPECT_EQ(form->numeroOrdem(), 2);
+    EXPECT_TRUE(watcher.messages().isEmpty());
+}
+
+TEST_F(TFormOrdServTest, TheItemDialogRefusesBadEntriesAndTotalsTheLines)
+{
+    product({.code = QStringLiteral("000123"), .name = QStringLiteral("CORREIA"), .price = money("12,35")});
+    serviceorderstore::createOrder(main, kToday);
+    auto form = open();
+    form->CarregarOrdem(1);
+
+    struct Case {
+        const char* button;
+        const char* first;
+        const char* quantity;
+        const char* value;
+        const char* refusal;
+    } refused[] = {
+        {"btnAdicionarServico", "", "1", "10", "Informe a descrição do serviço."},
+        {"btnAdicionarPeca", "", "1", "10", "Informe o código do produto."},
+        {"btnAdicionarServico", "MAO DE OBRA", "0", "10", "Informe uma quantidade maior que zero."},
+        {"btnAdicionarServico", "MAO DE OBRA", "-1", "10", "Informe uma quantidade maior que zero."},
+        {"btnAdicionarServico", "MAO DE OBRA", "1.234,5", "10", "Informe uma quantidade maior que zero."},
+        {"btnAdicionarServico", "MAO DE OBRA", "1", "-1", "Informe um valor válido."},
+        {"btnAdicionarServico", "MAO DE OBRA", "1", "abc", "Informe um valor válido."},
+        {"btnAdicionarPeca", "999", "1", "1", "Produto não localizado."},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.refusal);
+        watcher.clear();
+        fillItemDialog(QString::fromUtf8(c.first), QString::fromUtf8(c.quantity), QString::fromUtf8(c.value));
+        click(form.get(), c.button);
+        EXPECT_EQ(watcher.messages().filter(QString::fromUtf8(c.refusal)).size(), 1)
+            << watcher.messages().join(u'|').toStdString();
+    }
+    EXPECT_EQ(find<QTableWidget>(form.get(), "gridServicos")->rowCount(), 0);
+    EXPECT_EQ(find<QTableWidget>(form.get(), "gridPecas")->rowCount(), 0);
+
+    fillItemDialog(QStringLiteral("mao de obra"), QStringLiteral("2"), QStringLiteral("50,00"));
+    click(form.get(), "btnAdicionarServico");
+    fillItemDialog(QStringLiteral("000123"), QStringLiteral("3"), QStringLiteral("0"));
+    click(form.get(), "btnAdicionarPeca");
+    EXPECT_EQ(text(form.get(), "lblTotalServicos"), QStringLiteral("R$ 100,00"));
+    EXPECT_EQ(text(form.get(), "lblTotalPecas"), QStringLiteral("R$ 37,05"));
+    EXPECT_EQ(text(form.get(), "lblTotalGeral"), QStringLiteral("R$ 137,05"));
+    EXPECT_EQ(find<QTableWidget>(form.get(), "gridPecas")->item(0, 1)->text(), QStringLiteral("CORREIA"));
+    EXPECT_EQ(form->totalServicos() + form->totalPecas(), money("137,05"));
+}
+
+TEST_F(TFormOrdServTest, DeletionAsksOnNaoAndThenTakesTheOrderWithItsLines)
+{
+    serviceorderstore::createOrder(main, kToday);
+    serviceorderstore::addService(main, 1, QStringLiteral("X"), money("1"), money("1"));
+    auto form = open();
+    form->CarregarOrdem(1);
+
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    click(form.get(), "btnExcluirOrdem");
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir definitivamente a ordem nº 1 e todos os seus itens?")).size(), 1);
+    EXPECT_TRUE(serviceorders::readOrder(main, 1).has_value());
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    click(form.get(), "btnExcluirOrdem");
+    EXPECT_FALSE(serviceorders::readOrder(main, 1).has_value());
+    EXPECT_TRUE(serviceorderitems::itemsAndTotals(main, 1).services.empty());
+    EXPECT_EQ(form->numeroOrdem(), 0);
+    // The window's own focus: the message window that just closed leaves no window active offscreen.
+    EXPECT_EQ(form->focusWidget(), find<QLineEdit>(form.get(), "edtNumero"));
+}
+
+} // namespace
