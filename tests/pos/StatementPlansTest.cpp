@@ -90,6 +90,14 @@ const QStringList kWholeByDesign = {
     QStringLiteral("current stock print: cells of every grid product"),
     QStringLiteral("count sheet: every product by code"),
     QStringLiteral("count sheet: every product by name"),
+    // The receivable search looks for a part of a title's number or of a
+    // customer's name, anywhere in it, as typed: no index can serve it.
+    QStringLiteral("receivable search: number, open"),
+    QStringLiteral("receivable search: number, settled"),
+    QStringLiteral("receivable search: number, all"),
+    QStringLiteral("receivable search: name, open"),
+    QStringLiteral("receivable search: name, settled"),
+    QStringLiteral("receivable search: name, all"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
