@@ -75,7 +75,7 @@ TFormCR2::TFormCR2(const WindowContext& ctx, QWidget* parent)
     fieldrules::makeDigitsField(Edit1, 9);
     auto* codeCaption = new QLabel(QStringLiteral("Codigo do Cliente"), content());
     codeCaption->setBuddy(Edit1);
-    m_searchButton = houseButton("SpeedButton1", QStringLiteral("…"), QStringLiteral("Localizar cliente (F2)"));
+    m_searchButton = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisa de Clientes (F2)"));
     m_searchButton->setFixedWidth(36);
     Label14 = named(new QLabel(content()), "Label14");
     QFont bold = Label14->font();

@@ -1,6 +1,7 @@
 #include "finance/UnitCadDup.h"
 
 #include "finance/FunctionKeys.h"
+#include "finance/HandTitleNumber.h"
 #include "finance/PaymentReceipt.h"
 #include "finance/TitleInterest.h"
 #include "finance/TitleSettlement.h"
@@ -460,6 +461,8 @@ void TFormCadDup::confirm()
 
 bool TFormCadDup::registerByHand()
 {
+    if (const QString refusal = handTitleNumberRefusal(m_number->text()); !refusal.isEmpty())
+        return refuse(m_number, refusal);
     bool ok = false;
     const int code = m_customer->text().trimmed().toInt(&ok);
     if (!ok)
