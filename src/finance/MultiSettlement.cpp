@@ -1,5 +1,6 @@
 #include "finance/MultiSettlement.h"
 
+#include "finance/TitleGrid.h"
 #include "foundation/CupomIni.h"
 #include "foundation/Receivables.h"
 #include "foundation/UnitBiblioteca.h"
@@ -27,11 +28,6 @@ QString labelled(const QString& label, const QString& value)
 QString money(Currency v)
 {
     return formatNumber(QStringLiteral("#,##0.00"), v);
-}
-
-QString day(const std::optional<QDate>& d)
-{
-    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 // Rounds num / den to the nearest whole number, ties to even; den > 0.
@@ -120,7 +116,7 @@ QStringList receipt(const ReceiptInput& in)
         << rule;
     for (const Line& l : in.titles) {
         out << labelled(QStringLiteral("TÍTULO: "), l.duplicata);
-        out << labelled(QStringLiteral("  VENC.: "), day(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
+        out << labelled(QStringLiteral("  VENC.: "), titleDay(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
     }
     out << QString(kWidth, u'-') << labelled(QStringLiteral("PAGAMENTO: "), in.typedDate)
         << labelled(QStringLiteral("PRINCIPAL: R$ "), money(in.principal));

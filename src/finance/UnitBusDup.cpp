@@ -1,5 +1,6 @@
 #include "finance/UnitBusDup.h"
 
+#include "finance/TitleGrid.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -7,7 +8,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +38,6 @@ QGroupBox* radioGroup(const QString& title, const QStringList& choices, QButtonG
         row->addWidget(b);
     }
     return box;
-}
-
-QString dayText(const std::optional<QDate>& d)
-{
-    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace
@@ -91,14 +86,7 @@ TFormBusDup::TFormBusDup(const WindowContext& ctx, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("DUPLICATA"), QStringLiteral("CODIGO"), QStringLiteral("NOME"),
                                         QStringLiteral("EMISSAO"), QStringLiteral("VENCIMENTO"),
                                         QStringLiteral("BAIXA"), QStringLiteral("VALOR"), QStringLiteral("JUROS")});
-    DBGrid1 = named(new QTableView(content()), "DBGrid1");
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DBGrid1 = titleGrid(m_model, 2, content());
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
 
@@ -146,15 +134,12 @@ void TFormBusDup::Filtrar()
     const auto by = SearchBy(m_filterType->checkedId());
     const auto status = SearchStatus(m_status->checkedId());
     const QString text = Edit1->text().trimmed();
-    int code = 0;
-    if (by == SearchBy::CustomerCode) {
-        bool ok = false;
-        code = text.toInt(&ok);
-        if (!ok) {
-            showRows({});
-            refuse(Edit1, QStringLiteral("O código do cliente deve ser um número inteiro."));
-            return;
-        }
+    // An empty code is no customer's: it is refused with the letters.
+    const std::optional<int> code = text.isEmpty() ? std::nullopt : typedCustomerCode(text);
+    if (by == SearchBy::CustomerCode && !code) {
+        showRows({});
+        refuse(Edit1, kCustomerCodeRefusal);
+        return;
     }
     std::vector<TitleRow> rows;
     const bool done = guarded(QStringLiteral("Não foi possível localizar as duplicatas."), [&] {
@@ -163,7 +148,7 @@ void TFormBusDup::Filtrar()
             rows = searchByNumber(m_ctx.main, text, status);
             break;
         case SearchBy::CustomerCode:
-            rows = searchByCustomer(m_ctx.main, code, status);
+            rows = searchByCustomer(m_ctx.main, *code, status);
             break;
         case SearchBy::CustomerName:
             rows = searchByName(m_ctx.main, text, status);
@@ -182,16 +167,15 @@ void TFormBusDup::showRows(std::vector<TitleRow> rows)
     for (const TitleRow& r : m_rows) {
         QList<QStandardItem*> items;
         items << new QStandardItem(r.duplicata) << new QStandardItem(QString::number(r.codigo))
-              << new QStandardItem(r.nome) << new QStandardItem(dayText(r.emissao))
-              << new QStandardItem(dayText(r.vencimento)) << new QStandardItem(dayText(r.baixa))
+              << new QStandardItem(r.nome) << new QStandardItem(titleDay(r.emissao))
+              << new QStandardItem(titleDay(r.vencimento)) << new QStandardItem(titleDay(r.baixa))
               << new QStandardItem(formatNumber(QStringLiteral("0.00"), r.valor))
               << new QStandardItem(formatNumber(QStringLiteral("0.00"), r.juros));
         for (int c : {1, 6, 7})
             items[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);
     }
-    DBGrid1->resizeColumnsToContents();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    fitTitleGrid(DBGrid1, 2);
     if (!m_rows.empty())
         DBGrid1->selectRow(0);
 }

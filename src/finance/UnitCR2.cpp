@@ -1,6 +1,7 @@
 #include "finance/UnitCR2.h"
 
 #include "finance/ReceivableLookups.h"
+#include "finance/TitleGrid.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FieldRules.h"
 #include "foundation/PrintText.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +35,6 @@ const QString kMoney = QStringLiteral("#,##0.00");
 QString money(Currency v)
 {
     return formatNumber(kMoney, v);
-}
-
-QString day(const std::optional<QDate>& d)
-{
-    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QLabel* figure(const char* name, QWidget* parent)
@@ -93,14 +88,7 @@ TFormCR2::TFormCR2(const WindowContext& ctx, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Sel."), QStringLiteral("Título"), QStringLiteral("Emissão"),
                                         QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                                         QStringLiteral("Cliente")});
-    DBGrid1 = named(new QTableView(content()), "DBGrid1");
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    DBGrid1 = titleGrid(m_model, 5, content());
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
     auto* hint = new QLabel(QStringLiteral("Click no titulo para marcar "), content());
@@ -232,17 +220,13 @@ void TFormCR2::CarregarCliente()
 {
     if (FCarregandoCliente)
         return;
-    const QString typed = Edit1->text().trimmed();
-    int code = 0;
-    if (!typed.isEmpty()) {
-        bool ok = false;
-        code = typed.toInt(&ok);
-        if (!ok) {
-            refuse(Edit1, QStringLiteral("O código do cliente deve ser um número inteiro."));
-            Edit1->selectAll();
-            return;
-        }
+    const std::optional<int> typed = typedCustomerCode(Edit1->text());
+    if (!typed) {
+        refuse(Edit1, kCustomerCodeRefusal);
+        Edit1->selectAll();
+        return;
     }
+    const int code = *typed;
     FCarregandoCliente = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GroupBox1->hide();
@@ -301,14 +285,13 @@ void TFormCR2::fillGrid()
             continue;
         QList<QStandardItem*> items;
         items << new QStandardItem(l.marked ? QStringLiteral("X") : QString()) << new QStandardItem(l.duplicata)
-              << new QStandardItem(day(l.emissao)) << new QStandardItem(day(l.vencimento))
+              << new QStandardItem(titleDay(l.emissao)) << new QStandardItem(titleDay(l.vencimento))
               << new QStandardItem(money(l.valor)) << new QStandardItem(l.nome);
         items[0]->setTextAlignment(Qt::AlignCenter);
         items[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);
     }
-    DBGrid1->resizeColumnsToContents();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    fitTitleGrid(DBGrid1, 5);
     if (m_model->rowCount() > 0)
         DBGrid1->selectRow(std::min(current, m_model->rowCount() - 1));
 }

@@ -1,6 +1,7 @@
 #include "finance/UnitVerDebito.h"
 
 #include "finance/ReceivableLookups.h"
+#include "finance/TitleGrid.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"
@@ -64,17 +65,13 @@ void TFormVerDebito::showEvent(QShowEvent* event)
 
 void TFormVerDebito::VerDebito()
 {
-    const QString typed = Edit24->text().trimmed();
-    int code = 0;
-    if (!typed.isEmpty()) {
-        bool ok = false;
-        code = typed.toInt(&ok);
-        if (!ok) {
-            refuse(Edit24, QStringLiteral("O código do cliente deve ser um número inteiro."));
-            Edit24->selectAll();
-            return;
-        }
+    const std::optional<int> typed = typedCustomerCode(Edit24->text());
+    if (!typed) {
+        refuse(Edit24, kCustomerCodeRefusal);
+        Edit24->selectAll();
+        return;
     }
+    const int code = *typed;
     guarded(QStringLiteral("Não foi possível ler o débito do cliente."), [&] {
         const Currency owed = receivablelookups::balance(m_ctx.main, code);
         Label2->setText(receivablelookups::customerName(m_ctx.main, code).value_or(QString()));
