@@ -5,6 +5,7 @@
 #include "finance/PaymentReceipt.h"
 #include "finance/TitleInterest.h"
 #include "finance/TitleSettlement.h"
+#include "finance/UnitBusDup.h"
 #include "foundation/AccessRules.h"
 #include "foundation/CupomIni.h"
 #include "foundation/Customers.h"
@@ -353,23 +354,23 @@ void TFormCadDup::lookUp()
 
 void TFormCadDup::searchTitle()
 {
+    const std::optional<QString> picked = pickReceivable(m_ctx, this);
     if (!m_customer->isEnabled()) {
         notify(QStringLiteral("  caixa fechado...   "), this);
         return;
     }
-    const QString number = m_number->text().trimmed();
-    if (number.isEmpty()) {
+    if (!picked || picked->trimmed().isEmpty()) {
         m_number->setFocus();
         return;
     }
+    m_number->setText(picked->trimmed());
+    // As the look-up fills the title, without the preview.
     guarded(QStringLiteral("Não foi possível ler a duplicata."), [&] {
-        m_title = receivables::titleByNumber(m_ctx.main, number);
+        m_title = receivables::titleByNumber(m_ctx.main, picked->trimmed());
         if (m_title)
             showTitle(*m_title);
     });
-    if (!m_title)
-        refuse(m_number, QStringLiteral("Duplicata nao Localizada"));
-    else
+    if (m_title)
         showTotals();
     m_customer->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
+#include "support/ReceivableSeeds.h"
 #include "support/Rows.h"
 #include "support/StoreTest.h"
 
@@ -49,24 +50,7 @@ protected:
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C"), {{QStringLiteral("C"), number}});
     }
 
-    std::int64_t saleTitle(const Currency& value, const QDate& due)
-    {
-        receivables::SaleTitle s;
-        s.form = 3;
-        s.hora = QStringLiteral("10:00:00");
-        s.codigo = 25;
-        s.nome = QStringLiteral("MARIA DAS DORES");
-        s.emissao = QDate(2026, 11, 2);
-        s.vencimento = due;
-        s.vendedor = 2;
-        s.valor = value;
-        s.terminal = 4;
-        s.caixa = 7;
-        s.nfiscal = 9001;
-        std::int64_t id = 0;
-        main.inTransaction([&](fb::Transaction& t) { id = receivables::insertSaleTitle(t, s); });
-        return id;
-    }
+    std::int64_t saleTitle(const Currency& value, const QDate& due) { return seedSaleTitle(main, value, due); }
     QString number() const { return receivables::titleNumber(3, titleId); }
 
     // Notices are acknowledged; questions get `reply`.

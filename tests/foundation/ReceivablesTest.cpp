@@ -1,6 +1,7 @@
 #include "foundation/Receivables.h"
 
 #include "support/Money.h"
+#include "support/ReceivableSeeds.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,9 @@ namespace {
 
 class ReceivablesTest : public testing_support::StoreTest {
 protected:
-    // A credit sale's title as the sale writer leaves it: sold at terminal 4, register 7.
     receivables::Title saleTitle(const Currency& value, const QDate& due)
     {
-        receivables::SaleTitle s;
-        s.form = 3;
-        s.hora = QStringLiteral("10:00:00");
-        s.codigo = 25;
-        s.nome = QStringLiteral("MARIA DAS DORES");
-        s.emissao = QDate(2026, 11, 2);
-        s.vencimento = due;
-        s.vendedor = 2;
-        s.valor = value;
-        s.terminal = 4;
-        s.caixa = 7;
-        s.nfiscal = 9001;
-        std::int64_t id = 0;
-        main.inTransaction([&](fb::Transaction& t) { id = receivables::insertSaleTitle(t, s); });
+        const std::int64_t id = testing_support::seedSaleTitle(main, value, due);
         return *receivables::titleByNumber(main, receivables::titleNumber(3, id));
     }
 
