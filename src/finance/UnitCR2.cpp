@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace multisettlement;
@@ -156,7 +157,11 @@ TFormCR2::TFormCR2(const WindowContext& ctx, QWidget* parent)
         const std::optional<QString> code = TFormBusca::pick(m_ctx.main, parent);
         bool ok = false;
         const int n = code ? code->trimmed().toInt(&ok) : 0;
-        return ok && n > 0 ? std::optional(n) : std::nullopt;
+        if (!ok || n <= 0)
+            return std::nullopt;
+        // The picker writes the code into the field on return; the titles follow it.
+        QTimer::singleShot(0, this, [this] { CarregarCliente(); });
+        return n;
     }, false);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { CarregarCliente(); });
     whenLeft(Edit1, [this](QWidget* landed, Qt::FocusReason) {

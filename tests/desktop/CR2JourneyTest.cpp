@@ -14,6 +14,7 @@ namespace {
 
 const QString kCR2 = QStringLiteral("^Baixa de titulos de clientes");
 const QString kViewer = QStringLiteral("^Visualizador Mirtuso");
+const QString kCustomerSearch = QStringLiteral("^Pesquisa de Clientes");
 
 TEST_P(DesktopJourney, TwoTitlesAreSettledWithInterestByKeyboardOnly)
 {
@@ -39,10 +40,14 @@ TEST_P(DesktopJourney, TwoTitlesAreSettledWithInterestByKeyboardOnly)
     ASSERT_TRUE(openFromTabs("C. Receber", "Baixar varios titulos c/Juros", kCR2, "Venda"));
     picture("80-baixa-varios");
 
-    step("customer 7: Enter lists the three titles, Space marks the first two");
-    ASSERT_TRUE(press("ctrl+a"));
-    ASSERT_TRUE(type("7"));
-    ASSERT_TRUE(press("Return"));
+    step("F2: the customer search, \"joaq\", Enter, Enter: her three titles listed");
+    ASSERT_TRUE(press("F2"));
+    ASSERT_TRUE(keyboardIn(kCustomerSearch));
+    ASSERT_TRUE(type("joaq"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kCR2));
+
+    step("Space marks the first two");
     ASSERT_TRUE(press("space Down space"));
     picture("81-baixa-varios-marcados");
 
