@@ -273,6 +273,8 @@ SchemaDef buildMain()
         // A register's settlements are those booked at its terminal, whichever terminal sold the title.
         {QStringLiteral("IDX_RECARQ_CAIXABAIXA_TB"), QStringLiteral("RECARQ"), QStringLiteral("CAIXABAIXA, TERMINALBAIXA"), false},
         {QStringLiteral("IDX_RECARQ_CODIGO"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO"), false},
+        // A customer's open titles without reading the ones settled over the years.
+        {QStringLiteral("IDX_RECARQ_CODIGO_BAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO, BAIXA"), false},
         {QStringLiteral("IDX_RECARQ_DUPLICATA"), QStringLiteral("RECARQ"), QStringLiteral("DUPLICATA"), false},
         {QStringLiteral("IDX_RECARQ_VENDA"), QStringLiteral("RECARQ"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_FATURA_CAIXA"), QStringLiteral("FATURA"), QStringLiteral("CAIXA, TERMINAL"), false},

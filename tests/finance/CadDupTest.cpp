@@ -91,10 +91,15 @@ protected:
     }
     QLineEdit* field(TFormCadDup& f, const char* name) { return child<QLineEdit>(f, name); }
     QString label(TFormCadDup& f, const char* name) { return child<QLabel>(f, name)->text(); }
-    void key(TFormCadDup& f, Qt::Key k)
+    // A key to `at`, else where the focus is.
+    void key(TFormCadDup& f, Qt::Key k, QWidget* at = nullptr)
     {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, k);
+        QTest::keyClick(at ? at : QApplication::focusWidget() ? QApplication::focusWidget() : &f, k);
         QTest::qWait(20);
+        // What leaving a field asks runs once the focus has landed: answered before the next key.
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeModalWidget() == &f; }, 5000));
+        // The window has the keyboard back before the next key, as the user's next key would find it.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     }
 
     // The title number, Enter, F6, the amount and interest, F7: the cashier's road.
@@ -312,7 +317,7 @@ TEST_F(CadDup, ATitleTypedByHandKeepsItsIssueDate)
         retype(field(*form, "Edit1"), QString::fromLatin1(c.number));
         key(*form, Qt::Key_Return); // not found: "Cadastra?" answered yes
         retype(field(*form, "Edit2"), QStringLiteral("25"));
-        key(*form, Qt::Key_Return);
+        key(*form, Qt::Key_Return, field(*form, "Edit2"));
         EXPECT_EQ(field(*form, "Edit3")->text(), QStringLiteral("MARIA DAS DORES"));
         retype(field(*form, "MaskEdit1"), QString::fromLatin1(c.issued));
         retype(field(*form, "MaskEdit2"), QStringLiteral("20012027"));
