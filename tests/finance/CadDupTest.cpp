@@ -2,6 +2,7 @@
 #include "finance/UnitCadDup.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/CupomIni.h"
 #include "foundation/Receivables.h"
 #include "foundation/Session.h"
 #include "pos/CashMovementReport.h"
@@ -388,6 +389,22 @@ TEST_F(CadDup, TheReceiptOfASettlement)
     EXPECT_TRUE(r.contains(QStringLiteral("DESCONTO..: 5,00")));
     EXPECT_TRUE(r.contains(QStringLiteral("TOTAL.....: 55,00")));
     EXPECT_TRUE(r.contains(QStringLiteral("13/12/2026-15:04:05 CX:12 Term:2")));
+}
+
+TEST_F(CadDup, AReceiptThatCannotBePrintedLeavesTheSettlementWritten)
+{
+    writeCupom({{cupomini::Destination, QStringLiteral("Informa porta")},
+                {cupomini::Port, dir.file(QStringLiteral("sem-pasta/porta"))}});
+    captureViewer();
+    answer(QStringLiteral("SIM"));
+    const auto form = create();
+    settleBy(*form, QStringLiteral("100,00"), QStringLiteral("0"));
+    EXPECT_EQ(viewed.size(), 1) << "the receipt stays in the viewer";
+    EXPECT_GE(watcher.windowsSeen(), 3) << watcher.messages().join(u'|').toStdString();
+    const auto row = main.queryFirst(QStringLiteral("SELECT BAIXA, VALOR3 FROM RECARQ WHERE ID = :ID"),
+                                     {{QStringLiteral("ID"), titleId}});
+    EXPECT_EQ(row->at(0).toDate(), kNow.date());
+    EXPECT_EQ(row->at(1).toCurrency(), money("100,00"));
 }
 
 TEST_F(CadDup, ClosedRegisterLeavesTheWindowToShowOnly)
