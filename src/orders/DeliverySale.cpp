@@ -1,0 +1,144 @@
+#include "orders/DeliverySale.h"
+
+#include "platform/firebird/Connection.h"
+#include "platform/firebird/Error.h"
+#include "pos/SaleArithmetic.h"
+
+#include <algorithm>
+
+namespace deliverysale {
+
+namespace {
+
+const QString kOrder = QStringLiteral(
+    "select D.ID, D.CODIGO, D.MOTOBOY, D.ENTREGA, E.TAXA from DELIVERE D "
+    "left join ENTREGA E on E.ID = D.ENTREGA where D.ID = :ID");
+const QString kItems = QStringLiteral(
+    "select I.ID, I.CODIGO, I.QUANT, I.VALOR, "
+    "(select first 1 P.NOME from PRODUTOS P where P.CODIGO = I.CODIGO) as NOMEPROD "
+    "from DELIITEM I where I.PEDIDO = :PEDIDO order by I.ID");
+const QString kJuntar = QStringLiteral("select first 1 JUNTAR from EMPRESA");
+const QString kDeleteItem = QStringLiteral("delete from DELIITEM where ID = :ID and PEDIDO = :PEDIDO");
+const QString kDeleteOrder = QStringLiteral("delete from DELIVERE where ID = :ID");
+const QString kItemLeft = QStringLiteral("select first 1 ID from DELIITEM where PEDIDO = :PEDIDO");
+
+// DELIITEM.PEDIDO holds the order's ID as text.
+QString pedidoText(std::int64_t orderId)
+{
+    return QString::number(orderId);
+}
+
+std::optional<int> optionalInt(const fb::Value& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+} // namespace
+
+std::optional<Order> readOrder(fb::Connection& main, std::int64_t id)
+{
+    const auto row = main.queryFirst(kOrder, {{QStringLiteral("ID"), id}});
+    if (!row)
+        return std::nullopt;
+    Order o;
+    o.id = (*row)[QStringLiteral("ID")].toLongLong();
+    o.customerCode = (*row)[QStringLiteral("CODIGO")].toLongLong();
+    o.courier = optionalInt((*row)[QStringLiteral("MOTOBOY")]);
+    o.district = optionalInt((*row)[QStringLiteral("ENTREGA")]);
+    o.fee = (*row)[QStringLiteral("TAXA")].toCurrency();
+    main.forEach(kItems, {{QStringLiteral("PEDIDO"), pedidoText(id)}}, [&o](const fb::Row& r) {
+        OrderItem item;
+        item.id = r[QStringLiteral("ID")].toLongLong();
+        item.code = r[QStringLiteral("CODIGO")].toString().trimmed();
+        item.name = r[QStringLiteral("NOMEPROD")].toString();
+        item.quantity = r[QStringLiteral("QUANT")].toCurrency();
+        item.price = r[QStringLiteral("VALOR")].toCurrency();
+        o.items.push_back(item);
+    });
+    return o;
+}
+
+bool mergesRepeatedProducts(fb::Connection& main)
+{
+    const auto row = main.queryFirst(kJuntar);
+    return !row || row->at(0).toString().trimmed() != QLatin1String("N");
+}
+
+std::vector<PedidoLine> saleLines(const Order& order, bool mergeRepeated, int seller)
+{
+    std::vector<PedidoLine> lines;
+    int counter = 1;
+    for (const OrderItem& item : order.items) {
+        auto same = lines.end();
+        if (mergeRepeated)
+            same = std::find_if(lines.begin(), lines.end(), [&item](const PedidoLine& l) {
+                return l.Codigo == item.code && l.Valor == item.price;
+            });
+        if (same != lines.end()) {
+            same->Quantidade += item.quantity;
+        } else {
+            PedidoLine l;
+            l.ID = counter;
+            l.Linha = counter;
+            l.Codigo = item.code;
+            l.Nome = item.name;
+            l.Quantidade = item.quantity;
+            l.Valor = item.price;
+            l.SEMDESCONTO = item.price;
+            l.Vendedor = seller;
+            lines.push_back(l);
+        }
+        ++counter;
+    }
+    if (order.district && order.fee > Currency()) {
+        PedidoLine fee;
+        fee.ID = counter;
+        fee.Linha = counter;
+        fee.Nome = kFeeLineName;
+        fee.Quantidade = Currency::fromUnits(1);
+        fee.Valor = order.fee;
+        fee.SEMDESCONTO = order.fee;
+        fee.Vendedor = seller;
+        lines.push_back(fee);
+    }
+    return lines;
+}
+
+Currency saleAmount(const std::vector<PedidoLine>& lines)
+{
+    Currency total;
+    for (const PedidoLine& l : lines)
+        total += pos::amountInCents(l.Quantidade, l.Valor);
+    return total;
+}
+
+void deleteBilledOrder(fb::Transaction& t, std::int64_t orderId, const std::vector<std::int64_t>& itemIds)
+{
+    const QString pedido = pedidoText(orderId);
+    for (const std::int64_t id : itemIds)
+        if (t.execute(kDeleteItem, {{QStringLiteral("ID"), id}, {QStringLiteral("PEDIDO"), pedido}}) != 1)
+            throw fb::Error(kBilledElsewhere);
+    if (t.execute(kDeleteOrder, {{QStringLiteral("ID"), orderId}}) != 1)
+        throw fb::Error(kBilledElsewhere);
+    // An item added meanwhile would be left behind unbilled.
+    if (t.queryFirst(kItemLeft, {{QStringLiteral("PEDIDO"), pedido}}))
+        throw fb::Error(kBilledElsewhere);
+}
+
+StatementList statements()
+{
+    return {
+        {QStringLiteral("delivery sale: the order"), kOrder},
+        {QStringLiteral("delivery sale: the order's items"), kItems},
+        {QStringLiteral("delivery sale: the merge setting"), kJuntar},
+        {QStringLiteral("delivery sale: delete a billed item"), kDeleteItem},
+        {QStringLiteral("delivery sale: delete the billed order"), kDeleteOrder},
+        {QStringLiteral("delivery sale: an item left"), kItemLeft},
+    };
+}
+
+const statementregistry::Entry kStatements{"delivery sale", &statements};
+
+} // namespace deliverysale
