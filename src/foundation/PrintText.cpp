@@ -69,6 +69,21 @@ TextPrintRule creditCloseRule()
     return r;
 }
 
+// Exact comparisons, no port by default, the drawer kick after a port, and
+// the default printer for a name no printer has.
+TextPrintRule deliveryTicketRule()
+{
+    TextPrintRule r;
+    r.exactDestination = true;
+    r.controlByteOnPort = false;
+    r.kickDrawerOnPort = true;
+    r.advance = Advance::None;
+    r.unknownPrinter = UnknownPrinter::DefaultPrinter;
+    r.unknownPrinterMessage = QStringLiteral(" Impressora nao localizada  ");
+    r.defaultPort = QString();
+    return r;
+}
+
 int wholeNumber(const QString& text, int fallback)
 {
     bool ok = false;
@@ -85,6 +100,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
     static const TextPrintRule withdrawal = withdrawalRule();
     static const TextPrintRule quick = quickCloseRule();
     static const TextPrintRule credit = creditCloseRule();
+    static const TextPrintRule delivery = deliveryTicketRule();
     switch (printout) {
     case TextPrintout::TillExpenseReceipt:
         return till;
@@ -96,6 +112,8 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
         return quick;
     case TextPrintout::CreditCloseReceipt:
         return credit;
+    case TextPrintout::DeliveryTicket:
+        return delivery;
     }
     return till;
 }
@@ -143,7 +161,9 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     const std::optional<QChar> control = controlByteForMode(setting(cupomini::PrintMode, QStringLiteral("1")));
 
     if (rule.portPath && destination.compare(cupomini::PortOutput, cs) == 0) {
-        const QString port = setting(cupomini::Port, QStringLiteral("LPT1"));
+        const QString port = setting(cupomini::Port, rule.defaultPort);
+        if (port.isEmpty())
+            throw PrintError(QString(rule.unknownPrinterMessage).replace(QLatin1String("%1"), destination));
         DevicePort device(port);
         if (rule.controlByteOnPort && control)
             device.writeLine(QString(*control));
@@ -167,7 +187,8 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     if (const std::optional<QString> reason = printerNotReadyReason(*printer))
         throw PrintError(rule.notReadyMessage.isEmpty() ? *reason : rule.notReadyMessage);
 
-    int fontSize = wholeNumber(setting(cupomini::FontSize, QString()), rule.printerFontDefault);
+    int fontSize = request.fontSize ? *request.fontSize
+                                    : wholeNumber(setting(cupomini::FontSize, QString()), rule.printerFontDefault);
     if (fontSize < 1) // a size of 0 would print nothing legible
         fontSize = rule.printerFontDefault;
     QStringList document;
