@@ -4,6 +4,7 @@
 #include "orders/UnitAltOrcamento.h"
 #include "orders/UnitOrcamento.h"
 #include "orders/UnitRomaneio.h"
+#include "orders/DeliveryReportWindows.h"
 
 void registerOrdersWindows()
 {
@@ -15,4 +16,5 @@ void registerOrdersWindows()
     windowregistry::add(QStringLiteral("TFormAltOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormAltOrcamento::run({}, ctx, parent);
     });
+    registerDeliveryReportWindows();
 }

@@ -35,6 +35,8 @@ const QStringList kSmallTables = {
     QStringLiteral("FORNECEDOR"),
     // Pending purchase orders only: an order leaves when its invoice is posted.
     QStringLiteral("COMPRAS"),
+    // Open delivery orders and their items only (billing or F10 deletes them), the couriers.
+    QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"), QStringLiteral("DELICAD"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -55,6 +57,8 @@ const QStringList kWholeByDesign = {
     QStringLiteral("reprint list: every sale"),
     // The register picker's "Todos" lists every register of the terminal.
     QStringLiteral("register picker: every register day"),
+    // The delivery reports' drop-downs: this terminal's last hundred registers, read as the window opens.
+    QStringLiteral("delivery reports: this terminal's registers"),
     // Every name is rewritten without accents.
     QStringLiteral("names of PRODUTOS by code"),
     QStringLiteral("names of CLIENTES by code"),
@@ -106,6 +110,8 @@ const QStringList kRegisterRanges = {
     // Labels: the smallest and largest code, stopped by FIRST, and the range of
     // codes the user typed, read down the code index.
     QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
+    // A courier's sales over the range of registers the user chose.
+    QStringLiteral("delivery reports: a courier's sales"),
 };
 
 struct Module {
