@@ -85,7 +85,7 @@ TFormEntCom::TFormEntCom(const WindowContext& ctx, QWidget* parent)
     m_courier->setCurrentIndex(m_courier->count() > 0 ? 0 : -1);
     fillRegisters(m_first);
     fillRegisters(m_last);
-    resize(480, 420);
+    resize(480, 400);
 }
 
 void TFormEntCom::gerar()
