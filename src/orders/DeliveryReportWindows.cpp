@@ -138,7 +138,7 @@ TFormVenDiaDely::TFormVenDiaDely(const WindowContext& ctx, QWidget* parent)
     guarded(QStringLiteral("Não foi possível ler os caixas deste terminal."),
             [&] { m_registers = deliveryreports::registers(m_ctx.local); });
     fillRegisters(m_register);
-    resize(480, 340);
+    resize(480, 300);
 }
 
 void TFormVenDiaDely::gerar()

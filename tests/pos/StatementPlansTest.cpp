@@ -110,8 +110,6 @@ const QStringList kRegisterRanges = {
     // Labels: the smallest and largest code, stopped by FIRST, and the range of
     // codes the user typed, read down the code index.
     QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
-    // A courier's sales over the range of registers the user chose.
-    QStringLiteral("delivery reports: a courier's sales"),
 };
 
 struct Module {
