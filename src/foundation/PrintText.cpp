@@ -69,17 +69,11 @@ TextPrintRule creditCloseRule()
     return r;
 }
 
-// Exact comparisons, no port by default, the drawer kick after a port, and
-// the default printer for a name no printer has.
+// The withdrawal voucher's rules (exact comparisons, the default printer for
+// an unknown name, the drawer kick after a port), with no port by default.
 TextPrintRule deliveryTicketRule()
 {
-    TextPrintRule r;
-    r.exactDestination = true;
-    r.controlByteOnPort = false;
-    r.kickDrawerOnPort = true;
-    r.advance = Advance::None;
-    r.unknownPrinter = UnknownPrinter::DefaultPrinter;
-    r.unknownPrinterMessage = QStringLiteral(" Impressora nao localizada  ");
+    TextPrintRule r = withdrawalRule();
     r.defaultPort = QString();
     return r;
 }

@@ -14,7 +14,7 @@ const QString kOrder = QStringLiteral(
     "select D.ID, D.CODIGO, D.MOTOBOY, D.ENTREGA, E.TAXA from DELIVERE D "
     "left join ENTREGA E on E.ID = D.ENTREGA where D.ID = :ID");
 const QString kItems = QStringLiteral(
-    "select I.ID, I.CODIGO, I.QUANT, I.VALOR, "
+    "select I.ID, I.CODIGO, I.QUANT, I.VALOR, I.OBS, "
     "(select first 1 P.NOME from PRODUTOS P where P.CODIGO = I.CODIGO) as NOMEPROD "
     "from DELIITEM I where I.PEDIDO = :PEDIDO order by I.ID");
 const QString kJuntar = QStringLiteral("select first 1 JUNTAR from EMPRESA");
@@ -55,6 +55,7 @@ std::optional<Order> readOrder(fb::Connection& main, std::int64_t id)
         item.name = r[QStringLiteral("NOMEPROD")].toString();
         item.quantity = r[QStringLiteral("QUANT")].toCurrency();
         item.price = r[QStringLiteral("VALOR")].toCurrency();
+        item.obs = r[QStringLiteral("OBS")].toString();
         o.items.push_back(item);
     });
     return o;

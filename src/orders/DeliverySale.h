@@ -25,6 +25,7 @@ struct OrderItem {
     QString name;        // the product's current name; empty for a code not registered
     Currency quantity;   // QUANT
     Currency price;      // VALOR, a unit's
+    QString obs{};       // OBS, the item's observation
 };
 
 struct Order {

@@ -7,6 +7,7 @@
 #include "foundation/Session.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
+#include "orders/DeliverySale.h"
 #include "orders/DeliveryTicketText.h"
 #include "platform/firebird/Connection.h"
 
@@ -16,13 +17,7 @@ namespace delivery {
 
 namespace {
 
-const QString kOrder = QStringLiteral(
-    "select D.ID, D.CODIGO, E.TAXA, M.NOME as ENTREGADOR from DELIVERE D "
-    "left join ENTREGA E on E.ID = D.ENTREGA left join DELICAD M on M.ID = D.MOTOBOY where D.ID = :ID");
-const QString kItems = QStringLiteral(
-    "select I.CODIGO, I.OBS, I.QUANT, I.VALOR, "
-    "(select first 1 P.NOME from PRODUTOS P where P.CODIGO = I.CODIGO) as NOMEPROD "
-    "from DELIITEM I where I.PEDIDO = :PEDIDO order by I.ID");
+const QString kCourier = QStringLiteral("select NOME from DELICAD where ID = :ID");
 const QString kCustomer = QStringLiteral(
     "select first 1 NOME, CODIGO, ENDERECO, BAIRRO, CIDADE, ESTADO, FAX, REF from CLIENTES where CODIGO = :CODIGO");
 const QString kStatus = QStringLiteral("update DELIVERE set STATUS = :STATUS where ID = :ID");
@@ -34,32 +29,28 @@ enum class Kind { Production, Note };
 
 std::optional<deliveryticket::Ticket> readTicket(const WindowContext& ctx, std::int64_t orderId)
 {
-    const auto order = ctx.main.queryFirst(kOrder, {{QStringLiteral("ID"), orderId}});
+    const auto order = deliverysale::readOrder(ctx.main, orderId);
     if (!order)
         return std::nullopt;
     deliveryticket::Ticket t;
     t.orderId = orderId;
-    t.fee = (*order)[QStringLiteral("TAXA")].toCurrency();
-    const QString courier = (*order)[QStringLiteral("ENTREGADOR")].toString().trimmed();
+    t.fee = order->fee;
+    QString courier;
+    if (order->courier)
+        if (const auto c = ctx.main.queryFirst(kCourier, {{QStringLiteral("ID"), *order->courier}}))
+            courier = c->at(0).toString().trimmed();
     t.courierCaption = courier.isEmpty() ? deliveryticket::kNoCourier : courier;
     const CompanyRow& company = ctx.session.company;
     t.company = {company.empresa, company.endereco, company.cidade, company.estado};
 
     // An order whose customer row is missing prints empty customer fields.
-    if (const auto c = ctx.main.queryFirst(kCustomer, {{QStringLiteral("CODIGO"), (*order)[QStringLiteral("CODIGO")]}})) {
+    if (const auto c = ctx.main.queryFirst(kCustomer, {{QStringLiteral("CODIGO"), order->customerCode}})) {
         const auto text = [&c](const char* column) { return (*c)[QString::fromLatin1(column)].toString(); };
         t.customer = {text("NOME"),   text("CODIGO"), text("ENDERECO"), text("BAIRRO"),
                       text("CIDADE"), text("ESTADO"), text("FAX"),      text("REF")};
     }
-    ctx.main.forEach(kItems, {{QStringLiteral("PEDIDO"), QString::number(orderId)}}, [&t](const fb::Row& r) {
-        deliveryticket::Item item;
-        item.code = r[QStringLiteral("CODIGO")].toString().trimmed();
-        item.name = r[QStringLiteral("NOMEPROD")].toString();
-        item.obs = r[QStringLiteral("OBS")].toString();
-        item.quantity = r[QStringLiteral("QUANT")].toCurrency();
-        item.price = r[QStringLiteral("VALOR")].toCurrency();
-        t.items.push_back(item);
-    });
+    for (const deliverysale::OrderItem& i : order->items)
+        t.items.push_back({i.code, i.name, i.obs, i.quantity, i.price});
     return t;
 }
 
@@ -133,8 +124,7 @@ namespace deliverytickets {
 StatementList statements()
 {
     return {
-        {QStringLiteral("delivery tickets: the order"), kOrder},
-        {QStringLiteral("delivery tickets: the order's items"), kItems},
+        {QStringLiteral("delivery tickets: the courier"), kCourier},
         {QStringLiteral("delivery tickets: the customer"), kCustomer},
         {QStringLiteral("delivery tickets: the order's status"), kStatus},
     };
