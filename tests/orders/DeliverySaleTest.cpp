@@ -130,18 +130,18 @@ protected:
                                     "VALUES (0, 33221100, '33221100', 'MARIA DAS DORES', :M, :E)"),
                      {{QStringLiteral("M"), courier}, {QStringLiteral("E"), district}});
         order = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM DELIVERE"))->at(0).toLongLong();
-        addItem("000010", 1, 42);
-        addItem("000010", 1, 42);
-        addItem("000020", 2, 9.5);
+        addItem("000010", "1", "42,00");
+        addItem("000010", "1", "42,00");
+        addItem("000020", "2", "9,50");
     }
 
-    void addItem(const char* code, double quant, double valor)
+    void addItem(const char* code, const char* quant, const char* valor)
     {
         main.execute(QStringLiteral("INSERT INTO DELIITEM (ID, PEDIDO, CODIGO, QUANT, VALOR) VALUES (0, :P, :C, :Q, :V)"),
                      {{QStringLiteral("P"), QString::number(order)},
                       {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("Q"), quant},
-                      {QStringLiteral("V"), valor}});
+                      {QStringLiteral("Q"), money(quant)},
+                      {QStringLiteral("V"), money(valor)}});
     }
 
     int count(const QString& sql)

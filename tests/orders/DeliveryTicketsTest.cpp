@@ -84,20 +84,20 @@ protected:
                                     "(0, 33221100, '33221100', (SELECT MAX(ID) FROM DELICAD), "
                                     "(SELECT MAX(ID) FROM ENTREGA))"));
         order = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM DELIVERE"))->at(0).toLongLong();
-        item("000010", "SEM CEBOLA", 1, 42);
-        item("000020", "", 1.5, 9.5);
-        item("999999", "", 2, 3);
+        item("000010", "SEM CEBOLA", "1", "42,00");
+        item("000020", "", "1,5", "9,50");
+        item("999999", "", "2", "3,00");
     }
 
-    void item(const char* code, const char* obs, double quant, double valor)
+    void item(const char* code, const char* obs, const char* quant, const char* valor)
     {
         main.execute(
             QStringLiteral("INSERT INTO DELIITEM (ID, PEDIDO, CODIGO, OBS, QUANT, VALOR) VALUES (0, :P, :C, :O, :Q, :V)"),
             {{QStringLiteral("P"), QString::number(order)},
              {QStringLiteral("C"), QString::fromLatin1(code)},
              {QStringLiteral("O"), QString::fromLatin1(obs)},
-             {QStringLiteral("Q"), quant},
-             {QStringLiteral("V"), valor}});
+             {QStringLiteral("Q"), money(quant)},
+             {QStringLiteral("V"), money(valor)}});
     }
 
     QString status()
