@@ -1,3 +1,4 @@
+#include "orders/DeliveryReportWindows.h"
 #include "orders/DeliveryReports.h"
 
 #include "platform/report/Export.h"
@@ -148,6 +149,28 @@ TEST_F(DeliveryReports, PageReportsRenderTheirRowsAndTotals)
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("187,00")));
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("15,50")));
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("ANA ENTREGAS")));
+}
+
+// Without a courier to choose, or a register, the windows say so and run nothing.
+TEST_F(DeliveryReports, NothingToChooseIsToldNotQueried)
+{
+    main.execute(QStringLiteral("DELETE FROM DELICAD"));
+    local.execute(QStringLiteral("DELETE FROM CONTDATA"));
+    {
+        TFormEntCom form(context);
+        watcher.ignore(&form);
+        form.gerar();
+    }
+    {
+        TFormVenDiaDely form(context);
+        watcher.ignore(&form);
+        form.gerar();
+    }
+    const QStringList told = watcher.messages();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Selecione um entregador."))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("Nenhum caixa aberto neste terminal"))) << told[1].toStdString();
+    EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("FormVisao")));
 }
 
 } // namespace
