@@ -191,3 +191,15 @@ const QList<RibbonDropDown>& ribbonDropDowns()
     };
     return dropDowns;
 }
+
+const QList<RibbonEntry>& deliveryRibbonEntries()
+{
+    static const QList<RibbonEntry> entries = {
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Cadastro de Entregador"), QStringLiteral("TFormEntregador"), AccessRule::none(), QStringLiteral("view-media-artist")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Cadastro Taxas Entregas"), QStringLiteral("TFormTaxaEnt"), AccessRule::none(), QStringLiteral("mail-forward")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Comissão Entregadores"), QStringLiteral("TFormEntCom"), AccessRule::none(), QStringLiteral("office-chart-bar-stacked")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Relação Venda Delivery"), QStringLiteral("TFormVenDiaDely"), AccessRule::none(), QStringLiteral("view-pim-notes")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Sair do Delivery"), QStringLiteral("@sairDelivery"), AccessRule::none(), QStringLiteral("go-previous-view")},
+    };
+    return entries;
+}

@@ -177,7 +177,8 @@ SchemaDef buildMain()
         {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
         {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
-        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::Always},
+        // The courier register takes its IDs from the generator itself and must store the row under the ID it chose.
+        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::WhenMissing},
         {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
         // Ledger writers pass a placeholder ID (or none): every row gets its own.
         {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::Always},
@@ -340,6 +341,9 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_COMPPED_CODPED"), QStringLiteral("COMPPED"), QStringLiteral("CODPED"), false},
         // An invoice's titles are checked against every payable by number.
         {QStringLiteral("IDX_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), false},
+        // A new courier's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_DELICAD_CODIGO"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

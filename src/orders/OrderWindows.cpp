@@ -4,6 +4,9 @@
 #include "orders/UnitAltOrcamento.h"
 #include "orders/UnitOrcamento.h"
 #include "orders/UnitRomaneio.h"
+#include "orders/UnitEntregador.h"
+#include "orders/UnitPedDelivery.h"
+#include "orders/UnitTaxaEnt.h"
 #include "orders/DeliveryReportWindows.h"
 
 void registerOrdersWindows()
@@ -16,5 +19,11 @@ void registerOrdersWindows()
     windowregistry::add(QStringLiteral("TFormAltOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormAltOrcamento::run({}, ctx, parent);
     });
+    windowregistry::add(QStringLiteral("TFormPedDelivery"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormPedDelivery::run(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormEntregador"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormEntregador::run(ctx.main, parent); });
+    windowregistry::add(QStringLiteral("TFormTaxaEnt"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormTaxaEnt::run(ctx.main, parent); });
     registerDeliveryReportWindows();
 }

@@ -207,6 +207,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (30, 7, 'CARTAO')",
           "INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (31, 7, 'PIX')"},
          "UPDATE FORMAPAGA SET CD = 8 WHERE ID = 31", "7"},
+        // Two terminals once gave two couriers one code; the store renumbers one.
+        {"two couriers with one code", "DELICAD", {"UNQ_DELICAD_CODIGO"},
+         {"INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'JOAO')",
+          "INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'PEDRO')"},
+         "UPDATE DELICAD SET CODIGO = 5 WHERE NOME = 'PEDRO'", "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,8 +35,9 @@ const QStringList kSmallTables = {
     QStringLiteral("FORNECEDOR"),
     // Pending purchase orders only: an order leaves when its invoice is posted.
     QStringLiteral("COMPRAS"),
-    // Open delivery orders and their items only (billing or F10 deletes them), the couriers.
-    QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"), QStringLiteral("DELICAD"),
+    // Open delivery orders and their items only (billed ones are deleted), and
+    // the store's couriers and delivery districts.
+    QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"), QStringLiteral("DELICAD"), QStringLiteral("ENTREGA"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
