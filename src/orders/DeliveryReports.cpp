@@ -45,6 +45,12 @@ QString shortDate(const QDate& d)
     return d.toString(QStringLiteral("dd/MM/yy"));
 }
 
+// An empty result still makes its report, whose columns must be there.
+report::Table withColumns(report::Table rows, const QStringList& columns)
+{
+    return rows.columns().isEmpty() ? report::Table(columns) : rows;
+}
+
 QStringList headingLines(const Heading& h)
 {
     return {centred(h.name), centred(h.address), centred(h.city + QStringLiteral(" ") + h.state)};
@@ -83,15 +89,18 @@ std::optional<QDate> registerDate(fb::Connection& local, int caixa)
 
 report::Table commissionRows(fb::Connection& main, int courier, int first, int last)
 {
-    return houseQuery(main, kCommission,
-                      {{QStringLiteral("COURIER"), courier},
-                       {QStringLiteral("FIRST"), first},
-                       {QStringLiteral("LAST"), last}});
+    return withColumns(houseQuery(main, kCommission,
+                                  {{QStringLiteral("COURIER"), courier},
+                                   {QStringLiteral("FIRST"), first},
+                                   {QStringLiteral("LAST"), last}}),
+                       {QStringLiteral("NOTA"), QStringLiteral("DATA"), QStringLiteral("CAIXA"), QStringLiteral("TAXA")});
 }
 
 report::Table salesRows(fb::Connection& main, int caixa)
 {
-    return houseQuery(main, kSales, {{QStringLiteral("CAIXA"), caixa}});
+    return withColumns(houseQuery(main, kSales, {{QStringLiteral("CAIXA"), caixa}}),
+                       {QStringLiteral("NOTA"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"), QStringLiteral("VENDA"),
+                        QStringLiteral("TAXA"), QStringLiteral("ENTREGADOR")});
 }
 
 QString centred(const QString& text)

@@ -21,7 +21,7 @@ TEST_P(DesktopJourney, DeliveryReportsShowTheirTextAndPagesByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 10, 'JOAO MOTOBOY')"));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (10, 'JOAO MOTOBOY')"));
         const int courier = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM DELICAD"))->at(0).toInt();
         const struct {
             int nota, caixa;

@@ -45,8 +45,8 @@ protected:
         session.company.endereco = QStringLiteral("AV BRASIL 1500");
         session.company.cidade = QStringLiteral("CAMPINAS");
         session.company.estado = QStringLiteral("SP");
-        main.execute(QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 10, 'JOAO MOTOBOY')"));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 11, 'ANA ENTREGAS')"));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (10, 'JOAO MOTOBOY')"));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (11, 'ANA ENTREGAS')"));
         joao = courierId("JOAO MOTOBOY");
         ana = courierId("ANA ENTREGAS");
         sale(50001, 5, 1, "MARIA DAS DORES", "108,00", joao, "5,00");
@@ -149,6 +149,14 @@ TEST_F(DeliveryReports, PageReportsRenderTheirRowsAndTotals)
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("187,00")));
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("15,50")));
     EXPECT_TRUE(salesPdf.contains(QStringLiteral("ANA ENTREGAS")));
+
+    // Without a sale both are still made, with their totals at zero.
+    auto noCommission = commissionReport(main, 6, 4, {joao, QStringLiteral("JOAO MOTOBOY")});
+    EXPECT_TRUE(pdfText(pdfOf(*noCommission, commissionRows(main, joao, 6, 4), QStringLiteral("commission-empty.pdf")))
+                    .contains(QStringLiteral("0,00")));
+    auto noSales = salesReport(main, 9);
+    EXPECT_TRUE(pdfText(pdfOf(*noSales, salesRows(main, 9), QStringLiteral("sales-empty.pdf")))
+                    .contains(QStringLiteral("0,00")));
 }
 
 // Without a courier to choose, or a register, the windows say so and run nothing.

@@ -114,7 +114,7 @@ protected:
         customer({.id = 1, .code = 33221100, .name = QStringLiteral("MARIA DAS DORES")});
         local.execute(QStringLiteral("DELETE FROM CONTCAIXA"));
         local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA) VALUES (5)"));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 1, 'JOAO MOTOBOY')"));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
         courier = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM DELICAD"))->at(0).toInt();
         main.execute(QStringLiteral("INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (0, 'CENTRO', 5)"));
         district = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM ENTREGA"))->at(0).toInt();

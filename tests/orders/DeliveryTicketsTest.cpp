@@ -78,7 +78,7 @@ protected:
             "INSERT INTO CLIENTES (ID, CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FAX, REF) VALUES "
             "(1, 33221100, 'MARIA DAS DORES', 'RUA DAS FLORES 120', 'CENTRO', 'CAMPINAS', 'SP', '19 99999-1234', "
             "'PORTAO AZUL')"));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 1, 'JOAO MOTOBOY')"));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
         main.execute(QStringLiteral("INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (0, 'CENTRO', 5)"));
         main.execute(QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO, FONE, MOTOBOY, ENTREGA) VALUES "
                                     "(0, 33221100, '33221100', (SELECT MAX(ID) FROM DELICAD), "
