@@ -1,5 +1,7 @@
 #include "orders/DeliverySale.h"
 
+#include "orders/Deliveries.h"
+
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "pos/SaleArithmetic.h"
@@ -10,13 +12,6 @@ namespace deliverysale {
 
 namespace {
 
-const QString kOrder = QStringLiteral(
-    "select D.ID, D.CODIGO, D.MOTOBOY, D.ENTREGA, E.TAXA from DELIVERE D "
-    "left join ENTREGA E on E.ID = D.ENTREGA where D.ID = :ID");
-const QString kItems = QStringLiteral(
-    "select I.ID, I.CODIGO, I.QUANT, I.VALOR, I.OBS, "
-    "(select first 1 P.NOME from PRODUTOS P where P.CODIGO = I.CODIGO) as NOMEPROD "
-    "from DELIITEM I where I.PEDIDO = :PEDIDO order by I.ID");
 const QString kJuntar = QStringLiteral("select first 1 JUNTAR from EMPRESA");
 const QString kDeleteItem = QStringLiteral("delete from DELIITEM where ID = :ID and PEDIDO = :PEDIDO");
 const QString kDeleteOrder = QStringLiteral("delete from DELIVERE where ID = :ID");
@@ -28,36 +23,24 @@ QString pedidoText(std::int64_t orderId)
     return QString::number(orderId);
 }
 
-std::optional<int> optionalInt(const fb::Value& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toInt();
-}
-
 } // namespace
 
 std::optional<Order> readOrder(fb::Connection& main, std::int64_t id)
 {
-    const auto row = main.queryFirst(kOrder, {{QStringLiteral("ID"), id}});
-    if (!row)
+    const auto stored = deliveries::order(main, id);
+    if (!stored)
         return std::nullopt;
     Order o;
-    o.id = (*row)[QStringLiteral("ID")].toLongLong();
-    o.customerCode = (*row)[QStringLiteral("CODIGO")].toLongLong();
-    o.courier = optionalInt((*row)[QStringLiteral("MOTOBOY")]);
-    o.district = optionalInt((*row)[QStringLiteral("ENTREGA")]);
-    o.fee = (*row)[QStringLiteral("TAXA")].toCurrency();
-    main.forEach(kItems, {{QStringLiteral("PEDIDO"), pedidoText(id)}}, [&o](const fb::Row& r) {
-        OrderItem item;
-        item.id = r[QStringLiteral("ID")].toLongLong();
-        item.code = r[QStringLiteral("CODIGO")].toString().trimmed();
-        item.name = r[QStringLiteral("NOMEPROD")].toString();
-        item.quantity = r[QStringLiteral("QUANT")].toCurrency();
-        item.price = r[QStringLiteral("VALOR")].toCurrency();
-        item.obs = r[QStringLiteral("OBS")].toString();
-        o.items.push_back(item);
-    });
+    o.id = stored->id;
+    o.customerCode = stored->code;
+    if (stored->courier)
+        o.courier = int(*stored->courier);
+    if (stored->district)
+        o.district = int(*stored->district);
+    o.fee = stored->fee;
+    o.courierName = stored->courierName;
+    for (const deliveries::Item& i : deliveries::items(main, id))
+        o.items.push_back({i.id, i.code, i.productName, i.quantity, i.price, i.obs});
     return o;
 }
 
@@ -131,8 +114,6 @@ void deleteBilledOrder(fb::Transaction& t, std::int64_t orderId, const std::vect
 StatementList statements()
 {
     return {
-        {QStringLiteral("delivery sale: the order"), kOrder},
-        {QStringLiteral("delivery sale: the order's items"), kItems},
         {QStringLiteral("delivery sale: the merge setting"), kJuntar},
         {QStringLiteral("delivery sale: delete a billed item"), kDeleteItem},
         {QStringLiteral("delivery sale: delete the billed order"), kDeleteOrder},

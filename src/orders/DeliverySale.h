@@ -34,6 +34,7 @@ struct Order {
     std::optional<int> courier;      // MOTOBOY: DELICAD.ID
     std::optional<int> district;     // ENTREGA: ENTREGA.ID
     Currency fee;                    // the district's TAXA; 0 without district
+    QString courierName;             // empty without a courier
     std::vector<OrderItem> items;    // in ID order
 };
 

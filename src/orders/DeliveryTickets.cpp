@@ -17,7 +17,6 @@ namespace delivery {
 
 namespace {
 
-const QString kCourier = QStringLiteral("select NOME from DELICAD where ID = :ID");
 const QString kCustomer = QStringLiteral(
     "select first 1 NOME, CODIGO, ENDERECO, BAIRRO, CIDADE, ESTADO, FAX, REF from CLIENTES where CODIGO = :CODIGO");
 const QString kStatus = QStringLiteral("update DELIVERE set STATUS = :STATUS where ID = :ID");
@@ -35,11 +34,7 @@ std::optional<deliveryticket::Ticket> readTicket(const WindowContext& ctx, std::
     deliveryticket::Ticket t;
     t.orderId = orderId;
     t.fee = order->fee;
-    QString courier;
-    if (order->courier)
-        if (const auto c = ctx.main.queryFirst(kCourier, {{QStringLiteral("ID"), *order->courier}}))
-            courier = c->at(0).toString().trimmed();
-    t.courierCaption = courier.isEmpty() ? deliveryticket::kNoCourier : courier;
+    t.courierCaption = order->courierName.isEmpty() ? deliveryticket::kNoCourier : order->courierName;
     const CompanyRow& company = ctx.session.company;
     t.company = {company.empresa, company.endereco, company.cidade, company.estado};
 
@@ -124,7 +119,6 @@ namespace deliverytickets {
 StatementList statements()
 {
     return {
-        {QStringLiteral("delivery tickets: the courier"), kCourier},
         {QStringLiteral("delivery tickets: the customer"), kCustomer},
         {QStringLiteral("delivery tickets: the order's status"), kStatus},
     };
