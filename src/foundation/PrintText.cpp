@@ -83,6 +83,15 @@ TextPrintRule paymentReceiptRule()
     return r;
 }
 
+// The withdrawal voucher's rules (exact comparisons, the default printer for
+// an unknown name, the drawer kick after a port), with no port by default.
+TextPrintRule deliveryTicketRule()
+{
+    TextPrintRule r = withdrawalRule();
+    r.defaultPort = QString();
+    return r;
+}
+
 int wholeNumber(const QString& text, int fallback)
 {
     bool ok = false;
@@ -100,6 +109,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
     static const TextPrintRule quick = quickCloseRule();
     static const TextPrintRule credit = creditCloseRule();
     static const TextPrintRule payment = paymentReceiptRule();
+    static const TextPrintRule delivery = deliveryTicketRule();
     switch (printout) {
     case TextPrintout::TillExpenseReceipt:
         return till;
@@ -113,6 +123,8 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
         return credit;
     case TextPrintout::PaymentReceipt:
         return payment;
+    case TextPrintout::DeliveryTicket:
+        return delivery;
     }
     return till;
 }
@@ -160,7 +172,9 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     const std::optional<QChar> control = controlByteForMode(setting(cupomini::PrintMode, QStringLiteral("1")));
 
     if (rule.portPath && destination.compare(cupomini::PortOutput, cs) == 0) {
-        const QString port = setting(cupomini::Port, QStringLiteral("LPT1"));
+        const QString port = setting(cupomini::Port, rule.defaultPort);
+        if (port.isEmpty())
+            throw PrintError(QString(rule.unknownPrinterMessage).replace(QLatin1String("%1"), destination));
         DevicePort device(port);
         if (rule.controlByteOnPort && control)
             device.writeLine(QString(*control));
@@ -184,7 +198,8 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     if (const std::optional<QString> reason = printerNotReadyReason(*printer))
         throw PrintError(rule.notReadyMessage.isEmpty() ? *reason : rule.notReadyMessage);
 
-    int fontSize = wholeNumber(setting(cupomini::FontSize, QString()), rule.printerFontDefault);
+    int fontSize = request.fontSize ? *request.fontSize
+                                    : wholeNumber(setting(cupomini::FontSize, QString()), rule.printerFontDefault);
     if (fontSize < 1) // a size of 0 would print nothing legible
         fontSize = rule.printerFontDefault;
     QStringList document;

@@ -21,6 +21,7 @@ enum class TextPrintout {
     QuickCloseReceipt,
     CreditCloseReceipt,
     PaymentReceipt,      // a title settled in the receivables window
+    DeliveryTicket,      // the delivery window's production ticket and delivery note
 };
 
 struct TextPrintRule {
@@ -44,6 +45,7 @@ struct TextPrintRule {
     QString unknownPrinterMessage;       // %1 is the name
     QString notReadyMessage;             // empty: the print system's reason
     bool copiesFromLine16 = false;
+    QString defaultPort = QStringLiteral("LPT1"); // for a missing or empty line 14
 };
 
 const TextPrintRule& textPrintRule(TextPrintout printout);
@@ -51,6 +53,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout);
 struct TextPrintRequest {
     bool forceViewer = false; // the cash report's "Visualizar" box
     QWidget* parent = nullptr;
+    std::optional<int> fontSize{}; // a printout's own size, in place of line 10
 };
 
 // Sends the document as `printout` does. `lines` gets the paper-advance lines

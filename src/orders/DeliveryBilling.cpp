@@ -1,18 +1,82 @@
 #include "orders/DeliveryBilling.h"
 
+#include "foundation/AccessRules.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
+#include "orders/DeliverySale.h"
+#include "pos/UnitVendaRapida.h"
 
 namespace delivery {
 
+namespace {
+
+const QString kSaleInProgress = QStringLiteral(
+    "Há uma venda em andamento na tela de faturamento. Conclua ou cancele essa venda antes de faturar o pedido.");
+const QString kCashClosed = QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |");
+// The seller the delivery sales are made by: the store itself.
+constexpr int kStoreSeller = 1;
+
+BillingOutcome told(BillingEnd end, const QString& message, QWidget* parent)
+{
+    ShowMessageDialog(message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
+    return BillingOutcome{end, 0, message};
+}
+
+} // namespace
+
 BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx, QWidget* parent)
 {
-    Q_UNUSED(orderId);
-    Q_UNUSED(ctx);
-    BillingOutcome outcome;
-    outcome.message = QStringLiteral("Faturamento de delivery ainda não disponível.");
-    ShowMessageDialog(outcome.message, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
-    return outcome;
+    // The billing screen's sale is never thrown away for an order.
+    if (!ctx.currentSale.isEmpty())
+        return told(BillingEnd::Refused, kSaleInProgress, parent);
+
+    int openCash = 0;
+    std::optional<deliverysale::Order> order;
+    bool merge = true;
+    try {
+        openCash = openRegisterNumber(ctx.local);
+        if (openCash != 0) {
+            order = deliverysale::readOrder(ctx.main, orderId);
+            merge = deliverysale::mergesRepeatedProducts(ctx.main);
+        }
+    } catch (const std::exception& e) {
+        const QString text = QStringLiteral("Erro ao ler o pedido de delivery.");
+        ShowErrorDialog(text, e, parent);
+        return BillingOutcome{BillingEnd::Failed, 0, text};
+    }
+    if (openCash == 0)
+        return told(BillingEnd::Refused, kCashClosed, parent);
+    if (!order)
+        return told(BillingEnd::Refused, deliverysale::kBilledElsewhere, parent);
+
+    const std::vector<PedidoLine> lines = deliverysale::saleLines(*order, merge, kStoreSeller);
+    for (const PedidoLine& line : lines)
+        ctx.currentSale.append(line);
+
+    std::vector<std::int64_t> itemIds;
+    for (const deliverysale::OrderItem& item : order->items)
+        itemIds.push_back(item.id);
+
+    QuickCloseInput input;
+    input.amount = deliverysale::saleAmount(lines);
+    input.customer = QString::number(order->customerCode);
+    input.seller = QString::number(kStoreSeller);
+    input.openCash = openCash;
+    input.deliveryCourier = order->courier;
+    if (order->fee > Currency())
+        input.deliveryFee = order->fee;
+    input.withinSale = [id = order->id, itemIds](fb::Transaction& t) {
+        deliverysale::deleteBilledOrder(t, id, itemIds);
+    };
+    const CloseResult result = TFormVenRapida::run(input, ctx.main, ctx.currentSale, ctx.session, parent);
+
+    // No hidden line may reach the next sale.
+    ctx.currentSale.clear();
+    if (!result.concluded)
+        return BillingOutcome{BillingEnd::NoSale, 0, QString()};
+    return BillingOutcome{BillingEnd::Billed, result.nota, QString()};
 }
 
 } // namespace delivery

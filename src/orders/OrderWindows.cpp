@@ -14,6 +14,7 @@
 #include "orders/UnitTaxaEnt.h"
 #include "orders/UnitCfgOrdem.h"
 #include "orders/UnitOrdServ.h"
+#include "orders/DeliveryReportWindows.h"
 
 void registerOrdersWindows()
 {
@@ -48,4 +49,5 @@ void registerOrdersWindows()
         guarded(parent, QStringLiteral("Nao foi possivel imprimir a ordem de servico."),
                 [&] { impord::printOrder(request, ctx, parent); });
     });
+    registerDeliveryReportWindows();
 }

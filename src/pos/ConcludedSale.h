@@ -87,6 +87,10 @@ struct ConcludedSale {
     bool deferred = false;      // some payment with an amount does not settle at once
     QString observation;        // upper case, at most 39 characters
 
+    // A delivery order's courier (DELICAD.ID) and fee: FATURA.DELYENTREGA and DELYTAXA.
+    std::optional<int> deliveryCourier{};
+    std::optional<Currency> deliveryFee{};
+
     std::vector<PedidoLine> lines;            // TabPedido in line order
     std::vector<ServiceOrderDetail> serviceOrders;
 

@@ -146,7 +146,15 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton10"), [this] { closeSale(CloseKind::Quick); }},
         {QStringLiteral("SpeedButton11"), [this] { closeSale(CloseKind::Credit); }},
         {QStringLiteral("SpeedButton16"), [this] { cancelItem(); }},
-        {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"), {})},
+        // A delivery billed or abandoned there leaves the current sale empty: the display follows it.
+        {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"),
+                                                   [this] {
+                                                       if (!m_sale.isEmpty())
+                                                           return;
+                                                       RichEdit2->clear();
+                                                       prevenda = 0;
+                                                       zerarClick();
+                                                   })},
         {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
         {QStringLiteral("SpeedButton17"), [this] { openCloseRegister(); }},
         {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local, m_session); }},

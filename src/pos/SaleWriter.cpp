@@ -37,8 +37,9 @@ const QString kInsertDiscount =
                    ":TERMINAL, :HISTORICO, :VALOR)");
 const QString kInsertSale =
     QStringLiteral("insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
-                   "FRETE, DESCONTOS, ACRESCIMO, CAIXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, "
-                   ":VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)");
+                   "FRETE, DESCONTOS, ACRESCIMO, CAIXA, DELYENTREGA, DELYTAXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, "
+                   ":CLIENTE, :VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA, "
+                   ":DELYENTREGA, :DELYTAXA)");
 // A fixed number of parameters keeps one prepared statement for every sale;
 // a short batch repeats its last code.
 constexpr int kBatch = 16;
@@ -434,7 +435,9 @@ void insertSaleRow(fb::Transaction& t, const SaleRow& row)
                             {QStringLiteral("FRETE"), row.frete},
                             {QStringLiteral("DESCONTOS"), row.descontos ? fb::Value(*row.descontos) : fb::Value()},
                             {QStringLiteral("ACRESCIMO"), row.acrescimo ? fb::Value(*row.acrescimo) : fb::Value()},
-                            {QStringLiteral("CAIXA"), row.caixa}});
+                            {QStringLiteral("CAIXA"), row.caixa},
+                            {QStringLiteral("DELYENTREGA"), row.delyEntrega ? fb::Value(*row.delyEntrega) : fb::Value()},
+                            {QStringLiteral("DELYTAXA"), row.delyTaxa ? fb::Value(*row.delyTaxa) : fb::Value()}});
 }
 
 // The sale
@@ -515,6 +518,8 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
     f.descontos = sale.discount;
     f.acrescimo = sale.surcharge;
     f.caixa = sale.openCash;
+    f.delyEntrega = sale.deliveryCourier;
+    f.delyTaxa = sale.deliveryFee;
     insertSaleRow(t, f);
 
     // 6.
@@ -534,6 +539,8 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
             codes << *code;
     costs.prefetch(t, codes);
     for (const PedidoLine& line : sale.lines) {
+        if (line.Codigo.trimmed().isEmpty())
+            continue;
         const ServiceOrderDetail* order = line.isServiceOrder() ? sale.serviceOrder(line.Codigo) : nullptr;
         for (const StockRow& r : stockRowsOfLine(t, c, line, order, costs))
             InsertStockRow(t, r);
@@ -541,12 +548,20 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
     markServiceOrdersBilled(t, sale.lines, nota, sale.openCash, sale.terminal);
 }
 
-void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale)
+void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale,
+                        const std::function<void(fb::Transaction&)>& withinSale)
 {
     // Refused before the transaction: a number the columns cannot hold writes nothing.
     checkedSaleNumber(sale.openCash, sale.tipbaixa);
     fb::writeConfirmingLostCommit(
-        main, [&] { main.inTransaction([&](fb::Transaction& t) { writeSaleRows(t, sale); }); },
+        main,
+        [&] {
+            main.inTransaction([&](fb::Transaction& t) {
+                writeSaleRows(t, sale);
+                if (withinSale)
+                    withinSale(t);
+            });
+        },
         [&](fb::Connection& c) { return saleIsStored(c, sale.nota, sale.openCash, sale.terminal); },
         kSaleOutcomeUnknown);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -146,6 +147,8 @@ struct SaleRow {
     std::optional<Currency> descontos;
     std::optional<Currency> acrescimo;
     int caixa = 0;
+    std::optional<int> delyEntrega{};     // a delivery sale's courier
+    std::optional<Currency> delyTaxa{};   // and its fee, which VALOR includes
 };
 void insertSaleRow(fb::Transaction& t, const SaleRow& row);
 
@@ -155,12 +158,15 @@ void markServiceOrdersBilled(fb::Transaction& t, const std::vector<PedidoLine>& 
                              int terminal);
 
 // Every row of the quick close's sale, in `t`; neither commits nor rolls back.
+// A line without a product code (a delivery fee) writes no ledger row.
 void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale);
 
 // Writes the quick close's sale in one transaction: receivables, loyalty
 // points, the discount row, the last-purchase date, FATURA and the stock
-// ledger. On any error nothing is kept and the error is raised again.
-void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale);
+// ledger, then `withinSale` when given (what the sale's origin must delete
+// with it). On any error nothing is kept and the error is raised again.
+void writeConcludedSale(fb::Connection& main, const ConcludedSale& sale,
+                        const std::function<void(fb::Transaction&)>& withinSale = {});
 
 // "A venda não foi concluída. Nenhum lançamento local foi mantido." + line end + the error.
 QString saleNotConcludedMessage(const QString& error);

@@ -592,8 +592,7 @@ void TFormVenRapida::conclude()
 
     // Everything another terminal may have changed since the form was shown.
     const QString typedCustomer = m_input.customer.trimmed();
-    const std::optional<int> customerCode =
-        m_input.customerIsTelephone ? std::nullopt : parties::codeOf(typedCustomer);
+    const std::optional<int> customerCode = parties::codeOf(typedCustomer);
     std::optional<SaleCustomerRow> customerRow;
     std::optional<Currency> available;
     std::vector<PaymentFormRow> forms;
@@ -665,7 +664,10 @@ void TFormVenRapida::conclude()
         const ReceiptContext context = loadReceiptContext(m_main, m_session, now);
         copies = prepareSaleReceipts(sale, context, formCode == 1, this);
 
-        writeConcludedSale(m_main, sale);
+        sale.deliveryCourier = m_input.deliveryCourier;
+        sale.deliveryFee = m_input.deliveryFee;
+
+        writeConcludedSale(m_main, sale, m_input.withinSale);
     } catch (const std::exception& e) {
         // Stored or not, nobody could tell: a second press might charge twice.
         const bool unknown = saleOutcomeUnknown(e);

@@ -12,10 +12,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace fb {
 class Connection;
+class Transaction;
 }
 class TabPedido;
 struct Session;
@@ -27,9 +29,6 @@ class QPushButton;
 struct QuickCloseInput {
     Currency amount;                 // the amount to pay: the sale's net total
     QString customer;                // the customer code as typed on the billing screen
-    // The delivery billing hands over the order's telephone: the sale then has
-    // no customer, even when some customer's code happens to read like that number.
-    bool customerIsTelephone = false;
     Currency availableCredit;        // the customer's available credit as the billing screen found it
     int paymentForm = 1;             // the sale's payment form, preselected on line 1
     QString seller;                  // seller code and name
@@ -37,6 +36,11 @@ struct QuickCloseInput {
     int priceTable = 0;              // 0 VALOR, 1 VALOR1, 2 VALOR2
     int openCash = 0;                // this terminal's open register
     std::function<QDateTime()> clock; // the sale's date and time; the system clock when empty
+    // A delivery order's courier (DELICAD.ID) and fee, kept on the sale row.
+    std::optional<int> deliveryCourier{};
+    std::optional<Currency> deliveryFee{};
+    // Runs inside the sale's transaction after its rows; an error rolls the sale back.
+    std::function<void(fb::Transaction&)> withinSale{};
 };
 
 // "Fechamento rápido de venda": ends a counter sale paid now, in up to four

@@ -868,3 +868,30 @@ TEST_F(FaturaCommands, TheCancelPanelSharesNoAltLetterWithTheScreen)
 }
 
 } // namespace
+
+// The delivery billing empties the current sale whenever it ends; back on the
+// billing screen, the display follows the sale, and a sale it left alone stays.
+TEST_F(FaturaCommands, BackFromTheDeliveryWindowTheDisplayFollowsTheCurrentSale)
+{
+    for (const bool emptied : {true, false}) {
+        SCOPED_TRACE(emptied ? "the delivery window emptied the sale" : "the sale was left as it was");
+        windowregistry::clear();
+        windowregistry::add(QStringLiteral("TFormPedDelivery"), [emptied](const WindowContext& ctx, QWidget*) {
+            if (emptied)
+                ctx.currentSale.clear();
+        });
+        sale.clear();
+        const auto form = create();
+        sale.append(saleLine(1, "2", "2,50"));
+        child<QTextEdit>(form, "RichEdit2")->setPlainText(QStringLiteral("PRODUTO 1   2 x 2,50"));
+        form->prevenda = 31;
+        form->command(QStringLiteral("SpeedButton15"))->click();
+
+        EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty(), emptied);
+        EXPECT_EQ(form->prevenda, emptied ? 0 : 31);
+        if (emptied) {
+            EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QStringLiteral("0,00"));
+        }
+        form->reject();
+    }
+}

@@ -62,6 +62,8 @@ const QStringList kWholeByDesign = {
     QStringLiteral("reprint list: every sale"),
     // The register picker's "Todos" lists every register of the terminal.
     QStringLiteral("register picker: every register day"),
+    // The delivery reports' drop-downs: this terminal's last hundred registers, read as the window opens.
+    QStringLiteral("delivery reports: this terminal's registers"),
     // Every name is rewritten without accents.
     QStringLiteral("names of PRODUTOS by code"),
     QStringLiteral("names of CLIENTES by code"),

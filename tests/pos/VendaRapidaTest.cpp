@@ -157,11 +157,10 @@ protected:
     }
 
     // The form as the billing screen's F3 opens it.
-    std::unique_ptr<TFormVenRapida> open(const QString& customerCode = QStringLiteral("1"), bool telephone = false)
+    std::unique_ptr<TFormVenRapida> open(const QString& customerCode = QStringLiteral("1"))
     {
         QuickCloseInput in = input;
         in.customer = customerCode;
-        in.customerIsTelephone = telephone;
         auto form = std::make_unique<TFormVenRapida>(in, main, sale, session);
         watcher.ignore(form.get());
         EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("100,00"));
@@ -588,23 +587,6 @@ TEST_F(QuickClose, LeavingWithoutASaleWritesNothing)
         EXPECT_FALSE(form->closeResult().concluded);
         expectNothingWritten();
     }
-}
-
-TEST_F(QuickClose, ATelephoneInTheCustomerFieldIsNoCustomer)
-{
-    // Customer 33221100 exists, but a delivery order hands over a telephone.
-    const auto form = open(QStringLiteral("33221100"), true);
-    child<QComboBox>(form, "ComboBox1")->setCurrentIndex(2); // deferred: no customer, no limit to check
-    pressKey(*form, Qt::Key_F3);
-    ASSERT_TRUE(form->closeResult().concluded);
-    EXPECT_EQ(form->closeResult().customerName, QString());
-    const auto rec = main.queryFirst(QStringLiteral("SELECT CODIGO, BAIXA, VALOR FROM RECARQ WHERE ID <> 900"));
-    ASSERT_TRUE(rec.has_value());
-    EXPECT_EQ(rec->at(0).toInt(), 0);
-    EXPECT_TRUE(rec->at(1).isNull());
-    EXPECT_EQ(rec->at(2).toCurrency(), money("100,00"));
-    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT CLIENTE FROM FATURA"))->at(0).toString(), QString());
-    EXPECT_TRUE(main.queryFirst(QStringLiteral("SELECT ULTCOMPRA FROM CLIENTES WHERE CODIGO = 33221100"))->at(0).isNull());
 }
 
 } // namespace
