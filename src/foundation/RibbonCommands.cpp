@@ -118,8 +118,6 @@ const QList<RibbonEntry>& ribbonEntries()
         {QStringLiteral("Relatórios"), QStringLiteral("Relatórios"), QString(), QStringLiteral("Listagem de vendas excluidas"), QStringLiteral("@vendasExcluidas"), AccessRule::none(), QStringLiteral("user-trash-full")},
         {QStringLiteral("Relatórios"), QStringLiteral("Relatórios"), QString(), QStringLiteral("Exportar Excel/CSV"), QStringLiteral("TFormExpExcel"), AccessRule::none(), QStringLiteral("document-export-table")},
         {QStringLiteral("Relatórios"), QStringLiteral("Relatórios"), QString(), QStringLiteral("Relatorio de Frete"), QStringLiteral("TFormFrete"), AccessRule::none(), QStringLiteral("milestone")},
-        {QStringLiteral("Relatórios"), QStringLiteral("Relatórios"), QString(), QStringLiteral("Comissão Entregadores"), QStringLiteral("TFormEntCom"), AccessRule::none(), QStringLiteral("package-x-generic")},
-        {QStringLiteral("Relatórios"), QStringLiteral("Relatórios"), QString(), QStringLiteral("Relação Venda Delivery"), QStringLiteral("TFormVenDiaDely"), AccessRule::none(), QStringLiteral("call-start")},
         {QStringLiteral("Relatórios"), QString(), QString(), QStringLiteral("Sair Sistema"), QStringLiteral("@sair"), AccessRule::none(), QStringLiteral("application-exit")},
         {QStringLiteral("Funcionarios"), QStringLiteral("Controle Funcionarios"), QString(), QStringLiteral("Cadastro de funcionarios"), QStringLiteral("TFormVendedor"), AccessRule::none(), QStringLiteral("user-properties")},
         {QStringLiteral("Funcionarios"), QStringLiteral("Controle Funcionarios"), QString(), QStringLiteral("Controle de vales"), QStringLiteral("TFormDebCreFunc"), AccessRule::confirmBit(perm::CadastroProdutos), QStringLiteral("view-loan")},

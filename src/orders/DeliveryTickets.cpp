@@ -84,8 +84,11 @@ TicketOutcome printTicket(Kind kind, std::int64_t orderId, const WindowContext& 
         TextPrintout::DeliveryTicket, lines,
         [&](const QString& error) {
             outcome.message = kPrinterMissing;
-            ShowMessageDialog(kPrinterMissing + QStringLiteral("\n") + error, QStringLiteral("ATENÇÃO"),
-                              QStringLiteral("1"), parent);
+            // The print path may already say the same words: say them once.
+            const QString told = error.trimmed() == kPrinterMissing.trimmed() || error.trimmed().isEmpty()
+                                     ? kPrinterMissing
+                                     : kPrinterMissing + QStringLiteral("\n") + error;
+            ShowMessageDialog(told, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), parent);
         },
         request);
 

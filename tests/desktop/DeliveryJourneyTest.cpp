@@ -1,7 +1,9 @@
 // The delivery window from the billing screen's "Pedido Delivery" (Alt+D): a
 // new order by telephone, the customer's address in the quick edit, two items
 // (one product twice), the district and the courier from their choosers, then
-// the district fees and the courier register from the window's own ribbon.
+// the district fees and the courier register from the window's own ribbon;
+// then both tickets, the order billed through the quick close in cash, and
+// the two delivery reports from the window's ribbon.
 
 #include "DesktopKit.h"
 
@@ -25,6 +27,10 @@ const QString kDistricts = QStringLiteral("^Locais de entrega");
 const QString kCouriers = QStringLiteral("^Entregadores");
 const QString kFees = QStringLiteral("^\\.: Cadastro Taxa Entrega :\\.");
 const QString kCourierRegister = QStringLiteral("^\\.:  Cadastro de Entregador  :\\.");
+const QString kViewer = QStringLiteral("^Visualizador Mirtuso");
+const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
+const QString kCommission = QStringLiteral("^Relatorio de Comissão por Entrega");
+const QString kSales = QStringLiteral("^Relatorio de venda por nota");
 
 // Shift+Tab presses from "F2-Novo Pedido" back to a button of the window's
 // ribbon, over the buttons this build enables (the last one first).
@@ -145,6 +151,61 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kDelivery));
     picture("delivery-09-de-volta");
 
+    step("F5 and F6: no printer here, so each ticket says so and shows in the viewer");
+    ASSERT_TRUE(press("F5"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("delivery-10-sem-impressora");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kViewer));
+    picture("delivery-10-producao");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    ASSERT_TRUE(press("F6"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kViewer));
+    picture("delivery-11-entrega");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+
+    step("F7: the quick close, 80,00 in cash, F3, no receipt");
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(type("80,00"));
+    ASSERT_TRUE(press("Return"));
+    picture("delivery-12-fechamento");
+    ASSERT_TRUE(press("F3"));
+    Window notice;
+    ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    picture("delivery-13-faturado");
+
+    step("the window's reports: Comissão Entregadores and Relação Venda Delivery, each to the viewer");
+    // Billing left the focus on the order grid: then "F10-Excluir Pedido" and "F2-Novo Pedido".
+    ASSERT_TRUE(press("shift+Tab shift+Tab"));
+    ASSERT_TRUE(press(backToRibbon(QStringLiteral("Comissão Entregadores")).toUtf8().constData()));
+    ASSERT_TRUE(press("space"));
+    ASSERT_TRUE(keyboardIn(kCommission));
+    picture("delivery-14-comissao");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(keyboardIn(kViewer));
+    picture("delivery-15-comissao-texto");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kCommission));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    ASSERT_TRUE(press("Tab space"));
+    ASSERT_TRUE(keyboardIn(kSales));
+    picture("delivery-16-vendas");
+    ASSERT_TRUE(mnemonic("alt+i"));
+    ASSERT_TRUE(keyboardIn(kViewer));
+    picture("delivery-17-vendas-texto");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kSales));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+
     step("Esc closes the delivery window; the billing screen is left by Alt+S");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kBilling));
@@ -154,25 +215,19 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     ASSERT_TRUE(press("shift+Tab shift+Tab space"));
     ASSERT_TRUE(ended());
 
+    // The order became the sale: 2 × 24,90 + 1,5 × 8,49 (12,735 → 12,74) + the fee 9,50,
+    // delivered by JOAO MOTOBOY; one stock row per product, none for the fee.
     fb::Connection main(settingsFor(mainDatabase()));
-    const auto order = main.queryFirst(QStringLiteral(
-        "SELECT D.ID, D.CODIGO, D.FONE, D.CLIENTE, D.VALOR, M.NOME, E.BAIRRO FROM DELIVERE D "
-        "JOIN DELICAD M ON M.ID = D.MOTOBOY JOIN ENTREGA E ON E.ID = D.ENTREGA"));
-    ASSERT_TRUE(order);
-    EXPECT_EQ(order->at(1).toInt(), 34567890);
-    EXPECT_EQ(order->at(2).toString(), QStringLiteral("34567890"));
-    EXPECT_EQ(order->at(3).toString(), QStringLiteral("MARIA DA SILVA"));
-    // 2 × 24,90 + 1,5 × 8,49 (12,735 → 12,74) + 9,50
-    EXPECT_EQ(order->at(4).toCurrency(), money("72,04"));
-    EXPECT_EQ(order->at(5).toString(), QStringLiteral("JOAO MOTOBOY"));
-    EXPECT_EQ(order->at(6).toString(), QStringLiteral("VILA NOVA"));
-    const auto items = main.query(QStringLiteral("SELECT CODIGO, QUANT, VALOR, OBS FROM DELIITEM WHERE PEDIDO = :P ORDER BY ID"),
-                                  {{QStringLiteral("P"), order->at(0).toString()}});
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[1].at(0).toString(), QStringLiteral("000456"));
-    EXPECT_EQ(items[1].at(1).toCurrency(), money("1,5"));
-    EXPECT_EQ(items[1].at(2).toCurrency(), money("8,49"));
-    EXPECT_EQ(items[2].at(3).toString(), QStringLiteral("SEM CEBOLA"));
+    const auto count = [&](const char* sql) { return main.queryFirst(QString::fromUtf8(sql))->at(0).toInt(); };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DELIVERE"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DELIITEM"), 0);
+    const auto sale = main.queryFirst(QStringLiteral(
+        "SELECT F.VALOR, F.DELYTAXA, M.NOME FROM FATURA F JOIN DELICAD M ON M.ID = F.DELYENTREGA"));
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(sale->at(0).toCurrency(), money("72,04"));
+    EXPECT_EQ(sale->at(1).toCurrency(), money("9,50"));
+    EXPECT_EQ(sale->at(2).toString(), QStringLiteral("JOAO MOTOBOY"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ESTFIC"), 2);
     const auto customer = main.queryFirst(
         QStringLiteral("SELECT NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, REF FROM CLIENTES WHERE CODIGO = 34567890"));
     ASSERT_TRUE(customer);
