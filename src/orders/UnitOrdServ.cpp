@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QAbstractButton>
@@ -69,7 +70,9 @@ TFormOrdServ::TFormOrdServ(const WindowContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormOrdServ"));
     setWindowTitle(QStringLiteral("Ordem de serviço"));
-    resize(1092, 711);
+    // 1092 × 711 where the screen has room; a 1024-wide screen shows it whole.
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1092, 711);
+    resize(qMin(1092, screenArea.width()), qMin(711, screenArea.height()));
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(12, 8, 12, 10);
     layout->setSpacing(8);
@@ -162,7 +165,7 @@ QWidget* TFormOrdServ::buildSearchBar()
     row->addWidget(lblFaturada);
     lblSituacao = named(new QLabel(kNoOrder, bar), "lblSituacao");
     lblSituacao->setAlignment(Qt::AlignCenter);
-    lblSituacao->setMinimumWidth(250);
+    lblSituacao->setMinimumWidth(230);
     lblSituacao->setMinimumHeight(28);
     row->addWidget(lblSituacao);
     return bar;
@@ -274,6 +277,7 @@ QWidget* TFormOrdServ::buildAttendancePage()
 void TFormOrdServ::showEvent(QShowEvent* event)
 {
     HouseDialog::showEvent(event);
+    centreOnScreen();
     edtNumero->setFocus();
 }
 
