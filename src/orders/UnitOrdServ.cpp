@@ -200,6 +200,8 @@ QWidget* TFormOrdServ::buildAttendancePage()
     const auto field = [&](const char* name, int length) {
         auto* f = named(new QLineEdit(equipment), name);
         makeTextField(f, length);
+        // Five side by side share the row: a 1024-wide screen shows the window whole.
+        f->setMinimumWidth(fieldrules::widthFor(f, qMin(length, 8)));
         upperCase(f);
         return f;
     };
@@ -246,6 +248,7 @@ QWidget* TFormOrdServ::buildAttendancePage()
     edtDefeito3 = named(new QLineEdit(report), "edtDefeito3");
     for (QLineEdit* f : {edtDefeito1, edtDefeito2, edtDefeito3}) {
         makeTextField(f, 80);
+        f->setMinimumWidth(fieldrules::widthFor(f, 40));
         upperCase(f);
         rg->addWidget(f);
     }
