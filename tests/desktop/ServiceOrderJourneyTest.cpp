@@ -25,6 +25,7 @@ const QString kCustomers = QStringLiteral("^Cadastro de clientes");
 const QString kServiceDialog = QStringLiteral("^Adicionar serviço");
 const QString kPartDialog = QStringLiteral("^Adicionar peça");
 const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
+const QString kCancel = QStringLiteral("^\\.: Cancela Vendas");
 
 TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly)
 {
@@ -160,35 +161,63 @@ TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kBilling));
 
-    step("leaving: Alt+S, supervisor, Sair do Sistema");
+    step("leaving the billing screen: Alt+S, supervisor");
     ASSERT_TRUE(mnemonic("alt+s"));
     ASSERT_TRUE(supervisor());
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
-    ASSERT_TRUE(ended());
 
-    fb::Connection main(settingsFor(mainDatabase()));
-    const auto sale = main.queryFirst(QStringLiteral("select NOTA, CAIXA, TERMINAL, VALOR from FATURA"));
-    ASSERT_TRUE(sale);
-    EXPECT_EQ(sale->at(3).toCurrency(), orderTotal);
-    const auto mark = main.queryFirst(QStringLiteral("select FATURADO, NOTAFAT, CAIXAFAT, TERMINALFAT from ORDSERVICO "
-                                                     "where CODIGO = 1"));
-    ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->at(0).toString(), QStringLiteral("S"));
-    EXPECT_EQ(mark->at(1).toLongLong(), sale->at(0).toLongLong());
-    EXPECT_EQ(mark->at(2).toInt(), sale->at(1).toInt());
-    EXPECT_EQ(mark->at(3).toInt(), sale->at(2).toInt());
-    // One row per part, one per service, and the order's own line, each carrying the sale.
-    QStringList rows;
-    for (const fb::Row& r : main.query(QStringLiteral(
-             "select CODIGO, SAIDA, NFISCAL, CAIXA, TERMINAL from ESTFIC where NFISCAL = :N order by ID"),
-             {{QStringLiteral("N"), sale->at(0).toLongLong()}})) {
-        EXPECT_EQ(r.at(3).toInt(), sale->at(1).toInt());
-        EXPECT_EQ(r.at(4).toInt(), sale->at(2).toInt());
-        rows << r.at(0).toString().trimmed() + u'=' + r.at(1).toCurrency().format(0);
+    // What the sale wrote, read while the program runs.
+    std::int64_t nota = 0;
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        const auto sale = main.queryFirst(QStringLiteral("select NOTA, CAIXA, TERMINAL, VALOR from FATURA"));
+        ASSERT_TRUE(sale);
+        nota = sale->at(0).toLongLong();
+        EXPECT_EQ(sale->at(3).toCurrency(), orderTotal);
+        const auto mark = main.queryFirst(QStringLiteral(
+            "select FATURADO, NOTAFAT, CAIXAFAT, TERMINALFAT from ORDSERVICO where CODIGO = 1"));
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->at(0).toString(), QStringLiteral("S"));
+        EXPECT_EQ(mark->at(1).toLongLong(), nota);
+        EXPECT_EQ(mark->at(2).toInt(), sale->at(1).toInt());
+        EXPECT_EQ(mark->at(3).toInt(), sale->at(2).toInt());
+        // One row per part, one per service, and the order's own line, each carrying the sale.
+        QStringList rows;
+        for (const fb::Row& r : main.query(QStringLiteral(
+                 "select CODIGO, SAIDA, NFISCAL, CAIXA, TERMINAL from ESTFIC where NFISCAL = :N order by ID"),
+                 {{QStringLiteral("N"), nota}})) {
+            EXPECT_EQ(r.at(3).toInt(), sale->at(1).toInt());
+            EXPECT_EQ(r.at(4).toInt(), sale->at(2).toInt());
+            rows << r.at(0).toString().trimmed() + u'=' + r.at(1).toCurrency().format(0);
+        }
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("000123=3"), QStringLiteral("SERVICO=2"), QStringLiteral("\\1=1")}));
     }
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("000123=3"), QStringLiteral("SERVICO=2"), QStringLiteral("\\1=1")}));
-    // The order's items are as they were.
+
+    step("Cancelar Vendas: supervisor, Alt+C on the newest sale, F3 confirms, Enter, Alt+R");
+    ASSERT_TRUE(ribbonFrom("Venda", "PDV Vendas", "Cancelar Vendas"));
+    ASSERT_TRUE(supervisor());
+    ASSERT_TRUE(keyboardIn(kCancel));
+    picture("58-cancelar-venda");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(keyboardIn(QStringLiteral("^Confirmação")));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(QStringLiteral("^Informação")));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kCancel));
+    ASSERT_TRUE(mnemonic("alt+r"));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("leaving: Sair do Sistema");
+    ASSERT_TRUE(leaveFrom("Venda", "Cancelar Vendas"));
+
+    // The cancellation took the sale's rows back and released the order; its items are as they were.
+    fb::Connection main(settingsFor(mainDatabase()));
+    EXPECT_FALSE(main.queryFirst(QStringLiteral("select 1 from FATURA")));
+    EXPECT_FALSE(main.queryFirst(QStringLiteral("select 1 from ESTFIC where NFISCAL = :N"), {{QStringLiteral("N"), nota}}));
+    const auto mark = main.queryFirst(QStringLiteral("select FATURADO, NOTAFAT from ORDSERVICO where CODIGO = 1"));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->at(0).isNull());
+    EXPECT_TRUE(mark->at(1).isNull());
     EXPECT_EQ(serviceorderitems::itemsAndTotals(main, 1).total(), orderTotal);
 }
 
