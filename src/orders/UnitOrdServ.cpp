@@ -568,8 +568,14 @@ bool TFormOrdServ::eventFilter(QObject* watched, QEvent* event)
 
 void TFormOrdServ::reject()
 {
-    // A failed save keeps the window open with the pending edits.
-    if (!SalvarOrdem(false))
-        return;
+    // A failed save keeps the window open with the pending edits, unless the
+    // order is gone: those edits have nowhere to go, and the window must close.
+    if (!SalvarOrdem(false)) {
+        bool gone = false;
+        guarded(QStringLiteral("Não foi possível ler a ordem de serviço."),
+                [&] { gone = !serviceorders::readOrder(m_ctx.main, m_numero).has_value(); });
+        if (!gone)
+            return;
+    }
     HouseDialog::reject();
 }
