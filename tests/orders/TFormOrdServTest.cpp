@@ -207,4 +207,17 @@ TEST_F(TFormOrdServTest, AFailedSaveIsShownOnceAndAbandonsTheMove)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(TFormOrdServTest, ABilledOrderShowsTheSaleThatBilledIt)
+{
+    serviceorderstore::createOrder(main, kToday);
+    serviceorderstore::createOrder(main, kToday);
+    main.execute(QStringLiteral("update ORDSERVICO set FATURADO = 'S', NOTAFAT = 30007, CAIXAFAT = 3, TERMINALFAT = 2 "
+                                "where CODIGO = 1"));
+    auto form = open();
+    form->CarregarOrdem(1);
+    EXPECT_EQ(text(form.get(), "lblFaturada"), QStringLiteral("Faturada na venda 30007 (caixa 3, terminal 2)"));
+    form->CarregarOrdem(2);
+    EXPECT_TRUE(text(form.get(), "lblFaturada").isEmpty());
+}
+
 } // namespace
