@@ -332,21 +332,20 @@ private:
     {
         static const QString sql = QStringLiteral(
             "insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, BAIXA, VALOR, "
-            "TERMINAL, CAIXA, NFISCAL, CAIXABAIXA, VALOR1, VALOR3, JUROS, FPAGTO) values (:ID, :DUPLICATA, :HORA, "
-            ":CODIGO, :NOME, :EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, :NFISCAL, "
-            ":CAIXABAIXA, :VALOR1, :VALOR3, :JUROS, :FPAGTO)");
+            "TERMINAL, CAIXA, NFISCAL, CAIXABAIXA, TERMINALBAIXA, VALOR1, VALOR3, JUROS, FPAGTO) values (:ID, "
+            ":DUPLICATA, :HORA, :CODIGO, :NOME, :EMISSAO, :VENCIMENTO, :VENDEDOR, :BAIXA, :VALOR, :TERMINAL, :CAIXA, "
+            ":NFISCAL, :CAIXABAIXA, :TERMINALBAIXA, :VALOR1, :VALOR3, :JUROS, :FPAGTO)");
         const std::int64_t id = ++m_recarq;
         fb::Value baixa = settledNow ? fb::Value(s.day) : fb::Value::null();
-        fb::Value caixaBaixa = fb::Value::null(), valor1 = fb::Value::null(), valor3 = fb::Value::null(),
-                  juros = fb::Value::null(), fpagto = fb::Value::null();
-        int terminal = s.terminal;
+        fb::Value caixaBaixa = fb::Value::null(), terminalBaixa = fb::Value::null(), valor1 = fb::Value::null(),
+                  valor3 = fb::Value::null(), juros = fb::Value::null(), fpagto = fb::Value::null();
         // An instalment settled later, on whatever terminal took the money: the
         // settlement writes its register, its terminal and the amount received.
         if (!settledNow && r() % 10 != 0) {
             auto it = m_dayIndex.lowerBound(due);
             if (it != m_dayIndex.end()) {
                 baixa = fb::Value(it.key());
-                terminal = 1 + int(r() % kTerminals);
+                terminalBaixa = fb::Value(1 + int(r() % kTerminals));
                 caixaBaixa = fb::Value(it.value() + 1);
                 valor1 = fb::Value(valor);
                 valor3 = fb::Value(valor);
@@ -364,10 +363,11 @@ private:
                            {QStringLiteral("VENDEDOR"), vendedor},
                            {QStringLiteral("BAIXA"), baixa},
                            {QStringLiteral("VALOR"), valor},
-                           {QStringLiteral("TERMINAL"), terminal},
+                           {QStringLiteral("TERMINAL"), s.terminal},
                            {QStringLiteral("CAIXA"), s.caixa},
                            {QStringLiteral("NFISCAL"), nota},
                            {QStringLiteral("CAIXABAIXA"), caixaBaixa},
+                           {QStringLiteral("TERMINALBAIXA"), terminalBaixa},
                            {QStringLiteral("VALOR1"), valor1},
                            {QStringLiteral("VALOR3"), valor3},
                            {QStringLiteral("JUROS"), juros},

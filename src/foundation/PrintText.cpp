@@ -69,6 +69,20 @@ TextPrintRule creditCloseRule()
     return r;
 }
 
+// No paper advance, no drawer, no control byte on a port; a printer that is
+// not installed gives way to the default one.
+TextPrintRule paymentReceiptRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = cupomini::Viewer;
+    r.exactDestination = true;
+    r.controlByteOnPort = false;
+    r.advance = Advance::None;
+    r.unknownPrinter = UnknownPrinter::DefaultPrinter;
+    r.unknownPrinterMessage = QStringLiteral("Impressora %1 nao localizada.");
+    return r;
+}
+
 int wholeNumber(const QString& text, int fallback)
 {
     bool ok = false;
@@ -85,6 +99,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
     static const TextPrintRule withdrawal = withdrawalRule();
     static const TextPrintRule quick = quickCloseRule();
     static const TextPrintRule credit = creditCloseRule();
+    static const TextPrintRule payment = paymentReceiptRule();
     switch (printout) {
     case TextPrintout::TillExpenseReceipt:
         return till;
@@ -96,6 +111,8 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
         return quick;
     case TextPrintout::CreditCloseReceipt:
         return credit;
+    case TextPrintout::PaymentReceipt:
+        return payment;
     }
     return till;
 }

@@ -20,6 +20,7 @@ enum class TextPrintout {
     WithdrawalVoucher,
     QuickCloseReceipt,
     CreditCloseReceipt,
+    PaymentReceipt,      // a title settled in the receivables window
 };
 
 struct TextPrintRule {

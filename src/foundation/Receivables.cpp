@@ -20,11 +20,59 @@ const QString kDeleteSaleTitles =
 const QString kDeleteRegisterTitles =
     QStringLiteral("delete from RECARQ where TERMINAL = :TERMINAL and CAIXA = :CAIXA");
 
+const QString kTitleColumns =
+    QStringLiteral("ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO, VENDEDOR, "
+                   "CAIXA, TERMINAL, NFISCAL from RECARQ ");
+const QString kTitleByNumber =
+    QStringLiteral("select first 1 ") + kTitleColumns + QStringLiteral("where DUPLICATA = :DUPLICATA order by ID + 0");
+const QString kTitleById = QStringLiteral("select ") + kTitleColumns + QStringLiteral("where ID = :ID");
+const QString kSettle =
+    QStringLiteral("update RECARQ set BAIXA = :BAIXA, CAIXABAIXA = :CAIXABAIXA, TERMINALBAIXA = :TERMINALBAIXA, "
+                   "VALOR = :VALOR, VALOR3 = :VALOR, JUROS = :JUROS, FPAGTO = :FPAGTO "
+                   "where ID = :ID and BAIXA is null");
+const QString kInsertComplement =
+    QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, VENDEDOR, CAIXA, "
+                   "TERMINAL, NFISCAL) values (:ID, :DUPLICATA, :CODIGO, :NOME, :VENCIMENTO, :VENCIMENTO, :VALOR, "
+                   ":VENDEDOR, :CAIXA, :TERMINAL, :NFISCAL)");
+const QString kInsertHandTitle =
+    QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, VENDEDOR) "
+                   "values (:ID, :DUPLICATA, :CODIGO, :NOME, :EMISSAO, :VENCIMENTO, :VALOR, :VENDEDOR)");
+const QString kToFall = QStringLiteral("select coalesce(sum(VALOR), 0) from RECARQ "
+                                       "where CODIGO = :CODIGO and BAIXA is null and VENCIMENTO > :HOJE");
+const QString kOverdueToday = QStringLiteral("select coalesce(sum(VALOR), 0) from RECARQ "
+                                             "where CODIGO = :CODIGO and BAIXA is null and VENCIMENTO <= :HOJE");
+
 constexpr int kNameLength = 39;
 
 std::optional<QDate> dateOf(const fb::Value& v)
 {
     return v.isNull() ? std::nullopt : std::optional(v.toDate());
+}
+
+Title titleOf(const fb::Row& r)
+{
+    Title t;
+    t.id = r.at(0).toLongLong();
+    t.duplicata = r.at(1).toString();
+    t.codigo = r.at(2).toInt();
+    t.nome = r.at(3).toString();
+    t.emissao = dateOf(r.at(4));
+    t.vencimento = dateOf(r.at(5));
+    t.baixa = dateOf(r.at(6));
+    t.valor = r.at(7).toCurrency();
+    t.juros = r.at(8).toCurrency();
+    t.tipo = r.at(9).toInt();
+    t.banco = r.at(10).toString();
+    t.vendedor = r.at(11).toInt();
+    t.caixa = r.at(12).toInt();
+    t.terminal = r.at(13).toInt();
+    t.nfiscal = r.at(14).toLongLong();
+    return t;
+}
+
+fb::Value dateValue(const std::optional<QDate>& d)
+{
+    return d ? fb::Value(*d) : fb::Value::null();
 }
 
 } // namespace
@@ -92,9 +140,84 @@ int deleteRegisterTitles(fb::Transaction& t, int caixa, int terminal)
     return t.execute(kDeleteRegisterTitles, {{QStringLiteral("CAIXA"), caixa}, {QStringLiteral("TERMINAL"), terminal}});
 }
 
+std::optional<Title> titleByNumber(fb::Connection& main, const QString& duplicata)
+{
+    const auto row = main.queryFirst(kTitleByNumber, {{QStringLiteral("DUPLICATA"), duplicata}});
+    return row ? std::optional(titleOf(*row)) : std::nullopt;
+}
+
+std::optional<Title> titleById(fb::Transaction& t, std::int64_t id)
+{
+    const auto row = t.queryFirst(kTitleById, {{QStringLiteral("ID"), id}});
+    return row ? std::optional(titleOf(*row)) : std::nullopt;
+}
+
+bool settleTitle(fb::Transaction& t, const Settlement& s)
+{
+    return t.execute(kSettle, {{QStringLiteral("BAIXA"), s.baixa},
+                               {QStringLiteral("CAIXABAIXA"), s.caixaBaixa},
+                               {QStringLiteral("TERMINALBAIXA"), s.terminalBaixa},
+                               {QStringLiteral("VALOR"), s.received},
+                               {QStringLiteral("JUROS"), s.juros},
+                               {QStringLiteral("FPAGTO"), s.fpagto},
+                               {QStringLiteral("ID"), s.id}}) == 1;
+}
+
+QString complementaryNumber(const QString& settled, std::int64_t n)
+{
+    return settled.left(2) + u'-' + QStringLiteral("%1").arg(qlonglong(n), 7, 10, QLatin1Char('0'));
+}
+
+QString insertComplementaryTitle(fb::Transaction& t, const Title& settled, const Currency& rest)
+{
+    const std::int64_t id = t.nextValue(QStringLiteral("RECARQ"));
+    const QString number = complementaryNumber(settled.duplicata, id);
+    t.execute(kInsertComplement, {{QStringLiteral("ID"), id},
+                                  {QStringLiteral("DUPLICATA"), number},
+                                  {QStringLiteral("CODIGO"), settled.codigo},
+                                  {QStringLiteral("NOME"), settled.nome.left(kNameLength)},
+                                  {QStringLiteral("VENCIMENTO"), dateValue(settled.vencimento)},
+                                  {QStringLiteral("VALOR"), rest},
+                                  {QStringLiteral("VENDEDOR"), settled.vendedor},
+                                  {QStringLiteral("CAIXA"), settled.caixa},
+                                  {QStringLiteral("TERMINAL"), settled.terminal},
+                                  {QStringLiteral("NFISCAL"), settled.nfiscal}});
+    return number;
+}
+
+std::int64_t insertHandTitle(fb::Transaction& t, const HandTitle& title)
+{
+    const std::int64_t id = t.nextValue(QStringLiteral("RECARQ"));
+    t.execute(kInsertHandTitle, {{QStringLiteral("ID"), id},
+                                 {QStringLiteral("DUPLICATA"), title.duplicata},
+                                 {QStringLiteral("CODIGO"), title.codigo},
+                                 {QStringLiteral("NOME"), title.nome.left(kNameLength)},
+                                 {QStringLiteral("EMISSAO"), title.emissao},
+                                 {QStringLiteral("VENCIMENTO"), title.vencimento},
+                                 {QStringLiteral("VALOR"), title.valor},
+                                 {QStringLiteral("VENDEDOR"), title.vendedor}});
+    return id;
+}
+
+CustomerTotals customerTotals(fb::Connection& main, int customer, const QDate& today)
+{
+    const fb::Params p{{QStringLiteral("CODIGO"), customer}, {QStringLiteral("HOJE"), today}};
+    CustomerTotals out;
+    out.toFall = main.queryFirst(kToFall, p)->at(0).toCurrency();
+    out.overdue = main.queryFirst(kOverdueToday, p)->at(0).toCurrency();
+    return out;
+}
+
 StatementList statements()
 {
     return {
+        {QStringLiteral("receivables: a title by number"), kTitleByNumber},
+        {QStringLiteral("receivables: a title by ID"), kTitleById},
+        {QStringLiteral("receivables: settle a title"), kSettle},
+        {QStringLiteral("receivables: insert a complementary title"), kInsertComplement},
+        {QStringLiteral("receivables: insert a title typed by hand"), kInsertHandTitle},
+        {QStringLiteral("receivables: a customer's titles to fall due"), kToFall},
+        {QStringLiteral("receivables: a customer's titles due"), kOverdueToday},
         {QStringLiteral("receivables: a customer's overdue debt"), kOverdue},
         {QStringLiteral("receivables: a customer's open receivables"), kOpen},
         {QStringLiteral("receivables: insert a sale's title"), kInsertSaleTitle},

@@ -70,6 +70,75 @@ int deleteSaleTitles(fb::Transaction& t, std::int64_t nota, int caixa, int termi
 // movement. Returns how many.
 int deleteRegisterTitles(fb::Transaction& t, int caixa, int terminal);
 
+// One title as the settlement windows read it.
+struct Title {
+    std::int64_t id = 0;
+    QString duplicata;
+    int codigo = 0;
+    QString nome;
+    std::optional<QDate> emissao;
+    std::optional<QDate> vencimento;
+    std::optional<QDate> baixa;
+    Currency valor;
+    Currency juros;
+    int tipo = 0;
+    QString banco;
+    int vendedor = 0;
+    int caixa = 0;
+    int terminal = 0;
+    std::int64_t nfiscal = 0;
+
+    bool open() const { return !baixa; }
+};
+
+// The title with that number (the oldest when several share it).
+std::optional<Title> titleByNumber(fb::Connection& main, const QString& duplicata);
+std::optional<Title> titleById(fb::Transaction& t, std::int64_t id);
+
+// The receipt of one title on this terminal's open register.
+struct Settlement {
+    std::int64_t id = 0;   // the title
+    QDate baixa;
+    Currency received;     // becomes VALOR and VALOR3
+    Currency juros;        // interest on top of `received`; negative: a discount
+    int caixaBaixa = 0;    // the open register; a settlement without one is never written
+    int terminalBaixa = 0; // the settling terminal; the title's TERMINAL stays the sale's
+    int fpagto = 1;        // the payment form it came in (1: cash)
+};
+
+// Settles the title only while it is still open: false when another terminal
+// settled it first (or it is gone), and then nothing was written.
+bool settleTitle(fb::Transaction& t, const Settlement& s);
+
+// "A" -> "A-0000057", "01.000001234" -> "01-0000057": the settled title's
+// first two characters, "-" and n in at least seven digits.
+QString complementaryNumber(const QString& settled, std::int64_t n);
+
+// The open rest of a title settled in part: same customer, seller, due date
+// and sale (NFISCAL, CAIXA, TERMINAL), so a sale's titles still add up to it.
+// Its ID and number come from one generator value. Returns the new number.
+QString insertComplementaryTitle(fb::Transaction& t, const Title& settled, const Currency& rest);
+
+// A title typed by hand: open, with no register, terminal or sale.
+struct HandTitle {
+    QString duplicata;
+    int codigo = 0;
+    QString nome;
+    QDate emissao;
+    QDate vencimento;
+    Currency valor;
+    int vendedor = 0;
+};
+std::int64_t insertHandTitle(fb::Transaction& t, const HandTitle& title);
+
+// A customer's open titles: due after `today`, and due `today` or earlier.
+struct CustomerTotals {
+    Currency toFall;
+    Currency overdue;
+    Currency total() const { return toFall + overdue; }
+};
+CustomerTotals customerTotals(fb::Connection& main, int customer, const QDate& today);
+
 StatementList statements();
 
 } // namespace receivables

@@ -158,6 +158,7 @@ const QList<RibbonEntry>& ribbonEntries()
         {QStringLiteral("C. Pagar"), QStringLiteral("Contas a Pagar"), QString(), QStringLiteral("Titulos por Periodo"), QStringLiteral("TFormRelPeriodoX"), AccessRule::needsBit(perm::ContasPagar), QStringLiteral("view-calendar-week")},
         {QStringLiteral("C. Pagar"), QStringLiteral("Contas a Pagar"), QString(), QStringLiteral("Titulos p/fornecedor"), QStringLiteral("TFormRelPorCliX"), AccessRule::needsBit(perm::ContasPagar), QStringLiteral("view-process-users")},
         {QStringLiteral("C. Pagar"), QStringLiteral("Sair"), QString(), QStringLiteral("Sair Sistema"), QStringLiteral("@sair"), AccessRule::none(), QStringLiteral("application-exit")},
+        {QStringLiteral("C. Receber"), QStringLiteral("Contas a Receber"), QString(), QStringLiteral("Controle C. Receber"), QStringLiteral("TFormCadDup"), AccessRule::needsBit(perm::ContasReceber), QStringLiteral("view-financial-list")},
         {QStringLiteral("C. Receber"), QStringLiteral("Contas a Receber"), QString(), QStringLiteral("Baixar varios titulos"), QStringLiteral("TFormCR"), AccessRule::needsBit(perm::ContasReceber), QStringLiteral("view-income-categories")},
         {QStringLiteral("C. Receber"), QStringLiteral("Contas a Receber"), QString(), QStringLiteral("Listagem de Dup baixadas"), QStringLiteral("TFormRelBaixa"), AccessRule::needsBit(perm::ContasReceber), QStringLiteral("task-accepted")},
         {QStringLiteral("C. Receber"), QStringLiteral("Contas a Receber"), QString(), QStringLiteral("Listagem de Dup emitidas"), QStringLiteral("TFormRelEmi"), AccessRule::needsBit(perm::ContasReceber), QStringLiteral("mail-signed")},
@@ -188,4 +189,16 @@ const QList<RibbonDropDown>& ribbonDropDowns()
         {QStringLiteral("Etiquetas C. Barra"), QStringLiteral("mail-tagged")},
     };
     return dropDowns;
+}
+
+const QList<RibbonEntry>& deliveryRibbonEntries()
+{
+    static const QList<RibbonEntry> entries = {
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Cadastro de Entregador"), QStringLiteral("TFormEntregador"), AccessRule::none(), QStringLiteral("view-media-artist")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Cadastro Taxas Entregas"), QStringLiteral("TFormTaxaEnt"), AccessRule::none(), QStringLiteral("mail-forward")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Comissão Entregadores"), QStringLiteral("TFormEntCom"), AccessRule::none(), QStringLiteral("office-chart-bar-stacked")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Relação Venda Delivery"), QStringLiteral("TFormVenDiaDely"), AccessRule::none(), QStringLiteral("view-pim-notes")},
+        {QStringLiteral("Delivery"), QStringLiteral("Delivery"), QString(), QStringLiteral("Sair do Delivery"), QStringLiteral("@sairDelivery"), AccessRule::none(), QStringLiteral("go-previous-view")},
+    };
+    return entries;
 }

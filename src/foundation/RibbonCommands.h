@@ -37,3 +37,7 @@ bool ribbonEntryAvailable(const RibbonEntry& entry);
 // A tab's page as the keyboard meets it: the captions of its usable buttons in
 // Tab order, a drop-down once, by its own caption, where its first item stands.
 QStringList ribbonTabStops(const QString& tab);
+
+// The delivery window's own ribbon: its tab "Delivery", one group of five
+// buttons. Not a tab of the main window.
+const QList<RibbonEntry>& deliveryRibbonEntries();

@@ -100,7 +100,7 @@ SchemaDef buildMain()
         {QStringLiteral("PRODUTOS"), QStringLiteral("PRODUTO"), false, false,
          QStringLiteral("ID INTEGER NOT NULL, CODIGO VARCHAR(14), NOME VARCHAR(40), PESO NUMERIC, CUBAGEM NUMERIC, IPI NUMERIC, CLAS VARCHAR(4), CLASSE INTEGER, VALOR NUMERIC, UNIDADE VARCHAR(2), ESTOQUE NUMERIC, CUSTO NUMERIC, MEDIO NUMERIC, FORNECEDOR INTEGER, MINIMO NUMERIC, COMPOSICAO VARCHAR(1), IMPFISCAL VARCHAR(4), TIPO VARCHAR(1), LOCACAO VARCHAR(5), REFERENCIA VARCHAR(12), COR VARCHAR(12), NUMERO VARCHAR(5), GARANTIA VARCHAR(15), VALIDADE DATE, COMISSAO NUMERIC, VALOR1 NUMERIC, VALOR2 NUMERIC, ENTRADA FLOAT, SAIDA FLOAT, CONTROLE FLOAT, ESTGERAL NUMERIC, MARCA VARCHAR(20), VALOR3 FLOAT, VALOR4 FLOAT, VALOR5 FLOAT, VALOR6 FLOAT, VALOR7 FLOAT, VALOR8 FLOAT, BALANCA VARCHAR(1), CAIXA FLOAT, GRADE VARCHAR(1), CODBARRA VARCHAR(16), VLRPROM FLOAT, ATIVAPROM VARCHAR(1), QUANTPROM FLOAT, GRADECOL VARCHAR(2000), GRADEROW VARCHAR(2000), ETIQUETA VARCHAR(1)")},
         {QStringLiteral("RECARQ"), QStringLiteral("RECARQ"), false, false,
-         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, EMISSAO DATE, VENCIMENTO DATE, BAIXA DATE, VALOR NUMERIC, JUROS NUMERIC, TIPO INTEGER, IMPRESSO VARCHAR(1), NOME VARCHAR(50), NFISCAL INTEGER, TOTAL NUMERIC, BANCO VARCHAR(10), VENDEDOR INTEGER, CAIXA INTEGER, CAIXABAIXA INTEGER, VALOR1 NUMERIC, VALOR2 NUMERIC, VALOR3 NUMERIC, TERMINAL INTEGER, HORA VARCHAR(20), FPAGTO INTEGER, TABELA INTEGER")},
+         QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, EMISSAO DATE, VENCIMENTO DATE, BAIXA DATE, VALOR NUMERIC, JUROS NUMERIC, TIPO INTEGER, IMPRESSO VARCHAR(1), NOME VARCHAR(50), NFISCAL INTEGER, TOTAL NUMERIC, BANCO VARCHAR(10), VENDEDOR INTEGER, CAIXA INTEGER, CAIXABAIXA INTEGER, VALOR1 NUMERIC, VALOR2 NUMERIC, VALOR3 NUMERIC, TERMINAL INTEGER, HORA VARCHAR(20), FPAGTO INTEGER, TABELA INTEGER, TERMINALBAIXA INTEGER")},
         {QStringLiteral("RECFIC"), QStringLiteral("RECFIC"), false, false,
          QStringLiteral("ID INTEGER NOT NULL, DUPLICATA VARCHAR(15), CODIGO INTEGER, DATA DATE, VALOR NUMERIC, DC VARCHAR(1), VENCIMENTO DATE, JUROS NUMERIC")},
         {QStringLiteral("SANGRIA"), QStringLiteral("SANGRIA"), false, false,
@@ -183,7 +183,8 @@ SchemaDef buildMain()
         {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
         {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
-        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::Always},
+        // The courier register takes its IDs from the generator itself and must store the row under the ID it chose.
+        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::WhenMissing},
         {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
         // Ledger writers pass a placeholder ID (or none): every row gets its own.
         {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::Always},
@@ -276,8 +277,11 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_ESTFIC_CAIXA"), QStringLiteral("ESTFIC"), QStringLiteral("CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_ESTFIC_DATA"), QStringLiteral("ESTFIC"), QStringLiteral("DATA"), false},
         {QStringLiteral("IDX_RECARQ_CAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CAIXA, TERMINAL"), false},
-        {QStringLiteral("IDX_RECARQ_CAIXABAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CAIXABAIXA, TERMINAL"), false},
+        // A register's settlements are those booked at its terminal, whichever terminal sold the title.
+        {QStringLiteral("IDX_RECARQ_CAIXABAIXA_TB"), QStringLiteral("RECARQ"), QStringLiteral("CAIXABAIXA, TERMINALBAIXA"), false},
         {QStringLiteral("IDX_RECARQ_CODIGO"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO"), false},
+        // A customer's open titles without reading the ones settled over the years.
+        {QStringLiteral("IDX_RECARQ_CODIGO_BAIXA"), QStringLiteral("RECARQ"), QStringLiteral("CODIGO, BAIXA"), false},
         {QStringLiteral("IDX_RECARQ_DUPLICATA"), QStringLiteral("RECARQ"), QStringLiteral("DUPLICATA"), false},
         {QStringLiteral("IDX_RECARQ_VENDA"), QStringLiteral("RECARQ"), QStringLiteral("NFISCAL, CAIXA, TERMINAL"), false},
         {QStringLiteral("IDX_FATURA_CAIXA"), QStringLiteral("FATURA"), QStringLiteral("CAIXA, TERMINAL"), false},
@@ -350,11 +354,21 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_COMPPED_CODPED"), QStringLiteral("COMPPED"), QStringLiteral("CODPED"), false},
         // An invoice's titles are checked against every payable by number.
         {QStringLiteral("IDX_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), false},
+        // A new courier's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_DELICAD_CODIGO"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
+        // A service code names one service of the price list, also when two terminals save at once.
+        {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
         if (t.hasId() && !t.primaryKey)
             s.indexes << IndexDef{QStringLiteral("IDX_%1_ID").arg(t.name), t.name, QStringLiteral("ID"), false};
+    // Settlements used to overwrite the sale's terminal with the settling one:
+    // for those, the terminal stored is the one that settled.
+    s.fills << ColumnFill{QStringLiteral("RECARQ"), QStringLiteral("TERMINALBAIXA"),
+                          QStringLiteral("UPDATE RECARQ SET TERMINALBAIXA = TERMINAL WHERE BAIXA IS NOT NULL")};
+    s.retiredIndexes << QStringLiteral("IDX_RECARQ_CAIXABAIXA");
     addSchemaVersion(s);
     return s;
 }
@@ -458,6 +472,10 @@ QString schemaVersion(const SchemaDef& schema)
         add(tr.createStatement());
     for (const IndexDef& ix : schema.indexes)
         add(ix.createStatement());
+    for (const ColumnFill& f : schema.fills)
+        add(QStringLiteral("F %1 %2 %3").arg(f.table, f.column, f.statement));
+    for (const QString& ix : schema.retiredIndexes)
+        add(QStringLiteral("R ") + ix);
     return QString::fromLatin1(hash.result().toHex());
 }
 

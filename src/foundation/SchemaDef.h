@@ -56,11 +56,21 @@ struct IndexDef {
     QString createStatement() const;
 };
 
+// What an older database's rows get when the upgrade adds a column to them:
+// run once, right after the column is added.
+struct ColumnFill {
+    QString table;
+    QString column;
+    QString statement;
+};
+
 struct SchemaDef {
     QList<TableDef> tables;
     QStringList generators;
     QList<TriggerDef> triggers;
     QList<IndexDef> indexes;
+    QList<ColumnFill> fills{};
+    QStringList retiredIndexes{}; // dropped where an older version made them
 
     const TableDef* table(const QString& name) const;
 };

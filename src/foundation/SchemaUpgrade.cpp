@@ -325,7 +325,10 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
         auto& present = cat.tables[t.name];
         for (const ColumnDef& c : t.columns()) {
             if (!present.contains(c.name)) {
-                up.run(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.name, c.name, c.type));
+                if (up.run(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.name, c.name, c.type)))
+                    for (const ColumnFill& f : schema.fills)
+                        if (f.table == t.name && f.column == c.name)
+                            up.run(f.statement);
             } else if (present.value(c.name).type != 0 && needsWidening(present.value(c.name), c.type)) {
                 up.run(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.name, c.name, c.type));
             }
@@ -349,6 +352,10 @@ UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
                 newTriggers << tr.name;
         }
     }
+
+    for (const QString& ix : schema.retiredIndexes)
+        if (cat.indexes.contains(ix))
+            up.run(QStringLiteral("DROP INDEX %1").arg(ix));
 
     for (const IndexDef& ix : schema.indexes)
         if (usable.contains(ix.table))

@@ -91,7 +91,7 @@ const CashReportStatements& cashReportStatements()
                        "(case when coalesce(R.VALOR3, 0) <> 0 then R.VALOR3 else R.VALOR end + coalesce(R.JUROS, 0)) "
                        "as TOTAL from RECARQ R left join CLIENTES C on C.CODIGO = R.CODIGO "
                        "left join FORMAPAGA F on F.CD = R.FPAGTO "
-                       "where R.CAIXABAIXA = :CAIXA and R.TERMINAL = :TERMINAL order by R.FPAGTO, R.ID"),
+                       "where R.CAIXABAIXA = :CAIXA and R.TERMINALBAIXA = :TERMINAL order by R.FPAGTO, R.ID"),
         QStringLiteral("select DC, HISTORICO, VALOR from SANGRIA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
         QStringLiteral("select F.VENDEDOR, max(V.NOME) as NOME, count(*) as QUANTIDADE from FATURA F "
                        "left join VENDEDOR V on V.CODIGO = F.VENDEDOR where F.CAIXA = :CAIXA and "

@@ -8,6 +8,8 @@
 #include "pos/UnitFecDiaPag.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitListSang.h"
+#include "finance/UnitCadDup.h"
+#include "pos/ReceiptReprint.h"
 
 void registerPosWindows()
 {
@@ -22,4 +24,11 @@ void registerPosWindows()
     registerListingWindows();
     // Opened from the billing screen only, after its own confirmation.
     windowregistry::add(QStringLiteral("TFormFecDiaPag"), openPaymentFormClosingFromBillingScreen);
+    // The receivables window shows a title's sale through the sale reprint,
+    // which finance cannot reach (the point of sale stands on finance).
+    windowregistry::add(QStringLiteral("TFormCadDup"), [](const WindowContext& ctx, QWidget* parent) {
+        TFormCadDup::run(ctx, parent, [](const WindowContext& c, std::int64_t faturaId, QWidget* over) {
+            pos::ShowReceiptReprint(c.main, c.session, faturaId, over);
+        });
+    });
 }

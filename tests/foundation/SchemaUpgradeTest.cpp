@@ -207,6 +207,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (30, 7, 'CARTAO')",
           "INSERT INTO FORMAPAGA (ID, CD, NOME) VALUES (31, 7, 'PIX')"},
          "UPDATE FORMAPAGA SET CD = 8 WHERE ID = 31", "7"},
+        // Two terminals once gave two couriers one code; the store renumbers one.
+        {"two couriers with one code", "DELICAD", {"UNQ_DELICAD_CODIGO"},
+         {"INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'JOAO')",
+          "INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'PEDRO')"},
+         "UPDATE DELICAD SET CODIGO = 5 WHERE NOME = 'PEDRO'", "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +510,43 @@ TEST_F(MissingObjects, IdTriggersOfTheSaleTables)
 
     db.execute(QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO) VALUES (77, 1)"));
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM DELIVERE")).front().at(0).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SchemaUpgrade, TitlesSettledBeforeTakeTheirSettlingTerminal)
+{
+    // A database from before the settling terminal had its own column: the
+    // settlements then wrote the settling terminal over the sale's.
+    TempDir dir;
+    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+    db.execute(QStringLiteral("DROP INDEX IDX_RECARQ_CAIXABAIXA_TB"));
+    db.execute(QStringLiteral("ALTER TABLE RECARQ DROP TERMINALBAIXA"));
+    db.execute(QStringLiteral("CREATE INDEX IDX_RECARQ_CAIXABAIXA ON RECARQ (CAIXABAIXA, TERMINAL)"));
+    db.execute(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, VALOR, TERMINAL, CAIXABAIXA, BAIXA) "
+                              "VALUES (1, '03.000000001', 10, 3, 8, '2026-12-01')"));
+    db.execute(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, VALOR, TERMINAL) VALUES (2, '03.000000002', 10, 3)"));
+    db.disconnect();
+    db.connect();
+
+    const UpgradeReport r = upgradeDatabase(db, mainSchema());
+    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+    const auto rows = db.query(QStringLiteral("SELECT ID, TERMINALBAIXA FROM RECARQ ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(1).toInt(), 3);
+    EXPECT_TRUE(rows[1].at(1).isNull()) << "an open title has no settling terminal";
+    EXPECT_TRUE(indexes(db).contains(QStringLiteral("IDX_RECARQ_CAIXABAIXA_TB")));
+    EXPECT_FALSE(indexes(db).contains(QStringLiteral("IDX_RECARQ_CAIXABAIXA")));
+
+    // The fill ran once: a later start leaves the column to the settlements.
+    db.execute(QStringLiteral("UPDATE RECARQ SET TERMINALBAIXA = 5 WHERE ID = 1"));
+    db.execute(QStringLiteral("DELETE FROM ESQUEMA"));
+    db.disconnect();
+    db.connect();
+    EXPECT_TRUE(upgradeDatabase(db, mainSchema()).ok());
+    EXPECT_EQ(db.queryFirst(QStringLiteral("SELECT TERMINALBAIXA FROM RECARQ WHERE ID = 1"))->at(0).toInt(), 5);
 }
 
 } // namespace

@@ -118,8 +118,8 @@ protected:
                      {{"D", kDay}, {"CX", kCaixa}, {"T", kTerminal}});
         // An older instalment of Maria's paid in cash into this register.
         main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, "
-                                    "JUROS, CAIXA, CAIXABAIXA, TERMINAL, FPAGTO, NFISCAL) values (900, '05X', 7, :E, "
-                                    ":V, :D, 20, 1.5, 2, :CX, :T, 1, 0)"),
+                                    "JUROS, CAIXA, CAIXABAIXA, TERMINAL, TERMINALBAIXA, FPAGTO, NFISCAL) values (900, '05X', 7, "
+                                    ":E, :V, :D, 20, 1.5, 2, :CX, 9, :T, 1, 0)"),
                      {{"E", kDay.addDays(-40)}, {"V", kDay.addDays(-10)}, {"D", kDay}, {"CX", kCaixa},
                       {"T", kTerminal}});
         for (const auto& [h, v] : {std::pair{"PAO PARA O CAFE", "7,50"}, std::pair{"FRETE MOTOBOY", "12,00"}})
@@ -220,7 +220,7 @@ TEST_F(CashReport, RegisterWithoutSalesStillListsItsMovements)
     main.execute(QStringLiteral("insert into SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                 "values (GEN_ID(SANGRIA, 1), 8, 10, '7', 'TROCO EXTRA', 1)"));
     main.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VALOR, VALOR3, CAIXA, CAIXABAIXA, "
-                                "TERMINAL, FPAGTO, NFISCAL) values (901, '07Y', 99, :E, 10, 12.345, 2, 8, 1, 7, 0)"),
+                                "TERMINAL, TERMINALBAIXA, FPAGTO, NFISCAL) values (901, '07Y', 99, :E, 10, 12.345, 2, 8, 3, 1, 7, 0)"),
                  {{"E", kDay}});
     const pos::CashReportFigures f = pos::readCashReportFigures(main, 8, 1, true, QDate(2030, 1, 1));
     EXPECT_EQ(f.reportDate, QDate(2030, 1, 1));

@@ -75,8 +75,8 @@ protected:
         ledger(5, 1, 0, QDate(2026, 3, 1), "000001", "Entrada", 10, 0, "2");
         ledger(5, 1, std::nullopt, QDate(2026, 2, 1), "000002", "Ajuste", 0, 1, "3,20");
         // A settlement entry without a sale number, settled into register 5.
-        db.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, VALOR, JUROS, CAIXA, CAIXABAIXA, TERMINAL, NFISCAL) "
-                                  "values (900, '04.000000900', 25, 1, 5, 5, 1, 0)"));
+        db.execute(QStringLiteral("insert into RECARQ (ID, DUPLICATA, VALOR, JUROS, CAIXA, CAIXABAIXA, TERMINAL, TERMINALBAIXA, "
+                                  "NFISCAL) values (900, '04.000000900', 25, 1, 5, 5, 1, 1, 0)"));
     }
 
     struct Line {
@@ -170,7 +170,7 @@ TEST_F(RegisterStatements, ReportStatementsReadThroughTheRegisterIndexes)
     } statements[] = {
         {s.firstSaleDay, "IDX_ESTFIC_CAIXA"}, {s.returns, "IDX_ESTFIC_CAIXA"},   {s.products, "IDX_ESTFIC_CAIXA"},
         {s.freight, "IDX_FATURA_CAIXA"},      {s.salePayments, "IDX_RECARQ_CAIXA"}, {s.expenses, "IDX_DESPLOJA_CAIXA"},
-        {s.receipts, "IDX_RECARQ_CAIXABAIXA"}, {s.movements, "IDX_SANGRIA_CAIXA"}, {s.sellers, "IDX_FATURA_CAIXA"},
+        {s.receipts, "IDX_RECARQ_CAIXABAIXA_TB"}, {s.movements, "IDX_SANGRIA_CAIXA"}, {s.sellers, "IDX_FATURA_CAIXA"},
     };
     for (const auto& st : statements) {
         const QString plan = db.plan(st.sql);

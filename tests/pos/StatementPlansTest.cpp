@@ -35,6 +35,13 @@ const QStringList kSmallTables = {
     QStringLiteral("FORNECEDOR"),
     // Pending purchase orders only: an order leaves when its invoice is posted.
     QStringLiteral("COMPRAS"),
+    // Open delivery orders and their items only (billed ones are deleted), and
+    // the store's couriers and delivery districts.
+    QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"), QStringLiteral("DELICAD"), QStringLiteral("ENTREGA"),
+    // The services a store offers: a price list of a few dozen rows.
+    QStringLiteral("SERVICO"),
+    // Settlement types: a handful of rows no window writes.
+    QStringLiteral("TIPBAIXA"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -90,6 +97,20 @@ const QStringList kWholeByDesign = {
     QStringLiteral("current stock print: cells of every grid product"),
     QStringLiteral("count sheet: every product by code"),
     QStringLiteral("count sheet: every product by name"),
+    // The services report filters orders by stage, technician and period as asked.
+    QStringLiteral("services report: every order"),
+    QStringLiteral("services report: stage, technician and period"),
+    // The order chooser lists every order not concluded.
+    QStringLiteral("service order chooser: open orders by number"),
+    QStringLiteral("service order chooser: open orders by customer"),
+    // The receivable search looks for a part of a title's number or of a
+    // customer's name, anywhere in it, as typed: no index can serve it.
+    QStringLiteral("receivable search: number, open"),
+    QStringLiteral("receivable search: number, settled"),
+    QStringLiteral("receivable search: number, all"),
+    QStringLiteral("receivable search: name, open"),
+    QStringLiteral("receivable search: name, settled"),
+    QStringLiteral("receivable search: name, all"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
@@ -145,10 +166,10 @@ void seedMain(fb::Connection& db)
         "    select gen_id(ESTFIC, 1), :code, dateadd(:i / 4 day to date '2021-01-04'), 'Entrada', 5, 0, 0, "
         "    1, null, 1 + :i / 40, 1 + mod(:i, 4) from RDB$DATABASE; "
         "  insert into RECARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, NFISCAL, CAIXA, CAIXABAIXA, "
-        "    TERMINAL, FPAGTO) values (gen_id(RECARQ, 1), '01.' || lpad(cast(:i as varchar(10)), 9, '0'), :i + 2, "
+        "    TERMINAL, FPAGTO, TERMINALBAIXA) values (gen_id(RECARQ, 1), '01.' || lpad(cast(:i as varchar(10)), 9, '0'), :i + 2, "
         "    dateadd(:i / 4 day to date '2021-01-04'), dateadd(:i / 4 + 30 day to date '2021-01-04'), "
         "    iif(mod(:i, 3) = 0, null, dateadd(:i / 4 day to date '2021-01-04')), 10, 10000 + :i, 1 + :i / 40, "
-        "    1 + :i / 40, 1 + mod(:i, 4), 1); "
+        "    1 + :i / 40, 1 + mod(:i, 4), 1, 1 + mod(:i, 4)); "
         "  if (mod(i, 10) = 0) then begin "
         "    insert into SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) values (gen_id(SANGRIA, 1), 1 + :i / 40, "
         "      50, '1', 'Sangria', 1 + mod(:i, 4)); "

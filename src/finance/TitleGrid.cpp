@@ -1,0 +1,40 @@
+#include "finance/TitleGrid.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+QTableView* titleGrid(QStandardItemModel* model, int stretch, QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+    return grid;
+}
+
+void fitTitleGrid(QTableView* grid, int stretch)
+{
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+}
+
+QString titleDay(const std::optional<QDate>& day)
+{
+    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+std::optional<int> typedCustomerCode(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int code = t.toInt(&ok);
+    return ok ? std::optional(code) : std::nullopt;
+}

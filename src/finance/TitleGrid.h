@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+
+// What the finance windows that list receivable titles share: the grid,
+// the dates in it, and the customer code typed above it.
+
+// A read-only grid over `model`: whole rows chosen one at a time, arrows
+// between rows, Tab passing on; `stretch` takes the width left.
+QTableView* titleGrid(QStandardItemModel* model, int stretch, QWidget* parent);
+// Columns sized to what they show once rows are in, `stretch` still taking the rest.
+void fitTitleGrid(QTableView* grid, int stretch);
+
+// "dd/MM/yyyy", empty for no date.
+QString titleDay(const std::optional<QDate>& day);
+
+// A customer code as typed: empty is customer 0; nothing for a text that is
+// not a whole number, which kCustomerCodeRefusal tells.
+std::optional<int> typedCustomerCode(const QString& typed);
+inline const QString kCustomerCodeRefusal = QStringLiteral("O código do cliente deve ser um número inteiro.");

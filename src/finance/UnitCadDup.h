@@ -1,0 +1,99 @@
+#pragma once
+
+#include "foundation/HouseDialog.h"
+#include "foundation/Receivables.h"
+#include "foundation/WindowContext.h"
+
+#include <QDateTime>
+
+#include <cstdint>
+
+#include <functional>
+#include <optional>
+
+class FunctionKeys;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Arquivo de Duplicatas": one receivable title looked up by number, with its
+// interest preview and its customer's open totals; settled (F6, F7) in full
+// or in part on this terminal's open register, with a payment receipt; a
+// title typed by hand; the sale that wrote it.
+class TFormCadDup : public HouseDialog {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    // Shows the sale of FATURA row `faturaId` (the point of sale's reprint).
+    using SaleViewer = std::function<void(const WindowContext& ctx, std::int64_t faturaId, QWidget* parent)>;
+
+    TFormCadDup(const WindowContext& ctx, SaleViewer showSale, QWidget* parent = nullptr);
+    static void run(const WindowContext& ctx, QWidget* parent, SaleViewer showSale);
+
+    // Today and the receipt's moment; the system clock unless a test sets one.
+    void setClock(Clock clock);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool unsavedChanges() const override;
+
+private:
+    void build();
+    void readRegisterState();
+    QDate today() const;
+
+    void resetPreview();
+    void lookUp();
+    void showTitle(const receivables::Title& t);
+    void showTotals();
+    void searchTitle();
+    void searchCustomer();
+    void checkCustomer();
+    void startSettlement();
+    void confirm();
+    bool registerByHand();
+    bool settle();
+    void printReceipt(const receivables::Title& t, const Currency& received, const Currency& interest, int caixa);
+    void clearTitle();
+    void showSale();
+    void keepRate();
+
+    const WindowContext& m_ctx;
+    Clock m_clock;
+    SaleViewer m_showSale;
+    FunctionKeys* m_keys = nullptr;
+
+    QLineEdit* m_number = nullptr;    // Edit1
+    QPushButton* m_search = nullptr;  // SpeedButton1
+    QLineEdit* m_customer = nullptr;  // Edit2
+    QPushButton* m_customerSearch = nullptr; // SpeedButton2
+    QLineEdit* m_name = nullptr;      // Edit3
+    QLineEdit* m_issued = nullptr;    // MaskEdit1
+    QLineEdit* m_due = nullptr;       // MaskEdit2
+    QLineEdit* m_paid = nullptr;      // MaskEdit3
+    QLineEdit* m_type = nullptr;      // Edit7
+    QLineEdit* m_bank = nullptr;      // Edit8
+    QComboBox* m_types = nullptr;     // ComboBox1
+    QLineEdit* m_amount = nullptr;    // Edit4
+    QLineEdit* m_interest = nullptr;  // Edit5
+    QLineEdit* m_seller = nullptr;    // Edit6
+    QLineEdit* m_form = nullptr;      // the payment form received in
+    QLineEdit* m_rate = nullptr;      // Edit9
+    QLabel* m_days = nullptr;         // Label19
+    QLabel* m_totalRate = nullptr;    // Label18
+    QLabel* m_previewInterest = nullptr; // Label14
+    QLabel* m_toFall = nullptr;       // Label21
+    QLabel* m_overdue = nullptr;      // Label23
+    QLabel* m_total = nullptr;        // Label26
+    QLabel* m_register = nullptr;     // Label13
+    QPushButton* m_start = nullptr;   // BitBtn2
+    QPushButton* m_confirm = nullptr; // BitBtn3
+    QPushButton* m_close = nullptr;   // BitBtn4
+    QPushButton* m_sale = nullptr;    // BitBtn5
+
+    std::optional<receivables::Title> m_title; // the title looked up
+    bool m_newTitle = false;
+    bool m_settling = false;
+    QString m_lastRate;
+};

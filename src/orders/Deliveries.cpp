@@ -1,0 +1,270 @@
+#include "orders/Deliveries.h"
+
+#include "foundation/RegisterKit.h"
+#include "platform/firebird/Connection.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace deliveries {
+
+namespace {
+
+const QString kOrderColumns =
+    QStringLiteral("SELECT D.ID, D.CODIGO, D.FONE, D.CLIENTE, D.DATA, D.HORA, D.MOTOBOY, D.ENTREGA, D.VALOR, D.STATUS, "
+                   "M.NOME, E.BAIRRO, E.TAXA FROM DELIVERE D LEFT JOIN DELICAD M ON M.ID = D.MOTOBOY "
+                   "LEFT JOIN ENTREGA E ON E.ID = D.ENTREGA ");
+const QString kOrders = kOrderColumns + QStringLiteral("ORDER BY D.HORA, D.ID");
+const QString kOrder = kOrderColumns + QStringLiteral("WHERE D.ID = :ID");
+const QString kItems = QStringLiteral(
+    "SELECT I.ID, I.CODIGO, P.NOME, I.QUANT, I.VALOR, I.OBS FROM DELIITEM I "
+    "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.PEDIDO = :PEDIDO ORDER BY I.ID");
+const QString kOrderOfCode = QStringLiteral("SELECT FIRST 1 ID FROM DELIVERE WHERE CODIGO = :CODIGO ORDER BY ID");
+const QString kOrderExists = QStringLiteral("SELECT FIRST 1 ID FROM DELIVERE WHERE ID = :ID");
+const QString kInsertOrder = QStringLiteral(
+    "INSERT INTO DELIVERE (CODIGO, DATA, HORA, CLIENTE, FONE) VALUES (:CODIGO, :DATA, :HORA, :CLIENTE, :FONE) "
+    "RETURNING ID");
+const QString kSetCourier = QStringLiteral("UPDATE DELIVERE SET MOTOBOY = :VALOR WHERE ID = :ID");
+const QString kSetDistrict = QStringLiteral("UPDATE DELIVERE SET ENTREGA = :VALOR WHERE ID = :ID");
+const QString kSetTotal = QStringLiteral("UPDATE DELIVERE SET VALOR = :VALOR WHERE ID = :ID");
+const QString kProduct = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = :CODIGO");
+const QString kInsertItem = QStringLiteral(
+    "INSERT INTO DELIITEM (PEDIDO, CODIGO, QUANT, OBS, VALOR) VALUES (:PEDIDO, :CODIGO, :QUANT, :OBS, :VALOR)");
+const QString kDeleteItem = QStringLiteral("DELETE FROM DELIITEM WHERE ID = :ID");
+const QString kDeleteItems = QStringLiteral("DELETE FROM DELIITEM WHERE PEDIDO = :PEDIDO");
+const QString kDeleteOrder = QStringLiteral("DELETE FROM DELIVERE WHERE ID = :ID");
+
+const QString kId = QStringLiteral("ID");
+const QString kPedido = QStringLiteral("PEDIDO");
+
+// The customer's columns the quick edit shows and writes.
+const RegisterTable<Customer>& customerTable()
+{
+    static const RegisterTable<Customer> s(
+        {QStringLiteral("delivery customers"), QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
+         {QStringLiteral("CODIGO"), QStringLiteral("NOME")}, {{QStringLiteral("CODIGO")}},
+         QStringLiteral("O cliente %1 não está mais no cadastro.")},
+        &Customer::id,
+        {column("CODIGO", &Customer::code), column("NOME", &Customer::name), column("ENDERECO", &Customer::address),
+         column("BAIRRO", &Customer::district), column("CIDADE", &Customer::city), column("ESTADO", &Customer::state),
+         column("REF", &Customer::reference)});
+    return s;
+}
+
+std::optional<qint64> optionalId(const fb::Value& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+Order orderOf(const fb::Row& r)
+{
+    Order o;
+    o.id = r.at(0).toLongLong();
+    o.code = r.at(1).toInt();
+    o.phone = r.at(2).toString().trimmed();
+    o.customer = r.at(3).toString().trimmed();
+    if (!r.at(4).isNull())
+        o.date = r.at(4).toDate();
+    o.time = r.at(5).toString().trimmed();
+    o.courier = optionalId(r.at(6));
+    o.district = optionalId(r.at(7));
+    o.value = r.at(8).toCurrency();
+    o.status = r.at(9).toString().trimmed();
+    o.courierName = r.at(10).toString().trimmed();
+    o.districtName = r.at(11).toString().trimmed();
+    o.fee = r.at(12).toCurrency();
+    return o;
+}
+
+QString cut(const QString& typed, const QString& column)
+{
+    return typed.trimmed().toUpper().left(customerTable().length(column));
+}
+
+} // namespace
+
+std::optional<int> parseTelephone(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n <= 0 || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return int(n);
+}
+
+Currency orderTotal(const std::vector<Item>& items, Currency fee)
+{
+    Currency total = fee;
+    for (const Item& i : items)
+        total += i.total();
+    return total;
+}
+
+std::vector<Order> orders(fb::Connection& db)
+{
+    std::vector<Order> out;
+    for (const fb::Row& r : db.query(kOrders))
+        out.push_back(orderOf(r));
+    return out;
+}
+
+std::optional<Order> order(fb::Connection& db, qint64 id)
+{
+    const auto r = db.queryFirst(kOrder, {{kId, id}});
+    return r ? std::optional(orderOf(*r)) : std::nullopt;
+}
+
+std::vector<Item> items(fb::Connection& db, qint64 orderId)
+{
+    std::vector<Item> out;
+    for (const fb::Row& r : db.query(kItems, {{kPedido, QString::number(orderId)}}))
+        out.push_back({r.at(0).toLongLong(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed(),
+                       r.at(3).toCurrency(), r.at(4).toCurrency(), r.at(5).toString().trimmed()});
+    return out;
+}
+
+Customer customerFor(fb::Connection& db, int code)
+{
+    const RegisterTable<Customer>& table = customerTable();
+    if (auto c = table.byCode(db, code))
+        return *c;
+    Customer fresh;
+    fresh.code = code;
+    try {
+        table.insert(db, fresh);
+    } catch (const fb::Error& e) {
+        // Another terminal took the same telephone first: its row is the customer.
+        if (!e.isUniqueViolation())
+            throw;
+    }
+    return *table.byCode(db, code);
+}
+
+void saveCustomer(fb::Connection& db, const Customer& c)
+{
+    const RegisterTable<Customer>& table = customerTable();
+    const Customer before = customerFor(db, c.code);
+    Customer after = before;
+    after.name = cut(c.name, QStringLiteral("NOME"));
+    after.address = cut(c.address, QStringLiteral("ENDERECO"));
+    after.district = cut(c.district, QStringLiteral("BAIRRO"));
+    after.city = cut(c.city, QStringLiteral("CIDADE"));
+    after.state = cut(c.state, QStringLiteral("ESTADO"));
+    after.reference = cut(c.reference, QStringLiteral("REF"));
+    table.saveChanged(db, before, after);
+}
+
+qint64 openOrder(fb::Connection& db, int code, const QString& phone, const QDateTime& now)
+{
+    qint64 id = 0;
+    db.inTransaction([&](fb::Transaction& t) {
+        if (const auto found = t.queryFirst(kOrderOfCode, {{QStringLiteral("CODIGO"), code}})) {
+            id = found->at(0).toLongLong();
+            return;
+        }
+        const auto customer = customerTable().byCode(t, code);
+        const QString name = customer ? customer->name.trimmed().left(39) : QString();
+        id = t.queryFirst(kInsertOrder, {{QStringLiteral("CODIGO"), code},
+                                         {QStringLiteral("DATA"), now.date()},
+                                         {QStringLiteral("HORA"), now.time().toString(QStringLiteral("hh:mm:ss"))},
+                                         {QStringLiteral("CLIENTE"), name},
+                                         {QStringLiteral("FONE"), phone.trimmed()}})
+                 ->at(0)
+                 .toLongLong();
+    });
+    return id;
+}
+
+bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId)
+{
+    return db.execute(kSetCourier, {{QStringLiteral("VALOR"), courierId}, {kId, orderId}}) == 1;
+}
+
+bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId)
+{
+    return db.execute(kSetDistrict, {{QStringLiteral("VALOR"), districtId}, {kId, orderId}}) == 1;
+}
+
+bool storeTotal(fb::Connection& db, qint64 orderId, Currency total)
+{
+    return db.execute(kSetTotal, {{QStringLiteral("VALOR"), total}, {kId, orderId}}) == 1;
+}
+
+QString productCode(const QString& typed)
+{
+    const QString t = typed.trimmed().toUpper();
+    bool digits = !t.isEmpty();
+    for (const QChar c : t)
+        digits = digits && c >= u'0' && c <= u'9';
+    return digits ? t.rightJustified(6, u'0') : t;
+}
+
+std::optional<Product> product(fb::Connection& db, const QString& code)
+{
+    const auto r = db.queryFirst(kProduct, {{QStringLiteral("CODIGO"), code}});
+    if (!r)
+        return std::nullopt;
+    return Product{r->at(0).toString().trimmed(), r->at(1).toString().trimmed(), r->at(2).toCurrency()};
+}
+
+bool addItem(fb::Connection& db, qint64 orderId, const Product& p, Currency quantity, const QString& obs)
+{
+    bool added = false;
+    db.inTransaction([&](fb::Transaction& t) {
+        added = t.queryFirst(kOrderExists, {{kId, orderId}}).has_value();
+        if (!added)
+            return;
+        t.execute(kInsertItem, {{kPedido, QString::number(orderId)},
+                                {QStringLiteral("CODIGO"), p.code},
+                                {QStringLiteral("QUANT"), quantity},
+                                {QStringLiteral("OBS"), obs.trimmed().toUpper().left(40)},
+                                {QStringLiteral("VALOR"), p.price}});
+    });
+    return added;
+}
+
+void removeItem(fb::Connection& db, qint64 itemId)
+{
+    db.execute(kDeleteItem, {{kId, itemId}});
+}
+
+void deleteOrder(fb::Connection& db, qint64 orderId)
+{
+    db.inTransaction([&](fb::Transaction& t) {
+        t.execute(kDeleteOrder, {{kId, orderId}});
+        t.execute(kDeleteItems, {{kPedido, QString::number(orderId)}});
+    });
+}
+
+StatementList statements()
+{
+    StatementList out = customerTable().statements();
+    out.push_back({QStringLiteral("deliveries: open orders"), kOrders});
+    out.push_back({QStringLiteral("deliveries: order by ID"), kOrder});
+    out.push_back({QStringLiteral("deliveries: items of an order"), kItems});
+    out.push_back({QStringLiteral("deliveries: order of a customer"), kOrderOfCode});
+    out.push_back({QStringLiteral("deliveries: order still there"), kOrderExists});
+    out.push_back({QStringLiteral("deliveries: new order"), kInsertOrder});
+    out.push_back({QStringLiteral("deliveries: courier of an order"), kSetCourier});
+    out.push_back({QStringLiteral("deliveries: district of an order"), kSetDistrict});
+    out.push_back({QStringLiteral("deliveries: total of an order"), kSetTotal});
+    out.push_back({QStringLiteral("deliveries: product of an item"), kProduct});
+    out.push_back({QStringLiteral("deliveries: new item"), kInsertItem});
+    out.push_back({QStringLiteral("deliveries: delete an item"), kDeleteItem});
+    out.push_back({QStringLiteral("deliveries: delete the items of an order"), kDeleteItems});
+    out.push_back({QStringLiteral("deliveries: delete an order"), kDeleteOrder});
+    return out;
+}
+
+const statementregistry::Entry kStatements{"deliveries", &statements};
+
+} // namespace deliveries

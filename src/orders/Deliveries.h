@@ -1,0 +1,106 @@
+#pragma once
+
+#include "foundation/NamedStatement.h"
+#include "platform/money/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Connection;
+}
+
+// The open delivery orders (DELIVERE) and their items (DELIITEM), as the
+// delivery window keeps them. An order is named by its ID in every write; its
+// key CODIGO is the customer's code, the telephone without the area code.
+namespace deliveries {
+
+// The telephone typed for a new order: digits only, a number that fits
+// CLIENTES.CODIGO (an INTEGER) and is above zero; else nothing.
+std::optional<int> parseTelephone(const QString& typed);
+inline const QString kTelephoneRefused =
+    QStringLiteral("Digite só os números do telefone, sem o DDD (até 2147483647).");
+
+struct Item {
+    qint64 id = 0;
+    QString code;
+    QString productName; // the product's name in the register; empty when it is not registered
+    Currency quantity;
+    Currency price; // unit price
+    QString obs;
+    // Rounded to cents once, as shown and as the order total adds it.
+    Currency total() const { return quantity.multipliedTo(price, 2); }
+};
+
+// The items' rounded totals plus the district's fee (none: 0).
+Currency orderTotal(const std::vector<Item>& items, Currency fee);
+
+struct Order {
+    qint64 id = 0;
+    int code = 0; // the customer's code
+    QString phone;
+    QString customer;
+    std::optional<QDate> date;
+    QString time;
+    std::optional<qint64> courier;  // DELICAD.ID
+    std::optional<qint64> district; // ENTREGA.ID
+    Currency value;                 // as stored
+    QString status;
+    QString courierName;  // empty when none is chosen, or it was deleted
+    QString districtName; // likewise
+    Currency fee;         // the district's fee; 0 without one
+};
+
+// Every open order, by the time it was taken (then by number).
+std::vector<Order> orders(fb::Connection& db);
+std::optional<Order> order(fb::Connection& db, qint64 id);
+std::vector<Item> items(fb::Connection& db, qint64 orderId);
+
+// The customer behind a telephone, as the quick edit shows and writes it.
+struct Customer {
+    qint64 id = 0;
+    int code = 0;
+    QString name, address, district, city, state, reference;
+};
+// The customer with this code; one with only the code is inserted when there
+// is none (by the unique code, so two terminals never make two).
+Customer customerFor(fb::Connection& db, int code);
+// The quick edit's save: each text trimmed, upper-cased and cut to its column.
+void saveCustomer(fb::Connection& db, const Customer& customer);
+
+// The order of this customer code, or a new one taken now under the
+// customer's name: one order per code, whichever terminal asks first. The ID.
+qint64 openOrder(fb::Connection& db, int code, const QString& phone, const QDateTime& now);
+
+// The order row's courier or district, by the order's ID. False when the
+// order is gone (billed or deleted at another terminal).
+bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId);
+bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId);
+
+// Stores VALOR when it differs from `total`; false when the order is gone.
+bool storeTotal(fb::Connection& db, qint64 orderId, Currency total);
+
+// A product as the item dialog takes it.
+struct Product {
+    QString code, name;
+    Currency price; // VALOR, the first price table
+};
+// A code typed as a whole number gets leading zeros up to six digits; any
+// other code is only trimmed and upper-cased.
+QString productCode(const QString& typed);
+std::optional<Product> product(fb::Connection& db, const QString& code);
+
+// An item added to the order at the product's price. False when the order is gone.
+bool addItem(fb::Connection& db, qint64 orderId, const Product& product, Currency quantity, const QString& obs);
+void removeItem(fb::Connection& db, qint64 itemId);
+// The order and its items, in one transaction: both go or neither does.
+void deleteOrder(fb::Connection& db, qint64 orderId);
+
+StatementList statements();
+
+} // namespace deliveries

@@ -1,0 +1,187 @@
+// The delivery window from the billing screen's "Pedido Delivery" (Alt+D): a
+// new order by telephone, the customer's address in the quick edit, two items
+// (one product twice), the district and the courier from their choosers, then
+// the district fees and the courier register from the window's own ribbon.
+
+#include "DesktopKit.h"
+
+#include "app/SubsystemWindows.h"
+#include "foundation/RibbonCommands.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowRegistry.h"
+#include "platform/firebird/Connection.h"
+
+#include <string_view>
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kDelivery = QStringLiteral("^Pedido de Delivery");
+const QString kQuickEdit = QStringLiteral("^Dados do Cliente");
+const QString kItems = QStringLiteral("^\\.: Inserir Itens :\\.");
+const QString kDistricts = QStringLiteral("^Locais de entrega");
+const QString kCouriers = QStringLiteral("^Entregadores");
+const QString kFees = QStringLiteral("^\\.: Cadastro Taxa Entrega :\\.");
+const QString kCourierRegister = QStringLiteral("^\\.:  Cadastro de Entregador  :\\.");
+
+// Shift+Tab presses from "F2-Novo Pedido" back to a button of the window's
+// ribbon, over the buttons this build enables (the last one first).
+QString backToRibbon(const QString& caption)
+{
+    // Which windows are usable is the program's own registry.
+    windowregistry::clear();
+    registerFoundationWindows();
+    registerSubsystemWindows();
+    QStringList keys;
+    const QList<RibbonEntry>& entries = deliveryRibbonEntries();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        if (!ribbonEntryAvailable(entries[i]))
+            continue;
+        keys << QStringLiteral("shift+Tab");
+        if (entries[i].caption == caption)
+            break;
+    }
+    return keys.join(u' ');
+}
+
+TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
+{
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
+        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 6)"));
+        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('VILA NOVA', 9.5)"));
+    }
+    ASSERT_TRUE(startSignedIn());
+
+    step("ribbon: tab Venda, Abrir Mov Caixa, supervisor");
+    ASSERT_TRUE(press("Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab Tab space"));
+    ASSERT_TRUE(cashRegisterOpening("100,00"));
+    ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
+
+    step("Pedido Delivery by Alt+D");
+    ASSERT_TRUE(mnemonic("alt+d"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    picture("delivery-01-janela");
+
+    step("F2, the telephone, Enter: the quick edit of the new customer");
+    ASSERT_TRUE(press("F2"));
+    ASSERT_TRUE(type("34567890"));
+    picture("delivery-02-novo-pedido");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kQuickEdit));
+    ASSERT_TRUE(type("MARIA DA SILVA"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("RUA DAS FLORES 100"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("CENTRO"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("SAO PAULO"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("SP"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("PORTAO AZUL"));
+    picture("delivery-03-cliente");
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+
+    step("F3: 123 twice at its price and 456, each code, quantity, observation and Confirmar");
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kItems));
+    for (const char* item : {"123", "456", "123"}) {
+        ASSERT_TRUE(type(item));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type(item == std::string_view("456") ? "1,5" : "1"));
+        ASSERT_TRUE(press("Return"));
+        ASSERT_TRUE(type("SEM CEBOLA"));
+        if (item == std::string_view("456"))
+            picture("delivery-04-item");
+        ASSERT_TRUE(press("Return Return"));
+    }
+    ASSERT_TRUE(press("F11"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+
+    step("F9: the second district, Enter; F8: Esc leaves the courier unchosen, then Enter chooses it");
+    ASSERT_TRUE(press("F9"));
+    ASSERT_TRUE(keyboardIn(kDistricts));
+    ASSERT_TRUE(press("Down Return"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    ASSERT_TRUE(press("F8"));
+    ASSERT_TRUE(keyboardIn(kCouriers));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    ASSERT_TRUE(press("F8"));
+    ASSERT_TRUE(keyboardIn(kCouriers));
+    picture("delivery-05-entregadores");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    picture("delivery-06-pedido");
+
+    step("the ribbon's district fees: a new district typed over the one shown, then back");
+    // F8 left the focus on its button: the order grid, then "F10-Excluir Pedido" and "F2-Novo Pedido".
+    ASSERT_TRUE(press("shift+Tab shift+Tab shift+Tab"));
+    ASSERT_TRUE(press(backToRibbon(QStringLiteral("Cadastro Taxas Entregas")).toUtf8().constData()));
+    ASSERT_TRUE(press("space"));
+    ASSERT_TRUE(keyboardIn(kFees));
+    // A name typed over the district shown is another district.
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("JARDIM"));
+    ASSERT_TRUE(press("Return ctrl+a"));
+    ASSERT_TRUE(type("4,25"));
+    ASSERT_TRUE(press("Return Return"));
+    picture("delivery-07-taxas");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+
+    step("the ribbon's courier register: looked at, then back");
+    ASSERT_TRUE(press("shift+Tab"));
+    ASSERT_TRUE(press("space"));
+    ASSERT_TRUE(keyboardIn(kCourierRegister));
+    picture("delivery-08-entregador");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kDelivery));
+    picture("delivery-09-de-volta");
+
+    step("Esc closes the delivery window; the billing screen is left by Alt+S");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(mnemonic("alt+s"));
+    ASSERT_TRUE(supervisor());
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(press("shift+Tab shift+Tab space"));
+    ASSERT_TRUE(ended());
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const auto order = main.queryFirst(QStringLiteral(
+        "SELECT D.ID, D.CODIGO, D.FONE, D.CLIENTE, D.VALOR, M.NOME, E.BAIRRO FROM DELIVERE D "
+        "JOIN DELICAD M ON M.ID = D.MOTOBOY JOIN ENTREGA E ON E.ID = D.ENTREGA"));
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->at(1).toInt(), 34567890);
+    EXPECT_EQ(order->at(2).toString(), QStringLiteral("34567890"));
+    EXPECT_EQ(order->at(3).toString(), QStringLiteral("MARIA DA SILVA"));
+    // 2 × 24,90 + 1,5 × 8,49 (12,735 → 12,74) + 9,50
+    EXPECT_EQ(order->at(4).toCurrency(), money("72,04"));
+    EXPECT_EQ(order->at(5).toString(), QStringLiteral("JOAO MOTOBOY"));
+    EXPECT_EQ(order->at(6).toString(), QStringLiteral("VILA NOVA"));
+    const auto items = main.query(QStringLiteral("SELECT CODIGO, QUANT, VALOR, OBS FROM DELIITEM WHERE PEDIDO = :P ORDER BY ID"),
+                                  {{QStringLiteral("P"), order->at(0).toString()}});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].at(0).toString(), QStringLiteral("000456"));
+    EXPECT_EQ(items[1].at(1).toCurrency(), money("1,5"));
+    EXPECT_EQ(items[1].at(2).toCurrency(), money("8,49"));
+    EXPECT_EQ(items[2].at(3).toString(), QStringLiteral("SEM CEBOLA"));
+    const auto customer = main.queryFirst(
+        QStringLiteral("SELECT NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, REF FROM CLIENTES WHERE CODIGO = 34567890"));
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->at(1).toString(), QStringLiteral("RUA DAS FLORES 100"));
+    EXPECT_EQ(customer->at(5).toString(), QStringLiteral("PORTAO AZUL"));
+    const auto jardim = main.queryFirst(QStringLiteral("SELECT TAXA FROM ENTREGA WHERE BAIRRO = 'JARDIM'"));
+    ASSERT_TRUE(jardim);
+    EXPECT_EQ(jardim->at(0).toCurrency(), money("4,25"));
+}
+
+} // namespace
+} // namespace desktop

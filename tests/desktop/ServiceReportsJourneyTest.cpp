@@ -1,0 +1,159 @@
+// Tab "Ord de Serviço" by keyboard: the service price list (a new service by
+// Enter from field to field), the services report of concluded orders with a
+// commission, and the chooser printing an order found by its number.
+
+#include "DesktopKit.h"
+
+#include "platform/firebird/Connection.h"
+
+using namespace testing_support;
+
+namespace desktop {
+namespace {
+
+const QString kPriceList = QStringLiteral("^Cadastro de serviços");
+const QString kReport = QStringLiteral("^Relatório de serviços");
+const QString kReportPreview = QStringLiteral("^RELATORIO DE SERVICOS");
+const QString kChooser = QStringLiteral("^\\.: Imprimir Ordem de Serviços");
+const QString kOrderPreview = QStringLiteral("^Ordem de serviço");
+// The input window carries the program's name.
+const QString kInput = QStringLiteral("^Vendiro 26$");
+// The listing's warning box.
+const QString kWarning = QStringLiteral("^Atenção");
+
+// Two orders of technician 5: 41 open, 42 concluded three days ago (within the report's default period).
+void seedOrders(const QString& database)
+{
+    fb::Connection main(settingsFor(database));
+    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(VENDEDOR, 1), 5, 'JOAO TECNICO')"));
+    const struct {
+        int code;
+        const char* status;
+        const char* customer;
+    } orders[] = {{41, "1", "MARIA DA SILVA"}, {42, "8", "PEDRO SOUZA"}};
+    for (const auto& o : orders)
+        main.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS, TECNICO, CLIENTE, DATAENTRADA, "
+                                    "DATACONCLUSAO, EQUIPAMENTO, DEFEITO1) VALUES (GEN_ID(ORDSERVICO, 1), :CODIGO, "
+                                    ":STATUS, '5', :CLIENTE, '2026-03-02', :CONCLUSAO, 'NOTEBOOK', 'NAO LIGA')"),
+                     {{QStringLiteral("CODIGO"), o.code}, {QStringLiteral("STATUS"), QString::fromLatin1(o.status)},
+                      {QStringLiteral("CLIENTE"), QString::fromLatin1(o.customer)},
+                      {QStringLiteral("CONCLUSAO"), o.code == 42 ? fb::Value(QDate::currentDate().addDays(-3)) : fb::Value::null()}});
+    for (int code : {41, 42}) {
+        main.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) VALUES "
+                                    "(GEN_ID(ORDARQSERV, 1), :CODIGO, 'TROCA DE TELA', 2, 617.28)"),
+                     {{QStringLiteral("CODIGO"), QString::number(code)}});
+        main.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES "
+                                    "(GEN_ID(ORDARQPROD, 1), :CODIGO, '000123', 3, 12.35)"),
+                     {{QStringLiteral("CODIGO"), QString::number(code)}});
+    }
+}
+
+TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
+{
+    prepareStore();
+    seedOrders(mainDatabase());
+    ASSERT_TRUE(startSignedIn());
+
+    step("ribbon: Ord de Serviço, Cadastro de Serviços");
+    ASSERT_TRUE(openFromTabs("Ord de Serviço", "Cadastro de Serviços", kPriceList));
+    picture("80-servicos-vazio");
+
+    step("a new service: code, Enter, description, Enter, value, Enter on SALVAR");
+    ASSERT_TRUE(type("t1"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("troca de tela"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("150,00"));
+    ASSERT_TRUE(press("Return"));
+    picture("81-servicos-preenchido");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kPriceList));
+    picture("82-servicos-gravado");
+
+    step("a negative value is refused");
+    ASSERT_TRUE(mnemonic("alt+n"));
+    ASSERT_TRUE(type("t2"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("revisao"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("83-servicos-valor-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kPriceList));
+
+    step("Esc closes");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(gone(kPriceList));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Listagem Serviços");
+    ASSERT_TRUE(openFrom("Ord de Serviço", "Cadastro de Serviços", "Listagem Serviços", kReport));
+    picture("84-relatorio-servicos");
+
+    step("stage 08, commission 10, Enter: the preview");
+    ASSERT_TRUE(press("End"));
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("10"));
+    picture("85-relatorio-servicos-concluidos");
+    ASSERT_TRUE(press("Return"));
+    Window preview;
+    ASSERT_TRUE(keyboardIn(kReportPreview, &preview));
+    picture("86-relatorio-servicos-previa");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kReport, nullptr, preview.id));
+
+    step("commission 101: refused");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("101"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kWarning));
+    picture("87-relatorio-servicos-comissao-recusada");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kReport));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(gone(kReport));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("ribbon: Imprimir Serviço; the open order 41 listed");
+    ASSERT_TRUE(openFrom("Ord de Serviço", "Listagem Serviços", "Imprimir Serviço", kChooser));
+    picture("88-imprimir-servico");
+
+    step("Localizar: the concluded order 42 by its number, GERAR RELATÓRIO: the printout");
+    ASSERT_TRUE(mnemonic("alt+l"));
+    ASSERT_TRUE(keyboardIn(kInput));
+    // The input window opens on SIM; the box is two Tabs away, and Enter leads back to SIM.
+    ASSERT_TRUE(press("Tab Tab ctrl+a"));
+    ASSERT_TRUE(type("42"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(gone(kInput));
+    ASSERT_TRUE(keyboardIn(kChooser));
+    picture("89-imprimir-servico-42");
+    ASSERT_TRUE(mnemonic("alt+g"));
+    ASSERT_TRUE(keyboardIn(kOrderPreview, &preview));
+    picture("90-ordem-servico-previa");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kChooser, nullptr, preview.id));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(gone(kChooser));
+    ASSERT_TRUE(keyboardIn(kMain));
+
+    step("leaving: Sair Sistema");
+    ASSERT_TRUE(leaveFrom("Ord de Serviço", "Imprimir Serviço"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows services = main.query(QStringLiteral("SELECT CODIGO, NOME, VALOR FROM SERVICO ORDER BY CODIGO"));
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0].at(0).toString(), QStringLiteral("T1"));
+    EXPECT_EQ(services[0].at(1).toString(), QStringLiteral("TROCA DE TELA"));
+    EXPECT_EQ(services[0].at(2).toCurrency(), Currency::fromUnits(150));
+}
+
+} // namespace
+} // namespace desktop

@@ -1,0 +1,256 @@
+#include "orders/Deliveries.h"
+#include "orders/DeliveryRegisters.h"
+
+#include "DeliverySeeds.h"
+#include "support/Money.h"
+#include "support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+
+TEST(DeliveryTelephone, OnlyDigitsThatFitTheCustomerCodeAreATelephone)
+{
+    const struct {
+        const char* typed;
+        std::optional<int> code;
+    } cases[] = {
+        {"34567890", 34567890},
+        {" 34567890 ", 34567890},
+        {"0345", 345}, // the key is the number; the telephone keeps its zero
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt}, // beyond CLIENTES.CODIGO
+        {"9999999999", std::nullopt},
+        {"0", std::nullopt},
+        {"", std::nullopt},
+        {"3456-7890", std::nullopt},
+        {"3456 7890", std::nullopt},
+        {"-345", std::nullopt},
+        {"+5511", std::nullopt},
+        {"12a4", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deliveries::parseTelephone(QString::fromLatin1(c.typed)), c.code) << c.typed;
+}
+
+TEST(DeliveryOrderTotal, IsTheRoundedLineTotalsPlusTheFee)
+{
+    const auto item = [](const char* q, const char* price) {
+        deliveries::Item i;
+        i.quantity = money(q);
+        i.price = money(price);
+        return i;
+    };
+    const struct {
+        const char* name;
+        std::vector<deliveries::Item> items;
+        const char* fee;
+        const char* total;
+    } cases[] = {
+        {"no item, no district", {}, "0", "0,00"},
+        {"no item: the fee alone", {}, "5,00", "5,00"},
+        // 0,333 × 10,00 = 3,33 and 0,335 × 10,00 = 3,35: each line rounded once, then added.
+        {"lines rounded before they are added", {item("0,333", "10,00"), item("0,335", "10,00")}, "0", "6,68"},
+        {"half a cent rounds away from zero", {item("1", "2,345")}, "0", "2,35"},
+        {"items and fee", {item("2", "12,50"), item("1,5", "3,99")}, "7,00", "37,99"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deliveries::orderTotal(c.items, money(c.fee)), money(c.total)) << c.name;
+}
+
+TEST(DeliveryProductCode, AWholeNumberGetsSixDigitsAnyOtherCodeIsTrimmed)
+{
+    const struct {
+        const char* typed;
+        const char* code;
+    } cases[] = {{"12", "000012"}, {" 7 ", "000007"}, {"1234567", "1234567"}, {" ab1 ", "AB1"}, {"12A", "12A"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(deliveries::productCode(QString::fromLatin1(c.typed)), QString::fromLatin1(c.code)) << c.typed;
+}
+
+TEST(DeliveryDistrictFee, ANumberOfZeroOrMoreIsAFee)
+{
+    const struct {
+        const char* typed;
+        std::optional<const char*> fee;
+    } cases[] = {{"5,50", "5,50"}, {"5.50", "5,50"}, {"", "0"}, {"0", "0"},
+                 {"-1", std::nullopt}, {"-0,01", std::nullopt}, {"abc", std::nullopt}, {"5,5x", std::nullopt}};
+    for (const auto& c : cases) {
+        const std::optional<Currency> fee = districts::parseFee(QString::fromLatin1(c.typed));
+        ASSERT_EQ(fee.has_value(), c.fee.has_value()) << c.typed;
+        if (fee) {
+            EXPECT_EQ(*fee, money(*c.fee)) << c.typed;
+        }
+    }
+}
+
+class DeliveriesTest : public StoreTest {
+protected:
+    DeliveriesTest()
+    {
+        product({.id = 1, .code = QStringLiteral("000001"), .name = QStringLiteral("PIZZA"), .price = money("40,00")});
+        product({.id = 2, .code = QStringLiteral("000002"), .name = QStringLiteral("REFRIGERANTE"), .price = money("8,50")});
+    }
+
+    int count(const QString& sql, const fb::Params& params = {})
+    {
+        return main.queryFirst(sql, params)->at(0).toInt();
+    }
+
+    qint64 order(int phone)
+    {
+        return deliveries::openOrder(main, phone, QString::number(phone), QDateTime(QDate(2026, 12, 13), QTime(19, 5, 7)));
+    }
+
+    void failOn(const char* trigger)
+    {
+        main.execute(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+        main.execute(QString::fromUtf8(trigger));
+    }
+};
+
+TEST_F(DeliveriesTest, ANewTelephoneMakesABareCustomerAndOneOrderUnderItsName)
+{
+    const deliveries::Customer fresh = deliveries::customerFor(main, 34567890);
+    EXPECT_GT(fresh.id, 0);
+    EXPECT_TRUE(fresh.name.isEmpty());
+    deliveries::Customer edited = fresh;
+    edited.name = QStringLiteral("maria da silva");
+    edited.address = QStringLiteral("RUA DAS FLORES, 100 - FUNDOS, PORTÃO AZUL, CASA 3 B"); // 51 characters
+    edited.district = QStringLiteral("CENTRO");
+    deliveries::saveCustomer(main, edited);
+    EXPECT_EQ(deliveries::customerFor(main, 34567890).id, fresh.id) << "found again, not made twice";
+
+    const qint64 id = order(34567890);
+    EXPECT_EQ(order(34567890), id) << "one order per telephone";
+    const auto o = deliveries::order(main, id);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->customer, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(o->phone, QStringLiteral("34567890"));
+    EXPECT_EQ(o->time, QStringLiteral("19:05:07"));
+    EXPECT_EQ(*o->date, QDate(2026, 12, 13));
+    const auto row = *main.queryFirst(QStringLiteral("SELECT NOME, ENDERECO, BAIRRO FROM CLIENTES WHERE CODIGO = 34567890"));
+    EXPECT_EQ(row.at(1).toString().size(), 50) << "cut to its column";
+    EXPECT_EQ(row.at(2).toString(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 34567890")), 1);
+}
+
+TEST_F(DeliveriesTest, CourierAndDistrictAreSetOnTheOrderByItsId)
+{
+    const qint64 a = order(1111);
+    const qint64 b = order(2222);
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    const districts::District centro = districts::save(main, QStringLiteral("centro"), money("6,00"));
+    const qint64 joao = couriers::byCode(main, 1)->id;
+
+    EXPECT_TRUE(deliveries::assignCourier(main, b, joao));
+    EXPECT_TRUE(deliveries::assignDistrict(main, b, centro.id));
+    const auto ob = deliveries::order(main, b);
+    EXPECT_EQ(ob->courierName, QStringLiteral("JOAO"));
+    EXPECT_EQ(ob->districtName, QStringLiteral("CENTRO"));
+    EXPECT_EQ(ob->fee, money("6,00"));
+    EXPECT_FALSE(deliveries::order(main, a)->courier) << "the other order is untouched";
+
+    deliveries::deleteOrder(main, b);
+    EXPECT_FALSE(deliveries::assignCourier(main, b, joao)) << "an order gone meanwhile is told";
+    EXPECT_FALSE(deliveries::addItem(main, b, {QStringLiteral("000001"), QStringLiteral("PIZZA"), money("40")}, money("1"), {}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 0);
+}
+
+TEST_F(DeliveriesTest, DeletingAnOrderTakesItsItemsInOneTransaction)
+{
+    const qint64 id = order(1111);
+    const qint64 other = order(2222);
+    const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
+    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("1"), QStringLiteral("sem cebola")));
+    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("2"), {}));
+    ASSERT_TRUE(deliveries::addItem(main, other, pizza, money("1"), {}));
+    EXPECT_EQ(deliveries::items(main, id).front().obs, QStringLiteral("SEM CEBOLA"));
+
+    // The items go after the order row: a failure there must bring the order back.
+    failOn("CREATE TRIGGER TESTE_DELIITEM_BD FOR DELIITEM BEFORE DELETE AS BEGIN EXCEPTION TESTE_FALHA; END");
+    EXPECT_THROW(deliveries::deleteOrder(main, id), fb::Error);
+    EXPECT_TRUE(deliveries::order(main, id)) << "the order row is back";
+    EXPECT_EQ(deliveries::items(main, id).size(), 2u);
+
+    main.execute(QStringLiteral("DROP TRIGGER TESTE_DELIITEM_BD"));
+    deliveries::deleteOrder(main, id);
+    EXPECT_FALSE(deliveries::order(main, id));
+    EXPECT_TRUE(deliveries::items(main, id).empty());
+    EXPECT_EQ(deliveries::items(main, other).size(), 1u) << "another order keeps its items";
+}
+
+TEST_F(DeliveriesTest, ADistrictIsLookedUpAndWrittenByItsNameCutToTheColumn)
+{
+    const QString longName = QStringLiteral("jardim das palmeiras imperiais"); // 30 characters
+    const districts::District first = districts::save(main, longName, money("7,50"));
+    EXPECT_EQ(first.bairro, QStringLiteral("JARDIM DAS PALMEIRAS"));
+    const districts::District again = districts::save(main, longName, money("9,00"));
+    EXPECT_EQ(again.id, first.id) << "the same district, its fee changed";
+    const auto all = districts::all(main);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().taxa, money("9,00"));
+}
+
+TEST_F(DeliveriesTest, ACourierOrDistrictThatOpenOrdersUseIsNamedWithTheirCountBeforeItGoes)
+{
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    const couriers::Courier joao = *couriers::byCode(main, 1);
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    for (int phone : {1111, 2222, 3333})
+        deliveries::assignDistrict(main, order(phone), centro.id);
+    deliveries::assignCourier(main, order(1111), joao.id);
+    deliveries::assignCourier(main, order(2222), joao.id);
+
+    EXPECT_EQ(couriers::openOrders(main, joao.id), 2);
+    EXPECT_EQ(districts::openOrders(main, centro.id), 3);
+    EXPECT_TRUE(couriers::deleteQuestion(joao, 2).contains(QStringLiteral("2 pedidos em aberto")));
+    EXPECT_TRUE(districts::deleteQuestion(centro, 1).contains(QStringLiteral("1 pedido em aberto")));
+    EXPECT_FALSE(districts::deleteQuestion(centro, 0).contains(QStringLiteral("pedido")));
+
+    // Gone, the orders show no courier and count no fee.
+    couriers::remove(main, joao);
+    districts::remove(main, centro.id);
+    const auto o = deliveries::order(main, order(1111));
+    EXPECT_TRUE(o->courierName.isEmpty());
+    EXPECT_TRUE(o->districtName.isEmpty());
+}
+
+TEST_F(DeliveriesTest, ACourierCodeAnotherTerminalIsStoringGivesWayToTheNextOne)
+{
+    EXPECT_EQ(couriers::nextCode(main), 1);
+    // Terminal A has stored courier 1 and not committed yet.
+    fb::Connection terminalA(main.settings());
+    terminalA.connect();
+    fb::Transaction a = terminalA.begin();
+    a.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'ANA')"));
+    std::thread commitLater([&a] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        a.commit();
+    });
+    // Terminal B was offered 1 too; its save meets A's row on the unique code.
+    couriers::Courier pedro;
+    pedro.codigo = couriers::nextCode(main);
+    pedro.nome = QStringLiteral("PEDRO");
+    const couriers::SaveResult b = couriers::save(main, std::nullopt, pedro, true);
+    commitLater.join();
+    ASSERT_TRUE(b.ok()) << b.refusal.toStdString();
+    EXPECT_EQ(b.saved.codigo, 2);
+    EXPECT_EQ(couriers::byCode(main, 1)->nome, QStringLiteral("ANA"));
+    EXPECT_EQ(couriers::byCode(main, 2)->nome, QStringLiteral("PEDRO"));
+
+    // A code typed over one that is taken is refused, never changed.
+    couriers::Courier typed;
+    typed.codigo = 1;
+    typed.nome = QStringLiteral("OUTRO");
+    EXPECT_EQ(couriers::save(main, std::nullopt, typed, false).refusal, couriers::codeTakenMessage(1));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELICAD")), 2);
+}
+
+} // namespace

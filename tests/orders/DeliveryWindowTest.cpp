@@ -1,0 +1,294 @@
+#include "orders/UnitPedDelivery.h"
+
+#include "orders/Deliveries.h"
+#include "orders/DeliveryRegisters.h"
+#include "orders/UnitInsItens2.h"
+#include "foundation/WindowRegistry.h"
+#include "app/SubsystemWindows.h"
+#include "support/FormTesting.h"
+#include "DeliverySeeds.h"
+#include "support/Money.h"
+#include "support/StoreTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 5, 7));
+
+class DeliveryWindowTest : public StoreTest {
+protected:
+    DeliveryWindowTest()
+    {
+        product({.id = 1, .code = QStringLiteral("000001"), .name = QStringLiteral("PIZZA"), .price = money("40,00")});
+        product({.id = 2, .code = QStringLiteral("000002"), .name = QStringLiteral("REFRIGERANTE"), .price = money("8,50")});
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
+        watcher.setAnswer(QStringLiteral("SIM"));
+    }
+    ~DeliveryWindowTest() override { windowregistry::clear(); }
+
+    std::unique_ptr<TFormPedDelivery> open()
+    {
+        auto form = std::make_unique<TFormPedDelivery>(context, nullptr, [] { return kNow; });
+        watcher.ignore(form.get());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    // A key typed at the window, as the user does once the window is back in front.
+    static void key(QWidget* form, Qt::Key k)
+    {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            ADD_FAILURE() << "the window never came back in front";
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, k);
+    }
+
+    // An order with items and a district, made as the window's steps make it.
+    qint64 seededOrder(int phone, std::initializer_list<std::pair<const char*, const char*>> items,
+                       std::optional<qint64> district = std::nullopt)
+    {
+        deliveries::customerFor(main, phone);
+        const qint64 id = deliveries::openOrder(main, phone, QString::number(phone), kNow);
+        for (const auto& [code, quantity] : items)
+            deliveries::addItem(main, id, *deliveries::product(main, QString::fromLatin1(code)), money(quantity), {});
+        if (district)
+            deliveries::assignDistrict(main, id, *district);
+        return id;
+    }
+
+    Currency storedValue(qint64 id)
+    {
+        return main.queryFirst(QStringLiteral("SELECT VALOR FROM DELIVERE WHERE ID = :ID"), {{QStringLiteral("ID"), id}})
+            ->at(0)
+            .toCurrency();
+    }
+
+    int count(const QString& sql) { return main.queryFirst(sql)->at(0).toInt(); }
+};
+
+TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEscLeavesTheCourierUnchosen)
+{
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    watcher.handle(QStringLiteral("FormVerCliente"), [](QWidget* w) {
+        child<QLineEdit>(w, "Edit29")->setText(QStringLiteral("MARIA"));
+        child<QLineEdit>(w, "Edit30")->setText(QStringLiteral("RUA A, 10"));
+        child<QPushButton>(w, "BtConfirme")->click();
+    });
+    watcher.handle(QStringLiteral("FormInsItens2"), [](QWidget* w) {
+        // The road of the keyboard: code, Enter, quantity, Enter, observation, Enter on "Confirmar".
+        for (const auto& [code, quantity] : {std::pair{"1", "2"}, std::pair{"2", "1,5"}}) {
+            auto* codeField = child<QLineEdit>(w, "EditCodigo");
+            codeField->setFocus();
+            typeText(codeField, QString::fromLatin1(code));
+            QTest::keyClick(codeField, Qt::Key_Return);
+            typeText(QApplication::focusWidget(), QString::fromLatin1(quantity));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        child<QPushButton>(w, "BtRetornar")->click();
+    });
+    watcher.handle(QStringLiteral("PanelEntrega"), [](QWidget* w) {
+        QTest::keyClick(child<QTableWidget>(w, "Grid"), Qt::Key_Return);
+    });
+    watcher.handle(QStringLiteral("PanelEntregador"), [](QWidget* w) {
+        QTest::keyClick(child<QTableWidget>(w, "Grid"), Qt::Key_Escape);
+    });
+
+    auto form = open();
+    key(form.get(), Qt::Key_F2);
+    auto* phone = child<QLineEdit>(form.get(), "Edit1");
+    ASSERT_EQ(QApplication::focusWidget(), phone);
+    typeText(phone, QStringLiteral("34567890"));
+    QTest::keyClick(phone, Qt::Key_Return);
+    const qint64 id = form->selectedOrder();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label5")->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("Selecione Local Entrega"));
+
+    key(form.get(), Qt::Key_F3);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 2);
+    // 2 × 40,00 + 1,5 × 8,50
+    EXPECT_EQ(storedValue(id), money("92,75"));
+    key(form.get(), Qt::Key_F9);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("CENTRO R$ 6,00"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("98,75"));
+    EXPECT_EQ(storedValue(id), money("98,75"));
+    key(form.get(), Qt::Key_F8);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label8")->text(), QStringLiteral("Selecione um Entregador"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIVERE WHERE MOTOBOY IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 34567890 AND NOME = 'MARIA'")), 1);
+    EXPECT_TRUE(watcher.messages().filter(QStringLiteral("ATENÇÃO")).isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+TEST_F(DeliveryWindowTest, ATelephoneThatIsNoCustomerCodeIsRefusedAndNothingIsWritten)
+{
+    auto form = open();
+    for (const char* typed : {"3456-7890", "9999999999"}) {
+        watcher.clear();
+        key(form.get(), Qt::Key_F2);
+        auto* phone = child<QLineEdit>(form.get(), "Edit1");
+        phone->setText(QString::fromLatin1(typed));
+        QTest::keyClick(phone, Qt::Key_Return);
+        EXPECT_EQ(watcher.messages().size(), 1) << typed;
+        EXPECT_TRUE(watcher.messages().value(0).contains(deliveries::kTelephoneRefused)) << typed;
+        EXPECT_EQ(form->focusWidget(), phone) << typed;
+        key(form.get(), Qt::Key_F3); // "F3-Cancelar" while the panel is shown
+        EXPECT_FALSE(child<QWidget>(form.get(), "Panel5")->isVisible());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIVERE")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO > 100000")), 0);
+}
+
+TEST_F(DeliveryWindowTest, TheStripFollowsTheSelectedOrderAndRemovingTheLastItemLeavesTheFee)
+{
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    const districts::District longe = districts::save(main, QStringLiteral("LONGE"), money("12,00"));
+    const qint64 first = seededOrder(1111, {{"000001", "1"}}, centro.id);
+    const qint64 second = seededOrder(2222, {{"000002", "2"}}, longe.id);
+    auto form = open();
+    auto* orders = child<QTableWidget>(form.get(), "DBGrid1");
+    ASSERT_EQ(orders->rowCount(), 2);
+    EXPECT_EQ(form->selectedOrder(), first);
+    EXPECT_EQ(storedValue(first), money("46,00")) << "the total is stored when the order is shown";
+
+    orders->setCurrentCell(1, 0);
+    EXPECT_EQ(form->selectedOrder(), second);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label10")->text(), QString::number(second));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label3")->text(), QStringLiteral("2222"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("LONGE R$ 12,00"));
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("29,00"));
+
+    child<QTableWidget>(form.get(), "DBGrid2")->setFocus();
+    key(form.get(), Qt::Key_F4);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("12,00"));
+    EXPECT_EQ(storedValue(second), money("12,00"));
+    EXPECT_EQ(storedValue(first), money("46,00")) << "the other order keeps its total";
+}
+
+TEST_F(DeliveryWindowTest, F10DeletesTheSelectedOrderWithItsItemsAndSelectsTheFirstLeft)
+{
+    const qint64 first = seededOrder(1111, {{"000001", "1"}});
+    const qint64 second = seededOrder(2222, {{"000002", "2"}, {"000001", "1"}});
+    auto form = open();
+    child<QTableWidget>(form.get(), "DBGrid1")->setCurrentCell(1, 0);
+    ASSERT_EQ(form->selectedOrder(), second);
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    key(form.get(), Qt::Key_F10);
+    EXPECT_TRUE(deliveries::order(main, second)) << "NÃO keeps it";
+    watcher.setAnswer(QStringLiteral("SIM"));
+    key(form.get(), Qt::Key_F10);
+    EXPECT_FALSE(deliveries::order(main, second));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM WHERE PEDIDO = '%1'").arg(second)), 0);
+    EXPECT_EQ(form->selectedOrder(), first);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("40,00"));
+}
+
+TEST_F(DeliveryWindowTest, TheItemDialogStoresOnlyAFoundProductAndAQuantityAboveZero)
+{
+    const qint64 id = seededOrder(1111, {});
+    TFormInsItens2 dialog(main, id, {});
+    watcher.ignore(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* code = child<QLineEdit>(dialog, "EditCodigo");
+    auto* quantity = child<QLineEdit>(dialog, "EditQuant");
+    auto* confirm = child<QPushButton>(dialog, "BtConfirmar");
+
+    // A product shown, then a code that is none: nothing of the first is left to store.
+    code->setFocus();
+    typeText(code, QStringLiteral("1"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::qWait(20); // the code is looked up once the focus has landed
+    EXPECT_EQ(child<QLabel>(dialog, "LabelValor")->text(), QStringLiteral("40,00"));
+    code->setFocus();
+    code->selectAll();
+    typeText(code, QStringLiteral("99"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(watcher.messages().value(0), QStringLiteral("ATENÇÃO\n") + TFormInsItens2::kNotFound);
+    EXPECT_EQ(child<QLabel>(dialog, "LabelNome")->text(), QStringLiteral("Nome do Produto"));
+    EXPECT_TRUE(child<QLabel>(dialog, "LabelValor")->text().isEmpty());
+    quantity->setText(QStringLiteral("1"));
+    confirm->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 0) << "refused until a product is found";
+
+    code->setText(QStringLiteral("2"));
+    for (const char* typed : {"0", "0,0", "-1", "x", ""}) {
+        watcher.clear();
+        quantity->setText(QString::fromLatin1(typed));
+        confirm->click();
+        EXPECT_EQ(watcher.messages().value(0), QStringLiteral("ATENÇÃO\n") + TFormInsItens2::kNoQuantity) << typed;
+        EXPECT_EQ(dialog.focusWidget(), quantity) << typed;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 0);
+    quantity->setText(QStringLiteral("0,5"));
+    confirm->click();
+    const auto items = deliveries::items(main, id);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().code, QStringLiteral("000002"));
+    EXPECT_EQ(items.front().quantity, money("0,5"));
+    EXPECT_EQ(items.front().price, money("8,50"));
+}
+
+TEST_F(DeliveryWindowTest, WithTheRegisterClosedTheOrderCommandsAreRefusedAndTheRibbonStays)
+{
+    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
+    seededOrder(1111, {{"000001", "1"}});
+    auto form = open();
+    QTest::qWait(50);
+    EXPECT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages().value(0).contains(QStringLiteral("Caixa Fechado")));
+    for (const char* name : {"BtNovoPedido", "BtExcluirPedido", "BtIncluirProduto", "BtExcluirProduto", "BtImpProducao",
+                             "BtImpEntrega", "BtFaturar", "BtEntregador", "BtEntrega"})
+        EXPECT_FALSE(child<QPushButton>(form.get(), name)->isEnabled()) << name;
+    key(form.get(), Qt::Key_F10);
+    key(form.get(), Qt::Key_F2);
+    EXPECT_FALSE(child<QWidget>(form.get(), "Panel5")->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIVERE")), 1);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 1) << "the order is still shown";
+}
+
+TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhatItChanged)
+{
+    registerSubsystemWindows();
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    const qint64 id = seededOrder(1111, {{"000001", "1"}}, centro.id);
+    watcher.handle(QStringLiteral("FormTaxaEnt"), [](QWidget* w) {
+        child<QLineEdit>(w, "EditTaxa")->setText(QStringLiteral("7,50"));
+        child<QPushButton>(w, "BtConfirme")->click();
+        child<QPushButton>(w, "BtSair")->click();
+    });
+    auto form = open();
+    QToolButton* fees = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->text().contains(QStringLiteral("Taxas")))
+            fees = b;
+    ASSERT_NE(fees, nullptr);
+    fees->click();
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 1);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("CENTRO R$ 7,50"));
+    EXPECT_EQ(storedValue(id), money("47,50"));
+}
+
+} // namespace
