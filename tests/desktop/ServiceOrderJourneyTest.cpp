@@ -1,6 +1,6 @@
 // A service order by keyboard: opened from the ribbon, a customer picked in
 // the register, equipment and defect, a technician, stage "Concluído", a
-// service and a part; then billed at the billing screen as "\" and its
+// service and a part, its printout previewed; then billed at the billing screen as "\" and its
 // number, for cash, and refused when typed again. The equipment captions are
 // set in their settings window first.
 
@@ -105,6 +105,15 @@ TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly
     ASSERT_TRUE(press("Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kOrder));
     picture("55-ordem-itens");
+
+    step("Ctrl+P: the order's printout previewed, Esc back to the order");
+    Window orderWindow;
+    ASSERT_TRUE(keyboardIn(kOrder, &orderWindow));
+    ASSERT_TRUE(press("ctrl+p"));
+    ASSERT_TRUE(keyboardIn(kOrder, nullptr, orderWindow.id));
+    picture("55a-ordem-impressa");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kOrder));
 
     step("Esc saves and closes the order");
     ASSERT_TRUE(press("Escape"));
