@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QAbstractButton>
@@ -69,7 +70,9 @@ TFormOrdServ::TFormOrdServ(const WindowContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormOrdServ"));
     setWindowTitle(QStringLiteral("Ordem de serviço"));
-    resize(1092, 711);
+    // 1092 × 711 where the screen has room; a 1024-wide screen shows it whole.
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1092, 711);
+    resize(qMin(1092, screenArea.width()), qMin(711, screenArea.height()));
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(12, 8, 12, 10);
     layout->setSpacing(8);
@@ -162,7 +165,7 @@ QWidget* TFormOrdServ::buildSearchBar()
     row->addWidget(lblFaturada);
     lblSituacao = named(new QLabel(kNoOrder, bar), "lblSituacao");
     lblSituacao->setAlignment(Qt::AlignCenter);
-    lblSituacao->setMinimumWidth(250);
+    lblSituacao->setMinimumWidth(230);
     lblSituacao->setMinimumHeight(28);
     row->addWidget(lblSituacao);
     return bar;
@@ -197,6 +200,8 @@ QWidget* TFormOrdServ::buildAttendancePage()
     const auto field = [&](const char* name, int length) {
         auto* f = named(new QLineEdit(equipment), name);
         makeTextField(f, length);
+        // Five side by side share the row: a 1024-wide screen shows the window whole.
+        f->setMinimumWidth(fieldrules::widthFor(f, qMin(length, 8)));
         upperCase(f);
         return f;
     };
@@ -243,6 +248,7 @@ QWidget* TFormOrdServ::buildAttendancePage()
     edtDefeito3 = named(new QLineEdit(report), "edtDefeito3");
     for (QLineEdit* f : {edtDefeito1, edtDefeito2, edtDefeito3}) {
         makeTextField(f, 80);
+        f->setMinimumWidth(fieldrules::widthFor(f, 40));
         upperCase(f);
         rg->addWidget(f);
     }
@@ -274,6 +280,7 @@ QWidget* TFormOrdServ::buildAttendancePage()
 void TFormOrdServ::showEvent(QShowEvent* event)
 {
     HouseDialog::showEvent(event);
+    centreOnScreen();
     edtNumero->setFocus();
 }
 
@@ -561,8 +568,14 @@ bool TFormOrdServ::eventFilter(QObject* watched, QEvent* event)
 
 void TFormOrdServ::reject()
 {
-    // A failed save keeps the window open with the pending edits.
-    if (!SalvarOrdem(false))
-        return;
+    // A failed save keeps the window open with the pending edits, unless the
+    // order is gone: those edits have nowhere to go, and the window must close.
+    if (!SalvarOrdem(false)) {
+        bool gone = false;
+        guarded(QStringLiteral("Não foi possível ler a ordem de serviço."),
+                [&] { gone = !serviceorders::readOrder(m_ctx.main, m_numero).has_value(); });
+        if (!gone)
+            return;
+    }
     HouseDialog::reject();
 }

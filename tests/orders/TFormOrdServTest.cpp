@@ -184,4 +184,40 @@ TEST_F(TFormOrdServTest, DeletionAsksOnNaoAndThenTakesTheOrderWithItsLines)
     EXPECT_EQ(form->focusWidget(), find<QLineEdit>(form.get(), "edtNumero"));
 }
 
+TEST_F(TFormOrdServTest, AFailedSaveIsShownOnceAndAbandonsTheMove)
+{
+    serviceorderstore::createOrder(main, kToday);
+    serviceorderstore::createOrder(main, kToday);
+    auto form = open();
+    form->CarregarOrdem(1);
+    find<QLineEdit>(form.get(), "edtEquipamento")->setText(QStringLiteral("TV"));
+    // Another terminal deletes the order meanwhile: the save finds no row to write.
+    serviceorderstore::deleteOrder(main, 1);
+
+    watcher.clear();
+    click(form.get(), "btnProximo");
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Não foi possível salvar a ordem de serviço.")).size(), 1)
+        << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(watcher.messages().size(), 1);
+    EXPECT_EQ(form->numeroOrdem(), 1);
+    EXPECT_EQ(find<QLineEdit>(form.get(), "edtEquipamento")->text(), QStringLiteral("TV"));
+
+    // Closing tells the failure again but lets the window go: the order is not there to keep the edits.
+    click(form.get(), "btnFechar");
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(TFormOrdServTest, ABilledOrderShowsTheSaleThatBilledIt)
+{
+    serviceorderstore::createOrder(main, kToday);
+    serviceorderstore::createOrder(main, kToday);
+    main.execute(QStringLiteral("update ORDSERVICO set FATURADO = 'S', NOTAFAT = 30007, CAIXAFAT = 3, TERMINALFAT = 2 "
+                                "where CODIGO = 1"));
+    auto form = open();
+    form->CarregarOrdem(1);
+    EXPECT_EQ(text(form.get(), "lblFaturada"), QStringLiteral("Faturada na venda 30007 (caixa 3, terminal 2)"));
+    form->CarregarOrdem(2);
+    EXPECT_TRUE(text(form.get(), "lblFaturada").isEmpty());
+}
+
 } // namespace

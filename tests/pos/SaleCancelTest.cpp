@@ -59,7 +59,10 @@ protected:
         product(4, "000045", "PANELA", "10,00", "7,50");
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', 'A', 3)"));
         db.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (2, 'K1', 'B', 1)"));
+        // A service order is billed once: sales beside the one a test cancels bill orders of their own.
         db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (1, 12, '8')"));
+        db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (2, 13, '8')"));
+        db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (3, 14, '8')"));
         db.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES (1, '12', 'A', 2, 4)"));
         db.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) "
                                   "VALUES (1, '12', 'MAO DE OBRA', 1, 50)"));
@@ -232,9 +235,6 @@ TEST_F(SaleCancel, SalesWithTheSameNumberOnAnotherTerminalOrRegisterAreUntouched
 {
     // The same number on terminal 3, and on register 0 of the same terminal
     // (register 0 and generator value 50042 also give 50042).
-    // A service order is billed once: the other two sales bill orders of their own.
-    db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (2, 13, '8')"));
-    db.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS) VALUES (3, 14, '8')"));
     pos::writeConcludedSale(db, quickSale(5, 42, 3, 13));
     pos::writeConcludedSale(db, quickSale(0, 50042, 2, 14));
     const QStringList before = snapshot();
@@ -345,9 +345,9 @@ protected:
 
 TEST_F(CancelForm, ListsThisTerminalsSalesNewestFirstAndCancelsTheSelectedOne)
 {
-    pos::writeConcludedSale(db, quickSale(5, 41, 3));
+    pos::writeConcludedSale(db, quickSale(5, 41, 3, 13));
     pos::writeConcludedSale(db, quickSale(5, 42, 2));
-    pos::writeConcludedSale(db, quickSale(5, 43, 2));
+    pos::writeConcludedSale(db, quickSale(5, 43, 2, 14));
 
     TFormCancel form(db, session, supervisor);
     auto* grid = child<QTableWidget>(form, "GridVendas");
@@ -383,7 +383,7 @@ TEST_F(CancelForm, ShowsTheItemsOfTheSelectedSaleOnly)
 {
     pos::writeConcludedSale(db, quickSale(5, 42, 2));
     // The same number on register 0 of this terminal is another sale.
-    pos::writeConcludedSale(db, quickSale(0, 50042, 2));
+    pos::writeConcludedSale(db, quickSale(0, 50042, 2, 13));
     db.execute(QStringLiteral("DELETE FROM FATURA WHERE CAIXA = 0"));
 
     TFormCancel form(db, session, supervisor);
