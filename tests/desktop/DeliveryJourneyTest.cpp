@@ -168,7 +168,7 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kDelivery));
 
-    step("F7: the quick close, 80,00 in cash, F3, no receipt");
+    step("F7: the quick close, 80,00 in cash, F3, the receipt");
     ASSERT_TRUE(press("F7"));
     ASSERT_TRUE(keyboardIn(kQuickClose));
     ASSERT_TRUE(type("80,00"));
@@ -177,7 +177,7 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     ASSERT_TRUE(press("F3"));
     Window notice;
     ASSERT_TRUE(keyboardIn(kMessage, &notice)); // "Deseja Imprimir cupom?"
-    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kDelivery));
     picture("delivery-13-faturado");
 
