@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +34,38 @@
 using namespace testing_support;
 
 namespace {
+
+// Another terminal holds quote `id` (an update not yet committed) while this
+// lives; the program's wait notices are recorded and Esc is typed at its second second.
+class HeldElsewhere {
+public:
+    HeldElsewhere(const QString& database, int id) : m_other(settingsFor(database)), m_program(registerwait::observer())
+    {
+        m_other.connect();
+        m_holder.emplace(m_other.begin());
+        m_holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        registerwait::setObserver([this](int seconds) {
+            waited = std::max(waited, seconds);
+            if (seconds == 2)
+                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            m_program(seconds);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
+                    notices << static_cast<QLabel*>(w)->text();
+        });
+    }
+    ~HeldElsewhere() { registerwait::setObserver(m_program); }
+    bool programWaits() const { return bool(m_program); }
+    void letGo() { m_holder.reset(); }
+
+    int waited = 0;
+    QStringList notices;
+
+private:
+    fb::Connection m_other;
+    std::optional<fb::Transaction> m_holder;
+    registerwait::Observer m_program;
+};
 
 class QuoteMaintenanceTest : public StoreTest {
 protected:
@@ -454,26 +485,10 @@ TEST_F(QuoteMaintenanceTest, RemovingTheOpenQuotesWaitsForOneHeldElsewhereAndEsc
     quote(1, 7, nullptr);
     quote(2, 8, nullptr);
     quote(3, 7, "X");
-    fb::Connection other(settingsFor(mainPath()));
-    other.connect();
-    std::optional<fb::Transaction> holder;
-    holder.emplace(other.begin());
-    holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = 1"));
-
-    QStringList notices;
-    int waited = 0;
-    const registerwait::Observer program = registerwait::observer();
-    ASSERT_TRUE(program);
-    registerwait::setObserver([&](int seconds) {
-        waited = std::max(waited, seconds);
-        if (seconds == 2)
-            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        program(seconds);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
-                notices << static_cast<QLabel*>(w)->text();
-    });
-    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+    HeldElsewhere held(mainPath(), 1);
+    ASSERT_TRUE(held.programWaits());
+    const int& waited = held.waited;
+    const QStringList& notices = held.notices;
 
     auto form = open();
     auto* list = child<QTableView>(form.get(), "DBGrid2");
@@ -541,37 +556,20 @@ TEST_F(QuoteMaintenanceTest, EachWriteOfAQuoteHeldElsewhereWaitsAndEscGivesUpNam
         ASSERT_EQ(form->quote(), 1);
         watcher.clear();
 
-        fb::Connection other(settingsFor(mainPath()));
-        other.connect();
-        std::optional<fb::Transaction> holder;
-        holder.emplace(other.begin());
-        holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = 1"));
-        QStringList notices;
-        int waited = 0;
-        const registerwait::Observer program = registerwait::observer();
-        ASSERT_TRUE(program);
-        registerwait::setObserver([&](int seconds) {
-            waited = std::max(waited, seconds);
-            if (seconds == 2)
-                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            program(seconds);
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
-                    notices << static_cast<QLabel*>(w)->text();
-        });
-        const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+        HeldElsewhere held(mainPath(), 1);
+        ASSERT_TRUE(held.programWaits());
 
         QElapsedTimer took;
         took.start();
         c.write(*form);
         EXPECT_LT(took.elapsed(), 10000);
-        EXPECT_EQ(waited, 2) << "given up at the second second";
-        EXPECT_FALSE(notices.isEmpty());
+        EXPECT_EQ(held.waited, 2) << "given up at the second second";
+        EXPECT_FALSE(held.notices.isEmpty());
         const QStringList refused = watcher.messages().filter(QStringLiteral("terminal"));
         ASSERT_EQ(refused.size(), 1) << watcher.messages().join(u'|').toStdString();
         EXPECT_TRUE(refused.first().contains(QStringLiteral("O orçamento 1 está em uso em outro terminal; nada foi gravado.")))
             << refused.first().toStdString();
-        holder.reset();
+        held.letGo();
         EXPECT_EQ(header(1)[QString::fromLatin1(c.column)], before) << "nothing of the quote was written";
     }
 }
