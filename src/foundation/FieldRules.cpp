@@ -286,6 +286,13 @@ protected:
         if (event->type() != QEvent::KeyPress || m_edit->isReadOnly())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter goes on to the next field, not to the date's next piece:
+            // from its last piece the Tab that Enter becomes leaves the editor.
+            m_edit->setCurrentSection(m_edit->sectionAt(m_edit->sectionCount() - 1));
+            m_typing.reset();
+            return false;
+        }
         if (!isDateKey(key)) {
             m_typing.reset();
             return false;

@@ -1,4 +1,5 @@
 #include "foundation/UnitAbrFec.h"
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterOpenings.h"
 
 #include "foundation/Session.h"
@@ -91,7 +92,7 @@ TFormAbrFec::TFormAbrFec(fb::Connection& local, const Session& session, QWidget*
     auto* opening = new QGridLayout;
     opening->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     m_data = edit(QStringLiteral("EditData"), this);
-    m_data->setInputMask(QStringLiteral("99/99/99;_"));
+    fieldrules::makeDateEntry(m_data);
     m_data->setEnabled(false);
     opening->addWidget(m_data, 0, 1);
     opening->addWidget(new QLabel(kAmountField, this), 1, 0);
@@ -256,8 +257,10 @@ void TFormAbrFec::abrirNovo()
     m_valor->setEnabled(true);
     m_data->setEnabled(true);
     m_btConfirmar->setEnabled(true);
-    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_data->setFocus();
+    // Selected, so a date typed whole replaces today's.
+    m_data->selectAll();
     m_operador->setText(m_session.user);
 }
 
@@ -265,9 +268,10 @@ void TFormAbrFec::confirmarAbertura()
 {
     const QString amountText = m_valor->text().trimmed();
     const auto amount = Currency::parse(amountText);
-    const auto date = parseDate(m_data->text());
+    const QString dateTyped = fieldrules::dateText(m_data);
+    const auto date = parseDate(dateTyped);
     if (!date) {
-        notify(kFillDateAndAmount + QStringLiteral("\nO campo Data não contém uma data válida: ") + m_data->text());
+        notify(kFillDateAndAmount + QStringLiteral("\nO campo Data não contém uma data válida: ") + dateTyped);
         m_data->setFocus();
         return;
     }

@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QList<QPair<int, QString>> kBoxes = {
@@ -168,7 +170,7 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     reload();
 }
 
-void TFormManSen::reload()
+void TFormManSen::reload(qint64 keepId, int fallbackRow)
 {
     m_users.clear();
     for (const users::UserRow& r : users::allUsers(m_db))
@@ -186,7 +188,11 @@ void TFormManSen::reload()
         m_pesquisa->addItem(u.name);
     }
     AutoSizeGridColumns(m_grid);
-    showUser(m_users.isEmpty() ? -1 : 0);
+    int at = m_users.isEmpty() ? -1 : std::clamp(fallbackRow, 0, int(m_users.size()) - 1);
+    for (int i = 0; keepId != 0 && i < m_users.size(); ++i)
+        if (m_users[i].id == keepId)
+            at = i;
+    showUser(at);
 }
 
 void TFormManSen::showEvent(QShowEvent* event)
@@ -312,7 +318,11 @@ void TFormManSen::excluir()
 {
     if (m_currentId == 0)
         return;
-    if (AskDefaultNo(QStringLiteral("Excluir Usuario?"), QStringLiteral("ATENÇÃO"), this)) {
+    // After "NÃO", a refusal or a failure the highlight stays on the user chosen.
+    const qint64 chosen = m_currentId;
+    const int row = m_grid->currentRow();
+    if (AskDefaultNo(QStringLiteral("Excluir o usuário %1?").arg(m_nome->text().trimmed()), QStringLiteral("ATENÇÃO"),
+                     this)) {
         if (wouldLeaveNoMaster(m_currentId, false)) {
             ShowMessageDialog(QStringLiteral("É obrigatório manter um usuário MASTER."), QStringLiteral("ATENÇÃO"),
                               QStringLiteral("1"), this);
@@ -324,5 +334,5 @@ void TFormManSen::excluir()
             }
         }
     }
-    reload();
+    reload(chosen, row);
 }

@@ -39,7 +39,8 @@ private:
         int mask;
     };
 
-    void reload();
+    // Reads the users again, on `keepId` when it is still there, else on the row at `fallbackRow`.
+    void reload(qint64 keepId = 0, int fallbackRow = 0);
     void showUser(int index);
     void novo();
     void confirmar();

@@ -112,33 +112,34 @@ std::optional<Stored> find(fb::Connection& main, std::int64_t id)
 
 void saveHeader(fb::Connection& main, const quotes::Header& header)
 {
-    quotes::document().write(main, header.id, [&](quotes::Write& w) { w.header(header, kHeaderColumns); });
+    quotes::write(main, header.id, [&](quotes::Write& w) { w.header(header, kHeaderColumns); });
 }
 
 quotes::Contents confirmLine(fb::Connection& main, const quotes::Header& header,
                              const std::optional<quotes::NewLine>& line)
 {
     quotes::Contents c;
-    quotes::document().write(main, header.id,
-                             [&](quotes::Write& w) { c = quotes::confirmLine(w, header, kHeaderColumns, line); });
+    quotes::write(main, header.id, [&](quotes::Write& w) { c = quotes::confirmLine(w, header, kHeaderColumns, line); });
     return c;
 }
 
 void saveDiscount(fb::Connection& main, std::int64_t id, int discount)
 {
-    quotes::document().write(main, id,
-                             [&](quotes::Write& w) { w.header({{QStringLiteral("DESCONTO"), discount}}); });
+    quotes::write(main, id, [&](quotes::Write& w) { w.header({{QStringLiteral("DESCONTO"), discount}}); });
 }
 
 bool toggleBilled(fb::Connection& main, std::int64_t id)
 {
     bool billed = false;
-    main.inTransaction([&](fb::Transaction& t) {
-        if (t.execute(kToggle, {{QStringLiteral("ID"), id}}) != 1)
-            throw quotes::QuoteGone(quoterules::quoteGoneMessage());
-        const auto r = t.queryFirst(kBilled, {{QStringLiteral("ID"), id}});
-        billed = r && r->at(0).toString() == QLatin1String("X");
-    });
+    registerwait::write(
+        main,
+        [&](fb::Transaction& t) {
+            if (t.execute(kToggle, {{QStringLiteral("ID"), id}}) != 1)
+                throw quotes::QuoteGone(quoterules::quoteGoneMessage());
+            const auto r = t.queryFirst(kBilled, {{QStringLiteral("ID"), id}});
+            billed = r && r->at(0).toString() == QLatin1String("X");
+        },
+        quotes::heldMessage(id));
     return billed;
 }
 

@@ -65,6 +65,7 @@ void saveDiscount(fb::Connection& main, std::int64_t id, int discount);
 
 // "Marcar Fat/N Faturado": a billed quote becomes open and an open one billed.
 // Answers whether the quote is billed now; a quote gone throws quotes::QuoteGone.
+// Like every write of a quote (quotes::write) it waits for another terminal's lock.
 bool toggleBilled(fb::Connection& main, std::int64_t id);
 
 // How many quotes "Excluir não faturados" would remove.

@@ -99,6 +99,20 @@ std::int64_t create(fb::Connection& main)
     return id;
 }
 
+QString heldMessage(std::int64_t id)
+{
+    return QStringLiteral("O orçamento %1 está em uso em outro terminal; nada foi gravado.").arg(id);
+}
+
+void write(fb::Connection& main, std::int64_t id, const std::function<void(Write&)>& work)
+{
+    try {
+        document().write(main, id, work);
+    } catch (const RowLockedError&) {
+        throw RowLockedError(heldMessage(id));
+    }
+}
+
 Contents contents(fb::Connection& main, std::int64_t id, int discount)
 {
     Contents c;
@@ -133,7 +147,7 @@ Contents confirmLine(Write& w, const Header& h, const QStringList& columns, cons
 Contents confirmLine(fb::Connection& main, const Header& h, const std::optional<NewLine>& line)
 {
     Contents c;
-    document().write(main, h.id, [&](Write& w) { c = confirmLine(w, h, kConfirmColumns, line); });
+    write(main, h.id, [&](Write& w) { c = confirmLine(w, h, kConfirmColumns, line); });
     return c;
 }
 
@@ -143,7 +157,7 @@ Contents deleteLine(fb::Connection& main, std::int64_t id, std::int64_t lineId, 
     Header h;
     h.id = id;
     h.discount = discount;
-    document().write(main, id, [&](Write& w) {
+    write(main, id, [&](Write& w) {
         w.remove(lineId);
         c = storeValue(w, h, {});
     });
@@ -156,7 +170,7 @@ Contents correctLine(fb::Connection& main, std::int64_t id, const Line& line, in
     Header h;
     h.id = id;
     h.discount = discount;
-    document().write(main, id, [&](Write& w) {
+    write(main, id, [&](Write& w) {
         w.change(line.id, {{QStringLiteral("NOME"), line.name},
                            {QStringLiteral("QUANTIDADE"), line.quantity.roundedTo(3)},
                            {QStringLiteral("VALOR"), line.price.roundedTo(3)}});
@@ -169,12 +183,12 @@ void writePlan(fb::Connection& main, const Header& header, const QString& parcel
 {
     Header h = header;
     h.plan = parcela;
-    document().write(main, h.id, [&](Write& w) { w.header(h, kPlanColumns); });
+    write(main, h.id, [&](Write& w) { w.header(h, kPlanColumns); });
 }
 
 void close(fb::Connection& main, const Header& h)
 {
-    document().write(main, h.id, [&](Write& w) { w.header(h, kCloseColumns); });
+    write(main, h.id, [&](Write& w) { w.header(h, kCloseColumns); });
 }
 
 QStringList paymentFormEntries(fb::Connection& main)

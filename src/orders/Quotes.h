@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,12 @@ struct Contents {
 // A quote is a document with lines: ORCAPED its header, ORCAITEM its lines by ORCA.
 const LinesDocument<Header, Line>& document();
 using Write = LinesDocument<Header, Line>::Write;
+
+// Every write of a quote is one document write: it waits for another
+// terminal's lock as a register's does, and when the wait runs out or is
+// given up, RowLockedError naming the quote (heldMessage); nothing written.
+void write(fb::Connection& main, std::int64_t id, const std::function<void(Write&)>& work);
+QString heldMessage(std::int64_t id);
 
 // Reads the lines and the promotions of their products in one statement.
 Contents contents(fb::Connection& main, std::int64_t id, int discount);

@@ -23,7 +23,6 @@ const QString kInvalid = QStringLiteral("Informe um número de pedido válido.")
 const QString kTwice = QStringLiteral("Este pedido já foi incluído no romaneio.");
 const QString kNotFound = QStringLiteral("Pedido não localizado.");
 const QString kEmpty = QStringLiteral("Inclua pelo menos um pedido no romaneio.");
-const QString kAskRemove = QStringLiteral("Deseja Excluir Este Pedido?");
 const QString kFailed = QStringLiteral("Erro ao gerar relatório: ");
 
 } // namespace
@@ -155,7 +154,11 @@ void TFormRomanio::removeOrder()
     const int row = GridPedidos->currentRow();
     if (row < 0 || row >= int(m_orders.size()))
         return;
-    if (!AskDefaultNo(kAskRemove, QStringLiteral("ATENÇÃO"), this))
+    // The question names the order and its customer, so the row meant is the row asked about.
+    const packinglist::Order& o = m_orders[size_t(row)];
+    const QString named = o.cliente.isEmpty() ? QString::number(o.pedido)
+                                              : QStringLiteral("%1 - %2").arg(o.pedido).arg(o.cliente);
+    if (!AskDefaultNo(QStringLiteral("Excluir o pedido %1 do romaneio?").arg(named), QStringLiteral("ATENÇÃO"), this))
         return;
     m_orders.erase(m_orders.begin() + row);
     refreshGrid();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -146,6 +147,9 @@ void TFormFatura::scheduleCodeExit()
         if (!m_codeExitPending || m_closed)
             return;
         m_codeExitPending = false;
+        // Tab leaves the code whatever it holds; only the scanner's Enter is sent back to it.
+        m_codeLeftTo = QApplication::focusWidget();
+        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
         leaveCode();
     });
 }

@@ -713,6 +713,12 @@ void TFormFatura::message(const QString& text)
 
 void TFormFatura::backTo(QLineEdit* field)
 {
+    if (field == Edit1 && m_codeLeftTo && m_codeLeftTo != Edit1 && isAncestorOf(m_codeLeftTo)) {
+        // Left by Tab: the refusal has been told and the focus goes on where the key sent it.
+        if (m_codeLeftTo->isVisible() && m_codeLeftTo->isEnabled())
+            m_codeLeftTo->setFocus();
+        return;
+    }
     // The refused text stays for the operator to see, selected, so that what is
     // typed or scanned next replaces it instead of joining it.
     field->setFocus();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -262,6 +263,9 @@ private:
 
     bool m_settingCode = false;   // Edit1 filled by the screen itself: no name search
     bool m_codeExitPending = false; // the code field was left; its exit handler runs next
+    // Where the code field was left to (not by Enter) while its exit handler runs: a
+    // refusal is told and the focus stays there instead of going back to the code.
+    QPointer<QWidget> m_codeLeftTo;
     // The size and colour picked for the code now in Edit1, until that field is entered again.
     std::optional<GridPick> m_gridPick;
     QString m_gridPickCode;

@@ -60,6 +60,13 @@ Currency totalOf(const std::vector<Title>& titles)
     return sum;
 }
 
+QString deleteQuestion(const Title& title, const QString& party)
+{
+    const QString owed = party.isEmpty() ? QString() : QStringLiteral(" de ") + party;
+    return QStringLiteral("Excluir o título %1%2, vencimento %3, valor %4?")
+        .arg(title.titulo, owed, title.vencimento.toString(QStringLiteral("dd/MM/yyyy")), title.valor.format(2));
+}
+
 QString titleOf(const QString& typed)
 {
     return typed.trimmed().left(kTitleLength);

@@ -25,7 +25,6 @@ inline const QString kLineError = QStringLiteral("|      Erro no preenchimento..
 inline const QString kTitleError = QStringLiteral("|      Erro no Preenchimento...       |");
 inline const QString kTitleTaken = QStringLiteral("|         Titulo com esse numero ja Cadastrado....        |");
 inline const QString kOrderTwice = QStringLiteral("Pedido já importado nesta nota.");
-inline const QString kDeleteQuestion = QStringLiteral("Deseja Excluir Este Registro ?");
 inline const QString kPosted = QStringLiteral("Nota fiscal lançada.");
 inline const QString kNumberCaption = QStringLiteral("Nota Fiscal N.");
 // The field kit's words for a number that is not one.
@@ -47,6 +46,10 @@ struct Title {
     Currency valor;
     bool operator==(const Title&) const = default;
 };
+
+// The question before a title leaves the invoice: the title itself, whom it is
+// owed to (`party`, empty while no supplier is given), its due date and value.
+QString deleteQuestion(const Title& title, const QString& party);
 
 struct Invoice {
     QString number;             // as typed

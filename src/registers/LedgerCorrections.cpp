@@ -53,6 +53,12 @@ bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to
     return touched > 0;
 }
 
+QString deleteQuestion(const Line& line)
+{
+    const QString day = line.date ? line.date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
+    return QStringLiteral("Excluir o lançamento de %1 do produto %2: %3?").arg(day, line.code, line.history.trimmed());
+}
+
 bool remove(fb::Connection& db, qint64 id, const QString& code)
 {
     int touched = 0;

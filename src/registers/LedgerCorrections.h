@@ -21,7 +21,6 @@ namespace ledgercorrections {
 
 inline const QString kDone = QStringLiteral("Alteração efetuada com sucesso ! ");
 inline const QString kNoRow = QStringLiteral(" Erro na solicitação ");
-inline const QString kDeleteQuestion = QStringLiteral("Deseja Excluir Este Registro ?");
 inline const QString kGone =
     QStringLiteral("Este lançamento não existe mais: foi excluído em outro terminal. Nada foi alterado.");
 inline constexpr int kHistoryLength = 50;
@@ -34,6 +33,9 @@ struct Line {
     QString history;
     std::optional<Currency> entrada, saida;
 };
+
+// The question before a row is deleted: its date, its product and its history.
+QString deleteQuestion(const Line& line);
 
 // Every row of the product dated in the period, both days included, by date.
 std::vector<Line> rows(fb::Connection& db, const QString& code, const QDate& from, const QDate& to);

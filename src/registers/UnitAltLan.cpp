@@ -399,9 +399,10 @@ void TFormAltLan2::remove()
     }
     const qint64 id = l->id;
     const QString code = l->code;
+    const QString question = deleteQuestion(*l);
     const int row = DBGrid1->currentRow();
     setEditing(false);
-    if (!AskDefaultNo(kDeleteQuestion, QStringLiteral("ATENÇÃO"), this)) {
+    if (!AskDefaultNo(question, QStringLiteral("ATENÇÃO"), this)) {
         showCurrent();
         return;
     }

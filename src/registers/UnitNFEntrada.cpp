@@ -374,7 +374,11 @@ void TFormNFEntrada::importOrder()
 
 void TFormNFEntrada::openTitles()
 {
-    m_invoice.titles = TFormTPagar::run(m_invoice.titles, m_db, this);
+    const QString supplier = m_supplier->text().trimmed();
+    const QString party = supplier.isEmpty() || m_supplierName->text().isEmpty()
+                              ? supplier
+                              : supplier + QStringLiteral(" - ") + m_supplierName->text();
+    m_invoice.titles = TFormTPagar::run(m_invoice.titles, party, m_db, this);
 }
 
 void TFormNFEntrada::openProducts()

@@ -15,15 +15,16 @@
 
 using incominginvoice::Title;
 
-std::vector<Title> TFormTPagar::run(const std::vector<Title>& titles, fb::Connection& main, QWidget* parent)
+std::vector<Title> TFormTPagar::run(const std::vector<Title>& titles, const QString& party, fb::Connection& main,
+                                     QWidget* parent)
 {
-    TFormTPagar form(titles, main, parent);
+    TFormTPagar form(titles, main, parent, party);
     form.exec();
     return form.titles();
 }
 
-TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main, QWidget* parent)
-    : HouseDialog(QStringLiteral("Contas a Pagar"), parent), m_db(main), m_titles(titles)
+TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main, QWidget* parent, const QString& party)
+    : HouseDialog(QStringLiteral("Contas a Pagar"), parent), m_db(main), m_titles(titles), m_party(party)
 {
     setObjectName(QStringLiteral("FormTPagar"));
     setWindowTitle(QStringLiteral("Contas a Pagar"));
@@ -144,7 +145,7 @@ void TFormTPagar::remove()
     const int row = m_grid->currentRow();
     if (row < 0 || row >= int(m_titles.size()))
         return;
-    if (!AskDefaultNo(incominginvoice::kDeleteQuestion, QStringLiteral("ATENÇÃO"), this))
+    if (!AskDefaultNo(incominginvoice::deleteQuestion(m_titles[size_t(row)], m_party), QStringLiteral("ATENÇÃO"), this))
         return;
     m_titles.erase(m_titles.begin() + row);
     refill();

@@ -19,10 +19,12 @@ class QTableWidget;
 class TFormTPagar : public HouseDialog {
     Q_OBJECT
 public:
+    // `party` names the supplier the titles are owed to, for the questions.
     static std::vector<incominginvoice::Title> run(const std::vector<incominginvoice::Title>& titles,
-                                                   fb::Connection& main, QWidget* parent);
+                                                   const QString& party, fb::Connection& main, QWidget* parent);
 
-    TFormTPagar(const std::vector<incominginvoice::Title>& titles, fb::Connection& main, QWidget* parent = nullptr);
+    TFormTPagar(const std::vector<incominginvoice::Title>& titles, fb::Connection& main, QWidget* parent = nullptr,
+                const QString& party = {});
     const std::vector<incominginvoice::Title>& titles() const { return m_titles; }
 
 protected:
@@ -36,6 +38,7 @@ private:
 
     fb::Connection& m_db;
     std::vector<incominginvoice::Title> m_titles;
+    QString m_party;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_due = nullptr;
     QLineEdit* m_value = nullptr;

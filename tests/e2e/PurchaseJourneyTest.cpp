@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -132,7 +133,7 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
     EXPECT_EQ(main.query(QStringLiteral("SELECT ID FROM COMPPED WHERE CODPED = 42")).size(), 2u);
 
     // The invoice: order 42 imported, two titles, posted.
-    QString invoiceTotal;
+    QString invoiceTotal, titleQuestion;
     watcher.handle(QStringLiteral("FormVerPedComp"), [&](QWidget*) { enter(); });
     watcher.handle(QStringLiteral("FormTPagar"), [&](QWidget* form) {
         for (const auto& [title, due, value] : {std::tuple{"NF123-1", "10012027", "14,50"},
@@ -145,6 +146,11 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
             enter();
             enter(); // "Confirmar"
         }
+        // The question before a title goes names it and the supplier it is owed to; "NÃO" keeps it.
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        child<QPushButton>(form, "BitBtn2")->click();
+        titleQuestion = watcher.messages().join(u'|');
+        watcher.setAnswer(QStringLiteral("OK"));
         child<QPushButton>(form, "BitBtn3")->click();
     });
     watcher.handle(QStringLiteral("FormNFEntrada"), [&](QWidget* form) {
@@ -173,6 +179,10 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
     QTest::qWait(50);
 
     EXPECT_EQ(invoiceTotal, QStringLiteral("27,00"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Excluir o título NF123-[12] de 7 - ACME PAPEIS, vencimento"))
+                    .match(titleQuestion)
+                    .hasMatch())
+        << titleQuestion.toStdString();
     EXPECT_EQ(stockbalance::total(main, QStringLiteral("000012")), money("12"));
     EXPECT_EQ(stockbalance::total(main, QStringLiteral("000013")), money("1"));
     // 10 at 9,00 and 2 at 11,00 (10,00 with its IPI): 9,3333.

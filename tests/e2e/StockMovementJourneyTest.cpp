@@ -150,7 +150,8 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
     // "Alterar Lançamento": the supervisor confirms; the exit becomes 2,5.
     supervisor = QStringLiteral("SUPER");
     password = QStringLiteral("1234");
-    QString shownExit, refusal;
+    QString shownExit, refusal, deleteQuestion;
+    int rowAfterNo = -1;
     int permissionsInside = -1;
     watcher.handle(QStringLiteral("FormAltLan"), [&](QWidget* form) {
         permissionsInside = session.permissions;
@@ -189,6 +190,13 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         child<QPushButton>(form, "BitBtn1")->click();
         QTest::qWait(50);
         refusal = watcher.messages().join(u'|');
+        // "Excluir" names the row it would delete; "NÃO" keeps it, highlighted.
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        child<QPushButton>(form, "BitBtn2")->click();
+        deleteQuestion = watcher.messages().join(u'|');
+        rowAfterNo = grid->currentRow();
+        watcher.setAnswer(QStringLiteral("OK"));
         child<QPushButton>(form, "BitBtn3")->click();
     });
     w.ribbonButton(QStringLiteral("Alterar Lançamento"))->click();
@@ -196,6 +204,9 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
 
     EXPECT_EQ(shownExit, QStringLiteral("2,5")) << "the list shows what the database holds";
     EXPECT_TRUE(refusal.contains(QStringLiteral("O valor de Entrada não é um número válido."))) << refusal.toStdString();
+    EXPECT_TRUE(deleteQuestion.contains(QStringLiteral("Excluir o lançamento de 10/12/2026 do produto 000042: COMPRA DO MES?")))
+        << deleteQuestion.toStdString();
+    EXPECT_EQ(rowAfterNo, 0);
     rows = ledger();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][QStringLiteral("SAIDA")].toCurrency(), money("2,5"));

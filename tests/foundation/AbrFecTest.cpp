@@ -88,7 +88,7 @@ TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndThe
 
     click(form, "BtAbrir");
     auto* data = child<QLineEdit>(form, "EditData");
-    EXPECT_EQ(data->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(data->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(child<QLineEdit>(form, "EditOperador")->text(), QStringLiteral("MARIA"));
     // Another valid day is accepted, but the register opens today.
     retype(data, QStringLiteral("010120"));
@@ -113,6 +113,50 @@ TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndThe
     ASSERT_EQ(watcher.messages().size(), 1) << watcher.messages().join(u'|').toStdString();
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("|             Foi Aberto Novo Caixa             |")));
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The date is the kit's date entry: a whole date typed over today's (which
+// "Abrir Novo caixa" puts there selected) or over a half-typed one is that
+// date, with either year; Enter goes on to the amount once it is whole.
+TEST_F(CashRegisterOpening, AWholeDateTypedOverTheProposedOrAHalfTypedOneIsThatDate)
+{
+    const struct {
+        bool halfTyped; // else over the date the form proposes
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {false, "31032025", "31/03/2025"}, {false, "310325", "31/03/25  "}, {false, "31/03/2025", "31/03/2025"},
+        {true, "31/03/25", "31/03/25  "},  {true, "31032025", "31/03/2025"},
+    };
+    setControl(0, 41);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.halfTyped ? "half typed, " : "proposed, ") << c.keys);
+        TFormAbrFec form(db, session);
+        show(form);
+        click(form, "BtAbrir");
+        auto* data = child<QLineEdit>(form, "EditData");
+        ASSERT_EQ(form.focusWidget(), data);
+        if (c.halfTyped) {
+            data->clear();
+            data->setCursorPosition(0);
+            typeText(data, QStringLiteral("120"));
+            data->setCursorPosition(0);
+        }
+        typeText(data, QString::fromLatin1(c.keys));
+        EXPECT_EQ(data->displayText(), QString::fromLatin1(c.shown));
+        QTest::keyClick(data, Qt::Key_Return);
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "EditValor")) << "Enter on a whole date goes on";
+        form.reject();
+    }
+    // Half a date is no answer to Enter: the focus stays for the rest of it.
+    TFormAbrFec form(db, session);
+    show(form);
+    click(form, "BtAbrir");
+    auto* data = child<QLineEdit>(form, "EditData");
+    typeText(data, QStringLiteral("3103"));
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), data);
+    EXPECT_EQ(control(), std::make_pair(0, 41));
 }
 
 TEST_F(CashRegisterOpening, BadOrNegativeAmountsAndBadDatesWriteNothing)

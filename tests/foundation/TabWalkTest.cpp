@@ -46,12 +46,7 @@ namespace {
 // Faults the walk finds in windows whose fixing is left to their own part of
 // the program: the window's objectName and the start of the finding. Each
 // line goes when its window is mended.
-const QList<QPair<QString, QString>> kKnownFaults = {
-    // The billing screen's code, where the scanner types: a code that cannot be
-    // sold, left by Tab, is told (register closed, product unknown) and the
-    // screen goes back onto it, selected, for the next scan.
-    {QStringLiteral("FormFatura"), QStringLiteral("QLineEdit#Edit1 ")},
-};
+const QList<QPair<QString, QString>> kKnownFaults = {};
 
 void acceptKnown(const QString& window, TabWalkFindings& f)
 {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace testing_support;
@@ -145,14 +146,22 @@ TEST_F(UserMaintenance, DeleteAsksFirst)
     watcher.ignore(&form);
     form.show();
     newUser(form, QStringLiteral("temp"), QStringLiteral("t"), {}, "RadioVenda");
-    QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("GridUsuarios")), Qt::Key_Down);
+    auto* grid = child<QTableWidget>(form, "GridUsuarios");
+    const QList<QTableWidgetItem*> found = grid->findItems(QStringLiteral("TEMP"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const int chosen = found[0]->row();
+    grid->setCurrentCell(chosen, 0);
+    ASSERT_GT(chosen, 0) << "TEMP is not the first row, so a list back on its first row would show";
 
+    // The question names the user; after "NÃO" the highlight stays on that user.
     watcher.setAnswer(QStringLiteral("NÃO"));
     click(form, "BtExcluir");
     EXPECT_TRUE(user(QStringLiteral("TEMP")));
-    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Excluir Usuario?")));
+    EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Excluir o usuário TEMP?")))
+        << watcher.messages().last().toStdString();
+    EXPECT_EQ(grid->currentRow(), chosen);
+    EXPECT_EQ(form.currentId(), (*user(QStringLiteral("TEMP")))[QStringLiteral("ID")].toLongLong());
 
-    QTest::keyClick(form.findChild<QWidget*>(QStringLiteral("GridUsuarios")), Qt::Key_Down);
     watcher.setAnswer(QStringLiteral("SIM"));
     click(form, "BtExcluir");
     EXPECT_FALSE(user(QStringLiteral("TEMP")));

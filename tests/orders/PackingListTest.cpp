@@ -217,14 +217,25 @@ TEST_F(PackingListStore, RemovingAsksFirstAndPrintingAnEmptyListIsRefused)
     add(form, QStringLiteral("11"));
     auto* grid = child<QTableWidget>(form, "GridPedidos");
     grid->selectRow(0);
+    // The question names the order chosen; "NÃO" keeps it highlighted.
     for (const char* answer : {"NÃO", "SIM"}) {
         watcher.clear();
         watcher.setAnswer(QString::fromUtf8(answer));
         child<QPushButton>(form, "BtExcluir")->click();
         ASSERT_EQ(watcher.messages().size(), 1);
-        EXPECT_TRUE(watcher.messages().value(0).endsWith(QStringLiteral("Deseja Excluir Este Pedido?")));
+        EXPECT_TRUE(watcher.messages().value(0).endsWith(
+            QStringLiteral("Excluir o pedido 10 - MARIA DAS DORES DE ALBUQUERQUE do romaneio?")))
+            << watcher.messages().value(0).toStdString();
+        EXPECT_EQ(grid->currentRow(), 0);
     }
     EXPECT_EQ(form.orders(), (std::vector<Order>{{11, QString()}}));
+    // An order without a known customer is named by its number.
+    watcher.clear();
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    child<QPushButton>(form, "BtExcluir")->click();
+    EXPECT_TRUE(watcher.messages().value(0).endsWith(QStringLiteral("Excluir o pedido 11 do romaneio?")))
+        << watcher.messages().value(0).toStdString();
+    EXPECT_EQ(form.orders().size(), 1u);
 }
 
 // The whole road: two quotes, the preview, and the saved PDF's first page.

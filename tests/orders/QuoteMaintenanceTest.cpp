@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,12 +27,45 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 using namespace testing_support;
 
 namespace {
+
+// Another terminal holds quote `id` (an update not yet committed) while this
+// lives; the program's wait notices are recorded and Esc is typed at its second second.
+class HeldElsewhere {
+public:
+    HeldElsewhere(const QString& database, int id) : m_other(settingsFor(database)), m_program(registerwait::observer())
+    {
+        m_other.connect();
+        m_holder.emplace(m_other.begin());
+        m_holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        registerwait::setObserver([this](int seconds) {
+            waited = std::max(waited, seconds);
+            if (seconds == 2)
+                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            m_program(seconds);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
+                    notices << static_cast<QLabel*>(w)->text();
+        });
+    }
+    ~HeldElsewhere() { registerwait::setObserver(m_program); }
+    bool programWaits() const { return bool(m_program); }
+    void letGo() { m_holder.reset(); }
+
+    int waited = 0;
+    QStringList notices;
+
+private:
+    fb::Connection m_other;
+    std::optional<fb::Transaction> m_holder;
+    registerwait::Observer m_program;
+};
 
 class QuoteMaintenanceTest : public StoreTest {
 protected:
@@ -453,26 +485,10 @@ TEST_F(QuoteMaintenanceTest, RemovingTheOpenQuotesWaitsForOneHeldElsewhereAndEsc
     quote(1, 7, nullptr);
     quote(2, 8, nullptr);
     quote(3, 7, "X");
-    fb::Connection other(settingsFor(mainPath()));
-    other.connect();
-    std::optional<fb::Transaction> holder;
-    holder.emplace(other.begin());
-    holder->execute(QStringLiteral("UPDATE ORCAPED SET VALOR = VALOR WHERE ID = 1"));
-
-    QStringList notices;
-    int waited = 0;
-    const registerwait::Observer program = registerwait::observer();
-    ASSERT_TRUE(program);
-    registerwait::setObserver([&](int seconds) {
-        waited = std::max(waited, seconds);
-        if (seconds == 2)
-            QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        program(seconds);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("AvisoOutroTerminal") && w->isVisible())
-                notices << static_cast<QLabel*>(w)->text();
-    });
-    const auto restore = qScopeGuard([&] { registerwait::setObserver(program); });
+    HeldElsewhere held(mainPath(), 1);
+    ASSERT_TRUE(held.programWaits());
+    const int& waited = held.waited;
+    const QStringList& notices = held.notices;
 
     auto form = open();
     auto* list = child<QTableView>(form.get(), "DBGrid2");
@@ -496,6 +512,66 @@ TEST_F(QuoteMaintenanceTest, RemovingTheOpenQuotesWaitsForOneHeldElsewhereAndEsc
     EXPECT_EQ(list->model()->index(list->currentIndex().row(), 0).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(child<QLineEdit>(form.get(), "DBEdit4")->text(), QStringLiteral("1"));
     EXPECT_TRUE(form->isVisible()) << "Esc gave up the wait, not the window";
+}
+
+// The quote's other writes meet another terminal's lock the same way: the
+// notice shows the wait, Esc gives it up within the ten seconds, the refusal
+// names the quote and nothing of it is written.
+TEST_F(QuoteMaintenanceTest, EachWriteOfAQuoteHeldElsewhereWaitsAndEscGivesUpNamingIt)
+{
+    user(91, "DONO", true, 0);
+    const struct {
+        const char* name;
+        std::function<void(TFormAltOrcamento&)> write;
+        const char* column; // what must stay as stored
+    } cases[] = {
+        {"header save on closing",
+         [](TFormAltOrcamento& form) {
+             child<QLineEdit>(&form, "Edit6")->setText(QStringLiteral("ENTREGAR"));
+             form.reject();
+         },
+         "OBSERVACAO"},
+        {"discount left",
+         [](TFormAltOrcamento& form) {
+             auto* discount = child<QLineEdit>(&form, "Edit7");
+             discount->setFocus();
+             discount->setText(QStringLiteral("10"));
+             QTest::keyClick(discount, Qt::Key_Return);
+             QTest::qWait(50);
+         },
+         "DESCONTO"},
+        {"billed mark",
+         [this](TFormAltOrcamento& form) {
+             supervisor("DONO");
+             child<QPushButton>(&form, "BitBtn11")->click();
+         },
+         "FATURADO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.execute(QStringLiteral("DELETE FROM ORCAPED"));
+        quote(1, 7, nullptr);
+        const fb::Value before = header(1)[QString::fromLatin1(c.column)];
+        auto form = openQuote(1);
+        ASSERT_EQ(form->quote(), 1);
+        watcher.clear();
+
+        HeldElsewhere held(mainPath(), 1);
+        ASSERT_TRUE(held.programWaits());
+
+        QElapsedTimer took;
+        took.start();
+        c.write(*form);
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(held.waited, 2) << "given up at the second second";
+        EXPECT_FALSE(held.notices.isEmpty());
+        const QStringList refused = watcher.messages().filter(QStringLiteral("terminal"));
+        ASSERT_EQ(refused.size(), 1) << watcher.messages().join(u'|').toStdString();
+        EXPECT_TRUE(refused.first().contains(QStringLiteral("O orçamento 1 está em uso em outro terminal; nada foi gravado.")))
+            << refused.first().toStdString();
+        held.letGo();
+        EXPECT_EQ(header(1)[QString::fromLatin1(c.column)], before) << "nothing of the quote was written";
+    }
 }
 
 } // namespace

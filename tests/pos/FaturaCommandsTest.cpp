@@ -660,6 +660,54 @@ TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
     form->reject();
 }
 
+// The code left by Tab holding a code that cannot be sold: the refusal is told
+// and the focus goes on; the scanner's Enter keeps the code, selected, for the next scan.
+TEST_F(FaturaCommands, TabLeavesTheCodeWhateverItHoldsAndEnterKeepsItForTheNextScan)
+{
+    const struct {
+        const char* name;
+        int cash; // the register open, or closed (0)
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"an unknown product, not sold anyway", 7, "999999", "Produto não Localizado, Deseja vender assim mesmo?"},
+        {"a letter code of nothing", 7, "abc", "Produto não Localizado, Deseja vender assim mesmo?"},
+        {"the register closed", 0, "123", "Caixa Fechado...  Favor Abrir primeiro o Caixa."},
+    };
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    for (const auto& c : cases) {
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C"), {{QStringLiteral("C"), c.cash}});
+        const auto form = create(true);
+        auto* code = child<QLineEdit>(form, "Edit1");
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Tab ? ", Tab" : ", Enter"));
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            code->setFocus(Qt::TabFocusReason);
+            code->setText(QString::fromLatin1(c.typed));
+            watcher.clear();
+            QTest::keyClick(code, key);
+            // Told once the focus has landed; then the window that told it is gone.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return !watcher.messages().filter(QString::fromUtf8(c.told)).isEmpty()
+                       && QApplication::activeModalWidget() == form.get();
+            }));
+            QTest::qWait(20);
+            EXPECT_EQ(watcher.messages().filter(QString::fromUtf8(c.told)).size(), 1) << seen();
+            EXPECT_EQ(code->text(), QString::fromLatin1(c.typed)) << "what was typed is kept";
+            if (key == Qt::Key_Tab) {
+                EXPECT_NE(QApplication::focusWidget(), code) << "Tab left the code";
+                EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), code);
+                EXPECT_EQ(code->selectedText(), QString::fromLatin1(c.typed));
+            }
+        }
+        EXPECT_TRUE(sale.isEmpty());
+        form->reject();
+    }
+}
+
 // The page buttons by keyboard: the pages turn with Ctrl+PageDown/PageUp, the
 // buttons of the page in sight answer to Tab and Space and to their Alt keys,
 // and once their window or refusal is over the next code can be typed.
@@ -764,13 +812,16 @@ TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
     const auto form = create(true);
     auto* pages = form->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
     auto* code = child<QLineEdit>(form, "Edit1");
-    // "Limite para Sangria" on Cadastros, "Reimprimir Cupom" on Caixa, "Configuração do Cupom" on Configurações.
-    for (const char* name : {"SpeedButton22", "SpeedButton21", "SpeedButton38"}) {
-        const pos::FaturaCommand& c = *pos::faturaCommandByButton(QString::fromLatin1(name));
+    // Every command of the pages that is there to press (those of windows not
+    // registered here wait, disabled, and open nothing).
+    QStringList pressed;
+    for (const pos::FaturaCommand& c : pos::faturaCommands()) {
         const int page = int(pos::faturaPages().indexOf(c.page));
-        QPushButton* button = child<QPushButton>(form, name);
-        ASSERT_GT(page, 0);
-        SCOPED_TRACE(name);
+        QPushButton* button = form->findChild<QPushButton*>(c.button);
+        if (page <= 0 || !button || !button->isEnabled())
+            continue;
+        pressed << c.button;
+        SCOPED_TRACE(c.button.toStdString());
         for (const char* who : {"CHEFE", ""}) { // confirmed, then the confirmation abandoned
             confirmAs(who, *who ? "1234" : "");
             form->activateWindow();
@@ -783,6 +834,9 @@ TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
             EXPECT_EQ(QApplication::focusWidget(), code) << who;
         }
     }
+    // The withdrawal limit, the reprint and the receipt set-up among them, on three pages.
+    for (const char* name : {"SpeedButton22", "SpeedButton21", "SpeedButton38"})
+        EXPECT_TRUE(pressed.contains(QString::fromLatin1(name))) << name << ": " << pressed.join(u' ').toStdString();
     form->reject();
 }
 

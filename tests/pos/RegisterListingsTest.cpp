@@ -804,3 +804,36 @@ TEST_F(PaymentFormClosing, TheRegisterPickerOpensOnF2OrItsButtonAndACancelledOne
 }
 
 } // namespace
+
+namespace {
+
+// Enter goes from field to field, as Tab does: the start date, the end date,
+// then the button; never from piece to piece of one date.
+TEST_F(TakingsListing, EnterGoesFromEachDateToTheNextField)
+{
+    TFormFecMes form(context);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* from = child<QDateEdit>(form, "DataInicial");
+    auto* to = child<QDateEdit>(form, "DataFinal");
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    const struct {
+        QDateEdit* field;
+        const char* typed;
+        QDate date;
+        const char* next;
+    } road[] = {{from, "01032026", QDate(2026, 3, 1), "DataFinal"}, {to, "10032026", QDate(2026, 3, 10), "BtVisualizar"}};
+    for (const auto& r : road) {
+        SCOPED_TRACE(r.next);
+        ASSERT_EQ(QApplication::focusWidget(), r.field);
+        QTest::keyClicks(r.field, QString::fromLatin1(r.typed));
+        QTest::keyClick(r.field, Qt::Key_Return);
+        EXPECT_EQ(r.field->date(), r.date);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.next));
+    }
+}
+
+} // namespace

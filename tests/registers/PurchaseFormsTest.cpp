@@ -384,7 +384,7 @@ TEST_F(InvoiceForm, TheTitlesArePickedByArrowsAndEnter)
 {
     TFormTPagar form({{QStringLiteral("T1"), QDate(2027, 1, 10), money("10")},
                       {QStringLiteral("T2"), QDate(2027, 2, 10), money("20")}},
-                     main);
+                     main, nullptr, QStringLiteral("7 - ACME"));
     form.show();
     watcher.ignore(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -401,6 +401,11 @@ TEST_F(InvoiceForm, TheTitlesArePickedByArrowsAndEnter)
 
     watcher.setAnswer(QStringLiteral("NÃO"));
     press(Qt::Key_Return);
+    // The question names the title chosen and whom it is owed to.
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_TRUE(watcher.messages().last().contains(
+        QStringLiteral("Excluir o título T2 de 7 - ACME, vencimento 10/02/2027, valor 20,00?")))
+        << watcher.messages().last().toStdString();
     EXPECT_EQ(form.titles().size(), 2u);
     EXPECT_EQ(grid->currentRow(), 1);
     watcher.setAnswer(QStringLiteral("SIM"));

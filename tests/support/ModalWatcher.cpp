@@ -31,11 +31,14 @@ void ModalWatcher::poll()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
         return;
+    m_ignored.removeAll(QPointer<QWidget>());
+    if (m_ignored.contains(modal))
+        return;
     m_seenWindows.removeAll(QPointer<QWidget>());
-    for (const auto& w : m_seenWindows)
-        if (w == modal)
-            return;
+    if (m_seenWindows.contains(modal))
+        return;
     m_seenWindows << modal;
+    modal->installEventFilter(this);
     ++m_seen;
 
     QStringList texts;
@@ -80,6 +83,16 @@ void ModalWatcher::poll()
         else
             guard->close();
     });
+}
+
+bool ModalWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closed, it is done with: shown again, it is a new opening to watch.
+    if (event->type() == QEvent::Hide) {
+        m_seenWindows.removeAll(QPointer<QWidget>(static_cast<QWidget*>(watched)));
+        watched->removeEventFilter(this);
+    }
+    return false;
 }
 
 void typeText(QWidget* widget, const QString& text)

@@ -23,7 +23,7 @@ public:
     void handleOthers(std::function<void(QWidget*)> handler) { m_others = std::move(handler); }
     void setAnswer(const QString& answer) { m_answer = answer; }
     // A window the test drives itself, never to be closed by the watcher.
-    void ignore(QWidget* window) { m_seenWindows << window; }
+    void ignore(QWidget* window) { m_ignored << window; }
 
     // The label texts of every modal window seen, in order.
     const QStringList& messages() const { return m_messages; }
@@ -38,6 +38,9 @@ public:
         m_seen = 0;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void poll();
 
@@ -47,6 +50,9 @@ private:
     QStringList m_names;
     QList<QPair<QString, std::function<void(QWidget*)>>> m_handlers;
     std::function<void(QWidget*)> m_others;
+    QList<QPointer<QWidget>> m_ignored;
+    // Modal windows being handled, until they close: one opened again (a window
+    // kept for the whole run, as the scale's set-up) is a new opening.
     QList<QPointer<QWidget>> m_seenWindows;
     int m_seen = 0;
 };
