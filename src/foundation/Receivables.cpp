@@ -27,7 +27,9 @@ const QString kTitleByNumber =
     QStringLiteral("select first 1 ") + kTitleColumns + QStringLiteral("where DUPLICATA = :DUPLICATA order by ID + 0");
 const QString kTitleById = QStringLiteral("select ") + kTitleColumns + QStringLiteral("where ID = :ID");
 const QString kSettle =
+    // VALOR1 keeps the title's first amount: the right-hand VALOR is the one before this settlement.
     QStringLiteral("update RECARQ set BAIXA = :BAIXA, CAIXABAIXA = :CAIXABAIXA, TERMINALBAIXA = :TERMINALBAIXA, "
+                   "VALOR1 = case when VALOR1 is null or VALOR1 = 0 then VALOR else VALOR1 end, "
                    "VALOR = :VALOR, VALOR3 = :VALOR, JUROS = :JUROS, FPAGTO = :FPAGTO "
                    "where ID = :ID and BAIXA is null");
 const QString kInsertComplement =

@@ -83,6 +83,9 @@ TEST_F(MultiSettlement, InterestOnTheOverdueTitleIsProposedAndTheExcessIsTheLate
                              QStringLiteral("1|%1|7|1|3|100.0000|100.0000|0.0000").arg(day()),
                              QStringLiteral("2|%1|7|1|3|200.0000|200.0000|3.0000").arg(day()),
                          }));
+    // Each title keeps its first amount.
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT ID, VALOR1 FROM RECARQ ORDER BY ID")),
+              (QStringList{QStringLiteral("1|100.0000"), QStringLiteral("2|200.0000")}));
     EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("2 título(s) baixado(s) com sucesso.")))
         << seen();
     ASSERT_EQ(viewed.size(), 1);
