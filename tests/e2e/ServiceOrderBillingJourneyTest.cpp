@@ -2,6 +2,7 @@
 // a customer picked in the register, a service and a part, concluded; billed
 // as "\" and its number for cash; refused when billed again; released when
 // the sale is cancelled.
+#include "orders/OrderWindows.h"
 #include "orders/UnitOrdServ.h"
 #include "pos/UnitCancel.h"
 #include "pos/UnitFatura.h"
@@ -14,14 +15,17 @@
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitSetupBal.h"
 #include "platform/firebird/Connection.h"
+#include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
+#include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,7 +38,11 @@ namespace {
 
 class ServiceOrderBillingJourney : public StoreTest {
 protected:
-    ServiceOrderBillingJourney() { session.user = QStringLiteral("CHEFE"); }
+    ServiceOrderBillingJourney()
+    {
+        session.user = QStringLiteral("CHEFE");
+        registerOrdersWindows(); // the order window prints through the A4 printout
+    }
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
@@ -104,6 +112,23 @@ TEST_F(ServiceOrderBillingJourney, AnOrderIsBilledOnceForCashAndReleasedByTheCan
         item("btnAdicionarServico", QStringLiteral("MAO DE OBRA"), QStringLiteral("2"), QStringLiteral("50,00"));
         item("btnAdicionarPeca", QStringLiteral("000123"), QStringLiteral("3"), QStringLiteral("0"));
         EXPECT_EQ(child<QLabel>(order, "lblTotalGeral")->text(), QStringLiteral("R$ 137,05"));
+
+        // "Imprimir": the preview of the saved order, kept as PDF.
+        const QString pdf = dir.file(QStringLiteral("ordem-servico.pdf"));
+        bool previewed = false;
+        watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* window) {
+            auto* preview = static_cast<report::ReportPreview*>(window);
+            previewed = true;
+            EXPECT_TRUE(preview->save(pdf, report::ExportFormat::Pdf));
+            preview->reject();
+        });
+        child<QPushButton>(order, "btnImprimir")->click();
+        ASSERT_TRUE(previewed) << seen();
+        QFile saved(pdf);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QString printed = pdfText(saved.readAll());
+        for (const char* text : {"OS Nº 000001", "MARIA SILVA", "GELADEIRA", "MAO DE OBRA", "CORREIA", "R$ 137,05"})
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << "\n" << printed.toStdString();
         order.close(); // saves on the way out
     }
     const auto taken = serviceorders::readOrder(main, 1);
