@@ -599,7 +599,8 @@ TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
         type(&form, "EditCodigo", QString::fromUtf8(c.typed));
         const int before = watcher.windowsSeen();
         child<QLineEdit>(form, "EditCODBARRA")->setFocus();
-        QTest::qWait(50);
+        // A loaded machine may deliver the focus change late.
+        QTest::qWaitFor([&] { return code->text() == QString::fromUtf8(c.shown); }, 3000);
         EXPECT_EQ(code->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QString::fromUtf8(c.name));
         if (c.message) {
