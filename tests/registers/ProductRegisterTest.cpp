@@ -599,8 +599,14 @@ TEST_F(ProductRegister, LeavingTheCodeFieldNormalisesItAndFindsOrGuardsTheCode)
         type(&form, "EditCodigo", QString::fromUtf8(c.typed));
         const int before = watcher.windowsSeen();
         child<QLineEdit>(form, "EditCODBARRA")->setFocus();
-        // A loaded machine may deliver the focus change late.
-        QTest::qWaitFor([&] { return code->text() == QString::fromUtf8(c.shown); }, 3000);
+        // The message comes after the focus change, and late on a loaded machine:
+        // wait for it (and the form active again, its focus in the code), or for the code to settle.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return c.message ? watcher.windowsSeen() > before && form.isActiveWindow() && form.focusWidget() == code
+                                 : code->text() == QString::fromUtf8(c.shown);
+            },
+            3000));
         EXPECT_EQ(code->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(child<QLineEdit>(form, "EditNOME")->text(), QString::fromUtf8(c.name));
         if (c.message) {
