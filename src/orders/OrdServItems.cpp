@@ -3,6 +3,7 @@
 #include "orders/ServiceOrderStore.h"
 #include "orders/UnitOrdServ.h"
 
+#include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 
@@ -50,12 +51,7 @@ QTableWidgetItem* cell(const QString& text, bool right = false)
 // Quantities and unit values as plain numbers: no more decimals than they hold.
 QString plain(Currency v)
 {
-    QString text = v.format(4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u','))
-        text.chop(1);
-    return text;
+    return formatNumber(QStringLiteral("#,##0.####"), v);
 }
 
 bool askNo(QWidget* parent, const QString& question)

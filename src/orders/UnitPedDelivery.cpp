@@ -1,5 +1,7 @@
 #include "orders/UnitPedDelivery.h"
 
+#include "foundation/UnitBiblioteca.h"
+
 #include "foundation/CommandIcons.h"
 #include "foundation/RegisterOpenings.h"
 #include "foundation/RibbonCommands.h"
@@ -63,14 +65,7 @@ QTableWidgetItem* cell(const QString& text, bool figure = false)
 // A quantity as the attendant typed it: "2", "1,5".
 QString quantityText(Currency q)
 {
-    QString t = q.format(3);
-    if (t.contains(u',')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u','))
-            t.chop(1);
-    }
-    return t;
+    return formatNumber(QStringLiteral("#,##0.###"), q);
 }
 
 QLabel* strong(const QString& text, QWidget* parent, const char* name = nullptr)

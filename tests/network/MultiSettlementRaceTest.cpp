@@ -5,6 +5,7 @@
 #include "finance/MultiSettlement.h"
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@ namespace {
 
 constexpr int kRounds = 10;
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
-fb::ConnectionSettings remote(const QString& path)
-{
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    fb::ConnectionSettings s;
-    s.database = (port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port) +
-                 u':' + path;
-    s.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
-    return s;
-}
 
 TEST(MultiSettlementRace, ATitleInBothChoicesLetsOneSettlementStandWhole)
 {
@@ -39,9 +25,9 @@ TEST(MultiSettlementRace, ATitleInBothChoicesLetsOneSettlementStandWhole)
     ASSERT_TRUE(dir.isValid());
     const QString mainFile = dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
     UpgradeReport report;
-    createMainDatabase(remote(mainFile), &report);
+    createMainDatabase(loopback::settings(mainFile), &report);
     ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-    fb::Connection main(remote(mainFile));
+    fb::Connection main(loopback::settings(mainFile));
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
@@ -73,7 +59,7 @@ TEST(MultiSettlementRace, ATitleInBothChoicesLetsOneSettlementStandWhole)
                                         .marked = true});
                 s.excessTitle = ids[t + 1];
                 try {
-                    fb::Connection m(remote(mainFile));
+                    fb::Connection m(loopback::settings(mainFile));
                     m.connect();
                     start.arrive_and_wait();
                     multisettlement::settle(m, s);

@@ -6,6 +6,7 @@
 #include "foundation/Receivables.h"
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,6 @@ namespace {
 
 constexpr int kRounds = 12;
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
-fb::ConnectionSettings remote(const QString& path)
-{
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    fb::ConnectionSettings s;
-    s.database = (port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port) +
-                 u':' + path;
-    s.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
-    return s;
-}
 
 TEST(SettlementRace, OneTitleIsSettledOnceByOneTerminal)
 {
@@ -40,17 +26,17 @@ TEST(SettlementRace, OneTitleIsSettledOnceByOneTerminal)
     ASSERT_TRUE(dir.isValid());
     const QString mainFile = dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
     UpgradeReport report;
-    createMainDatabase(remote(mainFile), &report);
+    createMainDatabase(loopback::settings(mainFile), &report);
     ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-    fb::Connection main(remote(mainFile));
+    fb::Connection main(loopback::settings(mainFile));
 
     // Terminal 1 on register 11, terminal 2 on register 22, each with its local database.
     std::vector<QString> locals;
     for (int terminal : {1, 2}) {
         const QString path = dir.filePath(QStringLiteral("local%1.fdb").arg(terminal));
-        createLocalDatabase(remote(path), &report);
+        createLocalDatabase(loopback::settings(path), &report);
         ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-        fb::Connection local(remote(path));
+        fb::Connection local(loopback::settings(path));
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C"), {{QStringLiteral("C"), terminal * 11}});
         locals.push_back(path);
     }
@@ -78,8 +64,8 @@ TEST(SettlementRace, OneTitleIsSettledOnceByOneTerminal)
         for (int i = 0; i < 2; ++i) {
             terminals.emplace_back([&, i] {
                 try {
-                    fb::Connection m(remote(mainFile));
-                    fb::Connection l(remote(locals[i]));
+                    fb::Connection m(loopback::settings(mainFile));
+                    fb::Connection l(loopback::settings(locals[i]));
                     m.connect();
                     l.connect();
                     titlesettlement::Request r;
