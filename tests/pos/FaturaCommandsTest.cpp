@@ -734,23 +734,24 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
         EXPECT_EQ(form->focusWidget(), code);
     }
 
-    // A button's Alt key clicks it after a short animation.
-    const auto alt = [&](Qt::Key key) {
+    // A button's Alt key clicks it after a short animation: wait for what the
+    // click brings about, as a loaded machine may take well over the animation.
+    const auto alt = [&](Qt::Key key, const std::function<bool()>& done, int timeout = 5000) {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form->focusWidget(), key, Qt::AltModifier);
-        QTest::qWait(300);
+        static_cast<void>(QTest::qWaitFor(done, timeout));
     };
 
     // A key of a page not in sight does nothing: "Sangria" is on "Caixa".
-    alt(Qt::Key_G);
+    alt(Qt::Key_G, [] { return false; }, 600);
     EXPECT_EQ(confirmations, 0);
 
     // On "Caixa": Alt+R reprints, and the code typed before is selected, to be typed over.
     QTest::keyClick(code, Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Caixa"));
     code->setText(QStringLiteral("7"));
-    alt(Qt::Key_R);
+    alt(Qt::Key_R, [&] { return reprints.size() == 1 && form->focusWidget() == code && pages->currentIndex() == 0; });
     EXPECT_EQ(reprints.size(), 1);
     EXPECT_EQ(form->focusWidget(), code);
     EXPECT_EQ(code->selectedText(), QStringLiteral("7"));
@@ -759,9 +760,15 @@ TEST_F(FaturaCommands, ThePageButtonsWorkByKeyboardAndGiveTheFocusBackToTheCode)
     code->clear();
 
     // A refusal gives the code field and the sales page back too: Alt+G, the supervisor gives up.
+    // The page keys are the window's shortcuts, so they wait for it to be active again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(code, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Caixa"));
     confirmAs("", "");
-    alt(Qt::Key_G);
+    alt(Qt::Key_G, [&] {
+        return confirmations == 1 && !alerts().isEmpty() && form->focusWidget() == code && pages->currentIndex() == 0;
+    });
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(alerts().size(), 1) << seen();
     EXPECT_EQ(form->focusWidget(), code);
