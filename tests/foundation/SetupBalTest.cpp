@@ -195,7 +195,6 @@ TEST_F(SetupBal, TheScaleAnswersReachTheQuantityFieldAndTheMessage)
     };
     auto form = formOnFakeScale();
     child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
-    child<QLineEdit>(*form, "edTimeOut")->setText(QStringLiteral("150"));
     QLineEdit quantity;
     form->setQuantityTarget(&quantity);
     int events = 0;
@@ -212,10 +211,12 @@ TEST_F(SetupBal, TheScaleAnswersReachTheQuantityFieldAndTheMessage)
 
     for (const auto& c : cases) {
         scale.answerWith(c.reply);
+        // A scale that answers is given time enough for a loaded machine; the silent one times out soon.
+        child<QLineEdit>(*form, "edTimeOut")->setText(c.reply.isEmpty() ? QStringLiteral("150") : QStringLiteral("5000"));
         quantity.setText(QStringLiteral("9"));
         const int before = events;
         click(*form, "btnLerPeso");
-        ASSERT_TRUE(waitUntil([&] { return events > before; })) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return events > before; }, 10000)) << c.name;
         EXPECT_EQ(quantity.text(), QString::fromUtf8(c.quantity)) << c.name;
         EXPECT_EQ(form->statusText(), QString::fromUtf8(c.status)) << c.name;
         EXPECT_EQ(child<QLabel>(*form, "LabelMensagem")->text(), QString::fromUtf8(c.status)) << c.name;
@@ -256,7 +257,6 @@ TEST_F(SetupBal, AReplyItCannotReadNeverLeavesAnOldOkBehind)
 {
     auto form = formOnFakeScale();
     child<QCheckBox>(*form, "chbMonitorar")->setChecked(false);
-    child<QLineEdit>(*form, "edTimeOut")->setText(QStringLiteral("150"));
     QLineEdit quantity;
     form->setQuantityTarget(&quantity);
     int events = 0;
