@@ -144,39 +144,39 @@ TEST_F(CadDupX, EachActionInEachModeWritesOnlyWhatItShould)
 {
     masterConfirms();
     searchPicksFirst();
-    const std::map<Mode, std::function<void(CadDupX&, TFormCadDupX&)>> reach = {
-        {Mode::Browse, [](CadDupX& t, TFormCadDupX& f) { t.lookUp(f, QStringLiteral("T-2")); }},
+    const std::map<Mode, std::function<void(TFormCadDupX&)>> reach = {
+        {Mode::Browse, [this](TFormCadDupX& f) { lookUp(f, QStringLiteral("T-2")); }},
         {Mode::NewTitle,
-         [](CadDupX& t, TFormCadDupX& f) {
-             t.lookUp(f, QStringLiteral("N-1"));
-             t.retype(f, "Edit2", QStringLiteral("7"));
-             t.key(f, Qt::Key_Return);
-             t.retype(f, "MaskEdit1", QStringLiteral("03/12/2026"));
-             t.retype(f, "Edit4", QStringLiteral("20,00"));
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("N-1"));
+             retype(f, "Edit2", QStringLiteral("7"));
+             key(f, Qt::Key_Return);
+             retype(f, "MaskEdit1", QStringLiteral("03/12/2026"));
+             retype(f, "Edit4", QStringLiteral("20,00"));
          }},
         {Mode::Settling,
-         [](CadDupX& t, TFormCadDupX& f) {
-             t.lookUp(f, QStringLiteral("T-1"));
-             t.key(f, Qt::Key_F6);
-             t.retype(f, "MaskEdit3", QStringLiteral("08/01/2027"));
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             key(f, Qt::Key_F6);
+             retype(f, "MaskEdit3", QStringLiteral("08/01/2027"));
          }},
     };
-    const std::map<QString, std::function<void(CadDupX&, TFormCadDupX&)>> act = {
-        {QStringLiteral("CONFIRMAR"), [](CadDupX& t, TFormCadDupX& f) { t.key(f, Qt::Key_F7); }},
-        {QStringLiteral("BAIXAR"), [](CadDupX& t, TFormCadDupX& f) { t.key(f, Qt::Key_F6); }},
-        {QStringLiteral("Limpar Baixa"), [](CadDupX& t, TFormCadDupX& f) { t.press(f, "BitBtn4"); }},
-        {QStringLiteral("EXCLUIR"), [](CadDupX& t, TFormCadDupX& f) { t.press(f, "BitBtn5"); }},
-        {QStringLiteral("F9"), [](CadDupX& t, TFormCadDupX& f) { t.key(f, Qt::Key_F9); }},
+    const std::map<QString, std::function<void(TFormCadDupX&)>> act = {
+        {QStringLiteral("CONFIRMAR"), [this](TFormCadDupX& f) { key(f, Qt::Key_F7); }},
+        {QStringLiteral("BAIXAR"), [this](TFormCadDupX& f) { key(f, Qt::Key_F6); }},
+        {QStringLiteral("Limpar Baixa"), [this](TFormCadDupX& f) { press(f, "BitBtn4"); }},
+        {QStringLiteral("EXCLUIR"), [this](TFormCadDupX& f) { press(f, "BitBtn5"); }},
+        {QStringLiteral("F9"), [this](TFormCadDupX& f) { key(f, Qt::Key_F9); }},
         // A number typed over the one shown, and a function key at once.
         {QStringLiteral("typed T-1, F6"),
-         [](CadDupX& t, TFormCadDupX& f) {
-             t.retype(f, "Edit1", QStringLiteral("T-1"));
-             t.key(f, Qt::Key_F6);
+         [this](TFormCadDupX& f) {
+             retype(f, "Edit1", QStringLiteral("T-1"));
+             key(f, Qt::Key_F6);
          }},
         {QStringLiteral("typed T-2, F7"),
-         [](CadDupX& t, TFormCadDupX& f) {
-             t.retype(f, "Edit1", QStringLiteral("T-2"));
-             t.key(f, Qt::Key_F7);
+         [this](TFormCadDupX& f) {
+             retype(f, "Edit1", QStringLiteral("T-2"));
+             key(f, Qt::Key_F7);
          }},
     };
     const QString noT1 = QStringLiteral("T-2|2026-12-05|12.5000 / T-2|C|2026-12-05 T-2|D|2026-12-02");
@@ -221,12 +221,13 @@ TEST_F(CadDupX, EachActionInEachModeWritesOnlyWhatItShould)
         seedTitles();
         watcher.clear();
         auto form = open();
-        reach.at(c.mode)(*this, *form);
+        reach.at(c.mode)(*form);
         ASSERT_EQ(form->mode(), c.mode);
-        act.at(QString::fromLatin1(c.action))(*this, *form);
+        act.at(QString::fromLatin1(c.action))(*form);
         EXPECT_EQ(stored(), c.stored);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(shown(QString::fromUtf8(c.message))) << watcher.messages().join(u'|').toStdString();
+        }
         EXPECT_EQ(form->mode(), c.after);
         form->hide();
     }

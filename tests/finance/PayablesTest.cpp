@@ -245,8 +245,9 @@ TEST_F(Payables, SearchesFindByKindStatusAndTextTakenLiterally)
             c.obs = QString::fromUtf8(obs);
         std::int64_t id = 0;
         ASSERT_EQ(payables::createTitle(main, QString::fromLatin1(number), c, &id), payables::Outcome::Done);
-        if (paid)
+        if (paid) {
             ASSERT_EQ(payables::settleTitle(main, id, {}, issued.addDays(5)), payables::Outcome::Done);
+        }
     };
     add("X-3", 7, "ACME PAPEIS", QDate(2026, 12, 3), false, "D'AVILA 10%");
     add("X-1", 7, "ACME PAPEIS", QDate(2026, 12, 1), true, "");
