@@ -17,7 +17,8 @@ const QString kInsertEntry = QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, 
 
 const QString kTitleColumns = QStringLiteral(
     "SELECT ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO, OBS FROM PAGARQ ");
-const QString kByNumber = kTitleColumns + QStringLiteral("WHERE DUPLICATA = :D ORDER BY ID");
+// The oldest first where an old store holds a number twice; sorted, not read down the ID index.
+const QString kByNumber = kTitleColumns + QStringLiteral("WHERE DUPLICATA = :D ORDER BY ID + 0");
 const QString kById = kTitleColumns + QStringLiteral("WHERE ID = :ID");
 
 const QString kCreate = QStringLiteral(

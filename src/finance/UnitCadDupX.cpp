@@ -370,7 +370,9 @@ void TFormCadDupX::startSettlement()
         return;
     }
     setMode(Mode::Settling);
-    m_paid->setFocus();
+    // Selected, so the date typed is the whole date.
+    m_paid->setFocus(Qt::TabFocusReason);
+    m_paid->selectAll();
 }
 
 bool TFormCadDupX::readColumns(payables::Columns& out)
