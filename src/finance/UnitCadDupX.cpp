@@ -52,7 +52,7 @@ void notify(const QString& message, QWidget* parent)
 } // namespace
 
 TFormCadDupX::TFormCadDupX(const WindowContext& ctx, QWidget* parent)
-    : HouseDialog(QStringLiteral("Arquivo de Duplicatas"), parent), m_ctx(ctx)
+    : TitleWindow(QStringLiteral("Arquivo de Duplicatas"), parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FormCadDupX"));
     caption()->setText(QStringLiteral("CADASTRO DE TITULOS"));
@@ -78,31 +78,17 @@ void TFormCadDupX::build()
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
 
+    buildTitleFields(grid, {QStringLiteral("Localizar duplicata no arquivo"),
+                            QStringLiteral("Localizar fornecedor no arquivo"), QStringLiteral("Fornecedor"),
+                            payables::kNameLength});
+    for (QLineEdit* e : {m_amount, m_interest})
+        makeUpperCase(e);
     const auto line = [this](const char* name, int width = 0) {
         auto* e = named(new QLineEdit(content()), name);
         if (width)
             e->setMaximumWidth(width);
         return e;
     };
-    m_number = line("Edit1", 170);
-    m_number->setMaxLength(payables::kNumberLength);
-    makeUpperCase(m_number);
-    m_search = houseButton("SpeedButton1", QStringLiteral("F9/"), QStringLiteral("Localizar duplicata no arquivo"));
-    m_supplier = line("Edit2", 110);
-    m_supplierSearch = houseButton("SpeedButton2", QStringLiteral("…"), QStringLiteral("Localizar fornecedor no arquivo"));
-    m_supplierSearch->setMaximumWidth(40);
-    m_name = line("Edit3");
-    m_name->setMaxLength(payables::kNameLength);
-    makeUpperCase(m_name);
-    m_issued = line("MaskEdit1", 120);
-    m_due = line("MaskEdit2", 120);
-    m_paid = line("MaskEdit3", 120);
-    for (QLineEdit* d : {m_issued, m_due, m_paid})
-        makeDateField(d);
-    m_amount = line("Edit4", 130);
-    m_interest = line("Edit5", 130);
-    for (QLineEdit* e : {m_amount, m_interest})
-        makeUpperCase(e);
     m_obs = line("Edit6");
     m_obs->setMaxLength(payables::kObsLength);
     makeUpperCase(m_obs);
@@ -114,22 +100,6 @@ void TFormCadDupX::build()
     makeUpperCase(m_bank);
     m_type = line("Edit7", 60);
 
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_number);
-    numberRow->addWidget(m_search);
-    numberRow->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Duplicata"), content()), 0, 0);
-    grid->addLayout(numberRow, 0, 1, 1, 3);
-    auto* supplierRow = new QHBoxLayout;
-    supplierRow->addWidget(m_supplier);
-    supplierRow->addWidget(m_supplierSearch);
-    supplierRow->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Codigo"), content()), 1, 0);
-    grid->addLayout(supplierRow, 1, 1, 1, 3);
-    addRow(grid, 2, 0, QStringLiteral("Fornecedor"), m_name, 5);
-    addRow(grid, 3, 0, QStringLiteral("Emissao"), m_issued);
-    addRow(grid, 3, 2, QStringLiteral("Vencimento"), m_due);
-    addRow(grid, 3, 4, QStringLiteral("Baixa"), m_paid);
     addRow(grid, 4, 0, QStringLiteral("Valor"), m_amount);
     addRow(grid, 4, 2, QStringLiteral("Juros"), m_interest);
     addRow(grid, 5, 0, QStringLiteral("Observações/outras informações"), m_obs, 5);
@@ -155,12 +125,12 @@ void TFormCadDupX::build()
     for (QPushButton* b : {m_clearSettlement, m_delete})
         buttons->addWidget(b);
 
-    chainTabOrder({m_number, m_search, m_supplier, m_supplierSearch, m_name, m_issued, m_due, m_paid, m_amount,
+    chainTabOrder({m_number, m_search, m_party, m_partySearch, m_name, m_issued, m_due, m_paid, m_amount,
                    m_interest, m_obs, m_confirm, m_settle, m_close, m_types, m_bank, m_type, m_clearSettlement,
                    m_delete});
 
     const QList<std::pair<QLineEdit*, QWidget*>> enterRoad = {
-        {m_supplier, m_name}, {m_name, m_issued},      {m_issued, m_due},  {m_due, m_amount},
+        {m_party, m_name}, {m_name, m_issued},      {m_issued, m_due},  {m_due, m_amount},
         {m_paid, m_amount},   {m_amount, m_interest},  {m_interest, m_obs}, {m_obs, m_confirm},
         {m_bank, m_type},     {m_type, m_confirm},
     };
@@ -168,32 +138,30 @@ void TFormCadDupX::build()
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     // Enter on an empty number goes to VOLTAR; Tab goes where Tab leads.
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
-        (m_number->text().trimmed().isEmpty() ? static_cast<QWidget*>(m_close) : m_supplier)->setFocus();
+        (m_number->text().trimmed().isEmpty() ? static_cast<QWidget*>(m_close) : m_party)->setFocus();
     });
 
-    for (QLineEdit* e : {m_issued, m_due, m_paid, m_amount, m_interest})
-        e->installEventFilter(this);
     m_number->installEventFilter(this);
     whenLeft(m_number, [this] {
         // A title already on screen under this number is not read again.
         if (!(m_title && m_title->duplicata == m_number->text().trimmed()))
             lookUp();
     });
-    whenLeft(m_supplier, [this] { checkSupplier(); });
+    whenLeft(m_party, [this] { checkSupplier(); });
     connect(m_types, &QComboBox::activated, this, [this] {
         m_type->setText(m_types->currentText().left(3));
         m_type->setFocus();
     });
 
     connect(m_search, &QPushButton::clicked, this, &TFormCadDupX::searchTitle);
-    connect(m_supplierSearch, &QPushButton::clicked, this, &TFormCadDupX::searchSupplier);
+    connect(m_partySearch, &QPushButton::clicked, this, &TFormCadDupX::searchSupplier);
     connect(m_settle, &QPushButton::clicked, this, &TFormCadDupX::startSettlement);
     connect(m_confirm, &QPushButton::clicked, this, &TFormCadDupX::confirm);
     connect(m_close, &QPushButton::clicked, this, &TFormCadDupX::reject);
     connect(m_clearSettlement, &QPushButton::clicked, this, &TFormCadDupX::clearSettlement);
     connect(m_delete, &QPushButton::clicked, this, &TFormCadDupX::remove);
 
-    trackChanges({m_supplier, m_name, m_issued, m_due, m_paid, m_amount, m_interest, m_obs, m_bank, m_type});
+    trackChanges({m_party, m_name, m_issued, m_due, m_paid, m_amount, m_interest, m_obs, m_bank, m_type});
 
     m_keys = new FunctionKeys(this);
     m_keys->press(QKeySequence(Qt::Key_F6), m_settle);
@@ -211,21 +179,9 @@ void TFormCadDupX::setMode(Mode mode)
 
 bool TFormCadDupX::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && (watched == m_issued || watched == m_due ||
-                                            (watched == m_paid && !m_paid->isReadOnly()))) {
-            static_cast<QLineEdit*>(watched)->clear();
-            return true;
-        }
-        if (key->text() == QStringLiteral(".") && (watched == m_amount || watched == m_interest)) {
-            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
-            return true;
-        }
-    }
     if (watched == m_number && event->type() == QEvent::FocusIn)
         m_obs->clear();
-    return HouseDialog::eventFilter(watched, event);
+    return TitleWindow::eventFilter(watched, event);
 }
 
 bool TFormCadDupX::unsavedChanges() const
@@ -237,7 +193,7 @@ void TFormCadDupX::showTitle(const payables::Title& t)
 {
     m_title = t;
     m_number->setText(t.duplicata);
-    m_supplier->setText(codeText(t.codigo));
+    m_party->setText(codeText(t.codigo));
     m_name->setText(t.nome);
     m_amount->setText(money(t.valor));
     m_interest->setText(money(t.juros));
@@ -252,7 +208,7 @@ void TFormCadDupX::showTitle(const payables::Title& t)
 
 void TFormCadDupX::clearTitle()
 {
-    for (QLineEdit* e : {m_number, m_supplier, m_name, m_amount, m_interest, m_type, m_bank, m_issued, m_due, m_paid})
+    for (QLineEdit* e : {m_number, m_party, m_name, m_amount, m_interest, m_type, m_bank, m_issued, m_due, m_paid})
         e->clear();
     m_title.reset();
     setMode(Mode::Browse);
@@ -285,9 +241,9 @@ void TFormCadDupX::lookUp()
     if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("2"), this) == QLatin1String("S")) {
         setMode(Mode::NewTitle);
-        for (QLineEdit* e : {m_supplier, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
+        for (QLineEdit* e : {m_party, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
             e->clear();
-        m_supplier->setFocus();
+        m_party->setFocus();
     } else {
         m_number->clear();
         m_number->setFocus();
@@ -321,30 +277,30 @@ void TFormCadDupX::searchTitle()
     setMode(Mode::Browse);
     if (title)
         showTitle(*title);
-    m_supplier->setFocus();
+    m_party->setFocus();
 }
 
 void TFormCadDupX::searchSupplier()
 {
     const auto picked = TFormBuscaFor::pick(m_ctx.main, this);
     if (picked) {
-        m_supplier->setText(*picked);
+        m_party->setText(*picked);
         guarded(QStringLiteral("Não foi possível ler o fornecedor."), [&] {
             if (const auto name = payables::supplierName(m_ctx.main, picked->toLongLong()))
                 m_name->setText(*name);
         });
     }
-    m_supplier->setFocus();
+    m_party->setFocus();
 }
 
 void TFormCadDupX::checkSupplier()
 {
-    if (m_mode != Mode::NewTitle || m_supplier->text().trimmed().isEmpty())
+    if (m_mode != Mode::NewTitle || m_party->text().trimmed().isEmpty())
         return;
     bool ok = false;
-    const qlonglong code = m_supplier->text().trimmed().toLongLong(&ok);
+    const qlonglong code = m_party->text().trimmed().toLongLong(&ok);
     if (!ok) {
-        refuse(m_supplier, QStringLiteral("O valor de Codigo não é um número válido."));
+        refuse(m_party, QStringLiteral("O valor de Codigo não é um número válido."));
         return;
     }
     std::optional<QString> name;
@@ -354,7 +310,7 @@ void TFormCadDupX::checkSupplier()
     if (name)
         m_name->setText(*name);
     else
-        refuse(m_supplier, QStringLiteral("         Fornecedor não Cadastrado            "));
+        refuse(m_party, QStringLiteral("         Fornecedor não Cadastrado            "));
 }
 
 void TFormCadDupX::startSettlement()
@@ -404,7 +360,7 @@ bool TFormCadDupX::readColumns(payables::Columns& out)
         into = v.trimmed();
         return true;
     };
-    return code(m_supplier, QStringLiteral("Codigo"), out.codigo) &&
+    return code(m_party, QStringLiteral("Codigo"), out.codigo) &&
            text(m_name, QStringLiteral("Fornecedor"), payables::kNameLength, out.nome) &&
            readDate(m_issued, QStringLiteral("A Emissao"), out.emissao) &&
            readDate(m_due, QStringLiteral("O Vencimento"), out.vencimento) &&

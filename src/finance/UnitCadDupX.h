@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/Payables.h"
-#include "foundation/HouseDialog.h"
+#include "finance/TitleWindow.h"
 #include "foundation/WindowContext.h"
 
 #include <optional>
@@ -16,7 +16,7 @@ class QPushButton;
 // with its "C" entry (F6, then F7), reopened, or deleted with its entries
 // after a master's confirmation. Every operation acts on the title whose
 // number is on screen; the modes belong to this window and start cleared.
-class TFormCadDupX : public HouseDialog {
+class TFormCadDupX : public TitleWindow {
     Q_OBJECT
 public:
     enum class Mode { Browse, NewTitle, Settling };
@@ -56,16 +56,6 @@ private:
     Mode m_mode = Mode::Browse;
     std::optional<payables::Title> m_title; // the title on screen, as read
 
-    QLineEdit* m_number = nullptr;            // Edit1
-    QPushButton* m_search = nullptr;          // SpeedButton1
-    QLineEdit* m_supplier = nullptr;          // Edit2
-    QPushButton* m_supplierSearch = nullptr;  // SpeedButton2
-    QLineEdit* m_name = nullptr;              // Edit3
-    QLineEdit* m_issued = nullptr;            // MaskEdit1
-    QLineEdit* m_due = nullptr;               // MaskEdit2
-    QLineEdit* m_paid = nullptr;              // MaskEdit3
-    QLineEdit* m_amount = nullptr;            // Edit4
-    QLineEdit* m_interest = nullptr;          // Edit5
     QLineEdit* m_obs = nullptr;               // Edit6
     QPushButton* m_confirm = nullptr;         // BitBtn1
     QPushButton* m_settle = nullptr;          // BitBtn2
