@@ -1,5 +1,7 @@
 #include "finance/Payables.h"
+#include "finance/UnitBusDupX.h"
 #include "finance/UnitCadDupX.h"
+#include "finance/UnitLocObsPag.h"
 
 #include "foundation/Passwords.h"
 #include "support/FormTesting.h"
@@ -287,6 +289,50 @@ TEST_F(CadDupX, ADeletionConfirmedByAMasterLeavesTheOperatorsOwnRights)
     press(*form, "BitBtn5");
     EXPECT_TRUE(shown(QStringLiteral("Usuario não autorizado")));
     EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT DUPLICATA FROM PAGARQ")), QStringList({QStringLiteral("T-2")}));
+}
+
+// The title search refuses a supplier code that is not a number, with the
+// message of the window, and lists nothing; a code lists that supplier's
+// titles by issue date and hands back the one on the current row.
+TEST_F(CadDupX, TheTitleSearchTakesOnlyANumberAsSupplierCode)
+{
+    TFormBusDupX search(context);
+    search.show();
+    child<QRadioButton>(search, "RadioGroup1_1")->setChecked(true);
+    child<QRadioButton>(search, "RadioGroup2_2")->setChecked(true);
+    const struct {
+        const char* typed;
+        int rows;
+        const char* picked;
+        bool refused;
+    } cases[] = {{"7A", 0, "", true}, {"", 0, "", true}, {"7", 2, "T-1", false}, {"8", 0, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        watcher.clear();
+        auto* text = child<QLineEdit>(search, "Edit1");
+        text->setText(QString::fromLatin1(c.typed));
+        search.Filtrar();
+        EXPECT_EQ(search.rowCount(), c.rows);
+        EXPECT_EQ(search.picked().value_or(QString()), QString::fromLatin1(c.picked));
+        EXPECT_EQ(shown(QStringLiteral("|     Informar um dado valido...      |")), c.refused)
+            << watcher.messages().join(u'|').toStdString();
+    }
+}
+
+// The observation search lists the titles whose observation holds the text,
+// a quote in it included; an empty text, every title given an observation.
+TEST_F(CadDupX, TheObservationSearchFindsATextWithAQuote)
+{
+    main.execute(QStringLiteral("UPDATE PAGARQ SET OBS = 'D''AVILA MATRIZ' WHERE DUPLICATA = 'T-2'"));
+    TFormLocObsPag form(context);
+    form.show();
+    for (const auto& [typed, rows] : {std::pair{"D'AVILA", 1}, std::pair{"MATRIZ'", 0}, std::pair{"", 1}}) {
+        SCOPED_TRACE(typed);
+        child<QLineEdit>(form, "Edit1")->setText(QString::fromLatin1(typed));
+        form.Filtrar();
+        EXPECT_EQ(form.rowCount(), rows);
+    }
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
 }
 
 } // namespace
