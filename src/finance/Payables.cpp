@@ -43,22 +43,9 @@ const QString kDeleteEntries =
     QStringLiteral("DELETE FROM PAGFIC WHERE DUPLICATA = :D AND (CODIGO = :C OR CODIGO IS NULL)");
 const QString kSupplierName = QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = :C");
 
-QString statusCondition(SearchStatus status)
-{
-    switch (status) {
-    case SearchStatus::Open:
-        return QStringLiteral(" AND BAIXA IS NULL");
-    case SearchStatus::Settled:
-        return QStringLiteral(" AND BAIXA IS NOT NULL");
-    case SearchStatus::All:
-        break;
-    }
-    return {};
-}
-
 QString searchStatement(const QString& condition, SearchStatus status)
 {
-    return kTitleColumns + QStringLiteral("WHERE ") + condition + statusCondition(status) +
+    return kTitleColumns + QStringLiteral("WHERE ") + condition + titleStatusCondition(status) +
            QStringLiteral(" ORDER BY EMISSAO, ID");
 }
 

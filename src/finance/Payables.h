@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/TitleStatus.h"
 #include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
@@ -115,7 +116,7 @@ std::optional<QString> supplierName(fb::Connection& main, std::int64_t codigo);
 
 // The title search's filters, in the order of its choices.
 enum class SearchBy { Number = 0, SupplierCode = 1, SupplierName = 2 };
-enum class SearchStatus { Open = 0, Settled = 1, All = 2 };
+using SearchStatus = TitleStatus;
 
 // Titles whose number or stored supplier name holds `text` anywhere (the
 // wildcards typed taken literally), or of supplier `code`; by issue date.
