@@ -2,6 +2,9 @@
 
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
+#include "finance/UnitCadDupX.h"
+#include "finance/UnitLocObsPag.h"
+#include "finance/UnitBusDupX.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
 
@@ -13,4 +16,10 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormCadDupX"), &TFormCadDupX::run);
+    windowregistry::add(QStringLiteral("TFormLocObsPag"), &TFormLocObsPag::run);
+    // Opened by the payable titles window for its pick; registered so that it
+    // is opened and walked like every other window.
+    windowregistry::add(QStringLiteral("TFormBusDupX"),
+                        [](const WindowContext& ctx, QWidget* parent) { pickPayable(ctx, parent); });
 }

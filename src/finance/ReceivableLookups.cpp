@@ -10,22 +10,9 @@ namespace {
 const QString kColumns =
     QStringLiteral("SELECT ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS FROM RECARQ WHERE ");
 
-QString statusCondition(SearchStatus status)
-{
-    switch (status) {
-    case SearchStatus::Open:
-        return QStringLiteral(" AND BAIXA IS NULL");
-    case SearchStatus::Settled:
-        return QStringLiteral(" AND BAIXA IS NOT NULL");
-    case SearchStatus::All:
-        break;
-    }
-    return {};
-}
-
 QString searchStatement(const QString& condition, SearchStatus status)
 {
-    return kColumns + condition + statusCondition(status) + QStringLiteral(" ORDER BY VENCIMENTO, ID");
+    return kColumns + condition + titleStatusCondition(status) + QStringLiteral(" ORDER BY VENCIMENTO, ID");
 }
 
 const QString kByNumber = containsCondition(QStringLiteral("DUPLICATA"));

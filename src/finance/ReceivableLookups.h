@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/TitleStatus.h"
 #include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
@@ -21,7 +22,7 @@ namespace receivablelookups {
 
 // The search's three ways in, in the order of its choices.
 enum class SearchBy { Number = 0, CustomerCode = 1, CustomerName = 2 };
-enum class SearchStatus { Open = 0, Settled = 1, All = 2 };
+using SearchStatus = TitleStatus;
 
 struct TitleRow {
     std::int64_t id = 0;

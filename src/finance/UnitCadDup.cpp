@@ -53,7 +53,7 @@ void notify(const QString& message, QWidget* parent)
 } // namespace
 
 TFormCadDup::TFormCadDup(const WindowContext& ctx, SaleViewer showSale, QWidget* parent)
-    : HouseDialog(QStringLiteral("Arquivo de Duplicatas"), parent), m_ctx(ctx),
+    : TitleWindow(QStringLiteral("Arquivo de Duplicatas"), parent), m_ctx(ctx),
       m_clock([] { return QDateTime::currentDateTime(); }), m_showSale(std::move(showSale))
 {
     setObjectName(QStringLiteral("FormCadDup"));
@@ -93,53 +93,22 @@ void TFormCadDup::build()
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
 
+    buildTitleFields(grid, {QStringLiteral("Pesquisar duplicata (F9)"), QStringLiteral("Pesquisar cliente"),
+                            QStringLiteral("Cliente"), kNameLength});
     const auto line = [this](const char* name, int width = 0) {
         auto* e = named(new QLineEdit(content()), name);
         if (width)
             e->setMaximumWidth(width);
         return e;
     };
-    m_number = line("Edit1", 170);
-    m_number->setMaxLength(15);
-    makeUpperCase(m_number);
-    m_search = houseButton("SpeedButton1", QStringLiteral("F9/"), QStringLiteral("Pesquisar duplicata (F9)"));
-    m_customer = line("Edit2", 110);
-    m_customerSearch = houseButton("SpeedButton2", QStringLiteral("…"), QStringLiteral("Pesquisar cliente"));
-    m_customerSearch->setMaximumWidth(40);
-    m_name = line("Edit3");
-    m_name->setMaxLength(kNameLength);
-    makeUpperCase(m_name);
-    m_issued = line("MaskEdit1", 120);
-    m_due = line("MaskEdit2", 120);
-    m_paid = line("MaskEdit3", 120);
-    for (QLineEdit* d : {m_issued, m_due, m_paid})
-        makeDateField(d);
     m_type = line("Edit7", 60);
     m_bank = line("Edit8", 110);
     m_types = named(new QComboBox(content()), "ComboBox1");
-    m_amount = line("Edit4", 130);
-    m_interest = line("Edit5", 130);
     m_seller = line("Edit6", 80);
     m_form = line("EditFpagto", 80);
     m_form->setText(QStringLiteral("1"));
     m_rate = line("Edit9", 70);
 
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_number);
-    numberRow->addWidget(m_search);
-    numberRow->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Duplicata"), content()), 0, 0);
-    grid->addLayout(numberRow, 0, 1, 1, 3);
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(m_customerSearch);
-    customerRow->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Codigo"), content()), 1, 0);
-    grid->addLayout(customerRow, 1, 1, 1, 3);
-    addRow(grid, 2, 0, QStringLiteral("Cliente"), m_name, 5);
-    addRow(grid, 3, 0, QStringLiteral("Emissao"), m_issued);
-    addRow(grid, 3, 2, QStringLiteral("Vencimento"), m_due);
-    addRow(grid, 3, 4, QStringLiteral("Baixa"), m_paid);
     addRow(grid, 4, 0, QStringLiteral("Tipo"), m_type);
     addRow(grid, 4, 2, QStringLiteral("Banco"), m_bank);
     addRow(grid, 4, 4, QStringLiteral("Banco de Tipos"), m_types);
@@ -194,29 +163,27 @@ void TFormCadDup::build()
     for (QPushButton* b : {m_start, m_confirm, m_close, m_sale})
         buttons->addWidget(b);
 
-    chainTabOrder({m_number, m_search, m_customer, m_customerSearch, m_name, m_issued, m_due, m_paid, m_types, m_type,
+    chainTabOrder({m_number, m_search, m_party, m_partySearch, m_name, m_issued, m_due, m_paid, m_types, m_type,
                    m_bank, m_amount, m_interest, m_seller, m_form, m_rate, m_start, m_confirm, m_close, m_sale});
 
     // Enter goes down the title as it is typed; from the settlement date to the type.
     const QList<std::pair<QLineEdit*, QWidget*>> enterRoad = {
-        {m_customer, m_name}, {m_name, m_issued},     {m_issued, m_due},     {m_due, m_type},
+        {m_party, m_name}, {m_name, m_issued},     {m_issued, m_due},     {m_due, m_type},
         {m_paid, m_type},     {m_type, m_bank},       {m_bank, m_amount},    {m_amount, m_interest},
         {m_interest, m_seller}, {m_seller, m_form},   {m_form, m_confirm},
     };
     for (const auto& [from, to] : enterRoad)
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
-        (m_customer->isEnabled() ? static_cast<QWidget*>(m_customer) : m_close)->setFocus();
+        (m_party->isEnabled() ? static_cast<QWidget*>(m_party) : m_close)->setFocus();
     });
 
-    for (QLineEdit* e : {m_issued, m_due, m_paid, m_amount, m_interest})
-        e->installEventFilter(this);
     connect(m_number, &QLineEdit::textEdited, this, [this] {
         resetPreview();
         m_paid->setEnabled(false);
     });
     whenLeft(m_number, [this] { lookUp(); });
-    whenLeft(m_customer, [this] { checkCustomer(); });
+    whenLeft(m_party, [this] { checkCustomer(); });
     whenLeft(m_paid, [this] {
         if (!parseDateEntry(m_paid->text()).date)
             m_paid->clear();
@@ -225,7 +192,7 @@ void TFormCadDup::build()
     connect(m_types, &QComboBox::activated, this, [this] { m_type->setText(m_types->currentText().left(3)); });
 
     connect(m_search, &QPushButton::clicked, this, &TFormCadDup::searchTitle);
-    connect(m_customerSearch, &QPushButton::clicked, this, &TFormCadDup::searchCustomer);
+    connect(m_partySearch, &QPushButton::clicked, this, &TFormCadDup::searchCustomer);
     connect(m_start, &QPushButton::clicked, this, &TFormCadDup::startSettlement);
     connect(m_confirm, &QPushButton::clicked, this, &TFormCadDup::confirm);
     connect(m_close, &QPushButton::clicked, this, &TFormCadDup::reject);
@@ -247,25 +214,9 @@ void TFormCadDup::readRegisterState()
     if (caixa != 0)
         return;
     // A closed register leaves the window to show only.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_confirm, m_number, m_customer, m_name, m_type, m_bank, m_amount,
+    for (QWidget* w : std::initializer_list<QWidget*>{m_confirm, m_number, m_party, m_name, m_type, m_bank, m_amount,
                                                       m_interest, m_seller, m_form, m_issued, m_due, m_types})
         w->setEnabled(false);
-}
-
-bool TFormCadDup::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && (watched == m_issued || watched == m_due || watched == m_paid)) {
-            static_cast<QLineEdit*>(watched)->clear();
-            return true;
-        }
-        if (key->text() == QStringLiteral(".") && (watched == m_amount || watched == m_interest)) {
-            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
-            return true;
-        }
-    }
-    return HouseDialog::eventFilter(watched, event);
 }
 
 bool TFormCadDup::unsavedChanges() const
@@ -283,7 +234,7 @@ void TFormCadDup::resetPreview()
 void TFormCadDup::showTitle(const receivables::Title& t)
 {
     m_number->setText(t.duplicata);
-    m_customer->setText(QString::number(t.codigo));
+    m_party->setText(QString::number(t.codigo));
     m_name->setText(t.nome);
     m_amount->setText(money(t.valor));
     m_interest->setText(money(t.juros));
@@ -298,7 +249,7 @@ void TFormCadDup::showTitle(const receivables::Title& t)
 void TFormCadDup::showTotals()
 {
     bool ok = false;
-    const int code = m_customer->text().trimmed().toInt(&ok);
+    const int code = m_party->text().trimmed().toInt(&ok);
     if (!ok)
         return;
     guarded(QStringLiteral("Não foi possível somar os títulos do cliente."), [&] {
@@ -330,10 +281,10 @@ void TFormCadDup::lookUp()
                               QStringLiteral("2"), this) == QLatin1String("S")) {
             m_newTitle = true;
             m_settling = false;
-            for (QLineEdit* e : {m_customer, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
+            for (QLineEdit* e : {m_party, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
                 e->clear();
             m_paid->setEnabled(false);
-            m_customer->setFocus();
+            m_party->setFocus();
         } else {
             m_number->clear();
             m_number->setFocus();
@@ -355,7 +306,7 @@ void TFormCadDup::lookUp()
 void TFormCadDup::searchTitle()
 {
     const std::optional<QString> picked = pickReceivable(m_ctx, this);
-    if (!m_customer->isEnabled()) {
+    if (!m_party->isEnabled()) {
         notify(QStringLiteral("  caixa fechado...   "), this);
         return;
     }
@@ -372,30 +323,30 @@ void TFormCadDup::searchTitle()
     });
     if (m_title)
         showTotals();
-    m_customer->setFocus();
+    m_party->setFocus();
 }
 
 void TFormCadDup::searchCustomer()
 {
     const auto picked = TFormBusca::pick(m_ctx.main, this);
     if (picked) {
-        m_customer->setText(*picked);
+        m_party->setText(*picked);
         guarded(QStringLiteral("Não foi possível ler o cliente."), [&] {
             if (const auto c = customers::find(m_ctx.main, picked->toInt()))
                 m_name->setText(c->name.left(kNameLength));
         });
     }
-    m_customer->setFocus();
+    m_party->setFocus();
 }
 
 void TFormCadDup::checkCustomer()
 {
-    if (!m_newTitle || m_customer->text().trimmed().isEmpty())
+    if (!m_newTitle || m_party->text().trimmed().isEmpty())
         return;
     bool ok = false;
-    const int code = m_customer->text().trimmed().toInt(&ok);
+    const int code = m_party->text().trimmed().toInt(&ok);
     if (!ok) {
-        refuse(m_customer, QStringLiteral("O Codigo do cliente não é um número válido."));
+        refuse(m_party, QStringLiteral("O Codigo do cliente não é um número válido."));
         return;
     }
     std::optional<customers::Customer> found;
@@ -404,7 +355,7 @@ void TFormCadDup::checkCustomer()
     if (found)
         m_name->setText(found->name.left(kNameLength));
     else
-        refuse(m_customer, QStringLiteral("         Cliente não Cadastrado            "));
+        refuse(m_party, QStringLiteral("         Cliente não Cadastrado            "));
 }
 
 void TFormCadDup::startSettlement()
@@ -465,9 +416,9 @@ bool TFormCadDup::registerByHand()
     if (const QString refusal = handTitleNumberRefusal(m_number->text()); !refusal.isEmpty())
         return refuse(m_number, refusal);
     bool ok = false;
-    const int code = m_customer->text().trimmed().toInt(&ok);
+    const int code = m_party->text().trimmed().toInt(&ok);
     if (!ok)
-        return refuse(m_customer, QStringLiteral("O Codigo do cliente não é um número válido."));
+        return refuse(m_party, QStringLiteral("O Codigo do cliente não é um número válido."));
     QString name;
     if (!readText(m_name, QStringLiteral("Cliente"), kNameLength, name))
         return false;
@@ -576,13 +527,13 @@ void TFormCadDup::printReceipt(const receivables::Title& t, const Currency& rece
 
 void TFormCadDup::clearTitle()
 {
-    for (QLineEdit* e : {m_number, m_customer, m_name, m_amount, m_interest, m_seller, m_type, m_bank, m_issued, m_due,
+    for (QLineEdit* e : {m_number, m_party, m_name, m_amount, m_interest, m_seller, m_type, m_bank, m_issued, m_due,
                          m_paid})
         e->clear();
     m_title.reset();
     m_paid->setEnabled(false);
     m_number->setEnabled(true);
-    m_customer->setEnabled(true);
+    m_party->setEnabled(true);
     resetPreview();
     m_number->setFocus();
 }

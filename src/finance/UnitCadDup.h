@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/HouseDialog.h"
+#include "finance/TitleWindow.h"
 #include "foundation/Receivables.h"
 #include "foundation/WindowContext.h"
 
@@ -21,7 +21,7 @@ class QPushButton;
 // interest preview and its customer's open totals; settled (F6, F7) in full
 // or in part on this terminal's open register, with a payment receipt; a
 // title typed by hand; the sale that wrote it.
-class TFormCadDup : public HouseDialog {
+class TFormCadDup : public TitleWindow {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
@@ -35,7 +35,6 @@ public:
     void setClock(Clock clock);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool unsavedChanges() const override;
 
 private:
@@ -64,19 +63,9 @@ private:
     SaleViewer m_showSale;
     FunctionKeys* m_keys = nullptr;
 
-    QLineEdit* m_number = nullptr;    // Edit1
-    QPushButton* m_search = nullptr;  // SpeedButton1
-    QLineEdit* m_customer = nullptr;  // Edit2
-    QPushButton* m_customerSearch = nullptr; // SpeedButton2
-    QLineEdit* m_name = nullptr;      // Edit3
-    QLineEdit* m_issued = nullptr;    // MaskEdit1
-    QLineEdit* m_due = nullptr;       // MaskEdit2
-    QLineEdit* m_paid = nullptr;      // MaskEdit3
     QLineEdit* m_type = nullptr;      // Edit7
     QLineEdit* m_bank = nullptr;      // Edit8
     QComboBox* m_types = nullptr;     // ComboBox1
-    QLineEdit* m_amount = nullptr;    // Edit4
-    QLineEdit* m_interest = nullptr;  // Edit5
     QLineEdit* m_seller = nullptr;    // Edit6
     QLineEdit* m_form = nullptr;      // the payment form received in
     QLineEdit* m_rate = nullptr;      // Edit9

@@ -359,6 +359,11 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
         // A service code names one service of the price list, also when two terminals save at once.
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
+        // A typed payable number names one title, also when two terminals create it at once;
+        // a title's entries are found by its number, its titles by supplier.
+        {QStringLiteral("UNQ_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), true},
+        {QStringLiteral("IDX_PAGFIC_DUPLICATA"), QStringLiteral("PAGFIC"), QStringLiteral("DUPLICATA"), false},
+        {QStringLiteral("IDX_PAGARQ_CODIGO"), QStringLiteral("PAGARQ"), QStringLiteral("CODIGO"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -212,6 +212,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'JOAO')",
           "INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'PEDRO')"},
          "UPDATE DELICAD SET CODIGO = 5 WHERE NOME = 'PEDRO'", "4"},
+        // Payable numbers were never checked: an old store may hold one twice.
+        {"two payables with one number", "PAGARQ", {"UNQ_PAGARQ_DUPLICATA"},
+         {"INSERT INTO PAGARQ (ID, DUPLICATA) VALUES (40, 'NF-12')",
+          "INSERT INTO PAGARQ (ID, DUPLICATA) VALUES (41, 'NF-12')"},
+         "UPDATE PAGARQ SET DUPLICATA = 'NF-12A' WHERE ID = 41", "NF-12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -113,6 +113,15 @@ const QStringList kWholeByDesign = {
     QStringLiteral("receivable search: name, open"),
     QStringLiteral("receivable search: name, settled"),
     QStringLiteral("receivable search: name, all"),
+    // The payable searches look for a part of a title's number, of its stored
+    // supplier name or of its observation, anywhere in it: no index can serve it.
+    QStringLiteral("payables: search by number, 0"),
+    QStringLiteral("payables: search by number, 1"),
+    QStringLiteral("payables: search by number, 2"),
+    QStringLiteral("payables: search by name, 0"),
+    QStringLiteral("payables: search by name, 1"),
+    QStringLiteral("payables: search by name, 2"),
+    QStringLiteral("payables: search by observation"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

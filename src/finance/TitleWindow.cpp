@@ -1,0 +1,74 @@
+#include "finance/TitleWindow.h"
+
+#include "foundation/UpperCaseEdit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
+{
+    const auto line = [this](const char* name, int width = 0) {
+        auto* e = named(new QLineEdit(content()), name);
+        if (width)
+            e->setMaximumWidth(width);
+        return e;
+    };
+    m_number = line("Edit1", 170);
+    m_number->setMaxLength(15);
+    makeUpperCase(m_number);
+    m_search = houseButton("SpeedButton1", QStringLiteral("F9/"), texts.searchHint);
+    m_party = line("Edit2", 110);
+    m_partySearch = houseButton("SpeedButton2", QStringLiteral("…"), texts.partySearchHint);
+    m_partySearch->setMaximumWidth(40);
+    m_name = line("Edit3");
+    m_name->setMaxLength(texts.nameLength);
+    makeUpperCase(m_name);
+    m_issued = line("MaskEdit1", 120);
+    m_due = line("MaskEdit2", 120);
+    m_paid = line("MaskEdit3", 120);
+    for (QLineEdit* d : {m_issued, m_due, m_paid})
+        makeDateField(d);
+    m_amount = line("Edit4", 130);
+    m_interest = line("Edit5", 130);
+
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_number);
+    numberRow->addWidget(m_search);
+    numberRow->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("Duplicata"), content()), 0, 0);
+    grid->addLayout(numberRow, 0, 1, 1, 3);
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(m_party);
+    partyRow->addWidget(m_partySearch);
+    partyRow->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("Codigo"), content()), 1, 0);
+    grid->addLayout(partyRow, 1, 1, 1, 3);
+    addRow(grid, 2, 0, texts.partyCaption, m_name, 5);
+    addRow(grid, 3, 0, QStringLiteral("Emissao"), m_issued);
+    addRow(grid, 3, 2, QStringLiteral("Vencimento"), m_due);
+    addRow(grid, 3, 4, QStringLiteral("Baixa"), m_paid);
+
+    for (QLineEdit* e : {m_issued, m_due, m_paid, m_amount, m_interest})
+        e->installEventFilter(this);
+}
+
+bool TitleWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && (watched == m_issued || watched == m_due || watched == m_paid) &&
+            !static_cast<QLineEdit*>(watched)->isReadOnly()) {
+            static_cast<QLineEdit*>(watched)->clear();
+            return true;
+        }
+        if (key->text() == QStringLiteral(".") && (watched == m_amount || watched == m_interest)) {
+            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
+            return true;
+        }
+    }
+    return HouseDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,338 @@
+#include "finance/Payables.h"
+#include "finance/UnitBusDupX.h"
+#include "finance/UnitCadDupX.h"
+#include "finance/UnitLocObsPag.h"
+
+#include "foundation/Passwords.h"
+#include "support/FormTesting.h"
+#include "support/Money.h"
+#include "support/Rows.h"
+#include "support/Seeds.h"
+#include "support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+using Mode = TFormCadDupX::Mode;
+
+// Supplier 7; an open title T-1 (50,00, issued 01/12/2026) and a title T-2
+// settled on 05/12/2026, each with its ledger; a master MASTER and an
+// operator without the payables bit signed in.
+class CadDupX : public StoreTest {
+protected:
+    CadDupX()
+    {
+        seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
+        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, "
+                                    "'S', 0)"),
+                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
+        session.user = QStringLiteral("CAIXA");
+        session.master = QStringLiteral("N");
+        session.permissions = 0;
+        watcher.setAnswer(QStringLiteral("SIM"));
+        seedTitles();
+    }
+
+    void seedTitles()
+    {
+        main.execute(QStringLiteral("DELETE FROM PAGARQ"));
+        main.execute(QStringLiteral("DELETE FROM PAGFIC"));
+        payables::Columns c;
+        c.codigo = 7;
+        c.nome = QStringLiteral("ACME PAPEIS");
+        c.emissao = QDate(2026, 12, 1);
+        c.vencimento = QDate(2027, 1, 1);
+        c.valor = money("50,00");
+        payables::createTitle(main, QStringLiteral("T-1"), c);
+        c.emissao = QDate(2026, 12, 2);
+        c.valor = money("12,5");
+        std::int64_t id = 0;
+        payables::createTitle(main, QStringLiteral("T-2"), c, &id);
+        payables::settleTitle(main, id, {}, QDate(2026, 12, 5));
+    }
+
+    // The master confirms with name and password.
+    void masterConfirms()
+    {
+        watcher.handle(QStringLiteral("FormAcessos"), [](QWidget* w) {
+            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditNome")), QStringLiteral("CHEFE"));
+            auto* password = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
+            QTest::keyClicks(password, QStringLiteral("1234"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+    }
+    // The title search lists every title and the first (by issue date, T-1) is taken with Enter.
+    void searchPicksFirst()
+    {
+        watcher.handle(QStringLiteral("FormBusDupX"), [](QWidget* w) {
+            w->findChild<QRadioButton*>(QStringLiteral("RadioGroup2_2"))->setChecked(true);
+            w->findChild<QPushButton*>(QStringLiteral("BtnFiltrar"))->click();
+            QTest::keyClick(w->findChild<QTableView*>(QStringLiteral("DBGrid1")), Qt::Key_Return);
+        });
+    }
+
+    std::unique_ptr<TFormCadDupX> open()
+    {
+        auto form = std::make_unique<TFormCadDupX>(context);
+        watcher.ignore(form.get());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+    static QLineEdit* field(TFormCadDupX& f, const char* name) { return child<QLineEdit>(f, name); }
+    void retype(TFormCadDupX& f, const char* name, const QString& text)
+    {
+        QLineEdit* e = field(f, name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        typeText(e, text);
+    }
+    void key(TFormCadDupX& f, Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, k);
+        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeModalWidget() == &f; }, 5000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    void press(TFormCadDupX& f, const char* button)
+    {
+        child<QPushButton>(f, button)->click();
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeModalWidget() == &f; }, 5000));
+    }
+    // Typing the number and Enter: the look-up.
+    void lookUp(TFormCadDupX& f, const QString& number)
+    {
+        retype(f, "Edit1", number);
+        key(f, Qt::Key_Return);
+    }
+
+    QString stored()
+    {
+        return rowsOf(main, QStringLiteral("SELECT DUPLICATA, BAIXA, VALOR FROM PAGARQ ORDER BY DUPLICATA")).join(u' ') +
+               QStringLiteral(" / ") +
+               rowsOf(main, QStringLiteral("SELECT DUPLICATA, DC, DATA FROM PAGFIC ORDER BY DUPLICATA, DC")).join(u' ');
+    }
+    bool shown(const QString& text) const
+    {
+        for (const QString& m : watcher.messages())
+            if (m.contains(text))
+                return true;
+        return false;
+    }
+};
+
+const QString kStart = QStringLiteral("T-1|-|50.0000 T-2|2026-12-05|12.5000 / T-1|D|2026-12-01 T-2|C|2026-12-05 "
+                                      "T-2|D|2026-12-02");
+
+// Each mode (a stored title browsed, a new title typed, a settlement under
+// way) met by each action: what is stored after it, the message shown, and
+// the mode the window is left in.
+TEST_F(CadDupX, EachActionInEachModeWritesOnlyWhatItShould)
+{
+    masterConfirms();
+    searchPicksFirst();
+    const std::map<Mode, std::function<void(TFormCadDupX&)>> reach = {
+        {Mode::Browse, [this](TFormCadDupX& f) { lookUp(f, QStringLiteral("T-2")); }},
+        {Mode::NewTitle,
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("N-1"));
+             retype(f, "Edit2", QStringLiteral("7"));
+             key(f, Qt::Key_Return);
+             retype(f, "MaskEdit1", QStringLiteral("03/12/2026"));
+             retype(f, "Edit4", QStringLiteral("20,00"));
+         }},
+        {Mode::Settling,
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             key(f, Qt::Key_F6);
+             retype(f, "MaskEdit3", QStringLiteral("08/01/2027"));
+         }},
+    };
+    const std::map<QString, std::function<void(TFormCadDupX&)>> act = {
+        {QStringLiteral("CONFIRMAR"), [this](TFormCadDupX& f) { key(f, Qt::Key_F7); }},
+        {QStringLiteral("BAIXAR"), [this](TFormCadDupX& f) { key(f, Qt::Key_F6); }},
+        {QStringLiteral("Limpar Baixa"), [this](TFormCadDupX& f) { press(f, "BitBtn4"); }},
+        {QStringLiteral("EXCLUIR"), [this](TFormCadDupX& f) { press(f, "BitBtn5"); }},
+        {QStringLiteral("F9"), [this](TFormCadDupX& f) { key(f, Qt::Key_F9); }},
+        // A number typed over the one shown, and a function key at once.
+        {QStringLiteral("typed T-1, F6"),
+         [this](TFormCadDupX& f) {
+             retype(f, "Edit1", QStringLiteral("T-1"));
+             key(f, Qt::Key_F6);
+         }},
+        {QStringLiteral("typed T-2, F7"),
+         [this](TFormCadDupX& f) {
+             retype(f, "Edit1", QStringLiteral("T-2"));
+             key(f, Qt::Key_F7);
+         }},
+    };
+    const QString noT1 = QStringLiteral("T-2|2026-12-05|12.5000 / T-2|C|2026-12-05 T-2|D|2026-12-02");
+    const struct {
+        Mode mode;
+        const char* action;
+        QString stored;
+        const char* message; // a part of it; empty: none
+        Mode after;
+    } cases[] = {
+        {Mode::Browse, "CONFIRMAR", kStart, "", Mode::Browse},
+        {Mode::Browse, "BAIXAR", kStart, "Titulo ja Baixado", Mode::Browse},
+        {Mode::Browse, "Limpar Baixa",
+         QStringLiteral("T-1|-|50.0000 T-2|-|12.5000 / T-1|D|2026-12-01 T-2|C|2026-12-05 T-2|D|2026-12-02"), "",
+         Mode::Browse},
+        {Mode::Browse, "EXCLUIR", QStringLiteral("T-1|-|50.0000 / T-1|D|2026-12-01"), "", Mode::Browse},
+        {Mode::Browse, "F9", kStart, "", Mode::Browse},
+        {Mode::Browse, "typed T-1, F6", kStart, "", Mode::Settling},
+        {Mode::NewTitle, "CONFIRMAR",
+         QStringLiteral("N-1|-|20.0000 T-1|-|50.0000 T-2|2026-12-05|12.5000 / N-1|D|2026-12-03 T-1|D|2026-12-01 "
+                        "T-2|C|2026-12-05 T-2|D|2026-12-02"),
+         "", Mode::Browse},
+        {Mode::NewTitle, "BAIXAR", kStart, "Confirme o novo título", Mode::NewTitle},
+        {Mode::NewTitle, "Limpar Baixa", kStart, "", Mode::NewTitle},
+        {Mode::NewTitle, "EXCLUIR", kStart, "", Mode::NewTitle},
+        {Mode::NewTitle, "F9", kStart, "", Mode::Browse},
+        {Mode::NewTitle, "typed T-2, F7", kStart, "Já existe um título", Mode::NewTitle},
+        {Mode::Settling, "CONFIRMAR",
+         QStringLiteral("T-1|2027-01-08|50.0000 T-2|2026-12-05|12.5000 / T-1|C|2027-01-08 T-1|D|2026-12-01 "
+                        "T-2|C|2026-12-05 T-2|D|2026-12-02"),
+         "", Mode::Browse},
+        {Mode::Settling, "BAIXAR", kStart, "", Mode::Settling},
+        {Mode::Settling, "Limpar Baixa", kStart, "", Mode::Browse},
+        {Mode::Settling, "EXCLUIR", noT1, "", Mode::Browse},
+        {Mode::Settling, "F9", kStart, "", Mode::Browse},
+        {Mode::Settling, "typed T-2, F7", kStart, "", Mode::Browse},
+    };
+    const char* modeNames[] = {"browse", "new title", "settlement"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 × %2").arg(QLatin1String(modeNames[int(c.mode)]), QLatin1String(c.action))
+                         .toStdString());
+        seedTitles();
+        watcher.clear();
+        auto form = open();
+        reach.at(c.mode)(*form);
+        ASSERT_EQ(form->mode(), c.mode);
+        act.at(QString::fromLatin1(c.action))(*form);
+        EXPECT_EQ(stored(), c.stored);
+        if (*c.message) {
+            EXPECT_TRUE(shown(QString::fromUtf8(c.message))) << watcher.messages().join(u'|').toStdString();
+        }
+        EXPECT_EQ(form->mode(), c.after);
+        form->hide();
+    }
+}
+
+// F9 while a new title is typed shows the chosen title and ends the entry:
+// CONFIRMAR then leaves one title of that number, and no new one.
+TEST_F(CadDupX, TheTitleSearchDuringANewTitleEndsItSoConfirmInsertsNothing)
+{
+    searchPicksFirst();
+    auto form = open();
+    lookUp(*form, QStringLiteral("N-9"));
+    ASSERT_EQ(form->mode(), Mode::NewTitle);
+    key(*form, Qt::Key_F9);
+    EXPECT_EQ(field(*form, "Edit1")->text(), QStringLiteral("T-1"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(stored(), kStart);
+}
+
+// The look-up shows amounts with two decimals; a value that does not read is
+// refused naming its field, and nothing is written.
+TEST_F(CadDupX, AmountsShowTwoDecimalsAndOneThatDoesNotReadIsRefused)
+{
+    auto form = open();
+    lookUp(*form, QStringLiteral("T-2"));
+    EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/2026"));
+    EXPECT_TRUE(field(*form, "MaskEdit3")->isReadOnly());
+    retype(*form, "Edit4", QStringLiteral("12,5x"));
+    key(*form, Qt::Key_F7);
+    EXPECT_TRUE(shown(QStringLiteral("O valor de Valor não é um número válido."))) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(stored(), kStart);
+
+    retype(*form, "Edit4", QStringLiteral("13.75"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT VALOR FROM PAGARQ WHERE DUPLICATA = 'T-2'")),
+              QStringList({QStringLiteral("13.7500")}));
+}
+
+// EXCLUIR needs a master's confirmation, which counts for that deletion
+// only: the signed-in operator's own mask is in force afterwards.
+TEST_F(CadDupX, ADeletionConfirmedByAMasterLeavesTheOperatorsOwnRights)
+{
+    masterConfirms();
+    auto form = open();
+    lookUp(*form, QStringLiteral("T-1"));
+    press(*form, "BitBtn5");
+    EXPECT_TRUE(shown(QStringLiteral("Deseja Excluir Este Titulo ?")));
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT DUPLICATA FROM PAGARQ")), QStringList({QStringLiteral("T-2")}));
+    EXPECT_FALSE(context.session.may(32));
+    EXPECT_EQ(context.session.user, QStringLiteral("CAIXA"));
+
+    // Without a master's confirmation nothing goes.
+    watcher.handle(QStringLiteral("FormAcessos"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    watcher.clear();
+    lookUp(*form, QStringLiteral("T-2"));
+    press(*form, "BitBtn5");
+    EXPECT_TRUE(shown(QStringLiteral("Usuario não autorizado")));
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT DUPLICATA FROM PAGARQ")), QStringList({QStringLiteral("T-2")}));
+}
+
+// The title search refuses a supplier code that is not a number, with the
+// message of the window, and lists nothing; a code lists that supplier's
+// titles by issue date and hands back the one on the current row.
+TEST_F(CadDupX, TheTitleSearchTakesOnlyANumberAsSupplierCode)
+{
+    TFormBusDupX search(context);
+    search.show();
+    child<QRadioButton>(search, "RadioGroup1_1")->setChecked(true);
+    child<QRadioButton>(search, "RadioGroup2_2")->setChecked(true);
+    const struct {
+        const char* typed;
+        int rows;
+        const char* picked;
+        bool refused;
+    } cases[] = {{"7A", 0, "", true}, {"", 0, "", true}, {"7", 2, "T-1", false}, {"8", 0, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        watcher.clear();
+        auto* text = child<QLineEdit>(search, "Edit1");
+        text->setText(QString::fromLatin1(c.typed));
+        search.Filtrar();
+        EXPECT_EQ(search.rowCount(), c.rows);
+        EXPECT_EQ(search.picked().value_or(QString()), QString::fromLatin1(c.picked));
+        EXPECT_EQ(shown(QStringLiteral("|     Informar um dado valido...      |")), c.refused)
+            << watcher.messages().join(u'|').toStdString();
+    }
+}
+
+// The observation search lists the titles whose observation holds the text,
+// a quote in it included; an empty text, every title given an observation.
+TEST_F(CadDupX, TheObservationSearchFindsATextWithAQuote)
+{
+    main.execute(QStringLiteral("UPDATE PAGARQ SET OBS = 'D''AVILA MATRIZ' WHERE DUPLICATA = 'T-2'"));
+    TFormLocObsPag form(context);
+    form.show();
+    for (const auto& [typed, rows] : {std::pair{"D'AVILA", 1}, std::pair{"MATRIZ'", 0}, std::pair{"", 1}}) {
+        SCOPED_TRACE(typed);
+        child<QLineEdit>(form, "Edit1")->setText(QString::fromLatin1(typed));
+        form.Filtrar();
+        EXPECT_EQ(form.rowCount(), rows);
+    }
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+} // namespace
