@@ -2,6 +2,8 @@
 
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
+#include "finance/UnitCentroCusto.h"
+#include "finance/UnitContChe.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
 
@@ -13,4 +15,6 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormContChe"), &TFormContChe::run);
+    windowregistry::add(QStringLiteral("TFormCentroCusto"), &TFormCentroCusto::run);
 }

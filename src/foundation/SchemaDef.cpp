@@ -359,6 +359,10 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
         // A service code names one service of the price list, also when two terminals save at once.
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
+        // A new cost centre's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_CENTROCUSTO_CODIGO"), QStringLiteral("CENTROCUSTO"), QStringLiteral("CODIGO"), true},
+        // The cheque list shows the newest issue dates first, whatever the filter.
+        {QStringLiteral("IDX_CHEQUES_EMISSAO_DESC"), QStringLiteral("CHEQUES"), QStringLiteral("EMISSAO"), false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
