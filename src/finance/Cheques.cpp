@@ -99,11 +99,11 @@ std::optional<std::int64_t> filterValue(const QString& text)
 
 std::vector<Cheque> list(fb::Connection& main, Filter filter, std::optional<std::int64_t> value)
 {
-    fb::Params params;
-    if (needsValue(filter))
-        params.push_back({QStringLiteral("VALOR"), value.value_or(0)});
     std::vector<Cheque> out;
-    for (const fb::Row& r : main.query(listStatement(filter), params)) {
+    const fb::Rows rows = needsValue(filter)
+                              ? main.query(listStatement(filter), {{QStringLiteral("VALOR"), fb::Value(value.value_or(0))}})
+                              : main.query(listStatement(filter));
+    for (const fb::Row& r : rows) {
         Cheque c;
         c.id = r.at(0).toLongLong();
         c.banco = wholeOrNull(r.at(1));
