@@ -1,13 +1,12 @@
 #include "finance/UnitCentroCusto.h"
 
+#include "finance/ReadOnlyGrid.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
-#include "platform/widgets/GridSizing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,12 +41,7 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
     addRow(fields, 1, 0, QStringLiteral("Nome do Centro de Custo"), m_nome);
     layout->addLayout(fields);
 
-    m_grid = named(new QTableWidget(0, 2, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("CENTRO DE CUSTO")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
+    m_grid = readOnlyGrid("DBGrid1", {QStringLiteral("CODIGO"), QStringLiteral("CENTRO DE CUSTO")}, content());
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -71,16 +65,14 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
 void TFormCentroCusto::reload(int current)
 {
     guarded(QStringLiteral("Não foi possível ler os centros de custo."), [&] { m_rows = costcentres::list(m_main); });
-    m_grid->setRowCount(int(m_rows.size()));
+    std::vector<QStringList> cells;
     int at = 0;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const costcentres::CostCentre& c = m_rows[size_t(i)];
-        m_grid->setItem(i, 0, new QTableWidgetItem(QString::number(c.codigo)));
-        m_grid->setItem(i, 1, new QTableWidgetItem(c.nome));
+    for (const costcentres::CostCentre& c : m_rows) {
         if (c.codigo == current)
-            at = i;
+            at = int(cells.size());
+        cells.push_back({QString::number(c.codigo), c.nome});
     }
-    AutoSizeGridColumns(m_grid);
+    fillGrid(m_grid, cells);
     if (!m_rows.empty())
         m_grid->selectRow(at);
     showRow(at);

@@ -1,19 +1,18 @@
 #include "finance/UnitContChe.h"
 
 #include "finance/ChequeReport.h"
+#include "finance/ReadOnlyGrid.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/widgets/GridSizing.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,12 +137,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     searchRow->addWidget(filtrarButton);
     layout->addLayout(searchRow);
 
-    m_grid = named(new QTableWidget(0, int(kGridColumns.size()), content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels(kGridColumns);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
+    m_grid = readOnlyGrid("DBGrid1", kGridColumns, content());
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -241,20 +235,14 @@ void TFormContChe::showRows(std::int64_t current)
         m_rows.clear();
     m_new = false;
     const QSignalBlocker block(m_grid);
-    m_grid->setRowCount(int(m_rows.size()));
+    std::vector<QStringList> cells;
     int at = 0;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const QStringList cells = cellsOf(m_rows[size_t(i)]);
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 7 || c == 8)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-        if (m_rows[size_t(i)].id == current)
-            at = i;
+    for (const cheques::Cheque& c : m_rows) {
+        if (c.id == current)
+            at = int(cells.size());
+        cells.push_back(cellsOf(c));
     }
-    AutoSizeGridColumns(m_grid);
+    fillGrid(m_grid, cells, {7, 8}); // VALOR, JUROS
     if (m_rows.empty()) {
         clearFields();
     } else {

@@ -211,10 +211,18 @@ TEST_F(Cheques, AFailedWriteIsShownAndLeavesNoRow)
     EXPECT_EQ(field(*form, "EditEmitente")->text(), QStringLiteral("MARIA")) << "what was typed stays";
 }
 
-TEST_F(Cheques, ATextLongerThanTheIssuerColumnCannotBeTyped)
+TEST_F(Cheques, AnIssuerLongerThanItsColumnIsRefusedNamingTheField)
 {
     const auto form = open();
-    EXPECT_EQ(field(*form, "EditEmitente")->maxLength(), 30);
+    press(*form, "BtNovo");
+    field(*form, "EditEmitente")->setText(QString(31, u'A'));
+    press(*form, "BtCadastro");
+    EXPECT_TRUE(shown(QStringLiteral("O campo Emitente aceita no máximo 30 caracteres.")));
+    EXPECT_TRUE(stored().isEmpty());
+
+    field(*form, "EditEmitente")->setText(QString(30, u'A'));
+    press(*form, "BtCadastro");
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("1 %1 aberto").arg(QString(30, u'A'))});
 }
 
 TEST_F(Cheques, DeletingTheSettledKeepsEveryOpenCheque)

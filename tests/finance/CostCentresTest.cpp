@@ -15,11 +15,7 @@ namespace {
 
 class CostCentres : public StoreTest {
 protected:
-    void seed(int codigo, const QString& nome)
-    {
-        main.execute(QStringLiteral("INSERT INTO CENTROCUSTO (ID, CODIGO, NOME) VALUES (GEN_ID(CENTROCUSTO, 1), :C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), nome}});
-    }
+    void seed(int codigo, const QString& nome) { seedCostCentre(main, {.id = 100 + codigo, .code = codigo, .name = nome}); }
 
     QStringList stored()
     {

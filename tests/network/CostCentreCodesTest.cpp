@@ -2,6 +2,7 @@
 // server: each cost centre gets a code of its own.
 #include "finance/CostCentres.h"
 #include "foundation/SchemaUpgrade.h"
+#include "LoopbackServer.h"
 #include "platform/firebird/Connection.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,11 @@ namespace {
 
 constexpr int kPerTerminal = 30;
 
-fb::ConnectionSettings serverSettings(const QString& file)
-{
-    const QString port = qEnvironmentVariable("FB_TEST_PORT", QStringLiteral("3050"));
-    const QString host = port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-    fb::ConnectionSettings s;
-    s.database = host + u':' + file;
-    s.password = qEnvironmentVariable("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
-    return s;
-}
-
 TEST(CostCentreCodes, TwoTerminalsAddingAtOnceGetDistinctCodes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto settings = serverSettings(dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
+    const auto settings = loopback::settings(dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
     UpgradeReport report;
     createMainDatabase(settings, &report);
     ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();

@@ -92,11 +92,7 @@ protected:
         discountedSale();
     }
 
-    void centre(int codigo, const QString& nome)
-    {
-        main.execute(QStringLiteral("INSERT INTO CENTROCUSTO (ID, CODIGO, NOME) VALUES (GEN_ID(CENTROCUSTO, 1), :C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), nome}});
-    }
+    void centre(int codigo, const QString& nome) { seedCostCentre(main, {.id = 100 + codigo, .code = codigo, .name = nome}); }
 
     void tillExpense(int caixa, int terminal, int ccusto, const QString& historico, const char* valor)
     {

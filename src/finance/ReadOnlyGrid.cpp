@@ -1,0 +1,31 @@
+#include "finance/ReadOnlyGrid.h"
+
+#include "platform/widgets/GridSizing.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, int(titles.size()), parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setHorizontalHeaderLabels(titles);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows, const QList<int>& rightAligned)
+{
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < rows[size_t(r)].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
+            if (rightAligned.contains(c))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
+        }
+    AutoSizeGridColumns(grid);
+}
