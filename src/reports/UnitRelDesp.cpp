@@ -26,7 +26,7 @@ TFormRelDesp::TFormRelDesp(const WindowContext& ctx, QWidget* parent)
     std::tie(m_inicial, m_final) = addRegisterRange(m_ctx.main, m_ctx.session.terminal);
     for (QLineEdit* f : {m_inicial, m_final})
         f->setMaxLength(9);
-    resize(560, 260);
+    resize(600, 200);
 }
 
 std::optional<int> TFormRelDesp::readField(QLineEdit* field)

@@ -51,13 +51,13 @@ TEST_P(DesktopJourney, TheExpensesOfARangeOfRegistersArePreviewedByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kForm, &form));
     picture("64-despesas");
 
-    step("registers 4 to 3, Enter generates");
+    step("registers 4 to 3, Enter to GERAR RELATÓRIO, Enter");
     ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type("4"));
     ASSERT_TRUE(press("Tab Tab ctrl+a"));
     ASSERT_TRUE(type("3"));
     picture("65-despesas-faixa");
-    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("Return Return"));
     Window preview;
     ASSERT_TRUE(keyboardIn(kPreview, &preview, form.id));
     picture("66-despesas-previa");
