@@ -361,8 +361,6 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
         // A new cost centre's code is the last one plus one: two terminals never store the same code.
         {QStringLiteral("UNQ_CENTROCUSTO_CODIGO"), QStringLiteral("CENTROCUSTO"), QStringLiteral("CODIGO"), true},
-        // The cheque list shows the newest issue dates first, whatever the filter.
-        {QStringLiteral("IDX_CHEQUES_EMISSAO_DESC"), QStringLiteral("CHEQUES"), QStringLiteral("EMISSAO"), false, true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
