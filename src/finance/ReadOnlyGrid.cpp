@@ -2,8 +2,25 @@
 
 #include "platform/widgets/GridSizing.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableWidget>
+
+namespace {
+
+// Columns are sized to the grid's width, known only once it is laid out.
+class SizeToWidth : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            AutoSizeGridColumns(static_cast<QTableView*>(watched));
+        return false;
+    }
+};
+
+} // namespace
 
 QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget* parent)
 {
@@ -14,6 +31,7 @@ QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget*
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    grid->installEventFilter(new SizeToWidth(grid));
     return grid;
 }
 

@@ -127,14 +127,16 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     m_filters->button(0)->setChecked(true);
     auto* searchRow = new QHBoxLayout;
     m_busca = field("EditBusca");
+    m_busca->setMinimumWidth(180);
     makeUpperCase(m_busca);
     auto* buscaLabel = new QLabel(QStringLiteral("Digite Busca"), content());
     buscaLabel->setBuddy(m_busca);
     QPushButton* filtrarButton = houseButton("BtFiltrar", QStringLiteral("&F-Filtrar"));
-    searchRow->addWidget(filterBox, 1);
     searchRow->addWidget(buscaLabel);
     searchRow->addWidget(m_busca);
     searchRow->addWidget(filtrarButton);
+    searchRow->addStretch(1);
+    layout->addWidget(filterBox);
     layout->addLayout(searchRow);
 
     m_grid = readOnlyGrid("DBGrid1", kGridColumns, content());
@@ -172,7 +174,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     trackChanges({m_banco, m_conta, m_cheque, m_emitente, m_vencimento, m_baixa, m_valor, m_juros});
 
     reload();
-    resize(1000, 640);
+    resize(940, 620);
 }
 
 cheques::Filter TFormContChe::chosenFilter() const
