@@ -1,4 +1,5 @@
-// The store expenses report from the ribbon's "Relatórios": a range typed
+// The cost centres from the ribbon's "Cadastros": a new one under the code
+// offered. The store expenses report from "Relatórios": a range typed
 // backwards is swapped, the report previewed and saved as text.
 
 #include "DesktopKit.h"
@@ -17,6 +18,42 @@ namespace {
 const QString kForm = QStringLiteral("^Relatório de despesas");
 const QString kPreview = QStringLiteral("^(Relatório de despesas|RELATÓRIO DE DESPESAS)");
 const QString kSave = QStringLiteral("^Salvar relatório");
+const QString kCentres = QStringLiteral("^Centro de Custo Despesas");
+
+TEST_P(DesktopJourney, ACostCentreIsAddedUnderTheCodeOfferedByKeyboardOnly)
+{
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        seedCostCentre(main, {.id = 1, .code = 4, .name = QStringLiteral("ALUGUEL")});
+    }
+    ASSERT_TRUE(startSignedIn());
+
+    step("ribbon: Cadastros, Centro de custos despesas");
+    ASSERT_TRUE(openFromTabs("Cadastros", "Centro de custos despesas", kCentres));
+    picture("68-centros");
+
+    step("Novo offers 5; a name; Confirme");
+    ASSERT_TRUE(mnemonic("alt+n"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(type("limpeza"));
+    picture("69-centros-novo");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(keyboardIn(kCentres));
+    picture("70-centros-gravado");
+
+    step("Retornar");
+    ASSERT_TRUE(mnemonic("alt+r"));
+    ASSERT_TRUE(gone(kCentres));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("Cadastros", "Centro de custos despesas"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const fb::Rows rows = main.query(QStringLiteral("SELECT CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at(0).toInt(), 5);
+    EXPECT_EQ(rows[1].at(1).toString().trimmed(), QStringLiteral("LIMPEZA"));
+}
 
 TEST_P(DesktopJourney, TheExpensesOfARangeOfRegistersArePreviewedByKeyboardOnly)
 {
