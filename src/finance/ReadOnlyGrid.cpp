@@ -22,7 +22,7 @@ public:
 
 } // namespace
 
-QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget* parent)
+QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget* parent, bool fitToWidth)
 {
     auto* grid = new QTableWidget(0, int(titles.size()), parent);
     grid->setObjectName(QString::fromLatin1(name));
@@ -31,7 +31,10 @@ QTableWidget* readOnlyGrid(const char* name, const QStringList& titles, QWidget*
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
-    grid->installEventFilter(new SizeToWidth(grid));
+    if (fitToWidth)
+        grid->installEventFilter(new SizeToWidth(grid));
+    else
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return grid;
 }
 
@@ -45,5 +48,6 @@ void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows, const QL
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(r, c, item);
         }
-    AutoSizeGridColumns(grid);
+    if (grid->horizontalHeader()->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+        AutoSizeGridColumns(grid);
 }

@@ -139,7 +139,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     layout->addWidget(filterBox);
     layout->addLayout(searchRow);
 
-    m_grid = readOnlyGrid("DBGrid1", kGridColumns, content());
+    m_grid = readOnlyGrid("DBGrid1", kGridColumns, content(), false);
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
