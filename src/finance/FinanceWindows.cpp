@@ -5,6 +5,8 @@
 #include "finance/UnitCadDupX.h"
 #include "finance/UnitLocObsPag.h"
 #include "finance/UnitBusDupX.h"
+#include "finance/UnitCentroCusto.h"
+#include "finance/UnitContChe.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
 
@@ -22,4 +24,6 @@ void registerFinanceWindows()
     // is opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDupX"),
                         [](const WindowContext& ctx, QWidget* parent) { pickPayable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormContChe"), &TFormContChe::run);
+    windowregistry::add(QStringLiteral("TFormCentroCusto"), &TFormCentroCusto::run);
 }

@@ -78,6 +78,7 @@ const QList<RibbonEntry>& ribbonEntries()
         {QStringLiteral("Venda"), QStringLiteral("Vendas"), QString(), QStringLiteral("Imp Mov Caixa"), QStringLiteral("TFormFecha"), AccessRule::confirmBit(perm::ImprimirCaixa), QStringLiteral("document-print")},
         {QStringLiteral("Venda"), QStringLiteral("Vendas"), QString(), QStringLiteral("Controle de Despesas"), QStringLiteral("TFormDesp"), AccessRule::openRegister(), QStringLiteral("view-expenses-categories")},
         {QStringLiteral("Venda"), QStringLiteral("Gerencial"), QString(), QStringLiteral("Controle Bancario"), QStringLiteral("TFormBan"), AccessRule::none(), QStringLiteral("view-bank")},
+        {QStringLiteral("Venda"), QStringLiteral("Gerencial"), QString(), QStringLiteral("Controle de Cheques"), QStringLiteral("TFormContChe"), AccessRule::none(), QStringLiteral("view-bank-account-savings")},
         {QStringLiteral("Venda"), QStringLiteral("Gerencial"), QString(), QStringLiteral("Cancelar Vendas"), QStringLiteral("TFormCancel"), AccessRule::confirmMaster(), QStringLiteral("dialog-cancel")},
         {QStringLiteral("Venda"), QStringLiteral("Gerencial"), QString(), QStringLiteral("Excluir Mov Caixa"), QStringLiteral("TFormExcMovCai"), AccessRule::confirmBit(perm::AbrirFecharCaixa), QStringLiteral("list-remove")},
         {QStringLiteral("Venda"), QStringLiteral("Gerencial"), QString(), QStringLiteral("Alterar Lançamento"), QStringLiteral("TFormAltLan"), AccessRule::confirmBit(perm::AbrirFecharCaixa), QStringLiteral("document-properties")},

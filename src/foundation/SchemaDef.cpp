@@ -364,6 +364,8 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), true},
         {QStringLiteral("IDX_PAGFIC_DUPLICATA"), QStringLiteral("PAGFIC"), QStringLiteral("DUPLICATA"), false},
         {QStringLiteral("IDX_PAGARQ_CODIGO"), QStringLiteral("PAGARQ"), QStringLiteral("CODIGO"), false},
+        // A new cost centre's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_CENTROCUSTO_CODIGO"), QStringLiteral("CENTROCUSTO"), QStringLiteral("CODIGO"), true},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -1,5 +1,9 @@
 #include "reports/ReportWindows.h"
 
-// No listing lives here yet; each registers here as it arrives, as the other
-// subsystems' windows do.
-void registerReportsWindows() {}
+#include "foundation/WindowRegistry.h"
+#include "reports/UnitRelDesp.h"
+
+void registerReportsWindows()
+{
+    windowregistry::add(QStringLiteral("TFormRelDesp"), &TFormRelDesp::run);
+}

@@ -1,74 +1,26 @@
 // Two terminals opening service orders at the same moment through the
 // loopback server: each order gets a number of its own.
-#include "foundation/SchemaUpgrade.h"
+#include "CodeRace.h"
 #include "orders/ServiceOrderStore.h"
-#include "platform/firebird/Connection.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <atomic>
-#include <set>
-#include <thread>
-#include <vector>
 
 namespace {
 
 constexpr int kOrdersPerTerminal = 40;
 
-fb::ConnectionSettings serverSettings(const QString& file)
-{
-    const QString port = qEnvironmentVariable("FB_TEST_PORT", QStringLiteral("3050"));
-    const QString host = port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-    fb::ConnectionSettings s;
-    s.database = host + u':' + file;
-    s.password = qEnvironmentVariable("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
-    return s;
-}
-
 TEST(ServiceOrderNumbers, TwoTerminalsCreatingAtOnceGetDistinctNumbers)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const auto settings = serverSettings(dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
-    UpgradeReport report;
-    createMainDatabase(settings, &report);
-    ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-    fb::Connection holder(settings); // keeps the database open while the terminals attach
-
-    std::atomic<int> ready{0};
-    std::vector<std::vector<int>> numbers(2);
-    std::vector<QString> errors(2);
-    std::vector<std::thread> terminals;
-    for (int t = 0; t < 2; ++t) {
-        terminals.emplace_back([&, t] {
-            try {
-                fb::Connection db(settings);
-                ++ready;
-                while (ready < 2)
-                    std::this_thread::yield();
-                for (int i = 0; i < kOrdersPerTerminal; ++i)
-                    numbers[size_t(t)].push_back(serviceorderstore::createOrder(db, QDate(2026, 3, 10)));
-            } catch (const std::exception& e) {
-                errors[size_t(t)] = QString::fromUtf8(e.what());
-                ++ready;
-            }
+    int stored = 0;
+    const coderace::Drawn d = coderace::race(
+        kOrdersPerTerminal,
+        [](fb::Connection& db, int) { return serviceorderstore::createOrder(db, QDate(2026, 3, 10)); },
+        [&](fb::Connection& db) {
+            stored = db.queryFirst(QStringLiteral("select count(*) from ORDSERVICO"))->at(0).toInt();
         });
-    }
-    for (auto& th : terminals)
-        th.join();
-    ASSERT_TRUE(errors[0].isEmpty() && errors[1].isEmpty()) << errors[0].toStdString() << errors[1].toStdString();
-
-    std::set<int> all;
-    for (const auto& list : numbers)
-        all.insert(list.begin(), list.end());
-    EXPECT_EQ(all.size(), size_t(2 * kOrdersPerTerminal));
-    EXPECT_EQ(*all.begin(), 1);
-    EXPECT_EQ(*all.rbegin(), 2 * kOrdersPerTerminal);
-    EXPECT_EQ(holder.queryFirst(QStringLiteral("select count(*) from ORDSERVICO"))->at(0).toInt(),
-              2 * kOrdersPerTerminal);
+    ASSERT_TRUE(d.errors.isEmpty()) << d.errors.toStdString();
+    EXPECT_EQ(d.codes.size(), size_t(2 * kOrdersPerTerminal));
+    EXPECT_EQ(*d.codes.begin(), 1);
+    EXPECT_EQ(*d.codes.rbegin(), 2 * kOrdersPerTerminal);
+    EXPECT_EQ(stored, 2 * kOrdersPerTerminal);
 }
 
 } // namespace

@@ -42,6 +42,9 @@ const QStringList kSmallTables = {
     QStringLiteral("SERVICO"),
     // Settlement types: a handful of rows no window writes.
     QStringLiteral("TIPBAIXA"),
+    // Cheques typed in by hand, one by one, the settled ones deleted together
+    // from time to time: the control lists them whole.
+    QStringLiteral("CHEQUES"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -138,6 +141,8 @@ const QStringList kRegisterRanges = {
     // Labels: the smallest and largest code, stopped by FIRST, and the range of
     // codes the user typed, read down the code index.
     QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
+    // The store expenses of a range of registers, every terminal's.
+    QStringLiteral("expenses report: a range of registers"),
 };
 
 struct Module {

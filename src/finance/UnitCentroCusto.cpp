@@ -1,0 +1,135 @@
+#include "finance/UnitCentroCusto.h"
+
+#include "finance/ReadOnlyGrid.h"
+#include "foundation/UpperCaseEdit.h"
+#include "foundation/WindowContext.h"
+#include "foundation/uMensagem.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kNameLength = 30;
+}
+
+void TFormCentroCusto::run(const WindowContext& ctx, QWidget* parent)
+{
+    TFormCentroCusto form(ctx.main, parent);
+    form.exec();
+}
+
+TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
+    : HouseDialog(QStringLiteral("Centro de Custo Despesas"), parent), m_main(main)
+{
+    setObjectName(QStringLiteral("FormCentroCusto"));
+    setWindowTitle(QStringLiteral("Centro de Custo Despesas"));
+
+    auto* layout = new QVBoxLayout(content());
+    auto* fields = new QGridLayout;
+    m_codigo = named(new QLineEdit(content()), "Edit1");
+    m_codigo->setMaxLength(9);
+    m_nome = named(new QLineEdit(content()), "Edit2");
+    makeTextField(m_nome, kNameLength);
+    makeUpperCase(m_codigo);
+    makeUpperCase(m_nome);
+    addRow(fields, 0, 0, QStringLiteral("Codigo"), m_codigo);
+    addRow(fields, 1, 0, QStringLiteral("Nome do Centro de Custo"), m_nome);
+    layout->addLayout(fields);
+
+    m_grid = readOnlyGrid("DBGrid1", {QStringLiteral("CODIGO"), QStringLiteral("CENTRO DE CUSTO")}, content());
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* novoButton = houseButton("BtNovo", QStringLiteral("&Novo"));
+    QPushButton* excluirButton = houseButton("BtExcluir", QStringLiteral("&Excluir"));
+    QPushButton* confirmeButton = houseButton("BtConfirme", QStringLiteral("&Confirme"));
+    QPushButton* retornarButton = houseButton("BtRetornar", QStringLiteral("&Retornar"));
+    for (QPushButton* b : {novoButton, excluirButton, confirmeButton, retornarButton})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(novoButton, &QPushButton::clicked, this, &TFormCentroCusto::novo);
+    connect(excluirButton, &QPushButton::clicked, this, &TFormCentroCusto::excluir);
+    connect(confirmeButton, &QPushButton::clicked, this, &TFormCentroCusto::confirme);
+    connect(retornarButton, &QPushButton::clicked, this, &QDialog::reject);
+    chainTabOrder({m_codigo, m_nome, m_grid, novoButton, excluirButton, confirmeButton, retornarButton});
+
+    reload(0);
+    resize(560, 460);
+}
+
+void TFormCentroCusto::reload(int current)
+{
+    guarded(QStringLiteral("Não foi possível ler os centros de custo."), [&] { m_rows = costcentres::list(m_main); });
+    std::vector<QStringList> cells;
+    int at = 0;
+    for (const costcentres::CostCentre& c : m_rows) {
+        if (c.codigo == current)
+            at = int(cells.size());
+        cells.push_back({QString::number(c.codigo), c.nome});
+    }
+    fillGrid(m_grid, cells);
+    if (!m_rows.empty())
+        m_grid->selectRow(at);
+    showRow(at);
+}
+
+void TFormCentroCusto::showRow(int index)
+{
+    m_proposed = 0;
+    if (index >= 0 && index < int(m_rows.size())) {
+        m_codigo->setText(QString::number(m_rows[size_t(index)].codigo));
+        m_nome->setText(m_rows[size_t(index)].nome);
+    } else {
+        m_codigo->clear();
+        m_nome->clear();
+    }
+    changesSaved();
+}
+
+void TFormCentroCusto::novo()
+{
+    int code = 0;
+    if (!guarded(QStringLiteral("Não foi possível obter o próximo código."),
+                 [&] { code = costcentres::proposeCode(m_main); }))
+        return;
+    m_codigo->setText(QString::number(code));
+    m_nome->clear();
+    m_proposed = code;
+    m_codigo->setFocus();
+    m_codigo->selectAll();
+}
+
+void TFormCentroCusto::confirme()
+{
+    const std::optional<int> code = costcentres::codeOf(m_codigo->text());
+    if (!code) {
+        refuse(m_codigo, QStringLiteral("Informe um código de centro de custo maior que zero."));
+        return;
+    }
+    QString nome;
+    if (!readText(m_nome, QStringLiteral("Nome do Centro de Custo"), kNameLength, nome))
+        return;
+    int stored = *code;
+    const bool ok = guarded(QStringLiteral("Não foi possível gravar o centro de custo."), [&] {
+        // A proposed code another terminal took meanwhile is drawn again; a typed one names its row.
+        if (m_proposed != 0 && *code == m_proposed)
+            stored = costcentres::insertNext(m_main, nome);
+        else
+            costcentres::save(m_main, *code, nome);
+    });
+    if (ok)
+        reload(stored);
+}
+
+void TFormCentroCusto::excluir()
+{
+    const std::optional<int> code = costcentres::codeOf(m_codigo->text());
+    if (code && AskDefaultNo(QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("ATENÇÃO"), this))
+        guarded(QStringLiteral("Não foi possível excluir o centro de custo."), [&] { costcentres::remove(m_main, *code); });
+    reload(0);
+}

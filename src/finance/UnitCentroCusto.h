@@ -1,0 +1,37 @@
+#pragma once
+
+#include "finance/CostCentres.h"
+#include "foundation/HouseDialog.h"
+
+#include <vector>
+
+struct WindowContext;
+namespace fb {
+class Connection;
+}
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "Centro de Custo Despesas": the cost centres the till expenses are filed under.
+class TFormCentroCusto : public HouseDialog {
+    Q_OBJECT
+public:
+    TFormCentroCusto(fb::Connection& main, QWidget* parent = nullptr);
+    static void run(const WindowContext& ctx, QWidget* parent);
+
+private:
+    void reload(int current);
+    void showRow(int index);
+    void novo();
+    void confirme();
+    void excluir();
+
+    fb::Connection& m_main;
+    std::vector<costcentres::CostCentre> m_rows;
+    QLineEdit* m_codigo = nullptr;
+    QLineEdit* m_nome = nullptr;
+    QTableWidget* m_grid = nullptr;
+    // The code "Novo" proposed, while the code field still holds it.
+    int m_proposed = 0;
+};

@@ -1,0 +1,66 @@
+#include "reports/UnitRelDesp.h"
+
+#include "foundation/Session.h"
+#include "reports/ExpensesReport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <tuple>
+
+void TFormRelDesp::run(const WindowContext& ctx, QWidget* parent)
+{
+    TFormRelDesp form(ctx, parent);
+    form.exec();
+}
+
+TFormRelDesp::TFormRelDesp(const WindowContext& ctx, QWidget* parent)
+    : ListingForm({QStringLiteral("FormRelDesp"), QStringLiteral("Relatório de despesas"),
+                   QStringLiteral("RELATÓRIO DE DESPESAS"),
+                   QStringLiteral("Informe o intervalo de caixas que deseja incluir no relatório."),
+                   QStringLiteral("GERAR RELATÓRIO"), QStringLiteral("BtGerar"), QStringLiteral("BtVoltar"),
+                   QStringLiteral("Gera o relatório das despesas entre os caixas informados.")},
+                  parent),
+      m_ctx(ctx)
+{
+    std::tie(m_inicial, m_final) = addRegisterRange(m_ctx.main, m_ctx.session.terminal);
+    for (QLineEdit* f : {m_inicial, m_final})
+        f->setMaxLength(9);
+    resize(600, 200);
+}
+
+std::optional<int> TFormRelDesp::readField(QLineEdit* field)
+{
+    const expensesreport::ReadNumber n = expensesreport::readRegister(field->text());
+    if (!n.number) {
+        refuse(field, n.refusal, MessageKind::Error);
+        return std::nullopt;
+    }
+    field->setText(QString::number(*n.number));
+    return n.number;
+}
+
+void TFormRelDesp::gerar()
+{
+    const std::optional<int> inicial = readField(m_inicial);
+    if (!inicial)
+        return;
+    const std::optional<int> final = readField(m_final);
+    if (!final)
+        return;
+    const expensesreport::Range range = expensesreport::ordered({*inicial, *final});
+    m_inicial->setText(QString::number(range.inicial));
+    m_final->setText(QString::number(range.final));
+
+    listing::Run<std::vector<expensesreport::Expense>> run;
+    run.noDataSentence = QStringLiteral("Nenhuma despesa foi encontrada para os caixas informados.");
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de despesas.");
+    run.formats = {report::ExportFormat::Xlsx, report::ExportFormat::Rtf, report::ExportFormat::Text,
+                   report::ExportFormat::Pdf};
+    run.query = [range](fb::Connection& db) { return expensesreport::read(db, range); };
+    run.build = [this, range](const std::vector<expensesreport::Expense>& rows) {
+        return expensesreport::layout(reportCompanyName(m_ctx.main), range, rows);
+    };
+    // The window stays open for another range.
+    runListing(run, m_ctx.main);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/ListingForm.h"
+#include "foundation/WindowContext.h"
+
+class QLineEdit;
+
+// "Relatório de despesas": the store expenses of a range of registers, by cost centre.
+class TFormRelDesp : public ListingForm {
+    Q_OBJECT
+public:
+    TFormRelDesp(const WindowContext& ctx, QWidget* parent = nullptr);
+    static void run(const WindowContext& ctx, QWidget* parent);
+
+    void gerar() override;
+
+private:
+    std::optional<int> readField(QLineEdit* field);
+
+    const WindowContext& m_ctx;
+    QLineEdit* m_inicial = nullptr;
+    QLineEdit* m_final = nullptr;
+};
