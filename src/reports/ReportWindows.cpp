@@ -1,5 +1,10 @@
 #include "reports/ReportWindows.h"
 
-// No listing lives here yet; each registers here as it arrives, as the other
-// subsystems' windows do.
-void registerReportsWindows() {}
+#include "foundation/WindowRegistry.h"
+#include "reports/UnitAted.h"
+
+// Each listing registers here as it arrives, as the other subsystems' windows do.
+void registerReportsWindows()
+{
+    windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
+}
