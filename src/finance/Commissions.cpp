@@ -66,10 +66,11 @@ QString saleStatement()
 
 fb::Params params(const Filters& f)
 {
-    fb::Params p{{QStringLiteral("DATA_INICIAL"), f.from},
-                 {QStringLiteral("DATA_FINAL"), f.to},
-                 {QStringLiteral("CAIXA_INICIAL"), f.firstRegister},
-                 {QStringLiteral("CAIXA_FINAL"), f.lastRegister}};
+    fb::Params p;
+    p.push_back({QStringLiteral("DATA_INICIAL"), f.from});
+    p.push_back({QStringLiteral("DATA_FINAL"), f.to});
+    p.push_back({QStringLiteral("CAIXA_INICIAL"), f.firstRegister});
+    p.push_back({QStringLiteral("CAIXA_FINAL"), f.lastRegister});
     if (f.seller != 0)
         p.push_back({QStringLiteral("VENDEDOR"), f.seller});
     return p;

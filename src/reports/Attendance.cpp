@@ -70,9 +70,10 @@ QString saleStatement(bool oneAttendant)
 
 std::vector<Sale> read(fb::Connection& main, const Filters& f)
 {
-    fb::Params p{{QStringLiteral("TERMINAL"), f.terminal},
-                 {QStringLiteral("CAIXA_INICIAL"), f.firstRegister},
-                 {QStringLiteral("CAIXA_FINAL"), f.lastRegister}};
+    fb::Params p;
+    p.push_back({QStringLiteral("TERMINAL"), f.terminal});
+    p.push_back({QStringLiteral("CAIXA_INICIAL"), f.firstRegister});
+    p.push_back({QStringLiteral("CAIXA_FINAL"), f.lastRegister});
     if (f.attendant != 0)
         p.push_back({QStringLiteral("VENDEDOR"), f.attendant});
     std::vector<Sale> out;

@@ -252,6 +252,7 @@ TEST_F(CommissionReport, TheReportGroupsBySellerAndItsTotalsAddThePrintedLines)
     quickSale();
     creditSale();
     TFormComissao form(context);
+    watcher.ignore(&form);
     form.show();
     child<QDateEdit>(form, "DataInicial")->setDate(kDay);
     child<QDateEdit>(form, "DataFinal")->setDate(kDay);
@@ -297,6 +298,7 @@ TEST_F(CommissionReport, TheReportGroupsBySellerAndItsTotalsAddThePrintedLines)
 TEST_F(CommissionReport, TheWindowRefusesWhatItCannotUseAndSaysWhenNothingWasSold)
 {
     TFormComissao form(context);
+    watcher.ignore(&form);
     form.show();
     EXPECT_EQ(child<QDateEdit>(form, "DataInicial")->date(), QDate::currentDate().addDays(-30));
     EXPECT_EQ(child<QComboBox>(form, "ComboVendedor")->currentText(), QStringLiteral("000000 - TODOS OS VENDEDORES"));
@@ -336,7 +338,7 @@ TEST_F(CommissionReport, TheWindowRefusesWhatItCannotUseAndSaysWhenNothingWasSol
         child<QPushButton>(form, "BtnGerar")->click();
         EXPECT_EQ(watcher.messages(), QStringList{QString::fromUtf8(c.message)});
         if (c.focus) {
-            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+            EXPECT_EQ(form.focusWidget() ? form.focusWidget()->objectName() : QString(),
                       QString::fromLatin1(c.focus));
         }
     }

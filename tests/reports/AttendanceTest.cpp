@@ -130,6 +130,7 @@ TEST_F(Attendance, TheWindowShowsTheTextInTheViewer)
 {
     captureViewer();
     TFormAten form(context);
+    watcher.ignore(&form);
     form.show();
     // The latest register of any sale, this terminal, every attendant.
     EXPECT_EQ(child<QLineEdit>(form, "EditCaixaInicial")->text(), QStringLiteral("6"));
@@ -152,6 +153,7 @@ TEST_F(Attendance, TheWindowRefusesWhatItCannotUse)
 {
     captureViewer();
     TFormAten form(context);
+    watcher.ignore(&form);
     form.show();
     const struct {
         const char* first;
