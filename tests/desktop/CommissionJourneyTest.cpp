@@ -17,7 +17,7 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kForm = QStringLiteral("^Relatório de comissão$");
+const QString kForm = QStringLiteral("^Relatório de comissão —");
 const QString kPreview = QStringLiteral("^Relatório de comissão de vendedores");
 const QString kSaveReport = QStringLiteral("^Salvar relatório");
 
