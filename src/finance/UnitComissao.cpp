@@ -110,7 +110,7 @@ TFormComissao::TFormComissao(const WindowContext& ctx, QWidget* parent)
                    m_last, box->findChild<QWidget*>(QStringLiteral("BtnCaixaFinal")), m_rule, m_percent,
                    generateButton(), backButton()});
     setEnterEnds(m_percent, EnterEnds::OnGenerate);
-    resize(640, 400);
+    resize(640, 360);
     m_period.from->setFocus();
 }
 

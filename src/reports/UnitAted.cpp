@@ -67,7 +67,7 @@ TFormAten::TFormAten(const WindowContext& ctx, QWidget* parent)
     g->setColumnStretch(1, 1);
 
     showStatusLine(QStringLiteral("Informe os filtros e clique em Gerar relatório."));
-    resize(520, 340);
+    resize(520, 300);
     m_first->setFocus();
 }
 
