@@ -15,6 +15,7 @@
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
+#include "support/ReportBands.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +44,6 @@ PedidoLine line(int n, const char* code, const char* quantity, const char* price
     l.Quantidade = money(quantity);
     l.Valor = money(price);
     return l;
-}
-
-// Every band's texts in page order, "|"-joined, page and column headers left out.
-QStringList bodyLines(const report::Document& d)
-{
-    QStringList out;
-    for (const report::Page& p : d.pages)
-        for (const report::PlacedBand& b : p.bands) {
-            if (b.kind == BandKind::PageHeader || b.kind == BandKind::ColumnHeader)
-                continue;
-            QStringList texts;
-            for (int i = 0; i < b.itemCount; ++i)
-                if (p.items[size_t(b.firstItem + i)].kind == report::Item::Kind::Text)
-                    texts << p.items[size_t(b.firstItem + i)].text;
-            out << texts.join(u'|');
-        }
-    return out;
 }
 
 // Two sellers, two products with their own rates and a kit of both, register
