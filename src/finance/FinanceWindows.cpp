@@ -7,6 +7,7 @@
 #include "finance/UnitBusDupX.h"
 #include "finance/UnitCentroCusto.h"
 #include "finance/UnitContChe.h"
+#include "finance/UnitComissao.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
 
@@ -26,4 +27,5 @@ void registerFinanceWindows()
                         [](const WindowContext& ctx, QWidget* parent) { pickPayable(ctx, parent); });
     windowregistry::add(QStringLiteral("TFormContChe"), &TFormContChe::run);
     windowregistry::add(QStringLiteral("TFormCentroCusto"), &TFormCentroCusto::run);
+    windowregistry::add(QStringLiteral("TFormComissao"), &TFormComissao::run);
 }

@@ -1,9 +1,11 @@
 #include "reports/ReportWindows.h"
 
 #include "foundation/WindowRegistry.h"
+#include "reports/UnitAted.h"
 #include "reports/UnitRelDesp.h"
 
 void registerReportsWindows()
 {
     windowregistry::add(QStringLiteral("TFormRelDesp"), &TFormRelDesp::run);
+    windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
 }
