@@ -3,6 +3,9 @@
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
 #include "finance/UnitVerDebito.h"
+#include "finance/UnitFidelidade.h"
+#include "finance/UnitListDupCliProd.h"
+#include "finance/UnitRelFidalidade.h"
 #include "foundation/WindowRegistry.h"
 
 void registerFinanceWindows()
@@ -13,4 +16,8 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormFidelidade"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormFidelidade::run(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormRelFidalidade"), &TFormRelFidalidade::run);
+    windowregistry::add(QStringLiteral("TFormListDupCliProd"), &TFormListDupCliProd::run);
 }

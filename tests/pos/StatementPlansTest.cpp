@@ -113,6 +113,9 @@ const QStringList kWholeByDesign = {
     QStringLiteral("receivable search: name, open"),
     QStringLiteral("receivable search: name, settled"),
     QStringLiteral("receivable search: name, all"),
+    // The points report lists every customer holding points; the reset zeroes every customer.
+    QStringLiteral("loyalty: customers with points"),
+    QStringLiteral("loyalty: reset every customer"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
