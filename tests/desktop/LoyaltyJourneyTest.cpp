@@ -14,6 +14,7 @@ namespace {
 
 const QString kLoyalty = QStringLiteral("^Pontos Fidelidade");
 const QString kReport = QStringLiteral("^Relatório de Pontos de Fidelidade");
+const QString kInformation = QStringLiteral("^Informação");
 
 TEST_P(DesktopJourney, TheLoyaltyBaseIsSetAndEveryPointResetByKeyboardOnly)
 {
@@ -75,7 +76,7 @@ TEST_P(DesktopJourney, TheLoyaltyBaseIsSetAndEveryPointResetByKeyboardOnly)
     step("the report again: nobody holds points");
     ASSERT_TRUE(backToTabs("Configuração", "Pontos Fidelidade"));
     ASSERT_TRUE(ribbonFromTabs("Relatórios", "Relatório Fidelidade", "Configuração"));
-    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(keyboardIn(kInformation));
     picture("a4-relatorio-fidelidade-vazio");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMain));
