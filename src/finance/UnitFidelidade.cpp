@@ -42,9 +42,13 @@ TFormFidelidade::TFormFidelidade(const WindowContext& ctx, QWidget* parent)
     Edit2->setMaxLength(1);
     Edit2->setMaximumWidth(48);
     makeUpperCase(Edit2);
-    addRow(grid, 1, 0, QStringLiteral("&Zerar todos os pontos  "), Edit2)->setBuddy(Edit2);
-    grid->addWidget(new QLabel(QStringLiteral("inicializando de todos os clientes (S/N)"), content()), 1, 2);
-    grid->setColumnStretch(2, 1);
+    auto* resetCaption = new QLabel(QStringLiteral("&Zerar todos os pontos  "), content());
+    resetCaption->setBuddy(Edit2);
+    auto* resetRow = new QHBoxLayout;
+    resetRow->addWidget(Edit2);
+    resetRow->addWidget(new QLabel(QStringLiteral("inicializando de todos os clientes (S/N)"), content()), 1);
+    grid->addWidget(resetCaption, 1, 0);
+    grid->addLayout(resetRow, 1, 1);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     auto* confirm = houseButton("BitBtn2", QStringLiteral("&CONFIRMAR"));

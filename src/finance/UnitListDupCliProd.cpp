@@ -89,7 +89,7 @@ TFormListDupCliProd::TFormListDupCliProd(const WindowContext& ctx, QWidget* pare
     });
     chainTabOrder({m_period.from, m_period.to, m_order, m_status, Edit1, Edit2, m_search, ComboBox1,
                    generateButton(), backButton()});
-    resize(640, 330);
+    resize(640, sizeHint().height());
 }
 
 std::optional<int> TFormListDupCliProd::codeOf(QLineEdit* field, const QString& refusal)
