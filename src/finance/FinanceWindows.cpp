@@ -9,6 +9,9 @@
 #include "finance/UnitContChe.h"
 #include "finance/UnitComissao.h"
 #include "finance/UnitVerDebito.h"
+#include "finance/UnitFidelidade.h"
+#include "finance/UnitListDupCliProd.h"
+#include "finance/UnitRelFidalidade.h"
 #include "foundation/WindowRegistry.h"
 
 void registerFinanceWindows()
@@ -28,4 +31,8 @@ void registerFinanceWindows()
     windowregistry::add(QStringLiteral("TFormContChe"), &TFormContChe::run);
     windowregistry::add(QStringLiteral("TFormCentroCusto"), &TFormCentroCusto::run);
     windowregistry::add(QStringLiteral("TFormComissao"), &TFormComissao::run);
+    windowregistry::add(QStringLiteral("TFormFidelidade"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormFidelidade::run(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormRelFidalidade"), &TFormRelFidalidade::run);
+    windowregistry::add(QStringLiteral("TFormListDupCliProd"), &TFormListDupCliProd::run);
 }

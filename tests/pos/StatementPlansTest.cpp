@@ -125,6 +125,9 @@ const QStringList kWholeByDesign = {
     QStringLiteral("payables: search by name, 1"),
     QStringLiteral("payables: search by name, 2"),
     QStringLiteral("payables: search by observation"),
+    // The points report lists every customer holding points; the reset zeroes every customer.
+    QStringLiteral("loyalty: customers with points"),
+    QStringLiteral("loyalty: reset every customer"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

@@ -1,0 +1,83 @@
+#include "finance/Loyalty.h"
+
+#include "foundation/Company.h"
+#include "foundation/UnitBiblioteca.h"
+#include "platform/firebird/Connection.h"
+
+#include <cmath>
+
+namespace loyalty {
+
+namespace {
+
+const QString kBase = QStringLiteral("select first 1 PONTOS from EMPRESA");
+const QString kSetBase = QStringLiteral("UPDATE EMPRESA SET PONTOS = :PONTOS");
+const QString kResetAll = QStringLiteral("update CLIENTES set PONTOS = 0");
+const QString kWithPoints =
+    QStringLiteral("select CODIGO, NOME, FONE, PONTOS from CLIENTES where coalesce(PONTOS, 0) > 0 "
+                   "order by PONTOS desc, NOME, CODIGO");
+
+const QString kNotANumber = QStringLiteral("O Valor Base R$ não é um número válido.");
+const QString kNegative = QStringLiteral("O Valor Base R$ não pode ser negativo.");
+const QString kRoundsToZero =
+    QStringLiteral("O Valor Base R$ arredondado fica 0, o que desliga os pontos. Informe 0 para desligá-los, "
+                   "ou um valor de pelo menos 0,50.");
+
+// Points are whole; a floating column may hold 11.999999 for 12.
+qint64 whole(double points)
+{
+    return qint64(std::floor(points + 1e-6));
+}
+
+} // namespace
+
+BaseValue readBaseValue(const QString& typed)
+{
+    const std::optional<Currency> n = parseNumber(typed.trimmed());
+    if (!n)
+        return {0, kNotANumber};
+    if (n->isNegative())
+        return {0, kNegative};
+    const qint64 rounded = n->toScaled(0);
+    if (rounded == 0 && !n->isZero())
+        return {0, kRoundsToZero};
+    return {rounded, {}};
+}
+
+qint64 baseValue(fb::Connection& db)
+{
+    const auto r = db.queryFirst(kBase);
+    if (!r || r->at(0).isNull())
+        return 0;
+    return qint64(std::llround(r->at(0).toDouble()));
+}
+
+void save(fb::Connection& db, qint64 base, bool resetPoints)
+{
+    db.inTransaction([&](fb::Transaction& t) {
+        saveCompany(t, {{QStringLiteral("PONTOS"), base}});
+        if (resetPoints)
+            t.execute(kResetAll);
+    });
+}
+
+std::vector<PointsRow> customersWithPoints(fb::Connection& db)
+{
+    std::vector<PointsRow> out;
+    for (const fb::Row& r : db.query(kWithPoints))
+        out.push_back({r.at(0).toInt(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed(),
+                       whole(r.at(3).toDouble())});
+    return out;
+}
+
+StatementList statements()
+{
+    return {{QStringLiteral("loyalty: base value"), kBase},
+            {QStringLiteral("loyalty: set base value"), kSetBase},
+            {QStringLiteral("loyalty: reset every customer"), kResetAll},
+            {QStringLiteral("loyalty: customers with points"), kWithPoints}};
+}
+
+const statementregistry::Entry kStatements{"loyalty", &statements};
+
+} // namespace loyalty
