@@ -359,6 +359,14 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
         // A service code names one service of the price list, also when two terminals save at once.
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
+        // A new employee's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_VENDEDOR_CODIGO"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_VENDEDOR_CODIGO_DESC"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), false, true},
+        // Deleting an employee tells what still names the code; an advance's ledger is one employee's days.
+        {QStringLiteral("IDX_FATURA_VENDEDOR"), QStringLiteral("FATURA"), QStringLiteral("VENDEDOR"), false},
+        {QStringLiteral("IDX_CLIENTES_VEDEDOR"), QStringLiteral("CLIENTES"), QStringLiteral("VEDEDOR"), false},
+        {QStringLiteral("IDX_ORDSERVICO_TECNICO"), QStringLiteral("ORDSERVICO"), QStringLiteral("TECNICO"), false},
+        {QStringLiteral("IDX_VALES_CODIGO_DATA"), QStringLiteral("VALES"), QStringLiteral("CODIGO, DATA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

@@ -1,0 +1,235 @@
+#include "finance/Employees.h"
+
+#include "platform/firebird/Connection.h"
+
+#include <QStringList>
+
+namespace employees {
+
+namespace {
+
+const QString kCode = QStringLiteral("CODIGO");
+// Read from the top of the descending index, not from every employee.
+const QString kLastCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO DESC");
+const QString kOtherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM VENDEDOR WHERE CODIGO = :CODIGO AND ID <> :ID");
+const QString kByCode = QStringLiteral("SELECT ID, CODIGO, NOME FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO, ID");
+const QString kSales = QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE VENDEDOR = :CODIGO");
+const QString kCustomers = QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE VEDEDOR = :CODIGO");
+// Technicians are kept as decimal text without leading zeros.
+const QString kServiceOrders = QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO WHERE TECNICO = :TECNICO");
+const QString kAdvances = QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = :CODIGO");
+
+int nextCode(fb::Transaction& t)
+{
+    const auto r = t.queryFirst(kLastCode);
+    return r ? r->at(0).toInt() + 1 : 1;
+}
+
+bool codeTaken(fb::Transaction& t, int code, qint64 id)
+{
+    return t.queryFirst(kOtherWithCode, {{kCode, code}, {QStringLiteral("ID"), id}}).has_value();
+}
+
+QString cut(const QString& typed, int length)
+{
+    return typed.trimmed().toUpper().left(length);
+}
+
+QString plural(int n, const char* one, const char* many)
+{
+    return n == 1 ? QStringLiteral("1 ") + QString::fromUtf8(one)
+                  : QString::number(n) + u' ' + QString::fromUtf8(many);
+}
+
+} // namespace
+
+const RegisterTable<Employee>& registerTable()
+{
+    static const RegisterTable<Employee> s(
+        {QStringLiteral("employees"), QStringLiteral("VENDEDOR"), kCode, {kCode, QStringLiteral("NOME"),
+                                                                          QStringLiteral("CIDADE"), QStringLiteral("ESTADO")},
+         {{kCode}}, QStringLiteral("O funcionário %1 não está mais no cadastro.")},
+        &Employee::id,
+        {column("CODIGO", &Employee::codigo), column("NOME", &Employee::nome), column("ENDERECO", &Employee::endereco),
+         column("CIDADE", &Employee::cidade), column("ESTADO", &Employee::estado), column("CEP", &Employee::cep),
+         column("CNPJ", &Employee::cnpj), column("ESTADUAL", &Employee::estadual), column("FONE", &Employee::fone)});
+    return s;
+}
+
+QString codeTakenMessage(int code)
+{
+    return QStringLiteral("O código %1 já pertence a outro funcionário.").arg(code, 2, 10, QLatin1Char('0'));
+}
+
+int nextCode(fb::Connection& db)
+{
+    const auto r = db.queryFirst(kLastCode);
+    return r ? r->at(0).toInt() + 1 : 1;
+}
+
+std::optional<Employee> byCode(fb::Connection& db, int code)
+{
+    return registerTable().byCode(db, code);
+}
+
+std::vector<Employee> byCodeOrder(fb::Connection& db)
+{
+    std::vector<Employee> out;
+    for (const fb::Row& r : db.query(kByCode)) {
+        Employee e;
+        e.id = r.at(0).toLongLong();
+        e.codigo = r.at(1).toInt();
+        e.nome = r.at(2).toString().trimmed();
+        out.push_back(e);
+    }
+    return out;
+}
+
+Usage usage(fb::Connection& db, int code)
+{
+    const fb::Params byCodeParam{{kCode, code}};
+    Usage u;
+    u.sales = db.queryFirst(kSales, byCodeParam)->at(0).toInt();
+    u.customers = db.queryFirst(kCustomers, byCodeParam)->at(0).toInt();
+    u.serviceOrders = db.queryFirst(kServiceOrders, {{QStringLiteral("TECNICO"), QString::number(code)}})->at(0).toInt();
+    u.advances = db.queryFirst(kAdvances, byCodeParam)->at(0).toInt();
+    return u;
+}
+
+QString deleteQuestion(const Usage& u)
+{
+    QString q = QStringLiteral("Deseja Excluir Este Cliente ?");
+    if (!u.any())
+        return q;
+    QStringList uses;
+    if (u.sales > 0)
+        uses << plural(u.sales, "venda", "vendas");
+    if (u.customers > 0)
+        uses << plural(u.customers, "cliente", "clientes");
+    if (u.serviceOrders > 0)
+        uses << plural(u.serviceOrders, "ordem de serviço", "ordens de serviço");
+    if (u.advances > 0)
+        uses << plural(u.advances, "vale", "vales");
+    const QString last = uses.takeLast();
+    const QString list = uses.isEmpty() ? last : uses.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+    return q + QStringLiteral("\r\nO código ainda consta em ") + list + u'.';
+}
+
+SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
+{
+    const RegisterTable<Employee>& table = registerTable();
+    e.nome = cut(e.nome, table.length(QStringLiteral("NOME")));
+    e.endereco = cut(e.endereco, table.length(QStringLiteral("ENDERECO")));
+    e.cidade = cut(e.cidade, table.length(QStringLiteral("CIDADE")));
+    e.estado = cut(e.estado, table.length(QStringLiteral("ESTADO")));
+    e.cep = cut(e.cep, table.length(QStringLiteral("CEP")));
+    e.cnpj = cut(e.cnpj, table.length(QStringLiteral("CNPJ")));
+    e.estadual = cut(e.estadual, table.length(QStringLiteral("ESTADUAL")));
+    e.fone = cut(e.fone, table.length(QStringLiteral("FONE")));
+    if (e.codigo <= 0)
+        return {kCodeRefused, e};
+    if (e.nome.isEmpty())
+        return {kNameMissing, e};
+    SaveResult result;
+    try {
+        registerwait::write(
+            db,
+            [&](fb::Transaction& t) {
+                Employee row = e;
+                if (!stored) {
+                    if (proposedCode)
+                        row.codigo = std::max(row.codigo, nextCode(t));
+                    if (codeTaken(t, row.codigo, 0)) {
+                        result = {codeTakenMessage(row.codigo), row};
+                        return;
+                    }
+                    table.insert(t, row);
+                } else {
+                    row.id = stored->id;
+                    if (codeTaken(t, row.codigo, row.id)) {
+                        result = {codeTakenMessage(row.codigo), row};
+                        return;
+                    }
+                    table.engine().update(t, row.id, stored->codigo,
+                                          {{kCode, row.codigo},
+                                           {QStringLiteral("NOME"), row.nome},
+                                           {QStringLiteral("ENDERECO"), row.endereco},
+                                           {QStringLiteral("CIDADE"), row.cidade},
+                                           {QStringLiteral("ESTADO"), row.estado},
+                                           {QStringLiteral("CEP"), row.cep},
+                                           {QStringLiteral("CNPJ"), row.cnpj},
+                                           {QStringLiteral("ESTADUAL"), row.estadual},
+                                           {QStringLiteral("FONE"), row.fone}});
+                }
+                result = {{}, row};
+            },
+            RegisterEngine::lockedMessage(stored ? stored->codigo : e.codigo),
+            proposedCode ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
+    } catch (const fb::Error& err) {
+        // A typed code another terminal stored between the check and the write.
+        if (!err.isUniqueViolation())
+            throw;
+        return {codeTakenMessage(e.codigo), e};
+    }
+    return result;
+}
+
+void remove(fb::Connection& db, const Employee& employee)
+{
+    registerTable().remove(db, employee);
+}
+
+registerwindow::Record recordOf(const Employee& e)
+{
+    return {e.id,
+            {{kCode, e.codigo},
+             {QStringLiteral("NOME"), e.nome.trimmed()},
+             {QStringLiteral("ENDERECO"), e.endereco.trimmed()},
+             {QStringLiteral("CIDADE"), e.cidade.trimmed()},
+             {QStringLiteral("ESTADO"), e.estado.trimmed()},
+             {QStringLiteral("CEP"), e.cep.trimmed()},
+             {QStringLiteral("CNPJ"), e.cnpj.trimmed()},
+             {QStringLiteral("ESTADUAL"), e.estadual.trimmed()},
+             {QStringLiteral("FONE"), e.fone.trimmed()}}};
+}
+
+Employee employeeOf(const registerwindow::Record& r)
+{
+    return {r.id,
+            r.number(kCode),
+            r.text(QStringLiteral("NOME")),
+            r.text(QStringLiteral("ENDERECO")),
+            r.text(QStringLiteral("CIDADE")),
+            r.text(QStringLiteral("ESTADO")),
+            r.text(QStringLiteral("CEP")),
+            r.text(QStringLiteral("CNPJ")),
+            r.text(QStringLiteral("ESTADUAL")),
+            r.text(QStringLiteral("FONE"))};
+}
+
+registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
+                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
+{
+    std::optional<Employee> stored;
+    if (before.id != 0)
+        stored = employeeOf(before);
+    const SaveResult r = save(db, stored, employeeOf(after), origin == registerwindow::CodeOrigin::Proposed);
+    return {r.refusal, r.refusal == kNameMissing ? QStringLiteral("NOME") : kCode, recordOf(r.saved)};
+}
+
+StatementList statements()
+{
+    StatementList out = registerTable().statements();
+    out.push_back({QStringLiteral("employees: last code"), kLastCode});
+    out.push_back({QStringLiteral("employees: another employee with the code"), kOtherWithCode});
+    out.push_back({QStringLiteral("employees: by code"), kByCode});
+    out.push_back({QStringLiteral("employees: sales of a seller"), kSales});
+    out.push_back({QStringLiteral("employees: customers of a seller"), kCustomers});
+    out.push_back({QStringLiteral("employees: service orders of a technician"), kServiceOrders});
+    out.push_back({QStringLiteral("employees: advances of an employee"), kAdvances});
+    return out;
+}
+
+const statementregistry::Entry kStatements{"employees", &statements};
+
+} // namespace employees
