@@ -3,6 +3,10 @@
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
 #include "finance/UnitVerDebito.h"
+#include "finance/UnitVendedor.h"
+#include "finance/UnitDebCreFunc.h"
+#include "finance/UnitValeFic.h"
+#include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
 
 void registerFinanceWindows()
@@ -13,4 +17,8 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormVendedor"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormVendedor::run(ctx.main, parent); });
+    windowregistry::add(QStringLiteral("TFormDebCreFunc"), &TFormDebCreFunc::run);
+    windowregistry::add(QStringLiteral("TFormValeFic"), &TFormValeFic::run);
 }
