@@ -1,6 +1,5 @@
 #include "finance/UnitDebCreFunc.h"
 
-#include "finance/Employees.h"
 #include "foundation/FieldRules.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
@@ -46,7 +45,7 @@ void TFormDebCreFunc::showReceipt(const AdvanceReceiptJob& job, QWidget* parent)
 }
 
 TFormDebCreFunc::TFormDebCreFunc(const WindowContext& ctx, QWidget* parent)
-    : HouseDialog(QStringLiteral("Controle de Debito Funcionarios"), parent), m_ctx(ctx),
+    : AdvanceDialog(ctx, QStringLiteral("Controle de Debito Funcionarios"), parent),
       m_output([this](const AdvanceReceiptJob& job) { showReceipt(job, this); })
 {
     setObjectName(QStringLiteral("FormDebCreFunc"));
@@ -55,14 +54,7 @@ TFormDebCreFunc::TFormDebCreFunc(const WindowContext& ctx, QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 12);
     auto* grid = new QGridLayout;
 
-    DBLookupComboBox1 = named(new QComboBox(content()), "DBLookupComboBox1");
-    DBLookupComboBox1->addItem(QString(), 0);
-    guarded(QStringLiteral("Não foi possível ler os funcionários."), [&] {
-        for (const employees::Employee& e : employees::byCodeOrder(ctx.main))
-            DBLookupComboBox1->addItem(e.nome.isEmpty() ? QString::number(e.codigo) : e.nome, e.codigo);
-    });
-    DBLookupComboBox1->setMinimumWidth(320);
-    addRow(grid, 0, 0, QStringLiteral("Selecione um Funcionario"), DBLookupComboBox1, 3);
+    addRow(grid, 0, 0, QStringLiteral("Selecione um Funcionario"), employeeList(), 3);
 
     DateTimePicker1 = named(new QLineEdit(content()), "DateTimePicker1");
     makeDateField(DateTimePicker1);
@@ -88,30 +80,8 @@ TFormDebCreFunc::TFormDebCreFunc(const WindowContext& ctx, QWidget* parent)
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
 
-    auto* where = named(new QGroupBox(QStringLiteral("Imprimir Onde?"), content()), "RadioGroup1");
-    auto* whereLayout = new QHBoxLayout(where);
-    RadioCupom = named(new QRadioButton(QStringLiteral("Na fita cupom"), where), "RadioCupom");
-    RadioA4 = named(new QRadioButton(QStringLiteral("No papel A4"), where), "RadioA4");
-    RadioCupom->setChecked(true);
-    whereLayout->addWidget(RadioCupom);
-    whereLayout->addWidget(RadioA4);
-    whereLayout->addStretch(1);
-    layout->addWidget(where);
-
-    auto* balanceRow = new QHBoxLayout;
-    auto* balanceCaption = new QLabel(QStringLiteral("Saldo Devedor"), content());
-    LabelSaldo = named(new QLabel(content()), "LabelSaldo");
-    QFont big = LabelSaldo->font();
-    big.setPointSize(big.pointSize() + 3);
-    big.setBold(true);
-    balanceCaption->setFont(big);
-    LabelSaldo->setFont(big);
-    LabelSaldo->setMinimumWidth(160);
-    LabelSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    balanceRow->addWidget(balanceCaption);
-    balanceRow->addWidget(LabelSaldo);
-    balanceRow->addStretch(1);
-    layout->addLayout(balanceRow);
+    layout->addWidget(printChoice());
+    layout->addLayout(balanceRow());
 
     auto* buttons = new QHBoxLayout;
     BtnConfirme = houseButton("BtnConfirme", QStringLiteral("Confirme"), QStringLiteral("Registrar o movimento"));
@@ -121,34 +91,10 @@ TFormDebCreFunc::TFormDebCreFunc(const WindowContext& ctx, QWidget* parent)
     buttons->addWidget(back);
     layout->addLayout(buttons);
 
-    chainTabOrder({DBLookupComboBox1, DateTimePicker1, EditHistorico, EditValor, ComboBox1, RadioCupom, RadioA4,
-                   BtnConfirme, back});
-    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, &TFormDebCreFunc::showBalance);
+    chainTabOrder({employeeList(), DateTimePicker1, EditHistorico, EditValor, ComboBox1, firstChoice(),
+                   secondChoice(), BtnConfirme, back});
     connect(BtnConfirme, &QPushButton::clicked, this, &TFormDebCreFunc::confirm);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TFormDebCreFunc::showEvent(QShowEvent* event)
-{
-    HouseDialog::showEvent(event);
-    centreOnScreen();
-    DBLookupComboBox1->setFocus();
-}
-
-int TFormDebCreFunc::chosenEmployee() const
-{
-    return DBLookupComboBox1->currentData().toInt();
-}
-
-void TFormDebCreFunc::showBalance()
-{
-    const int code = chosenEmployee();
-    if (code == 0) {
-        LabelSaldo->clear();
-        return;
-    }
-    guarded(QStringLiteral("Não foi possível ler o saldo do funcionário."),
-            [&] { LabelSaldo->setText(advances::balanceText(advances::balance(m_ctx.main, code))); });
 }
 
 void TFormDebCreFunc::confirm()
@@ -185,11 +131,11 @@ void TFormDebCreFunc::confirm()
         QLatin1String("S")) {
         const CompanyRow& company = m_ctx.session.company;
         AdvanceReceiptJob job;
-        job.a4 = RadioA4->isChecked();
-        job.text = {company.empresa.trimmed(), DBLookupComboBox1->currentText(), QDateTime::currentDateTime(), m.date,
+        job.a4 = onPaper();
+        job.text = {company.empresa.trimmed(), chosenName(), QDateTime::currentDateTime(), m.date,
                     m.history, m.amount};
         job.paper = {company.empresa.trimmed(), company.cidade.trimmed(), company.estado.trimmed(),
-                     DBLookupComboBox1->currentText(), m.date, m.history, m.amount};
+                     chosenName(), m.date, m.history, m.amount};
         try {
             m_output(job);
         } catch (const std::exception& e) {
@@ -199,8 +145,8 @@ void TFormDebCreFunc::confirm()
             ShowTextInViewer(advances::receiptText(job.text), this);
         }
     }
-    LabelSaldo->clear();
+    balance()->clear();
     EditHistorico->clear();
     EditValor->clear();
-    DBLookupComboBox1->setFocus();
+    employeeList()->setFocus();
 }

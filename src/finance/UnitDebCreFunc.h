@@ -2,16 +2,14 @@
 
 #include "finance/AdvanceReports.h"
 #include "finance/Advances.h"
-#include "foundation/HouseDialog.h"
+#include "finance/AdvanceDialog.h"
 
 #include <functional>
 
 struct WindowContext;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 // The receipt of one recorded movement, as text or on A4 paper.
 struct AdvanceReceiptJob {
@@ -24,7 +22,7 @@ struct AdvanceReceiptJob {
 // repayment (credit) of an employee, shows what the employee owes and offers
 // the receipt. A receipt that fails to print never hides that the movement
 // was recorded.
-class TFormDebCreFunc : public HouseDialog {
+class TFormDebCreFunc : public AdvanceDialog {
     Q_OBJECT
 public:
     static void run(const WindowContext& ctx, QWidget* parent);
@@ -38,24 +36,11 @@ public:
 
     // "Confirme": checks, records, then offers the receipt.
     void confirm();
-    // The chosen employee's balance, or nothing when none is chosen.
-    void showBalance();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    int chosenEmployee() const;
-
-    const WindowContext& m_ctx;
     ReceiptOutput m_output;
-    QComboBox* DBLookupComboBox1 = nullptr;
     QLineEdit* DateTimePicker1 = nullptr;
     QLineEdit* EditHistorico = nullptr;
     QLineEdit* EditValor = nullptr;
     QComboBox* ComboBox1 = nullptr;
-    QRadioButton* RadioCupom = nullptr;
-    QRadioButton* RadioA4 = nullptr;
-    QLabel* LabelSaldo = nullptr;
     QPushButton* BtnConfirme = nullptr;
 };

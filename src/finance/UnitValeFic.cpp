@@ -1,7 +1,6 @@
 #include "finance/UnitValeFic.h"
 
 #include "finance/AdvanceReports.h"
-#include "finance/Employees.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
 #include "foundation/WindowContext.h"
@@ -24,7 +23,7 @@ void TFormValeFic::run(const WindowContext& ctx, QWidget* parent)
 }
 
 TFormValeFic::TFormValeFic(const WindowContext& ctx, QWidget* parent)
-    : HouseDialog(QStringLiteral("Ficha de Débito"), parent), m_ctx(ctx)
+    : AdvanceDialog(ctx, QStringLiteral("Ficha de Débito"), parent)
 {
     setObjectName(QStringLiteral("FormValeFic"));
     setWindowTitle(QStringLiteral(".: Ficha de acompanhamento de débito :."));
@@ -32,14 +31,7 @@ TFormValeFic::TFormValeFic(const WindowContext& ctx, QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 12);
     auto* grid = new QGridLayout;
 
-    DBLookupComboBox1 = named(new QComboBox(content()), "DBLookupComboBox1");
-    DBLookupComboBox1->addItem(QString(), 0);
-    guarded(QStringLiteral("Não foi possível ler os funcionários."), [&] {
-        for (const employees::Employee& e : employees::byCodeOrder(ctx.main))
-            DBLookupComboBox1->addItem(e.nome.isEmpty() ? QString::number(e.codigo) : e.nome, e.codigo);
-    });
-    DBLookupComboBox1->setMinimumWidth(320);
-    addRow(grid, 0, 0, QStringLiteral("Selecione um Funcionario"), DBLookupComboBox1, 2);
+    addRow(grid, 0, 0, QStringLiteral("Selecione um Funcionario"), employeeList(), 2);
 
     DateTimePicker1 = named(new QLineEdit(content()), "DateTimePicker1");
     makeDateField(DateTimePicker1);
@@ -49,30 +41,8 @@ TFormValeFic::TFormValeFic(const WindowContext& ctx, QWidget* parent)
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
-    auto* where = named(new QGroupBox(QStringLiteral("Imprimir Onde?"), content()), "RadioGroup1");
-    auto* whereLayout = new QHBoxLayout(where);
-    RadioCupom = named(new QRadioButton(QStringLiteral("Na fita cupom"), where), "RadioCupom");
-    RadioA4 = named(new QRadioButton(QStringLiteral("No papel A4"), where), "RadioA4");
-    RadioCupom->setChecked(true);
-    whereLayout->addWidget(RadioCupom);
-    whereLayout->addWidget(RadioA4);
-    whereLayout->addStretch(1);
-    layout->addWidget(where);
-
-    auto* balanceRow = new QHBoxLayout;
-    auto* balanceCaption = new QLabel(QStringLiteral("Saldo Devedor"), content());
-    LabelSaldo = named(new QLabel(content()), "LabelSaldo");
-    QFont big = LabelSaldo->font();
-    big.setPointSize(big.pointSize() + 3);
-    big.setBold(true);
-    balanceCaption->setFont(big);
-    LabelSaldo->setFont(big);
-    LabelSaldo->setMinimumWidth(160);
-    LabelSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    balanceRow->addWidget(balanceCaption);
-    balanceRow->addWidget(LabelSaldo);
-    balanceRow->addStretch(1);
-    layout->addLayout(balanceRow);
+    layout->addWidget(printChoice());
+    layout->addLayout(balanceRow());
 
     auto* buttons = new QHBoxLayout;
     auto* printButton = houseButton("BtnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir a ficha"));
@@ -82,33 +52,15 @@ TFormValeFic::TFormValeFic(const WindowContext& ctx, QWidget* parent)
     buttons->addWidget(back);
     layout->addLayout(buttons);
 
-    chainTabOrder({DBLookupComboBox1, DateTimePicker1, RadioCupom, RadioA4, printButton, back});
-    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, &TFormValeFic::showBalance);
+    chainTabOrder({employeeList(), DateTimePicker1, firstChoice(),
+                   secondChoice(), printButton, back});
     connect(printButton, &QPushButton::clicked, this, &TFormValeFic::print);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFormValeFic::showEvent(QShowEvent* event)
-{
-    HouseDialog::showEvent(event);
-    centreOnScreen();
-    DBLookupComboBox1->setFocus();
-}
-
-void TFormValeFic::showBalance()
-{
-    const int code = DBLookupComboBox1->currentData().toInt();
-    if (code == 0) {
-        LabelSaldo->clear();
-        return;
-    }
-    guarded(QStringLiteral("Não foi possível ler o saldo do funcionário."),
-            [&] { LabelSaldo->setText(advances::balanceText(advances::balance(m_ctx.main, code))); });
-}
-
 void TFormValeFic::print()
 {
-    const int code = DBLookupComboBox1->currentData().toInt();
+    const int code = chosenEmployee();
     if (code == 0)
         return;
     std::optional<QDate> start;
@@ -121,13 +73,13 @@ void TFormValeFic::print()
     advances::LedgerPrint p;
     p.company = m_ctx.session.company.empresa.trimmed();
     p.employeeCode = code;
-    p.employee = DBLookupComboBox1->currentText();
+    p.employee = chosenName();
     p.start = *start;
     p.today = QDate::currentDate();
     if (!guarded(QStringLiteral("Não foi possível ler os vales do funcionário."),
                  [&] { p.ledger = advances::ledger(m_ctx.main, code, *start); }))
         return;
-    if (RadioCupom->isChecked()) {
+    if (!onPaper()) {
         ShowTextInViewer(advances::ledgerText(p), this);
         return;
     }
