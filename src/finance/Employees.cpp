@@ -30,10 +30,15 @@ bool codeTaken(fb::Transaction& t, int code, qint64 id)
     return t.queryFirst(kOtherWithCode, {{kCode, code}, {QStringLiteral("ID"), id}}).has_value();
 }
 
-QString cut(const QString& typed, int length)
-{
-    return typed.trimmed().toUpper().left(length);
-}
+// The text columns, as the register keeps them: trimmed, upper-cased and cut to the column.
+struct TextField {
+    QString column;
+    QString Employee::*member;
+};
+const TextField kTexts[] = {{QStringLiteral("NOME"), &Employee::nome},         {QStringLiteral("ENDERECO"), &Employee::endereco},
+                            {QStringLiteral("CIDADE"), &Employee::cidade},     {QStringLiteral("ESTADO"), &Employee::estado},
+                            {QStringLiteral("CEP"), &Employee::cep},           {QStringLiteral("CNPJ"), &Employee::cnpj},
+                            {QStringLiteral("ESTADUAL"), &Employee::estadual}, {QStringLiteral("FONE"), &Employee::fone}};
 
 QString plural(int n, const char* one, const char* many)
 {
@@ -118,14 +123,8 @@ QString deleteQuestion(const Usage& u)
 SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
 {
     const RegisterTable<Employee>& table = registerTable();
-    e.nome = cut(e.nome, table.length(QStringLiteral("NOME")));
-    e.endereco = cut(e.endereco, table.length(QStringLiteral("ENDERECO")));
-    e.cidade = cut(e.cidade, table.length(QStringLiteral("CIDADE")));
-    e.estado = cut(e.estado, table.length(QStringLiteral("ESTADO")));
-    e.cep = cut(e.cep, table.length(QStringLiteral("CEP")));
-    e.cnpj = cut(e.cnpj, table.length(QStringLiteral("CNPJ")));
-    e.estadual = cut(e.estadual, table.length(QStringLiteral("ESTADUAL")));
-    e.fone = cut(e.fone, table.length(QStringLiteral("FONE")));
+    for (const TextField& f : kTexts)
+        e.*f.member = (e.*f.member).trimmed().toUpper().left(table.length(f.column));
     if (e.codigo <= 0)
         return {kCodeRefused, e};
     if (e.nome.isEmpty())
@@ -136,31 +135,19 @@ SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Emplo
             db,
             [&](fb::Transaction& t) {
                 Employee row = e;
-                if (!stored) {
-                    if (proposedCode)
-                        row.codigo = std::max(row.codigo, nextCode(t));
-                    if (codeTaken(t, row.codigo, 0)) {
-                        result = {codeTakenMessage(row.codigo), row};
-                        return;
-                    }
-                    table.insert(t, row);
-                } else {
+                if (stored)
                     row.id = stored->id;
-                    if (codeTaken(t, row.codigo, row.id)) {
-                        result = {codeTakenMessage(row.codigo), row};
-                        return;
-                    }
-                    table.engine().update(t, row.id, stored->codigo,
-                                          {{kCode, row.codigo},
-                                           {QStringLiteral("NOME"), row.nome},
-                                           {QStringLiteral("ENDERECO"), row.endereco},
-                                           {QStringLiteral("CIDADE"), row.cidade},
-                                           {QStringLiteral("ESTADO"), row.estado},
-                                           {QStringLiteral("CEP"), row.cep},
-                                           {QStringLiteral("CNPJ"), row.cnpj},
-                                           {QStringLiteral("ESTADUAL"), row.estadual},
-                                           {QStringLiteral("FONE"), row.fone}});
+                else if (proposedCode)
+                    row.codigo = std::max(row.codigo, nextCode(t));
+                if (codeTaken(t, row.codigo, row.id)) {
+                    result = {codeTakenMessage(row.codigo), row};
+                    return;
                 }
+                // Only what was changed here is written: another terminal's changes to the rest stand.
+                if (stored)
+                    table.saveChanged(t, *stored, row);
+                else
+                    table.insert(t, row);
                 result = {{}, row};
             },
             RegisterEngine::lockedMessage(stored ? stored->codigo : e.codigo),
@@ -181,30 +168,20 @@ void remove(fb::Connection& db, const Employee& employee)
 
 registerwindow::Record recordOf(const Employee& e)
 {
-    return {e.id,
-            {{kCode, e.codigo},
-             {QStringLiteral("NOME"), e.nome.trimmed()},
-             {QStringLiteral("ENDERECO"), e.endereco.trimmed()},
-             {QStringLiteral("CIDADE"), e.cidade.trimmed()},
-             {QStringLiteral("ESTADO"), e.estado.trimmed()},
-             {QStringLiteral("CEP"), e.cep.trimmed()},
-             {QStringLiteral("CNPJ"), e.cnpj.trimmed()},
-             {QStringLiteral("ESTADUAL"), e.estadual.trimmed()},
-             {QStringLiteral("FONE"), e.fone.trimmed()}}};
+    registerwindow::Record r{e.id, {{kCode, e.codigo}}};
+    for (const TextField& f : kTexts)
+        r.values.insert(f.column, (e.*f.member).trimmed());
+    return r;
 }
 
 Employee employeeOf(const registerwindow::Record& r)
 {
-    return {r.id,
-            r.number(kCode),
-            r.text(QStringLiteral("NOME")),
-            r.text(QStringLiteral("ENDERECO")),
-            r.text(QStringLiteral("CIDADE")),
-            r.text(QStringLiteral("ESTADO")),
-            r.text(QStringLiteral("CEP")),
-            r.text(QStringLiteral("CNPJ")),
-            r.text(QStringLiteral("ESTADUAL")),
-            r.text(QStringLiteral("FONE"))};
+    Employee e;
+    e.id = r.id;
+    e.codigo = r.number(kCode);
+    for (const TextField& f : kTexts)
+        e.*f.member = r.text(f.column);
+    return e;
 }
 
 registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,

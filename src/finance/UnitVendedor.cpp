@@ -1,10 +1,13 @@
 #include "finance/UnitVendedor.h"
 
 #include "finance/Employees.h"
+#include "foundation/uMensagem.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -42,11 +45,18 @@ registerwindow::Declaration declaration(fb::Connection& db)
     t.saveFailure = QStringLiteral("Não foi possível salvar o funcionário:");
     t.deleteFailure = QStringLiteral("Não foi possível excluir o funcionário:");
     t.notFoundQuestion = [](int) { return QStringLiteral("Deseja cadastrar este Vendedor ?"); };
-    // The records that still name the code are counted when the question is
-    // asked; a failed count is a failed deletion, shown as such.
-    t.deleteQuestion = [&db](const registerwindow::Record& r) {
-        return employees::deleteQuestion(employees::usage(db, r.code()));
+    // The records that still name the code are counted before the question;
+    // a count that fails is shown and nothing is deleted.
+    auto usage = std::make_shared<employees::Usage>();
+    d.rules.deleteRefusal = [&db, usage](const registerwindow::Record& r) {
+        try {
+            *usage = employees::usage(db, r.code());
+            return QString();
+        } catch (const std::exception& e) {
+            return QStringLiteral("Não foi possível excluir o funcionário:\n") + errorText(e);
+        }
     };
+    t.deleteQuestion = [usage](const registerwindow::Record&) { return employees::deleteQuestion(*usage); };
     d.rules.byCode = [](fb::Connection& c, int code) -> std::optional<registerwindow::Record> {
         const std::optional<employees::Employee> found = employees::byCode(c, code);
         return found ? std::optional(employees::recordOf(*found)) : std::nullopt;
