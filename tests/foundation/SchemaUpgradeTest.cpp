@@ -212,6 +212,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'JOAO')",
           "INSERT INTO DELICAD (CODIGO, NOME) VALUES (4, 'PEDRO')"},
          "UPDATE DELICAD SET CODIGO = 5 WHERE NOME = 'PEDRO'", "4"},
+        // Employees were stored by a bare insert of the typed code: two can share one.
+        {"two employees with one code", "VENDEDOR", {"UNQ_VENDEDOR_CODIGO"},
+         {"INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (40, 6, 'ANA')",
+          "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (41, 6, 'BETO')"},
+         "UPDATE VENDEDOR SET CODIGO = 7 WHERE ID = 41", "6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
