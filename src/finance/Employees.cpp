@@ -13,7 +13,8 @@ const QString kCode = QStringLiteral("CODIGO");
 const QString kLastCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO DESC");
 const QString kOtherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM VENDEDOR WHERE CODIGO = :CODIGO AND ID <> :ID");
 const QString kByCode = QStringLiteral("SELECT ID, CODIGO, NOME FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO, ID");
-const QString kSales = QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE VENDEDOR = :CODIGO");
+// Through the expression index on the seller.
+const QString kSales = QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE COALESCE(VENDEDOR, 0) = :CODIGO");
 const QString kCustomers = QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE VEDEDOR = :CODIGO");
 // Technicians are kept as decimal text without leading zeros.
 const QString kServiceOrders = QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO WHERE TECNICO = :TECNICO");
@@ -199,7 +200,7 @@ StatementList statements()
     StatementList out = registerTable().statements();
     out.push_back({QStringLiteral("employees: last code"), kLastCode});
     out.push_back({QStringLiteral("employees: another employee with the code"), kOtherWithCode});
-    out.push_back({QStringLiteral("employees: by code"), kByCode});
+    out.push_back({QStringLiteral("employees: every employee by code"), kByCode});
     out.push_back({QStringLiteral("employees: sales of a seller"), kSales});
     out.push_back({QStringLiteral("employees: customers of a seller"), kCustomers});
     out.push_back({QStringLiteral("employees: service orders of a technician"), kServiceOrders});

@@ -363,7 +363,9 @@ SchemaDef buildMain()
         {QStringLiteral("UNQ_VENDEDOR_CODIGO"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), true},
         {QStringLiteral("IDX_VENDEDOR_CODIGO_DESC"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), false, true},
         // Deleting an employee tells what still names the code; an advance's ledger is one employee's days.
-        {QStringLiteral("IDX_FATURA_VENDEDOR"), QStringLiteral("FATURA"), QStringLiteral("VENDEDOR"), false},
+        // On an expression, so that grouping the sales by seller does not walk it end to end.
+        {QStringLiteral("IDX_FATURA_VENDEDOR"), QStringLiteral("FATURA"), QStringLiteral("COALESCE(VENDEDOR, 0)"), false,
+         false, true},
         {QStringLiteral("IDX_CLIENTES_VEDEDOR"), QStringLiteral("CLIENTES"), QStringLiteral("VEDEDOR"), false},
         {QStringLiteral("IDX_ORDSERVICO_TECNICO"), QStringLiteral("ORDSERVICO"), QStringLiteral("TECNICO"), false},
         {QStringLiteral("IDX_VALES_CODIGO_DATA"), QStringLiteral("VALES"), QStringLiteral("CODIGO, DATA"), false},
