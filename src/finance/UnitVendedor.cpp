@@ -77,7 +77,7 @@ registerwindow::Declaration declaration(fb::Connection& db)
                            {QStringLiteral("DBGrid1"),
                             {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
                              QStringLiteral("ESTADO")},
-                            {56, 150, 100},
+                            {66, 150, 100},
                             QStringLiteral("Não foi possível ler os funcionários."),
                             QStringLiteral("Não foi possível ler o primeiro funcionário."),
                             QStringLiteral("Não foi possível ler o último funcionário.")});
