@@ -12,6 +12,10 @@
 #include "finance/UnitFidelidade.h"
 #include "finance/UnitListDupCliProd.h"
 #include "finance/UnitRelFidalidade.h"
+#include "finance/UnitVendedor.h"
+#include "finance/UnitDebCreFunc.h"
+#include "finance/UnitValeFic.h"
+#include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
 
 void registerFinanceWindows()
@@ -35,4 +39,8 @@ void registerFinanceWindows()
                         [](const WindowContext& ctx, QWidget* parent) { TFormFidelidade::run(ctx, parent); });
     windowregistry::add(QStringLiteral("TFormRelFidalidade"), &TFormRelFidalidade::run);
     windowregistry::add(QStringLiteral("TFormListDupCliProd"), &TFormListDupCliProd::run);
+    windowregistry::add(QStringLiteral("TFormVendedor"),
+                        [](const WindowContext& ctx, QWidget* parent) { TFormVendedor::run(ctx.main, parent); });
+    windowregistry::add(QStringLiteral("TFormDebCreFunc"), &TFormDebCreFunc::run);
+    windowregistry::add(QStringLiteral("TFormValeFic"), &TFormValeFic::run);
 }

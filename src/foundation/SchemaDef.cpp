@@ -372,6 +372,16 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_PAGARQ_EMISSAO"), QStringLiteral("PAGARQ"), QStringLiteral("EMISSAO"), false},
         {QStringLiteral("IDX_PAGARQ_VENCIMENTO"), QStringLiteral("PAGARQ"), QStringLiteral("VENCIMENTO"), false},
         {QStringLiteral("IDX_PAGARQ_BAIXA"), QStringLiteral("PAGARQ"), QStringLiteral("BAIXA"), false},
+        // A new employee's code is the last one plus one: two terminals never store the same code.
+        {QStringLiteral("UNQ_VENDEDOR_CODIGO"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_VENDEDOR_CODIGO_DESC"), QStringLiteral("VENDEDOR"), QStringLiteral("CODIGO"), false, true},
+        // Deleting an employee tells what still names the code; an advance's ledger is one employee's days.
+        // On an expression, so that grouping the sales by seller does not walk it end to end.
+        {QStringLiteral("IDX_FATURA_VENDEDOR"), QStringLiteral("FATURA"), QStringLiteral("COALESCE(VENDEDOR, 0)"), false,
+         false, true},
+        {QStringLiteral("IDX_CLIENTES_VEDEDOR"), QStringLiteral("CLIENTES"), QStringLiteral("VEDEDOR"), false},
+        {QStringLiteral("IDX_ORDSERVICO_TECNICO"), QStringLiteral("ORDSERVICO"), QStringLiteral("TECNICO"), false},
+        {QStringLiteral("IDX_VALES_CODIGO_DATA"), QStringLiteral("VALES"), QStringLiteral("CODIGO, DATA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

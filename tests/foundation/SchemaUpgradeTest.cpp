@@ -217,6 +217,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO PAGARQ (ID, DUPLICATA) VALUES (40, 'NF-12')",
           "INSERT INTO PAGARQ (ID, DUPLICATA) VALUES (41, 'NF-12')"},
          "UPDATE PAGARQ SET DUPLICATA = 'NF-12A' WHERE ID = 41", "NF-12"},
+        // Employees were stored by a bare insert of the typed code: two can share one.
+        {"two employees with one code", "VENDEDOR", {"UNQ_VENDEDOR_CODIGO"},
+         {"INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (40, 6, 'ANA')",
+          "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (41, 6, 'BETO')"},
+         "UPDATE VENDEDOR SET CODIGO = 7 WHERE ID = 41", "6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
