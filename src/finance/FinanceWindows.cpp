@@ -1,6 +1,7 @@
 #include "finance/FinanceWindows.h"
 
 #include "finance/UnitBusDup.h"
+#include "finance/UnitCR.h"
 #include "finance/UnitCR2.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
@@ -13,4 +14,5 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    windowregistry::add(QStringLiteral("TFormCR"), &TFormCR::run);
 }
