@@ -8,17 +8,25 @@
 
 namespace testing_support {
 
-// Customer 7 MARIA SILVA buys 4 CAFE 500G for 60,00 on `day` at register 5 of
+// Customer 7 (MARIA SILVA where the store has none) buys 4 CAFE 500G for 60,00 on `day` at register 5 of
 // terminal 1, in two instalments of form 05 CREDIARIO, which does not settle
 // at once: two open titles of the sale. Answers the sale's number.
 inline std::int64_t seedCreditInstalments(fb::Connection& main, const QDate& day)
 {
-    main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) values (GEN_ID(FORMAPAGA, 1), 5, "
-                                "'CREDIARIO', 'N')"));
-    main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO) values "
-                                "(GEN_ID(CLIENTES, 1), 7, 'MARIA SILVA', 'RUA DAS FLORES 10', 'CAMPINAS', 'SP')"));
-    main.execute(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) "
-                                "values (GEN_ID(PRODUTO, 1), '000200', 'CAFE 500G', 15, 9, 'UN')"));
+    // What the store lacks of the form, the customer and the product; a store
+    // that has them keeps its own.
+    const auto missing = [&main](const char* sql) { return !main.queryFirst(QString::fromLatin1(sql)); };
+    if (missing("select first 1 ID from FORMAPAGA where CD = 5"))
+        main.execute(QStringLiteral("insert into FORMAPAGA (ID, CD, NOME, BX) select coalesce(max(ID), 0) + 1, 5, "
+                                    "'CREDIARIO', 'N' from FORMAPAGA"));
+    if (missing("select first 1 ID from CLIENTES where CODIGO = 7"))
+        main.execute(QStringLiteral("insert into CLIENTES (ID, CODIGO, NOME, ENDERECO, CIDADE, ESTADO) select "
+                                    "coalesce(max(ID), 0) + 1, 7, 'MARIA SILVA', 'RUA DAS FLORES 10', 'CAMPINAS', "
+                                    "'SP' from CLIENTES"));
+    if (missing("select first 1 ID from PRODUTOS where CODIGO = '000200'"))
+        main.execute(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, UNIDADE) select "
+                                    "coalesce(max(ID), 0) + 1, '000200', 'CAFE 500G', 15, 9, 'UN' from PRODUTOS"));
+    const QString name = main.queryFirst(QStringLiteral("select NOME from CLIENTES where CODIGO = 7"))->at(0).toString();
     pos::CreditSale credit;
     credit.sale.date = day;
     credit.sale.confirmedAt = QDateTime(day, QTime(9, 30));
@@ -26,9 +34,9 @@ inline std::int64_t seedCreditInstalments(fb::Connection& main, const QDate& day
     credit.sale.terminal = 1;
     credit.sale.openCash = 5;
     credit.sale.customerCode = QStringLiteral("7");
-    credit.sale.customerName = QStringLiteral("MARIA SILVA");
+    credit.sale.customerName = name;
     // The credit close takes its customer from the row found at confirmation.
-    credit.sale.customerRow = pos::SaleCustomerRow{QStringLiteral("7"), QStringLiteral("MARIA SILVA"),
+    credit.sale.customerRow = pos::SaleCustomerRow{QStringLiteral("7"), name,
                                                    QStringLiteral("RUA DAS FLORES 10"), QString(),
                                                    QStringLiteral("CAMPINAS"), QStringLiteral("SP"), QString()};
     PedidoLine l;
