@@ -77,7 +77,7 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     auto* codeCaption = new QLabel(QStringLiteral("Cliente"), content());
     codeCaption->setBuddy(Edit1);
     SpeedButton2 = houseButton("SpeedButton2", QStringLiteral("..."), QStringLiteral("Pesquisa de Clientes (F2)"));
-    SpeedButton2->setFixedWidth(36);
+    SpeedButton2->setFixedWidth(48);
     Label13 = named(new QLabel(QStringLiteral("Informe o cliente para consultar a conta-corrente"), content()), "Label13");
     QFont bold = Label13->font();
     bold.setBold(true);
@@ -91,12 +91,6 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({QStringLiteral("Consolas"), fixed.family()});
     fixed.setPointSize(9);
-    Label15 = named(new QLabel(QStringLiteral("DOCUMENTO  EMISSÃO    VENCIMENTO DESCRIÇÃO             DÉBITO      "
-                                              "CRÉDITO        SALDO FORMA"),
-                               content()),
-                    "Label15");
-    Label15->setFont(fixed);
-    layout->addWidget(Label15);
     ImpLudra = named(new QPlainTextEdit(content()), "ImpLudra");
     ImpLudra->setReadOnly(true);
     ImpLudra->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -143,7 +137,7 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     fpagto->setMaxLength(4);
     fpagto->setFixedWidth(60);
     SpeedButton9 = houseButton("SpeedButton9", QStringLiteral("..."), QStringLiteral("Pesquisa de Formas (F2)"));
-    SpeedButton9->setFixedWidth(36);
+    SpeedButton9->setFixedWidth(48);
     Nomefpagto = named(new QLabel(QStringLiteral("DINHEIRO"), content()), "Nomefpagto");
     auto* form = new QHBoxLayout;
     form->addWidget(fpagto);

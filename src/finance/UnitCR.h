@@ -15,7 +15,7 @@ class QRadioButton;
 // are debits, payments posted here are credits) and the posting of a credit
 // or a debit on this terminal's open register, each with its voucher. A
 // statement line of a sale reprints that sale's receipt (double click, or
-// Enter on the line).
+// Enter on the line). The statement carries its own column heading.
 class TFormCR : public HouseDialog {
     Q_OBJECT
 public:
@@ -55,7 +55,6 @@ private:
     QLineEdit* Edit1 = nullptr;
     QPushButton* SpeedButton2 = nullptr;
     QLabel* Label13 = nullptr;
-    QLabel* Label15 = nullptr;
     QPlainTextEdit* ImpLudra = nullptr;
     QLabel* Label17 = nullptr;
     QLabel* Label18 = nullptr;
