@@ -1,6 +1,7 @@
 #include "finance/FinanceWindows.h"
 
 #include "finance/UnitBusDup.h"
+#include "finance/UnitCR.h"
 #include "finance/UnitCR2.h"
 #include "finance/UnitCadDupX.h"
 #include "finance/UnitLocObsPag.h"
@@ -43,4 +44,5 @@ void registerFinanceWindows()
                         [](const WindowContext& ctx, QWidget* parent) { TFormVendedor::run(ctx.main, parent); });
     windowregistry::add(QStringLiteral("TFormDebCreFunc"), &TFormDebCreFunc::run);
     windowregistry::add(QStringLiteral("TFormValeFic"), &TFormValeFic::run);
+    windowregistry::add(QStringLiteral("TFormCR"), &TFormCR::run);
 }

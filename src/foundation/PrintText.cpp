@@ -92,6 +92,24 @@ TextPrintRule deliveryTicketRule()
     return r;
 }
 
+// The viewer by default, no control byte anywhere, the port only when line 14
+// names one, and a printout that fails is shown to the user.
+TextPrintRule currentAccountVoucherRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = cupomini::Viewer;
+    r.accentedNoOutput = true;
+    r.controlByteOnPort = false;
+    r.controlByteOnPrinter = false;
+    r.printerFontDefault = 8;
+    r.advance = Advance::Blank;
+    r.advanceDefault = 3;
+    r.defaultPort = QString();
+    r.missingPortMessage = QStringLiteral("Porta da impressora não configurada.");
+    r.unknownPrinterMessage = QStringLiteral("Impressora %1 não localizada.");
+    return r;
+}
+
 int wholeNumber(const QString& text, int fallback)
 {
     bool ok = false;
@@ -110,6 +128,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
     static const TextPrintRule credit = creditCloseRule();
     static const TextPrintRule payment = paymentReceiptRule();
     static const TextPrintRule delivery = deliveryTicketRule();
+    static const TextPrintRule currentAccount = currentAccountVoucherRule();
     switch (printout) {
     case TextPrintout::TillExpenseReceipt:
         return till;
@@ -125,6 +144,8 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
         return payment;
     case TextPrintout::DeliveryTicket:
         return delivery;
+    case TextPrintout::CurrentAccountVoucher:
+        return currentAccount;
     }
     return till;
 }
@@ -151,13 +172,16 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     };
 
     const QString destination = setting(cupomini::Destination, rule.defaultDestination);
-    int advance = wholeNumber(setting(cupomini::PaperAdvance, QStringLiteral("5")), 5);
+    int advance = wholeNumber(setting(cupomini::PaperAdvance, QString::number(rule.advanceDefault)), rule.advanceDefault);
     if (rule.advance == Advance::AboveFive) {
         for (; advance > 5; --advance)
             lines << QStringLiteral(".");
     } else if (rule.advance == Advance::Full) {
         for (; advance > 0; --advance)
             lines << QStringLiteral(".");
+    } else if (rule.advance == Advance::Blank) {
+        for (; advance > 0; --advance)
+            lines << QString();
     }
 
     const Qt::CaseSensitivity cs = rule.exactDestination ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -174,7 +198,9 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
     if (rule.portPath && destination.compare(cupomini::PortOutput, cs) == 0) {
         const QString port = setting(cupomini::Port, rule.defaultPort);
         if (port.isEmpty())
-            throw PrintError(QString(rule.unknownPrinterMessage).replace(QLatin1String("%1"), destination));
+            throw PrintError(!rule.missingPortMessage.isEmpty()
+                                 ? rule.missingPortMessage
+                                 : QString(rule.unknownPrinterMessage).replace(QLatin1String("%1"), destination));
         DevicePort device(port);
         if (rule.controlByteOnPort && control)
             device.writeLine(QString(*control));

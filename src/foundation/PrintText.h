@@ -22,6 +22,7 @@ enum class TextPrintout {
     CreditCloseReceipt,
     PaymentReceipt,      // a title settled in the receivables window
     DeliveryTicket,      // the delivery window's production ticket and delivery note
+    CurrentAccountVoucher, // a posting of the customer current account
 };
 
 struct TextPrintRule {
@@ -29,6 +30,7 @@ struct TextPrintRule {
         AboveFive, // line 15 (default 5) less five lines "."
         Full,      // line 15 (default 5) lines "."
         None,
+        Blank,     // line 15 (default advanceDefault) empty lines
     };
     enum class UnknownPrinter { Raise, DefaultPrinter };
 
@@ -46,6 +48,8 @@ struct TextPrintRule {
     QString notReadyMessage;             // empty: the print system's reason
     bool copiesFromLine16 = false;
     QString defaultPort = QStringLiteral("LPT1"); // for a missing or empty line 14
+    int advanceDefault = 5;              // line 15 that is missing or not a whole number
+    QString missingPortMessage;          // no line 14 and no default port; empty: unknownPrinterMessage
 };
 
 const TextPrintRule& textPrintRule(TextPrintout printout);

@@ -44,6 +44,23 @@ const QString kToFall = QStringLiteral("select coalesce(sum(VALOR), 0) from RECA
 const QString kOverdueToday = QStringLiteral("select coalesce(sum(VALOR), 0) from RECARQ "
                                              "where CODIGO = :CODIGO and BAIXA is null and VENCIMENTO <= :HOJE");
 
+const QString kAccountStatement =
+    QStringLiteral("select R.ID, R.NFISCAL, R.CAIXA, R.TERMINAL, R.EMISSAO, R.VENCIMENTO, R.BAIXA, R.NOME, R.VALOR, "
+                   "coalesce(F.NOME, '') as FORMA from RECARQ R left join FORMAPAGA F on F.CD = R.FPAGTO "
+                   "where R.CODIGO = :CODIGO and (R.BAIXA is null or R.VENCIMENTO is null) order by R.EMISSAO, R.ID");
+const QString kAccountBalance =
+    QStringLiteral("select coalesce(sum(case when BAIXA is null then VALOR else -VALOR end), 0) from RECARQ "
+                   "where CODIGO = :CODIGO and (BAIXA is null or VENCIMENTO is null)");
+const QString kNumberTaken = QStringLiteral("select first 1 ID from RECARQ where DUPLICATA = :DUPLICATA");
+// A credit is settled on this register and terminal (what the closing lists);
+// a debit is open, due on its date, and keeps the terminal it was posted at.
+const QString kInsertAccountEntry =
+    QStringLiteral("insert into RECARQ (ID, DUPLICATA, EMISSAO, VENCIMENTO, BAIXA, CAIXABAIXA, TERMINALBAIXA, VALOR, "
+                   "TERMINAL, CODIGO, NOME, FPAGTO, HORA) values (:ID, :DUPLICATA, :EMISSAO, :VENCIMENTO, :BAIXA, "
+                   ":CAIXABAIXA, :TERMINALBAIXA, :VALOR, :TERMINAL, :CODIGO, :NOME, :FPAGTO, :HORA)");
+// Numbers typed by hand are never bare digits, but older data may hold some.
+constexpr int kNumberTries = 100;
+
 constexpr int kNameLength = 39;
 
 std::optional<QDate> dateOf(const fb::Value& v)
@@ -210,6 +227,65 @@ CustomerTotals customerTotals(fb::Connection& main, int customer, const QDate& t
     return out;
 }
 
+std::vector<AccountLine> accountStatement(fb::Connection& main, int customer)
+{
+    std::vector<AccountLine> out;
+    main.forEach(kAccountStatement, {{QStringLiteral("CODIGO"), customer}}, [&](const fb::Row& r) {
+        AccountLine l;
+        l.id = r.at(0).toLongLong();
+        l.nfiscal = r.at(1).isNull() ? 0 : r.at(1).toLongLong();
+        l.caixa = r.at(2).isNull() ? 0 : r.at(2).toInt();
+        l.terminal = r.at(3).isNull() ? 0 : r.at(3).toInt();
+        l.emissao = dateOf(r.at(4));
+        l.vencimento = dateOf(r.at(5));
+        l.baixa = dateOf(r.at(6));
+        l.nome = r.at(7).toString();
+        l.valor = r.at(8).isNull() ? Currency() : r.at(8).toCurrency();
+        l.forma = r.at(9).toString();
+        out.push_back(std::move(l));
+    });
+    return out;
+}
+
+Currency accountBalance(fb::Transaction& t, int customer)
+{
+    return t.queryFirst(kAccountBalance, {{QStringLiteral("CODIGO"), customer}})->at(0).toCurrency();
+}
+
+PostedEntry postAccountEntry(fb::Connection& main, const AccountEntry& e)
+{
+    PostedEntry posted;
+    main.inTransaction([&](fb::Transaction& t) {
+        // Read here, so a posting made meanwhile at another terminal is counted.
+        posted.previousBalance = accountBalance(t, e.codigo);
+        std::int64_t id = 0;
+        for (int tries = 0;; ++tries) {
+            if (tries == kNumberTries)
+                throw fb::Error(QStringLiteral("Não há número livre para o lançamento."));
+            id = t.nextValue(QStringLiteral("RECARQ"));
+            if (!t.queryFirst(kNumberTaken, {{QStringLiteral("DUPLICATA"), QString::number(id)}}))
+                break;
+        }
+        const fb::Value none = fb::Value::null();
+        t.execute(kInsertAccountEntry,
+                  {{QStringLiteral("ID"), id},
+                   {QStringLiteral("DUPLICATA"), QString::number(id)},
+                   {QStringLiteral("EMISSAO"), e.date},
+                   {QStringLiteral("VENCIMENTO"), e.credit ? none : fb::Value(e.date)},
+                   {QStringLiteral("BAIXA"), e.credit ? fb::Value(e.date) : none},
+                   {QStringLiteral("CAIXABAIXA"), e.credit ? fb::Value(e.caixa) : none},
+                   {QStringLiteral("TERMINALBAIXA"), e.credit ? fb::Value(e.terminal) : none},
+                   {QStringLiteral("VALOR"), e.valor},
+                   {QStringLiteral("TERMINAL"), e.credit ? none : fb::Value(e.terminal)},
+                   {QStringLiteral("CODIGO"), e.codigo},
+                   {QStringLiteral("NOME"), e.nome.trimmed().left(kNameLength)},
+                   {QStringLiteral("FPAGTO"), e.credit ? fb::Value(e.fpagto) : none},
+                   {QStringLiteral("HORA"), e.hora}});
+        posted.id = id;
+    });
+    return posted;
+}
+
 StatementList statements()
 {
     return {
@@ -225,6 +301,10 @@ StatementList statements()
         {QStringLiteral("receivables: insert a sale's title"), kInsertSaleTitle},
         {QStringLiteral("receivables: delete a sale's titles"), kDeleteSaleTitles},
         {QStringLiteral("receivables: delete a register's titles"), kDeleteRegisterTitles},
+        {QStringLiteral("receivables: a customer's current account"), kAccountStatement},
+        {QStringLiteral("receivables: a customer's account balance"), kAccountBalance},
+        {QStringLiteral("receivables: a title number in use"), kNumberTaken},
+        {QStringLiteral("receivables: insert a current-account entry"), kInsertAccountEntry},
     };
 }
 

@@ -139,6 +139,50 @@ struct CustomerTotals {
 };
 CustomerTotals customerTotals(fb::Connection& main, int customer, const QDate& today);
 
+// The customer current account: a reading of the customer's rows, not a
+// table of its own. An open title is a debit; a settled row without a due
+// date (a credit entry of the account window) is a credit; a settled title
+// with a due date is out of the account.
+struct AccountLine {
+    std::int64_t id = 0;
+    std::int64_t nfiscal = 0; // the sale's number; 0 for an entry of the account window
+    int caixa = 0;            // with the terminal, the sale's register: a number alone is not a sale
+    int terminal = 0;
+    std::optional<QDate> emissao;
+    std::optional<QDate> vencimento;
+    std::optional<QDate> baixa;
+    QString nome;
+    Currency valor;
+    QString forma;            // the payment form's name, empty when none
+
+    bool credit() const { return baixa.has_value(); }
+};
+// The account's rows by issue date, then ID.
+std::vector<AccountLine> accountStatement(fb::Connection& main, int customer);
+// Debits less credits: what the customer owes, as `t` sees it.
+Currency accountBalance(fb::Transaction& t, int customer);
+
+// One posting of the account window.
+struct AccountEntry {
+    bool credit = true;  // a payment received; false: a charge
+    int codigo = 0;
+    QString nome;        // the description; cut to 39 characters when written
+    QDate date;
+    Currency valor;      // above zero
+    int fpagto = 0;      // credits only
+    int caixa = 0;       // the open register; a credit is settled on it
+    int terminal = 0;
+    QString hora;
+};
+struct PostedEntry {
+    std::int64_t id = 0;     // the row's ID, which is its number too
+    Currency previousBalance; // the account as the posting's own transaction found it
+};
+// Writes the entry in a transaction of its own. Its number is its ID as text;
+// a generator value that an existing title already uses as its number is
+// skipped, so two titles never share a number.
+PostedEntry postAccountEntry(fb::Connection& main, const AccountEntry& entry);
+
 StatementList statements();
 
 } // namespace receivables
