@@ -2,6 +2,7 @@
 
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
+#include "finance/UnitPrinCaixa.h"
 #include "finance/UnitVerDebito.h"
 #include "foundation/WindowRegistry.h"
 
@@ -13,4 +14,5 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    registerBankBookWindows();
 }
