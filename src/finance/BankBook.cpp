@@ -80,13 +80,6 @@ QString storedName(const QString& typed)
     return typed.trimmed().toUpper();
 }
 
-std::optional<int> positive(const QString& typed)
-{
-    bool ok = false;
-    const int n = typed.trimmed().toInt(&ok);
-    return ok && n > 0 ? std::optional(n) : std::nullopt;
-}
-
 // One save for both registers: a number over 0, a name that fits, a number
 // no other row holds (a proposed one drawn again when another terminal took it).
 template <class Row>

@@ -161,7 +161,8 @@ TFormDespesas::TFormDespesas(fb::Connection& main, QWidget* parent) : RegisterWi
 {
     setObjectName(QStringLiteral("TFormDespesas"));
     list()->grid()->setToolTip(QStringLiteral("Arquivo com os codigos de despesas"));
-    auto* add = houseButton("BtCadastrar", QStringLiteral("&Cadastrar"), QStringLiteral("Cadastra novo codigo de despesa"));
+    // Alt+C belongs to "&Confirmar"; one letter reaches one button.
+    auto* add = houseButton("BtCadastrar", QStringLiteral("Ca&dastrar"), QStringLiteral("Cadastra novo codigo de despesa"));
     side()->addWidget(add);
     side()->addStretch();
     connect(add, &QPushButton::clicked, this, &TFormDespesas::emptyFields);

@@ -300,7 +300,7 @@ TEST_F(BankBook, StatementPrintsItsBalancesAndAnEmptyPeriodItsOpeningUnderSaldo)
     };
     const report::Document d = render(kFrom, kTo);
     const QStringList page = d.texts(0);
-    for (const char* t : {"Extrato do Caixa", "PERIODO DE 10/11/26 A 20/11/26", "CONTA : 00001 - CAIXA", "TARIFA",
+    for (const char* t : {"EXTRATO DO CAIXA", "PERIODO DE 10/11/26 A 20/11/26", "CONTA : 00001 - CAIXA", "TARIFA",
                           "DEPOSITO", "50,00", "55,00", "5,00", "20,00", "Saldo"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << " in " << page.join(u'|').toStdString();
     const QString pdf = dir.file(QStringLiteral("extrato.pdf"));
@@ -330,7 +330,7 @@ TEST_F(BankBook, CodesReportPrintsEachCodeAndItsHtmlExportHoldsTheFigures)
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    for (const char* t : {"CAIXA/RAZAO - Por Codigo Desp/Créditos", "PERIODO DE  : 10/11/26  A  20/11/26", "LUZ",
+    for (const char* t : {"CAIXA/RAZAO - POR CODIGO DESP/CRÉDITOS", "PERIODO DE  : 10/11/26  A  20/11/26", "LUZ",
                           "ALUGUEL", "14,00", "TOTAL", "0,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
