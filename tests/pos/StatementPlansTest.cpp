@@ -42,6 +42,8 @@ const QStringList kSmallTables = {
     QStringLiteral("SERVICO"),
     // Settlement types: a handful of rows no window writes.
     QStringLiteral("TIPBAIXA"),
+    // The bank book's accounts and entry codes: a few dozen rows each.
+    QStringLiteral("CONTA"), QStringLiteral("DESPESA"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -129,6 +131,9 @@ const QStringList kRegisterRanges = {
     // Labels: the smallest and largest code, stopped by FIRST, and the range of
     // codes the user typed, read down the code index.
     QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
+    // One account's entries before a day: the account is an equality, only the
+    // date's upper end bounds the range.
+    QStringLiteral("bank book: balance before a day"),
 };
 
 struct Module {
