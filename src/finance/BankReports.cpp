@@ -12,15 +12,17 @@ namespace bankreports {
 
 namespace {
 
-// Across the 740 of a Letter portrait band.
+// The statement on A4 portrait: 190 mm between the margins, 718 in 1/96 inch.
+constexpr int kA4PortraitBand = 718;
 constexpr ColumnSpan kData = firstColumn(80);
 constexpr ColumnSpan kDesp = kData.then(70);
-constexpr ColumnSpan kHistorico = kDesp.then(250);
+constexpr ColumnSpan kHistorico = kDesp.then(230);
 constexpr ColumnSpan kCredito = kHistorico.then(90);
 constexpr ColumnSpan kDebito = kCredito.then(90);
 constexpr ColumnSpan kSaldo = kDebito.then(100);
-static_assert(kSaldo.right() <= kLetterPortraitBand);
+static_assert(kSaldo.right() <= kA4PortraitBand);
 
+// The report by codes across the 740 of a Letter portrait band.
 constexpr ColumnSpan kCodigo = firstColumn(90);
 constexpr ColumnSpan kNome = kCodigo.then(420);
 constexpr ColumnSpan kValores = kNome.then(140);

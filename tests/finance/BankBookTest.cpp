@@ -298,6 +298,14 @@ TEST_F(BankBook, StatementPrintsItsBalancesAndAnEmptyPeriodItsOpeningUnderSaldo)
                                               QStringLiteral("00001 - CAIXA"), bankreports::statementPeriod(from, to));
         return r->report().render();
     };
+    // Every column and total fits the page's band (A4 is narrower than Letter).
+    {
+        auto r = bankreports::statementReport(main, {}, QString(), QString());
+        report::Report& rep = r->report();
+        for (const report::Band* band : {&rep.pageHeader, &rep.columnHeader, &rep.detail, &rep.summary})
+            for (const report::Element& e : band->elements())
+                EXPECT_LE(e.geometry().right(), r->width()) << e.labelText().toStdString() << e.column().toStdString();
+    }
     const report::Document d = render(kFrom, kTo);
     const QStringList page = d.texts(0);
     for (const char* t : {"EXTRATO DO CAIXA", "PERIODO DE 10/11/26 A 20/11/26", "CONTA : 00001 - CAIXA", "TARIFA",
