@@ -238,6 +238,75 @@ TEST_F(BankBookWindow, RefusedFieldsAndAFailedWriteAreShownAndWriteNothing)
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM CAIXA"))->at(0).toInt(), 0);
 }
 
+TEST_F(BankBookWindow, CodesAreTypedRenamedAndPickedFromTheEntryDialogAndAFailedStoreIsShown)
+{
+    bankbook::EntryCode luz{0, 7, QStringLiteral("LUZ")};
+    bankbook::codeTable().insert(main, luz);
+    watcher.setAnswer(QStringLiteral("SIM"));
+    TFormBan form(context);
+    watcher.ignore(&form);
+    showActive(form);
+    QString pickedIntoTheEntry;
+    watcher.handle(QStringLiteral("TFormDespesas"), [&](QWidget* w) {
+        auto* code = child<QLineEdit>(w, "EditCodigo");
+        auto* name = child<QLineEdit>(w, "EditNome");
+        // 7 exists: its row opens and "&Confirmar" renames it.
+        code->setFocus();
+        typeOver(QStringLiteral("7"));
+        EXPECT_EQ(name->text(), QStringLiteral("LUZ"));
+        name->setFocus();
+        name->selectAll();
+        typeText(name, QStringLiteral("energia"));
+        press(Qt::Key_C, Qt::AltModifier);
+        // 15 is new: asked, then stored with its name.
+        press(Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(code->text(), QString());
+        EXPECT_EQ(name->text(), QString());
+        typeOver(QStringLiteral("15"));
+        name->setFocus();
+        typeText(name, QStringLiteral("juros"));
+        press(Qt::Key_C, Qt::AltModifier);
+        press(Qt::Key_R, Qt::AltModifier);
+    });
+    watcher.handle(QStringLiteral("TFormEntradax"), [&](QWidget* w) {
+        press(Qt::Key_F2);
+        pickedIntoTheEntry = child<QLineEdit>(w, "EditCodigo")->text();
+        EXPECT_EQ(focused()->objectName(), QStringLiteral("EditCodigo"));
+        static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    press(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(pickedIntoTheEntry, QStringLiteral("15"));
+    EXPECT_EQ(bankbook::codeTable().byCode(main, 7)->nome, QStringLiteral("ENERGIA"));
+    EXPECT_EQ(bankbook::codeTable().byCode(main, 15)->nome, QStringLiteral("JUROS"));
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM DESPESA"))->at(0).toInt(), 3);
+
+    // A store the database refuses is told, and no row is left.
+    main.execute(QStringLiteral("CREATE EXCEPTION FALHA_DESPESA 'gravacao recusada pelo banco'"));
+    main.execute(QStringLiteral("CREATE TRIGGER FALHA_DESPESA FOR DESPESA ACTIVE BEFORE INSERT POSITION 99 AS "
+                                "BEGIN EXCEPTION FALHA_DESPESA; END"));
+    main.disconnect();
+    main.connect();
+    watcher.clear();
+    watcher.handle(QStringLiteral("TFormDespesas"), [&](QWidget* w) {
+        child<QLineEdit>(w, "EditCodigo")->setFocus();
+        typeOver(QStringLiteral("20"));
+        auto* name = child<QLineEdit>(w, "EditNome");
+        name->setFocus();
+        typeText(name, QStringLiteral("tarifas"));
+        press(Qt::Key_C, Qt::AltModifier);
+        static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    showActive(form);
+    press(Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_1);
+    QTRY_VERIFY(watcher.windowNames().contains(QStringLiteral("TFormDespesas")));
+    QTRY_VERIFY(!form.findChild<QDialog*>(QStringLiteral("TFormDespesas")));
+    const QString seen = watcher.messages().join(u'|');
+    EXPECT_TRUE(seen.contains(QStringLiteral("gravacao recusada pelo banco"))) << seen.toStdString();
+    EXPECT_FALSE(bankbook::codeTable().byCode(main, 20));
+}
+
 TEST_F(BankBookWindow, ABookWithoutAccountsRefusesEveryEntryCommand)
 {
     main.execute(QStringLiteral("DELETE FROM CONTA"));
