@@ -245,4 +245,12 @@ void registerBankBookWindows()
     windowregistry::add(QStringLiteral("TFormImp"),
                         [](const WindowContext& ctx, QWidget* parent) { TFormImp::run(ctx, 0, parent); });
     windowregistry::add(QStringLiteral("TFormMedia"), &TFormMedia::run);
+    // Opened by the book on its account; registered so that it is walked like every other window.
+    windowregistry::add(QStringLiteral("TFormEntradax"), [](const WindowContext& ctx, QWidget* parent) {
+        std::vector<bankbook::Account> accounts;
+        guarded(parent, QStringLiteral("Não foi possível ler as contas."),
+                [&] { accounts = bankbook::accounts(ctx.main); });
+        if (!accounts.empty())
+            BankEntryDialog::run(BankEntryDialog::Kind::Add, ctx.main, accounts.front().conta, 0, parent);
+    });
 }
