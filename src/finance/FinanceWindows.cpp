@@ -9,6 +9,7 @@
 #include "finance/UnitCentroCusto.h"
 #include "finance/UnitContChe.h"
 #include "finance/UnitComissao.h"
+#include "finance/UnitPrinCaixa.h"
 #include "finance/UnitVerDebito.h"
 #include "finance/UnitFidelidade.h"
 #include "finance/UnitListDupCliProd.h"
@@ -45,4 +46,5 @@ void registerFinanceWindows()
     windowregistry::add(QStringLiteral("TFormDebCreFunc"), &TFormDebCreFunc::run);
     windowregistry::add(QStringLiteral("TFormValeFic"), &TFormValeFic::run);
     windowregistry::add(QStringLiteral("TFormCR"), &TFormCR::run);
+    registerBankBookWindows();
 }

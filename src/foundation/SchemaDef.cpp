@@ -382,6 +382,15 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_CLIENTES_VEDEDOR"), QStringLiteral("CLIENTES"), QStringLiteral("VEDEDOR"), false},
         {QStringLiteral("IDX_ORDSERVICO_TECNICO"), QStringLiteral("ORDSERVICO"), QStringLiteral("TECNICO"), false},
         {QStringLiteral("IDX_VALES_CODIGO_DATA"), QStringLiteral("VALES"), QStringLiteral("CODIGO, DATA"), false},
+        // The bank book: an account number and an entry code name one row each, also
+        // when two terminals store them at once; a new account is the top one plus one.
+        {QStringLiteral("UNQ_CONTA_CONTA"), QStringLiteral("CONTA"), QStringLiteral("CONTA"), true},
+        {QStringLiteral("IDX_CONTA_CONTA_DESC"), QStringLiteral("CONTA"), QStringLiteral("CONTA"), false, true},
+        {QStringLiteral("UNQ_DESPESA_CODIGO"), QStringLiteral("DESPESA"), QStringLiteral("CODIGO"), true},
+        {QStringLiteral("IDX_DESPESA_CODIGO_DESC"), QStringLiteral("DESPESA"), QStringLiteral("CODIGO"), false, true},
+        // One account's entries by date, and every account's over a period.
+        {QStringLiteral("IDX_CAIXA_CONTA_DATA"), QStringLiteral("CAIXA"), QStringLiteral("CONTA, DATA"), false},
+        {QStringLiteral("IDX_CAIXA_DATA"), QStringLiteral("CAIXA"), QStringLiteral("DATA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)

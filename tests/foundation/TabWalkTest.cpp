@@ -75,6 +75,8 @@ protected:
         customer({.id = 7, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
         seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME")});
         main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (7, 7, 'FRIOS')"));
+        main.execute(QStringLiteral("INSERT INTO CONTA (ID, CONTA, NOME) VALUES (7, 7, 'CAIXA LOJA')"));
+        main.execute(QStringLiteral("INSERT INTO DESPESA (ID, CODIGO, NOME) VALUES (7, 7, 'ALUGUEL')"));
         // Every window the openers show on the way is walked, then closed.
         watcher.handleOthers([this](QWidget* window) { walkAndClose(window); });
         watcher.handle(QStringLiteral("FormMensagem"), [this](QWidget* message) {

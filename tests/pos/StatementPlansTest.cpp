@@ -45,6 +45,8 @@ const QStringList kSmallTables = {
     // Cheques typed in by hand, one by one, the settled ones deleted together
     // from time to time: the control lists them whole.
     QStringLiteral("CHEQUES"),
+    // The bank book's accounts and entry codes: a few dozen rows each.
+    QStringLiteral("CONTA"), QStringLiteral("DESPESA"),
 };
 
 // Statements that read or change a whole table because that is what they are for.
@@ -146,6 +148,9 @@ const QStringList kRegisterRanges = {
     QStringLiteral("labels: first code"), QStringLiteral("labels: last code"), QStringLiteral("labels: code range"),
     // The store expenses of a range of registers, every terminal's.
     QStringLiteral("expenses report: a range of registers"),
+    // One account's entries before a day: the account is an equality, only the
+    // date's upper end bounds the range.
+    QStringLiteral("bank book: balance before a day"),
 };
 
 struct Module {
