@@ -1,5 +1,7 @@
 #include "finance/FinanceWindows.h"
 
+#include "finance/PayableListingWindows.h"
+#include "finance/ReceivableListingWindows.h"
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR2.h"
 #include "finance/UnitVerDebito.h"
@@ -13,4 +15,6 @@ void registerFinanceWindows()
     // opened and walked like every other window.
     windowregistry::add(QStringLiteral("TFormBusDup"),
                         [](const WindowContext& ctx, QWidget* parent) { pickReceivable(ctx, parent); });
+    registerReceivableListingWindows();
+    registerPayableListingWindows();
 }

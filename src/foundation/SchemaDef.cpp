@@ -359,6 +359,12 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
         // A service code names one service of the price list, also when two terminals save at once.
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
+        // The title listings read one range of due or settlement dates (issue dates have theirs above).
+        {QStringLiteral("IDX_RECARQ_VENCIMENTO"), QStringLiteral("RECARQ"), QStringLiteral("VENCIMENTO"), false},
+        {QStringLiteral("IDX_RECARQ_BAIXA"), QStringLiteral("RECARQ"), QStringLiteral("BAIXA"), false},
+        {QStringLiteral("IDX_PAGARQ_EMISSAO"), QStringLiteral("PAGARQ"), QStringLiteral("EMISSAO"), false},
+        {QStringLiteral("IDX_PAGARQ_VENCIMENTO"), QStringLiteral("PAGARQ"), QStringLiteral("VENCIMENTO"), false},
+        {QStringLiteral("IDX_PAGARQ_BAIXA"), QStringLiteral("PAGARQ"), QStringLiteral("BAIXA"), false},
     };
     // Rows are found again by ID after an edit: tables without a primary key get an index on it.
     for (const TableDef& t : s.tables)
