@@ -1,6 +1,5 @@
 #include "finance/PayableListingWindows.h"
 
-#include "foundation/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 
 #include <QAbstractButton>
@@ -25,6 +24,7 @@ PayableListingForm::PayableListingForm(pl::Member member, const WindowContext& c
     : TitleListingForm({.objectName = pl::texts(member).objectName,
                         .caption = pl::texts(member).windowTitle,
                         .heading = pl::texts(member).headline,
+                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
                         .enterGenerates = false},
                        ctx, parent),
       m_member(member)
@@ -33,14 +33,14 @@ PayableListingForm::PayableListingForm(pl::Member member, const WindowContext& c
     const QDate today = QDate::currentDate();
     m_period = addPeriod(QStringLiteral("Periodo de"), QStringLiteral("a"), today.addDays(-30), today);
     if (member == pl::Member::Settled) {
-        m_tipo = addList(QStringLiteral("Tipo"), "ComboTipo");
+        m_tipo = addList(QStringLiteral("&Tipo"), "ComboTipo");
         std::vector<pl::TypeChoice> types{{QStringLiteral("000 Todos"), 0}};
         guarded(QStringLiteral("Não foi possível ler os tipos de baixa."), [&] { types = pl::settlementTypes(m_ctx.main); });
         for (const pl::TypeChoice& c : types)
             m_tipo->addItem(c.text, c.code);
         m_tipo->setCurrentIndex(0);
     } else {
-        m_fornecedor = addCodeField(t.supplierCaption, "EditFornecedor", "BtBuscaFornecedor", supplierSearch());
+        m_fornecedor = addCodeField(u'&' + t.supplierCaption, "EditFornecedor", "BtBuscaFornecedor", supplierSearch());
     }
     if (member == pl::Member::ByDue || member == pl::Member::PerSupplier)
         m_situacao = addRadio("RadioSituacao", QStringLiteral("Opção"),
@@ -130,23 +130,10 @@ TFormRelPorCliX::TFormRelPorCliX(const WindowContext& ctx, QWidget* parent)
 {
 }
 
-namespace {
-
-template <class Form>
-void addWindow(const char* className)
-{
-    windowregistry::add(QString::fromLatin1(className), [](const WindowContext& ctx, QWidget* parent) {
-        Form form(ctx, parent);
-        form.exec();
-    });
-}
-
-} // namespace
-
 void registerPayableListingWindows()
 {
-    addWindow<TFormRelBaixaX>("TFormRelBaixaX");
-    addWindow<TFormRelEmiX>("TFormRelEmiX");
-    addWindow<TFormRelPeriodoX>("TFormRelPeriodoX");
-    addWindow<TFormRelPorCliX>("TFormRelPorCliX");
+    addListingWindow<TFormRelBaixaX>("TFormRelBaixaX");
+    addListingWindow<TFormRelEmiX>("TFormRelEmiX");
+    addListingWindow<TFormRelPeriodoX>("TFormRelPeriodoX");
+    addListingWindow<TFormRelPorCliX>("TFormRelPorCliX");
 }

@@ -139,30 +139,34 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     // Nothing prints without rows: the window says so instead.
     rep.printIfEmpty = false;
 
+    // The columns keep the Part's order and the title, code and type places;
+    // the supplier gives up 66 pixels so that a whole date, "VENCIMENTO" and
+    // the footer's caption fit where Segoe UI is not installed.
     const bool settled = m == Member::Settled;
     const QString dash = QStringLiteral("--/--/----");
-    const auto centred = [&](const QString& caption) { r->columnCaption(caption)->center(); };
-    r->textColumn(settled ? QStringLiteral("TITULO") : QStringLiteral("TÍTULO"), 8, 60, QStringLiteral("DUPLICATA"));
-    r->textColumn(settled ? QStringLiteral("CODIGO") : QStringLiteral("CÓDIGO"), 72, 44, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("FORNECEDOR"), 120, 272, QStringLiteral("NOME"));
+    const QString titulo = settled ? QStringLiteral("TITULO") : QStringLiteral("TÍTULO");
+    const QString codigo = settled ? QStringLiteral("CODIGO") : QStringLiteral("CÓDIGO");
+    r->textColumn(titulo, 8, 60, QStringLiteral("DUPLICATA"));
+    r->textColumn(codigo, 72, 44, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("FORNECEDOR"), 120, 206, QStringLiteral("NOME"));
     const struct {
         const char* caption;
         int left, width;
         const char* column;
-    } dates[] = {{"EMISSÃO", 400, 52, "EMISSAO"}, {"VENCIMENTO", 456, 52, "VENCIMENTO"}, {"BAIXA", 512, 48, "BAIXA"}};
+    } dates[] = {{"EMISSÃO", 330, 64, "EMISSAO"}, {"VENCIMENTO", 398, 80, "VENCIMENTO"}, {"BAIXA", 482, 64, "BAIXA"}};
     for (const auto& d : dates)
         r->textColumn(QString::fromUtf8(d.caption), d.left, d.width, QString::fromLatin1(d.column))
             .mask(kDate)
             .blankAs(dash)
             .center();
-    r->moneyColumn(QStringLiteral("VALOR"), 563, 66, QStringLiteral("VALOR"));
-    r->moneyColumn(QStringLiteral("JUROS"), 635, 54, QStringLiteral("JUROS"));
-    r->textColumn(QStringLiteral("TIPO"), 696, 36, QStringLiteral("TIPO")).center();
-    for (const QString& c : {settled ? QStringLiteral("TITULO") : QStringLiteral("TÍTULO"),
-                             settled ? QStringLiteral("CODIGO") : QStringLiteral("CÓDIGO"), QStringLiteral("EMISSÃO"),
-                             QStringLiteral("VENCIMENTO"), QStringLiteral("BAIXA"), QStringLiteral("VALOR"),
-                             QStringLiteral("JUROS"), QStringLiteral("TIPO")})
-        centred(c);
+    constexpr ColumnSpan kValor{550, 76};
+    constexpr ColumnSpan kJuros{630, 58};
+    r->moneyColumn(QStringLiteral("VALOR"), kValor.left, kValor.width, QStringLiteral("VALOR"));
+    r->moneyColumn(QStringLiteral("JUROS"), kJuros.left, kJuros.width, QStringLiteral("JUROS"));
+    r->textColumn(QStringLiteral("TIPO"), 692, 40, QStringLiteral("TIPO")).center();
+    for (const QString& c : {titulo, codigo, QStringLiteral("EMISSÃO"), QStringLiteral("VENCIMENTO"),
+                             QStringLiteral("BAIXA"), QStringLiteral("VALOR"), QStringLiteral("JUROS"), QStringLiteral("TIPO")})
+        r->columnCaption(c)->center();
 
     const QString column = t.dateColumn.toUpper();
     report::Group& g = r->group(column, [caption = t.groupCaption, column](const report::BandContext& c) {
@@ -172,17 +176,21 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     });
     g.header.find(QStringLiteral("GrupoRotulo"))->move({8, 5, r->width() - 16, 15});
 
-    report::Band& f = r->groupFooter(g, t.footerCaption, 456, 105);
-    f.line({448, 1, 289, 0}, r->look().footerRule);
-    f.find(QStringLiteral("SubtotalRotulo"))->move({456, 6, 105, 17}).align(report::Align::Left);
-    r->total(f, QStringLiteral("VALOR"), 563, 66).move({563, 6, 66, 17});
-    r->total(f, QStringLiteral("JUROS"), 635, 54).move({635, 6, 54, 17});
+    // The footer's caption under the dates, its totals under their columns, a rule over them.
+    constexpr ColumnSpan kCaption{398, 148};
+    constexpr int kRuleLeft = 390;
+    const int ruleWidth = r->width() - 3 - kRuleLeft;
+    report::Band& f = r->groupFooter(g, t.footerCaption, kCaption.left, kCaption.width);
+    f.line({kRuleLeft, 1, ruleWidth, 0}, r->look().footerRule);
+    f.find(QStringLiteral("SubtotalRotulo"))->move({kCaption.left, 6, kCaption.width, 17}).align(report::Align::Left);
+    r->total(f, QStringLiteral("VALOR"), kValor.left, kValor.width).move({kValor.left, 6, kValor.width, 17});
+    r->total(f, QStringLiteral("JUROS"), kJuros.left, kJuros.width).move({kJuros.left, 6, kJuros.width, 17});
 
-    report::Band& s = r->summary(QStringLiteral("TOTAL GERAL"), 456, 105, 32);
-    s.line({448, 1, 289, 0}, Qt::white);
-    s.find(QStringLiteral("TotalRotulo"))->move({456, 6, 105, 17}).align(report::Align::Left);
-    r->total(s, QStringLiteral("VALOR"), 563, 66).move({563, 7, 66, 17});
-    r->total(s, QStringLiteral("JUROS"), 635, 54).move({635, 7, 54, 17});
+    report::Band& s = r->summary(QStringLiteral("TOTAL GERAL"), kCaption.left, kCaption.width, 32);
+    s.line({kRuleLeft, 1, ruleWidth, 0}, Qt::white);
+    s.find(QStringLiteral("TotalRotulo"))->move({kCaption.left, 6, kCaption.width, 17}).align(report::Align::Left);
+    r->total(s, QStringLiteral("VALOR"), kValor.left, kValor.width).move({kValor.left, 7, kValor.width, 17});
+    r->total(s, QStringLiteral("JUROS"), kJuros.left, kJuros.width).move({kJuros.left, 7, kJuros.width, 17});
     return r;
 }
 

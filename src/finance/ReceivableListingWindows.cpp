@@ -1,7 +1,6 @@
 #include "finance/ReceivableListingWindows.h"
 
 #include "foundation/Customers.h"
-#include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
@@ -58,6 +57,7 @@ const QList<report::ExportFormat> kFormats{report::ExportFormat::Pdf, report::Ex
 TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
     : TitleListingForm({.objectName = QStringLiteral("FormRelEmi"),
                         .caption = QStringLiteral("Relatório de títulos emitidos"),
+                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
                         .enterGenerates = false},
                        ctx, parent)
 {
@@ -65,14 +65,14 @@ TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
     m_period = addPeriod(QStringLiteral("Período"), QStringLiteral("até"), today.addDays(-30), today);
     m_period.from->setToolTip(QStringLiteral("Data inicial"));
     m_period.to->setToolTip(QStringLiteral("Data final"));
-    auto* seller = new QLabel(QStringLiteral("Vendedor (0 = todos)"), content());
+    auto* seller = new QLabel(QStringLiteral("&Vendedor (0 = todos)"), content());
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
     Edit1->setMaxLength(9);
     Edit1->setToolTip(QStringLiteral("Para não selecionar o vendedor, deixe com zero"));
     seller->setBuddy(Edit1);
     fields()->addWidget(seller);
     fields()->addWidget(Edit1);
-    ComboBox1 = addList(QStringLiteral("Forma de pagamento"), "ComboBox1");
+    ComboBox1 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox1");
     std::vector<rl::FormChoice> forms;
     guarded(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] { forms = rl::paymentForms(m_ctx.main); });
     fillForms(ComboBox1, forms, true);
@@ -117,16 +117,17 @@ void TFormRelEmi::gerar()
 TFormRelBaixa::TFormRelBaixa(const WindowContext& ctx, QWidget* parent)
     : TitleListingForm({.objectName = QStringLiteral("FormRelBaixa"),
                         .caption = QStringLiteral("Relatório de títulos baixados"),
+                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
                         .enterGenerates = false},
                        ctx, parent)
 {
     const QDate today = QDate::currentDate();
     m_period = addPeriod(QStringLiteral("Data inicial"), QStringLiteral("Data final"), today.addDays(-30), today);
-    ComboBox2 = addList(QStringLiteral("Forma de pagamento"), "ComboBox2");
+    ComboBox2 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox2");
     std::vector<rl::FormChoice> forms;
     guarded(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] { forms = rl::paymentForms(m_ctx.main); });
     fillForms(ComboBox2, forms, true);
-    auto* seller = new QLabel(QStringLiteral("Vendedor (0 = todos)"), content());
+    auto* seller = new QLabel(QStringLiteral("&Vendedor (0 = todos)"), content());
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
     Edit1->setMaxLength(9);
     seller->setBuddy(Edit1);
@@ -166,10 +167,11 @@ void TFormRelBaixa::gerar()
 
 TFormRelPorCli::TFormRelPorCli(const WindowContext& ctx, QWidget* parent)
     : TitleListingForm({.objectName = QStringLiteral("FormRelPorCli"), .caption = QStringLiteral("Listagem por Cliente"),
+                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
                         .enterGenerates = false},
                        ctx, parent)
 {
-    Edit1 = addCodeField(QStringLiteral("Código do cliente (0 = todos)"), "Edit1", "BtBuscaCliente", customerSearch());
+    Edit1 = addCodeField(QStringLiteral("&Código do cliente (0 = todos)"), "Edit1", "BtBuscaCliente", customerSearch());
     Label4 = named(new QLabel(QStringLiteral("Todos os clientes"), content()), "Label4");
     fields()->addWidget(Label4);
     m_dateCaption = new QLabel(QStringLiteral("Vencimentos a partir de"), content());
@@ -264,7 +266,7 @@ TFormRelPeriodo::TFormRelPeriodo(const WindowContext& ctx, QWidget* parent)
     for (QLineEdit* e : {MaskEdit1, MaskEdit2})
         e->clear();
     auto* row = new QHBoxLayout;
-    auto* periodo = new QLabel(QStringLiteral("Periodo"), content());
+    auto* periodo = new QLabel(QStringLiteral("&Periodo"), content());
     periodo->setBuddy(MaskEdit1);
     row->addWidget(periodo);
     row->addWidget(MaskEdit1, 1);
@@ -273,13 +275,13 @@ TFormRelPeriodo::TFormRelPeriodo(const WindowContext& ctx, QWidget* parent)
     row->addWidget(a);
     row->addWidget(MaskEdit2, 1);
     fields()->addLayout(row);
-    auto* seller = new QLabel(QStringLiteral("Vendedor [0] todos"), content());
+    auto* seller = new QLabel(QStringLiteral("&Vendedor [0] todos"), content());
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
     Edit1->setMaxLength(9);
     seller->setBuddy(Edit1);
     fields()->addWidget(seller);
     fields()->addWidget(Edit1);
-    ComboBox1 = addList(QStringLiteral("Tipo"), "ComboBox1");
+    ComboBox1 = addList(QStringLiteral("&Tipo"), "ComboBox1");
     std::vector<rl::FormChoice> forms;
     guarded(QStringLiteral("Não foi possível ler as formas de pagamento."),
             [&] { forms = rl::paymentForms(m_ctx.main, true); });
@@ -347,20 +349,8 @@ void TFormRelPeriodo::gerar()
 
 void registerReceivableListingWindows()
 {
-    windowregistry::add(QStringLiteral("TFormRelEmi"), [](const WindowContext& ctx, QWidget* parent) {
-        TFormRelEmi form(ctx, parent);
-        form.exec();
-    });
-    windowregistry::add(QStringLiteral("TFormRelBaixa"), [](const WindowContext& ctx, QWidget* parent) {
-        TFormRelBaixa form(ctx, parent);
-        form.exec();
-    });
-    windowregistry::add(QStringLiteral("TFormRelPorCli"), [](const WindowContext& ctx, QWidget* parent) {
-        TFormRelPorCli form(ctx, parent);
-        form.exec();
-    });
-    windowregistry::add(QStringLiteral("TFormRelPeriodo"), [](const WindowContext& ctx, QWidget* parent) {
-        TFormRelPeriodo form(ctx, parent);
-        form.exec();
-    });
+    addListingWindow<TFormRelEmi>("TFormRelEmi");
+    addListingWindow<TFormRelBaixa>("TFormRelBaixa");
+    addListingWindow<TFormRelPorCli>("TFormRelPorCli");
+    addListingWindow<TFormRelPeriodo>("TFormRelPeriodo");
 }

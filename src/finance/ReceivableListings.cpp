@@ -197,7 +197,9 @@ Query customerQuery(const CustomerFilters& f)
         q.sql += QStringLiteral(" and R.VENCIMENTO >= :DATA_INICIAL");
         q.params.push_back({QStringLiteral("DATA_INICIAL"), *f.dueFrom});
     }
-    q.sql += QStringLiteral(" order by R.CODIGO, R.VENCIMENTO, R.ID");
+    // "+ 0": the open titles are found by BAIXA; walking the whole code index
+    // for its order would read every title the store ever had.
+    q.sql += QStringLiteral(" order by R.CODIGO + 0, R.VENCIMENTO, R.ID");
     return q;
 }
 

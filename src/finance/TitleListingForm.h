@@ -2,6 +2,7 @@
 
 #include "foundation/ListingForm.h"
 #include "foundation/WindowContext.h"
+#include "foundation/WindowRegistry.h"
 
 #include <QDate>
 #include <QHash>
@@ -58,3 +59,13 @@ protected:
 private:
     QHash<QObject*, QWidget*> m_enterRoad;
 };
+
+// Registers `Form` under `className`, opened modally with the context.
+template <class Form>
+void addListingWindow(const char* className)
+{
+    windowregistry::add(QString::fromLatin1(className), [](const WindowContext& ctx, QWidget* parent) {
+        Form form(ctx, parent);
+        form.exec();
+    });
+}
