@@ -140,20 +140,20 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     rep.printIfEmpty = false;
 
     // The columns keep the Part's order and the title, code and type places;
-    // the supplier gives up 66 pixels so that a whole date, "VENCIMENTO" and
+    // the supplier gives up 74 pixels so that a whole date, "VENCIMENTO" and
     // the footer's caption fit where Segoe UI is not installed.
     const bool settled = m == Member::Settled;
     const QString dash = QStringLiteral("--/--/----");
     const QString titulo = settled ? QStringLiteral("TITULO") : QStringLiteral("TÍTULO");
     const QString codigo = settled ? QStringLiteral("CODIGO") : QStringLiteral("CÓDIGO");
-    r->textColumn(titulo, 8, 60, QStringLiteral("DUPLICATA"));
-    r->textColumn(codigo, 72, 44, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("FORNECEDOR"), 120, 206, QStringLiteral("NOME"));
+    r->textColumn(titulo, 8, 58, QStringLiteral("DUPLICATA"));
+    r->textColumn(codigo, 70, 50, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("FORNECEDOR"), 124, 198, QStringLiteral("NOME"));
     const struct {
         const char* caption;
         int left, width;
         const char* column;
-    } dates[] = {{"EMISSÃO", 330, 64, "EMISSAO"}, {"VENCIMENTO", 398, 80, "VENCIMENTO"}, {"BAIXA", 482, 64, "BAIXA"}};
+    } dates[] = {{"EMISSÃO", 326, 64, "EMISSAO"}, {"VENCIMENTO", 394, 86, "VENCIMENTO"}, {"BAIXA", 484, 62, "BAIXA"}};
     for (const auto& d : dates)
         r->textColumn(QString::fromUtf8(d.caption), d.left, d.width, QString::fromLatin1(d.column))
             .mask(kDate)
@@ -177,7 +177,7 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     g.header.find(QStringLiteral("GrupoRotulo"))->move({8, 5, r->width() - 16, 15});
 
     // The footer's caption under the dates, its totals under their columns, a rule over them.
-    constexpr ColumnSpan kCaption{398, 148};
+    constexpr ColumnSpan kCaption{394, 152};
     constexpr int kRuleLeft = 390;
     const int ruleWidth = r->width() - 3 - kRuleLeft;
     report::Band& f = r->groupFooter(g, t.footerCaption, kCaption.left, kCaption.width);

@@ -84,7 +84,7 @@ TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
                        {QStringLiteral("Imprimir diretamente"), QStringLiteral("Visualizar antes")}, 1);
     enterGoes(Edit1, ComboBox1);
     enterGoes(ComboBox1, generateButton());
-    resize(560, 560);
+    resize(560, 500);
 }
 
 void TFormRelEmi::gerar()
@@ -296,7 +296,7 @@ TFormRelPeriodo::TFormRelPeriodo(const WindowContext& ctx, QWidget* parent)
     enterGoes(MaskEdit1, MaskEdit2);
     enterGoes(MaskEdit2, Edit1);
     enterGoes(Edit1, generateButton());
-    resize(520, 520);
+    resize(520, 480);
 }
 
 void TFormRelPeriodo::gerar()

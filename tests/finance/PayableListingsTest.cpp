@@ -180,7 +180,7 @@ TEST_F(PayableListings, EachMemberPrintsWithItsHeader)
         const report::Document d = rendered(m.member, f, subtitle);
         const QString text = savedAndRead(d, QString::fromLatin1(m.file));
         EXPECT_TRUE(text.contains(QString::fromUtf8(m.title))) << m.file << text.toStdString();
-        EXPECT_TRUE(text.contains(subtitle.simplified())) << m.file << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(subtitle.simplified())) << m.file << text.toStdString();
         EXPECT_EQ(bandColour(d, report::BandKind::PageHeader), m.header) << m.file;
         EXPECT_EQ(text.contains(QStringLiteral("Página:")), m.pageNumber) << m.file;
         EXPECT_EQ(bandColour(d, report::BandKind::ColumnHeader), QColor(0x1F, 0x4E, 0x79)) << m.file;
