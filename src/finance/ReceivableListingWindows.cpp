@@ -47,8 +47,20 @@ rl::Situation situationOf(int id)
     return id == 0 ? rl::Situation::Open : id == 1 ? rl::Situation::Settled : rl::Situation::All;
 }
 
-const QList<report::ExportFormat> kFormats{report::ExportFormat::Pdf, report::ExportFormat::Xlsx,
-                                           report::ExportFormat::Rtf, report::ExportFormat::Text};
+// A run of the style R listings: their wait and no-row sentences, the one
+// failure sentence, PDF first among the formats, over `query`'s rows.
+listing::Run<report::Table> styleRRun(const QString& wait, const QString& noData, const rl::Query& query)
+{
+    listing::Run<report::Table> run;
+    run.waitMessage = wait;
+    run.noDataSentence = noData;
+    run.failure = kFailure;
+    run.formats = {report::ExportFormat::Pdf, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,
+                   report::ExportFormat::Text};
+    run.preselected = report::ExportFormat::Pdf;
+    run.query = [query](fb::Connection& db) { return rl::read(db, query); };
+    return run;
+}
 
 } // namespace
 
@@ -100,14 +112,10 @@ void TFormRelEmi::gerar()
                               *seller, situationOf(m_situacao->checkedId()), chosenForm(ComboBox1)};
     const rl::IssuedHeader header{Edit1->text().trimmed(), ComboBox1->currentText()};
 
-    listing::Run<report::Table> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de títulos emitidos...");
-    run.noDataSentence = QStringLiteral("Nenhum título foi encontrado para os filtros informados.");
-    run.failure = kFailure;
-    run.formats = kFormats;
-    run.preselected = report::ExportFormat::Pdf;
+    listing::Run<report::Table> run =
+        styleRRun(QStringLiteral("Gerando o relatório de títulos emitidos..."),
+                  QStringLiteral("Nenhum título foi encontrado para os filtros informados."), rl::issuedQuery(f));
     run.output = outputOf(m_saida, 0);
-    run.query = [q = rl::issuedQuery(f)](fb::Connection& db) { return rl::read(db, q); };
     run.build = [&](report::Table&) { return rl::issuedReport(reportCompanyName(m_ctx.main), f, header); };
     runListing(run, m_ctx.main);
 }
@@ -151,14 +159,10 @@ void TFormRelBaixa::gerar()
     const rl::SettledFilters f{{period->first, period->second}, *seller, chosenForm(ComboBox2)};
     const rl::IssuedHeader header{Edit1->text().trimmed(), ComboBox2->currentText()};
 
-    listing::Run<report::Table> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de títulos baixados...");
-    run.noDataSentence = QStringLiteral("Nenhum título baixado foi encontrado para os filtros informados.");
-    run.failure = kFailure;
-    run.formats = kFormats;
-    run.preselected = report::ExportFormat::Pdf;
+    listing::Run<report::Table> run =
+        styleRRun(QStringLiteral("Gerando o relatório de títulos baixados..."),
+                  QStringLiteral("Nenhum título baixado foi encontrado para os filtros informados."), rl::settledQuery(f));
     run.output = outputOf(m_saida, 0);
-    run.query = [q = rl::settledQuery(f)](fb::Connection& db) { return rl::read(db, q); };
     run.build = [&](report::Table&) { return rl::settledReport(reportCompanyName(m_ctx.main), f, header); };
     runListing(run, m_ctx.main);
 }
@@ -237,13 +241,10 @@ void TFormRelPorCli::gerar()
     const QString typed = Edit1->text().trimmed();
     const QString name = Label4->text();
 
-    listing::Run<report::Table> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de títulos por cliente...");
-    run.noDataSentence = QStringLiteral("Nenhum título em aberto foi encontrado para os filtros informados.");
-    run.failure = kFailure;
-    run.formats = kFormats;
-    run.preselected = report::ExportFormat::Pdf;
-    run.query = [q = rl::customerQuery(f)](fb::Connection& db) { return rl::read(db, q); };
+    listing::Run<report::Table> run =
+        styleRRun(QStringLiteral("Gerando o relatório de títulos por cliente..."),
+                  QStringLiteral("Nenhum título em aberto foi encontrado para os filtros informados."),
+                  rl::customerQuery(f));
     run.build = [&](report::Table&) { return rl::customerReport(reportCompanyName(m_ctx.main), f, typed, name); };
     runListing(run, m_ctx.main);
 }

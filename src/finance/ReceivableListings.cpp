@@ -53,6 +53,17 @@ void addForm(Query& q, std::optional<int> form)
     q.params.insert(q.params.end(), c.params.begin(), c.params.end());
 }
 
+// The titles of a range of `column` with the seller, situation and payment-form filters.
+Query ranged(const QString& column, const Period& p, int seller, Situation s, std::optional<int> form)
+{
+    Query q{kColumns, {}};
+    addRange(q, column, p);
+    addSeller(q, seller);
+    addSituation(q, s);
+    addForm(q, form);
+    return q;
+}
+
 report::Value dateValue(const fb::Value& v)
 {
     return v.isNull() ? report::Value() : report::Value(v.toDate());
@@ -167,21 +178,14 @@ QString periodText(const Period& p)
 Query issuedQuery(const IssuedFilters& f)
 {
     const QString column = dateColumn(f.by);
-    Query q{kColumns, {}};
-    addRange(q, column, f.period);
-    addSeller(q, f.seller);
-    addSituation(q, f.situation);
-    addForm(q, f.paymentForm);
+    Query q = ranged(column, f.period, f.seller, f.situation, f.paymentForm);
     q.sql += QStringLiteral(" order by R.%1, R.ID").arg(column);
     return q;
 }
 
 Query settledQuery(const SettledFilters& f)
 {
-    Query q{kColumns, {}};
-    addRange(q, QStringLiteral("BAIXA"), f.period);
-    addSeller(q, f.seller);
-    addForm(q, f.paymentForm);
+    Query q = ranged(QStringLiteral("BAIXA"), f.period, f.seller, Situation::All, f.paymentForm);
     q.sql += QStringLiteral(" order by R.BAIXA, R.ID");
     return q;
 }
@@ -206,11 +210,7 @@ Query customerQuery(const CustomerFilters& f)
 Query periodQuery(const PeriodFilters& f)
 {
     const QString column = dateColumn(f.by);
-    Query q{kColumns, {}};
-    addRange(q, column, f.period);
-    addSeller(q, f.seller);
-    addSituation(q, f.situation);
-    addForm(q, f.paymentForm);
+    Query q = ranged(column, f.period, f.seller, f.situation, f.paymentForm);
     q.sql += QStringLiteral(" order by R.%1, R.CODIGO, R.ID").arg(column);
     return q;
 }
@@ -344,9 +344,9 @@ std::unique_ptr<HouseReport> periodReport(const QString& company, const QString&
     r->moneyColumn(QStringLiteral("VALOR"), kValor.left, kValor.width, QStringLiteral("VALOR"));
     r->moneyColumn(QStringLiteral("JUROS"), kJuros.left, kJuros.width, QStringLiteral("JUROS"));
     text("TIPO", kTipo, "TIPO");
-    for (report::Element* e : {r->columnCaption(QStringLiteral("VENCIMENTO")), r->columnCaption(QStringLiteral("EMISSÃO")),
-                               r->columnCaption(QStringLiteral("BAIXA")), r->columnCaption(QStringLiteral("TIPO"))})
-        e->size(7);
+    // Its column header is Arial 7.
+    for (const char* c : {"TITULO", "CODIGO", "CLIENTE", "EMISSÃO", "VENCIMENTO", "BAIXA", "VALOR", "JUROS", "TIPO"})
+        r->columnCaption(QString::fromUtf8(c))->size(7);
 
     // A new group whenever the next row's due date differs, in whatever order.
     report::Group& g = r->group(QStringLiteral("VENCIMENTO"), dateGroup(QStringLiteral("DATA DO VENCIMENTO"),

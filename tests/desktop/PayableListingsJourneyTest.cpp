@@ -3,7 +3,7 @@
 // titles settled (the light header); each window closes after its report,
 // whose preview is saved as text and read against the seeded titles.
 
-#include "TitleListingsJourney.h"
+#include "PreviewJourney.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -18,7 +18,7 @@ const QString kSettled = QStringLiteral("^TITULOS BAIXADOS");
 const QString kSettledPreview = QStringLiteral("^Contas a Pagar - Relatório de Baixa");
 const QString kWarning = QStringLiteral("^Atenção");
 
-class PayableListingsJourney : public TitleListingsJourney {};
+class PayableListingsJourney : public PreviewJourney {};
 
 // Supplier 10's two open titles and supplier 20's settled one, all falling
 // due within the windows' default period (the last 30 days).
@@ -75,7 +75,7 @@ TEST_P(PayableListingsJourney, TitlesFallingDueAndSettledByKeyboardOnly)
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(keyboardIn(kByDuePreview));
     picture("101-pagar-periodo-previa");
-    const QString byDue = savedPreview("pagar-periodo");
+    const QString byDue = savedPreview("pagar-periodo").simplified();
     EXPECT_TRUE(byDue.contains(QStringLiteral("Fornecedor: 10 - ALFA MATERIAIS | Situação: So em aberto")))
         << byDue.toStdString();
     EXPECT_TRUE(byDue.contains(QStringLiteral("NF100-2"))) << byDue.toStdString();
@@ -94,7 +94,7 @@ TEST_P(PayableListingsJourney, TitlesFallingDueAndSettledByKeyboardOnly)
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(keyboardIn(kSettledPreview));
     picture("103-pagar-baixados-previa");
-    const QString settled = savedPreview("pagar-baixados");
+    const QString settled = savedPreview("pagar-baixados").simplified();
     EXPECT_TRUE(settled.contains(QStringLiteral("Tipo: 000 Todos"))) << settled.toStdString();
     EXPECT_TRUE(settled.contains(QStringLiteral("NF200-1"))) << settled.toStdString();
     EXPECT_TRUE(settled.contains(QStringLiteral("TOTAL GERAL 50,25 1,50"))) << settled.toStdString();

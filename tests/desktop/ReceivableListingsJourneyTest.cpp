@@ -3,7 +3,7 @@
 // not one of its titles) and the listing by period, which closes after its
 // report; each preview saved as text and read against the seeded titles.
 
-#include "TitleListingsJourney.h"
+#include "PreviewJourney.h"
 
 #include "finance/ReceivableRows.h"
 #include "platform/firebird/Connection.h"
@@ -20,7 +20,7 @@ const QString kByPeriod = QStringLiteral("^Títulos por Período");
 const QString kByPeriodPreview = QStringLiteral("^Contas a Receber - Relatório de Titulos por Periodo");
 const QString kWarning = QStringLiteral("^Atenção");
 
-class ReceivableListingsJourney : public TitleListingsJourney {};
+class ReceivableListingsJourney : public PreviewJourney {};
 
 TEST_P(ReceivableListingsJourney, IssuedTitlesAndTheListingByPeriodByKeyboardOnly)
 {
@@ -70,7 +70,7 @@ TEST_P(ReceivableListingsJourney, IssuedTitlesAndTheListingByPeriodByKeyboardOnl
     ASSERT_TRUE(press("Return Down Down Return Return"));
     ASSERT_TRUE(keyboardIn(kIssuedPreview));
     picture("95-titulos-emitidos-previa");
-    const QString issued = savedPreview("titulos-emitidos");
+    const QString issued = savedPreview("titulos-emitidos").simplified();
     EXPECT_TRUE(issued.contains(numbers[0])) << issued.toStdString();
     EXPECT_TRUE(issued.contains(numbers[1])) << issued.toStdString();
     EXPECT_FALSE(issued.contains(QStringLiteral("0412"))) << issued.toStdString();
@@ -98,7 +98,7 @@ TEST_P(ReceivableListingsJourney, IssuedTitlesAndTheListingByPeriodByKeyboardOnl
     ASSERT_TRUE(mnemonic("alt+i"));
     ASSERT_TRUE(keyboardIn(kByPeriodPreview));
     picture("98-titulos-periodo-previa");
-    const QString byPeriod = savedPreview("titulos-periodo");
+    const QString byPeriod = savedPreview("titulos-periodo").simplified();
     EXPECT_TRUE(byPeriod.contains(numbers[0])) << byPeriod.toStdString();
     EXPECT_TRUE(byPeriod.contains(QStringLiteral("TOTAL GERAL 125,50 0,00"))) << byPeriod.toStdString();
     ASSERT_TRUE(keyboardIn(kByPeriodPreview));

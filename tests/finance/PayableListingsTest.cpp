@@ -1,5 +1,6 @@
 #include "finance/PayableListingWindows.h"
 #include "finance/PayableListings.h"
+#include "finance/BandTexts.h"
 #include "orders/ServicePrintTesting.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
@@ -21,22 +22,6 @@ namespace {
 QDate day(int month, int d)
 {
     return QDate(2026, month, d);
-}
-
-QStringList bandTexts(const report::Document& d, report::BandKind kind)
-{
-    QStringList out;
-    for (const report::Page& p : d.pages)
-        for (const report::PlacedBand& b : p.bands) {
-            if (b.kind != kind || b.repeated)
-                continue;
-            QStringList texts;
-            for (int i = b.firstItem; i < b.firstItem + b.itemCount; ++i)
-                if (p.items[size_t(i)].kind == report::Item::Kind::Text)
-                    texts << p.items[size_t(i)].text;
-            out << texts.join(u'|');
-        }
-    return out;
 }
 
 QColor bandColour(const report::Document& d, report::BandKind kind)

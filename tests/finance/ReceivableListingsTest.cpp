@@ -2,6 +2,7 @@
 #include "finance/ReceivableListingWindows.h"
 #include "finance/ReceivableListings.h"
 #include "finance/ReceivableRows.h"
+#include "finance/BandTexts.h"
 #include "orders/ServicePrintTesting.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
@@ -25,23 +26,6 @@ namespace {
 QDate march(int day)
 {
     return QDate(2026, 3, day);
-}
-
-// The texts of every printed band of one kind, each band's texts joined by "|".
-QStringList bandTexts(const report::Document& d, report::BandKind kind)
-{
-    QStringList out;
-    for (const report::Page& p : d.pages)
-        for (const report::PlacedBand& b : p.bands) {
-            if (b.kind != kind || b.repeated)
-                continue;
-            QStringList texts;
-            for (int i = b.firstItem; i < b.firstItem + b.itemCount; ++i)
-                if (p.items[size_t(i)].kind == report::Item::Kind::Text)
-                    texts << p.items[size_t(i)].text;
-            out << texts.join(u'|');
-        }
-    return out;
 }
 
 // Sale titles of forms 3 and 12, a complementary title of form 3, two

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the title-listing journeys share: the preview of a one-page report
-// saved as text through its own "Salvar", to be read against the store.
+// A journey that reads what a listing showed: the preview of a one-page
+// report saved as text through its own "Salvar", read against the store.
 
 #include "DesktopKit.h"
 
@@ -12,7 +12,7 @@
 
 namespace desktop {
 
-class TitleListingsJourney : public DesktopJourney {
+class PreviewJourney : public DesktopJourney {
 protected:
     // The preview that has the keyboard saved as <base>/<name>.txt; its text,
     // or empty when the save did not happen.
@@ -28,7 +28,7 @@ protected:
         for (QDeadlineTimer wait(5000); !file.exists() && !wait.hasExpired();)
             QThread::msleep(100);
         QThread::msleep(200); // written whole
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).simplified() : QString();
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
 
