@@ -21,9 +21,14 @@ namespace {
 const QString kFailure = QStringLiteral("Não foi possível gerar o relatório.");
 const QString kSellerRefused = QStringLiteral("Informe um código de vendedor válido ou zero para todos.");
 
-// "TT - Todas as formas" (no form) and then every payment form.
-void fillForms(QComboBox* list, const std::vector<rl::FormChoice>& forms, bool withAll)
+const QStringList kOutputs{QStringLiteral("Imprimir diretamente"), QStringLiteral("Visualizar antes")};
+
+// "TT - Todas as formas" (no form) when `withAll`, then every payment form.
+void fillForms(HouseDialog* form, fb::Connection& db, QComboBox* list, bool withAll, bool tight = false)
 {
+    std::vector<rl::FormChoice> forms;
+    form->guarded(QStringLiteral("Não foi possível ler as formas de pagamento."),
+                  [&] { forms = rl::paymentForms(db, tight); });
     if (withAll)
         list->addItem(QStringLiteral("TT - Todas as formas"));
     for (const rl::FormChoice& f : forms)
@@ -77,23 +82,15 @@ TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
     m_period = addPeriod(QStringLiteral("Período"), QStringLiteral("até"), today.addDays(-30), today);
     m_period.from->setToolTip(QStringLiteral("Data inicial"));
     m_period.to->setToolTip(QStringLiteral("Data final"));
-    auto* seller = new QLabel(QStringLiteral("&Vendedor (0 = todos)"), content());
-    Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(9);
+    Edit1 = addField(QStringLiteral("&Vendedor (0 = todos)"), "Edit1", QStringLiteral("0"));
     Edit1->setToolTip(QStringLiteral("Para não selecionar o vendedor, deixe com zero"));
-    seller->setBuddy(Edit1);
-    fields()->addWidget(seller);
-    fields()->addWidget(Edit1);
     ComboBox1 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox1");
-    std::vector<rl::FormChoice> forms;
-    guarded(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] { forms = rl::paymentForms(m_ctx.main); });
-    fillForms(ComboBox1, forms, true);
+    fillForms(this, m_ctx.main, ComboBox1, true);
     m_organizar = addRadio("RadioGroup2", QStringLiteral("Organizar por"),
                            {QStringLiteral("Emissão"), QStringLiteral("Vencimento")}, 0);
     m_situacao = addRadio("RadioGroup3", QStringLiteral("Situação"),
                           {QStringLiteral("Somente em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")}, 2);
-    m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"),
-                       {QStringLiteral("Imprimir diretamente"), QStringLiteral("Visualizar antes")}, 1);
+    m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"), kOutputs, 1);
     enterGoes(Edit1, ComboBox1);
     enterGoes(ComboBox1, generateButton());
     resize(560, 500);
@@ -132,17 +129,9 @@ TFormRelBaixa::TFormRelBaixa(const WindowContext& ctx, QWidget* parent)
     const QDate today = QDate::currentDate();
     m_period = addPeriod(QStringLiteral("Data inicial"), QStringLiteral("Data final"), today.addDays(-30), today);
     ComboBox2 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox2");
-    std::vector<rl::FormChoice> forms;
-    guarded(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] { forms = rl::paymentForms(m_ctx.main); });
-    fillForms(ComboBox2, forms, true);
-    auto* seller = new QLabel(QStringLiteral("&Vendedor (0 = todos)"), content());
-    Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(9);
-    seller->setBuddy(Edit1);
-    fields()->addWidget(seller);
-    fields()->addWidget(Edit1);
-    m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"),
-                       {QStringLiteral("Imprimir diretamente"), QStringLiteral("Visualizar antes")}, 1);
+    fillForms(this, m_ctx.main, ComboBox2, true);
+    Edit1 = addField(QStringLiteral("&Vendedor (0 = todos)"), "Edit1", QStringLiteral("0"));
+    m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"), kOutputs, 1);
     enterGoes(ComboBox2, Edit1);
     enterGoes(Edit1, generateButton());
     resize(560, 440);
@@ -276,17 +265,9 @@ TFormRelPeriodo::TFormRelPeriodo(const WindowContext& ctx, QWidget* parent)
     row->addWidget(a);
     row->addWidget(MaskEdit2, 1);
     fields()->addLayout(row);
-    auto* seller = new QLabel(QStringLiteral("&Vendedor [0] todos"), content());
-    Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(9);
-    seller->setBuddy(Edit1);
-    fields()->addWidget(seller);
-    fields()->addWidget(Edit1);
+    Edit1 = addField(QStringLiteral("&Vendedor [0] todos"), "Edit1", QStringLiteral("0"));
     ComboBox1 = addList(QStringLiteral("&Tipo"), "ComboBox1");
-    std::vector<rl::FormChoice> forms;
-    guarded(QStringLiteral("Não foi possível ler as formas de pagamento."),
-            [&] { forms = rl::paymentForms(m_ctx.main, true); });
-    fillForms(ComboBox1, forms, false);
+    fillForms(this, m_ctx.main, ComboBox1, false, true);
     m_opcao = addRadio("RadioGroup2", QStringLiteral("Opção"),
                        {QStringLiteral("So em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")}, 0);
     // No order chosen counts as the due date: shown so.

@@ -91,6 +91,17 @@ QButtonGroup* TitleListingForm::addRadio(const char* name, const QString& title,
     return group;
 }
 
+QLineEdit* TitleListingForm::addField(const QString& caption, const char* name, const QString& text)
+{
+    auto* label = new QLabel(caption, content());
+    auto* field = named(new QLineEdit(text, content()), name);
+    field->setMaxLength(9);
+    label->setBuddy(field);
+    fields()->addWidget(label);
+    fields()->addWidget(field);
+    return field;
+}
+
 QComboBox* TitleListingForm::addList(const QString& caption, const char* name)
 {
     auto* label = new QLabel(caption, content());

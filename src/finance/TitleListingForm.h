@@ -43,6 +43,8 @@ protected:
 
     // A titled box of radio buttons (ids by position), `checked` chosen.
     QButtonGroup* addRadio(const char* name, const QString& title, const QStringList& options, int checked);
+    // A caption over a field of up to nine characters holding `text`.
+    QLineEdit* addField(const QString& caption, const char* name, const QString& text);
     // A caption over a drop-down list that cannot be typed into.
     QComboBox* addList(const QString& caption, const char* name);
 
