@@ -1,5 +1,7 @@
 #include "finance/FinanceWindows.h"
 
+#include "finance/PayableListingWindows.h"
+#include "finance/ReceivableListingWindows.h"
 #include "finance/UnitBusDup.h"
 #include "finance/UnitCR.h"
 #include "finance/UnitCR2.h"
@@ -47,4 +49,6 @@ void registerFinanceWindows()
     windowregistry::add(QStringLiteral("TFormValeFic"), &TFormValeFic::run);
     windowregistry::add(QStringLiteral("TFormCR"), &TFormCR::run);
     registerBankBookWindows();
+    registerReceivableListingWindows();
+    registerPayableListingWindows();
 }

@@ -62,6 +62,24 @@ HouseLook HouseLook::of(HouseStyle style)
         l.groupFooter = QColor(0xEA, 0xF2, 0xF9);
         l.emptyCompany = QStringLiteral("EMPRESA NÃO INFORMADA");
         break;
+    case HouseStyle::P:
+        l.family = QStringLiteral("Segoe UI");
+        l.columnHeader = kDarkBlue;
+        l.columnHeaderHeight = 24;
+        l.columnHeaderFrame = kDarkBlue;
+        l.captionTop = 4;
+        l.valueTop = 2;
+        l.valueHeight = 16;
+        l.groupHeader = QColor(0xE0, 0xEB, 0xF7);
+        l.groupHeaderHeight = 22;
+        l.detailHeight = 20;
+        l.stripeFirst = QColor(0xF7, 0xF9, 0xFC);
+        l.stripeSecond = kWhite;
+        l.groupFooter = QColor(0xF0, 0xF4, 0xF8);
+        l.groupFooterFrame = QColor(0xBE, 0xC8, 0xD4);
+        l.footerRule = kDarkBlue;
+        l.groupFooterHeight = 28;
+        break;
     }
     return l;
 }
@@ -75,16 +93,22 @@ QString reportCompanyName(fb::Connection& main)
 
 // HouseReport
 
-HouseReport::HouseReport(const QString& title, report::Paper paper, report::Orientation orientation, HouseStyle style)
+HouseReport::HouseReport(const QString& title, report::Paper paper, report::Orientation orientation, HouseStyle style,
+                         HouseHeader header)
     : m_style(style), m_look(HouseLook::of(style))
 {
     m_report.page.paper = paper;
     m_report.page.orientation = orientation;
     m_report.page.marginMm = 10;
     m_report.name = title;
-    buildHeader(title);
+    if (style == HouseStyle::P)
+        buildPayableHeader(title, header);
+    else
+        buildHeader(title);
 
     m_report.columnHeader.setHeight(m_look.columnHeaderHeight).setColor(m_look.columnHeader);
+    if (m_look.columnHeaderFrame.isValid())
+        m_report.columnHeader.box({0, 0, width(), m_look.columnHeaderHeight}, QColor(), m_look.columnHeaderFrame, 1);
     m_report.detail.setHeight(m_look.detailHeight)
         .setStripes(m_look.stripeFirst, m_look.stripeSecond, m_look.stripeBy);
 
@@ -92,8 +116,8 @@ HouseReport::HouseReport(const QString& title, report::Paper paper, report::Orie
 }
 
 HouseReport::HouseReport(fb::Connection& companyFrom, const QString& title, report::Paper paper,
-                         report::Orientation orientation, HouseStyle style)
-    : HouseReport(title, paper, orientation, style)
+                         report::Orientation orientation, HouseStyle style, HouseHeader header)
+    : HouseReport(title, paper, orientation, style, header)
 {
     setCompanyName(reportCompanyName(companyFrom));
 }
@@ -101,7 +125,7 @@ HouseReport::HouseReport(fb::Connection& companyFrom, const QString& title, repo
 report::Font HouseReport::bandFont(bool bold) const
 {
     report::Font f;
-    f.family = QStringLiteral("Arial");
+    f.family = m_look.family;
     f.points = 8;
     f.bold = bold;
     return f;
@@ -141,6 +165,46 @@ void HouseReport::buildHeader(const QString& title)
     h.label({8, filterTop, w - 16, 17}, QString()).name(QStringLiteral("Filtro")).font(bandFont(true)).color(kWhite);
 }
 
+void HouseReport::buildPayableHeader(const QString& title, HouseHeader header)
+{
+    report::Band& h = m_report.pageHeader;
+    const int w = width();
+    const auto font = [](const char* family, double points, bool bold) {
+        return report::Font{QString::fromLatin1(family), points, bold};
+    };
+    if (header == HouseHeader::Light) {
+        const QColor text(0x5A, 0x64, 0x73);
+        h.setHeight(92).setColor(QColor(0xF5, 0xF8, 0xFC));
+        h.box({0, 0, w, 92}, QColor(), kDarkBlue, 1);
+        h.label({8, 6, 724, 22}, title).name(QStringLiteral("Titulo")).font(font("Segoe UI", 15, true))
+            .color(kDarkBlue).center();
+        h.label({8, 30, 724, 18}, QString()).name(QStringLiteral("Empresa")).font(font("Segoe UI", 10, true))
+            .color(QColor(0x37, 0x41, 0x51)).center();
+        h.label({8, 51, 72, 16}, QStringLiteral("Emitido em:")).name(QStringLiteral("EmitidoEm"))
+            .font(font("Segoe UI", 8, false)).color(text);
+        h.system({80, 51, 160, 16}, report::SysData::DateTime).name(QStringLiteral("DataHora"))
+            .font(font("Segoe UI", 8, false)).color(text).mask(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        h.label({8, 70, 724, 17}, QString()).name(QStringLiteral("Filtro")).font(font("Segoe UI", 8, true))
+            .color(kDarkBlue).center();
+        return;
+    }
+    h.setHeight(96).setColor(kDarkBlue);
+    h.box({0, 0, w, 96}, QColor(), kDarkBlue, 1);
+    h.label({0, 8, w, 25}, title).name(QStringLiteral("Titulo")).font(font("Arial", 15, true)).color(kWhite).center();
+    h.label({0, 34, w, 18}, QString()).name(QStringLiteral("Empresa")).font(font("Arial", 10, true)).color(kWhite)
+        .center();
+    h.label({0, 54, 65, 16}, QStringLiteral("Emitido em:")).name(QStringLiteral("EmitidoEm"))
+        .font(font("Arial", 8, false)).color(kWhite);
+    h.system({67, 54, 150, 16}, report::SysData::DateTime).name(QStringLiteral("DataHora"))
+        .font(font("Arial", 8, false)).color(kWhite).mask(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    h.label({w - 90, 54, 45, 16}, QStringLiteral("Página:")).name(QStringLiteral("PaginaRotulo"))
+        .font(font("Arial", 8, false)).color(kWhite);
+    h.system({w - 43, 54, 40, 16}, report::SysData::PageNumber).name(QStringLiteral("Pagina"))
+        .font(font("Arial", 8, false)).color(kWhite);
+    h.label({0, 74, w, 18}, QString()).name(QStringLiteral("Filtro")).font(font("Arial", 8, true)).color(kWhite)
+        .center();
+}
+
 void HouseReport::setCompanyName(const QString& name)
 {
     const QString shown = name.trimmed().isEmpty() ? m_look.emptyCompany : name.trimmed();
@@ -175,8 +239,16 @@ void HouseReport::setSecondFilterLine(const QString& text)
 
 report::Element& HouseReport::caption(const QString& text, int left, int width, Align align)
 {
-    return m_report.columnHeader.label({left, 6, width, 16}, text).font(bandFont(true)).color(m_look.columnCaption)
+    return m_report.columnHeader.label({left, m_look.captionTop, width, 16}, text)
+        .name(QStringLiteral("Coluna:") + text)
+        .font(bandFont(true))
+        .color(m_look.columnCaption)
         .align(align);
+}
+
+report::Element* HouseReport::columnCaption(const QString& caption)
+{
+    return m_report.columnHeader.find(QStringLiteral("Coluna:") + caption);
 }
 
 report::Element& HouseReport::detailValue(Element& e, Align align)
@@ -187,27 +259,27 @@ report::Element& HouseReport::detailValue(Element& e, Align align)
 report::Element& HouseReport::textColumn(const QString& caption, int left, int width, const QString& column)
 {
     this->caption(caption, left, width, Align::Left);
-    return detailValue(m_report.detail.field({left, 4, width, 14}, column), Align::Left);
+    return detailValue(m_report.detail.field({left, m_look.valueTop, width, m_look.valueHeight}, column), Align::Left);
 }
 
 report::Element& HouseReport::textColumn(const QString& caption, int left, int width, report::Expr value)
 {
     this->caption(caption, left, width, Align::Left);
-    return detailValue(m_report.detail.expr({left, 4, width, 14}, std::move(value)), Align::Left);
+    return detailValue(m_report.detail.expr({left, m_look.valueTop, width, m_look.valueHeight}, std::move(value)), Align::Left);
 }
 
 report::Element& HouseReport::numberColumn(const QString& caption, int left, int width, const QString& column,
                                            const QString& mask)
 {
     this->caption(caption, left, width, Align::Right);
-    return detailValue(m_report.detail.field({left, 4, width, 14}, column), Align::Right).mask(mask);
+    return detailValue(m_report.detail.field({left, m_look.valueTop, width, m_look.valueHeight}, column), Align::Right).mask(mask);
 }
 
 report::Element& HouseReport::numberColumn(const QString& caption, int left, int width, report::Expr value,
                                            const QString& mask)
 {
     this->caption(caption, left, width, Align::Right);
-    return detailValue(m_report.detail.expr({left, 4, width, 14}, std::move(value)), Align::Right).mask(mask);
+    return detailValue(m_report.detail.expr({left, m_look.valueTop, width, m_look.valueHeight}, std::move(value)), Align::Right).mask(mask);
 }
 
 report::Element& HouseReport::moneyColumn(const QString& caption, int left, int width, const QString& column)
@@ -232,6 +304,8 @@ report::Band& HouseReport::groupFooter(report::Group& group, const QString& capt
 {
     report::Band& f = group.footer;
     f.setHeight(m_look.groupFooterHeight).setColor(m_look.groupFooter);
+    if (m_look.groupFooterFrame.isValid())
+        f.box({0, 0, width(), m_look.groupFooterHeight}, QColor(), m_look.groupFooterFrame, 1);
     if (!caption.isEmpty())
         f.label({captionLeft, 7, captionWidth, 16}, caption).name(QStringLiteral("SubtotalRotulo")).font(bandFont(true))
             .color(m_look.groupFooterCaption).right();

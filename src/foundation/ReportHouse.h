@@ -56,7 +56,11 @@ enum class HouseStyle {
     DB, // D with bluer group bands and grey group texts
     L,  // header laid out from the band width, light column header, zebra by a toggled flag
     R,  // receivable listings: D with a lower column header and a fallback company name
+    P,  // payable listings: Segoe UI, framed bands, a dark or a light page header (HouseHeader)
 };
+
+// The page header of style P: dark (with the page number) or light (without).
+enum class HouseHeader { Dark, Light };
 
 // Colours, heights and fonts of one house style.
 struct HouseLook {
@@ -80,6 +84,14 @@ struct HouseLook {
     QColor summary;
     QColor summaryText;
     QString emptyCompany; // shown when the company row has no name
+    QString family = QStringLiteral("Arial");
+    // Captions and detail values in their bands.
+    int captionTop = 6;
+    int valueTop = 4;
+    int valueHeight = 14;
+    QColor columnHeaderFrame; // none when invalid
+    QColor groupFooterFrame;
+    QColor footerRule;        // a rule over a group footer's totals; none when invalid
 
     static HouseLook of(HouseStyle style);
 };
@@ -96,10 +108,11 @@ class HouseReport {
 public:
     // Without a company name (the style's empty-company text, if any).
     HouseReport(const QString& title, report::Paper paper, report::Orientation orientation,
-                HouseStyle style = HouseStyle::D);
+                HouseStyle style = HouseStyle::D, HouseHeader header = HouseHeader::Dark);
     // With the company name read afresh from `companyFrom`.
     HouseReport(fb::Connection& companyFrom, const QString& title, report::Paper paper,
-                report::Orientation orientation, HouseStyle style = HouseStyle::D);
+                report::Orientation orientation, HouseStyle style = HouseStyle::D,
+                HouseHeader header = HouseHeader::Dark);
     HouseReport(const HouseReport&) = delete;
     HouseReport& operator=(const HouseReport&) = delete;
 
@@ -123,6 +136,8 @@ public:
     report::Element& numberColumn(const QString& caption, int left, int width, report::Expr value,
                                   const QString& mask);
     report::Element& moneyColumn(const QString& caption, int left, int width, const QString& column);
+    // The column header's caption of that text, to restyle it; null when there is none.
+    report::Element* columnCaption(const QString& caption);
 
     // A group on a column, its header band showing `label` in the group colours.
     report::Group& group(const QString& column, std::function<QString(const report::BandContext&)> label);
@@ -139,6 +154,7 @@ public:
 
 private:
     void buildHeader(const QString& title);
+    void buildPayableHeader(const QString& title, HouseHeader header);
     report::Element& caption(const QString& text, int left, int width, report::Align align);
     report::Element& detailValue(report::Element& e, report::Align align);
     report::Font bandFont(bool bold) const;

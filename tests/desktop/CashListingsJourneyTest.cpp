@@ -2,7 +2,7 @@
 // window walked round by Tab with its focus in view, its fields filled, run to
 // its preview, and the preview saved as text and read against the seeded store.
 
-#include "DesktopKit.h"
+#include "PreviewJourney.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -24,9 +24,8 @@ const QString kReturns = QStringLiteral("^Relatório de mercadorias devolvidas")
 const QString kRegisterSales = QStringLiteral("^Vendas por caixa");
 const QString kWithdrawals = QStringLiteral("^Sangrias e reforços de caixa");
 const QString kOpenings = QStringLiteral("^Valores de abertura dos caixas");
-const QString kSaveReport = QStringLiteral("^Salvar relatório");
 
-class CashListings : public DesktopJourney {
+class CashListings : public PreviewJourney {
 protected:
     // The focus mark once the screen has settled on one other than `before`
     // (two pictures in a row alike); `before` again when the focus stayed in
@@ -93,22 +92,6 @@ protected:
         return failed(QStringLiteral("Tab never came back to the start"));
     }
 
-    // The preview shown saved through its "Salvar" as <base>/<name>.txt; its text.
-    QString savedText(const char* name)
-    {
-        // The page buttons of a one-page report are off: page width, whole page, print, save.
-        if (!press("Tab Tab Tab space") || !keyboardIn(kSaveReport))
-            return QString();
-        const QString path = QDir(m_base).filePath(QString::fromLatin1(name) + QStringLiteral(".txt"));
-        if (!type(path.toUtf8().constData()) || !press("Return"))
-            return QString();
-        QFile file(path);
-        for (QDeadlineTimer wait(5000); !file.exists() && !wait.hasExpired();)
-            QThread::msleep(100);
-        QThread::msleep(200); // written whole
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
     // One listing from its ribbon menu: pictured, walked round by Tab, filled
     // (`fill`: keys, or "=text" typed), run to its preview, pictured and saved;
     // back to the main window by Esc from the preview and from the form.
@@ -142,7 +125,7 @@ protected:
         if (!ok(keyboardIn(l.preview.isEmpty() ? l.form : l.preview, &preview, form.id)))
             return QString();
         picture((QByteArray(l.shot) + "-previa").constData());
-        const QString text = savedText(l.shot);
+        const QString text = savedPreview(l.shot);
         const bool back = ok(press("Escape")) && ok(keyboardIn(l.form, nullptr, preview.id)) && ok(press("Escape"))
                           && ok(keyboardIn(kMain)) && ok(backToTabs("Relatórios", l.menu));
         return back ? text : QString();
