@@ -138,8 +138,12 @@ SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Emplo
                 Employee row = e;
                 if (stored)
                     row.id = stored->id;
-                else if (proposedCode)
+                else if (proposedCode) {
+                    // Another terminal may store the code between the draw and the check: draw again.
                     row.codigo = std::max(row.codigo, nextCode(t));
+                    while (codeTaken(t, row.codigo, row.id))
+                        row.codigo = std::max(row.codigo + 1, nextCode(t));
+                }
                 if (codeTaken(t, row.codigo, row.id)) {
                     result = {codeTakenMessage(row.codigo), row};
                     return;
