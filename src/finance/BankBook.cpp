@@ -106,9 +106,17 @@ registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>&
             [&](fb::Transaction& t) {
                 refusal.clear();
                 stored = after;
-                if (proposed && !nextSql.isEmpty())
+                const auto takenHere = [&] {
+                    return t.queryFirst(otherWithCode, {{kCodigo, stored.*code}, {QStringLiteral("ID"), stored.id}})
+                        .has_value();
+                };
+                if (proposed && !nextSql.isEmpty()) {
+                    // Another terminal may store the number between the draw and the check: draw again.
                     stored.*code = std::max(stored.*code, t.queryFirst(nextSql)->at(0).toInt());
-                if (t.queryFirst(otherWithCode, {{kCodigo, stored.*code}, {QStringLiteral("ID"), stored.id}})) {
+                    while (takenHere())
+                        stored.*code = std::max(stored.*code + 1, t.queryFirst(nextSql)->at(0).toInt());
+                }
+                if (takenHere()) {
                     refusal = taken(stored.*code);
                     return;
                 }

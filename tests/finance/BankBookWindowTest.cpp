@@ -5,6 +5,7 @@
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -26,12 +27,22 @@ QWidget* focused()
 }
 
 // A key to the focused control, and time for the animated click a mnemonic starts.
+// On a loaded machine the window a dialog hands back to, and the click itself,
+// may come well after that: wait for them rather than for a fixed time.
 void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
+    static_cast<void>(QTest::qWaitFor([] { return focused() || QApplication::activeWindow(); }, 5000));
     QWidget* to = focused() ? focused() : QApplication::activeWindow();
     ASSERT_NE(to, nullptr) << "no window has the keyboard for key " << key;
     QTest::keyClick(to, key, mods);
     QTest::qWait(150);
+    const auto noButtonDown = [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+                return false;
+        return true;
+    };
+    static_cast<void>(QTest::qWaitFor(noButtonDown, 5000));
 }
 
 // Types `text` over what the focused field holds, then Enter.
