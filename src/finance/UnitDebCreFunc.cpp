@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,12 +63,11 @@ TFormDebCreFunc::TFormDebCreFunc(const WindowContext& ctx, QWidget* parent)
     EditHistorico = named(new QLineEdit(content()), "EditHistorico");
     makeUpperCase(EditHistorico);
     makeTextField(EditHistorico, advances::kHistoryLength);
-    EditHistorico->setMaxLength(advances::kHistoryLength);
     addRow(grid, 2, 0, QStringLiteral("Histórico"), EditHistorico, 3);
 
     EditValor = named(new QLineEdit(QStringLiteral("0"), content()), "EditValor");
-    // Digits and one comma; Backspace and the arrows edit as usual.
-    EditValor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}(,[0-9]{0,2})?")), EditValor));
+    // What is typed stays as typed; an amount that does not read is refused on confirming.
+    makeNumberField(EditValor, ColumnShape::ofType(QStringLiteral("NUMERIC(11,2)")));
     EditValor->setAlignment(Qt::AlignRight);
     EditValor->setMaximumWidth(fieldrules::widthFor(EditValor, 14));
     addRow(grid, 3, 0, QStringLiteral("Valor"), EditValor);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -261,6 +263,25 @@ TEST_F(Advances, AnAmountThatIsNotAboveZeroIsRefusedAndNothingIsRecorded)
     watcher.clear();
     form.confirm();
     EXPECT_EQ(watcher.windowsSeen(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VALES")), 0);
+}
+
+// Typed by keys, a minus, a third decimal or a letter stays in the field as
+// typed and is refused on confirming, never dropped on the way in.
+TEST_F(Advances, WhatIsTypedInTheAmountStaysAsTypedAndIsRefused)
+{
+    TFormDebCreFunc form(context);
+    auto* employee = form.findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+    employee->setCurrentIndex(employee->findData(3));
+    auto* amount = form.findChild<QLineEdit*>(QStringLiteral("EditValor"));
+    for (const char* typed : {"-5", "2,555", "12a"}) {
+        watcher.clear();
+        amount->clear();
+        QTest::keyClicks(amount, QString::fromUtf8(typed));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(typed)) << typed;
+        form.confirm();
+        EXPECT_EQ(watcher.windowsSeen(), 1) << typed;
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VALES")), 0);
 }
 
