@@ -4,6 +4,7 @@
 #include "finance/UnitCadBan.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ BankEntryDialog::BankEntryDialog(Kind kind, fb::Connection& main, int conta, qin
     m_tipo->setMaxLength(1);
     makeUpperCase(m_tipo);
     m_codigo = named(new QLineEdit(QStringLiteral("0"), content()), "EditCodigo");
-    m_codigo->setMaxLength(9);
+    fieldrules::makeDigitsField(m_codigo);
     makeUpperCase(m_codigo);
     m_ver = houseButton("BtVer", QStringLiteral("Ver"), QStringLiteral("Escolher o código no cadastro (F2)"));
     m_valor = named(new QLineEdit(QStringLiteral("0"), content()), "EditValor");

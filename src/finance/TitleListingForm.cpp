@@ -3,6 +3,7 @@
 #include "foundation/RegisterPicker.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitBuscaFor.h"
+#include "foundation/FieldRules.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -43,7 +44,7 @@ QLineEdit* TitleListingForm::addCodeField(const QString& caption, const char* na
 {
     auto* label = new QLabel(caption, content());
     auto* field = named(new QLineEdit(QStringLiteral("0"), content()), name);
-    field->setMaxLength(9);
+    fieldrules::makeDigitsField(field);
     field->setToolTip(hint);
     label->setBuddy(field);
     auto* button = named(new QToolButton(content()), searchName);
@@ -95,7 +96,7 @@ QLineEdit* TitleListingForm::addField(const QString& caption, const char* name, 
 {
     auto* label = new QLabel(caption, content());
     auto* field = named(new QLineEdit(text, content()), name);
-    field->setMaxLength(9);
+    fieldrules::makeDigitsField(field);
     label->setBuddy(field);
     fields()->addWidget(label);
     fields()->addWidget(field);

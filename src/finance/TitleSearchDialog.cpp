@@ -1,6 +1,7 @@
 #include "finance/TitleSearchDialog.h"
 
 #include "finance/TitleGrid.h"
+#include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 
 #include <QButtonGroup>
@@ -41,7 +42,8 @@ TitleSearchDialog::TitleSearchDialog(const Shape& shape, QWidget* parent)
     auto* top = new QHBoxLayout;
     Edit1 = named(new QLineEdit(content()), "Edit1");
     makeUpperCase(Edit1);
-    Edit1->setMaxLength(shape.textLength);
+    m_textLength = shape.textLength;
+    fieldrules::makeTextField(Edit1, shape.textLength);
     auto* caption = new QLabel(QStringLiteral("&Localizar"), content());
     caption->setBuddy(Edit1);
     top->addWidget(caption);
@@ -137,4 +139,13 @@ std::optional<QString> TitleSearchDialog::picked() const
     if (m_numbers.isEmpty() || row >= m_numbers.size())
         return std::nullopt;
     return m_numbers[row];
+}
+
+bool TitleSearchDialog::readSearchText(QString& into)
+{
+    QString typed;
+    if (!readText(Edit1, QStringLiteral("Localizar"), m_textLength, typed))
+        return false;
+    into = typed.trimmed();
+    return true;
 }

@@ -46,6 +46,8 @@ protected:
     // The rows found: each title's number and its cells, the columns of
     // `rightAligned` to the right; the first row chosen.
     void showRows(const QStringList& numbers, const QList<QStringList>& cells, const QList<int>& rightAligned);
+    // The search text, trimmed; one longer than what it is compared with is refused naming the field.
+    bool readSearchText(QString& into);
 
     QLineEdit* Edit1 = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
@@ -58,5 +60,6 @@ protected:
 
 private:
     int m_stretch = 0;
+    int m_textLength = 0;
     QStringList m_numbers;
 };

@@ -1,5 +1,6 @@
 #include "finance/TitleWindow.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 
 #include <QGridLayout>
@@ -18,14 +19,14 @@ void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
         return e;
     };
     m_number = line("Edit1", 170);
-    m_number->setMaxLength(15);
+    fieldrules::makeTextField(m_number, kTitleNumberLength);
     makeUpperCase(m_number);
     m_search = houseButton("SpeedButton1", QStringLiteral("F9/"), texts.searchHint);
     m_party = line("Edit2", 110);
     m_partySearch = houseButton("SpeedButton2", QStringLiteral("…"), texts.partySearchHint);
     m_partySearch->setMaximumWidth(40);
     m_name = line("Edit3");
-    m_name->setMaxLength(texts.nameLength);
+    fieldrules::makeTextField(m_name, texts.nameLength);
     makeUpperCase(m_name);
     m_issued = line("MaskEdit1", 120);
     m_due = line("MaskEdit2", 120);
@@ -54,6 +55,15 @@ void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
 
     for (QLineEdit* e : {m_issued, m_due, m_paid, m_amount, m_interest})
         e->installEventFilter(this);
+}
+
+bool TitleWindow::readTitleNumber(QString& into)
+{
+    QString typed;
+    if (!readText(m_number, QStringLiteral("Duplicata"), kTitleNumberLength, typed))
+        return false;
+    into = typed.trimmed();
+    return true;
 }
 
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event)

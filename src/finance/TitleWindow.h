@@ -22,8 +22,12 @@ protected:
     };
     using HouseDialog::HouseDialog;
 
+    static constexpr int kTitleNumberLength = 15; // DUPLICATA
+
     // The fields, and their rows 0 to 3 of `grid`: number, code, name, dates.
     void buildTitleFields(QGridLayout* grid, const Texts& texts);
+    // The number typed, trimmed; one longer than a title's number is refused naming the field.
+    bool readTitleNumber(QString& into);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -36,7 +36,9 @@ void TFormBusDup::Filtrar()
 {
     const auto by = SearchBy(m_filterType->checkedId());
     const auto status = SearchStatus(m_status->checkedId());
-    const QString text = Edit1->text().trimmed();
+    QString text;
+    if (!readSearchText(text))
+        return;
     // An empty code is no customer's: it is refused with the letters.
     const std::optional<int> code = text.isEmpty() ? std::nullopt : typedCustomerCode(text);
     if (by == SearchBy::CustomerCode && !code) {

@@ -38,7 +38,9 @@ void TFormBusDupX::Filtrar()
 {
     const auto by = SearchBy(m_filterType->checkedId());
     const auto status = SearchStatus(m_status->checkedId());
-    const QString text = Edit1->text().trimmed();
+    QString text;
+    if (!readSearchText(text))
+        return;
     bool isCode = false;
     const qlonglong code = text.toLongLong(&isCode);
     if (by == SearchBy::SupplierCode && !isCode) {

@@ -14,6 +14,7 @@
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "platform/text/SettingsFile.h"
+#include "foundation/FieldRules.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -71,7 +72,7 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(9);
+    fieldrules::makeDigitsField(Edit1);
     Edit1->setFixedWidth(110);
     Edit1->setToolTip(QStringLiteral("Digite o código e pressione Enter"));
     auto* codeCaption = new QLabel(QStringLiteral("Cliente"), content());
@@ -134,7 +135,7 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     makeUpperCase(Edit3);
     addRow(entry, 2, 0, QStringLiteral("Descrição"), Edit3, 3);
     fpagto = named(new QLineEdit(kCashForm, content()), "fpagto");
-    fpagto->setMaxLength(4);
+    fieldrules::makeDigitsField(fpagto, 4);
     fpagto->setFixedWidth(60);
     SpeedButton9 = houseButton("SpeedButton9", QStringLiteral("..."), QStringLiteral("Pesquisa de Formas (F2)"));
     SpeedButton9->setFixedWidth(48);

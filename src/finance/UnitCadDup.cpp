@@ -265,7 +265,9 @@ void TFormCadDup::lookUp()
     m_paid->setEnabled(true);
     for (QLabel* l : {m_toFall, m_overdue, m_total})
         l->setText(QStringLiteral("0,00"));
-    const QString number = m_number->text().trimmed();
+    QString number;
+    if (!readTitleNumber(number))
+        return;
     if (number.isEmpty()) {
         m_title.reset();
         m_close->setFocus();
@@ -385,7 +387,9 @@ void TFormCadDup::startSettlement()
 
 void TFormCadDup::confirm()
 {
-    const QString number = m_number->text().trimmed();
+    QString number;
+    if (!readTitleNumber(number))
+        return;
     if (number.isEmpty()) {
         refuse(m_number, QStringLiteral("Informe o número da duplicata."));
         return;
@@ -540,7 +544,9 @@ void TFormCadDup::clearTitle()
 
 void TFormCadDup::showSale()
 {
-    const QString number = m_number->text().trimmed();
+    QString number;
+    if (!readTitleNumber(number))
+        return;
     if (number.isEmpty())
         return;
     guarded(QStringLiteral("Não foi possível mostrar a venda."), [&] {

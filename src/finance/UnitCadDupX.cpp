@@ -3,6 +3,7 @@
 #include "finance/FunctionKeys.h"
 #include "finance/TitleSettlement.h"
 #include "finance/UnitBusDupX.h"
+#include "foundation/FieldRules.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UnitBuscaFor.h"
@@ -90,13 +91,13 @@ void TFormCadDupX::build()
         return e;
     };
     m_obs = line("Edit6");
-    m_obs->setMaxLength(payables::kObsLength);
+    fieldrules::makeTextField(m_obs, payables::kObsLength);
     makeUpperCase(m_obs);
     m_types = named(new QComboBox(content()), "ComboBox1");
     m_types->setPlaceholderText(QStringLiteral("Banco de Tipos"));
     m_types->setMinimumWidth(200);
     m_bank = line("Edit8", 130);
-    m_bank->setMaxLength(payables::kBankLength);
+    fieldrules::makeTextField(m_bank, payables::kBankLength);
     makeUpperCase(m_bank);
     m_type = line("Edit7", 60);
 
@@ -220,7 +221,9 @@ void TFormCadDupX::lookUp()
 {
     if (m_mode == Mode::NewTitle)
         return;
-    const QString number = m_number->text().trimmed();
+    QString number;
+    if (!readTitleNumber(number))
+        return;
     if (number.isEmpty()) {
         m_title.reset();
         setMode(Mode::Browse);
@@ -373,7 +376,9 @@ bool TFormCadDupX::readColumns(payables::Columns& out)
 
 void TFormCadDupX::confirm()
 {
-    const QString number = m_number->text().trimmed();
+    QString number;
+    if (!readTitleNumber(number))
+        return;
     if (number.isEmpty()) {
         m_number->setFocus();
         return;

@@ -4,6 +4,7 @@
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
     auto* layout = new QVBoxLayout(content());
     auto* fields = new QGridLayout;
     m_codigo = named(new QLineEdit(content()), "Edit1");
-    m_codigo->setMaxLength(9);
+    fieldrules::makeDigitsField(m_codigo);
     m_nome = named(new QLineEdit(content()), "Edit2");
     makeTextField(m_nome, kNameLength);
     makeUpperCase(m_codigo);

@@ -64,6 +64,8 @@ bool readWhole(HouseDialog* form, QLineEdit* field, const QString& caption, std:
     const qlonglong n = text.toLongLong(&ok);
     if (!ok || n < 0)
         return form->refuse(field, QStringLiteral("O valor de %1 não é um número válido.").arg(caption));
+    if (const QString refusal = fieldrules::refusal(field, caption); !refusal.isEmpty())
+        return form->refuse(field, refusal);
     into = n;
     return true;
 }
@@ -94,7 +96,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     m_valor = field("EditValor");
     m_juros = field("EditJuros");
     for (QLineEdit* e : {m_banco, m_conta, m_cheque})
-        e->setMaxLength(15);
+        fieldrules::makeDigitsField(e, 15);
     makeTextField(m_emitente, cheques::kIssuerLength);
     makeUpperCase(m_emitente);
     makeDateField(m_vencimento);

@@ -7,6 +7,7 @@
 #include "foundation/UnitAguardeRelatorio.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/WindowContext.h"
+#include "foundation/FieldRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -54,10 +55,10 @@ TFormListDupCliProd::TFormListDupCliProd(const WindowContext& ctx, QWidget* pare
     addRow(g, 0, 2, QStringLiteral("O&pção"), m_status)->setBuddy(m_status);
 
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    Edit1->setMaxLength(9);
+    fieldrules::makeDigitsField(Edit1);
     addRow(g, 1, 0, QStringLiteral("&Vendedor [0] todos"), Edit1)->setBuddy(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit2");
-    Edit2->setMaxLength(9);
+    fieldrules::makeDigitsField(Edit2);
     m_search = named(new QToolButton(content()), "SpeedButton1");
     m_search->setText(QStringLiteral("..."));
     m_search->setToolTip(QStringLiteral("Pesquisar cliente (F2)"));

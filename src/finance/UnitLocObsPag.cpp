@@ -1,6 +1,7 @@
 #include "finance/UnitLocObsPag.h"
 
 #include "finance/TitleGrid.h"
+#include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -26,7 +27,7 @@ TFormLocObsPag::TFormLocObsPag(const WindowContext& ctx, QWidget* parent)
     auto* top = new QHBoxLayout;
     Edit1 = named(new QLineEdit(content()), "Edit1");
     makeUpperCase(Edit1);
-    Edit1->setMaxLength(payables::kObsLength);
+    fieldrules::makeTextField(Edit1, payables::kObsLength);
     label->setBuddy(Edit1);
     top->addWidget(Edit1, 1);
     m_filtrar = houseButton("BtnFiltrar", QStringLiteral("&Filtrar"));
@@ -57,9 +58,12 @@ void TFormLocObsPag::run(const WindowContext& ctx, QWidget* parent)
 
 void TFormLocObsPag::Filtrar()
 {
+    QString text;
+    if (!readText(Edit1, QStringLiteral("Campo de localização"), payables::kObsLength, text))
+        return;
     std::vector<payables::Title> rows;
     if (!guarded(QStringLiteral("Não foi possível localizar os títulos."),
-                 [&] { rows = payables::searchByObservation(m_ctx.main, Edit1->text()); }))
+                 [&] { rows = payables::searchByObservation(m_ctx.main, text); }))
         rows.clear();
     m_rows = std::move(rows);
     m_model->removeRows(0, m_model->rowCount());

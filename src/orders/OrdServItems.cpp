@@ -6,6 +6,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
+#include "foundation/FieldRules.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -183,14 +184,12 @@ bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaptio
         layout->addWidget(new QLabel(codeCaption, &dialog));
         code = new QLineEdit(values.codigo, &dialog);
         code->setObjectName(QStringLiteral("edtCodigo"));
-        code->setMaxLength(14);
         code->setFixedWidth(160);
         layout->addWidget(code);
     } else {
         layout->addWidget(new QLabel(QStringLiteral("Descrição do serviço"), &dialog));
         description = new QLineEdit(values.descricao, &dialog);
         description->setObjectName(QStringLiteral("edtDescricao"));
-        description->setMaxLength(40);
         description->setFixedWidth(412);
         connect(description, &QLineEdit::textEdited, description, [description](const QString& t) {
             const int at = description->cursorPosition();
@@ -236,6 +235,11 @@ bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaptio
     };
     if (part && values.codigo.isEmpty())
         return warn(kNoCode);
+    // Too long for the column is refused whole, never cut.
+    if (const QString refusal = part ? fieldrules::textRefusal(QStringLiteral("Código"), values.codigo, 14)
+                                     : fieldrules::textRefusal(QStringLiteral("Descrição"), values.descricao, 40);
+        !refusal.isEmpty())
+        return warn(refusal);
     if (!part && values.descricao.isEmpty())
         return warn(kNoDescription);
     const auto q = serviceorders::LerNumero(quantity->text());

@@ -7,6 +7,7 @@
 #include "foundation/UnitBusca.h"
 #include "foundation/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "foundation/FieldRules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ QWidget* TFormAltOrcamento::buildList()
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Orçamento N."), GroupBox1));
     DBEdit4 = named(new QLineEdit(GroupBox1), "DBEdit4");
-    DBEdit4->setMaxLength(9);
+    fieldrules::makeDigitsField(DBEdit4);
     DBEdit4->setMaximumWidth(110);
     row->addWidget(DBEdit4);
     BitBtn10 = houseButton("BitBtn10", QStringLiteral("&A-Confirmar"), {}, GroupBox1);

@@ -47,7 +47,6 @@ TFormCadServ::TFormCadServ(fb::Connection& main, QWidget* parent)
     makeTextField(m_nome, sl::registerTable().length(QStringLiteral("NOME")));
     makeUpperCase(m_nome);
     m_valor = named(new QLineEdit(kZero, content()), "EditValor");
-    m_valor->setMaxLength(15);
     m_valor->setAlignment(Qt::AlignRight);
     makeDecimalField(m_valor);
     addRow(grid, 0, 0, QStringLiteral("Código"), m_codigo);

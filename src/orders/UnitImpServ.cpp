@@ -6,6 +6,7 @@
 #include "orders/ServiceOrderChooser.h"
 #include "orders/ServiceOrders.h"
 #include "orders/UnitImpOrd.h"
+#include "foundation/FieldRules.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -90,7 +91,7 @@ TFormImpServ::TFormImpServ(const WindowContext& ctx, QWidget* parent)
     auto* numberRow = new QHBoxLayout;
     auto* numberCaption = new QLabel(QStringLiteral("Nú&mero"), content());
     m_number = named(new QLineEdit(content()), "Edit1");
-    m_number->setMaxLength(9);
+    fieldrules::makeDigitsField(m_number);
     numberCaption->setBuddy(m_number);
     m_search = houseButton("BtnLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Localizar uma ordem pelo número"));
     numberRow->addWidget(numberCaption);

@@ -14,6 +14,7 @@
 #include "orders/UnitInsItens2.h"
 #include "orders/UnitVerCliente.h"
 #include "platform/widgets/Ribbon.h"
+#include "foundation/FieldRules.h"
 
 #include <QFrame>
 #include <algorithm>
@@ -122,7 +123,7 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     ask->addWidget(new QLabel(QStringLiteral("Digite o telefone sem o DDD"), Panel5));
     panel->addLayout(ask);
     Edit1 = named(new QLineEdit(Panel5), "Edit1");
-    Edit1->setMaxLength(10);
+    fieldrules::makeDigitsField(Edit1, 10);
     Edit1->setFixedWidth(180);
     panel->addWidget(Edit1);
     m_panelSearch = houseButton("BtPesqNome", QStringLiteral("F2-Pesq p/nome"), QStringLiteral("Procurar o cliente pelo nome"), Panel5);

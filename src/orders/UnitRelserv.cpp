@@ -62,7 +62,6 @@ TFormRelServ::TFormRelServ(const WindowContext& ctx, QWidget* parent)
     g->addLayout(row, 2, 1, 1, 4);
 
     m_comissao = named(new QLineEdit(QStringLiteral("0"), content()), "EditComissao");
-    m_comissao->setMaxLength(6);
     m_comissao->setAlignment(Qt::AlignRight);
     m_comissao->setMaximumWidth(90);
     makeDecimalField(m_comissao);

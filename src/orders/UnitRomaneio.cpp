@@ -6,6 +6,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ TFormRomanio::TFormRomanio(const WindowContext& ctx, QWidget* parent)
     auto* numberBox = new QVBoxLayout;
     numberBox->addWidget(new QLabel(QStringLiteral("NÚMERO DO PEDIDO"), content()));
     EditPedido = named(new QLineEdit(content()), "EditPedido");
-    EditPedido->setMaxLength(9);
+    fieldrules::makeDigitsField(EditPedido);
     EditPedido->setFixedWidth(140);
     EditPedido->installEventFilter(this);
     numberBox->addWidget(EditPedido);

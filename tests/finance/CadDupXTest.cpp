@@ -269,6 +269,58 @@ TEST_F(CadDupX, AmountsShowTwoDecimalsAndOneThatDoesNotReadIsRefused)
               QStringList({QStringLiteral("13.7500")}));
 }
 
+// Nothing typed is cut: a number, a name, an observation or a bank one
+// character longer than its column stays as typed and is refused naming the
+// field, and nothing is stored; the search texts are refused the same way.
+TEST_F(CadDupX, TextOneCharacterTooLongIsKeptAndRefusedNamingTheField)
+{
+    auto form = open();
+    const QString number16 = QStringLiteral("ABCDEFGHIJKLMNOP");
+    retype(*form, "Edit1", number16);
+    EXPECT_EQ(field(*form, "Edit1")->text(), number16);
+    key(*form, Qt::Key_Return);
+    EXPECT_TRUE(shown(QStringLiteral("O campo Duplicata aceita no máximo 15 caracteres.")))
+        << watcher.messages().join(u'|').toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("Cadastra?"))) << "an impossible number is not offered as a new title";
+
+    const struct {
+        const char* field;
+        QString typed;
+        const char* refusal;
+    } cases[] = {
+        {"Edit3", QString(31, u'N'), "O campo Fornecedor aceita no máximo 30 caracteres."},
+        {"Edit6", QString(41, u'O'), "O campo Observações aceita no máximo 40 caracteres."},
+        {"Edit8", QString(11, u'B'), "O campo Banco aceita no máximo 10 caracteres."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        watcher.clear();
+        lookUp(*form, QStringLiteral("T-1"));
+        const QString before = field(*form, c.field)->text();
+        retype(*form, c.field, c.typed);
+        EXPECT_EQ(field(*form, c.field)->text(), c.typed);
+        key(*form, Qt::Key_F7);
+        EXPECT_TRUE(shown(QString::fromUtf8(c.refusal))) << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(stored(), kStart);
+        retype(*form, c.field, before);
+    }
+
+    watcher.clear();
+    TFormBusDupX search(context);
+    search.show();
+    child<QLineEdit>(search, "Edit1")->setText(QString(31, u'L'));
+    search.Filtrar();
+    EXPECT_EQ(search.rowCount(), 0);
+    EXPECT_TRUE(shown(QStringLiteral("O campo Localizar aceita no máximo 30 caracteres.")))
+        << watcher.messages().join(u'|').toStdString();
+    TFormLocObsPag byObs(context);
+    byObs.show();
+    child<QLineEdit>(byObs, "Edit1")->setText(QString(41, u'X'));
+    byObs.Filtrar();
+    EXPECT_TRUE(shown(QStringLiteral("O campo Campo de localização aceita no máximo 40 caracteres.")))
+        << watcher.messages().join(u'|').toStdString();
+}
+
 // EXCLUIR needs a master's confirmation, which counts for that deletion
 // only: the signed-in operator's own mask is in force afterwards.
 TEST_F(CadDupX, ADeletionConfirmedByAMasterLeavesTheOperatorsOwnRights)
