@@ -3,8 +3,8 @@
 #include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/UnitLcProd.h"
-#include "reports/ExpensesReport.h"
 #include "reports/ProductsSold.h"
+#include "reports/RegisterRangeFields.h"
 #include "reports/UnitProQ.h"
 
 #include <QCheckBox>
@@ -117,32 +117,15 @@ void TFormProVen::pickProduct()
     m_produto->selectAll();
 }
 
-std::optional<int> TFormProVen::readRegister(QLineEdit* field)
-{
-    const expensesreport::ReadNumber n = expensesreport::readRegister(field->text());
-    if (!n.number) {
-        refuse(field, n.refusal, MessageKind::Error);
-        return std::nullopt;
-    }
-    field->setText(QString::number(*n.number));
-    return n.number;
-}
-
 void TFormProVen::gerar()
 {
-    const std::optional<int> inicial = readRegister(m_inicial);
-    if (!inicial)
+    const std::optional<expensesreport::Range> range = readRegisterRange(*this, m_inicial, m_final);
+    if (!range)
         return;
-    const std::optional<int> final = readRegister(m_final);
-    if (!final)
-        return;
-    const expensesreport::Range range = expensesreport::ordered({*inicial, *final});
-    m_inicial->setText(QString::number(range.inicial));
-    m_final->setText(QString::number(range.final));
 
     productssold::Filters f;
-    f.caixaInicial = range.inicial;
-    f.caixaFinal = range.final;
+    f.caixaInicial = range->inicial;
+    f.caixaFinal = range->final;
     f.classe = productssold::groupCode(m_grupo->currentText());
     f.produto = productssold::productFilter(m_produto->text());
     const int codeLength = columnShape(QStringLiteral("ESTFIC"), QStringLiteral("CODIGO")).length;

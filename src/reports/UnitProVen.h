@@ -23,7 +23,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<int> readRegister(QLineEdit* field);
     void pickProduct();
 
     const WindowContext& m_ctx;

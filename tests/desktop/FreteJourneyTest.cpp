@@ -3,9 +3,7 @@
 // the text shown in the viewer is saved through its own "Salvar" and read.
 
 #include "DesktopKit.h"
-
-#include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "JourneySales.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,27 +22,8 @@ const QString kRefusal = QStringLiteral("^(ATENÇÃO|Atenção)");
 // A sale of one rice on `caixa` of `terminal` with `surcharge` added at the close.
 void sellWithFreight(fb::Connection& main, int caixa, int terminal, int tipbaixa, const char* surcharge)
 {
-    pos::ConcludedSale s;
-    s.date = QDate::currentDate();
-    s.confirmedAt = QDateTime::currentDateTime();
-    s.dueDate = s.date.addDays(30);
-    s.tipbaixa = tipbaixa;
-    s.openCash = caixa;
-    s.nota = pos::saleNumber(caixa, tipbaixa).value();
-    s.terminal = terminal;
-    s.seller = QStringLiteral("1");
-    PedidoLine rice;
-    rice.ID = rice.Linha = 1;
-    rice.Codigo = QStringLiteral("000123");
-    rice.Nome = QStringLiteral("ARROZ TIPO 1 5KG");
-    rice.Quantidade = money("1");
-    rice.Valor = money("25,00");
-    s.lines = {rice};
-    s.amount = rice.Valor;
-    s.surcharge = money(surcharge);
-    const Currency paid = s.amount + s.surcharge;
-    s.payments[0] = pos::SalePayment{QStringLiteral("01S - DINHEIRO"), paid, paid};
-    pos::writeConcludedSale(main, s);
+    sellOnRegister(main, caixa, terminal, tipbaixa, {soldLine(1, "000123", "ARROZ TIPO 1 5KG", "1", "25,00")},
+                   money(surcharge));
 }
 
 TEST_P(DesktopJourney, FreightPerRegisterIsShownByKeyboardOnly)

@@ -3,10 +3,8 @@
 // is swapped, one product typed with blanks around its number, then every
 // product condensed; each preview saved as text and read.
 
+#include "JourneySales.h"
 #include "PreviewJourney.h"
-
-#include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
 
 using namespace testing_support;
 
@@ -16,35 +14,6 @@ namespace {
 const QString kForm = QStringLiteral("^Produtos vendidos por caixa");
 const QString kPreview = QStringLiteral("^(Produtos vendidos por caixa|PRODUTOS VENDIDOS POR CAIXA)");
 const QString kRefusal = QStringLiteral("^(ATENÇÃO|Atenção)");
-
-PedidoLine sold(int linha, const char* code, const char* name, const char* quantity, const char* price)
-{
-    PedidoLine l;
-    l.ID = l.Linha = linha;
-    l.Codigo = QString::fromLatin1(code);
-    l.Nome = QString::fromLatin1(name);
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    return l;
-}
-
-// A sale of the quick close on `caixa` of `terminal`, paid in cash.
-void sell(fb::Connection& main, int caixa, int terminal, int tipbaixa, std::vector<PedidoLine> lines)
-{
-    pos::ConcludedSale s;
-    s.date = QDate::currentDate();
-    s.confirmedAt = QDateTime::currentDateTime();
-    s.dueDate = s.date.addDays(30);
-    s.tipbaixa = tipbaixa;
-    s.openCash = caixa;
-    s.nota = pos::saleNumber(caixa, tipbaixa).value();
-    s.terminal = terminal;
-    s.seller = QStringLiteral("1");
-    s.lines = std::move(lines);
-    s.amount = money("100,00");
-    s.payments[0] = pos::SalePayment{QStringLiteral("01S - DINHEIRO"), money("100,00"), money("100,00")};
-    pos::writeConcludedSale(main, s);
-}
 
 class ProVenJourney : public PreviewJourney {};
 
@@ -56,10 +25,11 @@ TEST_P(ProVenJourney, ProductsSoldInARangeOfRegistersArePreviewedByKeyboardOnly)
         seedGroup(main, {.id = 1, .code = 1, .name = QStringLiteral("ALIMENTOS")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 1 WHERE CODIGO IN ('000123', '000456')"));
         main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', '000456', 2)"));
-        sell(main, 3, 1, 7, {sold(1, "000123", "ARROZ TIPO 1 5KG", "2", "25,00"), sold(2, "/K1", "CESTA", "1", "15,00")});
-        // The same kind of register on another terminal counts too.
-        sell(main, 4, 2, 7, {sold(1, "000123", "ARROZ TIPO 1 5KG", "1", "25,00")});
-        sell(main, 9, 1, 8, {sold(1, "000789", "CAFE TORRADO 500G", "1", "10,00")});
+        sellOnRegister(main, 3, 1, 7,
+                       {soldLine(1, "000123", "ARROZ TIPO 1 5KG", "2", "25,00"), soldLine(2, "/K1", "CESTA", "1", "15,00")});
+        // Register 4 is terminal 2's: the range takes every terminal's registers.
+        sellOnRegister(main, 4, 2, 7, {soldLine(1, "000123", "ARROZ TIPO 1 5KG", "1", "25,00")});
+        sellOnRegister(main, 9, 1, 8, {soldLine(1, "000789", "CAFE TORRADO 500G", "1", "10,00")});
     }
     ASSERT_TRUE(startSignedIn());
 
