@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 // Failures show the texts, not their UTF-16 units.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -294,6 +296,22 @@ TEST_F(ProductsSold, TheWindowChecksTheRegistersSwapsAReversedRangeAndShowsTheCo
     produto->setText(QStringLiteral("000000"));
     gerar->click();
     EXPECT_EQ(produto->text(), QStringLiteral("0"));
+}
+
+TEST_F(ProductsSold, EnterWalksFromTheFirstRegisterToTheLastAndFromTheProductCodeBackToTheFirst)
+{
+    TFormProVen form(context);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* inicial = child<QLineEdit>(form, "EditCaixaInicial");
+    auto* produto = child<QLineEdit>(form, "EditProduto");
+    produto->setFocus();
+    QTest::keyClick(produto, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), inicial);
+    QTest::keyClick(inicial, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditCaixaFinal"));
 }
 
 } // namespace
