@@ -2,10 +2,14 @@
 
 #include "foundation/WindowRegistry.h"
 #include "reports/UnitAted.h"
+#include "reports/UnitFrete.h"
+#include "reports/UnitProVen.h"
 #include "reports/UnitRelDesp.h"
 
 void registerReportsWindows()
 {
     windowregistry::add(QStringLiteral("TFormRelDesp"), &TFormRelDesp::run);
     windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
+    windowregistry::add(QStringLiteral("TFormProVen"), &TFormProVen::run);
+    windowregistry::add(QStringLiteral("TFormFrete"), &TFormFrete::run);
 }

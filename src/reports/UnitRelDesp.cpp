@@ -2,6 +2,7 @@
 
 #include "foundation/Session.h"
 #include "reports/ExpensesReport.h"
+#include "reports/RegisterRangeFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,28 +30,12 @@ TFormRelDesp::TFormRelDesp(const WindowContext& ctx, QWidget* parent)
     resize(600, 200);
 }
 
-std::optional<int> TFormRelDesp::readField(QLineEdit* field)
-{
-    const expensesreport::ReadNumber n = expensesreport::readRegister(field->text());
-    if (!n.number) {
-        refuse(field, n.refusal, MessageKind::Error);
-        return std::nullopt;
-    }
-    field->setText(QString::number(*n.number));
-    return n.number;
-}
-
 void TFormRelDesp::gerar()
 {
-    const std::optional<int> inicial = readField(m_inicial);
-    if (!inicial)
+    const std::optional<expensesreport::Range> read = readRegisterRange(*this, m_inicial, m_final);
+    if (!read)
         return;
-    const std::optional<int> final = readField(m_final);
-    if (!final)
-        return;
-    const expensesreport::Range range = expensesreport::ordered({*inicial, *final});
-    m_inicial->setText(QString::number(range.inicial));
-    m_final->setText(QString::number(range.final));
+    const expensesreport::Range range = *read;
 
     listing::Run<std::vector<expensesreport::Expense>> run;
     run.noDataSentence = QStringLiteral("Nenhuma despesa foi encontrada para os caixas informados.");

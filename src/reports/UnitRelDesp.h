@@ -15,8 +15,6 @@ public:
     void gerar() override;
 
 private:
-    std::optional<int> readField(QLineEdit* field);
-
     const WindowContext& m_ctx;
     QLineEdit* m_inicial = nullptr;
     QLineEdit* m_final = nullptr;

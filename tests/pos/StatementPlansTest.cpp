@@ -151,6 +151,10 @@ const QStringList kRegisterRanges = {
     // One account's entries before a day: the account is an equality, only the
     // date's upper end bounds the range.
     QStringLiteral("bank book: balance before a day"),
+    // The products sold and the freight of a range of registers, every terminal's.
+    QStringLiteral("products sold: a range of registers"),
+    QStringLiteral("products sold: a range of registers, one group"),
+    QStringLiteral("freight report: a range of registers"),
 };
 
 struct Module {
