@@ -6,6 +6,7 @@
 #include "foundation/WindowRegistry.h"
 #include "foundation/uMensagem.h"
 #include "registers/PriceUpdate.h"
+#include "foundation/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,7 +70,6 @@ TFormAtuPreco::TFormAtuPreco(fb::Connection& main, QWidget* parent)
 QLineEdit* TFormAtuPreco::percentField(QWidget* parent, const char* name)
 {
     auto* e = named(new QLineEdit(QStringLiteral("0"), parent), name);
-    e->setMaxLength(12);
     e->setFixedWidth(90);
     e->setAlignment(Qt::AlignRight);
     makeDecimalField(e);
@@ -138,12 +138,11 @@ QWidget* TFormAtuPreco::buildReferencePage()
     auto* grid = new QGridLayout;
     v->addLayout(grid);
     Edit5 = named(new QLineEdit(page), "Edit5");
-    Edit5->setMaxLength(12);
+    fieldrules::makeTextField(Edit5, 12);
     makeUpperCase(Edit5);
     addRow(grid, 0, 0, QStringLiteral("Referencia"), Edit5);
     const auto value = [&](const char* name, int row, const QString& caption) {
         auto* e = named(new QLineEdit(QStringLiteral("0"), page), name);
-        e->setMaxLength(16);
         e->setAlignment(Qt::AlignRight);
         makeDecimalField(e);
         // The decimal point becomes the comma; the currency sign, typed by habit, is no part of the number.
@@ -238,6 +237,10 @@ void TFormAtuPreco::confirmTablesBC()
 void TFormAtuPreco::confirmReference()
 {
     const QString reference = Edit5->text().trimmed();
+    if (const QString refusal = fieldrules::refusal(Edit5, QStringLiteral("Referencia")); !refusal.isEmpty()) {
+        refuse(Edit5, refusal);
+        return;
+    }
     if (reference.isEmpty()) {
         Edit5->setFocus();
         return;

@@ -9,6 +9,7 @@
 #include "registers/StockMovement.h"
 #include "registers/UnitInsItens.h"
 #include "registers/UnitVerPedComp.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,7 +65,7 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     m_terms = named(new QLineEdit(head), "DBEdit4");
     makeTextField(m_terms, kTermsLength);
     m_supplier = named(new QLineEdit(head), "DBEdit5");
-    m_supplier->setMaxLength(9);
+    fieldrules::makeDigitsField(m_supplier);
     whenLeft(m_supplier, [this](QWidget* to, Qt::FocusReason) {
         if (to != m_searchSupplier)
             supplierLeft();

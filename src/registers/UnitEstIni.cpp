@@ -48,7 +48,6 @@ TFormEstIni::TFormEstIni(const QString& code, fb::Connection& main, QWidget* par
     auto* row = new QHBoxLayout;
     m_quantity = new QLineEdit(QStringLiteral("0"), content);
     m_quantity->setObjectName(QStringLiteral("EditEstoque"));
-    m_quantity->setMaxLength(18);
     m_quantity->installEventFilter(this);
     row->addWidget(m_quantity);
     m_confirm = new QPushButton(QStringLiteral("&Confirme"), content);

@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 #include "registers/StockMovement.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,7 +48,7 @@ TFormInsItens::TFormInsItens(const ItemInput& input, fb::Connection& main, QWidg
 
     auto* grid = new QGridLayout;
     m_code = named(new QLineEdit(content()), "EditCodigo");
-    m_code->setMaxLength(productrules::kCodeLength);
+    fieldrules::makeTextField(m_code, productrules::kCodeLength);
     makeUpperCase(m_code);
     whenLeft(m_code, [this](QWidget* to, Qt::FocusReason) {
         if (to != m_search)
@@ -139,6 +140,10 @@ void TFormInsItens::codeLeft()
 {
     if (m_code->text().trimmed().isEmpty())
         return;
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
     const QString code = FormatProductCode(m_code->text());
     m_code->setText(code);
     if (code == m_lookedUp)
@@ -159,6 +164,10 @@ void TFormInsItens::search()
 
 void TFormInsItens::confirm()
 {
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
     purchaseorders::LineInput in;
     in.codigo = m_code->text().trimmed().isEmpty() ? QString() : FormatProductCode(m_code->text());
     if (in.codigo.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "registers/UnitKitItens.h"
 #include "registers/UnitMovEstKit.h"
 #include "registers/UnitVerKits.h"
+#include "foundation/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,7 +91,7 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     m_code = named(new QLineEdit(content()), "DBEdit1");
     m_code->setEnabled(false);
     m_newCode = named(new QLineEdit(content()), "Edit1");
-    m_newCode->setMaxLength(kits::kCodeLength);
+    fieldrules::makeTextField(m_newCode, kits::kCodeLength);
     m_newCode->setToolTip(QStringLiteral("Código do novo kit (até %1 caracteres)").arg(kits::kCodeLength));
     makeUpperCase(m_newCode);
     m_newCode->hide();
@@ -101,7 +102,7 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("Codigo"), content()), 0, 0);
     fields->addLayout(codeBox, 0, 1);
     m_name = named(new QLineEdit(content()), "DBEdit2");
-    m_name->setMaxLength(kits::registerTable().length(QStringLiteral("NOME")));
+    fieldrules::makeTextField(m_name, kits::registerTable().length(QStringLiteral("NOME")));
     makeUpperCase(m_name);
     addRow(fields, 1, 0, QStringLiteral("Nome"), m_name);
     m_price = named(new QLineEdit(content()), "DBEdit6");
@@ -182,6 +183,10 @@ void TFormKit::newCodeLeft()
     if (!m_newCode->isVisible() || m_leaving)
         return;
     const QString code = kits::normalisedCode(m_newCode->text());
+    if (const QString refusal = fieldrules::refusal(m_newCode, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_newCode, refusal);
+        return;
+    }
     if (code.isEmpty()) {
         // As the form always did: an empty new code closes it, creating nothing.
         m_leaving = true;
@@ -211,6 +216,11 @@ bool TFormKit::confirm()
     Currency price;
     if (!readNumber(m_price, QStringLiteral("Preço de Venda"), price))
         return false;
+    if (const QString refusal = fieldrules::refusal(m_name, QStringLiteral("Nome")); !refusal.isEmpty()) {
+        refuse(m_name, refusal);
+        return false;
+    }
+
     if (m_pendingNew) {
         kits::Kit fresh = *m_pendingNew;
         fresh.nome = m_name->text().trimmed();

@@ -6,6 +6,7 @@
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
 #include "registers/Quantity.h"
+#include "foundation/FieldRules.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -60,7 +61,7 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
 
     auto* entry = new QHBoxLayout;
     m_product = named(new QLineEdit(content()), "Edit2");
-    m_product->setMaxLength(productrules::kCodeLength);
+    fieldrules::makeTextField(m_product, productrules::kCodeLength);
     makeUpperCase(m_product);
     m_product->installEventFilter(this);
     whenLeft(m_product, [this] { codeLeft(); });
@@ -152,6 +153,10 @@ void TFormKitItens::codeLeft()
     const QString typed = m_product->text().trimmed();
     if (typed.isEmpty())
         return; // nothing to look up; "Confirma" then writes nothing
+    if (const QString refusal = fieldrules::refusal(m_product, QStringLiteral("Produto")); !refusal.isEmpty()) {
+        refuse(m_product, refusal);
+        return;
+    }
     const QString code = FormatProductCode(typed);
     m_product->setText(code);
     bool kitFound = false;
@@ -191,6 +196,10 @@ void TFormKitItens::confirm()
 {
     if (!m_entering)
         return;
+    if (const QString refusal = fieldrules::refusal(m_product, QStringLiteral("Produto")); !refusal.isEmpty()) {
+        refuse(m_product, refusal);
+        return;
+    }
     const QString code = m_product->text().trimmed().isEmpty() ? QString() : FormatProductCode(m_product->text());
     if (code.isEmpty()) {
         hideEntry();

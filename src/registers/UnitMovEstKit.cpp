@@ -4,6 +4,7 @@
 #include "platform/firebird/Connection.h"
 #include "registers/Kits.h"
 #include "registers/Quantity.h"
+#include "foundation/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     layout->setContentsMargins(12, 8, 12, 8);
     auto* grid = new QGridLayout;
     m_code = named(new QLineEdit(content()), "Edit1");
-    m_code->setMaxLength(kits::kCodeLength);
+    fieldrules::makeTextField(m_code, kits::kCodeLength);
     makeUpperCase(m_code);
     whenLeft(m_code, [this] {
         if (!m_code->hasFocus())
@@ -47,7 +48,7 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     makeDateField(m_date);
     addRow(grid, 1, 0, QStringLiteral("Data"), m_date);
     m_history = named(new QLineEdit(content()), "Edit2");
-    m_history->setMaxLength(kits::kHistoryLength);
+    fieldrules::makeTextField(m_history, kits::kHistoryLength);
     makeUpperCase(m_history);
     addRow(grid, 2, 0, QStringLiteral("Historico"), m_history, 2);
     m_quantity = named(new QLineEdit(content()), "Edit3");
@@ -84,6 +85,10 @@ void TFormMovEstKit::codeLeft()
     m_history->clear();
     m_quantity->clear();
     m_date->clear();
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
     const QString code = kits::normalisedCode(m_code->text());
     m_code->setText(code);
     m_name->clear();
@@ -107,6 +112,14 @@ void TFormMovEstKit::confirm()
     const DateEntry date = parseDateEntry(m_date->text());
     const std::optional<Currency> quantity = parseQuantity(m_quantity->text());
     const QString code = kits::normalisedCode(m_code->text());
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
+    if (const QString refusal = fieldrules::refusal(m_history, QStringLiteral("Histórico")); !refusal.isEmpty()) {
+        refuse(m_history, refusal);
+        return;
+    }
     // A quantity below zero would raise the stock as if the kit came back: refused with 0.
     if (!date.valid || !date.date || !quantity || *quantity <= Currency()) {
         ShowMessageDialog(kRequired, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);

@@ -10,6 +10,7 @@
 #include "registers/UnitProd.h"
 #include "registers/UnitTPagar.h"
 #include "registers/UnitVerPedComp.h"
+#include "foundation/FieldRules.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -54,18 +55,17 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
 
     auto* head = new QGridLayout;
     m_number = named(new QLineEdit(content()), "EditNota");
-    m_number->setMaxLength(20);
     m_date = named(new QLineEdit(content()), "MaskData");
     makeDateField(m_date);
     m_obs = named(new QLineEdit(content()), "EditObs");
-    m_obs->setMaxLength(ii::kHistoryLength);
+    fieldrules::makeTextField(m_obs, ii::kHistoryLength);
     makeUpperCase(m_obs);
     m_supplier = named(new QLineEdit(content()), "EditFornecedor");
-    m_supplier->setMaxLength(9);
+    fieldrules::makeDigitsField(m_supplier);
     m_searchSupplier = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"));
     m_supplierName = named(new QLabel(content()), "LabelFornecedor");
     m_order = named(new QLineEdit(content()), "EditPedido");
-    m_order->setMaxLength(9);
+    fieldrules::makeDigitsField(m_order);
     addRow(head, 0, 0, ii::kNumberCaption, m_number);
     addRow(head, 0, 2, QStringLiteral("Data"), m_date);
     addRow(head, 0, 4, QStringLiteral("Pedido Numero"), m_order);
@@ -82,7 +82,7 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     auto* entryBox = new QGroupBox(content());
     auto* entry = new QGridLayout(entryBox);
     m_code = named(new QLineEdit(entryBox), "EditProduto");
-    m_code->setMaxLength(productrules::kCodeLength);
+    fieldrules::makeTextField(m_code, productrules::kCodeLength);
     makeUpperCase(m_code);
     m_searchProduct = houseButton("SpeedButton2", QStringLiteral("..."), QStringLiteral("Pesquisar produto"), entryBox);
     m_name = named(new QLineEdit(entryBox), "EditNome");
@@ -272,6 +272,10 @@ void TFormNFEntrada::productLeft()
 {
     if (m_code->text().trimmed().isEmpty())
         return;
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Produto")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
     const QString code = FormatProductCode(m_code->text());
     m_code->setText(code);
     if (code != m_lookedUp)
@@ -289,6 +293,10 @@ void TFormNFEntrada::searchProduct()
 
 void TFormNFEntrada::addLine()
 {
+    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Produto")); !refusal.isEmpty()) {
+        refuse(m_code, refusal);
+        return;
+    }
     ii::Line line;
     line.code = m_code->text().trimmed().isEmpty() ? QString() : FormatProductCode(m_code->text());
     if (line.code.isEmpty()) {
@@ -429,6 +437,10 @@ void TFormNFEntrada::post()
     }
     if (!ii::invoiceNumber(m_number->text())) {
         refuse(m_number, ii::kNumberRefused);
+        return;
+    }
+    if (const QString refusal = fieldrules::refusal(m_obs, QStringLiteral("Pedido/Obs")); !refusal.isEmpty()) {
+        refuse(m_obs, refusal);
         return;
     }
     m_invoice.number = m_number->text();
