@@ -1,6 +1,7 @@
 #include "reports/ReportWindows.h"
 
 #include "foundation/WindowRegistry.h"
+#include "reports/UnitApura.h"
 #include "reports/UnitAted.h"
 #include "reports/UnitRelDesp.h"
 
@@ -8,4 +9,5 @@ void registerReportsWindows()
 {
     windowregistry::add(QStringLiteral("TFormRelDesp"), &TFormRelDesp::run);
     windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
+    windowregistry::add(QStringLiteral("TFormApura"), &TFormApura::run);
 }
