@@ -283,11 +283,18 @@ TEST_F(PeriodResultOfSales, SalesOfBothClosesAreCostedOnceEachToTheCent)
     EXPECT_EQ(pr::totalsOf(pr::read(main, {kDay, kDay.addDays(1)})).grand.venda, money("113,16") + money("83,16"));
 }
 
-TEST_F(PeriodResultOfSales, TheLedgerIsReadByDateAlone)
+TEST_F(PeriodResultOfSales, TheLedgerIsReadByDateAloneAndKitsByTheirCode)
 {
     const QString plan = main.plan(pr::statements().front().sql);
     EXPECT_TRUE(plan.contains(QStringLiteral("INDEX (IDX_ESTFIC_DATA)"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QStringLiteral("E NATURAL"))) << plan.toStdString();
+    // The kits' composition is read for the kits sold alone, not aggregated whole.
+    const QString explained = main.explainedPlan(pr::statements().front().sql);
+    EXPECT_TRUE(explained.contains(QStringLiteral("Index \"IDX_KITPROD_CODIGO\" Range Scan (full match)")))
+        << explained.toStdString();
+    EXPECT_EQ(explained.count(QStringLiteral("Table \"ESTFIC\"")),
+              explained.count(QStringLiteral("Index \"IDX_ESTFIC_DATA\" Range Scan (lower bound: 1/1, upper bound: 1/1)")))
+        << explained.toStdString();
 }
 
 TEST_F(PeriodResultOfSales, TheReportShowsGroupsSubtotalsAndTheGrandTotal)
