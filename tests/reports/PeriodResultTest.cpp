@@ -6,14 +6,12 @@
 #include "orders/ServicePrintTesting.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
-#include "pos/CreditSaleWriter.h"
-#include "pos/InstalmentPlan.h"
-#include "pos/SaleWriter.h"
 #include "reports/PeriodResult.h"
 #include "reports/UnitApura.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/ReportBands.h"
+#include "support/SaleFixtures.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -177,36 +175,16 @@ protected:
                  .price = money("39,90"), .cost = money("25,00"), .group = 3});
     }
 
-    static PedidoLine line(int n, const char* code, const char* quantity, const char* price, const char* name)
-    {
-        PedidoLine l;
-        l.ID = l.Linha = n;
-        l.Codigo = QString::fromLatin1(code);
-        l.Nome = QString::fromLatin1(name);
-        l.Quantidade = money(quantity);
-        l.Valor = money(price);
-        return l;
-    }
-
     // Quick close on terminal 1, register 5: 3 CAFE, 2 kits, a returned ACUCAR,
     // 2 LEITE and 0,355 kg of cheese.
     std::int64_t quickSale(const QDate& day = kDay, std::int64_t tipbaixa = 42)
     {
-        pos::ConcludedSale s;
-        s.date = day;
-        s.confirmedAt = QDateTime(day, QTime(10, 0));
-        s.dueDate = day.addDays(30);
-        s.tipbaixa = tipbaixa;
-        s.openCash = 5;
-        s.nota = pos::saleNumber(5, tipbaixa).value();
-        s.terminal = 1;
-        s.customerCode = QStringLiteral("1");
-        s.seller = QStringLiteral("1");
-        s.amount = money("80,16");
-        s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("80,16"), money("80,16")};
-        s.lines = {line(1, "000101", "3", "10,00", "CAFE 500G"), line(2, "/K1", "2", "15,00", "CESTA"),
-                   line(3, "DEV#000102", "1", "-3,00", "ACUCAR 1KG"), line(4, "000103", "2", "4,50", "LEITE 1L"),
-                   line(5, "000104", "0,355", "39,90", "QUEIJO KG")};
+        const pos::ConcludedSale s = walkInQuickSale(
+            day, tipbaixa, QStringLiteral("1"), "80,16", "0",
+            {saleItem(1, "000101", "CAFE 500G", "3", "10,00", "10,00"), saleItem(2, "/K1", "CESTA", "2", "15,00", "15,00"),
+             saleItem(3, "DEV#000102", "ACUCAR 1KG", "1", "-3,00", "3,00"),
+             saleItem(4, "000103", "LEITE 1L", "2", "4,50", "4,50"),
+             saleItem(5, "000104", "QUEIJO KG", "0,355", "39,90", "39,90")});
         pos::writeConcludedSale(main, s);
         return s.nota;
     }
@@ -215,23 +193,10 @@ protected:
     // and a kit, 3,00 off the sale.
     std::int64_t creditSale()
     {
-        main.execute(QStringLiteral("set generator TIPBAIXA to 41"));
-        pos::CreditSale c;
-        c.sale.date = kDay;
-        c.sale.confirmedAt = QDateTime(kDay, QTime(11, 0));
-        c.sale.terminal = 2;
-        c.sale.openCash = 5;
-        c.sale.customerCode = QStringLiteral("1");
-        c.sale.customerRow = pos::OpenCustomerRow(main, QStringLiteral("1"));
-        c.sale.seller = QStringLiteral("1");
-        c.sale.amount = money("30,00");
-        c.sale.discount = money("3,00");
-        c.sale.lines = {line(1, "000102", "5", "3,00", "ACUCAR 1KG"), line(2, "/K1", "1", "15,00", "CESTA")};
-        c.subtotal = money("27,00");
-        c.discountTag = pos::discountTag(c.sale.discount, c.sale.amount).value_or(QString());
-        c.downTyped = c.downTaken = money("27,00");
-        c.downForm = 1;
-        return pos::writeCreditSale(main, c).nota;
+        return pos::writeCreditSale(main, walkInCreditSale(main, kDay, QStringLiteral("1"), "30,00", "3,00",
+                                                           {saleItem(1, "000102", "ACUCAR 1KG", "5", "3,00", "3,00"),
+                                                            saleItem(2, "/K1", "CESTA", "1", "15,00", "15,00")}))
+            .nota;
     }
 
     // After the sales: the cheese and the sugar cost more, the milk gets a cost.
