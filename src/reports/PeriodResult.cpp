@@ -9,8 +9,9 @@ namespace {
 
 const QString kQuantityMask = QStringLiteral("#,##0.###");
 
-// One pass of the period's exits through the date index feeds both branches.
-// A kit's components carry the sale's number (older rows: number 0), so they
+// Each branch reads the period's exits through the date index, and a sold
+// kit's composition by its code (the join reaches into the aggregate). A
+// kit's components carry the sale's number (older rows: number 0), so they
 // are told apart by their history; the kit's own row already counts. The
 // ledger's cost is floating, cast so both cost branches stay exact decimals.
 const QString kRead = QStringLiteral(
