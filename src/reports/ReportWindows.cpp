@@ -1,6 +1,7 @@
 #include "reports/ReportWindows.h"
 
 #include "foundation/WindowRegistry.h"
+#include "reports/UnitApura.h"
 #include "reports/UnitAted.h"
 #include "reports/UnitFrete.h"
 #include "reports/UnitProVen.h"
@@ -12,4 +13,5 @@ void registerReportsWindows()
     windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
     windowregistry::add(QStringLiteral("TFormProVen"), &TFormProVen::run);
     windowregistry::add(QStringLiteral("TFormFrete"), &TFormFrete::run);
+    windowregistry::add(QStringLiteral("TFormApura"), &TFormApura::run);
 }

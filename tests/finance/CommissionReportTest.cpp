@@ -16,6 +16,7 @@
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/ReportBands.h"
+#include "support/SaleFixtures.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -67,20 +68,9 @@ protected:
     // Quick close by MARIA on terminal 1: 3 x 10,00 and 2 kits of 15,00, 6,00 off (a tenth).
     std::int64_t quickSale(const QDate& day = kDay, std::int64_t tipbaixa = 42)
     {
-        pos::ConcludedSale s;
-        s.date = day;
-        s.confirmedAt = QDateTime(day, QTime(10, 0));
-        s.dueDate = day.addDays(30);
-        s.tipbaixa = tipbaixa;
-        s.openCash = 5;
-        s.nota = pos::saleNumber(5, tipbaixa).value();
-        s.terminal = 1;
-        s.customerCode = QStringLiteral("1");
-        s.seller = QStringLiteral("7");
-        s.amount = money("60,00");
-        s.discount = money("6,00");
-        s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("54,00"), money("54,00")};
-        s.lines = {line(1, "000101", "3", "10,00", "CAFE 500G"), line(2, "/K1", "2", "15,00", "CESTA")};
+        const pos::ConcludedSale s =
+            walkInQuickSale(day, tipbaixa, QStringLiteral("7"), "60,00", "6,00",
+                            {line(1, "000101", "3", "10,00", "CAFE 500G"), line(2, "/K1", "2", "15,00", "CESTA")});
         pos::writeConcludedSale(main, s);
         return s.nota;
     }
@@ -89,23 +79,10 @@ protected:
     // 5 x 3,00 and a kit of 15,00, 3,00 off (a tenth) written as "DSC:0,100".
     std::int64_t creditSale()
     {
-        main.execute(QStringLiteral("set generator TIPBAIXA to 41"));
-        pos::CreditSale c;
-        c.sale.date = kDay;
-        c.sale.confirmedAt = QDateTime(kDay, QTime(11, 0));
-        c.sale.terminal = 2;
-        c.sale.openCash = 5;
-        c.sale.customerCode = QStringLiteral("1");
-        c.sale.customerRow = pos::OpenCustomerRow(main, QStringLiteral("1"));
-        c.sale.seller = QStringLiteral("8");
-        c.sale.amount = money("30,00");
-        c.sale.discount = money("3,00");
-        c.sale.lines = {line(1, "000102", "5", "3,00", "ACUCAR 1KG"), line(2, "/K1", "1", "15,00", "CESTA")};
-        c.subtotal = money("27,00");
-        c.discountTag = pos::discountTag(c.sale.discount, c.sale.amount).value_or(QString());
-        c.downTyped = c.downTaken = money("27,00");
-        c.downForm = 1;
-        return pos::writeCreditSale(main, c).nota;
+        return pos::writeCreditSale(main, walkInCreditSale(main, kDay, QStringLiteral("8"), "30,00", "3,00",
+                                                           {line(1, "000102", "5", "3,00", "ACUCAR 1KG"),
+                                                            line(2, "/K1", "1", "15,00", "CESTA")}))
+            .nota;
     }
 
     commissions::Filters filters(bool productRates = false) const

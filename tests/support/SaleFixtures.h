@@ -1,7 +1,11 @@
 #pragma once
 
 #include "foundation/TabPedido.h"
+#include "platform/firebird/Connection.h"
 #include "pos/ConcludedSale.h"
+#include "pos/CreditSaleWriter.h"
+#include "pos/InstalmentPlan.h"
+#include "pos/SaleWriter.h"
 #include "support/Money.h"
 
 #include <QDateTime>
@@ -55,6 +59,54 @@ inline pos::ConcludedSale registerFiveSale()
     s.seller = QStringLiteral("2");
     s.sellerName = QStringLiteral("CARLOS");
     return s;
+}
+
+// A quick close on register 5 of terminal 1 for the walk-in customer (code 1),
+// `discount` off `amount`, the rest paid in cash.
+inline pos::ConcludedSale walkInQuickSale(const QDate& day, std::int64_t tipbaixa, const QString& seller,
+                                          const char* amount, const char* discount, std::vector<PedidoLine> lines)
+{
+    pos::ConcludedSale s;
+    s.date = day;
+    s.confirmedAt = QDateTime(day, QTime(10, 0));
+    s.dueDate = day.addDays(30);
+    s.tipbaixa = tipbaixa;
+    s.openCash = 5;
+    s.nota = pos::saleNumber(5, tipbaixa).value();
+    s.terminal = 1;
+    s.customerCode = QStringLiteral("1");
+    s.seller = seller;
+    s.amount = money(amount);
+    s.discount = money(discount);
+    const Currency paid = s.amount - s.discount;
+    s.payments[0] = {QStringLiteral("01S - DINHEIRO"), paid, paid};
+    s.lines = std::move(lines);
+    return s;
+}
+
+// A credit close on register 5 of terminal 2 for the walk-in customer, drawing
+// sale number 42 (the walk-in quick close's), `discount` off `amount` tagged on
+// its lines as that close tags them, the rest paid down at once.
+inline pos::CreditSale walkInCreditSale(fb::Connection& main, const QDate& day, const QString& seller,
+                                        const char* amount, const char* discount, std::vector<PedidoLine> lines)
+{
+    main.execute(QStringLiteral("set generator TIPBAIXA to 41"));
+    pos::CreditSale c;
+    c.sale.date = day;
+    c.sale.confirmedAt = QDateTime(day, QTime(11, 0));
+    c.sale.terminal = 2;
+    c.sale.openCash = 5;
+    c.sale.customerCode = QStringLiteral("1");
+    c.sale.customerRow = pos::OpenCustomerRow(main, QStringLiteral("1"));
+    c.sale.seller = seller;
+    c.sale.amount = money(amount);
+    c.sale.discount = money(discount);
+    c.sale.lines = std::move(lines);
+    c.subtotal = c.sale.amount - c.sale.discount;
+    c.discountTag = pos::discountTag(c.sale.discount, c.sale.amount).value_or(QString());
+    c.downTyped = c.downTaken = c.subtotal;
+    c.downForm = 1;
+    return c;
 }
 
 } // namespace testing_support
