@@ -3,9 +3,16 @@
 #include "foundation/WindowRegistry.h"
 #include "reports/UnitAted.h"
 #include "reports/UnitRelDesp.h"
+#include "reports/UnitVenda.h"
+#include "reports/UnitRelCli.h"
+#include "reports/UnitExcluidos.h"
 
 void registerReportsWindows()
 {
     windowregistry::add(QStringLiteral("TFormRelDesp"), &TFormRelDesp::run);
     windowregistry::add(QStringLiteral("TFormAten"), &TFormAten::run);
+    windowregistry::add(QStringLiteral("TFormVenda"), &TFormVenda::run);
+    windowregistry::add(QStringLiteral("TFormRelCli"), &TFormRelCli::run);
+    windowregistry::add(QStringLiteral("TFormRelFor"), &TFormRelFor::run);
+    windowregistry::add(QStringLiteral("TFormExcluidos"), &TFormExcluidos::run);
 }
