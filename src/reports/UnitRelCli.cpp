@@ -1,6 +1,6 @@
 #include "reports/UnitRelCli.h"
 
-#include "reports/ReportChoices.h"
+#include "foundation/ChoiceBox.h"
 
 #include <QButtonGroup>
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@ PartyListingForm::PartyListingForm(Party party, const WindowContext& ctx, QWidge
                   parent),
       m_party(party), m_ctx(ctx)
 {
-    m_ordem = reportchoices::choiceBox(QStringLiteral("RadioOrdem"), QStringLiteral("Ordem do relatório"),
+    m_ordem = radioChoice(QStringLiteral("RadioOrdem"), QStringLiteral("Ordem do relatório"),
                                        {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 1, fields(),
                                        content());
     resize(460, 200);

@@ -2,7 +2,7 @@
 
 #include "foundation/uMensagem.h"
 #include "reports/PriceList.h"
-#include "reports/ReportChoices.h"
+#include "foundation/ChoiceBox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -44,10 +44,10 @@ TFormVenda::TFormVenda(const WindowContext& ctx, QWidget* parent)
     grid()->setColumnStretch(1, 1);
 
     auto* choices = new QHBoxLayout;
-    m_ordem = reportchoices::choiceBox(QStringLiteral("RadioOrdem"), QStringLiteral(" Ordem do relatório "),
+    m_ordem = radioChoice(QStringLiteral("RadioOrdem"), QStringLiteral(" Ordem do relatório "),
                                        {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 0, choices,
                                        content());
-    m_agrupar = reportchoices::choiceBox(QStringLiteral("RadioAgrupar"), QStringLiteral(" Agrupar por centro de custo "),
+    m_agrupar = radioChoice(QStringLiteral("RadioAgrupar"), QStringLiteral(" Agrupar por centro de custo "),
                                          {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, choices, content());
     fields()->addLayout(choices);
 
