@@ -18,9 +18,11 @@ const QString kSelect = QStringLiteral(
     "from PRODUTOS P left join TIPOS T on T.CODIGO = P.CLASSE\n");
 const QString kOneGroup = QStringLiteral("where P.CLASSE = :CLASSE\n");
 
-QString orderClause(bool grouped, Order order)
+QString orderClause(bool grouped, bool oneGroup, Order order)
 {
-    if (grouped)
+    // Of one group the listed group code is one value; leading with it keeps
+    // the engine from walking the whole code index to read that group.
+    if (grouped || oneGroup)
         return order == Order::Alphabetic ? QStringLiteral("order by 5, P.NOME, P.CODIGO")
                                           : QStringLiteral("order by 5, P.CODIGO");
     return order == Order::Alphabetic ? QStringLiteral("order by P.NOME, P.CODIGO")
@@ -63,7 +65,7 @@ GroupChoice readGroupItem(const QString& item)
 
 QString statement(const Filters& f)
 {
-    return kSelect + (f.group ? kOneGroup : QString()) + orderClause(f.grouped, f.order);
+    return kSelect + (f.group ? kOneGroup : QString()) + orderClause(f.grouped, f.group.has_value(), f.order);
 }
 
 report::Table read(fb::Connection& main, const Filters& f)
