@@ -56,7 +56,7 @@ TFormVenda::TFormVenda(const WindowContext& ctx, QWidget* parent)
     info->setStyleSheet(QStringLiteral("color: #6B6B6B;"));
     fields()->addWidget(info);
 
-    resize(620, 280);
+    resize(620, 250);
     m_grupo->setFocus();
 }
 

@@ -45,8 +45,8 @@ TEST_P(PartyListingsJourney, CustomersByNameAndSuppliersByCodeByKeyboardOnly)
     picture("d2-clientes-voltar");
     ASSERT_TRUE(press("Tab"));
 
-    step("Alfabética, Enter: the preview, saved as text");
-    ASSERT_TRUE(press("Left"));
+    step("Alt+A: Alfabética, Enter: the preview, saved as text");
+    ASSERT_TRUE(mnemonic("alt+a"));
     picture("d3-clientes-alfabetica");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kCustomersPreview, nullptr, form.id));

@@ -49,22 +49,26 @@ TEST_P(PriceListJourney, OneGroupByCodeWithoutBandsByKeyboardOnly)
     picture("c2-tabela-vendas-voltar");
     ASSERT_TRUE(press("Tab"));
 
-    step("the group without products: said, Enter back to the window");
+    step("the group without products, Enter to the order, Enter generates: said, Enter back");
     ASSERT_TRUE(press("Down"));
+    ASSERT_TRUE(press("Return"));
+    picture("c3-tabela-vendas-enter");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kInformation));
-    picture("c3-tabela-vendas-sem-produtos");
+    picture("c4-tabela-vendas-sem-produtos");
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kForm, nullptr));
+    ASSERT_TRUE(keyboardIn(kForm));
 
-    step("BEBIDAS, Código, Não, Enter: the preview");
+    step("Alt+E: BEBIDAS, Alt+C: Código, Alt+N: Não, Enter: the preview");
+    ASSERT_TRUE(mnemonic("alt+e"));
     ASSERT_TRUE(press("Down"));
-    ASSERT_TRUE(press("Tab Right Tab Right"));
-    picture("c4-tabela-vendas-escolhas");
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(mnemonic("alt+n"));
+    picture("c5-tabela-vendas-escolhas");
     ASSERT_TRUE(press("Return"));
     Window preview;
     ASSERT_TRUE(keyboardIn(kForm, &preview, form.id));
-    picture("c5-tabela-vendas-previa");
+    picture("c6-tabela-vendas-previa");
     const QString text = savedPreview("tabela-vendas");
 
     step("back: Esc from the preview, Esc from the window");
