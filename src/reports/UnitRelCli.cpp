@@ -15,8 +15,7 @@ PartyListingForm::PartyListingForm(Party party, const WindowContext& ctx, QWidge
       m_party(party), m_ctx(ctx)
 {
     m_ordem = radioChoice(QStringLiteral("RadioOrdem"), QStringLiteral("Ordem do relatório"),
-                                       {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 1, fields(),
-                                       content());
+                          {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 1, fields(), content());
     resize(460, 200);
 }
 

@@ -1,8 +1,8 @@
 #include "reports/UnitVenda.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/uMensagem.h"
 #include "reports/PriceList.h"
-#include "foundation/ChoiceBox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -45,10 +45,9 @@ TFormVenda::TFormVenda(const WindowContext& ctx, QWidget* parent)
 
     auto* choices = new QHBoxLayout;
     m_ordem = radioChoice(QStringLiteral("RadioOrdem"), QStringLiteral(" Ordem do relatório "),
-                                       {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 0, choices,
-                                       content());
+                          {QStringLiteral("&Alfabética"), QStringLiteral("&Código")}, 0, choices, content());
     m_agrupar = radioChoice(QStringLiteral("RadioAgrupar"), QStringLiteral(" Agrupar por centro de custo "),
-                                         {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, choices, content());
+                            {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 0, choices, content());
     fields()->addLayout(choices);
 
     auto* info = named(new QLabel(QStringLiteral("O relatório considera os preços das tabelas A, B e C."), content()),
