@@ -1,5 +1,6 @@
 #include "registers/StockListingForms.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/WindowRegistry.h"
@@ -54,25 +55,6 @@ std::optional<int> chosenGroup(const QComboBox* box)
 {
     const QVariant code = box->currentData();
     return code.isValid() ? std::optional<int>(code.toInt()) : std::nullopt;
-}
-
-// Radio buttons in a titled box; the buttons' ids are their positions.
-QButtonGroup* radioChoice(const QString& name, const QString& title, const QStringList& options, int checked,
-                          QVBoxLayout* into, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* layout = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    for (int i = 0; i < options.size(); ++i) {
-        auto* b = new QRadioButton(options[i], box);
-        b->setObjectName(name + QString::number(i));
-        group->addButton(b, i);
-        layout->addWidget(b);
-    }
-    group->button(checked)->setChecked(true);
-    into->addWidget(box);
-    return group;
 }
 
 QProgressBar* progressBar(QVBoxLayout* into, QWidget* parent)

@@ -6,6 +6,9 @@
 #include "reports/UnitFrete.h"
 #include "reports/UnitProVen.h"
 #include "reports/UnitRelDesp.h"
+#include "reports/UnitVenda.h"
+#include "reports/UnitRelCli.h"
+#include "reports/UnitExcluidos.h"
 
 void registerReportsWindows()
 {
@@ -14,4 +17,8 @@ void registerReportsWindows()
     windowregistry::add(QStringLiteral("TFormProVen"), &TFormProVen::run);
     windowregistry::add(QStringLiteral("TFormFrete"), &TFormFrete::run);
     windowregistry::add(QStringLiteral("TFormApura"), &TFormApura::run);
+    windowregistry::add(QStringLiteral("TFormVenda"), &TFormVenda::run);
+    windowregistry::add(QStringLiteral("TFormRelCli"), &TFormRelCli::run);
+    windowregistry::add(QStringLiteral("TFormRelFor"), &TFormRelFor::run);
+    windowregistry::add(QStringLiteral("TFormExcluidos"), &TFormExcluidos::run);
 }

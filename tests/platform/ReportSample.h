@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "support/XlsxSheet.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -29,10 +30,8 @@ struct Expected {
 Expected expected(const report::Table& rows);
 void build(report::Report& r);
 
-// The cells of the first sheet of an .xlsx file: row → column → text or number.
-using Sheet = QMap<int, QMap<int, QVariant>>;
-Sheet readSheet(const QString& xlsxPath, QString* error);
-// The runs of a program's standard output; empty and an error when it failed.
-QByteArray runTool(const QString& program, const QStringList& arguments, QString* error);
+using testing_support::readSheet;
+using testing_support::runTool;
+using testing_support::Sheet;
 
 } // namespace report_sample

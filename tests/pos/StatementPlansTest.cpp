@@ -130,6 +130,15 @@ const QStringList kWholeByDesign = {
     // The points report lists every customer holding points; the reset zeroes every customer.
     QStringLiteral("loyalty: customers with points"),
     QStringLiteral("loyalty: reset every customer"),
+    // The price table of every group, the customer listing and the
+    // cancelled-sales log print their whole table.
+    QStringLiteral("price table: grouped, by name, every group"),
+    QStringLiteral("price table: grouped, by code, every group"),
+    QStringLiteral("price table: not grouped, by name, every group"),
+    QStringLiteral("price table: not grouped, by code, every group"),
+    QStringLiteral("customer listing: by code"),
+    QStringLiteral("customer listing: by name"),
+    QStringLiteral("cancelled sales: the whole log"),
 };
 
 // A range of registers typed by the user is the selection itself, not a

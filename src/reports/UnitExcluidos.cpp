@@ -1,0 +1,21 @@
+#include "reports/UnitExcluidos.h"
+
+#include "foundation/Listing.h"
+#include "foundation/WindowContext.h"
+#include "platform/firebird/Connection.h"
+#include "reports/CancelledSales.h"
+
+namespace TFormExcluidos {
+
+void run(const WindowContext& ctx, QWidget* parent)
+{
+    listing::Run<report::Table> run;
+    run.waitMessage = QStringLiteral("Gerando o relatório de vendas excluídas...");
+    run.query = [](fb::Connection& db) { return cancelledsales::table(cancelledsales::read(db)); };
+    run.build = [&ctx](report::Table&) { return cancelledsales::layout(reportCompanyName(ctx.main)); };
+    run.noDataSentence = QStringLiteral("Nenhuma venda excluída foi encontrada.");
+    run.failure = QStringLiteral("Não foi possível gerar o relatório de vendas excluídas.");
+    listing::run(run, ctx.main.settings(), nullptr, parent);
+}
+
+} // namespace TFormExcluidos
