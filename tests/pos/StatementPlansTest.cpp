@@ -130,6 +130,10 @@ const QStringList kWholeByDesign = {
     // The points report lists every customer holding points; the reset zeroes every customer.
     QStringLiteral("loyalty: customers with points"),
     QStringLiteral("loyalty: reset every customer"),
+    // The CSV export writes every row of its register, in code order.
+    QStringLiteral("csv export: products"),
+    QStringLiteral("csv export: suppliers"),
+    QStringLiteral("csv export: customers"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
