@@ -105,7 +105,10 @@ QString TFormExpExcel::askFileName(const csvexport::Export& what)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Arquivo CSV (*.csv)"), QStringLiteral("Todos os arquivos (*.*)")});
     dialog.setSizeGripEnabled(true);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Where the last file went, so a second export proposes its place.
+    QString folder = m_lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     dialog.setDirectory(folder);
@@ -113,6 +116,8 @@ QString TFormExpExcel::askFileName(const csvexport::Export& what)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = csvexport::withCsvExtension(dialog.selectedFiles().constFirst());
+    if (const QFileInfo folderOf(QFileInfo(path).path()); folderOf.isDir())
+        m_lastFolder = folderOf.absoluteFilePath();
     if (QFileInfo::exists(path) &&
         !AskDefaultNo(QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)),
                       QStringLiteral("ATENÇÃO"), this))

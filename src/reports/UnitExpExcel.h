@@ -53,4 +53,5 @@ private:
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     bool m_busy = false;
+    QString m_lastFolder;
 };
