@@ -1,12 +1,26 @@
 #include "reports/CsvWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Why a file could not be made, in the user's words where we know them.
+QString creationFailure(const QFile& file, const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).path());
+    if (!folder.isDir())
+        return QStringLiteral("a pasta %1 não existe.").arg(QDir::toNativeSeparators(folder.filePath()));
+    return file.errorString();
+}
+
+} // namespace
 
 CsvWriter::CsvWriter(const QString& path) : m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw CsvFileError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                               .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), creationFailure(m_file, path)));
     m_buffer.reserve(kBufferSize);
     m_buffer.append("\xEF\xBB\xBF");
 }

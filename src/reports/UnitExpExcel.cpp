@@ -56,7 +56,6 @@ TFormExpExcel::TFormExpExcel(const WindowContext& ctx, QWidget* parent)
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     layout->addWidget(m_progress);
-    layout->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -71,7 +70,7 @@ TFormExpExcel::TFormExpExcel(const WindowContext& ctx, QWidget* parent)
     connect(m_customers, &QPushButton::clicked, this, [this] { exportar(csvexport::Register::Customers); });
     connect(m_back, &QPushButton::clicked, this, &TFormExpExcel::reject);
 
-    resize(640, 250);
+    resize(640, 200);
     m_products->setFocus();
 }
 

@@ -156,8 +156,8 @@ TEST(CsvWriterFile, AFolderThatIsNotThereIsAnErrorNamingTheFile)
         CsvWriter w(path);
         FAIL() << "created " << path.toStdString();
     } catch (const CsvFileError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível criar o arquivo ") + path))
-            << e.what();
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Não foi possível criar o arquivo %1: a pasta %2 não existe.")
+                                                   .arg(path, dir.file(QStringLiteral("nao-existe"))));
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
