@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace csvexport {
