@@ -4,9 +4,12 @@
 // bare …), so whatever else loads the machine weighs on both alike; the
 // counters give each one's mean and their ratio.
 //
-// The peak memory of the process (VmHWM, reset before each measured run) for
-// the export of 10 000 and of 100 000 products, beside the bare fetch's peak:
-// rows are streamed to the file, so the export's peak must not grow with them.
+// The peak memory of the process (VmHWM) for the export of 10 000 and of
+// 100 000 products: since the process started, after a bare fetch and then
+// after one export (the warm-up), and reset before each measured export and bare fetch. Rows are
+// streamed to the file, so the export's peak must not grow with them; run each
+// size in a process of its own for the first figure
+// (--benchmark_filter='PeakMemory/10000/').
 
 #include "support/KeptStore.h"
 #include "support/StoreGenerator.h"
@@ -233,16 +236,20 @@ void BM_CsvProductExportPeakMemory(benchmark::State& state)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("produtos.csv"));
-    double oursPeak = 0, barePeak = 0, before = 0;
+    double oursPeak = 0, barePeak = 0, before = 0, processPeak = 0, afterBare = 0;
     std::int64_t rows = 0;
     bool peakReset = true;
     const bool ok = measured(state, [&] {
         fb::Connection db(settings);
         db.connect();
         BareFetch raw(settings);
-        // Once each first, so the engine's page cache is as full as it gets.
-        exportTo(db, path);
+        // Once each first, so the engine's page cache is as full as it gets:
+        // the bare fetch first, so what the export adds to the process shows.
         raw.rows(products().statement);
+        afterBare = statusKb("VmHWM:");
+        exportTo(db, path);
+        // What the process has needed since it started, the warm-up runs included.
+        processPeak = statusKb("VmHWM:");
         for (auto _ : state) {
             peakReset = resetPeak() && peakReset;
             before = statusKb("VmRSS:");
@@ -260,6 +267,8 @@ void BM_CsvProductExportPeakMemory(benchmark::State& state)
         return;
     }
     state.counters["rows"] = double(rows);
+    state.counters["process_peak_after_bare_kb"] = afterBare;
+    state.counters["process_peak_kb"] = processPeak;
     state.counters["rss_before_kb"] = before;
     state.counters["ours_peak_kb"] = oursPeak;
     state.counters["bare_peak_kb"] = barePeak;
