@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace testing_support;
 
@@ -204,6 +206,27 @@ TEST_F(CsvExportWindow, AFolderThatIsNotThereShowsTheErrorAndTheWindowRests)
     ASSERT_EQ(watcher.messages().size(), 1);
     EXPECT_TRUE(watcher.messages().front().contains(
         QStringLiteral("Não foi possível exportar o arquivo CSV.\nNão foi possível criar o arquivo %1").arg(chosen)))
+        << watcher.messages().front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    expectIdle();
+}
+
+TEST_F(CsvExportWindow, AFolderThatCannotBeWrittenShowsTheErrorAndTheWindowRests)
+{
+    seedSuppliers();
+    const QString folder = dir.file(QStringLiteral("somente-leitura"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+    if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "this user writes into any folder (the superuser)";
+    }
+    const QString chosen = folder + QStringLiteral("/fornecedores.csv");
+    EXPECT_FALSE(form.exportTo(csvexport::Register::Suppliers, chosen));
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages().front().contains(
+        QStringLiteral("Não foi possível exportar o arquivo CSV.\nNão foi possível criar o arquivo %1: ").arg(chosen)))
         << watcher.messages().front().toStdString();
     EXPECT_FALSE(QFileInfo::exists(chosen));
     expectIdle();
