@@ -5,6 +5,7 @@
 #include "reports/UnitAted.h"
 #include "reports/UnitFrete.h"
 #include "reports/UnitProVen.h"
+#include "reports/UnitExpExcel.h"
 #include "reports/UnitRelDesp.h"
 #include "reports/UnitVenda.h"
 #include "reports/UnitRelCli.h"
@@ -21,4 +22,5 @@ void registerReportsWindows()
     windowregistry::add(QStringLiteral("TFormRelCli"), &TFormRelCli::run);
     windowregistry::add(QStringLiteral("TFormRelFor"), &TFormRelFor::run);
     windowregistry::add(QStringLiteral("TFormExcluidos"), &TFormExcluidos::run);
+    windowregistry::add(QStringLiteral("TFormExpExcel"), &TFormExpExcel::run);
 }

@@ -139,6 +139,10 @@ const QStringList kWholeByDesign = {
     QStringLiteral("customer listing: by code"),
     QStringLiteral("customer listing: by name"),
     QStringLiteral("cancelled sales: the whole log"),
+    // The CSV export writes every row of its register, in code order.
+    QStringLiteral("csv export: products"),
+    QStringLiteral("csv export: suppliers"),
+    QStringLiteral("csv export: customers"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
