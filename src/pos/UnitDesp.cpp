@@ -12,6 +12,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 #include "platform/widgets/FormControls.h"
+#include "foundation/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,8 +82,8 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session&
     fields->addWidget(new QLabel(QStringLiteral("Historico"), this), 1, 0);
     m_historico = new QLineEdit(this);
     m_historico->setObjectName(QStringLiteral("EditHistorico"));
-    // The column's size: a longer text could only fail at the database.
-    m_historico->setMaxLength(kHistoricoColumn);
+    // The column's size: a longer text is refused whole when confirmed, never cut.
+    fieldrules::makeTextField(m_historico, kHistoricoColumn);
     makeUpperCase(m_historico);
     fields->addWidget(m_historico, 1, 1);
 
@@ -290,6 +291,10 @@ void TFormDesp::confirmar()
     const QString historico = trimText(m_historico->text());
     if (historico.isEmpty()) {
         warn(QStringLiteral("Informe o historico da despesa."), m_historico);
+        return;
+    }
+    if (const QString refusal = fieldrules::refusal(m_historico, QStringLiteral("Historico")); !refusal.isEmpty()) {
+        warn(refusal, m_historico);
         return;
     }
     // The cash report takes such a history for a sale discount and would

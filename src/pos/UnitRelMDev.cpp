@@ -4,6 +4,7 @@
 #include "foundation/uMensagem.h"
 #include "pos/ItemCode.h"
 #include "pos/UnitDevQui.h"
+#include "foundation/FieldRules.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ TFormRelMDev::TFormRelMDev(const WindowContext& ctx, QWidget* parent)
     auto* codigoCaption = label(QStringLiteral("Código do produto"), QStringLiteral("LabelCodigo"), content());
     m_codigo = new QLineEdit(content());
     m_codigo->setObjectName(QStringLiteral("EditCodigo"));
-    m_codigo->setMaxLength(14);
+    fieldrules::makeTextField(m_codigo, 14);
     codigoCaption->setBuddy(m_codigo);
     fields()->addWidget(codigoCaption);
     fields()->addWidget(m_codigo);
@@ -60,6 +61,10 @@ ReturnedGoodsFilter TFormRelMDev::filter() const
 
 void TFormRelMDev::gerar()
 {
+    if (const QString refusal = fieldrules::refusal(m_codigo, QStringLiteral("Código")); !refusal.isEmpty()) {
+        refuse(m_codigo, refusal);
+        return;
+    }
     const auto [inicio, fim] = orderedDates(m_periodo);
     // Return entries carry the code as the billing screen looked it up:
     // whole numbers with at least six digits. Typing 45 finds product 000045.

@@ -10,6 +10,7 @@
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/FormControls.h"
+#include "foundation/FieldRules.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -70,8 +71,8 @@ TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, Session&
 
     fields->addWidget(new QLabel(QStringLiteral("Historico"), this), 3, 0);
     m_historico = edit(QStringLiteral("EditHistorico"), this);
-    // The column's size, so a longer text cannot fail the movement at the database.
-    m_historico->setMaxLength(kHistoricoColumn);
+    // The column's size: a longer text is refused whole when confirmed, never cut.
+    fieldrules::makeTextField(m_historico, kHistoricoColumn);
     makeUpperCase(m_historico);
     fields->addWidget(m_historico, 3, 1);
     layout->addLayout(fields);
@@ -134,6 +135,10 @@ void TFormSangria::confirmar()
     normaliseKind();
     const bool topUp = m_dc->text() == kTopUp;
     const QString historico = m_historico->text().trimmed();
+    if (const QString refusal = fieldrules::refusal(m_historico, QStringLiteral("Historico")); !refusal.isEmpty()) {
+        notify(refusal, m_historico);
+        return;
+    }
     const std::optional<Currency> valor = readTillAmount(m_valor->text());
     // The form stays open on a refusal: reopening it would need the supervisor again.
     if (!valor) {

@@ -2,6 +2,7 @@
 #include "pos/UnitRelMDev.h"
 
 #include "support/StoreTest.h"
+#include "foundation/FieldRules.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
@@ -250,7 +251,11 @@ TEST_F(ReturnedGoods, FormStartsWithTheLastThirtyDays)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(child<QDateEdit>(form, "DataInicial")->date(), today.addDays(-30));
     EXPECT_EQ(child<QDateEdit>(form, "DataFinal")->date(), today);
-    EXPECT_EQ(child<QLineEdit>(form, "EditCodigo")->maxLength(), 14);
+    // A code longer than a product's is kept as typed and refused, never cut.
+    auto* code = child<QLineEdit>(form, "EditCodigo");
+    code->setText(QStringLiteral("123456789012345"));
+    EXPECT_EQ(code->text(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(fieldrules::refusal(code, QStringLiteral("Código")), QStringLiteral("O campo Código aceita no máximo 14 caracteres."));
     EXPECT_EQ(child<QLabel>(form, "LabelDica")->text(), QStringLiteral("Deixe em branco para todos os produtos"));
 }
 
