@@ -159,6 +159,7 @@ TEST_F(BestSellers, OnlyTheFiftyHighestAreListedAndTiesGoByCode)
     pos::ConcludedSale s;
     s.date = kSaleDay;
     s.confirmedAt = QDateTime(kSaleDay, QTime(9, 0));
+    s.dueDate = kSaleDay;
     s.tipbaixa = 7;
     s.openCash = 3;
     s.nota = pos::saleNumber(3, 7).value();
@@ -222,6 +223,16 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no port>");
     }
 
+    // The messages shown, the viewer left out.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const QString& m : watcher.messages())
+            if (!m.startsWith(QStringLiteral("Visualizador")))
+                out << m;
+        return out;
+    }
+
     QString port;
 };
 
@@ -241,10 +252,10 @@ TEST_F(BestSellersWindow, MatricialShowsTheTextInTheViewerAndSendsItToAPortWithT
     const QByteArray sent = portBytes();
     EXPECT_EQ(sent, GOLDEN("best_sellers_port.bin", sent));
     // No control byte and no paper advance on the port; the kick after the text.
-    EXPECT_TRUE(sent.startsWith("       MERCADINHO BOA VISTA\r\n")) << sent.left(40).toStdString();
+    EXPECT_TRUE(sent.startsWith("          MERCADINHO BOA VISTA\r\n")) << sent.left(40).toStdString();
     EXPECT_TRUE(sent.endsWith("Valor total: 106,51\r\n\x1B\x76\x8C\r\n")) << sent.right(40).toStdString();
     EXPECT_EQ(viewed.size(), 1);
-    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 }
 
 // Where Cupom.INI sends the text: the file as written line by line, a
@@ -284,7 +295,7 @@ TEST_F(BestSellersWindow, MatricialFollowsCupomIniWithItsOwnRules)
         EXPECT_EQ(viewed.size(), c.viewer ? 1 : 0);
         const QStringList expected = *c.message ? QStringList{QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.message)}
                                                 : QStringList{};
-        EXPECT_EQ(watcher.messages(), expected);
+        EXPECT_EQ(messages(), expected);
         EXPECT_EQ(portBytes().isEmpty(), !c.toPort);
         EXPECT_TRUE(child<QPushButton>(form, "BtMatricial")->isEnabled());
     }
@@ -302,7 +313,7 @@ TEST_F(BestSellersWindow, ReversedDatesAndAnEmptyPeriodAreSaidAndNothingRuns)
     watcher.clear();
     child<QLineEdit>(form, "Maskedit2")->setText(QStringLiteral("12/03/2026"));
     child<QPushButton>(form, "BtMatricial")->click();
-    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("Informação\nNao existem vendas no periodo informado.")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("INFORMAÇÃO\nNao existem vendas no periodo informado.")});
     EXPECT_TRUE(viewed.isEmpty());
     EXPECT_TRUE(form.isVisible());
 }

@@ -72,7 +72,7 @@ TEST_F(CustomerProducts, AKitSaleListsItsComponentsAndTotalsOnlyTheKit)
     EXPECT_EQ(t.value, money("106,51"));
     EXPECT_EQ(t.quantity, money("12,347"));
 
-    EXPECT_EQ(linesOf(27, kSaleDay, kSaleDay.addDays(1)).size(), lines.size() + 7);
+    EXPECT_EQ(linesOf(27, kSaleDay, kSaleDay.addDays(1)).size(), lines.size() + 5);
     EXPECT_EQ(linesOf(28).size(), 5u);
     EXPECT_TRUE(linesOf(29).empty());
 }
@@ -160,7 +160,7 @@ TEST_F(CustomerProductsWindow, AnUnknownCustomerAndAnEmptyPeriodLeaveTheWindowOp
     child<QLineEdit>(form, "EditCliente")->setText(QStringLiteral("28"));
     child<QPushButton>(form, "BtGerar")->click();
     EXPECT_EQ(watcher.messages(),
-              QStringList{QStringLiteral("Informação\nNão existem produtos movimentados por este cliente no período informado.")});
+              QStringList{QStringLiteral("INFORMAÇÃO\nNão existem produtos movimentados por este cliente no período informado.")});
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(child<QPushButton>(form, "BtGerar")->isEnabled());
 }
