@@ -36,6 +36,8 @@ void BM_BestSellersYear(benchmark::State& state, Which which)
     std::int64_t rounds = 0;
     try {
         state.SetLabel(db->plan(bestsellers::statement()).simplified().toStdString());
+        // One untimed round, so neither side pays for the first read of the period's pages.
+        bestsellers::read(*db, year);
         for (auto _ : state) {
             const Clock::time_point a = Clock::now();
             const std::vector<bestsellers::Row> ranked = bestsellers::read(*db, year);

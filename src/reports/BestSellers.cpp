@@ -3,6 +3,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
+#include "reports/PeriodCheck.h"
 
 namespace bestsellers {
 
@@ -16,13 +17,7 @@ const QString kRule = QString(kTextWidth, u'=');
 
 std::optional<QString> periodRefusal(const std::optional<QDate>& from, const std::optional<QDate>& to)
 {
-    if (!from)
-        return QStringLiteral("Informe a data inicial.");
-    if (!to)
-        return QStringLiteral("Informe a data final.");
-    if (*from > *to)
-        return QStringLiteral("A data inicial nao pode ser maior que a data final.");
-    return std::nullopt;
+    return reportPeriodRefusal(from, to, QStringLiteral("A data inicial nao pode ser maior que a data final."));
 }
 
 QString statement()
@@ -33,7 +28,9 @@ QString statement()
     return QStringList{
         QStringLiteral("with RANKED as ("),
         QStringLiteral("  select first 50"),
-        QStringLiteral("    E.CODIGO,"),
+        // Grouped by an expression, so the engine sorts the period's rows
+        // instead of walking the product-and-date index from its first entry.
+        QStringLiteral("    coalesce(E.CODIGO, '') as CODIGO,"),
         QStringLiteral("    sum(coalesce(E.SAIDA, 0)) as QUANTIDADE,"),
         QStringLiteral("    sum(round(coalesce(E.SAIDA, 0) * coalesce(E.VALOR, 0), 2)) as TOTAL,"),
         QStringLiteral("    sum(coalesce(E.SAIDA, 0) * coalesce(E.VALOR, 0)) as VALOR_EXATO,"),
@@ -44,7 +41,7 @@ QString statement()
         QStringLiteral("    and coalesce(E.NFISCAL, 0) <> 0"),
         QStringLiteral("    and trim(coalesce(E.CODIGO, '')) <> ''"),
         QStringLiteral("    and not ") + QLatin1String(pos::kKitComponentRow),
-        QStringLiteral("  group by E.CODIGO"),
+        QStringLiteral("  group by coalesce(E.CODIGO, '')"),
         QStringLiteral("  order by 3 desc, 1)"),
         QStringLiteral("select R.CODIGO, coalesce(P.NOME, '%1') as NOME, R.QUANTIDADE, R.TOTAL, R.VALOR_EXATO,"
                        " R.ULTIMA_DATA")

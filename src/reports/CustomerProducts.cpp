@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
+#include "reports/PeriodCheck.h"
 
 #include <QStringList>
 
@@ -30,13 +31,7 @@ std::optional<int> customerCode(const QString& typed)
 
 std::optional<QString> periodRefusal(const std::optional<QDate>& from, const std::optional<QDate>& to)
 {
-    if (!from)
-        return QStringLiteral("Informe a data inicial.");
-    if (!to)
-        return QStringLiteral("Informe a data final.");
-    if (*from > *to)
-        return QStringLiteral("A data inicial não pode ser maior que a data final.");
-    return std::nullopt;
+    return reportPeriodRefusal(from, to, QStringLiteral("A data inicial não pode ser maior que a data final."));
 }
 
 std::optional<QString> customerName(fb::Connection& main, int code)

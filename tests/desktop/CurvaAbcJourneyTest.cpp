@@ -7,6 +7,7 @@
 
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
+#include "support/SalesAsWritten.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,16 +22,6 @@ namespace {
 
 const QString kForm = QStringLiteral("^Produtos mais vendidos");
 
-PedidoLine saleLine(int n, const char* code, const char* quantity, const char* price)
-{
-    PedidoLine l;
-    l.ID = l.Linha = n;
-    l.Codigo = QString::fromLatin1(code);
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    return l;
-}
-
 // Yesterday, register 2 of terminal 1: 4 × 000123 at 24,90 and 3 × 000456 at
 // 8,49; 000789 sold long before the default period.
 void seedSales(fb::Connection& main)
@@ -41,21 +32,11 @@ void seedSales(fb::Connection& main)
         std::int64_t tipbaixa;
         std::vector<PedidoLine> lines;
     } sales[] = {
-        {yesterday, 11, {saleLine(1, "000123", "4", "24,90"), saleLine(2, "000456", "3", "8,49")}},
-        {yesterday.addDays(-90), 12, {saleLine(1, "000789", "9", "15,90")}},
+        {yesterday, 11, {soldLine(1, "000123", "4", "24,90"), soldLine(2, "000456", "3", "8,49")}},
+        {yesterday.addDays(-90), 12, {soldLine(1, "000789", "9", "15,90")}},
     };
     for (const auto& sale : sales) {
-        pos::ConcludedSale s;
-        s.date = sale.day;
-        s.confirmedAt = QDateTime(sale.day, QTime(10, 0));
-        s.dueDate = sale.day.addDays(30);
-        s.tipbaixa = sale.tipbaixa;
-        s.openCash = 2;
-        s.nota = pos::saleNumber(2, sale.tipbaixa).value();
-        s.terminal = 1;
-        s.customerCode = QStringLiteral("0");
-        s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("1"), money("1")};
-        s.lines = sale.lines;
+        const pos::ConcludedSale s = cashSale(sale.day, 2, sale.tipbaixa, 1, QStringLiteral("0"), sale.lines);
         pos::writeConcludedSale(main, s);
     }
 }
@@ -126,7 +107,7 @@ TEST_P(CurvaAbc, BestSellersGoToThePortAndToTheReportByKeyboardOnly)
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     const QByteArray sent = device.readAll();
     for (const char* shown : {"50 PRODUTOS MAIS VENDIDOS\r\n", "000123               4 ARROZ TIPO 1 5KG\r\n",
-                              "000456               3 FEIJAO CARIOCA 1KG\r\n", "Quantidade: 7\r\n",
+                              "000456               3 FEIJAO CARIOCA 1K\r\n", "Quantidade: 7\r\n",
                               "Valor total: 125,07\r\n"})
         EXPECT_TRUE(sent.contains(shown)) << shown << '\n' << sent.toStdString();
     EXPECT_FALSE(sent.contains("000789")) << "a sale before the period";

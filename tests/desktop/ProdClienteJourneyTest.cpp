@@ -6,6 +6,7 @@
 
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
+#include "support/SalesAsWritten.h"
 
 using namespace testing_support;
 
@@ -14,16 +15,6 @@ namespace {
 
 const QString kForm = QStringLiteral("^Produtos por cliente");
 const QString kPreview = QStringLiteral("^Produtos por Cliente");
-
-PedidoLine saleLine(int n, const char* code, const char* quantity, const char* price)
-{
-    PedidoLine l;
-    l.ID = l.Linha = n;
-    l.Codigo = QString::fromLatin1(code);
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    return l;
-}
 
 // Yesterday, register 2: customer 7 buys 2 × 000123 at 24,90 and 000789 at
 // 15,90; another customer buys 000456.
@@ -36,22 +27,12 @@ void seedSales(fb::Connection& main)
         const char* customer;
         std::vector<PedidoLine> lines;
     } sales[] = {
-        {21, "7", {saleLine(1, "000123", "2", "24,90"), saleLine(2, "000789", "1", "15,90")}},
-        {22, "8", {saleLine(1, "000456", "5", "8,49")}},
+        {21, "7", {soldLine(1, "000123", "2", "24,90"), soldLine(2, "000789", "1", "15,90")}},
+        {22, "8", {soldLine(1, "000456", "5", "8,49")}},
     };
     for (const auto& sale : sales) {
-        pos::ConcludedSale s;
-        s.date = day;
-        s.confirmedAt = QDateTime(day, QTime(10, 0));
-        s.dueDate = day.addDays(30);
-        s.tipbaixa = sale.tipbaixa;
-        s.openCash = 2;
-        s.nota = pos::saleNumber(2, sale.tipbaixa).value();
-        s.terminal = 1;
-        s.customerCode = QString::fromLatin1(sale.customer);
+        pos::ConcludedSale s = cashSale(day, 2, sale.tipbaixa, 1, QString::fromLatin1(sale.customer), sale.lines);
         s.customerRow = pos::OpenCustomerRow(main, s.customerCode);
-        s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("1"), money("1")};
-        s.lines = sale.lines;
         pos::writeConcludedSale(main, s);
     }
 }
@@ -77,7 +58,8 @@ TEST_P(ProdCliente, ACustomersProductsArePreviewedByKeyboardOnly)
     ASSERT_TRUE(tabWalk(6));
 
     step("a minus in the code: refused naming the code, the focus back there");
-    ASSERT_TRUE(type("-7"));
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("7"));
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(keyboardIn(kMessage));
     picture("105-produtos-cliente-codigo-recusado");

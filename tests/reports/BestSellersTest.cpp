@@ -8,11 +8,8 @@
 #include "ReportSales.h"
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
-#include "platform/report/Export.h"
-#include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
 #include "support/PrintTestSupport.h"
-#include "support/ReportBands.h"
 
 #include <gtest/gtest.h>
 
@@ -156,21 +153,12 @@ TEST_F(BestSellers, SalesOfBothClosesRankByValueKitsUnderTheirSlashCode)
 
 TEST_F(BestSellers, OnlyTheFiftyHighestAreListedAndTiesGoByCode)
 {
-    pos::ConcludedSale s;
-    s.date = kSaleDay;
-    s.confirmedAt = QDateTime(kSaleDay, QTime(9, 0));
-    s.dueDate = kSaleDay;
-    s.tipbaixa = 7;
-    s.openCash = 3;
-    s.nota = pos::saleNumber(3, 7).value();
-    s.terminal = 1;
-    s.customerCode = QStringLiteral("0");
-    s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("1"), money("1")};
+    pos::ConcludedSale s = cashSale(kSaleDay, 3, 7, 1, QStringLiteral("0"), {});
     // 51 products, one each, at 100,00 down to 50,00.
     for (int i = 0; i < 51; ++i) {
         const QString code = QStringLiteral("%1").arg(300 + i, 6, 10, QLatin1Char('0'));
         product({.id = 10 + i, .code = code, .price = Currency::fromUnits(100 - i)});
-        PedidoLine l = reportLine(i + 1, "", "1", "1", "P");
+        PedidoLine l = soldLine(i + 1, "", "1", "1");
         l.Codigo = code;
         l.Valor = Currency::fromUnits(100 - i);
         s.lines.push_back(l);
@@ -322,25 +310,13 @@ TEST_F(BestSellersWindow, RelatorioPreviewsTheRankingWithItsTotalAndTheWindowClo
 {
     TFormRelSaiABC form(context);
     openOnTheSaleDay(form);
-    QStringList body, header;
-    watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
-        auto* preview = static_cast<report::ReportPreview*>(w);
-        const report::Document& d = preview->document();
-        body = bodyLines(d);
-        for (const report::PlacedBand& b : d.pages.front().bands)
-            if (b.kind == report::BandKind::PageHeader)
-                for (int i = 0; i < b.itemCount; ++i)
-                    header << d.pages.front().items[size_t(b.firstItem + i)].text;
-        const QString folder = qEnvironmentVariable("VENDIRO_BUILD_DIR", dir.path());
-        report::exportPdf(d, QDir(folder).filePath(QStringLiteral("best_sellers_report.pdf")));
-        EXPECT_TRUE(report::pageImage(d, 0, 1.5).save(QDir(folder).filePath(QStringLiteral("best_sellers_report.png"))));
-        preview->reject();
-    });
+    Previewed shown;
+    capturePreview(QStringLiteral("best_sellers_report"), shown);
     child<QPushButton>(form, "BtRelatorio")->click();
-    EXPECT_TRUE(header.contains(QStringLiteral("50 PRODUTOS MAIS VENDIDOS")));
-    EXPECT_TRUE(header.contains(QStringLiteral("MERCADINHO BOA VISTA")));
-    EXPECT_TRUE(header.contains(QStringLiteral("PERÍODO: 10/03/2026 A 10/03/2026")));
-    EXPECT_EQ(body, (QStringList{
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("50 PRODUTOS MAIS VENDIDOS")));
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("MERCADINHO BOA VISTA")));
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("PERÍODO: 10/03/2026 A 10/03/2026")));
+    EXPECT_EQ(shown.body, (QStringList{
                         "/K1|PRODUTO NAO LOCALIZADO|10/03/2026|3|15,00|45,00",
                         "000101|CAFE 500G|10/03/2026|4|10,50|42,00",
                         "000102|ACUCAR 1KG|10/03/2026|5|3,00|15,00",

@@ -6,10 +6,7 @@
 #include "reports/UnitProdCliente.h"
 
 #include "ReportSales.h"
-#include "platform/report/Export.h"
-#include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
-#include "support/ReportBands.h"
 
 #include <gtest/gtest.h>
 
@@ -171,37 +168,25 @@ TEST_F(CustomerProductsWindow, TheReportListsEveryExitAndTotalsWhatWasCharged)
     creditSale();
     TFormProdCliente form(context);
     open(form, " 27 ");
-    QStringList body, header;
-    watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
-        auto* preview = static_cast<report::ReportPreview*>(w);
-        const report::Document& d = preview->document();
-        body = bodyLines(d);
-        for (const report::PlacedBand& b : d.pages.front().bands)
-            if (b.kind == report::BandKind::PageHeader)
-                for (int i = 0; i < b.itemCount; ++i)
-                    header << d.pages.front().items[size_t(b.firstItem + i)].text;
-        const QString folder = qEnvironmentVariable("VENDIRO_BUILD_DIR", dir.path());
-        report::exportPdf(d, QDir(folder).filePath(QStringLiteral("products_per_customer.pdf")));
-        EXPECT_TRUE(
-            report::pageImage(d, 0, 1.5).save(QDir(folder).filePath(QStringLiteral("products_per_customer.png"))));
+    Previewed shown;
+    capturePreview(QStringLiteral("products_per_customer"), shown, [this](report::ReportPreview& preview) {
         // Saving from the preview lays the report out again, its totals from zero.
         const QString again = dir.file(QStringLiteral("again.txt"));
-        EXPECT_TRUE(preview->save(again, report::ExportFormat::Text));
+        EXPECT_TRUE(preview.save(again, report::ExportFormat::Text));
         QFile saved(again);
         EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(saved.readAll());
         EXPECT_TRUE(text.contains(QStringLiteral("106,51"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("213,02")));
-        preview->reject();
     });
     child<QPushButton>(form, "BtGerar")->click();
-    EXPECT_TRUE(header.contains(QStringLiteral("PRODUTOS POR CLIENTE")));
-    EXPECT_TRUE(header.contains(QStringLiteral("Cliente: JOSE DA SILVA")));
-    EXPECT_TRUE(header.contains(QStringLiteral("PERIODO: 10/03/2026 A 10/03/2026")));
-    ASSERT_EQ(body.size(), 11);
-    EXPECT_EQ(body.front(), QStringLiteral("/K1|10/03/2026|PRODUTO NAO LOCALIZADO|2|30,00|50042"));
-    EXPECT_EQ(body[3], QStringLiteral("000101|10/03/2026|CAFE 500G|2|20,00|50042"));
-    EXPECT_EQ(body.back(), QStringLiteral("TOTAL:|12,347|106,51"));
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("PRODUTOS POR CLIENTE")));
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("Cliente: JOSE DA SILVA")));
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("PERIODO: 10/03/2026 A 10/03/2026")));
+    ASSERT_EQ(shown.body.size(), 11);
+    EXPECT_EQ(shown.body.front(), QStringLiteral("/K1|10/03/2026|PRODUTO NAO LOCALIZADO|2|30,00|50042"));
+    EXPECT_EQ(shown.body[3], QStringLiteral("000101|10/03/2026|CAFE 500G|2|20,00|50042"));
+    EXPECT_EQ(shown.body.back(), QStringLiteral("TOTAL:|12,347|106,51"));
     EXPECT_FALSE(form.isVisible());
 }
 

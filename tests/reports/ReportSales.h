@@ -5,29 +5,52 @@
 // return, a weighed item, a discount through the credit close, and one
 // register number used on two terminals.
 
+#include "platform/report/Export.h"
+#include "platform/report/ReportPreview.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleWriter.h"
 #include "support/Money.h"
+#include "support/SalesAsWritten.h"
+#include "support/ReportBands.h"
 #include "support/StoreTest.h"
+
+#include <QDir>
+
+#include <functional>
 
 namespace testing_support {
 
 inline const QDate kSaleDay(2026, 3, 10);
 
-inline PedidoLine reportLine(int n, const char* code, const char* quantity, const char* price, const char* name)
-{
-    PedidoLine l;
-    l.ID = l.Linha = n;
-    l.Codigo = QString::fromLatin1(code);
-    l.Nome = QString::fromLatin1(name);
-    l.Quantidade = money(quantity);
-    l.Valor = money(price);
-    return l;
-}
-
 class ReportSales : public StoreTest {
 protected:
+    // What the next preview shows: its first page's header texts and every
+    // band below, kept as <name>.pdf and the first page as <name>.png in the
+    // build folder; `also` runs on the preview before it closes.
+    struct Previewed {
+        QStringList header, body;
+    };
+    void capturePreview(const QString& name, Previewed& into,
+                        std::function<void(report::ReportPreview&)> also = {})
+    {
+        watcher.handle(QStringLiteral("ReportPreview"), [this, name, &into, also](QWidget* w) {
+            auto* preview = static_cast<report::ReportPreview*>(w);
+            const report::Document& d = preview->document();
+            into.body = bodyLines(d);
+            for (const report::PlacedBand& b : d.pages.front().bands)
+                if (b.kind == report::BandKind::PageHeader)
+                    for (int i = 0; i < b.itemCount; ++i)
+                        into.header << d.pages.front().items[size_t(b.firstItem + i)].text;
+            const QDir folder(qEnvironmentVariable("VENDIRO_BUILD_DIR", dir.path()));
+            report::exportPdf(d, folder.filePath(name + QStringLiteral(".pdf")));
+            EXPECT_TRUE(report::pageImage(d, 0, 1.5).save(folder.filePath(name + QStringLiteral(".png"))));
+            if (also)
+                also(*preview);
+            preview->reject();
+        });
+    }
+
     ReportSales()
     {
         main.execute(QStringLiteral("update EMPRESA set EMPRESA = 'MERCADINHO BOA VISTA'"));
@@ -47,23 +70,15 @@ protected:
     std::int64_t quickSale(const QDate& day = kSaleDay, std::int64_t tipbaixa = 42,
                            const QString& customerCode = QStringLiteral("27"))
     {
-        pos::ConcludedSale s;
-        s.date = day;
-        s.confirmedAt = QDateTime(day, QTime(10, 0));
-        s.dueDate = day.addDays(30);
-        s.tipbaixa = tipbaixa;
-        s.openCash = 5;
-        s.nota = pos::saleNumber(5, tipbaixa).value();
-        s.terminal = 1;
-        s.customerCode = customerCode;
+        pos::ConcludedSale s = cashSale(day, 5, tipbaixa, 1, customerCode,
+                                        {soldLine(1, "000101", "3", "10,00", "CAFE 500G"),
+                                         soldLine(2, "/K1", "2", "15,00", "CESTA"),
+                                         soldLine(3, "000103", "0,347", "12,99", "QUEIJO KG"),
+                                         soldLine(4, "DEV#000102", "1", "3,00", "ACUCAR 1KG")});
         s.customerRow = pos::OpenCustomerRow(main, customerCode);
-        s.seller = QStringLiteral("1");
         s.amount = money("61,51");
         s.discount = money("6,00");
         s.payments[0] = {QStringLiteral("01S - DINHEIRO"), money("55,51"), money("55,51")};
-        s.lines = {reportLine(1, "000101", "3", "10,00", "CAFE 500G"), reportLine(2, "/K1", "2", "15,00", "CESTA"),
-                   reportLine(3, "000103", "0,347", "12,99", "QUEIJO KG"),
-                   reportLine(4, "DEV#000102", "1", "3,00", "ACUCAR 1KG")};
         pos::writeConcludedSale(main, s);
         return s.nota;
     }
@@ -84,8 +99,8 @@ protected:
         c.sale.seller = QStringLiteral("1");
         c.sale.amount = money("42,00");
         c.sale.discount = money("4,20");
-        c.sale.lines = {reportLine(1, "000102", "5", "3,00", "ACUCAR 1KG"), reportLine(2, "/K1", "1", "15,00", "CESTA"),
-                        reportLine(3, "000101", "1", "12,00", "CAFE 500G")};
+        c.sale.lines = {soldLine(1, "000102", "5", "3,00", "ACUCAR 1KG"), soldLine(2, "/K1", "1", "15,00", "CESTA"),
+                        soldLine(3, "000101", "1", "12,00", "CAFE 500G")};
         c.subtotal = money("37,80");
         c.discountTag = pos::discountTag(c.sale.discount, c.sale.amount).value_or(QString());
         c.downTyped = c.downTaken = money("37,80");
