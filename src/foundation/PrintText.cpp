@@ -110,6 +110,24 @@ TextPrintRule currentAccountVoucherRule()
     return r;
 }
 
+// The best sellers' text: an empty line 9 prints nothing, a port has no
+// default and gets the drawer kick, a printer gets the control byte only when
+// line 8 asks for one.
+TextPrintRule bestSellersRule()
+{
+    TextPrintRule r;
+    r.defaultDestination = cupomini::Viewer;
+    r.emptyDestination = cupomini::NoOutput;
+    r.controlByteOnPort = false;
+    r.kickDrawerOnPort = true;
+    r.controlByteDefault = QString();
+    r.advance = Advance::None;
+    r.defaultPort = QString();
+    r.missingPortMessage = QStringLiteral("A porta de impressao nao esta configurada.");
+    r.unknownPrinterMessage = QStringLiteral("Impressora %1 nao encontrada.");
+    return r;
+}
+
 int wholeNumber(const QString& text, int fallback)
 {
     bool ok = false;
@@ -129,6 +147,7 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
     static const TextPrintRule payment = paymentReceiptRule();
     static const TextPrintRule delivery = deliveryTicketRule();
     static const TextPrintRule currentAccount = currentAccountVoucherRule();
+    static const TextPrintRule bestSellers = bestSellersRule();
     switch (printout) {
     case TextPrintout::TillExpenseReceipt:
         return till;
@@ -146,6 +165,8 @@ const TextPrintRule& textPrintRule(TextPrintout printout)
         return delivery;
     case TextPrintout::CurrentAccountVoucher:
         return currentAccount;
+    case TextPrintout::BestSellersText:
+        return bestSellers;
     }
     return till;
 }
@@ -171,7 +192,10 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
         return text.isEmpty() ? fallback : text;
     };
 
-    const QString destination = setting(cupomini::Destination, rule.defaultDestination);
+    const bool destinationEmptied = cfg.size() > cupomini::Destination && cfg.at(cupomini::Destination).trimmed().isEmpty();
+    const QString destination = destinationEmptied && rule.emptyDestination
+                                    ? *rule.emptyDestination
+                                    : setting(cupomini::Destination, rule.defaultDestination);
     int advance = wholeNumber(setting(cupomini::PaperAdvance, QString::number(rule.advanceDefault)), rule.advanceDefault);
     if (rule.advance == Advance::AboveFive) {
         for (; advance > 5; --advance)
@@ -193,7 +217,7 @@ void PrintTextDocument(TextPrintout printout, QStringList& lines, const TextPrin
         (rule.accentedNoOutput && destination.compare(QStringLiteral("Não Imprimir"), cs) == 0))
         return;
 
-    const std::optional<QChar> control = controlByteForMode(setting(cupomini::PrintMode, QStringLiteral("1")));
+    const std::optional<QChar> control = controlByteForMode(setting(cupomini::PrintMode, rule.controlByteDefault));
 
     if (rule.portPath && destination.compare(cupomini::PortOutput, cs) == 0) {
         const QString port = setting(cupomini::Port, rule.defaultPort);

@@ -23,6 +23,7 @@ enum class TextPrintout {
     PaymentReceipt,      // a title settled in the receivables window
     DeliveryTicket,      // the delivery window's production ticket and delivery note
     CurrentAccountVoucher, // a posting of the customer current account
+    BestSellersText,     // the 40-column ranking of the best sellers
 };
 
 struct TextPrintRule {
@@ -35,12 +36,15 @@ struct TextPrintRule {
     enum class UnknownPrinter { Raise, DefaultPrinter };
 
     QString defaultDestination;          // for a missing or empty line 9
+    // For a line 9 that is there but empty; defaultDestination when not set.
+    std::optional<QString> emptyDestination;
     bool exactDestination = false;       // letter case counts in line 9
     bool accentedNoOutput = false;       // "Não Imprimir" prints nothing too
     bool portPath = true;                // false: "Informa porta" is a printer name
     bool controlByteOnPort = true;
     bool kickDrawerOnPort = false;
     bool controlByteOnPrinter = true;
+    QString controlByteDefault = QStringLiteral("1"); // the print mode of a missing or empty line 8
     int printerFontDefault = 7;          // line 10 that is not a whole number
     Advance advance = Advance::AboveFive;
     UnknownPrinter unknownPrinter = UnknownPrinter::Raise;

@@ -10,6 +10,8 @@
 #include "reports/UnitVenda.h"
 #include "reports/UnitRelCli.h"
 #include "reports/UnitExcluidos.h"
+#include "reports/UnitRelSaiABC.h"
+#include "reports/UnitProdCliente.h"
 
 void registerReportsWindows()
 {
@@ -23,4 +25,6 @@ void registerReportsWindows()
     windowregistry::add(QStringLiteral("TFormRelFor"), &TFormRelFor::run);
     windowregistry::add(QStringLiteral("TFormExcluidos"), &TFormExcluidos::run);
     windowregistry::add(QStringLiteral("TFormExpExcel"), &TFormExpExcel::run);
+    windowregistry::add(QStringLiteral("TFormRelSaiABC"), &TFormRelSaiABC::run);
+    windowregistry::add(QStringLiteral("TFormProdCliente"), &TFormProdCliente::run);
 }

@@ -2,15 +2,12 @@
 // window walked round by Tab with its focus in view, its fields filled, run to
 // its preview, and the preview saved as text and read against the seeded store.
 
-#include "PreviewJourney.h"
+#include "FocusWalkJourney.h"
 
 #include "platform/firebird/Connection.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QThread>
 
 using namespace testing_support;
 
@@ -25,73 +22,8 @@ const QString kRegisterSales = QStringLiteral("^Vendas por caixa");
 const QString kWithdrawals = QStringLiteral("^Sangrias e reforços de caixa");
 const QString kOpenings = QStringLiteral("^Valores de abertura dos caixas");
 
-class CashListings : public PreviewJourney {
+class CashListings : public FocusWalkJourney {
 protected:
-    // The focus mark once the screen has settled on one other than `before`
-    // (two pictures in a row alike); `before` again when the focus stayed in
-    // its widget (a date's next part).
-    QRect markAfter(const QRect& before)
-    {
-        // By the clock, not by a count of pictures: a loaded machine paints late.
-        QRect last = markOf(QImage(picture("69-tab")));
-        const QDeadlineTimer stayed(400);
-        for (QDeadlineTimer wait(5000); !wait.hasExpired();) {
-            QThread::msleep(80);
-            const QRect now = markOf(QImage(picture("69-tab")));
-            if (now == last && !now.isEmpty() && (now != before || stayed.hasExpired()))
-                return now;
-            last = now;
-        }
-        return last;
-    }
-    // Where the focus shows on the screen: the box of the pixels in the house's
-    // focus colours (the yellow border of buttons, dates and grids, the pale
-    // yellow of a field, a list or a box being typed in).
-    static QRect markOf(const QImage& image)
-    {
-        const QImage shot = image.convertToFormat(QImage::Format_RGB32);
-        QRect box;
-        for (int y = 0; y < shot.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-            for (int x = 0; x < shot.width(); ++x) {
-                const QRgb p = line[x] & 0xFFFFFF;
-                if (p == 0xFFC107 || p == 0xFFFDE7)
-                    box |= QRect(x, y, 1, 1);
-            }
-        }
-        return box;
-    }
-
-    // Tab from the focus round the window and back to it: `stops` controls,
-    // each showing the focus in a place of its own, none of them a trap.
-    ::testing::AssertionResult tabWalk(int stops)
-    {
-        const QRect start = markAfter(QRect());
-        if (start.isEmpty())
-            return failed(QStringLiteral("the focus does not show where the window opens"));
-        QList<QRect> seen{start};
-        QRect at = start;
-        for (int i = 0; i < 3 * stops + 6; ++i) {
-            if (auto r = press("Tab"); !r)
-                return r;
-            const QRect next = markAfter(at);
-            if (next.isEmpty())
-                return failed(QStringLiteral("stop %1 shows no focus").arg(seen.size() + 1));
-            if (next == at)
-                continue; // the next part of a date
-            if (next == start) {
-                if (seen.size() == stops)
-                    return ::testing::AssertionSuccess();
-                return failed(QStringLiteral("Tab came round after %1 stops, not %2").arg(seen.size()).arg(stops));
-            }
-            if (seen.contains(next))
-                return failed(QStringLiteral("Tab circles without coming back to the start"));
-            seen << next;
-            at = next;
-        }
-        return failed(QStringLiteral("Tab never came back to the start"));
-    }
-
     // One listing from its ribbon menu: pictured, walked round by Tab, filled
     // (`fill`: keys, or "=text" typed), run to its preview, pictured and saved;
     // back to the main window by Esc from the preview and from the form.
