@@ -19,6 +19,9 @@ struct AlternateSteps {
     // Untimed, before each round and before the warm-up: picks the round's
     // key, puts back what a write changed. May be empty.
     std::function<void()> between = {};
+    // Untimed, after each timed step: undoes a write, so the other side starts
+    // from the rows this one found. May be empty.
+    std::function<void()> afterEach = {};
 };
 
 struct Alternated {
@@ -38,11 +41,14 @@ inline double medianOf(std::vector<double> v)
 
 namespace alternate_detail {
 
-inline double timed(const std::function<void()>& step)
+inline double timed(const std::function<void()>& step, const std::function<void()>& after)
 {
     const auto a = std::chrono::steady_clock::now();
     step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    if (after)
+        after();
+    return s;
 }
 
 // One round: ours first in even rounds, the bare statements first in odd ones.
@@ -52,11 +58,11 @@ inline void round(const AlternateSteps& steps, std::size_t index, Alternated& ou
         steps.between();
     double ours = 0, bare = 0;
     if (index % 2 == 0) {
-        ours = timed(steps.ours);
-        bare = timed(steps.bare);
+        ours = timed(steps.ours, steps.afterEach);
+        bare = timed(steps.bare, steps.afterEach);
     } else {
-        bare = timed(steps.bare);
-        ours = timed(steps.ours);
+        bare = timed(steps.bare, steps.afterEach);
+        ours = timed(steps.ours, steps.afterEach);
     }
     out.ours.push_back(ours);
     out.bare.push_back(bare);
@@ -66,8 +72,8 @@ inline void warmUp(const AlternateSteps& steps)
 {
     if (steps.between)
         steps.between();
-    steps.ours();
-    steps.bare();
+    timed(steps.ours, steps.afterEach);
+    timed(steps.bare, steps.afterEach);
 }
 
 inline void finish(Alternated& out)
