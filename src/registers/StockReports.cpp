@@ -13,7 +13,8 @@ const statementregistry::Entry kStatements{"stock reports", &statements};
 // A report on a past day finds each product's stock then from whichever side
 // of the day holds fewer rows: today's stock (kept by the ledger's trigger)
 // less the rows after the day, or the rows up to the day added from nothing.
-// Either way a year four years back costs what the latest year does.
+// The oldest year then reads about what the latest does; a year in the middle
+// of the ledger reads at most half of it.
 const QString kStockNow = QStringLiteral("(select coalesce(sum(s.quant), 0) from estsaldo s where s.codigo = p.codigo)");
 const QString kRowsSum = QStringLiteral("coalesce(sum(coalesce(e.entrada, 0) - coalesce(e.saida, 0)), 0)");
 // Rows without a date are in today's stock and after no day, so reading
