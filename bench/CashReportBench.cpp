@@ -1,8 +1,9 @@
 // The cash movement report (complete) of one register of 250 sales, on the
-// young and on the old store, beside the bare statements it runs, each read to
-// its last row: program ÷ bare is what reading the figures into Currency and
+// young and on the old store, beside the bare statements it runs (the two in
+// alternating order), each read to its last row: program ÷ bare is what reading the figures into Currency and
 // laying out the text costs; old ÷ young shows whether history costs anything.
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include "pos/CashMovementReport.h"
@@ -19,32 +20,26 @@ void BM_CashReport(benchmark::State& state, const Store& (*which)())
     fb::Connection* db = benchsupport::mainOf(state, s);
     if (!db)
         return;
-    for (auto _ : state) {
-        const pos::CashReportFigures f =
-            pos::readCashReportFigures(*db, s.bench.caixa, s.bench.terminal, true, s.bench.day);
-        const QStringList text = pos::cashReportText(f, {}, true, QDateTime(s.bench.day, QTime(18, 0)));
-        benchmark::DoNotOptimize(text.size());
-    }
-    benchsupport::describe(state, s);
-}
-
-void BM_CashReportBare(benchmark::State& state, const Store& (*which)())
-{
-    const Store& s = which();
-    fb::Connection* db = benchsupport::mainOf(state, s);
-    if (!db)
-        return;
     const pos::CashReportStatements& sql = pos::cashReportStatements();
     const fb::Params params{{QStringLiteral("CAIXA"), s.bench.caixa}, {QStringLiteral("TERMINAL"), s.bench.terminal}};
     const QString* const withParams[] = {&sql.firstSaleDay, &sql.returns,  &sql.products,  &sql.freight, &sql.salePayments,
                                          &sql.expenses,     &sql.receipts, &sql.movements, &sql.sellers};
-    for (auto _ : state) {
-        std::size_t rows = 0;
-        db->forEach(sql.forms, {}, [&](const fb::Row&) { ++rows; });
-        for (const QString* statement : withParams)
-            db->forEach(*statement, params, [&](const fb::Row&) { ++rows; });
-        benchmark::DoNotOptimize(rows);
-    }
+    benchsupport::alternate(
+        state, {.ours =
+                    [&] {
+                        const pos::CashReportFigures f =
+                            pos::readCashReportFigures(*db, s.bench.caixa, s.bench.terminal, true, s.bench.day);
+                        const QStringList text = pos::cashReportText(f, {}, true, QDateTime(s.bench.day, QTime(18, 0)));
+                        benchmark::DoNotOptimize(text.size());
+                    },
+                .bare =
+                    [&] {
+                        std::size_t rows = 0;
+                        db->forEach(sql.forms, {}, [&](const fb::Row&) { ++rows; });
+                        for (const QString* statement : withParams)
+                            db->forEach(*statement, params, [&](const fb::Row&) { ++rows; });
+                        benchmark::DoNotOptimize(rows);
+                    }});
     benchsupport::describe(state, s);
 }
 
@@ -81,7 +76,5 @@ void BM_CashReportBefore(benchmark::State& state, const Store& (*which)())
 
 BENCHMARK_CAPTURE(BM_CashReportBefore, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CashReportBefore, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CashReport, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CashReportBare, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CashReport, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CashReportBare, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CashReport, young, &benchdata::youngStore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_CashReport, old, &benchdata::oldStore)->Unit(benchmark::kMillisecond)->UseManualTime();

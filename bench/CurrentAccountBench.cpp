@@ -1,9 +1,10 @@
 // One customer's current-account statement on the young and the old store:
 // the account's rows read and laid out as the window shows them (running
-// balance, totals), beside the same indexed statement run bare. Program ÷
-// bare is what the module and the layout add; old ÷ young shows whether
-// history costs anything.
+// balance, totals), beside the same indexed statement run bare, the two in
+// alternating order. Program ÷ bare is what the module and the layout add;
+// old ÷ young shows whether history costs anything.
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include "finance/CurrentAccountText.h"
@@ -37,22 +38,6 @@ Probe probeOf(fb::Connection& db)
     return p;
 }
 
-void BM_AccountStatement(benchmark::State& state, const Store& (*which)())
-{
-    const Store& s = which();
-    fb::Connection* db = benchsupport::mainOf(state, s);
-    if (!db)
-        return;
-    const Probe p = probeOf(*db);
-    for (auto _ : state) {
-        const currentaccount::Statement st = currentaccount::statement(receivables::accountStatement(*db, p.customer));
-        benchmark::DoNotOptimize(st.balance.raw() + st.lines.size());
-    }
-    benchsupport::describe(state, s);
-    state.counters["store_receivables"] = double(s.receivables);
-    state.counters["account_rows"] = double(p.rows);
-}
-
 QString statement(const char* name)
 {
     for (const NamedStatement& s : receivables::statements())
@@ -61,7 +46,7 @@ QString statement(const char* name)
     return {};
 }
 
-void BM_AccountStatementBare(benchmark::State& state, const Store& (*which)())
+void BM_AccountStatement(benchmark::State& state, const Store& (*which)())
 {
     const Store& s = which();
     fb::Connection* db = benchsupport::mainOf(state, s);
@@ -70,11 +55,19 @@ void BM_AccountStatementBare(benchmark::State& state, const Store& (*which)())
     const Probe p = probeOf(*db);
     const QString sql = statement("receivables: a customer's current account");
     const fb::Params customer{{QStringLiteral("CODIGO"), p.customer}};
-    for (auto _ : state) {
-        std::size_t rows = 0;
-        db->forEach(sql, customer, [&rows](const fb::Row&) { ++rows; });
-        benchmark::DoNotOptimize(rows);
-    }
+    benchsupport::alternate(
+        state, {.ours =
+                    [&] {
+                        const currentaccount::Statement st =
+                            currentaccount::statement(receivables::accountStatement(*db, p.customer));
+                        benchmark::DoNotOptimize(st.balance.raw() + st.lines.size());
+                    },
+                .bare =
+                    [&] {
+                        std::size_t rows = 0;
+                        db->forEach(sql, customer, [&rows](const fb::Row&) { ++rows; });
+                        benchmark::DoNotOptimize(rows);
+                    }});
     benchsupport::describe(state, s);
     state.counters["store_receivables"] = double(s.receivables);
     state.counters["account_rows"] = double(p.rows);
@@ -82,7 +75,5 @@ void BM_AccountStatementBare(benchmark::State& state, const Store& (*which)())
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_AccountStatement, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_AccountStatementBare, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_AccountStatement, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_AccountStatementBare, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_AccountStatement, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountStatement, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseManualTime();

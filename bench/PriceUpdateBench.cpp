@@ -1,8 +1,10 @@
 // Table A raised 10 % over every product of the old store (100 000 products):
 // the program's update (one statement, rounded to cents, in one transaction)
-// beside the bare UPDATE in the same run. The prices are put back from a copy
-// after each timed pair, untimed, so the kept store's prices end as they began.
+// beside the bare UPDATE in the same run, the two in alternating order. The
+// prices are put back from a copy after each, untimed, so each starts from
+// the same prices and the kept store's prices end as they began.
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include "platform/firebird/Connection.h"
@@ -10,18 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
 
 const QString kBare = QStringLiteral("UPDATE PRODUTOS SET VALOR = VALOR * 1.1");
 const QString kRestore = QStringLiteral(
     "MERGE INTO PRODUTOS P USING BENCH_PRECOS B ON P.ID = B.ID WHEN MATCHED THEN UPDATE SET VALOR = B.VALOR");
-
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 void keepPrices(fb::Connection& db)
 {
@@ -41,29 +36,14 @@ void BM_PriceUpdateTableA(benchmark::State& state)
     try {
         keepPrices(*db);
         const auto products = db->queryFirst(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"))->at(0).toLongLong();
-        double program = 0, bare = 0;
         int changed = 0;
-        for (auto _ : state) {
-            const auto a = std::chrono::steady_clock::now();
-            changed = priceupdate::raiseTableA(*db, std::nullopt, Currency::fromUnits(10));
-            const auto b = std::chrono::steady_clock::now();
-            db->execute(kRestore);
-
-            const auto c0 = std::chrono::steady_clock::now();
-            db->inTransaction([&](fb::Transaction& t) { t.execute(kBare); });
-            const auto c1 = std::chrono::steady_clock::now();
-            db->execute(kRestore);
-
-            program += seconds(b - a);
-            bare += seconds(c1 - c0);
-            state.SetIterationTime(seconds(b - a));
-        }
-        const double n = double(state.iterations());
+        const benchsupport::Alternated a = benchsupport::alternate(
+            state, {.ours = [&] { changed = priceupdate::raiseTableA(*db, std::nullopt, Currency::fromUnits(10)); },
+                    .bare = [&] { db->inTransaction([&](fb::Transaction& t) { t.execute(kBare); }); },
+                    .afterEach = [&] { db->execute(kRestore); }});
         state.counters["products"] = double(products);
         state.counters["changed"] = changed;
-        state.counters["program_ms"] = program / n * 1000;
-        state.counters["bare_ms"] = bare / n * 1000;
-        state.counters["ratio_to_bare"] = program / bare;
+        state.counters["program_ms"] = a.oursMedian * 1000;
         // The copy's table stays (its statements are still prepared); only its rows go.
         db->execute(QStringLiteral("DELETE FROM BENCH_PRECOS"));
     } catch (const std::exception& e) {

@@ -1,9 +1,11 @@
 // Confirming the 100th line of a quote (the header, the line, the lines read
 // back with their products' promotions in one statement and the total stored,
-// in one transaction), beside the bare statements it runs, on the young and
+// in one transaction), beside the bare statements it runs (the two in
+// alternating order, the line taken out again after each), on the young and
 // the old store. The store first gets a history of quotes, so a cost that grew
 // with the quotes already taken would show on both.
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include "orders/Quotes.h"
@@ -11,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 namespace {
 
@@ -22,11 +23,6 @@ constexpr int kLinesBefore = 99;
 const benchdata::Store& storeOf(const benchmark::State& state)
 {
     return state.range(0) == 0 ? benchdata::youngStore() : benchdata::oldStore();
-}
-
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
 }
 
 QStringList someProducts(fb::Connection& db)
@@ -102,46 +98,38 @@ void BM_QuoteConfirmHundredthLine(benchmark::State& state)
         const quotes::NewLine hundredth{codes.front(), QStringLiteral("ITEM 100"), Currency::fromUnits(3),
                                         Currency::fromCents(1250), QStringLiteral("1,1,3:")};
 
-        double program = 0, bare = 0;
         int statements = 0;
-        for (auto _ : state) {
-            const int before = db->executedCount();
-            const auto a = std::chrono::steady_clock::now();
-            const quotes::Contents c = quotes::confirmLine(*db, h, hundredth);
-            const auto b = std::chrono::steady_clock::now();
-            statements = db->executedCount() - before;
-            benchmark::DoNotOptimize(c.tally.total());
-            db->execute(kRemoveLast, removeLast);
-
-            const auto c0 = std::chrono::steady_clock::now();
-            db->inTransaction([&](fb::Transaction& t) {
-                t.execute(kBareHeader, {{QStringLiteral("PRAZO"), h.paymentForm},
-                                        {QStringLiteral("CODCLIENTE"), h.customer},
-                                        {QStringLiteral("DATA"), *h.date},
-                                        {QStringLiteral("VENDEDOR"), h.seller},
-                                        {QStringLiteral("OBSERVACAO"), h.notes},
-                                        {QStringLiteral("DESCONTO"), h.discount},
-                                        {QStringLiteral("INTERVALO"), h.interval},
-                                        {QStringLiteral("ID"), id}});
-                t.execute(kBareLine, {{QStringLiteral("ORCA"), id},
-                                      {QStringLiteral("CODIGO"), hundredth.code},
-                                      {QStringLiteral("NOME"), hundredth.name},
-                                      {QStringLiteral("QUANTIDADE"), hundredth.quantity},
-                                      {QStringLiteral("VALOR"), hundredth.price},
-                                      {QStringLiteral("GRADE"), hundredth.grade}});
-                benchmark::DoNotOptimize(t.query(kBareLines, {{QStringLiteral("ORCA"), id}}));
-                t.execute(kBareValor, {{QStringLiteral("VALOR"), Currency::fromUnits(1)}, {QStringLiteral("ID"), id}});
-            });
-            const auto c1 = std::chrono::steady_clock::now();
-            db->execute(kRemoveLast, removeLast);
-
-            program += seconds(b - a);
-            bare += seconds(c1 - c0);
-            state.SetIterationTime(seconds(b - a));
-        }
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bare / n * 1000 : 0;
-        state.counters["ratio"] = bare > 0 ? program / bare : 0;
+        benchsupport::alternate(
+            state, {.ours =
+                        [&] {
+                            const int before = db->executedCount();
+                            const quotes::Contents c = quotes::confirmLine(*db, h, hundredth);
+                            statements = db->executedCount() - before;
+                            benchmark::DoNotOptimize(c.tally.total());
+                        },
+                    .bare =
+                        [&] {
+                            db->inTransaction([&](fb::Transaction& t) {
+                                t.execute(kBareHeader, {{QStringLiteral("PRAZO"), h.paymentForm},
+                                                        {QStringLiteral("CODCLIENTE"), h.customer},
+                                                        {QStringLiteral("DATA"), *h.date},
+                                                        {QStringLiteral("VENDEDOR"), h.seller},
+                                                        {QStringLiteral("OBSERVACAO"), h.notes},
+                                                        {QStringLiteral("DESCONTO"), h.discount},
+                                                        {QStringLiteral("INTERVALO"), h.interval},
+                                                        {QStringLiteral("ID"), id}});
+                                t.execute(kBareLine, {{QStringLiteral("ORCA"), id},
+                                                      {QStringLiteral("CODIGO"), hundredth.code},
+                                                      {QStringLiteral("NOME"), hundredth.name},
+                                                      {QStringLiteral("QUANTIDADE"), hundredth.quantity},
+                                                      {QStringLiteral("VALOR"), hundredth.price},
+                                                      {QStringLiteral("GRADE"), hundredth.grade}});
+                                benchmark::DoNotOptimize(t.query(kBareLines, {{QStringLiteral("ORCA"), id}}));
+                                t.execute(kBareValor,
+                                          {{QStringLiteral("VALOR"), Currency::fromUnits(1)}, {QStringLiteral("ID"), id}});
+                            });
+                        },
+                    .afterEach = [&] { db->execute(kRemoveLast, removeLast); }});
         state.counters["statements"] = statements;
         state.counters["lines"] = kLinesBefore + 1;
     } catch (const std::exception& e) {

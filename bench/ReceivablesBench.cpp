@@ -3,6 +3,7 @@
 // indexed statements run bare. Program ÷
 // bare is what the module adds; old ÷ young shows whether history costs anything.
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include "foundation/Receivables.h"
@@ -35,24 +36,6 @@ Probe probeOf(fb::Connection& db)
     return p;
 }
 
-void BM_TitleLookUp(benchmark::State& state, const Store& (*which)())
-{
-    const Store& s = which();
-    fb::Connection* db = benchsupport::mainOf(state, s);
-    if (!db)
-        return;
-    const Probe p = probeOf(*db);
-    for (auto _ : state) {
-        const auto title = receivables::titleByNumber(*db, p.number);
-        const auto totals = receivables::customerTotals(*db, p.customer, s.lastDay);
-        const auto open = receivables::openReceivables(*db, p.customer);
-        benchmark::DoNotOptimize(title.has_value() + totals.total().raw() + open.size());
-    }
-    benchsupport::describe(state, s);
-    state.counters["store_receivables"] = double(s.receivables);
-    state.counters["customer_titles"] = double(p.titles);
-}
-
 // The module's own statements, read to their last row and nothing more.
 QString statement(const char* name)
 {
@@ -62,7 +45,9 @@ QString statement(const char* name)
     return {};
 }
 
-void BM_TitleLookUpBare(benchmark::State& state, const Store& (*which)())
+// The look-ups a title's window makes beside the module's own statements run
+// bare, the two in alternating order.
+void BM_TitleLookUp(benchmark::State& state, const Store& (*which)())
 {
     const Store& s = which();
     fb::Connection* db = benchsupport::mainOf(state, s);
@@ -76,15 +61,24 @@ void BM_TitleLookUpBare(benchmark::State& state, const Store& (*which)())
     const fb::Params number{{QStringLiteral("DUPLICATA"), p.number}};
     const fb::Params customer{{QStringLiteral("CODIGO"), p.customer}};
     const fb::Params dated{{QStringLiteral("CODIGO"), p.customer}, {QStringLiteral("HOJE"), s.lastDay}};
-    for (auto _ : state) {
-        std::size_t rows = 0;
-        const auto count = [&rows](const fb::Row&) { ++rows; };
-        db->forEach(byNumber, number, count);
-        db->forEach(toFall, dated, count);
-        db->forEach(due, dated, count);
-        db->forEach(open, customer, count);
-        benchmark::DoNotOptimize(rows);
-    }
+    benchsupport::alternate(
+        state, {.ours =
+                    [&] {
+                        const auto title = receivables::titleByNumber(*db, p.number);
+                        const auto totals = receivables::customerTotals(*db, p.customer, s.lastDay);
+                        const auto openTitles = receivables::openReceivables(*db, p.customer);
+                        benchmark::DoNotOptimize(title.has_value() + totals.total().raw() + openTitles.size());
+                    },
+                .bare =
+                    [&] {
+                        std::size_t rows = 0;
+                        const auto count = [&rows](const fb::Row&) { ++rows; };
+                        db->forEach(byNumber, number, count);
+                        db->forEach(toFall, dated, count);
+                        db->forEach(due, dated, count);
+                        db->forEach(open, customer, count);
+                        benchmark::DoNotOptimize(rows);
+                    }});
     benchsupport::describe(state, s);
     state.counters["store_receivables"] = double(s.receivables);
     state.counters["customer_titles"] = double(p.titles);
@@ -92,7 +86,5 @@ void BM_TitleLookUpBare(benchmark::State& state, const Store& (*which)())
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_TitleLookUp, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TitleLookUpBare, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TitleLookUp, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TitleLookUpBare, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TitleLookUp, young, &benchdata::youngStore)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_TitleLookUp, old, &benchdata::oldStore)->Unit(benchmark::kMicrosecond)->UseManualTime();

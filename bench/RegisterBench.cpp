@@ -4,8 +4,9 @@
 // it replaced (every row read at opening, every column written and the table
 // read again after a save). Each case reports its time and the resident memory
 // it adds; the reads, saves and pages also report their ratio to the bare
-// statements they stand on, run in the same iteration.
+// statements they stand on, the two timed in alternating order.
 
+#include "support/Alternate.h"
 #include "support/KeptStore.h"
 
 #include "foundation/PagedSearchModel.h"
@@ -140,26 +141,6 @@ double seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// Our code and the bare statements it stands on, timed in the same
-// iterations; their ratio is what a benchmark reports.
-struct SideBySide {
-    double program = 0, bare = 0;
-    void add(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b,
-             std::chrono::steady_clock::time_point c, benchmark::State& state)
-    {
-        program += seconds(b - a);
-        bare += seconds(c - b);
-        state.SetIterationTime(seconds(b - a));
-    }
-    void report(benchmark::State& state) const
-    {
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bare / n * 1000 : 0;
-        state.counters["ratio"] = bare > 0 ? program / bare : 0;
-    }
-};
-
-
 const QString kListColumns = QStringLiteral("ID, CODIGO, NOME, UNIDADE, VALOR, ESTOQUE");
 
 // A product's whole register row by code, as a bare statement.
@@ -214,25 +195,24 @@ void BM_ProductRegisterOpen_FirstPage(benchmark::State& state)
                                      .arg(PagedSearchModel::kPageSize + 1)
                                      .arg(kListColumns);
         double added = 0;
-        SideBySide times;
         int rows = 0;
-        for (auto _ : state) {
-            const double before = residentMb();
-            const auto a = std::chrono::steady_clock::now();
-            PagedSearchModel model(db, products::listQuery(products::ListOrder::ByCode));
-            const auto row = products::byCode(db, model.row(0)[QStringLiteral("CODIGO")].toString());
-            const auto b = std::chrono::steady_clock::now();
-            added = std::max(added, residentMb() - before);
-            rows = model.rowCount();
-            benchmark::DoNotOptimize(row);
-            const auto page = db.query(barePage);
-            benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), page.front()[QStringLiteral("CODIGO")]}}));
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
+        benchsupport::alternate(state, {.ours =
+                                            [&] {
+                                                const double before = residentMb();
+                                                PagedSearchModel model(db, products::listQuery(products::ListOrder::ByCode));
+                                                const auto row = products::byCode(db, model.row(0)[QStringLiteral("CODIGO")].toString());
+                                                added = std::max(added, residentMb() - before);
+                                                rows = model.rowCount();
+                                                benchmark::DoNotOptimize(row);
+                                            },
+                                        .bare =
+                                            [&] {
+                                                const auto page = db.query(barePage);
+                                                benchmark::DoNotOptimize(db.queryFirst(
+                                                    kBareByCode, {{QStringLiteral("CODIGO"), page.front()[QStringLiteral("CODIGO")]}}));
+                                            }});
         state.counters["rows"] = rows;
         state.counters["rss_added_mb"] = added;
-        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -248,17 +228,11 @@ void BM_ProductByCode(benchmark::State& state)
         fb::Connection db(store(state).settings);
         db.connect();
         std::mt19937 random(11);
-        SideBySide times;
-        for (auto _ : state) {
-            const QString code = codeOf(sampleProduct(random, state));
-            const auto a = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(products::byCode(db, code));
-            const auto b = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), code}}));
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
-        times.report(state);
+        QString code;
+        benchsupport::alternate(
+            state, {.ours = [&] { benchmark::DoNotOptimize(products::byCode(db, code)); },
+                    .bare = [&] { benchmark::DoNotOptimize(db.queryFirst(kBareByCode, {{QStringLiteral("CODIGO"), code}})); },
+                    .between = [&] { code = codeOf(sampleProduct(random, state)); }});
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -277,34 +251,32 @@ void BM_ProductListByName_TenPages(benchmark::State& state)
         const QString barePage =
             QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS ORDER BY NOME").arg(PagedSearchModel::kPageSize).arg(kListColumns);
         double added = 0;
-        SideBySide times;
         int rows = 0;
-        for (auto _ : state) {
-            const double before = residentMb();
-            const auto a = std::chrono::steady_clock::now();
-            PagedSearchModel model(db, query);
-            for (int page = 1; page < 10; ++page)
-                model.fetchMore({});
-            const auto b = std::chrono::steady_clock::now();
-            added = std::max(added, residentMb() - before);
-            rows = model.rowCount();
-            benchmark::DoNotOptimize(db.query(barePage));
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
+        const benchsupport::Alternated a = benchsupport::alternate(
+            state, {.ours =
+                        [&] {
+                            const double before = residentMb();
+                            PagedSearchModel model(db, query);
+                            for (int page = 1; page < 10; ++page)
+                                model.fetchMore({});
+                            added = std::max(added, residentMb() - before);
+                            rows = model.rowCount();
+                        },
+                    .bare = [&] { benchmark::DoNotOptimize(db.query(barePage)); }});
         state.counters["rows"] = rows;
         state.counters["rss_added_mb"] = added;
-        const double n = double(state.iterations());
-        state.counters["bare_first_page_ms"] = n ? times.bare / n * 1000 : 0;
-        state.counters["ratio_per_page"] = times.bare > 0 ? times.program / 10 / times.bare : 0;
+        state.counters["ratio_per_page"] = a.ratio() / 10;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
 }
 
 // The register opened on a product in the middle of the list: its first page
-// forwards from the product, and the page before it read backwards, by code
-// (argument 0) or by name (1), beside the bare forward page statement.
+// forwards from the product (untimed), then the page before it read backwards,
+// by code (argument 1: 0) or by name (1), beside the bare statement of that
+// page. Argument 2: 0 times the two in alternating order; 1 always runs ours
+// first, cold, and the bare statement after it, warm (how this was timed
+// before), to show what the order alone does to the ratio.
 void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
 {
     if (!ready(state))
@@ -315,44 +287,50 @@ void BM_ProductList_PageBeforeAProduct(benchmark::State& state)
         const auto order = state.range(1) ? products::ListOrder::ByName : products::ListOrder::ByCode;
         const QString column = state.range(1) ? QStringLiteral("NOME") : QStringLiteral("CODIGO");
         const QString keyOf = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODIGO = :C").arg(column);
-        const QString barePage = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS WHERE %3 >= :K ORDER BY %3")
-                                     .arg(PagedSearchModel::kPageSize)
-                                     .arg(kListColumns, column);
         const QString bareBefore = QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTOS WHERE %3 < :K ORDER BY %3 DESC%4")
                                        .arg(PagedSearchModel::kPageSize + 1)
                                        .arg(kListColumns, column,
                                             state.range(1) ? QStringLiteral(", CODIGO DESC") : QString());
         std::mt19937 random(7);
-        double forwardTotal = 0, beforeTotal = 0, bareTotal = 0, bareBeforeTotal = 0;
+        fb::Value key;
+        std::unique_ptr<PagedSearchModel> model;
         int rows = 0;
-        for (auto _ : state) {
-            // A product in the middle half of the catalogue.
-            const int quarter = int(state.range(0)) / 4;
-            const int product = quarter + int(random() % std::uint64_t(2 * quarter));
-            const fb::Value key = db.queryFirst(keyOf, {{QStringLiteral("C"), codeOf(product)}})->at(0);
-            const auto a = std::chrono::steady_clock::now();
-            PagedSearchModel model(db, products::listQuery(order, key));
-            const auto b = std::chrono::steady_clock::now();
-            model.fetchBefore();
-            const auto c = std::chrono::steady_clock::now();
-            rows = model.rowCount();
-            benchmark::DoNotOptimize(db.query(barePage, {{QStringLiteral("K"), key}}));
-            const auto d = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(db.query(bareBefore, {{QStringLiteral("K"), key}}));
-            const auto e = std::chrono::steady_clock::now();
-            forwardTotal += seconds(b - a);
-            beforeTotal += seconds(c - b);
-            bareTotal += seconds(d - c);
-            bareBeforeTotal += seconds(e - d);
-            state.SetIterationTime(seconds(c - b));
+        const benchsupport::AlternateSteps steps{
+            .ours =
+                [&] {
+                    model->fetchBefore();
+                    rows = model->rowCount();
+                },
+            .bare = [&] { benchmark::DoNotOptimize(db.query(bareBefore, {{QStringLiteral("K"), key}})); },
+            .between =
+                [&] {
+                    // A product in the middle half of the catalogue, its list opened on it.
+                    const int quarter = int(state.range(0)) / 4;
+                    const int product = quarter + int(random() % std::uint64_t(2 * quarter));
+                    key = db.queryFirst(keyOf, {{QStringLiteral("C"), codeOf(product)}})->at(0);
+                    model = std::make_unique<PagedSearchModel>(db, products::listQuery(order, key));
+                }};
+        if (state.range(2) == 0) {
+            benchsupport::alternate(state, steps);
+        } else {
+            std::vector<double> ours, bare;
+            for (auto _ : state) {
+                steps.between();
+                auto a = std::chrono::steady_clock::now();
+                steps.ours();
+                auto b = std::chrono::steady_clock::now();
+                steps.bare();
+                auto c = std::chrono::steady_clock::now();
+                ours.push_back(seconds(b - a));
+                bare.push_back(seconds(c - b));
+                state.SetIterationTime(ours.back());
+            }
+            const double o = benchsupport::medianOf(ours), b = benchsupport::medianOf(bare);
+            state.counters["ours_ms"] = o * 1000;
+            state.counters["bare_ms"] = b * 1000;
+            state.counters["ratio_to_bare"] = b > 0 ? o / b : 0;
         }
-        const double n = double(state.iterations());
         state.counters["rows_held"] = rows;
-        state.counters["forward_page_ms"] = n ? forwardTotal / n * 1000 : 0;
-        state.counters["bare_page_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio_before_to_forward"] = forwardTotal > 0 ? beforeTotal / forwardTotal : 0;
-        state.counters["ratio_forward_to_bare"] = bareTotal > 0 ? forwardTotal / bareTotal : 0;
-        state.counters["ratio_before_to_bare"] = bareBeforeTotal > 0 ? beforeTotal / bareBeforeTotal : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -414,36 +392,41 @@ void BM_ProductSave_ChangedColumns(benchmark::State& state)
         const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
         std::mt19937 random(7);
         double added = 0;
-        SideBySide times;
         int k = 0;
-        for (auto _ : state) {
-            const products::Product before = *products::byCode(db, codeOf(sampleProduct(random, state)));
-            products::Product after = before;
-            after.locacao = QStringLiteral("C%1").arg(++k % 99);
-            const double rss = residentMb();
-            const auto a = std::chrono::steady_clock::now();
-            const products::SaveResult saved = products::save(db, before, after);
-            const auto b = std::chrono::steady_clock::now();
-            added = std::max(added, residentMb() - rss);
-            if (!saved.saved()) {
-                state.SkipWithError(saved.refusal.toStdString().c_str());
-                return;
-            }
-            db.inTransaction([&](fb::Transaction& t) {
-                t.queryFirst(turn);
-                for (const QString& check : {codeInUse, barcodeInUse}) {
-                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codigo}, {QStringLiteral("ID"), before.id}});
-                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codbarra}, {QStringLiteral("ID"), before.id}});
-                }
-                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("D%1").arg(k % 99)},
-                                 {QStringLiteral("ID"), before.id},
-                                 {QStringLiteral("CODIGO"), before.codigo}});
-            });
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
+        products::Product before;
+        QString refusal;
+        benchsupport::alternate(
+            state, {.ours =
+                        [&] {
+                            products::Product after = before;
+                            after.locacao = QStringLiteral("C%1").arg(k % 99);
+                            const double rss = residentMb();
+                            const products::SaveResult saved = products::save(db, before, after);
+                            added = std::max(added, residentMb() - rss);
+                            if (!saved.saved())
+                                refusal = saved.refusal;
+                        },
+                    .bare =
+                        [&] {
+                            db.inTransaction([&](fb::Transaction& t) {
+                                t.queryFirst(turn);
+                                for (const QString& check : {codeInUse, barcodeInUse}) {
+                                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codigo}, {QStringLiteral("ID"), before.id}});
+                                    t.queryFirst(check, {{QStringLiteral("VALOR"), before.codbarra}, {QStringLiteral("ID"), before.id}});
+                                }
+                                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("D%1").arg(k % 99)},
+                                                 {QStringLiteral("ID"), before.id},
+                                                 {QStringLiteral("CODIGO"), before.codigo}});
+                            });
+                        },
+                    .between =
+                        [&] {
+                            ++k;
+                            before = *products::byCode(db, codeOf(sampleProduct(random, state)));
+                        }});
+        if (!refusal.isEmpty())
+            state.SkipWithError(refusal.toStdString().c_str());
         state.counters["rss_added_mb"] = added;
-        times.report(state);
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -480,17 +463,11 @@ void BM_RegisterKit_ByCode(benchmark::State& state)
         const QString bare =
             QStringLiteral("SELECT FIRST 1 ID, CODIGO, NOME, LOCACAO, VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
         std::mt19937 random(13);
-        SideBySide times;
-        for (auto _ : state) {
-            const QString code = codeOf(sampleProduct(random, state));
-            const auto a = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(kitRows().byCode(db, code));
-            const auto b = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(db.queryFirst(bare, {{QStringLiteral("CODIGO"), code}}));
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
-        times.report(state);
+        QString code;
+        benchsupport::alternate(
+            state, {.ours = [&] { benchmark::DoNotOptimize(kitRows().byCode(db, code)); },
+                    .bare = [&] { benchmark::DoNotOptimize(db.queryFirst(bare, {{QStringLiteral("CODIGO"), code}})); },
+                    .between = [&] { code = codeOf(sampleProduct(random, state)); }});
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -505,24 +482,28 @@ void BM_RegisterKit_SaveChanged(benchmark::State& state)
         db.connect();
         const QString bare = QStringLiteral("UPDATE PRODUTOS SET LOCACAO = :LOCACAO WHERE ID = :ID AND CODIGO = :CODIGO");
         std::mt19937 random(17);
-        SideBySide times;
         int k = 0;
-        for (auto _ : state) {
-            const KitRow before = *kitRows().byCode(db, codeOf(sampleProduct(random, state)));
-            KitRow after = before;
-            after.location = QStringLiteral("E%1").arg(++k % 99);
-            const auto a = std::chrono::steady_clock::now();
-            kitRows().saveChanged(db, before, after);
-            const auto b = std::chrono::steady_clock::now();
-            db.inTransaction([&](fb::Transaction& t) {
-                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("F%1").arg(k % 99)},
-                                 {QStringLiteral("ID"), before.id},
-                                 {QStringLiteral("CODIGO"), before.code}});
-            });
-            const auto c = std::chrono::steady_clock::now();
-            times.add(a, b, c, state);
-        }
-        times.report(state);
+        KitRow before;
+        benchsupport::alternate(
+            state, {.ours =
+                        [&] {
+                            KitRow after = before;
+                            after.location = QStringLiteral("E%1").arg(k % 99);
+                            kitRows().saveChanged(db, before, after);
+                        },
+                    .bare =
+                        [&] {
+                            db.inTransaction([&](fb::Transaction& t) {
+                                t.execute(bare, {{QStringLiteral("LOCACAO"), QStringLiteral("F%1").arg(k % 99)},
+                                                 {QStringLiteral("ID"), before.id},
+                                                 {QStringLiteral("CODIGO"), before.code}});
+                            });
+                        },
+                    .between =
+                        [&] {
+                            ++k;
+                            before = *kitRows().byCode(db, codeOf(sampleProduct(random, state)));
+                        }});
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -537,10 +518,12 @@ BENCHMARK(BM_ProductRegisterOpen_FirstPage)->Arg(kYoungStore)->Arg(kProducts)->U
 BENCHMARK(BM_ProductByCode)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductListByName_TenPages)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProductList_PageBeforeAProduct)
-    ->Args({kYoungStore, 0})
-    ->Args({kYoungStore, 1})
-    ->Args({kProducts, 0})
-    ->Args({kProducts, 1})
+    ->Args({kYoungStore, 0, 0})
+    ->Args({kYoungStore, 1, 0})
+    ->Args({kProducts, 0, 0})
+    ->Args({kProducts, 1, 0})
+    ->Args({kProducts, 0, 1})
+    ->Args({kProducts, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_ProductSave_ChangedColumns)->Arg(kYoungStore)->Arg(kProducts)->Unit(benchmark::kMillisecond)->UseManualTime();

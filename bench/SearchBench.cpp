@@ -2,6 +2,8 @@
 // keystroke runs and the grid it fills, beside the bare indexed prefix query
 // on the product name that it stands on.
 
+#include "support/Alternate.h"
+
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
@@ -11,7 +13,6 @@
 
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -119,13 +120,9 @@ bool ready(benchmark::State& state)
     return true;
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // One keystroke of the search, timed beside the bare indexed query on the
-// same connection; the counters give the bare time and the ratio. With
+// same connection, the two in alternating order; the counters give the bare
+// time and the ratio. With
 // `before`, the keystroke follows that text, as the dialog sees it.
 void searchBesideBare(benchmark::State& state, ProductSearchField field, const QString& text,
                       const QString& before = QString())
@@ -139,25 +136,11 @@ void searchBesideBare(benchmark::State& state, ProductSearchField field, const Q
         grid.setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 14}});
         const bool fewer = !before.isEmpty() && text.contains(before) &&
                            keystroke(db, grid, field, before) < TFormLcPro::kLimit;
-        int rows = keystroke(db, grid, field, text, fewer); // prepares both statements before timing
-        bare(db, QStringLiteral("ARROZ"));
-        double searchTotal = 0;
-        double bareTotal = 0;
-        for (auto _ : state) {
-            const auto a = std::chrono::steady_clock::now();
-            rows = keystroke(db, grid, field, text, fewer);
-            const auto b = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(bare(db, QStringLiteral("ARROZ")));
-            const auto c = std::chrono::steady_clock::now();
-            searchTotal += seconds(b - a);
-            bareTotal += seconds(c - b);
-            state.SetIterationTime(seconds(b - a));
-        }
-        const double n = double(state.iterations());
+        int rows = 0;
+        benchsupport::alternate(state, {.ours = [&] { rows = keystroke(db, grid, field, text, fewer); },
+                                        .bare = [&] { benchmark::DoNotOptimize(bare(db, QStringLiteral("ARROZ"))); }});
         state.counters["rows"] = rows;
         state.counters["read_in_table_order"] = fewer;
-        state.counters["bare_ms"] = n ? bareTotal / n * 1000 : 0;
-        state.counters["ratio"] = bareTotal > 0 ? searchTotal / bareTotal : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }

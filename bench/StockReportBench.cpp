@@ -1,9 +1,13 @@
 // The stock reports on a store of 100 000 products and 2 000 000 ledger rows
-// over five years: the monthly balance of a whole year and the movement card
-// of the busiest product over a year (a tenth of the ledger is its own), each
-// beside the bare statement it runs. The program's side reads the rows into
-// its lines and lays the report out, as the window does before its preview.
+// over five years: the monthly balance of the oldest and of the latest year
+// and the movement card of the busiest product over a year (a tenth of the
+// ledger is its own), each beside the bare statement it runs, the two timed in
+// alternating order. The program's side reads the rows into its lines and
+// lays the report out, as the window does before its preview. The balance is
+// timed from the side the report chooses and, for comparison, read back from
+// today's stock whatever the year (as every report did before).
 
+#include "support/Alternate.h"
 #include "support/KeptStore.h"
 
 #include "foundation/StockBalance.h"
@@ -24,8 +28,11 @@ namespace {
 constexpr int kProducts = 100000;
 constexpr int kLedgerRows = 2000000;
 const QString kBusiest = QStringLiteral("000001");
-const QDate kYearStart(2025, 1, 1);
-const QDate kYearEnd(2025, 12, 31);
+// The store's ledger runs from 2021-01-01 for 1 826 days.
+constexpr int kOldestYear = 2021;
+constexpr int kLatestYear = 2025;
+const QDate kYearStart(kLatestYear, 1, 1);
+const QDate kYearEnd(kLatestYear, 12, 31);
 
 using Store = benchsupport::KeptStore;
 
@@ -101,37 +108,70 @@ QString statement(const char* name)
 }
 
 // Every row fetched, nothing kept: what the engine alone costs.
-void bare(benchmark::State& state, const char* name, const fb::Params& params)
+void readAll(fb::Connection& db, const QString& sql, const fb::Params& params)
 {
-    if (!benchsupport::ready(state, store()))
-        return;
-    fb::Connection db(store().settings);
-    const QString sql = statement(name);
-    for (auto _ : state) {
-        std::int64_t rows = 0;
-        db.forEach(sql, params, [&rows](const fb::Row&) { ++rows; });
-        benchmark::DoNotOptimize(rows);
-    }
+    std::int64_t rows = 0;
+    db.forEach(sql, params, [&rows](const fb::Row&) { ++rows; });
+    benchmark::DoNotOptimize(rows);
 }
 
+stockreports::BalanceFilter year(int y)
+{
+    return {QDate(y, 1, 1), QDate(y, 12, 31), 0};
+}
+
+// The balance of a year as the window reads and lays it out, from the side
+// given, or from the side the report chooses when none is.
+int balanceReport(fb::Connection& db, int y, std::optional<stockreports::LedgerSide> side)
+{
+    const auto rows = side ? stockreports::monthlyBalance(db, year(y), *side) : stockreports::monthlyBalance(db, year(y));
+    auto r = stockprints::monthlyBalance(QStringLiteral("LOJA DE TESTE"), rows);
+    return r->report().render().pageCount();
+}
+
+// The balance statement of one side, bare.
+void balanceBare(fb::Connection& db, int y, stockreports::LedgerSide side)
+{
+    const char* name = side == stockreports::LedgerSide::UpToTheDay ? "stock reports: balance of every group, read forward"
+                                                                     : "stock reports: balance of every group";
+    readAll(db, statement(name),
+            {{QStringLiteral("data_inicial"), year(y).inicio}, {QStringLiteral("data_final"), year(y).fim}});
+}
+
+// Arguments: the year, and 0 for the side the report chooses or 1 for read
+// back from today's stock (before). Ours beside the bare statement of that side.
 void BM_MonthlyBalanceYear(benchmark::State& state)
 {
     if (!benchsupport::ready(state, store()))
         return;
     fb::Connection db(store().settings);
-    for (auto _ : state) {
-        const auto rows = stockreports::monthlyBalance(db, {kYearStart, kYearEnd, 0});
-        auto r = stockprints::monthlyBalance(QStringLiteral("LOJA DE TESTE"), rows);
-        const report::Document d = r->report().render();
-        state.counters["lines"] = double(rows.size());
-        state.counters["pages"] = d.pageCount();
-    }
+    const int y = int(state.range(0));
+    const auto forced = state.range(1) ? std::optional(stockreports::LedgerSide::AfterTheDay) : std::nullopt;
+    const stockreports::LedgerSide side = forced ? *forced : stockreports::nearerSide(db, year(y).fim, year(y).inicio);
+    int pages = 0;
+    benchsupport::alternate(state, {.ours = [&] { pages = balanceReport(db, y, forced); },
+                                    .bare = [&] { balanceBare(db, y, side); }});
+    state.counters["pages"] = pages;
+    state.counters["read_forward"] = side == stockreports::LedgerSide::UpToTheDay;
 }
 
-void BM_MonthlyBalanceYearBare(benchmark::State& state)
+// The oldest year's balance beside the latest's, in alternating order: what
+// an old year costs over the latest one. Argument as above.
+void BM_MonthlyBalanceOldestOverLatest(benchmark::State& state)
 {
-    bare(state, "stock reports: balance of every group",
-         {{QStringLiteral("data_inicial"), kYearStart}, {QStringLiteral("data_final"), kYearEnd}});
+    if (!benchsupport::ready(state, store()))
+        return;
+    fb::Connection db(store().settings);
+    const auto forced = state.range(0) ? std::optional(stockreports::LedgerSide::AfterTheDay) : std::nullopt;
+    for (auto _ : state) {
+        const benchsupport::Alternated a =
+            benchsupport::alternate(3, {.ours = [&] { balanceReport(db, kOldestYear, forced); },
+                                        .bare = [&] { balanceReport(db, kLatestYear, forced); }});
+        state.SetIterationTime(a.oursMedian);
+        state.counters["oldest_ms"] = a.oursMedian * 1000;
+        state.counters["latest_ms"] = a.bareMedian * 1000;
+        state.counters["oldest_over_latest"] = a.ratio();
+    }
 }
 
 void BM_MovementCardYear(benchmark::State& state)
@@ -139,27 +179,35 @@ void BM_MovementCardYear(benchmark::State& state)
     if (!benchsupport::ready(state, store()))
         return;
     fb::Connection db(store().settings);
-    for (auto _ : state) {
-        const stockreports::CardFilter f{kBusiest, kYearStart, kYearEnd};
-        const stockreports::Card card = stockreports::movementCard(db, f);
-        auto r = stockprints::movementCard(QStringLiteral("LOJA DE TESTE"), {kBusiest, QStringLiteral("PRODUTO")}, f, card);
-        const report::Document d = r->report().render();
-        state.counters["lines"] = double(card.lines.size());
-        state.counters["pages"] = d.pageCount();
-    }
-}
-
-void BM_MovementCardYearBare(benchmark::State& state)
-{
-    bare(state, "stock reports: movement card",
-         {{QStringLiteral("codigo"), kBusiest},
-          {QStringLiteral("data_inicial"), kYearStart},
-          {QStringLiteral("data_final"), kYearEnd}});
+    const stockreports::CardFilter f{kBusiest, kYearStart, kYearEnd};
+    const QString bare = statement("stock reports: movement card");
+    const fb::Params params{{QStringLiteral("codigo"), kBusiest},
+                            {QStringLiteral("data_inicial"), kYearStart},
+                            {QStringLiteral("data_final"), kYearEnd}};
+    std::size_t lines = 0;
+    int pages = 0;
+    benchsupport::alternate(state, {.ours =
+                                        [&] {
+                                            const stockreports::Card card = stockreports::movementCard(db, f);
+                                            auto r = stockprints::movementCard(QStringLiteral("LOJA DE TESTE"),
+                                                                               {kBusiest, QStringLiteral("PRODUTO")}, f, card);
+                                            pages = r->report().render().pageCount();
+                                            lines = card.lines.size();
+                                        },
+                                    .bare = [&] { readAll(db, bare, params); }});
+    state.counters["lines"] = double(lines);
+    state.counters["pages"] = pages;
 }
 
 } // namespace
 
-BENCHMARK(BM_MonthlyBalanceYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MonthlyBalanceYearBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MovementCardYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MovementCardYearBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MonthlyBalanceYear)
+    ->Args({kOldestYear, 0})
+    ->Args({kLatestYear, 0})
+    ->Args({kOldestYear, 1})
+    ->Args({kLatestYear, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(BM_MonthlyBalanceOldestOverLatest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_MovementCardYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -63,7 +63,8 @@ if full and bare1:
 if check and bare:
     print(f"ratio check only / bare attach   {ms(check) / ms(bare):10.2f}")
 
-# Register reports: BM_<Name>/<store> beside BM_<Name>Bare/<store>.
+# Register reports: BM_<Name>/<store> beside BM_<Name>Bare/<store>, or one
+# BM_<Name>/<store> that timed both in alternating order (its ours_ms, bare_ms).
 def full_name(b):
     return b.get("run_name", b["name"])
 
@@ -82,7 +83,11 @@ if reports:
         cells = []
         for store in ("young", "old"):
             p, q = by.get((name, store)), by.get((name + "Bare", store))
-            cells.append((ms(p) if p else None, ms(q) if q else None))
+            if p and not q and "bare_ms" in p and "ours_ms" in p:
+                # Ours and the bare statements timed in one alternated run: their medians.
+                cells.append((p["ours_ms"], p["bare_ms"]))
+            else:
+                cells.append((ms(p) if p else None, ms(q) if q else None))
         def f(x, w, d=2):
             return f"{x:{w}.{d}f}" if x is not None else " " * (w - 1) + "-"
         (py, qy), (po, qo) = cells

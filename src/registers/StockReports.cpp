@@ -10,10 +10,21 @@ namespace {
 
 const statementregistry::Entry kStatements{"stock reports", &statements};
 
-// The stock a product has now, kept by the ledger's trigger: a report reads
-// the rows from its date on and works back from it, never the whole history.
+// A report on a past day finds each product's stock then from whichever side
+// of the day holds fewer rows: today's stock (kept by the ledger's trigger)
+// less the rows after the day, or the rows up to the day added from nothing.
+// The oldest year then reads about what the latest does; a year in the middle
+// of the ledger reads at most half of it.
 const QString kStockNow = QStringLiteral("(select coalesce(sum(s.quant), 0) from estsaldo s where s.codigo = p.codigo)");
 const QString kRowsSum = QStringLiteral("coalesce(sum(coalesce(e.entrada, 0) - coalesce(e.saida, 0)), 0)");
+// Rows without a date are in today's stock and after no day, so reading
+// forward counts them in every opening, as reading back does.
+const QString kUndated = QStringLiteral(
+    "(select coalesce(sum(coalesce(u.entrada, 0) - coalesce(u.saida, 0)), 0) from estfic u "
+    "where u.codigo = p.codigo and u.data is null)");
+// The rows up to a day, read from the ledger's first: a bound on the date as
+// well as the code, so the index is read between two keys of the product.
+const QString kFromTheFirstDay = QStringLiteral("e.data >= date '0001-01-01' and ");
 
 // Opening (before the start), entries and exits (start to end, both days) of
 // every product, from its rows of the start date on.
@@ -21,32 +32,52 @@ const QString kBalanceSums = kStockNow + QStringLiteral(" - ") + kRowsSum + QStr
     " as anterior, "
     "coalesce(sum(case when e.data <= :data_final then e.entrada else 0 end), 0) as entrada, "
     "coalesce(sum(case when e.data <= :data_final then e.saida else 0 end), 0) as saida ");
+// The same figures from the rows up to the end date.
+const QString kBalanceSumsForward = kUndated + QStringLiteral(
+    " + coalesce(sum(case when e.data < :data_inicial then coalesce(e.entrada, 0) - coalesce(e.saida, 0) else 0 end), 0)"
+    " as anterior, "
+    "coalesce(sum(case when e.data >= :data_inicial then e.entrada else 0 end), 0) as entrada, "
+    "coalesce(sum(case when e.data >= :data_inicial then e.saida else 0 end), 0) as saida ");
 
-QString balanceSql(bool oneGroup)
+QString balanceSums(LedgerSide side)
 {
-    return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, ") +
-           kBalanceSums +
-           QStringLiteral("from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data >= :data_inicial ") +
-           (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
-           QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio "
-                          "order by p.classe, p.nome");
+    return side == LedgerSide::AfterTheDay ? kBalanceSums : kBalanceSumsForward;
 }
 
-QString supplierSql(bool oneSupplier)
+QString balanceJoin(LedgerSide side)
+{
+    return side == LedgerSide::AfterTheDay
+               ? QStringLiteral("left join estfic e on e.codigo = p.codigo and e.data >= :data_inicial ")
+               : QStringLiteral("left join estfic e on e.codigo = p.codigo and ") + kFromTheFirstDay +
+                     QStringLiteral("e.data <= :data_final ");
+}
+
+QString balanceSql(bool oneGroup, LedgerSide side)
+{
+    return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, ") +
+           balanceSums(side) + QStringLiteral("from produtos p ") + balanceJoin(side) +
+           (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
+           QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio "
+                          "order by p.classe, p.nome, p.codigo");
+}
+
+QString supplierSql(bool oneSupplier, LedgerSide side)
 {
     // A product without rows up to the end sums to nothing and is left out by
     // the balance's own rule, as an inner join of the ledger would.
     return QStringLiteral("select p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, "
                           "coalesce(f.nome, '') as fornecedor_nome, ") +
-           kBalanceSums +
-           QStringLiteral("from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data >= :data_inicial "
-                          "left join fornecedor f on f.codigo = p.fornecedor ") +
+           balanceSums(side) + QStringLiteral("from produtos p ") + balanceJoin(side) +
+           QStringLiteral("left join fornecedor f on f.codigo = p.fornecedor ") +
            (oneSupplier ? QStringLiteral("where p.fornecedor = :fornecedor ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.referencia, p.classe, p.fornecedor, p.custo, p.medio, f.nome "
-                          "order by p.fornecedor, p.nome");
+                          "order by p.fornecedor, p.nome, p.codigo");
 }
+
+// The ledger's first and last day, each read at one end of a date index.
+const QString kLedgerDaysSql = QStringLiteral(
+    "select (select first 1 a.data from estfic a where a.data >= date '0001-01-01' order by a.data) as primeiro, "
+    "(select first 1 z.data from estfic z order by z.data desc) as ultimo from rdb$database");
 
 // The opening balance is today's balance (kept by the ledger's trigger) less
 // what the rows from the start date on add, so the card reads the product's
@@ -66,22 +97,26 @@ const QString kCardSql = QStringLiteral(
 
 const QString kProductSql = QStringLiteral("select first 1 codigo, nome from produtos where codigo = :codigo");
 
-QString minimumSql(bool oneGroup, bool onlyBelow)
+QString minimumSql(bool oneGroup, bool onlyBelow, LedgerSide side)
 {
     // Each product's stock on the day: its stock now less its rows after the
-    // day; "below the minimum" is a condition on that figure.
-    const QString stock = kStockNow + QStringLiteral(" - ") + kRowsSum;
+    // day, or its rows up to the day; "below the minimum" is a condition on
+    // that figure.
+    const bool back = side == LedgerSide::AfterTheDay;
+    const QString stock = (back ? kStockNow + QStringLiteral(" - ") : kUndated + QStringLiteral(" + ")) + kRowsSum;
     return QStringLiteral("select p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, "
                           "coalesce(p.minimo, 0) as minimo, coalesce(t.nome, '') as grupo_nome, ") +
            stock +
            QStringLiteral(" as estoque "
-                          "from produtos p "
-                          "left join estfic e on e.codigo = p.codigo and e.data > :data_estoque "
-                          "left join tipos t on t.codigo = p.classe ") +
+                          "from produtos p ") +
+           (back ? QStringLiteral("left join estfic e on e.codigo = p.codigo and e.data > :data_estoque ")
+                 : QStringLiteral("left join estfic e on e.codigo = p.codigo and ") + kFromTheFirstDay +
+                       QStringLiteral("e.data <= :data_estoque ")) +
+           QStringLiteral("left join tipos t on t.codigo = p.classe ") +
            (oneGroup ? QStringLiteral("where p.classe = :classe ") : QString()) +
            QStringLiteral("group by p.codigo, p.nome, p.unidade, p.fornecedor, p.custo, p.classe, p.minimo, t.nome ") +
            (onlyBelow ? QStringLiteral("having ") + stock + QStringLiteral(" < coalesce(p.minimo, 0) ") : QString()) +
-           QStringLiteral("order by p.classe, p.nome");
+           QStringLiteral("order by p.classe, p.nome, p.codigo");
 }
 
 QString entriesSql(bool oneInvoice)
@@ -180,6 +215,30 @@ Currency lineValue(Currency quantity, Currency unitCost)
     return quantity.multipliedTo(unitCost, 2);
 }
 
+// Stock on a past day
+
+LedgerSide nearerSide(const std::optional<QDate>& firstDay, const std::optional<QDate>& lastDay, const QDate& through,
+                      const QDate& from)
+{
+    if (!firstDay || !lastDay)
+        return LedgerSide::AfterTheDay;
+    // Days each side spans inside the ledger; a side outside it reads nothing.
+    const qint64 forward = std::max<qint64>(0, firstDay->daysTo(std::min(through, *lastDay)) + 1);
+    const qint64 back = std::max<qint64>(0, std::max(from, *firstDay).daysTo(*lastDay) + 1);
+    return forward < back ? LedgerSide::UpToTheDay : LedgerSide::AfterTheDay;
+}
+
+LedgerSide nearerSide(fb::Connection& db, const QDate& through, const QDate& from)
+{
+    const auto row = db.queryFirst(kLedgerDaysSql);
+    const auto dayOf = [&row](const char* column) -> std::optional<QDate> {
+        if (!row || (*row)[QLatin1String(column)].isNull())
+            return std::nullopt;
+        return (*row)[QLatin1String(column)].toDate();
+    };
+    return nearerSide(dayOf("PRIMEIRO"), dayOf("ULTIMO"), through, from);
+}
+
 // Balance
 
 std::vector<BalanceRow> balanceRows(const fb::Rows& rows, BalanceOrder order)
@@ -217,20 +276,30 @@ std::vector<BalanceRow> balanceRows(const fb::Rows& rows, BalanceOrder order)
     return out;
 }
 
-std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f)
+std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side)
 {
     fb::Params p{{QStringLiteral("data_inicial"), f.inicio}, {QStringLiteral("data_final"), f.fim}};
     if (f.grupo != 0)
         p.push_back({QStringLiteral("classe"), f.grupo});
-    return balanceRows(db.query(balanceSql(f.grupo != 0), p), BalanceOrder::ByGroup);
+    return balanceRows(db.query(balanceSql(f.grupo != 0, side), p), BalanceOrder::ByGroup);
 }
 
-std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f)
+std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f)
+{
+    return monthlyBalance(db, f, nearerSide(db, f.fim, f.inicio));
+}
+
+std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side)
 {
     fb::Params p{{QStringLiteral("data_inicial"), f.inicio}, {QStringLiteral("data_final"), f.fim}};
     if (f.grupo != 0)
         p.push_back({QStringLiteral("fornecedor"), f.grupo});
-    return balanceRows(db.query(supplierSql(f.grupo != 0), p), BalanceOrder::BySupplier);
+    return balanceRows(db.query(supplierSql(f.grupo != 0, side), p), BalanceOrder::BySupplier);
+}
+
+std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f)
+{
+    return supplierBalance(db, f, nearerSide(db, f.fim, f.inicio));
 }
 
 // Card
@@ -338,12 +407,17 @@ std::vector<MinimumRow> minimumRows(const fb::Rows& rows)
     return out;
 }
 
-std::vector<MinimumRow> minimumStock(fb::Connection& db, const MinimumFilter& f)
+std::vector<MinimumRow> minimumStock(fb::Connection& db, const MinimumFilter& f, LedgerSide side)
 {
     fb::Params p{{QStringLiteral("data_estoque"), f.data}};
     if (f.grupo != 0)
         p.push_back({QStringLiteral("classe"), f.grupo});
-    return minimumRows(db.query(minimumSql(f.grupo != 0, f.onlyBelow), p));
+    return minimumRows(db.query(minimumSql(f.grupo != 0, f.onlyBelow, side), p));
+}
+
+std::vector<MinimumRow> minimumStock(fb::Connection& db, const MinimumFilter& f)
+{
+    return minimumStock(db, f, nearerSide(db, f.data, f.data.addDays(1)));
 }
 
 // Entries and exits
@@ -445,16 +519,27 @@ std::vector<Choice> supplierChoices(fb::Connection& db)
 StatementList statements()
 {
     return {
-        {QStringLiteral("stock reports: balance of every group"), balanceSql(false)},
-        {QStringLiteral("stock reports: balance of one group"), balanceSql(true)},
-        {QStringLiteral("stock reports: balance of every supplier"), supplierSql(false)},
-        {QStringLiteral("stock reports: balance of one supplier"), supplierSql(true)},
+        {QStringLiteral("stock reports: balance of every group"), balanceSql(false, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: balance of one group"), balanceSql(true, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: balance of every supplier"), supplierSql(false, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: balance of one supplier"), supplierSql(true, LedgerSide::AfterTheDay)},
         {QStringLiteral("stock reports: movement card"), kCardSql},
         {QStringLiteral("stock reports: card product"), kProductSql},
-        {QStringLiteral("stock reports: minimum of every group"), minimumSql(false, false)},
-        {QStringLiteral("stock reports: below minimum of every group"), minimumSql(false, true)},
-        {QStringLiteral("stock reports: minimum of one group"), minimumSql(true, false)},
-        {QStringLiteral("stock reports: below minimum of one group"), minimumSql(true, true)},
+        {QStringLiteral("stock reports: minimum of every group"), minimumSql(false, false, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: below minimum of every group"), minimumSql(false, true, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: minimum of one group"), minimumSql(true, false, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: below minimum of one group"), minimumSql(true, true, LedgerSide::AfterTheDay)},
+        {QStringLiteral("stock reports: balance of every group, read forward"), balanceSql(false, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: balance of one group, read forward"), balanceSql(true, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: balance of every supplier, read forward"), supplierSql(false, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: balance of one supplier, read forward"), supplierSql(true, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: minimum of every group, read forward"), minimumSql(false, false, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: below minimum of every group, read forward"),
+         minimumSql(false, true, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: minimum of one group, read forward"), minimumSql(true, false, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: below minimum of one group, read forward"),
+         minimumSql(true, true, LedgerSide::UpToTheDay)},
+        {QStringLiteral("stock reports: ledger's first and last day"), kLedgerDaysSql},
         {QStringLiteral("stock reports: entries"), entriesSql(false)},
         {QStringLiteral("stock reports: entries of one invoice"), entriesSql(true)},
         {QStringLiteral("stock reports: exits"), exitsSql(false, false)},

@@ -48,6 +48,22 @@ Currency balanceCost(const std::optional<Currency>& medio, const std::optional<C
 // Quantity times unit cost, rounded once to cents.
 Currency lineValue(Currency quantity, Currency unitCost);
 
+// ---- Stock on a past day ------------------------------------------------
+
+// Where a report finds each product's stock on a past day: today's stock less
+// the ledger rows after the day, or the rows up to the day added from nothing.
+// Both give the same figures; they differ in the rows they read.
+enum class LedgerSide { AfterTheDay, UpToTheDay };
+
+// The side with fewer rows for a report that reads the rows up to `through`
+// when it reads forward and those from `from` on when it reads back, judged by
+// the days each spans between the ledger's first and last day. An empty
+// ledger reads back (there is nothing either way).
+LedgerSide nearerSide(const std::optional<QDate>& firstDay, const std::optional<QDate>& lastDay, const QDate& through,
+                      const QDate& from);
+// The same, with the ledger's first and last day read from the database.
+LedgerSide nearerSide(fb::Connection& db, const QDate& through, const QDate& from);
+
 // ---- Monthly stock balance and stock per supplier ----------------------
 
 struct BalanceRow {
@@ -74,8 +90,12 @@ struct BalanceFilter {
     QDate inicio, fim;
     int grupo = 0; // 0: every group (or every supplier)
 };
+// Each from the nearer side of the period (its rows up to the end, or today's
+// stock less its rows from the start on); the overloads read the side given.
 std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f);
+std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side);
 std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f);
+std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side);
 
 // ---- Product movement card --------------------------------------------
 
@@ -135,7 +155,9 @@ struct MinimumFilter {
     int grupo = 0;
     bool onlyBelow = false;
 };
+// From the nearer side of the day, or from the side given.
 std::vector<MinimumRow> minimumStock(fb::Connection& db, const MinimumFilter& f);
+std::vector<MinimumRow> minimumStock(fb::Connection& db, const MinimumFilter& f, LedgerSide side);
 
 // ---- Entries and exits -------------------------------------------------
 

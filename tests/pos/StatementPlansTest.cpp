@@ -96,6 +96,10 @@ const QStringList kWholeByDesign = {
     QStringLiteral("stock reports: balance of every supplier"),
     QStringLiteral("stock reports: minimum of every group"),
     QStringLiteral("stock reports: below minimum of every group"),
+    QStringLiteral("stock reports: balance of every group, read forward"),
+    QStringLiteral("stock reports: balance of every supplier, read forward"),
+    QStringLiteral("stock reports: minimum of every group, read forward"),
+    QStringLiteral("stock reports: below minimum of every group, read forward"),
     // The stock listings of every product: the listing, the current stock
     // print (and its grid products' cells) and the count sheet.
     QStringLiteral("product listing: every product by code"),

@@ -1,3 +1,4 @@
+#include "foundation/StockBalance.h"
 #include "pos/SaleWriter.h"
 #include "registers/InitialStock.h"
 #include "registers/Kits.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <algorithm>
+#include <set>
 
 using namespace testing_support;
 using namespace stockreports;
@@ -516,4 +520,102 @@ TEST_F(StockReportsLedger, ChoicesCarryTheirCodes)
     const auto big = monthlyBalance(main, {kStart, kEnd, 123456});
     ASSERT_EQ(big.size(), 1u);
     EXPECT_EQ(big[0].codigo, QStringLiteral("000001"));
+}
+
+TEST(StockReportSides, TheSideThatSpansFewerDaysOfTheLedger)
+{
+    const QDate first(2021, 1, 1), last(2025, 12, 31);
+    struct Case {
+        const char* name;
+        std::optional<QDate> first, last;
+        QDate through, from; // forward reads up to `through`, back reads from `from` on
+        LedgerSide side;
+    } cases[] = {
+        {"the oldest year", first, last, QDate(2021, 12, 31), QDate(2021, 1, 1), LedgerSide::UpToTheDay},
+        {"the latest year", first, last, QDate(2025, 12, 31), QDate(2025, 1, 1), LedgerSide::AfterTheDay},
+        {"a day near the start", first, last, QDate(2021, 3, 1), QDate(2021, 3, 2), LedgerSide::UpToTheDay},
+        {"a day near the end", first, last, QDate(2025, 3, 1), QDate(2025, 3, 2), LedgerSide::AfterTheDay},
+        // Equal spans read back, as every report did before.
+        {"the middle day", QDate(2021, 1, 1), QDate(2021, 1, 3), QDate(2021, 1, 2), QDate(2021, 1, 2),
+         LedgerSide::AfterTheDay},
+        {"before the ledger began", first, last, QDate(2020, 12, 31), QDate(2020, 1, 1), LedgerSide::UpToTheDay},
+        {"after its last day", first, last, QDate(2026, 12, 31), QDate(2026, 1, 1), LedgerSide::AfterTheDay},
+        {"a period over all of it", first, last, QDate(2030, 1, 1), QDate(2000, 1, 1), LedgerSide::AfterTheDay},
+        {"an empty ledger", std::nullopt, std::nullopt, QDate(2021, 12, 31), QDate(2021, 1, 1), LedgerSide::AfterTheDay},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearerSide(c.first, c.last, c.through, c.from), c.side) << c.name;
+}
+
+// Both sides of every period give the same rows, whichever the reports choose:
+// periods before the ledger, inside it, on its edges and after it, with a row
+// without a date (today's stock counts it, and so must every opening).
+TEST_F(StockReportsLedger, EitherSideOfAPeriodGivesTheSameRows)
+{
+    main.inTransaction([](fb::Transaction& t) {
+        stockbalance::append(t, {QStringLiteral("000002"), QDate(), QStringLiteral("SEM DATA"), money("7"), {}, {}, {}});
+    });
+    hand("000006", QDate(2025, 6, 1), "COMPRA ANTIGA", 0, stockmovement::Kind::Entry, "9", "4");
+
+    const auto balance = [](const std::vector<BalanceRow>& rows) {
+        QStringList out;
+        for (const BalanceRow& b : rows)
+            out << text(b) + u'|' + b.fornecedorNome;
+        return out;
+    };
+    const auto minimum = [](const std::vector<MinimumRow>& rows) {
+        QStringList out;
+        for (const MinimumRow& m : rows)
+            out << QStringList{m.codigo, m.nome, m.grupoNome, m.estoque.format(4), m.minimo.format(4), m.custo.format(4)}
+                       .join(u'|');
+        return out;
+    };
+    struct Period {
+        const char* name;
+        QDate from, to;
+    } periods[] = {
+        {"before the first row", QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        {"the old purchase alone", QDate(2025, 6, 1), QDate(2025, 6, 1)},
+        {"January", day(1, 1), day(31, 1)},
+        {"February", day(1, 2), day(28, 2)},
+        {"March", kStart, kEnd},
+        {"the first of March", kStart, kStart},
+        {"April", day(1, 4), day(30, 4)},
+        {"after the last row", day(1, 5), day(31, 12)},
+        {"the whole ledger", QDate(2025, 1, 1), day(31, 12)},
+    };
+    std::set<LedgerSide> chosen;
+    int balanceLines = 0, minimumLines = 0;
+    for (const Period& p : periods) {
+        SCOPED_TRACE(p.name);
+        for (const int group : {0, 2}) {
+            const BalanceFilter f{p.from, p.to, group};
+            const QStringList back = balance(monthlyBalance(main, f, LedgerSide::AfterTheDay));
+            EXPECT_EQ(balance(monthlyBalance(main, f, LedgerSide::UpToTheDay)), back);
+            EXPECT_EQ(balance(monthlyBalance(main, f)), back);
+            balanceLines += int(back.size());
+            const BalanceFilter s{p.from, p.to, group == 0 ? 0 : 3};
+            const QStringList supplierBack = balance(supplierBalance(main, s, LedgerSide::AfterTheDay));
+            EXPECT_EQ(balance(supplierBalance(main, s, LedgerSide::UpToTheDay)), supplierBack);
+            EXPECT_EQ(balance(supplierBalance(main, s)), supplierBack);
+            for (const bool onlyBelow : {false, true}) {
+                const MinimumFilter m{p.to, group, onlyBelow};
+                const QStringList minBack = minimum(minimumStock(main, m, LedgerSide::AfterTheDay));
+                EXPECT_EQ(minimum(minimumStock(main, m, LedgerSide::UpToTheDay)), minBack) << onlyBelow;
+                EXPECT_EQ(minimum(minimumStock(main, m)), minBack) << onlyBelow;
+                minimumLines += int(minBack.size());
+            }
+        }
+        chosen.insert(nearerSide(main, p.to, p.from));
+    }
+    // The comparisons had rows to compare, and the periods reached both sides.
+    EXPECT_GT(balanceLines, 20);
+    EXPECT_GT(minimumLines, 40);
+    EXPECT_EQ(chosen, (std::set<LedgerSide>{LedgerSide::AfterTheDay, LedgerSide::UpToTheDay}));
+
+    // The undated row is in every opening: 000002 opens March with its 7.
+    const auto march = monthlyBalance(main, {kStart, kEnd, 2}, LedgerSide::UpToTheDay);
+    const auto abd = std::find_if(march.begin(), march.end(), [](const BalanceRow& b) { return b.codigo == QStringLiteral("000002"); });
+    ASSERT_NE(abd, march.end());
+    EXPECT_EQ(abd->anterior, money("7"));
 }
