@@ -236,8 +236,11 @@ std::optional<double> timeToWindow(const Started& s, const QProcessEnvironment& 
     QElapsedTimer clock;
     clock.start();
     p.start(s.program, s.arguments);
+    if (!p.waitForStarted(10000))
+        return std::nullopt;
     std::optional<double> seen;
-    while (!seen && clock.elapsed() < timeoutMs && p.state() != QProcess::NotRunning) {
+    // waitForFinished(1) also brings the process's state up to date.
+    while (!seen && clock.elapsed() < timeoutMs && !p.waitForFinished(1)) {
         QProcess search;
         search.setProcessEnvironment(env);
         search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
