@@ -1,8 +1,10 @@
 // The name search of the billing screen and of the product search window, per
 // keystroke, on catalogues of 100 000 and 1 000 000 products: the names held in
 // memory (with the one statement that brings them up to date, and the read of
-// the rows shown) beside today's "contains" statement on the same text.
+// the rows shown) beside today's "contains" statement on the same text; and the
+// background read of the names beside the bare read, with the memory they take.
 
+#include "support/Alternate.h"
 #include "support/KeptStore.h"
 
 #include "foundation/ProductNameIndex.h"
@@ -127,8 +129,13 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
         fb::Connection db(cat.settings);
         db.connect();
         const double memoryBefore = residentMb();
+        // Started as the sign-in window starts it; the keystrokes below find the names held.
         const auto l = std::chrono::steady_clock::now();
-        productnames::search(db, QStringLiteral("ARR"), 25); // the first search reads the names
+        productnames::loadInBackground(cat.settings);
+        if (!productnames::waitUntilReady(cat.settings.database, 600000)) {
+            state.SkipWithError("the names were not read");
+            return;
+        }
         const double load = seconds(std::chrono::steady_clock::now() - l);
         const double namesMb = residentMb() - memoryBefore;
 
@@ -184,9 +191,55 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
         state.counters["today_ms_per_keystroke"] = todayTotal / double(texts.size()) * 1000;
         state.counters["first_pass_ms_per_keystroke"] = ourFirstPass / double(texts.size()) * 1000;
         state.counters["speed_up_first_pass"] = ourFirstPass > 0 ? todayTotal / ourFirstPass : 0;
-        state.counters["first_search_load_s"] = load;
+        state.counters["ready_after_start_s"] = load;
         state.counters["names_held_mb"] = namesMb;
+        state.counters["process_mb"] = residentMb();
         state.counters["generation_s"] = cat.generationSeconds;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The names read in the background, from the start of the read to the names
+// held, beside the bare read of the same names (the statement alone, each row
+// fetched), in alternating order; and the memory they take once held.
+void BM_NameIndexReady(benchmark::State& state)
+{
+    const int products = int(state.range(0));
+    Catalogue& cat = catalogue(products);
+    if (!benchsupport::ready(state, cat, "catalogue"))
+        return;
+    try {
+        productnames::forgetAll();
+        const double before = residentMb();
+        productnames::loadInBackground(cat.settings);
+        if (!productnames::waitUntilReady(cat.settings.database, 600000)) {
+            state.SkipWithError("the names were not read");
+            return;
+        }
+        state.counters["rss_growth_mb"] = residentMb() - before;
+        state.counters["index_mb"] = double(productnames::heldBytes(cat.settings.database)) / (1024 * 1024);
+        fb::Connection db(cat.settings);
+        db.connect();
+        bool read = true;
+        benchsupport::alternate(
+            state, {.ours =
+                        [&] {
+                            productnames::forgetAll();
+                            productnames::loadInBackground(cat.settings);
+                            read = read && productnames::waitUntilReady(cat.settings.database, 600000);
+                        },
+                    .bare =
+                        [&] {
+                            std::size_t rows = 0;
+                            db.forEach(QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT "
+                                                      "NULL AND NOME IS NOT NULL"),
+                                       {}, [&](const fb::Row&) { ++rows; });
+                            benchmark::DoNotOptimize(rows);
+                        }});
+        if (!read)
+            state.SkipWithError("the names were not read");
+        state.counters["products"] = products;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -203,7 +256,7 @@ void BM_NameSearchAfterARename(benchmark::State& state)
     try {
         fb::Connection db(cat.settings);
         fb::Connection other(cat.settings);
-        productnames::search(db, QStringLiteral("ARR"), 25);
+        productnames::load(db);
         int n = 0;
         for (auto _ : state) {
             state.PauseTiming();
@@ -227,6 +280,7 @@ BENCHMARK(BM_NameSearchPerKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+BENCHMARK(BM_NameIndexReady)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_NameSearchAfterARename)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

@@ -1,19 +1,26 @@
 // Start-up against up-to-date databases: attaching both databases and checking
-// their schemas, beside the bare attach it stands on.
+// their schemas, beside the bare attach it stands on; and the program's start to
+// its sign-in window beside a minimal Qt Widgets dialog's start.
 
 #include "foundation/SchemaDef.h"
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -179,11 +186,154 @@ void BM_StartupFullComparison(benchmark::State& state)
     reportCounts(state, last);
 }
 
+// A private X server on a free display, gone with the object.
+class XDisplay {
+public:
+    XDisplay()
+    {
+        m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0 1366x768x24").split(u' '));
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (m_server.waitForStarted(10000) && !out.contains('\n') && clock.elapsed() < 10000 &&
+               m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(200);
+            out += m_server.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~XDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(2000);
+    }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+struct Started {
+    QString program;
+    QStringList arguments;
+    QString title; // of the window waited for
+};
+
+// Seconds from the start of the program to its window being on the screen,
+// looked for every few milliseconds; nullopt when it never shows. The program
+// is then asked to end.
+std::optional<double> timeToWindow(const Started& s, const QProcessEnvironment& env, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(s.program, s.arguments);
+    if (!p.waitForStarted(10000))
+        return std::nullopt;
+    std::optional<double> seen;
+    // waitForFinished(1) also brings the process's state up to date.
+    while (!seen && clock.elapsed() < timeoutMs && !p.waitForFinished(1)) {
+        QProcess search;
+        search.setProcessEnvironment(env);
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), u'^' + s.title + u'$'});
+        search.waitForFinished(5000);
+        if (search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty())
+            seen = double(clock.nsecsElapsed()) / 1e9;
+    }
+    p.terminate();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return seen;
+}
+
+QString besideThisProgram(const QString& relative)
+{
+    const QFileInfo self(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    return QDir(self.absolutePath()).absoluteFilePath(relative);
+}
+
+// The program's start to its sign-in window (mapped, the window thread free to
+// take keys: the databases open behind it) beside a minimal Qt Widgets dialog,
+// each started on the same private X display, in alternating order. With
+// VENDIRO_TODAY_APP naming another build's program, that one is timed in the
+// same rounds (today_ms).
+void BM_StartToSignInWindow(benchmark::State& state)
+{
+    XDisplay x;
+    if (x.display().isEmpty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP", "VENDIRO_BASE", "WAYLAND_DISPLAY",
+                             "XAUTHORITY", "SESSION_MANAGER", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+    QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+    const QString base = dir.filePath(QStringLiteral("base"));
+    const QString signIn = QStringLiteral("Acesso sistema");
+    const Started ours{besideThisProgram(QStringLiteral("../src/vendiro26")), {QStringLiteral("--base"), base}, signIn};
+    const Started minimal{besideThisProgram(QStringLiteral("vendiro_minimal_dialog")), {}, QStringLiteral("Minimal")};
+    const QString todayApp = qEnvironmentVariable("VENDIRO_TODAY_APP");
+    const Started today{todayApp, {QStringLiteral("--base"), base}, signIn};
+
+    // The first start makes the databases; the rounds find them made.
+    if (!timeToWindow(ours, env, 300000)) {
+        state.SkipWithError("the program's sign-in window did not show");
+        return;
+    }
+    std::vector<double> todayTimes;
+    bool shown = true;
+    auto timed = [&](const Started& s) {
+        const auto t = timeToWindow(s, env, 60000);
+        shown = shown && t.has_value();
+        return t.value_or(0);
+    };
+    double oursLast = 0, minimalLast = 0;
+    const benchsupport::Alternated a = benchsupport::alternate(
+        state, {.ours = [&] { oursLast = timed(ours); },
+                .bare = [&] { minimalLast = timed(minimal); },
+                .between =
+                    [&] {
+                        if (!todayApp.isEmpty())
+                            todayTimes.push_back(timed(today));
+                    }});
+    benchmark::DoNotOptimize(oursLast + minimalLast);
+    if (!shown) {
+        state.SkipWithError("a window did not show");
+        return;
+    }
+    // The helper's `ours`/`bare` times are those of the steps, which wait for the window.
+    state.counters["minimal_dialog_ms"] = a.bareMedian * 1000;
+    state.counters["sign_in_window_ms"] = a.oursMedian * 1000;
+    state.counters["ratio_to_minimal"] = a.ratio();
+    if (!todayTimes.empty()) {
+        const double t = benchsupport::medianOf(todayTimes);
+        state.counters["today_ms"] = t * 1000;
+        state.counters["today_ratio_to_minimal"] = a.bareMedian > 0 ? t / a.bareMedian : 0;
+    }
+}
+
 BENCHMARK(BM_StartupAttachAndUpgradeCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareAttachBoth)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareAttachBothAndOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupFullComparison)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpgradeCheckOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToSignInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 } // namespace
 

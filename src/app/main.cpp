@@ -3,13 +3,16 @@
 #include "foundation/ApplicationSetup.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
+#include "foundation/ProductNameIndex.h"
 #include "foundation/UnitPrincipal.h"
+#include "foundation/UnSenha.h"
 #include "foundation/UnitSetupBal.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 
 #include <QApplication>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -75,9 +78,9 @@ int main(int argc, char* argv[])
     }
 
     TLogon logon;
-    // Without both databases nothing else may run, not even the sign-in.
-    if (!ConnectAtStart(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder())))
-        return 1;
+    // Both databases open behind the sign-in window; without them nobody signs in.
+    DatabaseOpening opening(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder()));
+    opening.start();
 
     registerFoundationWindows();
     registerSubsystemWindows();
@@ -85,8 +88,23 @@ int main(int argc, char* argv[])
     HouseTheme style;
     WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido, style};
     TFormPrincipal principal(context);
-    if (!principal.CLear())
-        return 0;
+    principal.databasesOpening = true;
+    TFormProtecao::setDatabasesOpening(&opening);
+    // The product names are read while the user signs in, so the first name search finds them held.
+    const auto namesRead = qScopeGuard(productnames::forgetAll);
+    QObject::connect(&opening, &DatabaseOpening::done, &principal, [&principal, &logon](bool opened) {
+        if (!opened)
+            return;
+        principal.readStoreColours();
+        productnames::loadInBackground(logon.Conecta.settings());
+    });
+    const bool signedIn = principal.CLear();
+    TFormProtecao::setDatabasesOpening(nullptr);
+    if (!signedIn) {
+        // An opening that failed ends the program as a failure; a user who left, or a quit asked for, does not.
+        opening.wait();
+        return opening.finished() && !opening.succeeded() ? 1 : 0;
+    }
     // The scale window lives for the whole run; the billing screen reads weights through it.
     TFormSetupBal setupBal;
     context.scale = &setupBal;

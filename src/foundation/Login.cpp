@@ -6,9 +6,15 @@
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -378,7 +384,9 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
 
 bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const InstallationSettings& installation)
 {
-    apppaths::setBaseFolder(baseFolder);
+    // Read meanwhile by the window thread when opening in the background: written only when it changes.
+    if (apppaths::baseFolder() != baseFolder)
+        apppaths::setBaseFolder(baseFolder);
     const QString settingsFolder = apppaths::settingsFolder();
     const QString installationFile = settingsPath(settingsFolder, QStringLiteral("Instalacao.ini"));
     // The file may hold the database password: nobody but its owner reads it.
@@ -394,4 +402,114 @@ bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const Installation
             qWarning("Instalacao.ini: %s", qPrintable(error));
     }
     return true;
+}
+
+// DatabaseOpening
+
+namespace {
+
+std::mutex g_beforeOpeningMutex;
+std::function<void()> g_beforeOpening;
+
+} // namespace
+
+DatabaseOpening::DatabaseOpening(TLogon& logon, QString baseFolder, InstallationSettings installation)
+    : m_logon(logon), m_baseFolder(std::move(baseFolder)), m_installation(std::move(installation))
+{
+}
+
+DatabaseOpening::~DatabaseOpening()
+{
+    // Questions asked from here on are not shown: nobody is left to answer them.
+    m_abandoned = true;
+    while (m_thread.joinable() && !m_threadOver) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DatabaseOpening::setBeforeOpening(std::function<void()> hook)
+{
+    const std::lock_guard lock(g_beforeOpeningMutex);
+    g_beforeOpening = std::move(hook);
+}
+
+void DatabaseOpening::onWindowThread(const std::function<void()>& f)
+{
+    if (QThread::currentThread() == thread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, &f] {
+            if (!m_abandoned)
+                f();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void DatabaseOpening::start()
+{
+    // The engine's configuration (an environment variable) is written here,
+    // before any other thread could read the environment.
+    if (!m_installation.networked && qEnvironmentVariableIsEmpty("FIREBIRD")) {
+        QString error;
+        if (!fb::prepareEmbeddedEngine(QDir(m_baseFolder).filePath(QStringLiteral("firebird")), &error) &&
+            m_logon.onError)
+            m_logon.onError(error);
+    }
+    const auto unreachable = m_logon.onServerUnreachable;
+    const auto error = m_logon.onError;
+    if (unreachable)
+        m_logon.onServerUnreachable = [this, unreachable](const QString& server, const fb::Error& e) {
+            bool abort = true;
+            onWindowThread([&] { abort = unreachable(server, e); });
+            return abort;
+        };
+    if (error)
+        m_logon.onError = [this, error](const QString& message) { onWindowThread([&] { error(message); }); };
+    m_thread = std::thread([this, unreachable, error] {
+        std::function<void()> hook;
+        {
+            const std::lock_guard lock(g_beforeOpeningMutex);
+            hook = g_beforeOpening;
+        }
+        if (hook)
+            hook();
+        bool ok = false;
+        try {
+            ok = ConnectAtStart(m_logon, m_baseFolder, m_installation);
+        } catch (const std::exception& e) {
+            const QString message = QString::fromLocal8Bit(e.what());
+            onWindowThread([&] {
+                if (error)
+                    error(message);
+            });
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, ok, unreachable, error] {
+                m_logon.onServerUnreachable = unreachable;
+                m_logon.onError = error;
+                m_finished = true;
+                m_succeeded = ok;
+                emit done(ok);
+            },
+            Qt::QueuedConnection);
+        m_threadOver = true;
+    });
+}
+
+bool DatabaseOpening::wait()
+{
+    if (!m_finished) {
+        QEventLoop loop;
+        connect(this, &DatabaseOpening::done, &loop, &QEventLoop::quit);
+        if (!m_finished)
+            loop.exec();
+    }
+    return m_succeeded;
 }

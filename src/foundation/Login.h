@@ -9,9 +9,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 // Where this computer's two databases are, decided at start-up.
 struct DatabaseChoice {
@@ -140,3 +142,41 @@ private:
 // when it may not, the user has been told why (or chose "Abortar") and the
 // program ends with a failure status, touching nothing more.
 bool ConnectAtStart(TLogon& logon, const QString& baseFolder, const InstallationSettings& installation);
+
+// The databases opened while the sign-in window is already up: ConnectAtStart
+// runs on a thread of its own, and the questions and messages it has for the
+// user (an unreachable server, a database that cannot be opened) are asked on
+// the window thread, as they were before any window showed.
+class DatabaseOpening : public QObject {
+    Q_OBJECT
+public:
+    DatabaseOpening(TLogon& logon, QString baseFolder, InstallationSettings installation);
+    // Waits for the opening to end (the window thread answering its questions meanwhile).
+    ~DatabaseOpening() override;
+
+    void start();
+    bool finished() const { return m_finished; }
+    // Whether start-up may go on (valid once finished).
+    bool succeeded() const { return m_succeeded; }
+    // Waits for the end, the window thread still answering keys; returns succeeded().
+    bool wait();
+
+    // Called on the opening thread before the databases are opened.
+    static void setBeforeOpening(std::function<void()> hook);
+
+signals:
+    void done(bool succeeded);
+
+private:
+    // Runs `f` on the window thread and waits for it.
+    void onWindowThread(const std::function<void()>& f);
+
+    TLogon& m_logon;
+    QString m_baseFolder;
+    InstallationSettings m_installation;
+    std::thread m_thread;
+    std::atomic<bool> m_threadOver{false};
+    std::atomic<bool> m_abandoned{false};
+    bool m_finished = false;
+    bool m_succeeded = false;
+};

@@ -1,10 +1,16 @@
 #include "foundation/ProductNameIndex.h"
 
+#include "foundation/FieldRules.h"
+#include "foundation/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -12,7 +18,9 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
+
+#include <malloc.h>
 
 namespace {
 
@@ -23,6 +31,14 @@ const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :
 const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
                                         "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
                                         "WHERE M.SEQ > :DE AND M.SEQ <= :ATE AND M.CODIGO IS NOT NULL");
+// What a search asks while the names are not held: the statement the names replace.
+// FIRST is the caller's limit, a number the program writes.
+QString containsStatement(int limit)
+{
+    return QStringLiteral("SELECT FIRST %1 CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND "
+                          "NOME LIKE CAST(:P AS VARCHAR(250)) ESCAPE '\\' ORDER BY NOME, CODIGO")
+        .arg(limit);
+}
 
 } // namespace
 
@@ -37,6 +53,13 @@ constexpr std::int64_t kReloadAbove = 20000;
 constexpr std::size_t kMergeAbove = 20000;
 // Candidates examined between two looks at `cancelled`.
 constexpr std::size_t kCancelEvery = 4096;
+// Names per block of the trigram index: neighbours in name order share most
+// trigrams, so one posting stands for up to this many names.
+constexpr std::uint32_t kBlock = 8;
+// Trigram lists intersected by a search (the rarest ones); the name decides.
+constexpr std::size_t kFilters = 4;
+// A failed background read is tried again after this long.
+constexpr auto kRetryAfter = std::chrono::seconds(10);
 
 std::string utf8(const QString& s)
 {
@@ -69,58 +92,151 @@ bool entryLess(std::string_view nameA, std::string_view codeA, std::string_view 
     return c != 0 ? c < 0 : codeA < codeB;
 }
 
-std::uint32_t trigram(const char* p)
+// Strings appended one after the other into one buffer, found by their offsets:
+// a million names cost one allocation, not a million.
+class Arena {
+public:
+    Arena() : m_at(1, 0) {}
+    void reserve(std::size_t strings, std::size_t bytes)
+    {
+        m_at.reserve(strings + 1);
+        m_bytes.reserve(bytes);
+    }
+    void add(std::string_view s)
+    {
+        m_bytes.append(s);
+        m_at.push_back(std::uint32_t(m_bytes.size()));
+    }
+    void add(const QString& s)
+    {
+        const QByteArray b = s.toUtf8();
+        add(std::string_view(b.constData(), std::size_t(b.size())));
+    }
+    std::size_t size() const { return m_at.size() - 1; }
+    std::size_t bytes() const { return m_bytes.size(); }
+    std::string_view at(std::size_t i) const
+    {
+        return {m_bytes.data() + m_at[i], std::size_t(m_at[i + 1] - m_at[i])};
+    }
+    std::size_t footprint() const { return m_bytes.capacity() + m_at.capacity() * sizeof(std::uint32_t); }
+
+private:
+    std::string m_bytes;
+    std::vector<std::uint32_t> m_at;
+};
+
+// Names and codes as read, in no order.
+struct Unsorted {
+    Arena names;
+    Arena codes;
+};
+
+void putVarint(std::uint8_t*& out, std::uint32_t v)
 {
-    return std::uint32_t(std::uint8_t(p[0])) << 16 | std::uint32_t(std::uint8_t(p[1])) << 8 | std::uint8_t(p[2]);
+    while (v >= 0x80) {
+        *out++ = std::uint8_t(v | 0x80);
+        v >>= 7;
+    }
+    *out++ = std::uint8_t(v);
 }
 
-struct Entry {
-    std::string nome;
-    std::string codigo;
+std::uint32_t varintSize(std::uint32_t v)
+{
+    std::uint32_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+// Reads one trigram list: ascending block numbers, each stored as its gap
+// from the one after the previous.
+class ListCursor {
+public:
+    ListCursor(const std::uint8_t* at, std::uint32_t count) : m_at(at), m_left(count) {}
+    bool next()
+    {
+        if (m_left == 0)
+            return false;
+        --m_left;
+        std::uint32_t gap = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t b = *m_at++;
+            gap |= std::uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        m_block = m_nextFrom + gap;
+        m_nextFrom = m_block + 1;
+        return true;
+    }
+    std::uint32_t block() const { return m_block; }
+    // Moves to the first block at or after `b`; false when the list ends first.
+    bool seek(std::uint32_t b)
+    {
+        if (m_started && m_block >= b)
+            return true;
+        m_started = true;
+        while (next())
+            if (m_block >= b)
+                return true;
+        return false;
+    }
+
+private:
+    const std::uint8_t* m_at;
+    std::uint32_t m_left;
+    std::uint32_t m_block = 0;
+    std::uint32_t m_nextFrom = 0;
+    bool m_started = false;
 };
 
 // The names as they were at the last full read or merge, sorted, with the
-// trigram postings (ranks in ascending order, so in name order).
+// trigram index: for each trigram present, the blocks of names holding it.
+// Trigrams are taken over an alphabet of the 127 most frequent bytes (the
+// others share one symbol), so their counters fit in small flat tables; two
+// trigrams sharing a list only widen it, as the name itself decides.
 class Sorted {
 public:
-    void build(std::vector<Entry> entries)
+    void build(Unsorted raw)
     {
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return entryLess(a.nome, a.codigo, b.nome, b.codigo); });
-        m_names.clear();
-        m_codes.clear();
-        m_nameAt.assign(1, 0);
-        m_codeAt.assign(1, 0);
-        m_postings.clear();
-        for (std::uint32_t r = 0; r < entries.size(); ++r) {
-            const std::string& n = entries[r].nome;
-            m_names += n;
-            m_nameAt.push_back(std::uint32_t(m_names.size()));
-            m_codes += entries[r].codigo;
-            m_codeAt.push_back(std::uint32_t(m_codes.size()));
-            for (std::size_t i = 0; i + 3 <= n.size(); ++i) {
-                std::vector<std::uint32_t>& list = m_postings[trigram(n.data() + i)];
-                if (list.empty() || list.back() != r)
-                    list.push_back(r);
-            }
+        const std::size_t n = raw.names.size();
+        std::vector<std::uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&raw](std::uint32_t a, std::uint32_t b) {
+            return entryLess(raw.names.at(a), raw.codes.at(a), raw.names.at(b), raw.codes.at(b));
+        });
+        m_names = Arena();
+        m_codes = Arena();
+        m_names.reserve(n, raw.names.bytes());
+        m_codes.reserve(n, raw.codes.bytes());
+        for (const std::uint32_t i : order) {
+            m_names.add(raw.names.at(i));
+            m_codes.add(raw.codes.at(i));
         }
-        m_dead.assign(entries.size(), 0);
-        m_byCode.resize(entries.size());
+        raw = Unsorted();
+        order = std::vector<std::uint32_t>();
+        m_dead.assign(n, 0);
+        m_byCode.resize(n);
         std::iota(m_byCode.begin(), m_byCode.end(), 0u);
         std::sort(m_byCode.begin(), m_byCode.end(),
                   [this](std::uint32_t a, std::uint32_t b) { return codigo(a) < codigo(b); });
+        buildTrigrams();
     }
 
     std::size_t size() const { return m_dead.size(); }
-    std::string_view nome(std::uint32_t r) const
-    {
-        return {m_names.data() + m_nameAt[r], std::size_t(m_nameAt[r + 1] - m_nameAt[r])};
-    }
-    std::string_view codigo(std::uint32_t r) const
-    {
-        return {m_codes.data() + m_codeAt[r], std::size_t(m_codeAt[r + 1] - m_codeAt[r])};
-    }
+    std::string_view nome(std::uint32_t r) const { return m_names.at(r); }
+    std::string_view codigo(std::uint32_t r) const { return m_codes.at(r); }
     bool alive(std::uint32_t r) const { return !m_dead[r]; }
+
+    std::size_t footprint() const
+    {
+        return m_names.footprint() + m_codes.footprint() + m_dead.capacity() +
+               m_byCode.capacity() * sizeof(std::uint32_t) + m_keys.capacity() * sizeof(std::uint32_t) +
+               m_listAt.capacity() * sizeof(std::uint32_t) + m_listCount.capacity() * sizeof(std::uint32_t) +
+               m_lists.capacity();
+    }
 
     // The product's sorted name no longer holds: it changed since.
     void retire(std::string_view code)
@@ -152,29 +268,37 @@ public:
                 if (!consider(r))
                     break;
         } else {
-            std::vector<const std::vector<std::uint32_t>*> lists;
+            std::vector<std::uint32_t> lists; // indexes into m_keys, rarest first
             for (std::size_t i = 0; i + 3 <= q.size(); ++i) {
-                const auto it = m_postings.find(trigram(q.data() + i));
-                if (it == m_postings.end())
+                const std::uint32_t key = trigramKey(q.data() + i);
+                const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+                if (it == m_keys.end() || *it != key)
                     return out; // a trigram no name has
-                if (std::find(lists.begin(), lists.end(), &it->second) == lists.end())
-                    lists.push_back(&it->second);
+                const auto k = std::uint32_t(it - m_keys.begin());
+                if (std::find(lists.begin(), lists.end(), k) == lists.end())
+                    lists.push_back(k);
             }
-            std::sort(lists.begin(), lists.end(), [](auto* a, auto* b) { return a->size() < b->size(); });
-            // The rarest trigram drives; the next two filter; the name itself decides.
-            const std::size_t filters = std::min<std::size_t>(lists.size(), 3);
-            std::vector<std::vector<std::uint32_t>::const_iterator> at;
-            for (std::size_t k = 1; k < filters; ++k)
-                at.push_back(lists[k]->begin());
-            for (const std::uint32_t r : *lists[0]) {
+            std::sort(lists.begin(), lists.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return m_listCount[a] < m_listCount[b]; });
+            lists.resize(std::min(lists.size(), kFilters));
+            std::vector<ListCursor> cursors;
+            for (const std::uint32_t k : lists)
+                cursors.emplace_back(m_lists.data() + m_listAt[k], m_listCount[k]);
+            ListCursor& driver = cursors.front();
+            bool more = true;
+            while (more && driver.next()) {
+                const std::uint32_t b = driver.block();
                 bool inAll = true;
-                for (std::size_t k = 1; k < filters && inAll; ++k) {
-                    auto& it = at[k - 1];
-                    it = std::lower_bound(it, lists[k]->end(), r);
-                    inAll = it != lists[k]->end() && *it == r;
+                for (std::size_t c = 1; c < cursors.size() && inAll; ++c) {
+                    if (!cursors[c].seek(b))
+                        return stopped ? std::nullopt : std::optional(out); // a list ended: nothing further
+                    inAll = cursors[c].block() == b;
                 }
-                if (inAll && !consider(r))
-                    break;
+                if (!inAll)
+                    continue;
+                const std::uint32_t end = std::min<std::uint32_t>(std::uint32_t(size()), (b + 1) * kBlock);
+                for (std::uint32_t r = b * kBlock; r < end && more; ++r)
+                    more = consider(r);
             }
         }
         if (stopped)
@@ -182,72 +306,232 @@ public:
         return out;
     }
 
-    void appendAlive(std::vector<Entry>& out) const
+    void appendAlive(Unsorted& out) const
     {
         for (std::uint32_t r = 0; r < size(); ++r)
-            if (alive(r))
-                out.push_back({std::string(nome(r)), std::string(codigo(r))});
+            if (alive(r)) {
+                out.names.add(nome(r));
+                out.codes.add(codigo(r));
+            }
     }
 
 private:
-    std::string m_names, m_codes;
-    std::vector<std::uint32_t> m_nameAt, m_codeAt;
-    std::vector<char> m_dead;
-    std::vector<std::uint32_t> m_byCode;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_postings;
-};
+    static constexpr std::uint32_t kSymbols = 128;
+    static constexpr std::uint32_t kKeys = kSymbols * kSymbols * kSymbols;
 
-// One database's names: the sorted ones and the products changed since.
-struct Held {
-    std::mutex mutex;
-    bool loaded = false;
-    std::int64_t version = 0; // PRODVERSAO.N the names are up to
-    Sorted sorted;
-    std::map<std::string, std::optional<std::string>> changed; // code -> current name, none when gone
-
-    void reload(fb::Connection& db)
+    std::uint32_t trigramKey(const char* p) const
     {
-        // One snapshot: the counter and the names agree.
-        fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
-        const auto v = t.queryFirst(kVersion);
-        std::vector<Entry> entries;
-        t.forEach(kAllNames, {}, [&](const fb::Row& r) {
-            entries.push_back({utf8(r.at(1).toString()), utf8(r.at(0).toString())});
-        });
-        t.commit();
-        sorted.build(std::move(entries));
-        changed.clear();
-        version = v ? v->at(0).toLongLong() : 0;
-        loaded = true;
-        // Changes so old that any reader behind them reads the names whole are never read again.
-        if (version > 2 * kReloadAbove) {
-            try {
-                db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
-            } catch (const fb::Error& e) {
-                // Another terminal pruning the same rows is no failure.
-                if (!e.isTransient())
-                    throw;
+        return std::uint32_t(m_symbol[std::uint8_t(p[0])]) << 14 | std::uint32_t(m_symbol[std::uint8_t(p[1])]) << 7 |
+               m_symbol[std::uint8_t(p[2])];
+    }
+
+    // Calls `f(block, key)` once per trigram present in each block, blocks in order.
+    template <typename F>
+    void eachBlockTrigram(std::vector<std::uint32_t>& lastSeen, F&& f) const
+    {
+        std::fill(lastSeen.begin(), lastSeen.end(), 0u);
+        for (std::uint32_t r = 0; r < size(); ++r) {
+            const std::uint32_t b = r / kBlock;
+            const std::string_view name = nome(r);
+            for (std::size_t i = 0; i + 3 <= name.size(); ++i) {
+                const std::uint32_t key = trigramKey(name.data() + i);
+                if (lastSeen[key] == b + 1)
+                    continue;
+                f(b, key, lastSeen[key]); // lastSeen: 0, or the previous block + 1
+                lastSeen[key] = b + 1;
             }
         }
     }
 
-    void refresh(fb::Connection& db)
+    void buildTrigrams()
     {
-        if (!loaded) {
-            reload(db);
+        // The alphabet: the most frequent bytes of the names, 1..127; the rest 0.
+        std::array<std::uint64_t, 256> frequency{};
+        for (std::uint32_t r = 0; r < size(); ++r)
+            for (const char ch : nome(r))
+                ++frequency[std::uint8_t(ch)];
+        std::array<std::uint16_t, 256> bytes{};
+        std::iota(bytes.begin(), bytes.end(), std::uint16_t(0));
+        std::stable_sort(bytes.begin(), bytes.end(),
+                         [&](std::uint16_t a, std::uint16_t b) { return frequency[a] > frequency[b]; });
+        m_symbol.fill(0);
+        for (std::uint32_t i = 0; i + 1 < kSymbols && frequency[bytes[i]] > 0; ++i)
+            m_symbol[bytes[i]] = std::uint8_t(i + 1);
+
+        std::vector<std::uint32_t> lastSeen(kKeys), count(kKeys), bytesOf(kKeys);
+        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
+            ++count[key];
+            bytesOf[key] += varintSize(b - from);
+        });
+        m_keys.clear();
+        m_listAt.clear();
+        m_listCount.clear();
+        std::uint32_t total = 0;
+        for (std::uint32_t key = 0; key < kKeys; ++key)
+            if (count[key]) {
+                m_keys.push_back(key);
+                m_listAt.push_back(total);
+                m_listCount.push_back(count[key]);
+                const std::uint32_t at = total;
+                total += bytesOf[key];
+                bytesOf[key] = at; // from here on: where the list's next gap is written
+            }
+        m_keys.shrink_to_fit();
+        m_listAt.shrink_to_fit();
+        m_listCount.shrink_to_fit();
+        count = std::vector<std::uint32_t>();
+        m_lists.assign(total, 0);
+        std::uint8_t* const base = m_lists.data();
+        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
+            std::uint8_t* out = base + bytesOf[key];
+            putVarint(out, b - from);
+            bytesOf[key] = std::uint32_t(out - base);
+        });
+    }
+
+    Arena m_names, m_codes;
+    std::vector<char> m_dead;
+    std::vector<std::uint32_t> m_byCode;
+    std::array<std::uint8_t, 256> m_symbol{};
+    std::vector<std::uint32_t> m_keys;      // trigrams present, ascending
+    std::vector<std::uint32_t> m_listAt;    // where each one's list starts in m_lists
+    std::vector<std::uint32_t> m_listCount; // blocks in each one's list
+    std::vector<std::uint8_t> m_lists;
+};
+
+// Thrown from the background read's row loop when it is told to stop.
+struct Stopped {};
+
+// The names of one database as one snapshot saw them.
+struct Snapshot {
+    Sorted sorted;
+    std::int64_t version = 0; // PRODVERSAO.N the names are up to
+};
+
+Snapshot readAll(fb::Connection& db, const std::atomic<bool>* stop)
+{
+    Snapshot s;
+    Unsorted raw;
+    // One snapshot: the counter and the names agree.
+    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
+    const auto v = t.queryFirst(kVersion);
+    t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw Stopped{};
+        raw.codes.add(r.at(0).toString());
+        raw.names.add(r.at(1).toString());
+    });
+    t.commit();
+    s.version = v ? v->at(0).toLongLong() : 0;
+    s.sorted.build(std::move(raw));
+    return s;
+}
+
+// Changes so old that any reader behind them reads the names whole are never read again.
+void trimChanges(fb::Connection& db, std::int64_t version)
+{
+    if (version <= 2 * kReloadAbove)
+        return;
+    try {
+        db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
+    } catch (const fb::Error& e) {
+        // Another terminal pruning the same rows is no failure.
+        if (!e.isTransient())
+            throw;
+    }
+}
+
+std::mutex g_hookMutex;
+std::function<void()> g_beforeBackgroundRead;
+
+// One database's names: the sorted ones and the products changed since.
+struct Held {
+    std::mutex mutex;
+    std::condition_variable settled; // a read ended, held or not
+    bool loaded = false;
+    bool reading = false;
+    std::optional<std::chrono::steady_clock::time_point> failedAt;
+    std::atomic<bool> stop{false};
+    std::thread reader;
+    std::int64_t version = 0;
+    Sorted sorted;
+    std::map<std::string, std::optional<std::string>> changed; // code -> current name, none when gone
+
+    // Under `mutex`.
+    void install(Snapshot s)
+    {
+        sorted = std::move(s.sorted);
+        version = s.version;
+        changed.clear();
+        loaded = true;
+        failedAt.reset();
+    }
+
+    // Under `mutex`: starts the background read unless it runs, the names are
+    // held, or it failed a moment ago.
+    void startReading(const fb::ConnectionSettings& settings, const std::shared_ptr<Held>& self)
+    {
+        if (loaded || reading || stop)
             return;
+        if (failedAt && std::chrono::steady_clock::now() - *failedAt < kRetryAfter)
+            return;
+        if (reader.joinable())
+            reader.join(); // the last read, already over
+        reading = true;
+        reader = std::thread([self, settings] { self->readInBackground(settings); });
+    }
+
+    void readInBackground(const fb::ConnectionSettings& settings)
+    {
+        bool ok = false;
+        try {
+            std::function<void()> hook;
+            {
+                const std::lock_guard lock(g_hookMutex);
+                hook = g_beforeBackgroundRead;
+            }
+            if (hook)
+                hook();
+            fb::Connection db(settings);
+            Snapshot s = readAll(db, &stop);
+            const std::int64_t v = s.version;
+            {
+                const std::lock_guard lock(mutex);
+                install(std::move(s));
+            }
+            ok = true;
+            trimChanges(db, v);
+        } catch (const Stopped&) {
+        } catch (const std::exception& e) {
+            if (!ok)
+                qWarning("Nomes dos produtos não carregados: %s", e.what());
         }
+        // What the read set aside for sorting goes back to the system.
+        malloc_trim(0);
+        const std::lock_guard lock(mutex);
+        if (!loaded)
+            failedAt = std::chrono::steady_clock::now();
+        reading = false;
+        settled.notify_all();
+    }
+
+    // Under `mutex`: brings the held names up to date; false when they must be read whole again.
+    bool refresh(fb::Connection& db)
+    {
         fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
         const auto v = t.queryFirst(kVersion);
         const std::int64_t now = v ? v->at(0).toLongLong() : 0;
         if (now == version) {
             t.commit();
-            return;
+            return true;
         }
         if (now < version || now - version > kReloadAbove) {
             t.commit();
-            reload(db); // a restored database, or more changes than names worth reading
-            return;
+            // A restored database, or more changes than names worth reading.
+            loaded = false;
+            sorted = Sorted();
+            changed.clear();
+            return false;
         }
         // Every change numbered up to `now` is committed: the counter row is
         // locked from its raise to the commit, so numbers commit in order.
@@ -259,39 +543,42 @@ struct Held {
         t.commit();
         version = now;
         if (changed.size() > kMergeAbove) {
-            std::vector<Entry> entries;
-            sorted.appendAlive(entries);
+            Unsorted merged;
+            sorted.appendAlive(merged);
             for (const auto& [code, name] : changed)
-                if (name)
-                    entries.push_back({*name, code});
-            sorted.build(std::move(entries));
+                if (name) {
+                    merged.names.add(*name);
+                    merged.codes.add(code);
+                }
+            sorted.build(std::move(merged));
             changed.clear();
         }
+        return true;
     }
 
+    // Under `mutex`, with the names held.
     std::optional<std::vector<Hit>> search(std::string_view q, std::size_t limit, const std::function<bool()>& cancelled)
     {
         const auto ranks = sorted.find(q, limit, cancelled);
         if (!ranks)
             return std::nullopt;
-        std::vector<Entry> extra;
+        std::vector<std::pair<std::string_view, std::string_view>> extra; // name, code
         for (const auto& [code, name] : changed)
             if (name && name->find(q) != std::string::npos)
-                extra.push_back({*name, code});
+                extra.emplace_back(*name, code);
         std::sort(extra.begin(), extra.end(),
-                  [](const Entry& a, const Entry& b) { return entryLess(a.nome, a.codigo, b.nome, b.codigo); });
+                  [](const auto& a, const auto& b) { return entryLess(a.first, a.second, b.first, b.second); });
         std::vector<Hit> out;
         std::size_t i = 0, j = 0;
         while (out.size() < limit && (i < ranks->size() || j < extra.size())) {
             const bool takeSorted =
-                j == extra.size() ||
-                (i < ranks->size() && entryLess(sorted.nome((*ranks)[i]), sorted.codigo((*ranks)[i]), extra[j].nome,
-                                                extra[j].codigo));
+                j == extra.size() || (i < ranks->size() && entryLess(sorted.nome((*ranks)[i]), sorted.codigo((*ranks)[i]),
+                                                                     extra[j].first, extra[j].second));
             if (takeSorted) {
                 const std::uint32_t r = (*ranks)[i++];
                 out.push_back({fromUtf8(sorted.codigo(r)), fromUtf8(sorted.nome(r))});
             } else {
-                out.push_back({fromUtf8(extra[j].codigo), fromUtf8(extra[j].nome)});
+                out.push_back({fromUtf8(extra[j].second), fromUtf8(extra[j].first)});
                 ++j;
             }
         }
@@ -299,16 +586,68 @@ struct Held {
     }
 };
 
-std::mutex g_registryMutex;
-std::map<QString, std::shared_ptr<Held>> g_registry;
+// Every database's names; at the end of the process the background reads are stopped and waited for.
+struct Registry {
+    std::mutex mutex;
+    std::map<QString, std::shared_ptr<Held>> held;
 
-std::shared_ptr<Held> heldFor(const QString& database)
+    ~Registry() { stopAll(); }
+
+    std::shared_ptr<Held> find(const QString& database)
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = held.find(database);
+        return it == held.end() ? nullptr : it->second;
+    }
+
+    std::shared_ptr<Held> get(const QString& database)
+    {
+        const std::lock_guard lock(mutex);
+        std::shared_ptr<Held>& h = held[database];
+        if (!h)
+            h = std::make_shared<Held>();
+        return h;
+    }
+
+    void stopAll()
+    {
+        std::map<QString, std::shared_ptr<Held>> gone;
+        {
+            const std::lock_guard lock(mutex);
+            gone.swap(held);
+        }
+        for (auto& [database, h] : gone) {
+            std::thread reader;
+            {
+                const std::lock_guard lock(h->mutex);
+                h->stop = true;
+                reader = std::move(h->reader);
+            }
+            if (reader.joinable())
+                reader.join();
+        }
+    }
+};
+
+Registry& registry()
 {
-    const std::lock_guard lock(g_registryMutex);
-    std::shared_ptr<Held>& h = g_registry[database];
-    if (!h)
-        h = std::make_shared<Held>();
-    return h;
+    static Registry r;
+    return r;
+}
+
+// The statement the names replace, for a search while they are not held.
+std::optional<std::vector<Hit>> searchByStatement(fb::Connection& db, const QString& text, int limit,
+                                                  const std::function<bool()>& cancelled)
+{
+    if (cancelled && cancelled())
+        return std::nullopt;
+    std::vector<Hit> out;
+    // A name cannot hold a text longer than itself.
+    if (!fieldrules::fitsColumn(text, QStringLiteral("PRODUTOS"), QStringLiteral("NOME")))
+        return out;
+    for (const fb::Row& r : db.query(containsStatement(limit), {{QStringLiteral("P"), containsPattern(text)}}))
+        out.push_back({r.at(0).toString(), r.at(1).toString()});
+    return out;
 }
 
 } // namespace
@@ -316,16 +655,79 @@ std::shared_ptr<Held> heldFor(const QString& database)
 std::optional<std::vector<Hit>> search(fb::Connection& db, const QString& text, int limit,
                                        const std::function<bool()>& cancelled)
 {
-    const std::shared_ptr<Held> held = heldFor(db.database());
+    limit = std::max(limit, 0);
+    const std::shared_ptr<Held> held = registry().get(db.database());
+    {
+        const std::lock_guard lock(held->mutex);
+        if (held->loaded && held->refresh(db))
+            return held->search(utf8(text), std::size_t(limit), cancelled);
+        held->startReading(db.settings(), held);
+    }
+    return searchByStatement(db, text, limit, cancelled);
+}
+
+void loadInBackground(const fb::ConnectionSettings& settings)
+{
+    const std::shared_ptr<Held> held = registry().get(settings.database);
     const std::lock_guard lock(held->mutex);
-    held->refresh(db);
-    return held->search(utf8(text), std::size_t(std::max(limit, 0)), cancelled);
+    held->startReading(settings, held);
+}
+
+void load(fb::Connection& db)
+{
+    const std::shared_ptr<Held> held = registry().get(db.database());
+    {
+        const std::lock_guard lock(held->mutex);
+        if (held->loaded)
+            return;
+    }
+    Snapshot s = readAll(db, nullptr);
+    const std::int64_t v = s.version;
+    {
+        const std::lock_guard lock(held->mutex);
+        held->install(std::move(s));
+        held->settled.notify_all();
+    }
+    trimChanges(db, v);
+}
+
+bool ready(const QString& database)
+{
+    const std::shared_ptr<Held> held = registry().find(database);
+    if (!held)
+        return false;
+    const std::lock_guard lock(held->mutex);
+    return held->loaded;
+}
+
+bool waitUntilReady(const QString& database, int timeoutMs)
+{
+    const std::shared_ptr<Held> held = registry().find(database);
+    if (!held)
+        return false;
+    std::unique_lock lock(held->mutex);
+    held->settled.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return held->loaded || !held->reading; });
+    return held->loaded;
+}
+
+std::size_t heldBytes(const QString& database)
+{
+    const std::shared_ptr<Held> held = registry().find(database);
+    if (!held)
+        return 0;
+    const std::lock_guard lock(held->mutex);
+    return held->loaded ? held->sorted.footprint() : 0;
 }
 
 void forgetAll()
 {
-    const std::lock_guard lock(g_registryMutex);
-    g_registry.clear();
+    registry().stopAll();
+}
+
+void setBeforeBackgroundRead(std::function<void()> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_beforeBackgroundRead = std::move(hook);
 }
 
 StatementList statements()
@@ -335,6 +737,7 @@ StatementList statements()
         {QStringLiteral("product name index: every name"), kAllNames},
         {QStringLiteral("product name index: trim the change log"), kTrimChanges},
         {QStringLiteral("product name index: changes since a version"), kChanges},
+        {QStringLiteral("product name index: names containing a text"), containsStatement(100)},
     };
 }
 

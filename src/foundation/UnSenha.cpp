@@ -3,6 +3,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
+#include "foundation/Login.h"
 #include "foundation/Passwords.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -17,10 +18,17 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
 const QString kDefaultPriceTitles = QStringLiteral("Varejo       Atacado      Promocao     ");
+DatabaseOpening* g_opening = nullptr;
+} // namespace
+
+void TFormProtecao::setDatabasesOpening(DatabaseOpening* opening)
+{
+    g_opening = opening;
 }
 
 TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
@@ -38,6 +46,7 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
     outer->addWidget(m_picture);
 
     auto* panel = new QWidget(this);
+    m_panel = panel;
     panel->setObjectName(QStringLiteral("PanelAcesso"));
     auto* form = new QVBoxLayout(panel);
     auto* heading = new QLabel(QStringLiteral("Acesso sistema"), panel);
@@ -87,14 +96,36 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
         if (!pix.isNull())
             m_picture->setPixmap(pix.scaled(m_picture->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    const HouseColours colours = houseColoursFor(this);
-    paintHouseBackground(this, colours.panel);
-    paintHouseBackground(panel, colours.background);
-    paintHouseBackground(m_picture, colours.background);
+    paintColours();
     RoundPanelCorners(panel, 25);
     RoundPanelCorners(m_picture, 25);
     RoundFormCorners(this, 20);
     m_nome->setFocus();
+    if (g_opening && !g_opening->finished())
+        connect(g_opening, &DatabaseOpening::done, this, [this](bool opened) {
+            if (opened) {
+                paintColours(); // the store's, read as the databases opened
+                return;
+            }
+            m_terminate = true;
+            reject();
+        });
+    else if (g_opening && !g_opening->succeeded())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_terminate = true;
+                reject();
+            },
+            Qt::QueuedConnection);
+}
+
+void TFormProtecao::paintColours()
+{
+    const HouseColours colours = houseColoursFor(this);
+    paintHouseBackground(this, colours.panel);
+    paintHouseBackground(m_panel, colours.background);
+    paintHouseBackground(m_picture, colours.background);
 }
 
 void TFormProtecao::prepareCompanyRow()
@@ -112,6 +143,16 @@ void TFormProtecao::prepareCompanyRow()
 
 void TFormProtecao::entrar()
 {
+    // Enter pressed again while the databases open is the same sign-in.
+    if (m_entering)
+        return;
+    m_entering = true;
+    const auto entered = qScopeGuard([this] { m_entering = false; });
+    if (g_opening && !g_opening->wait()) {
+        m_terminate = true;
+        reject();
+        return;
+    }
     std::optional<UserRecord> user;
     try {
         prepareCompanyRow();

@@ -7,6 +7,7 @@
 namespace fb {
 class Connection;
 }
+class DatabaseOpening;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,14 +30,22 @@ public:
 
     static constexpr int MaxFailures = 3;
 
+    // The databases still opening when the window shows: "Entrar" waits for
+    // them (the window answering keys meanwhile), the store's colours are
+    // painted once they are open, and a failure to open them closes the window
+    // as one that ends the program. Set at start-up, cleared after.
+    static void setDatabasesOpening(DatabaseOpening* opening);
+
 private:
     void entrar();
     void prepareCompanyRow();
+    void paintColours();
 
     fb::Connection& m_db;
     QLineEdit* m_nome;
     QLineEdit* m_senha;
     QLabel* m_picture;
+    QWidget* m_panel;
     QString m_found = QStringLiteral("N");
     QString m_userName;
     QString m_userMaster;
@@ -44,4 +53,5 @@ private:
     CompanyRow m_company;
     int m_failures = 0;
     bool m_terminate = false;
+    bool m_entering = false;
 };

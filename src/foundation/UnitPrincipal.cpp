@@ -254,6 +254,17 @@ bool TFormPrincipal::CLear()
     if (!QFileInfo::exists(porta))
         writeSettingsFile(porta, kPortaDefaults);
 
+    if (!databasesOpening)
+        readStoreColours();
+
+    if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
+        return false;
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
+    return true;
+}
+
+void TFormPrincipal::readStoreColours()
+{
     try {
         m_ctx.style.setColours(readHouseColours(m_ctx.main));
     } catch (const fb::Error& e) {
@@ -261,11 +272,6 @@ bool TFormPrincipal::CLear()
     }
     paintHouseBackground(centralWidget(), m_ctx.style.colours().background);
     applyAccent();
-
-    if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
-        return false;
-    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
-    return true;
 }
 
 void TFormPrincipal::showEvent(QShowEvent* event)

@@ -35,6 +35,11 @@ public:
     // Prepares the run and signs the user in; false when nobody signed in and
     // the program must end.
     bool CLear();
+    // Reads the store's colours and paints them. CLear does, before the
+    // sign-in, unless the databases are still opening behind it (then the
+    // opener calls this once they are open).
+    void readStoreColours();
+    bool databasesOpening = false;
 
     // Runs a ribbon command: its access rule, then its window or action.
     void runCommand(const RibbonEntry& entry);

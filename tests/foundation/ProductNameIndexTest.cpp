@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QStringList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace testing_support;
 
@@ -54,6 +59,7 @@ protected:
 
     QStringList byIndex(fb::Connection& c, const QString& text, int limit)
     {
+        productnames::load(c); // held from here on: the search below is the index's
         QStringList out;
         const auto hits = productnames::search(c, text, limit);
         EXPECT_TRUE(hits.has_value());
@@ -128,6 +134,7 @@ TEST_F(ProductNameIndex, ANewerSearchCancelsTheOneRunning)
                       {{QStringLiteral("ID"), 10000 + i}, {QStringLiteral("C"), QStringLiteral("7%1").arg(i, 5, 10, QLatin1Char('0'))}});
         t.commit();
     }
+    productnames::load(db);
     int asked = 0;
     const auto cancelled = productnames::search(db, QStringLiteral("QQ"), 25, [&] { return ++asked > 0; });
     EXPECT_FALSE(cancelled.has_value());
@@ -135,6 +142,68 @@ TEST_F(ProductNameIndex, ANewerSearchCancelsTheOneRunning)
     const auto whole = productnames::search(db, QStringLiteral("QQ"), 25, [] { return false; });
     ASSERT_TRUE(whole.has_value());
     EXPECT_TRUE(whole->empty());
+}
+
+// Until the names are held, a search asks the database with the statement the
+// names replace, and finds the same rows in the same order; the read itself
+// runs on a thread of its own, never on the one that searches.
+TEST_F(ProductNameIndex, BeforeTheNamesAreHeldASearchAnswersFromTheStatement)
+{
+    std::mutex gate;
+    std::unique_lock closed(gate);
+    std::atomic<std::thread::id> readOn{};
+    productnames::setBeforeBackgroundRead([&] {
+        readOn = std::this_thread::get_id();
+        const std::lock_guard wait(gate);
+    });
+    const auto reopen = qScopeGuard([&] {
+        if (closed.owns_lock())
+            closed.unlock();
+        productnames::forgetAll();
+        productnames::setBeforeBackgroundRead({});
+    });
+    productnames::loadInBackground(db.settings());
+    insert(other, 903, QStringLiteral("ARROZ NOVO DA OUTRA"));
+
+    for (const char* t : {"ARROZ", "ÃO", "_", "%", "PRODUTO", "XYZ", "A"}) {
+        const QString text = QString::fromUtf8(t);
+        const auto hits = productnames::search(db, text, 25);
+        ASSERT_TRUE(hits.has_value()) << t;
+        QStringList found;
+        for (const productnames::Hit& h : *hits)
+            found << h.codigo + u' ' + h.nome;
+        EXPECT_EQ(found, byStatement(text, 25)) << t;
+    }
+    EXPECT_FALSE(productnames::ready(db.database()));
+    EXPECT_TRUE(productnames::search(db, QStringLiteral("ARROZ"), 25, [] { return true; }) == std::nullopt);
+
+    closed.unlock();
+    ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
+    EXPECT_NE(readOn.load(), std::this_thread::get_id());
+    EXPECT_GT(productnames::heldBytes(db.database()), 0u);
+    other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'FEIJAO RENOMEADO' WHERE CODIGO = '000903'"));
+    for (const char* t : {"ARROZ", "FEIJAO", "RENOMEADO", "A"})
+        EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 25), byStatement(QString::fromUtf8(t), 25)) << t;
+}
+
+// Blocks of neighbouring names share one posting: a text held by one name of
+// a block, or by names far apart, is found exactly where it is.
+TEST_F(ProductNameIndex, NamesSharingTrigramsAcrossBlocksAreFoundExactly)
+{
+    fb::Transaction t = db.begin();
+    for (int i = 0; i < 3000; ++i)
+        t.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (:ID, :C, :N)"),
+                  {{QStringLiteral("ID"), 20000 + i},
+                   {QStringLiteral("C"), QStringLiteral("8%1").arg(i, 5, 10, QLatin1Char('0'))},
+                   {QStringLiteral("N"), QStringLiteral("BISCOITO %1 SABOR %2 %3")
+                                                .arg(i % 37)
+                                                .arg(QLatin1String(i % 11 == 0 ? "MORANGO" : "LIMAO"))
+                                                .arg(i)}});
+    t.commit();
+    for (const char* text : {"MORANGO", "SABOR LIMAO", "TO 3 SA", "BISCOITO 36 SABOR MORANGO 2", "O 1", "ORA", "RANGOS"})
+        for (const int limit : {25, 100})
+            EXPECT_EQ(byIndex(db, QString::fromUtf8(text), limit), byStatement(QString::fromUtf8(text), limit))
+                << text << " limit " << limit;
 }
 
 } // namespace

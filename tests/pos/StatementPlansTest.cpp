@@ -62,6 +62,8 @@ const QStringList kWholeByDesign = {
     // The scale's item file lists every product; the name index loads every name once.
     QStringLiteral("scale items: every product"),
     QStringLiteral("product name index: every name"),
+    // Until the names are held, a name search is the "contains" statement they replace.
+    QStringLiteral("product name index: names containing a text"),
     // "Todas" lists every sale, of the terminal or of the store, as asked.
     QStringLiteral("cancellation: all sales of a terminal"),
     QStringLiteral("reprint list: every sale"),

@@ -1,0 +1,143 @@
+// The databases open on a thread of their own while the sign-in window is up:
+// the window takes keys meanwhile, one Enter signs in once they are open, and a
+// database that cannot be opened is reported on the window's thread, as before
+// any window showed, and ends the sign-in.
+
+#include "foundation/AppPaths.h"
+#include "foundation/Login.h"
+#include "foundation/UnSenha.h"
+#include "support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+class SignInWhileOpening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        apppaths::setBaseFolder(base());
+        logon.onError = [this](const QString& m) {
+            errors << m;
+            reportedOnWindowThread = QThread::currentThread() == qApp->thread();
+        };
+    }
+    void TearDown() override
+    {
+        TFormProtecao::setDatabasesOpening(nullptr);
+        DatabaseOpening::setBeforeOpening({});
+    }
+
+    QString base() const { return dir.file(QStringLiteral("loja")); }
+    QLineEdit* field(QWidget& form, const char* name) { return form.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+    TempDir dir;
+    TLogon logon;
+    QStringList errors;
+    bool reportedOnWindowThread = false;
+};
+
+TEST_F(SignInWhileOpening, TheWindowTakesKeysWhileTheDatabasesOpenAndOneEnterSignsIn)
+{
+    // The opening is held at its start until the window thread lets it go.
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> openingStarted{false};
+    std::atomic<bool> openedOnWindowThread{true};
+    DatabaseOpening::setBeforeOpening([&] {
+        openedOnWindowThread = QThread::currentThread() == qApp->thread();
+        openingStarted = true;
+        const std::lock_guard wait(gate);
+    });
+
+    DatabaseOpening opening(logon, base(), InstallationSettings{});
+    // Let go before the opening is waited for, whatever failed.
+    const auto release = qScopeGuard([&] {
+        if (held.owns_lock())
+            held.unlock();
+    });
+    opening.start();
+    TFormProtecao::setDatabasesOpening(&opening);
+    TFormProtecao form(logon.Conecta);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openingStarted.load(); }, 10000));
+    EXPECT_FALSE(openedOnWindowThread);
+
+    QLineEdit* nome = field(form, "EditNome");
+    QLineEdit* senha = field(form, "EditSenha");
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("master"));
+    QTest::keyClick(nome, Qt::Key_Return);
+    QTest::keyClicks(senha, QStringLiteral("vendiro"));
+    EXPECT_EQ(nome->text(), QStringLiteral("MASTER"));
+    EXPECT_TRUE(senha->hasFocus());
+    EXPECT_FALSE(opening.finished());
+
+    // Enter waits for the databases; the timer letting the opening go runs on
+    // the window's thread meanwhile, so that thread is not held by the wait.
+    bool letGoByTheWindowThread = false;
+    QTimer::singleShot(30, &form, [&] {
+        letGoByTheWindowThread = !opening.finished();
+        held.unlock();
+    });
+    QTest::keyClick(senha, Qt::Key_Return);
+
+    EXPECT_TRUE(letGoByTheWindowThread);
+    EXPECT_TRUE(opening.finished());
+    EXPECT_TRUE(opening.succeeded()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.found(), QStringLiteral("S"));
+    EXPECT_EQ(form.userName(), QStringLiteral("MASTER"));
+    EXPECT_FALSE(form.terminateRequested());
+}
+
+TEST_F(SignInWhileOpening, ADatabaseThatCannotBeOpenedIsReportedAsBeforeAndEndsTheSignIn)
+{
+    const QString mainPath = apppaths::mainDatabasePath();
+    QDir().mkpath(QFileInfo(mainPath).absolutePath());
+    {
+        QFile garbage(mainPath);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a database");
+    }
+
+    DatabaseOpening opening(logon, base(), InstallationSettings{});
+    opening.start();
+    TFormProtecao::setDatabasesOpening(&opening);
+    TFormProtecao form(logon.Conecta);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening.finished(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+
+    EXPECT_FALSE(opening.succeeded());
+    EXPECT_TRUE(form.terminateRequested());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith(
+        QStringLiteral("Não foi possível abrir o banco de dados %1. O arquivo não foi alterado.").arg(mainPath)))
+        << errors.front().toStdString();
+    EXPECT_TRUE(reportedOnWindowThread);
+    QFile kept(mainPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a database"));
+}
+
+} // namespace
