@@ -3,6 +3,7 @@
 #include "foundation/ApplicationSetup.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
+#include "foundation/StockFolder.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
 #include "foundation/WindowContext.h"
@@ -87,6 +88,9 @@ int main(int argc, char* argv[])
     TFormPrincipal principal(context);
     if (!principal.CLear())
         return 0;
+    // Stock deltas are folded on the program's idle time, on a connection of their own.
+    StockFolder stockFolder(logon.Conecta.settings());
+    stockFolder.start();
     // The scale window lives for the whole run; the billing screen reads weights through it.
     TFormSetupBal setupBal;
     context.scale = &setupBal;
