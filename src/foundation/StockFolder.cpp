@@ -86,6 +86,17 @@ int StockFolder::folded() const
     return m_folded;
 }
 
+int StockFolder::foldUnfolded(fb::Connection& db)
+{
+    int done = 0;
+    for (const QString& code : stockbalance::unfolded(db))
+        if (stockbalance::fold(db, code)) {
+            stockbalance::collect(db, code);
+            ++done;
+        }
+    return done;
+}
+
 bool StockFolder::eventFilter(QObject* watched, QEvent* event)
 {
     if (isInput(event->type()))

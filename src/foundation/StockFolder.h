@@ -38,6 +38,12 @@ public:
     // Products folded and collected since the start.
     int folded() const;
 
+    // One look over the whole table and a fold of every product it finds
+    // unfolded, at once, on the caller's connection: what the first quiet
+    // moments after start do for a store that was never folded. Returns the
+    // products folded.
+    static int foldUnfolded(fb::Connection& db);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

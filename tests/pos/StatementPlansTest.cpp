@@ -130,6 +130,9 @@ const QStringList kWholeByDesign = {
     // The points report lists every customer holding points; the reset zeroes every customer.
     QStringLiteral("loyalty: customers with points"),
     QStringLiteral("loyalty: reset every customer"),
+    // The purge folds the whole table; the background fold looks it over for products left unfolded.
+    QStringLiteral("stock balance: fold every product"),
+    QStringLiteral("stock balance: products left unfolded"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
