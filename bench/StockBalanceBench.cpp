@@ -8,6 +8,7 @@
 #include "support/KeptStore.h"
 
 #include "foundation/StockBalance.h"
+#include "foundation/StockFolder.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 
@@ -157,11 +158,20 @@ void bareItemAdd(fb::Connection& db, const QString& code)
 // weighs on both alike), each sold just before its check (the sale untimed),
 // so the deltas grow and are folded as at a real till; each beside the bare
 // statements, and beside the old ledger sum.
+// Argument 0: no background fold, so the reads fold (a tool's process);
+// argument 1: the program's background fold running beside the till, allowed
+// to fold at any moment (no keyboard to wait for), its worst case for the till.
 void BM_ItemAddStockCheck(benchmark::State& state)
 {
     if (!ready(state))
         return;
     try {
+        std::unique_ptr<StockFolder> folder;
+        if (state.range(0) == 1) {
+            folder = std::make_unique<StockFolder>(store().settings);
+            folder->setQuietTime(std::chrono::milliseconds(0));
+            folder->start();
+        }
         fb::Connection db(store().settings);
         db.connect();
         const QString codes[2] = {kLight, kHeavy};
@@ -401,7 +411,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ItemAddStockCheck)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ItemAddStockCheck)->ArgName("background_fold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)

@@ -94,10 +94,11 @@ const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTOR
                                        "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
 
 // A fold is housekeeping after a read that already has its answer. The
-// program hands it to its background fold, so no cashier's key waits for it;
-// without one a read that met more than kFoldAbove rows folds, and a fold that fails (another terminal folding
-// the same product, or anything else) costs only speed: the deltas stay and
-// the next read tries again, so it never fails the read.
+// program hands it to its background fold, so no cashier's key waits for it.
+// Without one, a read that met more than kFoldAbove rows folds; a fold that
+// fails (another terminal folding the same product, or anything else) costs
+// only speed: the deltas stay and the next read tries again, so it never
+// fails the read.
 void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRows)
 {
     // Handing over costs nothing: any product with a delta beyond its first

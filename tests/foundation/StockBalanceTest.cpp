@@ -310,8 +310,9 @@ TEST_F(StockBalance, AWriterFoldsItsProductInItsOwnTransactionWhileAnotherSells)
             t.rollback();
         EXPECT_EQ(readCells(b, code), ledgerCells(b, code)) << (keep ? "committed" : "rolled back");
         EXPECT_EQ(stockbalance::total(b, code).raw(), sumOf(ledgerCells(b, code)));
-        if (keep)
+        if (keep) {
             EXPECT_EQ(deltaRows(a, code), 2 + 3); // one row per cell, and the sales after the fold
+        }
     }
 }
 
