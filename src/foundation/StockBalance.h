@@ -20,10 +20,9 @@ class Transaction;
 
 // A product's stock: the entries minus the exits of its stock-ledger rows.
 // The ledger (ESTFIC) is the record; the balances are read from ESTSALDO,
-// which a trigger keeps from every ledger insert, change and deletion as
-// insert-only deltas; writers fold their products' deltas before they commit
-// and a background fold folds what the till sold, so a read costs the same
-// for a product with twenty ledger rows and one with two hundred thousand.
+// which a trigger keeps as insert-only deltas of every ledger write; writers
+// and a background fold fold them, so a read costs the same for a product
+// with twenty ledger rows and one with two hundred thousand.
 namespace stockbalance {
 
 // Delta rows a product may gather before a read asks for them to be folded
