@@ -12,8 +12,10 @@ namespace {
 // A fold is one statement that deletes the product's delta rows one by one,
 // by their row key, and sums exactly the rows it deleted: exact in any
 // transaction, a writer's read committed one included, while other terminals
-// insert. Rows are taken in cell order and each cell's sum is written when the
-// next cell starts; a cell whose rows all cancel out is not written. The
+// insert. A row it cannot delete (another fold took it first) is left out of
+// its sums and counted in GIVEN. Rows are taken in cell order and each cell's
+// sum is written when the next cell starts; a cell whose rows all cancel out
+// is not written. The
 // variables are quoted where a statement uses them, as the client layer reads
 // an unquoted colon as one of its parameters.
 const QString kFoldBody = QStringLiteral(
@@ -21,7 +23,7 @@ const QString kFoldBody = QStringLiteral(
     "DECLARE Q NUMERIC(18,4); DECLARE L INTEGER; DECLARE PC INTEGER; DECLARE PR INTEGER;\n"
     "DECLARE SQ NUMERIC(18,4) = 0; DECLARE SL INTEGER = 0; DECLARE STARTED SMALLINT = 0;\n"
     "BEGIN\n"
-    "  N = 0;\n"
+    "  N = 0; GIVEN = 0;\n"
     "  FOR SELECT RDB$DB_KEY, %1, GCOL, GROW, QUANT, LINHAS FROM ESTSALDO %2 ORDER BY %3 GCOL, GROW\n"
     "      INTO :\"K\", :\"CD\", :\"GC\", :\"GR\", :\"Q\", :\"L\" DO\n"
     "  BEGIN\n"
@@ -31,10 +33,14 @@ const QString kFoldBody = QStringLiteral(
     "        INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:\"PCD\", :\"PC\", :\"PR\", :\"SQ\", :\"SL\");\n"
     "      SQ = 0; SL = 0;\n"
     "    END\n"
-    "    DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\";\n"
-    "    IF (ROW_COUNT = 1) THEN\n"
     "    BEGIN\n"
-    "      SQ = SQ + COALESCE(Q, 0); SL = SL + COALESCE(L, 0); N = N + 1;\n"
+    "      DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\";\n"
+    "      IF (ROW_COUNT = 1) THEN\n"
+    "      BEGIN\n"
+    "        SQ = SQ + COALESCE(Q, 0); SL = SL + COALESCE(L, 0); N = N + 1;\n"
+    "      END\n"
+    "      WHEN ANY DO\n"
+    "        GIVEN = GIVEN + 1;\n"
     "    END\n"
     "    PCD = CD; PC = GC; PR = GR; STARTED = 1;\n"
     "  END\n"
@@ -45,19 +51,19 @@ const QString kFoldBody = QStringLiteral(
 
 // One product; skipped (N = 0) when every cell has one row already.
 const QString kFoldProduct =
-    QStringLiteral("EXECUTE BLOCK (C VARCHAR(14) = :C) RETURNS (N INTEGER) AS\n"
+    QStringLiteral("EXECUTE BLOCK (C VARCHAR(14) = :C) RETURNS (N INTEGER, GIVEN INTEGER) AS\n"
                    "DECLARE CD VARCHAR(14); DECLARE PCD VARCHAR(14); DECLARE R INTEGER; DECLARE CELLS INTEGER;\n")
     + QString(kFoldBody)
           .arg(QStringLiteral("CODIGO"), QStringLiteral("WHERE CODIGO = :\"C\""), QString())
-          .replace(QStringLiteral("BEGIN\n  N = 0;\n"),
-                   QStringLiteral("BEGIN\n  N = 0;\n"
+          .replace(QStringLiteral("BEGIN\n  N = 0; GIVEN = 0;\n"),
+                   QStringLiteral("BEGIN\n  N = 0; GIVEN = 0;\n"
                                   "  SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = :\"C\" INTO :\"R\";\n"
                                   "  SELECT COUNT(*) FROM (SELECT GCOL FROM ESTSALDO WHERE CODIGO = :\"C\" "
                                   "GROUP BY GCOL, GROW) INTO :\"CELLS\";\n"
                                   "  IF (R <= CELLS) THEN\n  BEGIN\n    SUSPEND;\n    EXIT;\n  END\n"));
 
 const QString kFoldEverything =
-    QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+    QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER, GIVEN INTEGER) AS\n"
                    "DECLARE CD VARCHAR(14); DECLARE PCD VARCHAR(14);\n")
     + QString(kFoldBody).arg(QStringLiteral("CODIGO"), QString(), QStringLiteral("CODIGO,"));
 
@@ -202,9 +208,9 @@ bool fold(fb::Connection& db, const QString& code)
 {
     try {
         fb::Transaction t = db.begin();
-        t.queryFirst(kFoldProduct, {{kCode, code}});
+        const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
         t.commit();
-        return true;
+        return !row || row->at(1).toLongLong() == 0;
     } catch (const fb::Error& e) {
         if (e.isTransient())
             return false;
@@ -220,7 +226,7 @@ bool fold(fb::Transaction& t, const QString& code)
         if (row && row->at(0).toLongLong() > 0)
             if (const FoldRequest request = backgroundFold())
                 request(code);
-        return true;
+        return !row || row->at(1).toLongLong() == 0;
     } catch (const fb::Error& e) {
         // The failed statement is undone as a whole; the writer's transaction goes on.
         if (e.isTransient())
@@ -251,11 +257,19 @@ QStringList unfolded(fb::Connection& db)
     return codes;
 }
 
+void collect(fb::Connection& db, const QStringList& codes)
+{
+    // A read-write transaction: the engine leaves the collection of old
+    // versions to readers that may write.
+    fb::Transaction t = db.begin();
+    for (const QString& code : codes)
+        t.queryFirst(kCollect, {{kCode, code}});
+    t.commit();
+}
+
 void collect(fb::Connection& db, const QString& code)
 {
-    fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
-    t.queryFirst(kCollect, {{kCode, code}});
-    t.commit();
+    collect(db, QStringList{code});
 }
 
 void setBackgroundFold(FoldRequest request)

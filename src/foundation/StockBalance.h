@@ -97,6 +97,7 @@ QStringList unfolded(fb::Connection& db);
 // engine collects the rows a fold deleted here rather than on the next
 // cashier's read.
 void collect(fb::Connection& db, const QString& code);
+void collect(fb::Connection& db, const QStringList& codes);
 
 // Where reads and writers hand products for a background fold. Without one
 // (tools, tests) a read that met a long list of deltas folds it itself.

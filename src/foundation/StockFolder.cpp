@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 // A look over the whole table costs a read of every delta row: seldom.
 constexpr auto kSweepEvery = std::chrono::hours(1);
 // Products taken per quiet moment before the keyboard is looked at again.
-constexpr int kBatch = 50;
+constexpr int kBatch = 200;
 
 bool isInput(QEvent::Type type)
 {
@@ -60,6 +60,9 @@ void StockFolder::start()
 
 void StockFolder::request(const QString& code)
 {
+    // Its own folds need no second look.
+    if (std::this_thread::get_id() == m_thread.get_id())
+        return;
     {
         std::lock_guard lock(m_mutex);
         if (!m_queued.insert(code).second)
@@ -88,13 +91,13 @@ int StockFolder::folded() const
 
 int StockFolder::foldUnfolded(fb::Connection& db)
 {
-    int done = 0;
-    for (const QString& code : stockbalance::unfolded(db))
-        if (stockbalance::fold(db, code)) {
-            stockbalance::collect(db, code);
-            ++done;
-        }
-    return done;
+    const QStringList codes = stockbalance::unfolded(db);
+    for (qsizetype from = 0; from < codes.size(); from += kBatch) {
+        const QStringList batch = codes.mid(from, kBatch);
+        db.inTransaction([&](fb::Transaction& t) { stockbalance::fold(t, batch); });
+        stockbalance::collect(db, batch);
+    }
+    return int(codes.size());
 }
 
 bool StockFolder::eventFilter(QObject* watched, QEvent* event)
@@ -110,7 +113,7 @@ bool StockFolder::quiet() const
     return Clock::now() - last >= std::chrono::milliseconds(m_quietMs.load());
 }
 
-std::vector<QString> StockFolder::take(Clock::time_point& nextSweep, fb::Connection& db)
+QStringList StockFolder::take(Clock::time_point& nextSweep, fb::Connection& db)
 {
     {
         std::unique_lock lock(m_mutex);
@@ -123,13 +126,16 @@ std::vector<QString> StockFolder::take(Clock::time_point& nextSweep, fb::Connect
         return {};
     if (Clock::now() >= nextSweep) {
         nextSweep = Clock::now() + kSweepEvery;
-        for (const QString& code : stockbalance::unfolded(db))
-            request(code);
+        const QStringList found = stockbalance::unfolded(db);
+        std::lock_guard lock(m_mutex);
+        for (const QString& code : found)
+            if (m_queued.insert(code).second)
+                m_queue.push_back(code);
     }
-    std::vector<QString> batch;
+    QStringList batch;
     std::lock_guard lock(m_mutex);
-    while (!m_queue.empty() && int(batch.size()) < kBatch) {
-        batch.push_back(m_queue.front());
+    while (!m_queue.empty() && batch.size() < kBatch) {
+        batch << m_queue.front();
         m_queued.erase(m_queue.front());
         m_queue.pop_front();
     }
@@ -147,19 +153,25 @@ void StockFolder::run()
             if (m_stop)
                 return;
         }
-        std::vector<QString> batch;
         try {
-            batch = take(nextSweep, db);
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                // A key pressed meanwhile, or a fold that met another
-                // terminal's, leaves the product for a later quiet moment.
-                if (!quiet() || !stockbalance::fold(db, batch[i])) {
-                    request(batch[i]);
-                    continue;
-                }
-                stockbalance::collect(db, batch[i]);
+            // One transaction a batch: a commit each product would cost more
+            // than the folds. A product another terminal was folding is
+            // folded again at a later quiet moment.
+            const QStringList batch = take(nextSweep, db);
+            if (!batch.isEmpty()) {
+                QStringList givenWay;
+                db.inTransaction([&](fb::Transaction& t) {
+                    givenWay.clear();
+                    for (const QString& code : batch)
+                        if (!stockbalance::fold(t, code))
+                            givenWay << code;
+                });
+                stockbalance::collect(db, batch);
                 std::lock_guard lock(m_mutex);
-                ++m_folded;
+                m_folded += int(batch.size() - givenWay.size());
+                for (const QString& code : givenWay)
+                    if (m_queued.insert(code).second)
+                        m_queue.push_back(code);
             }
         } catch (const fb::Error& e) {
             qWarning("Condensação dos saldos de estoque: %s", qPrintable(e.message()));

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -51,7 +52,7 @@ private:
     void run();
     bool quiet() const;
     // The next products to fold, or none when the keyboard is busy or stop was asked.
-    std::vector<QString> take(std::chrono::steady_clock::time_point& nextSweep, fb::Connection& db);
+    QStringList take(std::chrono::steady_clock::time_point& nextSweep, fb::Connection& db);
 
     fb::ConnectionSettings m_settings;
     mutable std::mutex m_mutex;
