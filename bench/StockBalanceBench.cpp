@@ -265,11 +265,12 @@ void BM_StockBalance_HeavyOverLight(benchmark::State& state)
 // the background fold's read collects the rows the fold deleted (timed apart,
 // collect_ms) before the cashier's read. Argument 0: the import leaves its
 // deltas, as writers did before, and the first read sums them and folds.
+// Argument 2: as 1, the collecting read made on the writer's own connection.
 void BM_FirstBalanceAfterImport(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    const bool folding = state.range(0) == 1;
+    const bool folding = state.range(0) >= 1;
     constexpr int kImported = 100000;
     const QString code = QStringLiteral("001000");
     const QString history = QStringLiteral("IMPORTACAO BENCH");
@@ -300,7 +301,7 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
             });
             const auto b = std::chrono::steady_clock::now();
             if (folding)
-                stockbalance::collect(background, code);
+                stockbalance::collect(state.range(0) == 2 ? db : background, code);
             const auto c = std::chrono::steady_clock::now();
             const Currency balance = stockbalance::total(db, code);
             const auto d = std::chrono::steady_clock::now();
@@ -412,7 +413,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
 }
 
 BENCHMARK(BM_ItemAddStockCheck)->ArgName("background_fold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
-BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)
     ->ArgName("keeping")

@@ -295,8 +295,6 @@ StatementList statements()
         {QStringLiteral("stock balance: a product's balance"), kTotal},
         {QStringLiteral("stock balance: a product's cells"), kCells},
         {QStringLiteral("stock balance: fold a product"), kFoldProduct},
-        {QStringLiteral("stock balance: fold every product"), kFoldEverything},
-        {QStringLiteral("stock balance: products left unfolded"), kUnfolded},
         {QStringLiteral("stock balance: collect a product's rows"), kCollect},
         {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
         {QStringLiteral("stock balance: has ledger rows"), kHasRows},
@@ -305,5 +303,15 @@ StatementList statements()
 }
 
 const statementregistry::Entry kStatements{"stock balance", &statements};
+
+StatementList wholeTableStatements()
+{
+    return {
+        {QStringLiteral("stock balance: fold every product"), kFoldEverything},
+        {QStringLiteral("stock balance: products left unfolded"), kUnfolded},
+    };
+}
+
+const statementregistry::Entry kWholeTableStatements{"stock balance: whole table", &wholeTableStatements};
 
 } // namespace stockbalance

@@ -108,7 +108,9 @@ void setBackgroundFold(FoldRequest request);
 // balances are first created); exact while other terminals write.
 void rebuild(fb::Connection& db);
 
-// Every statement above, for the plan checks.
+// Every statement above, for the plan checks; those that read the whole
+// table by design (the purge's fold, the background fold's look) apart.
 StatementList statements();
+StatementList wholeTableStatements();
 
 } // namespace stockbalance
