@@ -284,6 +284,8 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
             registerTable().remove(t, id, code);
         },
         lockedMessage(code));
+    // A long ledger leaves as many deleted rows: collected here, not at a till.
+    stockbalance::collect(db, code);
 }
 
 void writeGridTexts(fb::Connection& db, const QString& code, const QString& sizeText, const QString& colourText)
