@@ -1,9 +1,15 @@
 // Posting an incoming invoice of 200 lines with 3 titles (payables, ledger
 // rows, average cost, cost and price of each product, all in one transaction)
-// beside the bare statements it stands on in one transaction, on the young and
-// the old store: the ledger's length must not show in the posting.
+// beside the bare statements it stands on in one transaction, timed in turns,
+// on the young and the old store: the ledger's length must not show in the
+// posting. The stores are generated with every sale's delta left unfolded; the
+// program's background fold folds them in its first quiet moments after
+// start, and so does the benchmark before timing (its time is `first_fold_s`).
 
+#include "support/Alternate.h"
 #include "support/RegisterBench.h"
+
+#include "foundation/StockFolder.h"
 
 #include "platform/firebird/Connection.h"
 #include "registers/IncomingInvoice.h"
@@ -69,57 +75,57 @@ void BM_IncomingInvoicePosting(benchmark::State& state)
         const QString tidy[] = {QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = 777 AND CAIXA IS NULL"),
                                 QStringLiteral("DELETE FROM PAGFIC WHERE DUPLICATA STARTING WITH 'BENCH'"),
                                 QStringLiteral("DELETE FROM PAGARQ WHERE DUPLICATA STARTING WITH 'BENCH'")};
+        const auto f0 = std::chrono::steady_clock::now();
+        const int foldedProducts = StockFolder::foldUnfolded(*db);
+        const double firstFold = seconds(std::chrono::steady_clock::now() - f0);
         int round = 0;
-        double program = 0, bare = 0;
-        for (auto _ : state) {
-            ++round;
-            inv.titles.clear();
-            for (int k = 0; k < kTitles; ++k)
-                inv.titles.push_back({QStringLiteral("BENCH%1-%2").arg(round).arg(k), inv.date.addDays(30 * (k + 1)),
-                                      Currency::fromUnits(100)});
-            const auto a = std::chrono::steady_clock::now();
-            const incominginvoice::Posted done = incominginvoice::post(*db, inv);
-            const auto b = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(done.lines);
-
-            const auto c0 = std::chrono::steady_clock::now();
-            db->inTransaction([&](fb::Transaction& t) {
-                for (int k = 0; k < kTitles; ++k) {
-                    const QString title = QStringLiteral("BENCHB%1-%2").arg(round).arg(k);
-                    const fb::Params p{{QStringLiteral("D"), title},
-                                       {QStringLiteral("E"), inv.date},
-                                       {QStringLiteral("V"), inv.date.addDays(30)},
-                                       {QStringLiteral("VALOR"), Currency::fromUnits(100)}};
-                    benchmark::DoNotOptimize(t.queryFirst(kBareTaken, {{QStringLiteral("D"), title}}));
-                    t.execute(kBarePayable, p);
-                    t.execute(kBareEntry, p);
-                }
-                for (const incominginvoice::Line& l : inv.lines) {
-                    const fb::Params code{{QStringLiteral("C"), l.code}};
-                    benchmark::DoNotOptimize(t.queryFirst(kBareLock, code));
-                    benchmark::DoNotOptimize(t.queryFirst(kBareStock, code));
-                    t.execute(kBareLedger, {{QStringLiteral("C"), l.code},
-                                            {QStringLiteral("VALOR"), l.price},
-                                            {QStringLiteral("CUSTO"), l.cost.toDouble()},
-                                            {QStringLiteral("D"), inv.date},
-                                            {QStringLiteral("Q"), l.quantity}});
-                    t.execute(kBareProduct, {{QStringLiteral("CUSTO"), l.cost},
-                                             {QStringLiteral("MEDIO"), l.cost},
-                                             {QStringLiteral("VALOR"), l.price},
-                                             {QStringLiteral("C"), l.code}});
-                }
-            });
-            const auto c1 = std::chrono::steady_clock::now();
-            for (const QString& sql : tidy)
-                db->execute(sql);
-
-            program += seconds(b - a);
-            bare += seconds(c1 - c0);
-            state.SetIterationTime(seconds(b - a));
-        }
-        const double n = double(state.iterations());
-        state.counters["bare_ms"] = n ? bare / n * 1000 : 0;
-        state.counters["ratio"] = bare > 0 ? program / bare : 0;
+        benchsupport::alternate(
+            state,
+            {.ours = [&] { benchmark::DoNotOptimize(incominginvoice::post(*db, inv).lines); },
+             .bare =
+                 [&] {
+                     db->inTransaction([&](fb::Transaction& t) {
+                         for (int k = 0; k < kTitles; ++k) {
+                             const QString title = QStringLiteral("BENCHB%1-%2").arg(round).arg(k);
+                             const fb::Params p{{QStringLiteral("D"), title},
+                                                {QStringLiteral("E"), inv.date},
+                                                {QStringLiteral("V"), inv.date.addDays(30)},
+                                                {QStringLiteral("VALOR"), Currency::fromUnits(100)}};
+                             benchmark::DoNotOptimize(t.queryFirst(kBareTaken, {{QStringLiteral("D"), title}}));
+                             t.execute(kBarePayable, p);
+                             t.execute(kBareEntry, p);
+                         }
+                         for (const incominginvoice::Line& l : inv.lines) {
+                             const fb::Params code{{QStringLiteral("C"), l.code}};
+                             benchmark::DoNotOptimize(t.queryFirst(kBareLock, code));
+                             benchmark::DoNotOptimize(t.queryFirst(kBareStock, code));
+                             t.execute(kBareLedger, {{QStringLiteral("C"), l.code},
+                                                     {QStringLiteral("VALOR"), l.price},
+                                                     {QStringLiteral("CUSTO"), l.cost.toDouble()},
+                                                     {QStringLiteral("D"), inv.date},
+                                                     {QStringLiteral("Q"), l.quantity}});
+                             t.execute(kBareProduct, {{QStringLiteral("CUSTO"), l.cost},
+                                                      {QStringLiteral("MEDIO"), l.cost},
+                                                      {QStringLiteral("VALOR"), l.price},
+                                                      {QStringLiteral("C"), l.code}});
+                         }
+                     });
+                 },
+             .between =
+                 [&] {
+                     ++round;
+                     inv.titles.clear();
+                     for (int k = 0; k < kTitles; ++k)
+                         inv.titles.push_back({QStringLiteral("BENCH%1-%2").arg(round).arg(k),
+                                               inv.date.addDays(30 * (k + 1)), Currency::fromUnits(100)});
+                 },
+             .afterEach =
+                 [&] {
+                     for (const QString& sql : tidy)
+                         db->execute(sql);
+                 }});
+        state.counters["first_fold_s"] = firstFold;
+        state.counters["first_fold_products"] = foldedProducts;
         state.counters["lines"] = kLines;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

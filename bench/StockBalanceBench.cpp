@@ -8,6 +8,7 @@
 #include "support/KeptStore.h"
 
 #include "foundation/StockBalance.h"
+#include "foundation/StockFolder.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 
@@ -157,11 +158,20 @@ void bareItemAdd(fb::Connection& db, const QString& code)
 // weighs on both alike), each sold just before its check (the sale untimed),
 // so the deltas grow and are folded as at a real till; each beside the bare
 // statements, and beside the old ledger sum.
+// Argument 0: no background fold, so the reads fold (a tool's process);
+// argument 1: the program's background fold running beside the till, allowed
+// to fold at any moment (no keyboard to wait for), its worst case for the till.
 void BM_ItemAddStockCheck(benchmark::State& state)
 {
     if (!ready(state))
         return;
     try {
+        std::unique_ptr<StockFolder> folder;
+        if (state.range(0) == 1) {
+            folder = std::make_unique<StockFolder>(store().settings);
+            folder->setQuietTime(std::chrono::milliseconds(0));
+            folder->start();
+        }
         fb::Connection db(store().settings);
         db.connect();
         const QString codes[2] = {kLight, kHeavy};
@@ -244,6 +254,71 @@ void BM_StockBalance_HeavyOverLight(benchmark::State& state)
         state.counters["light_us"] = n ? light / n * 1e6 : 0;
         state.counters["heavy_us"] = n ? heavy / n * 1e6 : 0;
         state.counters["heavy_over_light"] = light > 0 ? heavy / light : 0;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// An import of 100 000 ledger rows of one product in one transaction, then
+// the product's first balance read (the iteration's time). Argument 1: the
+// import folds its product before it commits, as every writer now does, and
+// the background fold's read collects the rows the fold deleted (timed apart,
+// collect_ms) before the cashier's read. Argument 0: the import leaves its
+// deltas, as writers did before, and the first read sums them and folds.
+// Argument 2: as 1, the collecting read made on the writer's own connection.
+void BM_FirstBalanceAfterImport(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const bool folding = state.range(0) >= 1;
+    constexpr int kImported = 100000;
+    const QString code = QStringLiteral("001000");
+    const QString history = QStringLiteral("IMPORTACAO BENCH");
+    try {
+        fb::Connection db(store().settings);
+        fb::Connection background(store().settings);
+        db.connect();
+        background.connect();
+        const auto tidy = [&] {
+            db.inTransaction([&](fb::Transaction& t) {
+                t.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :C AND HISTORICO = :H"),
+                          {{QStringLiteral("C"), code}, {QStringLiteral("H"), history}});
+                stockbalance::fold(t, code);
+            });
+            stockbalance::collect(background, code);
+        };
+        tidy();
+        const Currency before = stockbalance::total(db, code);
+        double import = 0, collect = 0, read = 0;
+        for (auto _ : state) {
+            const auto a = std::chrono::steady_clock::now();
+            db.inTransaction([&](fb::Transaction& t) {
+                for (int i = 0; i < kImported; ++i)
+                    stockbalance::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
+                                             std::nullopt, std::nullopt});
+                if (folding)
+                    stockbalance::fold(t, code);
+            });
+            const auto b = std::chrono::steady_clock::now();
+            if (folding)
+                stockbalance::collect(state.range(0) == 2 ? db : background, code);
+            const auto c = std::chrono::steady_clock::now();
+            const Currency balance = stockbalance::total(db, code);
+            const auto d = std::chrono::steady_clock::now();
+            if (balance != before + Currency::fromUnits(kImported)) {
+                state.SkipWithError("the balance after the import is wrong");
+                return;
+            }
+            import += seconds(b - a);
+            collect += seconds(c - b);
+            read += seconds(d - c);
+            state.SetIterationTime(seconds(d - c));
+            tidy();
+        }
+        const double n = double(state.iterations());
+        state.counters["first_read_ms"] = n ? read / n * 1e3 : 0;
+        state.counters["import_s"] = n ? import / n : 0;
+        state.counters["collect_ms"] = n ? collect / n * 1e3 : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -337,7 +412,8 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ItemAddStockCheck)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ItemAddStockCheck)->ArgName("background_fold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)
     ->ArgName("keeping")

@@ -1,12 +1,17 @@
 // The current stock print on the old store (100 000 products) with 5 000 of
 // them kept by size and colour: the program's run (products and their stock,
 // the cells of every grid product in one grouped read, the text lines and the
-// report laid out) beside the two bare statements it stands on. The grid
-// products are made for the run and put back afterwards, so the store other
-// benchmarks read is left as it was.
+// report laid out) beside the two bare statements it stands on, on the young
+// store (argument 0) and the old one (1): the product's balance is its folded
+// row plus the few deltas sold since, so the old store must not cost more. The
+// stores are generated with every sale's delta unfolded; the program's
+// background fold folds them in its first quiet moments, and so does the
+// benchmark before timing. The grid products are made for the run and put
+// back afterwards, so the store other benchmarks read is left as it was.
 
 #include "support/RegisterBench.h"
 
+#include "foundation/StockFolder.h"
 #include "registers/StockListingReports.h"
 #include "registers/StockListings.h"
 #include "registers/StockPrintText.h"
@@ -61,12 +66,14 @@ void putBack(fb::Connection& db)
 template <typename F>
 void withGrids(benchmark::State& state, F&& body)
 {
-    const benchdata::Store& s = benchdata::oldStore();
+    const benchdata::Store& s = state.range(0) == 0 ? benchdata::youngStore() : benchdata::oldStore();
     fb::Connection* db = benchsupport::mainOf(state, s);
     if (!db)
         return;
     try {
+        StockFolder::foldUnfolded(*db);
         makeGrids(*db);
+        StockFolder::foldUnfolded(*db);
         for (auto _ : state)
             benchmark::DoNotOptimize(body(*db));
         putBack(*db);
@@ -102,5 +109,5 @@ void BM_StockPrintBare(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StockPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_StockPrintBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StockPrint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StockPrintBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

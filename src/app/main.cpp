@@ -4,6 +4,7 @@
 #include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/ProductNameIndex.h"
+#include "foundation/StockFolder.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnSenha.h"
 #include "foundation/UnitSetupBal.h"
@@ -105,6 +106,9 @@ int main(int argc, char* argv[])
         opening.wait();
         return opening.finished() && !opening.succeeded() ? 1 : 0;
     }
+    // Stock deltas are folded on the program's idle time, on a connection of their own.
+    StockFolder stockFolder(logon.Conecta.settings());
+    stockFolder.start();
     // The scale window lives for the whole run; the billing screen reads weights through it.
     TFormSetupBal setupBal;
     context.scale = &setupBal;

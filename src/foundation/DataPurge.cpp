@@ -1,5 +1,6 @@
 #include "foundation/DataPurge.h"
 
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 namespace datapurge {
@@ -30,6 +31,8 @@ void run(fb::Transaction& t, const Steps& steps)
         t.execute(kDetachReceivables);
     if (steps.deleteLedger) {
         t.execute(kDeleteLedger);
+        // Each deleted row left its opposite delta: fold them away with it.
+        stockbalance::foldAll(t);
         t.execute(kZeroStock);
     } else {
         t.execute(kDetachLedger);

@@ -5,14 +5,80 @@
 
 #include <QtGlobal>
 
+#include <mutex>
+
 namespace {
 
-const QString kFoldSums = QStringLiteral(
-    "SELECT GCOL, GROW, COALESCE(SUM(QUANT), 0), COALESCE(SUM(LINHAS), 0), "
-    "COUNT(*) FROM ESTSALDO WHERE CODIGO = :C GROUP BY GCOL, GROW");
-const QString kFoldDelete = QStringLiteral("DELETE FROM ESTSALDO WHERE CODIGO = :C");
-const QString kFoldInsert =
-    QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GCOL, :GROW, :Q, :L)");
+// A fold is one statement that deletes the product's delta rows one by one,
+// by their row key, and sums exactly the rows it deleted: exact in any
+// transaction, a writer's read committed one included, while other terminals
+// insert. A row it cannot delete (another fold took it first) is left out of
+// its sums and counted in GIVEN. Rows are taken in cell order and each cell's
+// sum is written when the next cell starts; a cell whose rows all cancel out
+// is not written. The
+// variables are quoted where a statement uses them, as the client layer reads
+// an unquoted colon as one of its parameters.
+const QString kFoldBody = QStringLiteral(
+    "DECLARE K CHAR(8) CHARACTER SET OCTETS; DECLARE GC INTEGER; DECLARE GR INTEGER;\n"
+    "DECLARE Q NUMERIC(18,4); DECLARE L INTEGER; DECLARE PC INTEGER; DECLARE PR INTEGER;\n"
+    "DECLARE SQ NUMERIC(18,4) = 0; DECLARE SL INTEGER = 0; DECLARE STARTED SMALLINT = 0;\n"
+    "BEGIN\n"
+    "  N = 0; GIVEN = 0;\n"
+    "  FOR SELECT RDB$DB_KEY, %1, GCOL, GROW, QUANT, LINHAS FROM ESTSALDO %2 ORDER BY %3 GCOL, GROW\n"
+    "      INTO :\"K\", :\"CD\", :\"GC\", :\"GR\", :\"Q\", :\"L\" DO\n"
+    "  BEGIN\n"
+    "    IF (STARTED = 1 AND (CD IS DISTINCT FROM PCD OR GC IS DISTINCT FROM PC OR GR IS DISTINCT FROM PR)) THEN\n"
+    "    BEGIN\n"
+    "      IF (SQ <> 0 OR SL <> 0) THEN\n"
+    "        INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:\"PCD\", :\"PC\", :\"PR\", :\"SQ\", :\"SL\");\n"
+    "      SQ = 0; SL = 0;\n"
+    "    END\n"
+    "    BEGIN\n"
+    "      DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\";\n"
+    "      IF (ROW_COUNT = 1) THEN\n"
+    "      BEGIN\n"
+    "        SQ = SQ + COALESCE(Q, 0); SL = SL + COALESCE(L, 0); N = N + 1;\n"
+    "      END\n"
+    "      WHEN ANY DO\n"
+    "        GIVEN = GIVEN + 1;\n"
+    "    END\n"
+    "    PCD = CD; PC = GC; PR = GR; STARTED = 1;\n"
+    "  END\n"
+    "  IF (STARTED = 1 AND (SQ <> 0 OR SL <> 0)) THEN\n"
+    "    INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:\"PCD\", :\"PC\", :\"PR\", :\"SQ\", :\"SL\");\n"
+    "  SUSPEND;\n"
+    "END");
+
+// One product; skipped (N = 0) when every cell has one row already.
+const QString kFoldProduct =
+    QStringLiteral("EXECUTE BLOCK (C VARCHAR(14) = :C) RETURNS (N INTEGER, GIVEN INTEGER) AS\n"
+                   "DECLARE CD VARCHAR(14); DECLARE PCD VARCHAR(14); DECLARE R INTEGER; DECLARE CELLS INTEGER;\n")
+    + QString(kFoldBody)
+          .arg(QStringLiteral("CODIGO"), QStringLiteral("WHERE CODIGO = :\"C\""), QString())
+          .replace(QStringLiteral("BEGIN\n  N = 0; GIVEN = 0;\n"),
+                   QStringLiteral("BEGIN\n  N = 0; GIVEN = 0;\n"
+                                  "  SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = :\"C\" INTO :\"R\";\n"
+                                  "  SELECT COUNT(*) FROM (SELECT GCOL FROM ESTSALDO WHERE CODIGO = :\"C\" "
+                                  "GROUP BY GCOL, GROW) INTO :\"CELLS\";\n"
+                                  "  IF (R <= CELLS) THEN\n  BEGIN\n    SUSPEND;\n    EXIT;\n  END\n"));
+
+const QString kFoldEverything =
+    QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER, GIVEN INTEGER) AS\n"
+                   "DECLARE CD VARCHAR(14); DECLARE PCD VARCHAR(14);\n")
+    + QString(kFoldBody).arg(QStringLiteral("CODIGO"), QString(), QStringLiteral("CODIGO,"));
+
+const QString kUnfolded = QStringLiteral(
+    "SELECT DISTINCT CODIGO FROM (SELECT CODIGO FROM ESTSALDO GROUP BY CODIGO, GCOL, GROW HAVING COUNT(*) > 1)");
+const QString kCollect = QStringLiteral("SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = :C");
+
+std::mutex backgroundMutex;
+stockbalance::FoldRequest background;
+
+stockbalance::FoldRequest backgroundFold()
+{
+    std::lock_guard lock(backgroundMutex);
+    return background;
+}
 
 } // namespace
 
@@ -33,12 +99,21 @@ const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODI
 const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW) "
                                        "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
 
-// A fold is housekeeping after a read that already has its answer: when
-// another terminal is folding the same product it is left to that one, and a
-// fold that fails for any other reason costs only speed (the deltas stay and
-// the next read tries again), so it never fails the read.
+// A fold is housekeeping after a read that already has its answer. The
+// program hands it to its background fold, so no cashier's key waits for it.
+// Without one, a read that met more than kFoldAbove rows folds; a fold that
+// fails (another terminal folding the same product, or anything else) costs
+// only speed: the deltas stay and the next read tries again, so it never
+// fails the read.
 void foldWhenLong(fb::Connection& db, const QString& code, std::int64_t deltaRows)
 {
+    // Handing over costs nothing: any product with a delta beyond its first
+    // row goes (a grid product's cells are told apart there).
+    if (deltaRows > 1)
+        if (const FoldRequest request = backgroundFold()) {
+            request(code);
+            return;
+        }
     if (deltaRows <= kFoldAbove)
         return;
     try {
@@ -131,33 +206,76 @@ void append(fb::Transaction& t, const Entry& e)
 
 bool fold(fb::Connection& db, const QString& code)
 {
-    const QString& c = code;
-    // Snapshot: the sums and the deletion see the same rows, and deltas that
-    // sales commit meanwhile are neither summed nor removed. A concurrent fold
-    // of the same rows makes this one fail as a whole.
-    fb::Transaction t = db.begin(fb::Isolation::Snapshot);
-    const fb::Rows sums = t.query(kFoldSums, {{kCode, c}});
-    std::int64_t summed = 0;
-    for (const fb::Row& r : sums)
-        summed += r.at(4).toLongLong();
-    if (summed <= std::int64_t(sums.size()))
-        return true; // one row per cell already
-    const int removed = t.execute(kFoldDelete, {{kCode, c}});
-    if (removed != summed)
-        return false; // cannot happen on one snapshot; the transaction is rolled back
-    for (const fb::Row& r : sums) {
-        const Currency quant = r.at(2).toCurrency();
-        const std::int64_t lines = r.at(3).toLongLong();
-        if (lines == 0 && quant.raw() == 0)
-            continue;
-        t.execute(kFoldInsert, {{kCode, c},
-                                {QStringLiteral("GCOL"), r.at(0)},
-                                {QStringLiteral("GROW"), r.at(1)},
-                                {QStringLiteral("Q"), quant},
-                                {QStringLiteral("L"), lines}});
+    try {
+        fb::Transaction t = db.begin();
+        const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
+        t.commit();
+        return !row || row->at(1).toLongLong() == 0;
+    } catch (const fb::Error& e) {
+        if (e.isTransient())
+            return false;
+        throw;
     }
+}
+
+bool fold(fb::Transaction& t, const QString& code)
+{
+    try {
+        const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
+        // The rows it deleted are collected off the cashier's path.
+        if (row && row->at(0).toLongLong() > 0)
+            if (const FoldRequest request = backgroundFold())
+                request(code);
+        return !row || row->at(1).toLongLong() == 0;
+    } catch (const fb::Error& e) {
+        // The failed statement is undone as a whole; the writer's transaction goes on.
+        if (e.isTransient())
+            return false;
+        throw;
+    }
+}
+
+void fold(fb::Transaction& t, const QStringList& codes)
+{
+    QStringList seen;
+    for (const QString& code : codes)
+        if (!seen.contains(code)) {
+            seen << code;
+            fold(t, code);
+        }
+}
+
+void foldAll(fb::Transaction& t)
+{
+    t.queryFirst(kFoldEverything);
+}
+
+QStringList unfolded(fb::Connection& db)
+{
+    QStringList codes;
+    db.forEach(kUnfolded, {}, [&](const fb::Row& r) { codes << r.at(0).toString(); });
+    return codes;
+}
+
+void collect(fb::Connection& db, const QStringList& codes)
+{
+    // A read-write transaction: the engine leaves the collection of old
+    // versions to readers that may write.
+    fb::Transaction t = db.begin();
+    for (const QString& code : codes)
+        t.queryFirst(kCollect, {{kCode, code}});
     t.commit();
-    return true;
+}
+
+void collect(fb::Connection& db, const QString& code)
+{
+    collect(db, QStringList{code});
+}
+
+void setBackgroundFold(FoldRequest request)
+{
+    std::lock_guard lock(backgroundMutex);
+    background = std::move(request);
 }
 
 void rebuild(fb::Connection& db)
@@ -176,9 +294,8 @@ StatementList statements()
     return {
         {QStringLiteral("stock balance: a product's balance"), kTotal},
         {QStringLiteral("stock balance: a product's cells"), kCells},
-        {QStringLiteral("stock balance: fold: sums"), kFoldSums},
-        {QStringLiteral("stock balance: fold: delete deltas"), kFoldDelete},
-        {QStringLiteral("stock balance: fold: insert cells"), kFoldInsert},
+        {QStringLiteral("stock balance: fold a product"), kFoldProduct},
+        {QStringLiteral("stock balance: collect a product's rows"), kCollect},
         {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
         {QStringLiteral("stock balance: has ledger rows"), kHasRows},
         {QStringLiteral("stock balance: append a ledger row"), kAppend},
@@ -186,5 +303,15 @@ StatementList statements()
 }
 
 const statementregistry::Entry kStatements{"stock balance", &statements};
+
+StatementList wholeTableStatements()
+{
+    return {
+        {QStringLiteral("stock balance: fold every product"), kFoldEverything},
+        {QStringLiteral("stock balance: products left unfolded"), kUnfolded},
+    };
+}
+
+const statementregistry::Entry kWholeTableStatements{"stock balance: whole table", &wholeTableStatements};
 
 } // namespace stockbalance

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -19,18 +20,20 @@ class Transaction;
 
 // A product's stock: the entries minus the exits of its stock-ledger rows.
 // The ledger (ESTFIC) is the record; the balances are read from ESTSALDO,
-// which a trigger keeps from every ledger insert, change and deletion as
-// insert-only deltas, so a read costs the same for a product with twenty
-// ledger rows and one with two hundred thousand.
+// which a trigger keeps as insert-only deltas of every ledger write; writers
+// and a background fold fold them, so a read costs the same for a product
+// with twenty ledger rows and one with two hundred thousand.
 namespace stockbalance {
 
-// Delta rows a product may gather before a read folds them into one per cell.
+// Delta rows a product may gather before a read asks for them to be folded
+// into one per cell.
 inline constexpr int kFoldAbove = 16;
 
 // The balance over all of the product's cells; 0 for a product without movements.
 Currency total(fb::Connection& db, const QString& code);
 // The same read inside the caller's transaction (a writer that averages
-// against the stock it is about to change); it never folds.
+// against the stock it is about to change); it never folds: the writer folds
+// its products once its rows are written.
 Currency total(fb::Transaction& t, const QString& code);
 
 struct Cell {
@@ -71,15 +74,43 @@ struct Entry {
 void append(fb::Transaction& t, const Entry& entry);
 
 // Replaces the product's deltas by one row per cell. Exact while other
-// terminals write: it runs on one snapshot and removes only the rows it summed.
+// terminals write: it removes exactly the rows it summed, one by one.
 // Returns false when another terminal folded them at the same moment.
 bool fold(fb::Connection& db, const QString& code);
+
+// The same fold inside a writer's transaction, for the products the writer
+// just gave deltas, so that it leaves them folded when it commits. A product
+// another transaction is folding is left to that one (false); the caller's
+// transaction goes on either way.
+bool fold(fb::Transaction& t, const QString& code);
+void fold(fb::Transaction& t, const QStringList& codes);
+
+// Folds every product's deltas inside the caller's transaction (a purge, which
+// would otherwise leave one opposite delta for every ledger row it deletes).
+void foldAll(fb::Transaction& t);
+
+// Products with more than one delta row in a cell: what a background fold has
+// left to do. Reads the whole table, so only a background pass calls it.
+QStringList unfolded(fb::Connection& db);
+
+// Reads the product's rows once on a transaction of its own, so that the
+// engine collects the rows a fold deleted here rather than on the next
+// cashier's read.
+void collect(fb::Connection& db, const QString& code);
+void collect(fb::Connection& db, const QStringList& codes);
+
+// Where reads and writers hand products for a background fold. Without one
+// (tools, tests) a read that met a long list of deltas folds it itself.
+using FoldRequest = std::function<void(const QString& code)>;
+void setBackgroundFold(FoldRequest request);
 
 // Rebuilds every balance from the ledger (the upgrade does this when the
 // balances are first created); exact while other terminals write.
 void rebuild(fb::Connection& db);
 
-// Every statement above, for the plan checks.
+// Every statement above, for the plan checks; those that read the whole
+// table by design (the purge's fold, the background fold's look) apart.
 StatementList statements();
+StatementList wholeTableStatements();
 
 } // namespace stockbalance

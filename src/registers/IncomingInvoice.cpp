@@ -1,6 +1,7 @@
 #include "registers/IncomingInvoice.h"
 
 #include "finance/Payables.h"
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 #include <algorithm>
@@ -169,6 +170,12 @@ Posted post(fb::Connection& db, const Invoice& inv)
             u.valor = line.price;
             stockmovement::writeUpdate(t, line.code, u);
         }
+        // The invoice leaves its products folded, so the next invoice's stock
+        // reads find one row per cell and not the deltas of every sale since.
+        QStringList codes;
+        for (const Line& line : inv.lines)
+            codes << line.code;
+        stockbalance::fold(t, codes);
         for (int order : inv.importedOrders) {
             // An order whose lines were all reversed was not received: it stays.
             if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))

@@ -20,6 +20,7 @@ void writePlain(fb::Connection& db, const QString& code, Currency quantity, cons
 {
     db.inTransaction([&](fb::Transaction& t) {
         stockbalance::append(t, {code, day, kHistory, quantity, std::nullopt, std::nullopt, std::nullopt});
+        stockbalance::fold(t, code);
     });
 }
 
@@ -29,6 +30,7 @@ void writeGrid(fb::Connection& db, const QString& code, const std::vector<gridte
     db.inTransaction([&](fb::Transaction& t) {
         for (const auto& c : cells)
             stockbalance::append(t, {code, day, kHistory, c.quantity, std::nullopt, c.gcol, c.grow});
+        stockbalance::fold(t, code);
     });
 }
 

@@ -184,6 +184,7 @@ void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult&
 {
     result = {};
     const QString history = ledgerHistory(down.history);
+    QStringList lowered;
     for (const fb::Row& r : t.query(kStockDownParts, {{kCode, down.kitCode}})) {
         const QString product = r.at(0).toString();
         lowering = product;
@@ -193,7 +194,9 @@ void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult&
         if (t.execute(kLowerStock, {{QStringLiteral("QUANT"), quantity}, {kCode, product}}) == 0)
             result.missingProducts << product.trimmed();
         ++result.rows;
+        lowered << product;
     }
+    stockbalance::fold(t, lowered);
 }
 } // namespace
 

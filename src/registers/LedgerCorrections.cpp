@@ -1,5 +1,6 @@
 #include "registers/LedgerCorrections.h"
 
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 namespace ledgercorrections {
@@ -49,6 +50,7 @@ bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to
                                       {QStringLiteral("SAIDA"), to.saida},
                                       {QStringLiteral("ID"), id},
                                       {QStringLiteral("C"), code}});
+        stockbalance::fold(t, code);
     });
     return touched > 0;
 }
@@ -64,6 +66,7 @@ bool remove(fb::Connection& db, qint64 id, const QString& code)
     int touched = 0;
     db.inTransaction([&](fb::Transaction& t) {
         touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
+        stockbalance::fold(t, code);
     });
     return touched > 0;
 }

@@ -3,6 +3,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/PagedSearchModel.h"
 #include "foundation/RegisterKit.h"
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 
@@ -279,9 +280,12 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
         db,
         [&](fb::Transaction& t) {
             t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
+            stockbalance::fold(t, code);
             registerTable().remove(t, id, code);
         },
         lockedMessage(code));
+    // A long ledger leaves as many deleted rows: collected here, not at a till.
+    stockbalance::collect(db, code);
 }
 
 void writeGridTexts(fb::Connection& db, const QString& code, const QString& sizeText, const QString& colourText)

@@ -11,8 +11,9 @@ namespace {
 const QString kGroups = QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO");
 
 // A product's stock is read from the balances the ledger trigger keeps, one
-// indexed look-up per product listed, so the cost follows the products shown
-// and not the years of ledger behind them.
+// indexed look-up per product listed that finds its folded rows and the few
+// deltas sold since the last fold, so the cost follows the products shown and
+// not the years of ledger behind them.
 const QString kStockOf =
     QStringLiteral("COALESCE((SELECT SUM(S.QUANT) FROM ESTSALDO S WHERE S.CODIGO = P.CODIGO), 0)");
 

@@ -246,6 +246,7 @@ Applied apply(fb::Connection& db, const Movement& m)
         }
         for (const LedgerRow& r : done.rows)
             writeRow(t, r);
+        stockbalance::fold(t, m.code);
         if (before) {
             const ProductUpdate u = updateFor(*before, m);
             writeUpdate(t, m.code, u);

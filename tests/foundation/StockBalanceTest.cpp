@@ -1,8 +1,12 @@
+#include "foundation/DataPurge.h"
 #include "foundation/SchemaUpgrade.h"
+#include "foundation/StockFolder.h"
 #include "foundation/StockBalance.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <QString>
 
@@ -273,6 +277,83 @@ TEST_F(StockBalance, ReadsKeepTheDeltasOfAProductShort)
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->at(0).toLongLong(), 3); // one per cell
     EXPECT_EQ(stockbalance::total(a, kCodes[0]), Currency::fromUnits(400));
+}
+
+std::int64_t deltaRows(fb::Connection& db, const QString& code)
+{
+    return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = :C"),
+                         {{QStringLiteral("C"), code}})->at(0).toLongLong();
+}
+
+// A writer folds its product inside its own read committed transaction while
+// another terminal sells it: the sales committed before the fold are folded
+// in, those after stay as deltas, and a rolled-back writer leaves all as it was.
+TEST_F(StockBalance, AWriterFoldsItsProductInItsOwnTransactionWhileAnotherSells)
+{
+    const QString& code = kCodes[0];
+    const auto sell = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            b.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, GCOL, GROW) VALUES (:C, CURRENT_DATE, 1, :G, 1)"),
+                      {{QStringLiteral("C"), code}, {QStringLiteral("G"), 1 + i % 2}});
+    };
+    for (const bool keep : {false, true}) {
+        sell(20);
+        fb::Transaction t = a.begin();
+        t.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, GCOL, GROW) VALUES (:C, CURRENT_DATE, 50, 1, 1)"),
+                  {{QStringLiteral("C"), code}});
+        sell(5); // committed while the writer's transaction is open, before its fold
+        EXPECT_TRUE(stockbalance::fold(t, code));
+        sell(3); // after the fold
+        if (keep)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(readCells(b, code), ledgerCells(b, code)) << (keep ? "committed" : "rolled back");
+        EXPECT_EQ(stockbalance::total(b, code).raw(), sumOf(ledgerCells(b, code)));
+        if (keep) {
+            EXPECT_EQ(deltaRows(a, code), 2 + 3); // one row per cell, and the sales after the fold
+        }
+    }
+}
+
+// The purge's deletion of the whole ledger leaves no delta behind it.
+TEST_F(StockBalance, APurgeOfTheLedgerLeavesNoBalanceRows)
+{
+    std::string what;
+    for (int i = 0; i < 40; ++i)
+        randomWrite(random() % 2 ? a : b, what);
+    a.inTransaction([](fb::Transaction& t) { datapurge::run(t, {.deleteLedger = true}); });
+    EXPECT_EQ(a.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO"))->at(0).toLongLong(), 0);
+    expectBalancesEqualLedger("after the purge");
+}
+
+// With a background fold running, the till's read hands the long product to
+// it instead of folding; the fold waits for the keyboard to rest, then leaves
+// one row per cell, the balance unchanged.
+TEST_F(StockBalance, TheBackgroundFoldFoldsWhatTheTillReadOnceTheKeyboardRests)
+{
+    const QString& code = kCodes[1];
+    for (int i = 0; i < 60; ++i)
+        a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, GCOL, GROW) VALUES (:C, CURRENT_DATE, 2, :G, 1)"),
+                  {{QStringLiteral("C"), code}, {QStringLiteral("G"), 1 + i % 2}});
+    // Other products left long by an earlier run are found by its first look over the table.
+    for (int i = 0; i < 30; ++i)
+        a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA) VALUES (:C, CURRENT_DATE, 1)"),
+                  {{QStringLiteral("C"), kCodes[2]}});
+    StockFolder folder(settingsFor(path));
+    folder.setQuietTime(std::chrono::hours(1)); // the cashier is typing
+    folder.start();
+    EXPECT_EQ(stockbalance::total(a, code), Currency::fromUnits(120));
+    QTest::qWait(600);
+    EXPECT_EQ(deltaRows(a, code), 60) << "the read folded on the cashier's path";
+    EXPECT_FALSE(folder.idle());
+
+    folder.setQuietTime(std::chrono::milliseconds(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folder.idle() && deltaRows(a, code) == 2 && deltaRows(a, kCodes[2]) == 1; },
+                                20000));
+    EXPECT_EQ(stockbalance::total(a, code), Currency::fromUnits(120));
+    EXPECT_EQ(stockbalance::total(a, kCodes[2]), Currency::fromUnits(-30));
+    expectBalancesEqualLedger("after the background fold");
 }
 
 // An installation whose ledger predates the balances gets them built by the

@@ -149,6 +149,9 @@ const QStringList kWholeByDesign = {
     QStringLiteral("csv export: products"),
     QStringLiteral("csv export: suppliers"),
     QStringLiteral("csv export: customers"),
+    // The purge folds the whole table; the background fold looks it over for products left unfolded.
+    QStringLiteral("stock balance: fold every product"),
+    QStringLiteral("stock balance: products left unfolded"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
