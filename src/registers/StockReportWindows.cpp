@@ -1,5 +1,6 @@
 #include "registers/StockReportWindows.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/ReportHouse.h"
 #include "foundation/Listing.h"
 #include "foundation/UnitLcProd.h"
@@ -133,7 +134,7 @@ TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
-    Edit1->setMaxLength(14);
+    fieldrules::makeTextField(Edit1, 14);
     makeUpperCase(Edit1);
     BitBtn1 = houseButton("BitBtn1", QStringLiteral("LOCALIZAR"), QStringLiteral("Pesquisar produto"));
     Edit2 = named(new QLineEdit(content()), "Edit2");
@@ -170,6 +171,9 @@ TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
 bool TFormFicMov::lookUp(const QString& typed)
 {
     Edit2->clear();
+    // A code longer than a product's cannot be one.
+    if (!fieldrules::fitsLength(typed.trimmed(), 14))
+        return false;
     std::optional<stockreports::ProductName> found;
     if (!guarded(QString(), [&] { found = stockreports::findProduct(m_main, typed); }))
         return false;
@@ -188,6 +192,10 @@ void TFormFicMov::codeLeft()
     Edit1->setText(Edit1->text().trimmed());
     if (Edit1->text().isEmpty()) {
         Edit2->clear();
+        return;
+    }
+    if (const QString refusal = fieldrules::refusal(Edit1, QStringLiteral("Código do produto")); !refusal.isEmpty()) {
+        refuse(Edit1, refusal);
         return;
     }
     if (!lookUp(Edit1->text()))
@@ -274,7 +282,7 @@ TFormEntrada::TFormEntrada(fb::Connection& main, QWidget* parent)
       m_main(main)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
-    Edit1->setMaxLength(12);
+    fieldrules::makeDigitsField(Edit1, 12);
     Maskedit1 = dateField("Maskedit1", today().addDays(-30));
     Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
@@ -321,9 +329,9 @@ TFormRelSai::TFormRelSai(fb::Connection& main, QWidget* parent)
       m_main(main)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
-    Edit1->setMaxLength(12);
+    fieldrules::makeDigitsField(Edit1, 12);
     Edit2 = named(new QLineEdit(content()), "Edit2");
-    Edit2->setMaxLength(14);
+    fieldrules::makeTextField(Edit2, 14);
     Maskedit1 = dateField("Maskedit1", today().addDays(-30));
     Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
@@ -347,6 +355,10 @@ void TFormRelSai::gerar()
     const std::optional<qint64> document = stockreports::invoiceFilter(typed);
     if (!document) {
         refuse(Edit1, stockreports::kInvalidInvoice);
+        return;
+    }
+    if (const QString refusal = fieldrules::refusal(Edit2, QStringLiteral("Código do produto")); !refusal.isEmpty()) {
+        refuse(Edit2, refusal);
         return;
     }
     const QString code = stockreports::productCodeFilter(Edit2->text());

@@ -263,9 +263,17 @@ TEST_F(StockReportForms, DocumentAndProductFieldsOfTheEntriesAndExits)
         form.show();
         watcher.ignore(&form);
         auto* code = child<QLineEdit>(form, "Edit2");
-        code->setText(QStringLiteral(" 2 "));
         Seen seen;
         watchPreviews(seen, child<QPushButton>(form, "BitBtn2"));
+        // One character longer than a product's code: kept as typed, refused naming the field.
+        code->setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+        child<QPushButton>(form, "BitBtn2")->click();
+        EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+        EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("O campo Código do produto aceita no máximo 14 caracteres.")))
+            << watcher.messages().join(u'|').toStdString();
+        EXPECT_EQ(seen.previews, 0);
+
+        code->setText(QStringLiteral(" 2 "));
         child<QPushButton>(form, "BitBtn2")->click();
         EXPECT_EQ(code->text(), QStringLiteral("000002"));
         EXPECT_EQ(seen.previews, 1);
