@@ -5,6 +5,8 @@
 
 #include "PreviewJourney.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
@@ -20,12 +22,14 @@ protected:
     // its widget (a date's next part).
     QRect markAfter(const QRect& before)
     {
+        // A picture of this process's own: journeys of the other shards walk their windows at the same time.
+        static const QByteArray name = "69-tab-" + QByteArray::number(QCoreApplication::applicationPid());
         // By the clock, not by a count of pictures: a loaded machine paints late.
-        QRect last = markOf(QImage(picture("69-tab")));
+        QRect last = markOf(QImage(picture(name.constData())));
         const QDeadlineTimer stayed(400);
         for (QDeadlineTimer wait(5000); !wait.hasExpired();) {
             QThread::msleep(80);
-            const QRect now = markOf(QImage(picture("69-tab")));
+            const QRect now = markOf(QImage(picture(name.constData())));
             if (now == last && !now.isEmpty() && (now != before || stayed.hasExpired()))
                 return now;
             last = now;
