@@ -1,5 +1,6 @@
 #include "registers/LabelRun.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -62,7 +63,8 @@ QLineEdit* LabelForm::addCodeField(QGridLayout* grid, int row, int column, const
                                    const char* buttonName, bool upperCase)
 {
     auto* field = named(new QLineEdit(content()), name);
-    field->setMaxLength(14); // PRODUTOS.CODIGO
+    fieldrules::makeTextField(field, 14); // PRODUTOS.CODIGO
+    m_codeFields.append({field, QString(caption).remove(u'&')});
     field->setMinimumWidth(150);
     if (upperCase)
         makeUpperCase(field);
@@ -132,6 +134,8 @@ void LabelForm::generate()
                                    : QStringLiteral("Não foi possível gerar as etiquetas.");
     std::optional<labels::Sheet> sheet;
     try {
+        if (refusedCode())
+            return;
         std::optional<LabelJob> job = buildJob();
         if (!job)
             return;
@@ -164,4 +168,14 @@ void LabelForm::generate()
     m_previewed = true;
     if (!m_staysOpen)
         accept();
+}
+
+bool LabelForm::refusedCode()
+{
+    for (const auto& [field, caption] : std::as_const(m_codeFields))
+        if (const QString refusal = fieldrules::refusal(field, caption); !refusal.isEmpty()) {
+            information(refusal, field);
+            return true;
+        }
+    return false;
 }

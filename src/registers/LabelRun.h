@@ -3,10 +3,12 @@
 #include "foundation/HouseDialog.h"
 #include "registers/ProductLabels.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace fb {
 class Connection;
@@ -63,6 +65,9 @@ protected:
     QLineEdit* addCodeField(QGridLayout* grid, int row, int column, const QString& caption, const char* name,
                             const char* buttonName, bool upperCase);
     QProgressBar* addProgressBar();
+    // The first code field holding more than a product's code: told, naming
+    // the field, with the focus put there; false when every code fits.
+    bool refusedCode();
 
     void showEvent(QShowEvent* event) override;
 
@@ -71,6 +76,7 @@ protected:
 
 private:
     fb::Connection& m_db;
+    QList<std::pair<QLineEdit*, QString>> m_codeFields; // with their captions
     QVBoxLayout* m_body = nullptr;
     QPushButton* m_generate = nullptr;
     QPushButton* m_back = nullptr;

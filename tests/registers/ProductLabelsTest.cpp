@@ -290,6 +290,14 @@ TEST_F(LabelForms, RangeMessages)
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.generateButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A bound longer than a product's code is kept as typed and refused naming it, before any read.
+    watcher.clear();
+    form.endField()->setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+    generate(form);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("O campo Código final aceita no máximo 14 caracteres.")});
+    EXPECT_EQ(form.endField()->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    EXPECT_TRUE(sheets.empty());
 }
 
 TEST_F(LabelForms, FifteenLinesGiveOneRowEachAndUnknownCodesAreSkipped)
