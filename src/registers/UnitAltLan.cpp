@@ -1,5 +1,6 @@
 #include "registers/UnitAltLan.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
@@ -23,11 +24,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("ALTERAR LANCAMENTOS");
 
-QLineEdit* field(QWidget* parent, const char* name, int maxLength, int width)
+QLineEdit* field(QWidget* parent, const char* name, int width)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
     e->setMinimumWidth(width);
     return e;
 }
@@ -61,7 +61,8 @@ TFormAltLan::TFormAltLan(fb::Connection& main, QWidget* parent) : HouseDialog(kT
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
 
-    Edit1 = field(content(), "Edit1", 14, 140);
+    Edit1 = field(content(), "Edit1", 140);
+    makeTextField(Edit1, 14); // PRODUTOS.CODIGO
     makeUpperCase(Edit1);
     BitBtn1 = houseButton("BitBtn1", QStringLiteral("&Localizar"), QStringLiteral("Pesquisar produto"));
     auto* codeRow = new QHBoxLayout;
@@ -70,12 +71,12 @@ TFormAltLan::TFormAltLan(fb::Connection& main, QWidget* parent) : HouseDialog(kT
     codeRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Codigo Produto"), content()), 0, 0);
     grid->addLayout(codeRow, 0, 1, 1, 3);
-    Edit2 = field(content(), "Edit2", 40, 320);
+    Edit2 = field(content(), "Edit2", 320);
     Edit2->setReadOnly(true);
     Edit2->setFocusPolicy(Qt::NoFocus);
     addRow(grid, 1, 0, QStringLiteral("Nome"), Edit2, 3);
-    MaskEdit1 = field(content(), "MaskEdit1", 10, 100);
-    MaskEdit2 = field(content(), "MaskEdit2", 10, 100);
+    MaskEdit1 = field(content(), "MaskEdit1", 100);
+    MaskEdit2 = field(content(), "MaskEdit2", 100);
     makeDateField(MaskEdit1);
     makeDateField(MaskEdit2);
     addRow(grid, 2, 0, QStringLiteral("Periodo"), MaskEdit1);
@@ -114,6 +115,10 @@ void TFormAltLan::showEvent(QShowEvent* event)
 
 bool TFormAltLan::codeLeft()
 {
+    if (const QString refusal = fieldrules::refusal(Edit1, QStringLiteral("Codigo Produto")); !refusal.isEmpty()) {
+        refuse(Edit1, refusal);
+        return false;
+    }
     const QString code = stockmovement::normaliseCode(Edit1->text());
     Edit1->setText(code);
     if (code.isEmpty() || code == m_found)
@@ -228,16 +233,16 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     layout->addLayout(nav);
 
     auto* fields = new QGridLayout;
-    DBEdit1 = field(content(), "DBEdit1", 14, 120);
+    DBEdit1 = field(content(), "DBEdit1", 120);
     DBEdit1->setReadOnly(true);
-    DBEdit2 = field(content(), "DBEdit2", 10, 100);
+    DBEdit2 = field(content(), "DBEdit2", 100);
     makeDateField(DBEdit2);
     // A history one character too long is refused at "Confirma", never cut.
-    DBEdit3 = field(content(), "DBEdit3", 32767, 300); // QLineEdit's own bound: no cap
+    DBEdit3 = field(content(), "DBEdit3", 300);
     makeTextField(DBEdit3, kHistoryLength);
     makeUpperCase(DBEdit3);
-    DBEdit4 = field(content(), "DBEdit4", 18, 90);
-    DBEdit5 = field(content(), "DBEdit5", 18, 90);
+    DBEdit4 = field(content(), "DBEdit4", 90);
+    DBEdit5 = field(content(), "DBEdit5", 90);
     makeDecimalField(DBEdit4);
     makeDecimalField(DBEdit5);
     for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit4, DBEdit5})
