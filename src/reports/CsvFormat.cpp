@@ -14,6 +14,27 @@ QString plainDouble(double value, QChar decimalPoint)
 {
     // Fifteen significant digits: what the double holds, without its binary tail.
     QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(u'e');
+    if (e >= 0) {
+        // Very large or small values come in exponent form; the file keeps numbers plain.
+        const int exponent = text.mid(e + 1).toInt();
+        QString mantissa = text.left(e);
+        const bool negative = mantissa.startsWith(u'-');
+        if (negative)
+            mantissa.remove(0, 1);
+        const qsizetype dot = mantissa.indexOf(u'.');
+        QString digits = mantissa;
+        digits.remove(u'.');
+        const qsizetype point = (dot < 0 ? mantissa.size() : dot) + exponent;
+        if (point <= 0)
+            text = QStringLiteral("0.") + QString(-point, u'0') + digits;
+        else if (point >= digits.size())
+            text = digits + QString(point - digits.size(), u'0');
+        else
+            text = digits.left(point) + u'.' + digits.mid(point);
+        if (negative)
+            text.prepend(u'-');
+    }
     text.replace(u'.', decimalPoint);
     return text;
 }
