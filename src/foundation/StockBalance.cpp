@@ -21,6 +21,7 @@ namespace {
 const QString kFoldBody = QStringLiteral(
     "DECLARE K CHAR(8) CHARACTER SET OCTETS; DECLARE GC INTEGER; DECLARE GR INTEGER;\n"
     "DECLARE Q NUMERIC(18,4); DECLARE L INTEGER; DECLARE PC INTEGER; DECLARE PR INTEGER;\n"
+    "DECLARE DQ NUMERIC(18,4); DECLARE DL INTEGER;\n"
     "DECLARE SQ NUMERIC(18,4) = 0; DECLARE SL INTEGER = 0; DECLARE STARTED SMALLINT = 0;\n"
     "BEGIN\n"
     "  N = 0; GIVEN = 0;\n"
@@ -34,10 +35,15 @@ const QString kFoldBody = QStringLiteral(
     "      SQ = 0; SL = 0;\n"
     "    END\n"
     "    BEGIN\n"
-    "      DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\";\n"
+    // What the delete took is summed, not what the cursor read, and only a row
+    // of the same product and cell is taken: a row another fold deleted and the
+    // engine collected can leave its key to a newer row.
+    "      DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\" AND CODIGO IS NOT DISTINCT FROM :\"CD\"\n"
+    "        AND GCOL IS NOT DISTINCT FROM :\"GC\" AND GROW IS NOT DISTINCT FROM :\"GR\"\n"
+    "        RETURNING QUANT, LINHAS INTO :\"DQ\", :\"DL\";\n"
     "      IF (ROW_COUNT = 1) THEN\n"
     "      BEGIN\n"
-    "        SQ = SQ + COALESCE(Q, 0); SL = SL + COALESCE(L, 0); N = N + 1;\n"
+    "        SQ = SQ + COALESCE(DQ, 0); SL = SL + COALESCE(DL, 0); N = N + 1;\n"
     "      END\n"
     "      WHEN ANY DO\n"
     "        GIVEN = GIVEN + 1;\n"
