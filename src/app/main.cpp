@@ -6,7 +6,6 @@
 #include "foundation/ProductNameIndex.h"
 #include "foundation/StockFolder.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/UnSenha.h"
 #include "foundation/UnitSetupBal.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
@@ -83,29 +82,27 @@ int main(int argc, char* argv[])
     DatabaseOpening opening(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder()));
     opening.start();
 
-    registerFoundationWindows();
-    registerSubsystemWindows();
     // What every window works with, handed on by the main window to each opener.
     HouseTheme style;
     WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido, style};
-    TFormPrincipal principal(context);
-    principal.databasesOpening = true;
-    TFormProtecao::setDatabasesOpening(&opening);
     // The product names are read while the user signs in, so the first name search finds them held.
     const auto namesRead = qScopeGuard(productnames::forgetAll);
-    QObject::connect(&opening, &DatabaseOpening::done, &principal, [&principal, &logon](bool opened) {
+    QObject::connect(&opening, &DatabaseOpening::done, &app, [&logon](bool opened) {
         if (!opened)
             return;
-        principal.readStoreColours();
         productnames::loadInBackground(logon.Conecta.settings());
     });
-    const bool signedIn = principal.CLear();
-    TFormProtecao::setDatabasesOpening(nullptr);
-    if (!signedIn) {
+    // The sign-in is the first window; the main window and the registrations it reads come after it.
+    const std::unique_ptr<TFormPrincipal> principalWindow = signInThenBuildMainWindow(context, &opening, [] {
+        registerFoundationWindows();
+        registerSubsystemWindows();
+    });
+    if (!principalWindow) {
         // An opening that failed ends the program as a failure; a user who left, or a quit asked for, does not.
         opening.wait();
         return opening.finished() && !opening.succeeded() ? 1 : 0;
     }
+    TFormPrincipal& principal = *principalWindow;
     // Stock deltas are folded on the program's idle time, on a connection of their own.
     StockFolder stockFolder(logon.Conecta.settings());
     stockFolder.start();

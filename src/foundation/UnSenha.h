@@ -36,10 +36,12 @@ public:
     // as one that ends the program. Set at start-up, cleared after.
     static void setDatabasesOpening(DatabaseOpening* opening);
 
+    // Paints the colours of the style this window, or a window above it, holds.
+    void paintColours();
+
 private:
     void entrar();
     void prepareCompanyRow();
-    void paintColours();
 
     fb::Connection& m_db;
     QLineEdit* m_nome;

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,18 +87,7 @@ TFormPrincipal::TFormPrincipal(const WindowContext& ctx, QWidget* parent)
     m_ctx.style.holdFor(this);
     InstallPageKeys(this);
 
-    signIn = [this] {
-        TFormProtecao form(m_ctx.main, this);
-        form.exec();
-        if (form.terminateRequested() || form.found() != QLatin1String("S"))
-            return false;
-        m_session.user = form.userName();
-        m_session.master = form.userMaster();
-        m_session.permissions = form.userPermissions();
-        m_session.company = form.company();
-        m_session.cupom = CfgCupomValues::load();
-        return true;
-    };
+    signIn = [this] { return signInOn(m_ctx, this); };
     endProgram = [this] {
         close();
         QCoreApplication::exit(0);
@@ -231,45 +221,102 @@ void TFormPrincipal::showCentralPicture(const QString& path)
     m_picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
 }
 
-bool TFormPrincipal::CLear()
+QString prepareRun(Session& session)
 {
-    m_ribbon->setCurrentIndex(int(ribbonTabs().indexOf(QStringLiteral("Cadastros"))));
-
-    // A missing or garbled terminal number falls back to terminal 01.
-    m_terminalText = QStringLiteral("01");
+    QString terminal = QStringLiteral("01");
     const QString written = ReadSettingLine(apppaths::terminalFileToRead(), 0);
     bool numeric = false;
     const int number = written.toInt(&numeric);
     if (numeric && number >= 0)
-        m_terminalText = written;
-    m_session.terminal = m_terminalText.toInt();
+        terminal = written;
+    session.terminal = terminal.toInt();
 
     QApplication::setApplicationDisplayName(QStringLiteral("Vendiro 26"));
-
-    const QString logo = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
-    if (!logo.isEmpty() && QFileInfo::exists(logo))
-        showCentralPicture(logo);
 
     const QString porta = apppaths::settingsFile(QStringLiteral("PORTA.INI"));
     if (!QFileInfo::exists(porta))
         writeSettingsFile(porta, kPortaDefaults);
+    return terminal;
+}
 
-    if (!databasesOpening)
-        readStoreColours();
+void readStoreColours(const WindowContext& ctx, QWidget* parent)
+{
+    try {
+        ctx.style.setColours(readHouseColours(ctx.main));
+    } catch (const fb::Error& e) {
+        ShowErrorDialog(QStringLiteral("Não foi possível ler as cores da empresa."), e, parent);
+    }
+}
 
+bool signInOn(const WindowContext& ctx, QWidget* parent)
+{
+    TFormProtecao form(ctx.main, parent);
+    // Without the main window above it, the sign-in holds the style itself.
+    ctx.style.holdFor(&form);
+    form.paintColours();
+    form.exec();
+    if (form.terminateRequested() || form.found() != QLatin1String("S"))
+        return false;
+    Session& session = ctx.session;
+    session.user = form.userName();
+    session.master = form.userMaster();
+    session.permissions = form.userPermissions();
+    session.company = form.company();
+    session.cupom = CfgCupomValues::load();
+    return !session.user.trimmed().isEmpty();
+}
+
+std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& ctx, DatabaseOpening* opening,
+                                                          const std::function<void()>& registerWindows)
+{
+    const QString terminal = prepareRun(ctx.session);
+    TFormProtecao::setDatabasesOpening(opening);
+    QMetaObject::Connection coloursOnOpen;
+    const auto done = qScopeGuard([&coloursOnOpen] {
+        QObject::disconnect(coloursOnOpen);
+        TFormProtecao::setDatabasesOpening(nullptr);
+    });
+    // Connected before the sign-in window connects its own repaint, so that it repaints in them.
+    if (opening && !opening->finished())
+        coloursOnOpen = QObject::connect(opening, &DatabaseOpening::done, opening, [&ctx](bool opened) {
+            if (opened)
+                readStoreColours(ctx, nullptr);
+        });
+    else if (!opening || opening->succeeded())
+        readStoreColours(ctx, nullptr);
+
+    if (!signInOn(ctx, nullptr))
+        return nullptr;
+    if (registerWindows)
+        registerWindows();
+    auto principal = std::make_unique<TFormPrincipal>(ctx);
+    principal->startSignedIn(terminal);
+    return principal;
+}
+
+bool TFormPrincipal::CLear()
+{
+    const QString terminal = prepareRun(m_session);
+    readStoreColours(m_ctx, this);
     if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
         return false;
-    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
+    startSignedIn(terminal);
     return true;
 }
 
-void TFormPrincipal::readStoreColours()
+void TFormPrincipal::startSignedIn(const QString& terminalText)
 {
-    try {
-        m_ctx.style.setColours(readHouseColours(m_ctx.main));
-    } catch (const fb::Error& e) {
-        ShowErrorDialog(QStringLiteral("Não foi possível ler as cores da empresa."), e, this);
-    }
+    m_terminalText = terminalText;
+    m_ribbon->setCurrentIndex(int(ribbonTabs().indexOf(QStringLiteral("Cadastros"))));
+    const QString logo = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
+    if (!logo.isEmpty() && QFileInfo::exists(logo))
+        showCentralPicture(logo);
+    paintStoreColours();
+    setWindowTitle(QStringLiteral(": Vendiro 26 : Terminal de N. ") + m_terminalText);
+}
+
+void TFormPrincipal::paintStoreColours()
+{
     paintHouseBackground(centralWidget(), m_ctx.style.colours().background);
     applyAccent();
 }

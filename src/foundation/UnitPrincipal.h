@@ -7,7 +7,9 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
+class DatabaseOpening;
 class QLabel;
 class QProgressBar;
 class QAbstractButton;
@@ -35,11 +37,9 @@ public:
     // Prepares the run and signs the user in; false when nobody signed in and
     // the program must end.
     bool CLear();
-    // Reads the store's colours and paints them. CLear does, before the
-    // sign-in, unless the databases are still opening behind it (then the
-    // opener calls this once they are open).
-    void readStoreColours();
-    bool databasesOpening = false;
+    // What the window shows once someone signed in: the first tab, the
+    // central picture, the store's colours and the terminal in the caption.
+    void startSignedIn(const QString& terminalText);
 
     // Runs a ribbon command: its access rule, then its window or action.
     void runCommand(const RibbonEntry& entry);
@@ -72,6 +72,7 @@ private:
     void removeAccents();
     void faturarOrdem();
     void setWaitVisible(bool visible);
+    void paintStoreColours();
 
     const WindowContext& m_ctx;
     Session& m_session;
@@ -84,6 +85,27 @@ private:
     QList<QPair<QObject*, RibbonEntry>> m_commands;
     bool m_routed = false;
 };
+
+// The start before the main window: this terminal's number into the session
+// (a missing or garbled terminal.ini is terminal 01), the program's name, and
+// PORTA.INI's defaults when it is missing. Returns the number as written.
+QString prepareRun(Session& session);
+
+// Reads the store's colours into the context's style; a failure is shown and
+// the colours stay as they were.
+void readStoreColours(const WindowContext& ctx, QWidget* parent);
+
+// The sign-in window over `parent`, in the context's colours; fills the
+// session. False when nobody signed in.
+bool signInOn(const WindowContext& ctx, QWidget* parent);
+
+// The program's start from its first window on: the sign-in shows on its own,
+// and the main window (with the windows' registrations it needs) is built only
+// once someone signed in, so none of it stands before the first window. With
+// `opening` the databases are still opening behind the sign-in, and the
+// store's colours are read as soon as they are open. Null when nobody signed in.
+std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& ctx, DatabaseOpening* opening,
+                                                          const std::function<void()>& registerWindows);
 
 // Registers the foundation's own windows with the ribbon.
 void registerFoundationWindows();
