@@ -4,8 +4,13 @@
 // any window showed, and ends the sign-in.
 
 #include "foundation/AppPaths.h"
+#include "foundation/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/UnSenha.h"
+#include "foundation/UnitPrincipal.h"
+#include "foundation/WindowContext.h"
+#include "platform/widgets/Ribbon.h"
+#include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -138,6 +145,86 @@ TEST_F(SignInWhileOpening, ADatabaseThatCannotBeOpenedIsReportedAsBeforeAndEndsT
     QFile kept(mainPath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a database"));
+}
+
+int mainWindowsBuilt()
+{
+    int built = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        built += qobject_cast<QMainWindow*>(w) != nullptr;
+    return built;
+}
+
+// The sign-in is the program's first window: nothing of the main window is
+// built while it is up, and it wears the store's colours once the databases
+// open, as it did under the main window. A sign-in builds the main window
+// (after the windows' registrations it reads); leaving builds nothing.
+TEST_F(SignInWhileOpening, TheSignInShowsBeforeTheMainWindowIsBuiltAndOnlyASignInBuildsIt)
+{
+    const QColor storeBackground(0, 128, 0);
+    const struct {
+        const char* what;
+        bool signsIn;
+        bool storeColoured; // a start before this one gave the store its colours
+    } cases[] = {{"a first start, signed in", true, false},
+                 {"a second start, left with Sair", false, true},
+                 {"a third start, signed in", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLogon start;
+        start.onError = [this](const QString& m) { errors << m; };
+        DatabaseOpening opening(start, base(), InstallationSettings{});
+        opening.start();
+        HouseTheme style;
+        const WindowContext ctx{start.Conecta, start.ConLocal, start.session, start.tabPedido, style};
+        bool registered = false;
+        int builtWhileSigningIn = -1;
+        bool registeredWhileSigningIn = true;
+        QColor signInBackground;
+        testing_support::ModalWatcher watcher;
+        watcher.handle(QStringLiteral("FormProtecao"), [&](QWidget* form) {
+            builtWhileSigningIn = mainWindowsBuilt();
+            registeredWhileSigningIn = registered;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening.finished(); }, 60000));
+            QCoreApplication::processEvents();
+            auto* panel = form->findChild<QWidget*>(QStringLiteral("PanelAcesso"));
+            signInBackground = form->grab().toImage().pixelColor(panel->mapTo(form, QPoint(panel->width() / 2, 2)));
+            if (c.signsIn) {
+                QLineEdit* nome = field(*form, "EditNome");
+                QLineEdit* senha = field(*form, "EditSenha");
+                nome->setFocus();
+                QTest::keyClicks(nome, QStringLiteral("master"));
+                QTest::keyClick(nome, Qt::Key_Return);
+                QTest::keyClicks(senha, QStringLiteral("vendiro"));
+                QTest::keyClick(senha, Qt::Key_Return);
+            } else {
+                form->findChild<QPushButton*>(QStringLiteral("BtSair"))->click();
+            }
+        });
+
+        const std::unique_ptr<TFormPrincipal> principal =
+            signInThenBuildMainWindow(ctx, &opening, [&] { registered = true; });
+
+        EXPECT_EQ(builtWhileSigningIn, 0);
+        EXPECT_FALSE(registeredWhileSigningIn);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(principal != nullptr, c.signsIn);
+        EXPECT_EQ(registered, c.signsIn);
+        EXPECT_EQ(mainWindowsBuilt(), c.signsIn ? 1 : 0);
+        if (c.signsIn) {
+            ASSERT_TRUE(principal);
+            EXPECT_EQ(start.session.user, QStringLiteral("MASTER"));
+            EXPECT_EQ(principal->windowTitle(), QStringLiteral(": Vendiro 26 : Terminal de N. 01"));
+            EXPECT_EQ(principal->ribbon()->tabText(principal->ribbon()->currentIndex()), QStringLiteral("Cadastros"));
+        }
+        EXPECT_EQ(signInBackground, c.storeColoured ? storeBackground : HouseColours::defaults().background);
+        // The next start finds this store in its own colours.
+        ASSERT_TRUE(opening.succeeded());
+        start.Conecta.execute(QStringLiteral("update EMPRESA set CORBORDA = '255', CORFUNDO = :C, CORTITULO = "
+                                             "'16711680', CORMENU = '2'"),
+                              {{QStringLiteral("C"), windowsColorText(storeBackground)}});
+        start.LogonClose();
+    }
 }
 
 } // namespace
