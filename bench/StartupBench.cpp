@@ -296,35 +296,44 @@ void BM_StartToSignInWindow(benchmark::State& state)
         state.SkipWithError("the program's sign-in window did not show");
         return;
     }
-    std::vector<double> todayTimes;
+    // The times to the window, as each start saw it: a step's own time also holds the program's
+    // end once asked (the databases closed), which is no part of the start.
+    std::vector<double> oursTimes, minimalTimes, todayTimes;
     bool shown = true;
-    auto timed = [&](const Started& s) {
+    auto timed = [&](const Started& s, std::vector<double>& into) {
         const auto t = timeToWindow(s, env, 60000);
         shown = shown && t.has_value();
-        return t.value_or(0);
+        into.push_back(t.value_or(0));
     };
-    double oursLast = 0, minimalLast = 0;
-    const benchsupport::Alternated a = benchsupport::alternate(
-        state, {.ours = [&] { oursLast = timed(ours); },
-                .bare = [&] { minimalLast = timed(minimal); },
-                .between =
-                    [&] {
-                        if (!todayApp.isEmpty())
-                            todayTimes.push_back(timed(today));
-                    }});
-    benchmark::DoNotOptimize(oursLast + minimalLast);
+    benchsupport::alternate(state, {.ours = [&] { timed(ours, oursTimes); },
+                                    .bare = [&] { timed(minimal, minimalTimes); },
+                                    .between =
+                                        [&] {
+                                            if (!todayApp.isEmpty())
+                                                timed(today, todayTimes);
+                                        }});
     if (!shown) {
         state.SkipWithError("a window did not show");
         return;
     }
-    // The helper's `ours`/`bare` times are those of the steps, which wait for the window.
-    state.counters["minimal_dialog_ms"] = a.bareMedian * 1000;
-    state.counters["sign_in_window_ms"] = a.oursMedian * 1000;
-    state.counters["ratio_to_minimal"] = a.ratio();
+    // The warm-up's starts are not counted.
+    for (auto* times : {&oursTimes, &minimalTimes})
+        times->erase(times->begin());
+    if (!todayTimes.empty())
+        todayTimes.erase(todayTimes.begin());
+    const double minimalMedian = benchsupport::medianOf(minimalTimes);
+    const double oursMedian = benchsupport::medianOf(oursTimes);
+    state.counters["minimal_dialog_ms"] = minimalMedian * 1000;
+    state.counters["sign_in_window_ms"] = oursMedian * 1000;
+    state.counters["ratio_to_minimal"] = minimalMedian > 0 ? oursMedian / minimalMedian : 0;
+    // The helper's own figures (and the Time column) are the steps', the program's end included.
+    state.counters["ours_ms"] = oursMedian * 1000;
+    state.counters["bare_ms"] = minimalMedian * 1000;
+    state.counters["ratio_to_bare"] = minimalMedian > 0 ? oursMedian / minimalMedian : 0;
     if (!todayTimes.empty()) {
         const double t = benchsupport::medianOf(todayTimes);
         state.counters["today_ms"] = t * 1000;
-        state.counters["today_ratio_to_minimal"] = a.bareMedian > 0 ? t / a.bareMedian : 0;
+        state.counters["today_ratio_to_minimal"] = minimalMedian > 0 ? t / minimalMedian : 0;
     }
 }
 
