@@ -113,5 +113,7 @@ int main(int argc, char* argv[])
     // screen's size first, so a 1024-pixel screen shows all of it.
     principal.setGeometry(principal.screen()->availableGeometry());
     principal.showMaximized();
+    // The sign-in closed before this window existed: nothing hands the keyboard on to it.
+    principal.activateWindow();
     return app.exec();
 }

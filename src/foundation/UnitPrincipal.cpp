@@ -272,7 +272,7 @@ std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& c
     const QString terminal = prepareRun(ctx.session);
     TFormProtecao::setDatabasesOpening(opening);
     QMetaObject::Connection coloursOnOpen;
-    const auto done = qScopeGuard([&coloursOnOpen] {
+    const auto restore = qScopeGuard([&coloursOnOpen] {
         QObject::disconnect(coloursOnOpen);
         TFormProtecao::setDatabasesOpening(nullptr);
     });
