@@ -112,7 +112,8 @@ QString textRefusal(const QString& caption, const QString& text, int length)
         return QStringLiteral("O campo %1 tem um caractere que o cadastro não guarda: %2").arg(caption, shown);
     }
     if (!fitsLength(text.trimmed(), length))
-        return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(length);
+        return length == 1 ? QStringLiteral("O campo %1 aceita só um caractere.").arg(caption)
+                           : QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(length);
     return {};
 }
 
