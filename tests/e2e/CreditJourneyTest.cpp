@@ -94,7 +94,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
         auto* close = static_cast<TFormFecVenPraz*>(w);
         handedAmount = child<QLabel>(close, "Label16")->text();
         handedCustomer = child<QLineEdit>(close, "Edit24")->text();
-        QTimer::singleShot(0, close, [close] {
+        QTimer::singleShot(0, close, [&messageKept, close] {
             focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusIn);
             child<QComboBox>(close, "ComboBox3")->setCurrentIndex(child<QComboBox>(close, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
             focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusOut);

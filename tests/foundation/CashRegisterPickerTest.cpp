@@ -135,6 +135,9 @@ TEST_F(CashRegisterPicker, TerminalFieldFallsBackToThisTerminalAndToOne)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
         watcher.clear();
+        // Back from the last message window, as the user is: only an active window's field is left.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         terminal->setFocus();
         terminal->clear();
         QTest::keyClicks(terminal, QString::fromLatin1(c.typed));

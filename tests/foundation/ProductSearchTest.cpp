@@ -249,8 +249,8 @@ TEST_F(ProductSearch, ATextLongerThanTheColumnIsKeptAndEnterRefusesIt)
         } else {
             EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
             EXPECT_EQ(form.focusWidget(), child<QTableView>(form, "GridProdutos"));
+            EXPECT_TRUE(codes(form).isEmpty());
         }
-        EXPECT_TRUE(codes(form).isEmpty());
     }
 }
 

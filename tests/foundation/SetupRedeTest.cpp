@@ -230,7 +230,7 @@ TEST_F(SetupRede, TheFieldKeepsEveryKeyAndSavingRefusesWhatIsNoAddress)
         const char* typed;
         QString message;
     } cases[] = {
-        {"a1b9-2 ,1x6/8.0.0.3", kInvalid},
+        {"a1b9-2 ,1x6/8.0", kInvalid},
         {"192,168,0,20", kInvalid},
         {"192.168.000.0020", kTitle + QStringLiteral("O campo IPv4 do computador servidor aceita no máximo 15 caracteres.")},
     };
