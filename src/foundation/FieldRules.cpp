@@ -389,6 +389,15 @@ void makeDateEntry(QDateEdit* edit)
     edit->installEventFilter(new DateEditKeys(edit));
 }
 
+std::optional<std::int64_t> wholeNumber(const QLineEdit* field)
+{
+    const QString t = field->text().trimmed();
+    const std::optional<Currency> value = t.isEmpty() ? std::nullopt : Currency::parse(t);
+    if (!value || value->raw() % Currency::Scale != 0)
+        return std::nullopt;
+    return value->raw() / Currency::Scale;
+}
+
 QString dateText(const QLineEdit* field)
 {
     QString typed = field->text();

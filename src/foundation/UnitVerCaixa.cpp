@@ -171,10 +171,8 @@ std::optional<int> TFormVerCaixa::terminalValue()
         m_terminal->selectAll();
         return std::nullopt;
     }
-    bool ok = false;
-    int value = m_terminal->text().trimmed().toInt(&ok);
-    if (!ok)
-        value = m_ownTerminal;
+    const std::optional<std::int64_t> typed = fieldrules::wholeNumber(m_terminal);
+    int value = typed ? int(*typed) : m_ownTerminal;
     if (value <= 0)
         value = 1;
     m_terminal->setText(QString::number(value));
@@ -290,9 +288,9 @@ void TFormVerCaixa::done(int result)
 
 bool TFormVerCaixa::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the field lists the terminal typed; one whose load just failed is
-    // not tried again each time a message box takes the focus.
-    // A message window taking the focus is not the operator leaving the field.
+    // Leaving the field lists the terminal typed. A message window taking the
+    // focus is not the operator leaving it, and a terminal whose load just
+    // failed is not tried again.
     if (watched == m_terminal && event->type() == QEvent::FocusOut && !FCarregando) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

@@ -293,7 +293,9 @@ std::optional<quoterules::CodeEntry> QuoteWindow::parseTyped(const QString& type
 quotes::Header QuoteWindow::header() const
 {
     quotes::Header h = m_header;
-    h.customer = quoterules::wholeNumberOr0(Edit5->text());
+    // The entry's code as its field reads it ("7,0" is 7); the maintenance shows a stored one.
+    h.customer = m_stored ? quoterules::wholeNumberOr0(Edit5->text())
+                          : int(fieldrules::wholeNumber(Edit5).value_or(0));
     h.seller = quoterules::sellerCodeOf(ComboBox2->currentText());
     h.date = parseDateEntry(MaskEdit1->text()).date;
     if (m_stored && !h.date)

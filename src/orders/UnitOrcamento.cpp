@@ -158,7 +158,7 @@ bool TFormOrcamento::customerLeft()
 {
     if (const QString r = fieldrules::refusal(Edit5, QStringLiteral("Cliente")); !r.isEmpty())
         return refuse(Edit5, r);
-    const int code = quoterules::wholeNumberOr0(Edit5->text());
+    const int code = int(fieldrules::wholeNumber(Edit5).value_or(0));
     std::optional<customers::Customer> c;
     guarded(QStringLiteral("O cliente não foi lido."), [&] { c = customers::find(m_ctx.main, code); });
     Edit5->setText(c ? c->code : QString());

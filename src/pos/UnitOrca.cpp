@@ -129,7 +129,9 @@ void TFormOrca::bill()
     }
     orderbilling::BilledOrder order;
     const bool ran = guarded(QStringLiteral("O orçamento não foi faturado."), [&] {
-        order = orderbilling::billQuoteByNumber(m_ctx.main, DBEdit4->text(), m_input.openCashNumber,
+        const std::optional<std::int64_t> number = fieldrules::wholeNumber(DBEdit4);
+        order = orderbilling::billQuoteByNumber(m_ctx.main, number ? QString::number(*number) : DBEdit4->text(),
+                                                m_input.openCashNumber,
                                                 m_ctx.session.terminal, m_ctx.currentSale);
     });
     if (!ran) {

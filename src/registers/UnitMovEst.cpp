@@ -433,15 +433,8 @@ void TFormMovEst::confirm()
         m.quantity = *quantity;
     }
     m.cells = m.grid ? m_cells : std::vector<gridtext::Sheet::Quantity>{};
-    const QString invoice = Edit7->text().trimmed();
-    if (!invoice.isEmpty()) {
-        bool ok = false;
-        m.invoice = invoice.toLongLong(&ok);
-        if (!ok || m.invoice < 0) {
-            refuse(Edit7, notANumber(QStringLiteral("Nota Fiscal")));
-            return;
-        }
-    }
+    // Refused above when it is no whole number; empty is none.
+    m.invoice = fieldrules::wholeNumber(Edit7).value_or(0);
     m.history = Edit2->text().trimmed();
     if (m.kind == Kind::Exit) {
         // The hidden cost and price are the product's own.

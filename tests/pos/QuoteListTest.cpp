@@ -134,7 +134,7 @@ TEST_F(QuoteList, RefusalsKeepTheWindowOpenAndF3DeletesTheQuote)
         // Kept as typed, refused naming the field.
         {"5O", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. não é um número válido.")},
         {"-50", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. não pode ser negativo.")},
-        {"50,0", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. deve ser um número inteiro.")},
+        {"50,5", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. deve ser um número inteiro.")},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
