@@ -63,7 +63,7 @@ BankEntryDialog::BankEntryDialog(Kind kind, fb::Connection& main, int conta, qin
     makeTextField(m_historico, bankbook::kHistoryLength);
     makeUpperCase(m_historico);
     m_tipo = named(new QLineEdit(QStringLiteral("D"), content()), "EditTipo");
-    m_tipo->setMaxLength(1);
+    // Kept as typed; leaving it makes it "D" or "C" (see kindLeft).
     makeUpperCase(m_tipo);
     m_codigo = named(new QLineEdit(QStringLiteral("0"), content()), "EditCodigo");
     fieldrules::makeDigitsField(m_codigo);

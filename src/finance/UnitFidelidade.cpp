@@ -38,7 +38,6 @@ TFormFidelidade::TFormFidelidade(const WindowContext& ctx, QWidget* parent)
     makeDecimalField(Edit1);
     addRow(grid, 0, 0, QStringLiteral("Valor &Base R$"), Edit1)->setBuddy(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("N"), content()), "Edit2");
-    Edit2->setMaxLength(1);
     Edit2->setMaximumWidth(48);
     makeUpperCase(Edit2);
     auto* resetCaption = new QLabel(QStringLiteral("&Zerar todos os pontos  "), content());
@@ -81,9 +80,9 @@ void TFormFidelidade::confirmar()
         return;
     }
     Edit1->setText(QString::number(base.value));
-    if (Edit2->text().trimmed() != QLatin1String("S"))
-        Edit2->setText(QStringLiteral("N"));
-    const bool reset = Edit2->text() == QLatin1String("S");
+    // Blanks around the letter are no answer of their own; anything but "S" is "N".
+    const bool reset = Edit2->text().trimmed() == QLatin1String("S");
+    Edit2->setText(reset ? QStringLiteral("S") : QStringLiteral("N"));
     if (reset && !AskDefaultNo(kResetQuestion, QStringLiteral("ATENÇÃO"), this)) {
         Edit2->setFocus();
         Edit2->selectAll();

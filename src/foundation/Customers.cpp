@@ -82,6 +82,11 @@ SearchStatement search(int choice, const QString& text)
             {}};
 }
 
+int searchedLength(int choice)
+{
+    return columnShape(QStringLiteral("CLIENTES"), kSearchedColumns.value(choice, QStringLiteral("NOME"))).length;
+}
+
 StatementList statements()
 {
     StatementList out = {

@@ -50,6 +50,8 @@ void rename(fb::Connection& main, std::int64_t id, const QString& name);
 // (0 name, 1 address, 2 telephone) holds `text` anywhere.
 SearchStatement searchFirstPage();
 SearchStatement search(int choice, const QString& text);
+// The characters of the column that choice searches: a longer text cannot be in it.
+int searchedLength(int choice);
 
 StatementList statements();
 

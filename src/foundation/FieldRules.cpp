@@ -112,7 +112,8 @@ QString textRefusal(const QString& caption, const QString& text, int length)
         return QStringLiteral("O campo %1 tem um caractere que o cadastro não guarda: %2").arg(caption, shown);
     }
     if (!fitsLength(text.trimmed(), length))
-        return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(length);
+        return length == 1 ? QStringLiteral("O campo %1 aceita só um caractere.").arg(caption)
+                           : QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(caption).arg(length);
     return {};
 }
 
@@ -386,6 +387,15 @@ void makeDateEntry(QDateEdit* edit)
 {
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->installEventFilter(new DateEditKeys(edit));
+}
+
+std::optional<std::int64_t> wholeNumber(const QLineEdit* field)
+{
+    const QString t = field->text().trimmed();
+    const std::optional<Currency> value = t.isEmpty() ? std::nullopt : Currency::parse(t);
+    if (!value || value->raw() % Currency::Scale != 0)
+        return std::nullopt;
+    return value->raw() / Currency::Scale;
 }
 
 QString dateText(const QLineEdit* field)

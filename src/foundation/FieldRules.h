@@ -87,6 +87,10 @@ void makeDateEntry(QLineEdit* field);
 // A date editor typed the same way: its date follows the keys as soon as they make a whole date.
 void makeDateEntry(QDateEdit* edit);
 
+// The whole number a field holds as typed ("50,0" and " 50 " are 50); nothing
+// when it is empty, no number or has a fraction.
+std::optional<std::int64_t> wholeNumber(const QLineEdit* field);
+
 // The text of a date field without its mask's blanks, "" when nothing was typed.
 QString dateText(const QLineEdit* field);
 

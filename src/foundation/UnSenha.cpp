@@ -1,5 +1,6 @@
 #include "foundation/UnSenha.h"
 #include "foundation/Company.h"
+#include "foundation/FieldRules.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
@@ -61,7 +62,7 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
     form->addWidget(new QLabel(QStringLiteral("👤 Usuário"), panel));
     m_nome = new QLineEdit(panel);
     m_nome->setObjectName(QStringLiteral("EditNome"));
-    m_nome->setMaxLength(15);
+    fieldrules::makeTextField(m_nome, 15); // MIRTUSO.NOME: a constant, so the first window reads no schema
     makeUpperCase(m_nome);
     form->addWidget(m_nome);
 
@@ -157,6 +158,13 @@ void TFormProtecao::entrar()
     try {
         prepareCompanyRow();
         m_found = QStringLiteral("N");
+        // A name longer than any user's is refused before the look-up, which could not bind it;
+        // no attempt is counted.
+        if (const QString r = fieldrules::refusal(m_nome, QStringLiteral("Usuário")); !r.isEmpty()) {
+            ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+            m_nome->setFocus();
+            return;
+        }
         user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::Last);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar os usuários."), e, this);

@@ -127,7 +127,8 @@ TFormAbrFec::TFormAbrFec(fb::Connection& local, const Session& session, QWidget*
     m_mensagem1 = edit(QStringLiteral("EditMensagem1"), m_painelMensagem);
     m_mensagem2 = edit(QStringLiteral("EditMensagem2"), m_painelMensagem);
     for (QLineEdit* line : {m_mensagem1, m_mensagem2}) {
-        line->setMaxLength(kMessageLineKeys);
+        // Kept as typed: a line longer than its column is refused on "Confirma", never cut.
+        fieldrules::makeTextField(line, kMessageColumn);
         line->setEnabled(false);
         makeUpperCase(line);
         messageLayout->addWidget(line);
@@ -242,9 +243,6 @@ bool TFormAbrFec::amountKey(QKeyEvent* key)
 
 bool TFormAbrFec::messageKey(QLineEdit* line, QKeyEvent* key)
 {
-    // A full line takes no more keys, Enter included; keys that edit it still work.
-    if (line->text().size() >= kMessageLineKeys && (isEnter(key) || (!key->text().isEmpty() && key->text()[0].isPrint())))
-        return true;
     if (isEnter(key)) {
         (line == m_mensagem1 ? static_cast<QWidget*>(m_mensagem2) : m_btConfirma)->setFocus();
         return true;
@@ -331,9 +329,16 @@ void TFormAbrFec::fecharCaixa()
 
 void TFormAbrFec::confirmarFechamento()
 {
+    for (const auto& [line, caption] : {std::pair{m_mensagem1, QStringLiteral("Mensagem 1")},
+                                        std::pair{m_mensagem2, QStringLiteral("Mensagem 2")}})
+        if (const QString r = fieldrules::refusal(line, caption); !r.isEmpty()) {
+            notify(r);
+            line->setFocus();
+            return;
+        }
     m_btConfirma->setEnabled(false);
-    const QString line1 = m_mensagem1->text().trimmed().left(kMessageColumn);
-    const QString line2 = m_mensagem2->text().trimmed().left(kMessageColumn);
+    const QString line1 = m_mensagem1->text().trimmed();
+    const QString line2 = m_mensagem2->text().trimmed();
     bool alreadyClosed = false;
     try {
         // The closing message and the closed state are written together.

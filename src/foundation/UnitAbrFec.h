@@ -22,7 +22,6 @@ class TFormAbrFec : public QDialog {
 public:
     static constexpr int kOperatorColumn = 25;
     static constexpr int kMessageColumn = 20;
-    static constexpr int kMessageLineKeys = 40;
 
     TFormAbrFec(fb::Connection& local, const Session& session, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "foundation/UnitAcessos.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -29,7 +30,7 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
     grid->addWidget(new QLabel(QStringLiteral("USUÁRIO"), this), 0, 0);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(QStringLiteral("EditNome"));
-    m_nome->setMaxLength(15);
+    fieldrules::makeTextField(m_nome, columnShape(QStringLiteral("MIRTUSO"), QStringLiteral("NOME")).length);
     makeUpperCase(m_nome);
     grid->addWidget(m_nome, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("SENHA"), this), 1, 0);
@@ -61,6 +62,11 @@ TFormAcessos::TFormAcessos(fb::Connection& db, QWidget* parent) : QDialog(parent
 void TFormAcessos::confirmar()
 {
     m_confirmation.reset();
+    if (const QString r = fieldrules::refusal(m_nome, QStringLiteral("USUÁRIO")); !r.isEmpty()) {
+        ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_nome->setFocus();
+        return;
+    }
     std::optional<UserRecord> user;
     try {
         user = authenticateUser(m_db, m_nome->text(), m_senha->text(), MatchRule::First);

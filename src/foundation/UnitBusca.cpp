@@ -1,6 +1,7 @@
 #include "foundation/UnitBusca.h"
 
 #include "foundation/Customers.h"
+#include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
@@ -325,7 +326,6 @@ TFormBusca::TFormBusca(fb::Connection& db, QWidget* parent)
     top->addWidget(m_choice);
     top->addWidget(m_edit, 1);
     m_body->insertLayout(0, top);
-    m_edit->setMaxLength(50);
     m_grid->setObjectName(QStringLiteral("GridClientes"));
 
     m_model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 0, SearchColumn::Number},
@@ -378,6 +378,14 @@ bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
         return TFormPesquisa::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_edit && event->type() == QEvent::KeyPress && isEnter(key)) {
+        // Kept as typed; a text its column cannot hold finds nothing, and Enter says why.
+        if (const QString r = fieldrules::textRefusal(m_choice->currentText(), m_edit->text(),
+                                                      customers::searchedLength(m_choice->currentIndex()));
+            !r.isEmpty()) {
+            ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+            m_edit->setFocus();
+            return true;
+        }
         searchNow();
         m_grid->setFocus();
         return true;

@@ -1,5 +1,6 @@
 #include "foundation/UnitLcProd.h"
 #include "foundation/Company.h"
+#include "foundation/FieldRules.h"
 
 #include "foundation/ProductNameIndex.h"
 #include "foundation/Session.h"
@@ -54,7 +55,6 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
     m_choice->setObjectName(QStringLiteral("ComboPesquisa"));
     m_choice->addItems({QStringLiteral("Nome"), QStringLiteral("Referencia"), QStringLiteral("Cod.Interno"),
                         QStringLiteral("Cod.Barra")});
-    m_edit->setMaxLength(40);
     m_grid->setObjectName(QStringLiteral("GridProdutos"));
 
     m_codigo = new QLabel(this);
@@ -107,6 +107,14 @@ std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)
 ProductSearchField TFormLcPro::field() const
 {
     return ProductSearchField(std::clamp(m_choice->currentIndex(), 0, 3));
+}
+
+int TFormLcPro::searchedLength() const
+{
+    // The columns of the choices, in their order.
+    static const QStringList columns = {QStringLiteral("NOME"), QStringLiteral("REFERENCIA"), QStringLiteral("CODIGO"),
+                                        QStringLiteral("CODBARRA")};
+    return columnShape(QStringLiteral("PRODUTOS"), columns.at(int(field()))).length;
 }
 
 SearchStatement TFormLcPro::statementFor(const QString& text) const
@@ -179,6 +187,13 @@ bool TFormLcPro::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key)) {
             if (watched == m_edit) {
+                // Kept as typed; a text its column cannot hold finds nothing, and Enter says why.
+                if (const QString r = fieldrules::textRefusal(m_choice->currentText(), m_edit->text(), searchedLength());
+                    !r.isEmpty()) {
+                    ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+                    m_edit->setFocus();
+                    return true;
+                }
                 searchNow();
                 m_grid->setFocus();
                 return true;

@@ -25,6 +25,8 @@ public:
     static std::optional<QString> pick(fb::Connection& db, QWidget* parent = nullptr);
 
     ProductSearchField field() const;
+    // The characters of the column the chosen search looks in.
+    int searchedLength() const;
 
 protected:
     SearchStatement statementFor(const QString& text) const override;

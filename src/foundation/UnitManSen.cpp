@@ -1,6 +1,7 @@
 #include "foundation/UnitManSen.h"
 #include "foundation/Users.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
@@ -52,6 +53,8 @@ const QStringList kHelp = {
 
 using formcontrols::button;
 
+constexpr int kPasswordLength = 10; // MIRTUSO.SENHA, the plain column passwords came from
+
 } // namespace
 
 const QList<int>& TFormManSen::boxBits()
@@ -81,13 +84,12 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     fields->addWidget(new QLabel(QStringLiteral("Nome"), this), 0, 0);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(QStringLiteral("EditNome"));
-    m_nome->setMaxLength(15);
+    fieldrules::makeTextField(m_nome, columnShape(QStringLiteral("MIRTUSO"), QStringLiteral("NOME")).length);
     makeUpperCase(m_nome);
     fields->addWidget(m_nome, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
     m_senha = new QLineEdit(this);
     m_senha->setObjectName(QStringLiteral("EditSenha"));
-    m_senha->setMaxLength(10);
     m_senha->setEchoMode(QLineEdit::Password);
     m_senha->setPlaceholderText(QStringLiteral("(mantida se vazia)"));
     makeUpperCase(m_senha);
@@ -95,7 +97,7 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     fields->addWidget(new QLabel(QStringLiteral("Master (S/N)"), this), 2, 0);
     m_master = new QLineEdit(this);
     m_master->setObjectName(QStringLiteral("EditMaster"));
-    m_master->setMaxLength(1);
+    fieldrules::makeTextField(m_master, columnShape(QStringLiteral("MIRTUSO"), QStringLiteral("MASTER")).length);
     makeUpperCase(m_master);
     fields->addWidget(m_master, 2, 1);
     fields->addWidget(new QLabel(QStringLiteral("Pesquisa cadastrado"), this), 3, 0);
@@ -286,6 +288,21 @@ void TFormManSen::confirmar()
 
     if (name.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Informe o nome do usuário."), QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        return;
+    }
+    // What is typed is kept; what the user row cannot hold is refused naming the field.
+    for (const auto& [field, caption] :
+         {std::pair{m_nome, QStringLiteral("Nome")}, std::pair{m_master, QStringLiteral("Master (S/N)")}})
+        if (const QString r = fieldrules::refusal(field, caption); !r.isEmpty()) {
+            ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+            field->setFocus();
+            return;
+        }
+    // Stored hashed, so any character is kept; a password longer than the field ever took is refused, not cut.
+    if (fieldrules::characterCount(password.trimmed()) > kPasswordLength) {
+        ShowMessageDialog(QStringLiteral("O campo Senha aceita no máximo %1 caracteres.").arg(kPasswordLength),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_senha->setFocus();
         return;
     }
     if (m_currentId != 0 && wouldLeaveNoMaster(m_currentId, master == QLatin1String("S"))) {

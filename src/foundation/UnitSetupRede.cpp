@@ -3,6 +3,7 @@
 #include "platform/widgets/EnterAsTab.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/FieldRules.h"
 #include "foundation/HouseColours.h"
 #include "foundation/uMensagem.h"
 #include "platform/text/SettingsFile.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +27,7 @@
 namespace {
 
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
+constexpr int kAddressLength = 15; // "255.255.255.255"
 const QString kFileName = QStringLiteral("SetupRede.ini");
 
 void showBox(QWidget* parent, const QString& text)
@@ -84,10 +85,10 @@ TFormSetupRede::TFormSetupRede(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_ipCaption);
     m_ip = new QLineEdit(frame.content);
     m_ip->setObjectName(QStringLiteral("EditIP"));
-    m_ip->setMaxLength(15);
+    // Every key is kept; what is no address is refused on saving.
+    fieldrules::makeTextField(m_ip, kAddressLength);
     m_ip->setStyleSheet(QStringLiteral("QLineEdit { background-color: palette(base); }"
                                        "QLineEdit:disabled { background-color: palette(button); }"));
-    m_ip->installEventFilter(this);
     // Enter here saves, through the default button, rather than moving on.
     SetEnterAsTab(m_ip, false);
     m_ipCaption->setBuddy(m_ip);
@@ -253,16 +254,6 @@ void TFormSetupRede::showEvent(QShowEvent* event)
 
 bool TFormSetupRede::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ip && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        // Shortcuts (copy, paste, select all) and control keys pass; typed
-        // characters other than digits and dots do not.
-        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!shortcut && !text.isEmpty() && text.at(0).isPrint() &&
-            !(text.at(0) == u'.' || (text.at(0) >= u'0' && text.at(0) <= u'9')))
-            return true;
-    }
     if (watched == m_titleBar) {
         // The window has no frame of its own: the title bar moves it.
         if (event->type() == QEvent::MouseButtonPress) {
@@ -291,6 +282,11 @@ void TFormSetupRede::salvar()
         if (typed.isEmpty()) {
             showBox(this, QStringLiteral("Informe o endereço IPv4 do computador servidor."));
             focusAddress(false);
+            return;
+        }
+        if (const QString r = fieldrules::refusal(m_ip, QStringLiteral("IPv4 do computador servidor")); !r.isEmpty()) {
+            showBox(this, r);
+            focusAddress(true);
             return;
         }
         const std::optional<QString> normalised = normaliseIPv4(typed);

@@ -1,4 +1,5 @@
 #include "foundation/UnitVerCaixa.h"
+#include "foundation/FieldRules.h"
 #include "foundation/LedgerRegisters.h"
 
 #include "foundation/Session.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -105,7 +106,7 @@ TFormVerCaixa::TFormVerCaixa(fb::Connection& db, int terminal, QWidget* parent)
     m_terminal->setObjectName(QStringLiteral("EditTerminal"));
     m_terminal->setAlignment(Qt::AlignCenter);
     m_terminal->setMaximumWidth(70);
-    m_terminal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_terminal));
+    fieldrules::makeDigitsField(m_terminal);
     m_terminal->setText(QString::number(m_ownTerminal));
     top->addWidget(m_terminal);
     top->addSpacing(12);
@@ -162,12 +163,16 @@ TFormVerCaixa::TFormVerCaixa(fb::Connection& db, int terminal, QWidget* parent)
     Carregar();
 }
 
-int TFormVerCaixa::terminalValue()
+std::optional<int> TFormVerCaixa::terminalValue()
 {
-    bool ok = false;
-    int value = m_terminal->text().trimmed().toInt(&ok);
-    if (!ok)
-        value = m_ownTerminal;
+    if (const QString r = fieldrules::refusal(m_terminal, QStringLiteral("Terminal")); !r.isEmpty()) {
+        ShowMessageDialog(r, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+        m_terminal->setFocus();
+        m_terminal->selectAll();
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> typed = fieldrules::wholeNumber(m_terminal);
+    int value = typed ? int(*typed) : m_ownTerminal;
     if (value <= 0)
         value = 1;
     m_terminal->setText(QString::number(value));
@@ -180,7 +185,10 @@ void TFormVerCaixa::Carregar(bool force)
         return;
     if (force)
         FUltimoTerminal = -1;
-    const int terminal = terminalValue();
+    const std::optional<int> typed = terminalValue();
+    if (!typed)
+        return;
+    const int terminal = *typed;
     const bool limited = m_filtro->currentText() == kUltimos60;
     if (m_open && terminal == FUltimoTerminal && limited == FUltimosSessenta)
         return;
@@ -249,7 +257,10 @@ void TFormVerCaixa::confirmar()
     // row under the cursor belongs to the terminal listed before.
     if (m_open) {
         const int shown = FUltimoTerminal;
-        if (terminalValue() != shown) {
+        const std::optional<int> typed = terminalValue();
+        if (!typed)
+            return;
+        if (*typed != shown) {
             Carregar();
             return;
         }
@@ -277,11 +288,17 @@ void TFormVerCaixa::done(int result)
 
 bool TFormVerCaixa::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the field lists the terminal typed; one whose load just failed is
-    // not tried again each time a message box takes the focus.
-    if (watched == m_terminal && event->type() == QEvent::FocusOut && !FCarregando &&
-        terminalValue() != m_tentado)
-        Carregar();
+    // Leaving the field lists the terminal typed. A message window taking the
+    // focus is not the operator leaving it, and a terminal whose load just
+    // failed is not tried again.
+    if (watched == m_terminal && event->type() == QEvent::FocusOut && !FCarregando) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const std::optional<int> typed = terminalValue();
+            if (typed && *typed != m_tentado)
+                Carregar();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDialog>
@@ -29,8 +31,9 @@ public:
     int terminalSelecionado() const { return FUltimoTerminal; }
 
     // The terminal field's value: a whole number, this terminal's number when
-    // it is none, at least 1. The field is rewritten with it.
-    int terminalValue();
+    // it is empty, at least 1. The field is rewritten with it. A text that is
+    // no whole number stays as typed and is refused naming the field (nothing).
+    std::optional<int> terminalValue();
 
     // Loads the list unless it already shows this terminal and filter.
     void Carregar(bool force = false);

@@ -1,6 +1,7 @@
 #include "orders/QuoteWindow.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/FieldRules.h"
 #include "foundation/LinesGrid.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitLcProd.h"
@@ -92,7 +93,7 @@ QGridLayout* QuoteWindow::buildHeader(QWidget* parent, const QString& notes)
             shown->setFocusPolicy(Qt::NoFocus);
         }
     } else {
-        Edit5->setMaxLength(9);
+        fieldrules::makeDigitsField(Edit5);
         makeDateField(MaskEdit1);
     }
     Edit5->setMaximumWidth(90);
@@ -123,15 +124,14 @@ QGridLayout* QuoteWindow::buildHeader(QWidget* parent, const QString& notes)
     Edit9 = named(new QLineEdit(QStringLiteral("30"), parent), "Edit9");
     // What is typed in "Intervalo" and "Desconto" stays as typed; a text that
     // is no whole number of their range is refused naming the field.
-    Edit9->setMaxLength(3);
     Edit9->setMaximumWidth(60);
     addRow(head, 2, 2, QStringLiteral("Intervalo"), Edit9);
     Edit7 = named(new QLineEdit(QStringLiteral("0"), parent), "Edit7");
-    Edit7->setMaxLength(3);
     Edit7->setMaximumWidth(60);
     addRow(head, 2, 4, QStringLiteral("Desconto"), Edit7);
     Edit6 = named(new QLineEdit(parent), "Edit6");
-    Edit6->setMaxLength(80);
+    m_notesCaption = notes;
+    fieldrules::makeTextField(Edit6, columnShape(QStringLiteral("ORCAPED"), QStringLiteral("OBSERVACAO")).length);
     makeUpperCase(Edit6);
     addRow(head, 3, 0, notes, Edit6, 5);
     connect(ComboBox2, &QComboBox::currentTextChanged, this,
@@ -142,7 +142,8 @@ QGridLayout* QuoteWindow::buildHeader(QWidget* parent, const QString& notes)
 void QuoteWindow::buildEntry(QWidget* parent, const QString& confirmCaption)
 {
     Edit1 = named(new QLineEdit(parent), "Edit1");
-    Edit1->setMaxLength(40);
+    // A code or a name to look for; one longer is kept as typed and refused when read.
+    fieldrules::makeTextField(Edit1, 40);
     makeUpperCase(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("1"), parent), "Edit2");
     Edit2->setMaximumWidth(110);
@@ -239,7 +240,7 @@ void QuoteWindow::buildPanels(QWidget* parent)
     auto* edit = new QGridLayout(Panel2);
     edit->addWidget(new QLabel(QStringLiteral("Alterar Lancamnto"), Panel2), 0, 0, 1, 4);
     DBEdit1 = named(new QLineEdit(Panel2), "DBEdit1");
-    DBEdit1->setMaxLength(40);
+    fieldrules::makeTextField(DBEdit1, columnShape(QStringLiteral("ORCAITEM"), QStringLiteral("NOME")).length);
     if (m_stored)
         makeUpperCase(DBEdit1);
     DBEdit2 = named(new QLineEdit(Panel2), "DBEdit2");
@@ -276,6 +277,8 @@ void QuoteWindow::fillLists()
 
 std::optional<quoterules::CodeEntry> QuoteWindow::parseTyped(const QString& typed)
 {
+    if (!codeFits())
+        return std::nullopt;
     // The label layout is read with each code, as the billing screen does: a
     // layout changed meanwhile on another seat counts from the next label.
     if (!quoterules::mayBeLabel(typed))
@@ -290,7 +293,9 @@ std::optional<quoterules::CodeEntry> QuoteWindow::parseTyped(const QString& type
 quotes::Header QuoteWindow::header() const
 {
     quotes::Header h = m_header;
-    h.customer = quoterules::wholeNumberOr0(Edit5->text());
+    // The entry's code as its field reads it ("7,0" is 7); the maintenance shows a stored one.
+    h.customer = m_stored ? quoterules::wholeNumberOr0(Edit5->text())
+                          : int(fieldrules::wholeNumber(Edit5).value_or(0));
     h.seller = quoterules::sellerCodeOf(ComboBox2->currentText());
     h.date = parseDateEntry(MaskEdit1->text()).date;
     if (m_stored && !h.date)
@@ -316,11 +321,23 @@ QString QuoteWindow::discountRefusal() const
 
 bool QuoteWindow::headerNumbersRead()
 {
+    if (const QString r = fieldrules::refusal(Edit5, QStringLiteral("Cliente")); !r.isEmpty())
+        return refuse(Edit5, r);
     if (const QString r = discountRefusal(); !r.isEmpty())
         return refuse(Edit7, r);
     if (const QString r = quoterules::wholeNumberRefusal(QStringLiteral("Intervalo"), Edit9->text(), 1, 999);
         !r.isEmpty() && !Edit9->text().trimmed().isEmpty())
         return refuse(Edit9, r);
+    if (const QString r = fieldrules::refusal(Edit6, m_notesCaption); !r.isEmpty())
+        return refuse(Edit6, r);
+    return true;
+}
+
+bool QuoteWindow::codeFits()
+{
+    const QString caption = m_stored ? QStringLiteral("Produto") : QStringLiteral("Codigo ou nome do produto");
+    if (const QString r = fieldrules::refusal(Edit1, caption); !r.isEmpty())
+        return refuse(Edit1, r);
     return true;
 }
 
@@ -407,7 +424,7 @@ void QuoteWindow::confirm()
 {
     if (m_stored && m_header.id == 0)
         return;
-    if (!headerNumbersRead())
+    if (!headerNumbersRead() || !codeFits())
         return;
     if (quoterules::quantityTooLongToConfirm(Edit2->text())) {
         tell(quoterules::wrongQuantityMessage(Edit2->text()));
@@ -559,6 +576,8 @@ void QuoteWindow::saveCorrection()
 {
     if (!m_editing || !headerNumbersRead())
         return;
+    if (const QString r = fieldrules::refusal(DBEdit1, QStringLiteral("Nome")); !r.isEmpty())
+        return void(refuse(DBEdit1, r));
     quotes::Line l = *m_editing;
     l.name = DBEdit1->text().trimmed();
     const auto q = quoterules::readNumber(DBEdit2->text());

@@ -56,9 +56,12 @@ protected:
     int discount() const;
     // Why "Desconto" is refused as typed; empty when it is taken.
     QString discountRefusal() const;
-    // "Desconto" and "Intervalo" as typed, or the refusal naming the field
-    // (the focus there); checked before anything stores the header.
+    // The header's typed fields (the entry's customer code, "Desconto",
+    // "Intervalo", the notes) as typed, or the refusal naming the field (the
+    // focus there); checked before anything stores the header.
     bool headerNumbersRead();
+    // The code field as typed, or its refusal (too long) naming it, the focus there.
+    bool codeFits();
     QString priceText(const itemlookup::Product& p) const;
     // The message window's warning, "ATENÇÃO".
     void tell(const QString& message);
@@ -112,6 +115,7 @@ protected:
     bool m_closed = false;
     bool m_codeHandled = false;
     bool m_leftByTab = false; // codeLeft() runs for a Tab, which must leave the field
+    QString m_notesCaption;
 
     QLabel* Label4 = nullptr;
     QLineEdit* Edit5 = nullptr;

@@ -1,5 +1,6 @@
 #include "orders/UnitInsItens2.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterPicker.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/UpperCaseEdit.h"
@@ -18,6 +19,7 @@ const QString TFormInsItens2::kNoProduct = QStringLiteral("Informe um produto ca
 
 namespace {
 const QString kNameCaption = QStringLiteral("Nome do Produto");
+constexpr int kCodeLength = 13; // what "Produto" has always held
 }
 
 void TFormInsItens2::run(fb::Connection& main, qint64 order, std::function<void()> recorded, QWidget* parent)
@@ -43,7 +45,7 @@ TFormInsItens2::TFormInsItens2(fb::Connection& main, qint64 order, std::function
 
     EditCodigo = named(new QLineEdit(content()), "EditCodigo");
     makeUpperCase(EditCodigo);
-    EditCodigo->setMaxLength(13);
+    fieldrules::makeTextField(EditCodigo, kCodeLength);
     BtPesquisa = houseButton("BtPesquisa", QStringLiteral("F2"), QStringLiteral("Pesquisar o produto"));
     auto* code = new QHBoxLayout;
     code->addWidget(EditCodigo);
@@ -57,7 +59,6 @@ TFormInsItens2::TFormInsItens2(fb::Connection& main, qint64 order, std::function
 
     EditQuant = named(new QLineEdit(content()), "EditQuant");
     makeDecimalField(EditQuant);
-    EditQuant->setMaxLength(12);
     addRow(grid, 3, 0, QStringLiteral("Quantidade"), EditQuant);
     LabelValor = named(new QLabel(content()), "LabelValor");
     LabelValor->setFont(bold);
@@ -65,7 +66,7 @@ TFormInsItens2::TFormInsItens2(fb::Connection& main, qint64 order, std::function
     grid->addWidget(LabelValor, 4, 1);
     EditObs = named(new QLineEdit(content()), "EditObs");
     makeUpperCase(EditObs);
-    EditObs->setMaxLength(40);
+    fieldrules::makeTextField(EditObs, columnShape(QStringLiteral("DELIITEM"), QStringLiteral("OBS")).length);
     addRow(grid, 5, 0, QStringLiteral("Observação"), EditObs);
     layout->addLayout(grid);
 
@@ -111,6 +112,10 @@ void TFormInsItens2::lookUp()
 {
     if (EditCodigo->text().trimmed().isEmpty())
         return;
+    if (const QString r = fieldrules::refusal(EditCodigo, QStringLiteral("Produto")); !r.isEmpty()) {
+        refuse(EditCodigo, r);
+        return;
+    }
     const QString code = deliveries::productCode(EditCodigo->text());
     EditCodigo->setText(code);
     std::optional<deliveries::Product> found;
@@ -160,6 +165,10 @@ void TFormInsItens2::confirm()
     if (!quantity || *quantity <= Currency()) {
         refuse(EditQuant, kNoQuantity);
         EditQuant->selectAll();
+        return;
+    }
+    if (const QString r = fieldrules::refusal(EditObs, QStringLiteral("Observação")); !r.isEmpty()) {
+        refuse(EditObs, r);
         return;
     }
     bool added = false;

@@ -1,6 +1,7 @@
 #include "orders/UnitOrcamento.h"
 
 #include "foundation/Customers.h"
+#include "foundation/FieldRules.h"
 #include "foundation/LinesGrid.h"
 #include "foundation/Session.h"
 #include "foundation/UnitBusca.h"
@@ -153,13 +154,16 @@ void TFormOrcamento::showEvent(QShowEvent* event)
     Edit5->setFocus();
 }
 
-void TFormOrcamento::customerLeft()
+bool TFormOrcamento::customerLeft()
 {
-    const int code = quoterules::wholeNumberOr0(Edit5->text());
+    if (const QString r = fieldrules::refusal(Edit5, QStringLiteral("Cliente")); !r.isEmpty())
+        return refuse(Edit5, r);
+    const int code = int(fieldrules::wholeNumber(Edit5).value_or(0));
     std::optional<customers::Customer> c;
     guarded(QStringLiteral("O cliente não foi lido."), [&] { c = customers::find(m_ctx.main, code); });
     Edit5->setText(c ? c->code : QString());
     Label3->setText(c ? c->name : QString());
+    return true;
 }
 
 void TFormOrcamento::pickCustomer()
@@ -292,8 +296,8 @@ bool TFormOrcamento::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(event)) {
         if (watched == Edit5) {
-            customerLeft();
-            MaskEdit1->setFocus();
+            if (customerLeft())
+                MaskEdit1->setFocus();
             return true;
         }
         if (watched == MaskEdit1) {

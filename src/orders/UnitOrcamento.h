@@ -31,7 +31,8 @@ protected:
 private:
     void build();
     void open();
-    void customerLeft();
+    // False when the code typed is refused (told, naming the field).
+    bool customerLeft();
     void pickCustomer();
     void codeLeft() override;
     void pickProduct();

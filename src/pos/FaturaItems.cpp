@@ -1,5 +1,6 @@
 #include "pos/UnitFatura.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/ServiceOrderBilling.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
@@ -358,6 +359,11 @@ void TFormFatura::askUnregisteredProduct(const QString& code, const QString& qua
 
 void TFormFatura::confirmUnregisteredProduct()
 {
+    if (const QString r = fieldrules::refusal(Edit5, QStringLiteral("Produto não Cadastrado")); !r.isEmpty()) {
+        message(r);
+        Edit5->setFocus();
+        return;
+    }
     const auto price = Currency::parse(Edit6->text());
     if (!price || price->isNegative()) {
         message(QStringLiteral("Valor do produto inválido: ") + Edit6->text());

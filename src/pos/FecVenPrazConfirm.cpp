@@ -11,6 +11,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
+#include "foundation/FieldRules.h"
 #include "foundation/HouseColours.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
@@ -45,7 +46,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -121,6 +121,10 @@ void TFormFecVenPraz::confirm()
     // 1. The amounts as they stand, also one still being typed in.
     if (!readField(Edit6, QStringLiteral("Valor da entrada")) || !recalcSubtotal(nullptr))
         return;
+    if (const QString r = fieldrules::refusal(Edit4, QStringLiteral("Mensagem Cupom")); !r.isEmpty()) {
+        showProblem(Edit4, r);
+        return;
+    }
     const Currency purchase = m_input.amount;
     const Currency discount = *pos::readAmount(Edit7->text(), QString()).value;
     const Currency surcharge = *pos::readAmount(Edit5->text(), QString()).value;

@@ -5,6 +5,7 @@
 #include "foundation/CommandIcons.h"
 #include "foundation/Company.h"
 #include "foundation/Customers.h"
+#include "foundation/FieldRules.h"
 #include "foundation/HouseColours.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
@@ -289,7 +290,8 @@ void TFormFatura::buildControls()
     auto* unregistered = new QGridLayout(Panel11);
     unregistered->addWidget(new QLabel(QStringLiteral("Produto não Cadastrado"), Panel11), 0, 0, 1, 2);
     Edit5 = named(new QLineEdit(QStringLiteral("PRODUTO NAO CADASTRADO"), Panel11), QStringLiteral("Edit5"));
-    Edit5->setMaxLength(40);
+    // The name typed is kept; one longer than a line's name is refused on "Confirmar".
+    fieldrules::makeTextField(Edit5, 39); // PedidoLine::Nome
     Edit6 = named(new QLineEdit(Panel11), QStringLiteral("Edit6"));
     BtConfirma11 = named(new QPushButton(QStringLiteral("Confirmar"), Panel11), QStringLiteral("BtConfirma11"));
     // Enter on the button is handled here, so it never becomes the screen's default button.

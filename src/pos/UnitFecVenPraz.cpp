@@ -264,7 +264,8 @@ void TFormFecVenPraz::buildControls()
     auto* messageRow = new QHBoxLayout;
     messageRow->addWidget(label(QStringLiteral("Mensagem Cupom"), {}, this));
     Edit4 = lineEdit(QStringLiteral("Edit4"), this);
-    Edit4->setMaxLength(78);
+    // Printed as two receipt lines of 39: a longer message is kept as typed and refused on confirming.
+    fieldrules::makeTextField(Edit4, 78);
     makeUpperCase(Edit4);
     messageRow->addWidget(Edit4, 1);
     layout->addLayout(messageRow);

@@ -1,5 +1,6 @@
 #include "pos/UnitOrca.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/uMensagem.h"
@@ -43,7 +44,7 @@ TFormOrca::TFormOrca(const WindowContext& ctx, const Input& input, QWidget* pare
     auto* grid = new QGridLayout(content());
     auto* numberLabel = new QLabel(QStringLiteral("Orçamento N."), content());
     DBEdit4 = named(new QLineEdit(content()), "DBEdit4");
-    DBEdit4->setMaxLength(10);
+    fieldrules::makeDigitsField(DBEdit4);
     DBEdit4->setToolTip(QStringLiteral("Infome o Numero do Orçamento ou selecione na tela abaixo"));
     numberLabel->setBuddy(DBEdit4);
     grid->addWidget(numberLabel, 0, 0);
@@ -121,9 +122,16 @@ void TFormOrca::rowChanged()
 
 void TFormOrca::bill()
 {
+    if (const QString r = fieldrules::refusal(DBEdit4, QStringLiteral("Orçamento N.")); !r.isEmpty()) {
+        refuse(DBEdit4, r);
+        DBEdit4->selectAll();
+        return;
+    }
     orderbilling::BilledOrder order;
     const bool ran = guarded(QStringLiteral("O orçamento não foi faturado."), [&] {
-        order = orderbilling::billQuoteByNumber(m_ctx.main, DBEdit4->text(), m_input.openCashNumber,
+        const std::optional<std::int64_t> number = fieldrules::wholeNumber(DBEdit4);
+        order = orderbilling::billQuoteByNumber(m_ctx.main, number ? QString::number(*number) : DBEdit4->text(),
+                                                m_input.openCashNumber,
                                                 m_ctx.session.terminal, m_ctx.currentSale);
     });
     if (!ran) {

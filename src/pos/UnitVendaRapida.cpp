@@ -1,5 +1,6 @@
 #include "pos/UnitVendaRapida.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitAcessos.h"
@@ -165,7 +166,8 @@ void TFormVenRapida::buildControls()
     left->addWidget(label(QStringLiteral("Observações da venda"), content), row++, 0, 1, 4);
     Edit13 = new QLineEdit(content);
     Edit13->setObjectName(QStringLiteral("Edit13"));
-    Edit13->setMaxLength(39);
+    // One receipt line: a longer text is kept as typed and refused on confirming, never cut.
+    fieldrules::makeTextField(Edit13, 39);
     makeUpperCase(Edit13);
     left->addWidget(Edit13, row++, 0, 1, 4);
 
@@ -589,6 +591,10 @@ void TFormVenRapida::conclude()
     // The fields as they stand now, also one still being typed in.
     if (!RecalcBalance())
         return;
+    if (const QString r = fieldrules::refusal(Edit13, QStringLiteral("Observações da venda")); !r.isEmpty()) {
+        showProblem(Edit13, r);
+        return;
+    }
 
     // Everything another terminal may have changed since the form was shown.
     const QString typedCustomer = m_input.customer.trimmed();
@@ -655,7 +661,7 @@ void TFormVenRapida::conclude()
         sale.totalReceived = check.totalReceived;
         sale.change = check.change;
         sale.deferred = check.deferred;
-        sale.observation = Edit13->text().toUpper().left(39);
+        sale.observation = Edit13->text().trimmed().toUpper();
         sale.lines = m_sale.lines();
         sale.serviceOrders = loadServiceOrders(m_main, sale.lines);
 

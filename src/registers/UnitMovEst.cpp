@@ -28,12 +28,13 @@ using namespace stockmovement;
 namespace {
 
 const QString kDateCaption = QStringLiteral("A Data do movimento");
+const QString kCodeCaption = QStringLiteral("Codigo Produto");
+constexpr int kCodeColumn = 14; // ESTFIC.CODIGO
 
-QLineEdit* field(QWidget* parent, const char* name, int maxLength, int width)
+QLineEdit* field(QWidget* parent, const char* name, int width)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
     e->setMinimumWidth(width);
     return e;
 }
@@ -63,7 +64,8 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->setHorizontalSpacing(8);
     layout->addLayout(grid);
 
-    Edit1 = field(c, "Edit1", 14, 140);
+    Edit1 = field(c, "Edit1", 140);
+    fieldrules::makeTextField(Edit1, kCodeColumn);
     makeUpperCase(Edit1);
     SpeedButton1 = houseButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Pesquisar produto"));
     SpeedButton1->setFixedWidth(48);
@@ -76,19 +78,21 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Codigo Produto"), c), 0, 0);
     grid->addLayout(codeRow, 0, 1, 1, 3);
 
-    MaskEdit1 = field(c, "MaskEdit1", 10, 100);
+    MaskEdit1 = field(c, "MaskEdit1", 100);
     fieldrules::makeDateEntry(MaskEdit1);
     addRow(grid, 1, 0, QStringLiteral("Data"), MaskEdit1);
     Label13 = named(new QLabel(QStringLiteral("0.0"), c), "Label13");
     addRow(grid, 1, 2, QStringLiteral("Estoque Atual"), Label13);
 
-    Edit2 = field(c, "Edit2", 50, 300);
+    Edit2 = field(c, "Edit2", 300);
+    fieldrules::makeTextField(Edit2, kHistoryLength);
     makeUpperCase(Edit2);
     addRow(grid, 2, 0, QStringLiteral("Historico"), Edit2, 3);
 
-    Edit7 = field(c, "Edit7", 18, 100);
+    Edit7 = field(c, "Edit7", 100);
+    fieldrules::makeDigitsField(Edit7, 18);
     addRow(grid, 3, 0, QStringLiteral("Nota Fiscal"), Edit7);
-    MaskEdit2 = field(c, "MaskEdit2", 1, 30);
+    MaskEdit2 = field(c, "MaskEdit2", 30);
     MaskEdit2->setMaximumWidth(40);
     Label11 = named(new QLabel(kKindCaption, c), "Label11");
     auto* kindRow = new QHBoxLayout;
@@ -97,7 +101,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Movimento"), c), 3, 2);
     grid->addLayout(kindRow, 3, 3);
 
-    Edit3 = field(c, "Edit3", 18, 100);
+    Edit3 = field(c, "Edit3", 100);
     makeDecimalField(Edit3);
     Button1 = houseButton("Button1", QStringLiteral("Grade"), QStringLiteral("Quantidades por tamanho e cor"));
     Button1->hide();
@@ -107,14 +111,14 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Quantidade"), c), 4, 0);
     grid->addLayout(quantityRow, 4, 1);
 
-    Edit4 = field(c, "Edit4", 18, 100);
+    Edit4 = field(c, "Edit4", 100);
     makeDecimalField(Edit4);
-    Edit5 = field(c, "Edit5", 18, 100);
+    Edit5 = field(c, "Edit5", 100);
     makeDecimalField(Edit5);
     QLabel* costCaption = addRow(grid, 5, 0, QStringLiteral("Custo"), Edit4);
     QLabel* priceCaption = addRow(grid, 5, 2, QStringLiteral("Venda"), Edit5);
 
-    Edit6 = field(c, "Edit6", 9, 80);
+    Edit6 = field(c, "Edit6", 80);
     Edit6->setMaximumWidth(130);
     SpeedButton2 = houseButton("SpeedButton2", QStringLiteral("..."), QStringLiteral("Pesquisar fornecedor"));
     SpeedButton2->setFixedWidth(48);
@@ -130,13 +134,13 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addLayout(supplierRow, 6, 1, 1, 3);
     m_entryOnly = {Edit4, Edit5, costCaption, priceCaption, Edit6, SpeedButton2, supplierCaption};
 
-    MaskEdit3 = field(c, "MaskEdit3", 10, 100);
+    MaskEdit3 = field(c, "MaskEdit3", 100);
     fieldrules::makeDateEntry(MaskEdit3);
     // Enter in the expiry date confirms the movement.
     connect(MaskEdit3, &QLineEdit::returnPressed, this, &TFormMovEst::confirm);
     addRow(grid, 7, 0, QStringLiteral("Validade produto"), MaskEdit3);
 
-    Edit8 = field(c, "Edit8", 8, 60);
+    Edit8 = field(c, "Edit8", 60);
     makeDecimalField(Edit8);
     Edit8->setToolTip(QStringLiteral("Informe aqui o percentual\ndesejado para formar o preço\nde vanda. Ex: 50  = 50%\n"
                                      "para o sistema não calcular\nInforme 0"));
@@ -222,6 +226,10 @@ void TFormMovEst::showEvent(QShowEvent* event)
 
 void TFormMovEst::codeLeft()
 {
+    if (const QString r = fieldrules::refusal(Edit1, kCodeCaption); !r.isEmpty()) {
+        refuse(Edit1, r);
+        return;
+    }
     const QString code = normaliseCode(Edit1->text());
     Edit1->setText(code);
     // Coming back to the code of the product shown changes nothing.
@@ -387,6 +395,12 @@ void TFormMovEst::openGrid()
 
 void TFormMovEst::confirm()
 {
+    for (const auto& [field, caption] : {std::pair{Edit1, kCodeCaption}, std::pair{Edit2, QStringLiteral("Historico")},
+                                         std::pair{Edit7, QStringLiteral("Nota Fiscal")}})
+        if (const QString r = fieldrules::refusal(field, caption); !r.isEmpty()) {
+            refuse(field, r);
+            return;
+        }
     if (!m_product || normaliseCode(Edit1->text()) != m_product->code) {
         refuse(Edit1, kProductNotFound);
         return;
@@ -419,15 +433,8 @@ void TFormMovEst::confirm()
         m.quantity = *quantity;
     }
     m.cells = m.grid ? m_cells : std::vector<gridtext::Sheet::Quantity>{};
-    const QString invoice = Edit7->text().trimmed();
-    if (!invoice.isEmpty()) {
-        bool ok = false;
-        m.invoice = invoice.toLongLong(&ok);
-        if (!ok || m.invoice < 0) {
-            refuse(Edit7, notANumber(QStringLiteral("Nota Fiscal")));
-            return;
-        }
-    }
+    // Refused above when it is no whole number; empty is none.
+    m.invoice = fieldrules::wholeNumber(Edit7).value_or(0);
     m.history = Edit2->text().trimmed();
     if (m.kind == Kind::Exit) {
         // The hidden cost and price are the product's own.

@@ -24,9 +24,8 @@ TFormRelDesp::TFormRelDesp(const WindowContext& ctx, QWidget* parent)
                   parent),
       m_ctx(ctx)
 {
+    // A number too long for a register is kept as typed and refused on "GERAR RELATÓRIO".
     std::tie(m_inicial, m_final) = addRegisterRange(m_ctx.main, m_ctx.session.terminal);
-    for (QLineEdit* f : {m_inicial, m_final})
-        f->setMaxLength(9);
     resize(600, 200);
 }
 

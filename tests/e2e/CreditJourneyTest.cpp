@@ -89,18 +89,25 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("90,00"));
 
-    QString handedAmount, handedCustomer;
+    QString handedAmount, handedCustomer, messageKept;
     watcher.handle(QStringLiteral("FormFecVenPraz"), [&](QWidget* w) {
         auto* close = static_cast<TFormFecVenPraz*>(w);
         handedAmount = child<QLabel>(close, "Label16")->text();
         handedCustomer = child<QLineEdit>(close, "Edit24")->text();
-        QTimer::singleShot(0, close, [close] {
+        QTimer::singleShot(0, close, [&messageKept, close] {
             focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusIn);
             child<QComboBox>(close, "ComboBox3")->setCurrentIndex(child<QComboBox>(close, "ComboBox3")->findText(QStringLiteral("04-CARNE")));
             focusEvent(child<QComboBox>(close, "ComboBox3"), QEvent::FocusOut);
             child<QComboBox>(close, "ComboBox1")->setCurrentIndex(child<QComboBox>(close, "ComboBox1")->findText(QStringLiteral("03")));
             child<QLineEdit>(close, "Edit1")->setText(QStringLiteral("30"));
             child<QPushButton>(close, "BitBtn3")->click();
+            // A receipt message past its two lines of 39 is refused, kept as typed.
+            auto* message = child<QLineEdit>(close, "Edit4");
+            message->setFocus();
+            typeText(message, QString(79, u'm'));
+            child<QPushButton>(close, "BitBtn6")->click();
+            messageKept = message->text();
+            message->setText(QStringLiteral("OBRIGADO PELA PREFERENCIA"));
             child<QPushButton>(close, "BitBtn6")->click();
         });
     });
@@ -108,6 +115,9 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
 
     EXPECT_EQ(handedAmount, QStringLiteral("90,00"));
     EXPECT_EQ(handedCustomer.trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(messageKept, QString(79, u'M'));
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("O campo Mensagem Cupom aceita no máximo 78 caracteres.")).size(), 1)
+        << watcher.messages().join(u'|').toStdString();
 
     const auto fat = main.queryFirst(QStringLiteral("SELECT NOTA, VALOR, CAIXA, TERMINAL FROM FATURA"));
     ASSERT_TRUE(fat) << watcher.messages().join(u'|').toStdString();

@@ -249,6 +249,45 @@ TEST_F(BankBookWindow, RefusedFieldsAndAFailedWriteAreShownAndWriteNothing)
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM CAIXA"))->at(0).toInt(), 0);
 }
 
+// The kind takes every key typed; leaving it makes it "D" (a "d" with blanks
+// around included) or, for anything else, "C".
+TEST_F(BankBookWindow, TheKindKeepsWhatIsTypedAndLeavingItGivesDebitOrCredit)
+{
+    TFormBan form(context);
+    watcher.ignore(&form);
+    showActive(form);
+    watcher.handle(QStringLiteral("TFormEntradax"), [&](QWidget* w) {
+        auto* kind = child<QLineEdit>(w, "EditTipo");
+        const struct {
+            const char* typed;
+            const char* shown; // while typed
+            const char* left;  // once left
+        } cases[] = {
+            {"d", "D", "D"}, {"  d ", "  D ", "D"}, {"c", "C", "C"}, {"x", "X", "C"}, {"DC", "DC", "C"}, {"", "", "C"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            kind->setFocus(Qt::TabFocusReason);
+            kind->selectAll();
+            QTest::keyClick(kind, Qt::Key_Delete);
+            typeText(kind, QString::fromLatin1(c.typed));
+            EXPECT_EQ(kind->text(), QString::fromLatin1(c.shown));
+            press(Qt::Key_Return);
+            EXPECT_EQ(focused(), child<QLineEdit>(w, "EditCodigo"));
+            EXPECT_EQ(kind->text(), QString::fromLatin1(c.left));
+        }
+        kind->setFocus(Qt::TabFocusReason);
+        typeOver(QStringLiteral(" d "));
+        child<QLineEdit>(w, "EditValor")->setText(QStringLiteral("7,5"));
+        press(Qt::Key_F3);
+        static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    press(Qt::Key_1, Qt::AltModifier);
+    ASSERT_EQ(entriesOf(1).size(), 1u) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(entriesOf(1).front().debito, money("7,50"));
+    EXPECT_EQ(entriesOf(1).front().credito, Currency());
+}
+
 TEST_F(BankBookWindow, CodesAreTypedRenamedAndPickedFromTheEntryDialogAndAFailedStoreIsShown)
 {
     bankbook::EntryCode luz{0, 7, QStringLiteral("LUZ")};

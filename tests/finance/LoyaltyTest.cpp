@@ -179,6 +179,8 @@ TEST_F(Loyalty, TheSettingsWindowStoresTheRoundedBaseAndResetsOnlyAfterAYes)
         {"5", "x", "", true, 5, false, ""},                  // anything but "S" is "N"
         {"4", "S", "NÃO", false, 10, false, ""},             // "NÃO" saves nothing, not even the base
         {"4", "s", "SIM", true, 4, true, ""},                // upper-cased as typed
+        {"6", " s ", "SIM", true, 6, true, ""},              // blanks around the letter are no answer
+        {"7", "sim", "", true, 7, false, ""},                // kept as typed, and it is not "S"
         {"doze", "S", "", false, 10, false, "O Valor Base R$ não é um número válido."},
         {"0,3", "N", "", false, 10, false, "O Valor Base R$ arredondado fica 0"},
     };

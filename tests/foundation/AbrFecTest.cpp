@@ -253,20 +253,29 @@ TEST_F(CashRegisterOpening, ClosingReopeningAndClosingAgainKeepsTheNumbering)
         auto* linha1 = child<QLineEdit>(form, "EditMensagem1");
         auto* linha2 = child<QLineEdit>(form, "EditMensagem2");
         EXPECT_EQ(form.focusWidget(), linha1);
-        typeText(linha1, QStringLiteral("sobra de dez reais no fim do dia conferido por ana"));
-        EXPECT_EQ(linha1->text().size(), 40);
-        QTest::keyClick(linha1, Qt::Key_Return); // a full line takes not even Enter
-        EXPECT_EQ(form.focusWidget(), linha1);
-        QTest::keyClick(linha1, Qt::Key_Backspace);
+        // A line longer than its column is kept as typed and refused naming it, never cut.
+        const QString tooLong = QStringLiteral("SOBRA DE DEZ REAIS NO FIM DO DIA CONFERIDO POR ANA");
+        typeText(linha1, tooLong.toLower());
+        EXPECT_EQ(linha1->text(), tooLong);
         QTest::keyClick(linha1, Qt::Key_Return);
         EXPECT_EQ(form.focusWidget(), linha2);
         typeText(linha2, QStringLiteral("ok"));
+        const int seen = int(watcher.messages().size());
+        click(form, "BtConfirma");
+        ASSERT_EQ(watcher.messages().size(), seen + 1);
+        EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("O campo Mensagem 1 aceita no máximo 20 caracteres.")))
+            << watcher.messages().last().toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.focusWidget(), linha1);
+        EXPECT_EQ(linha1->text(), tooLong);
+        EXPECT_EQ(control(), std::make_pair(42, 42));
+        retype(linha1, QStringLiteral("  sobra de dez reais  "));
         click(form, "BtConfirma");
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
     ASSERT_EQ(control(), std::make_pair(0, 42));
     auto row = openingRow(42);
-    EXPECT_EQ((*row)[QStringLiteral("MENSAGEM1")].toString(), QStringLiteral("SOBRA DE DEZ REAIS N"));
+    EXPECT_EQ((*row)[QStringLiteral("MENSAGEM1")].toString(), QStringLiteral("SOBRA DE DEZ REAIS"));
     EXPECT_EQ((*row)[QStringLiteral("MENSAGEM2")].toString(), QStringLiteral("OK"));
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("|             O Caixa foi Fechado             |")));
 

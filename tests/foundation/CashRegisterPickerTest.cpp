@@ -123,11 +123,31 @@ TEST_F(CashRegisterPicker, TerminalFieldFallsBackToThisTerminalAndToOne)
         EXPECT_EQ(terminal->text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(form.terminalSelecionado(), c.shown.toInt());
     }
-    // Letters never reach the field.
-    terminal->setFocus();
-    terminal->clear();
-    QTest::keyClicks(terminal, QStringLiteral("4a-"));
-    EXPECT_EQ(terminal->text(), QStringLiteral("4"));
+    // What is no whole number stays as typed and is refused naming the field, the list unchanged.
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {"4a", "O valor de Terminal não é um número válido."},
+        {"-4", "O valor de Terminal não pode ser negativo."},
+        {"4,5", "O valor de Terminal deve ser um número inteiro."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        watcher.clear();
+        // Back from the last message window, as the user is: only an active window's field is left.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        terminal->setFocus();
+        terminal->clear();
+        QTest::keyClicks(terminal, QString::fromLatin1(c.typed));
+        child<QTableView>(form, "GridCaixas")->setFocus();
+        EXPECT_EQ(terminal->text(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(watcher.messages().size(), 1);
+        EXPECT_TRUE(watcher.messages()[0].contains(QString::fromUtf8(c.refusal))) << watcher.messages()[0].toStdString();
+        EXPECT_EQ(form.focusWidget(), terminal);
+        EXPECT_EQ(form.terminalSelecionado(), 12);
+    }
 }
 
 TEST_F(CashRegisterPicker, SelecionarOnAnEmptyListAsksForARowAndStaysOpen)

@@ -219,6 +219,41 @@ TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
     EXPECT_EQ(form.picked(), QStringLiteral("000105"));
 }
 
+// The box keeps every key; a text longer than the chosen column finds
+// nothing, and Enter says so naming the choice, the focus kept in the box.
+TEST_F(ProductSearch, ATextLongerThanTheColumnIsKeptAndEnterRefusesIt)
+{
+    const struct {
+        int choice;
+        QString typed;
+        const char* refusal;
+    } cases[] = {
+        {0, QString(41, u'N'), "O campo Nome aceita no máximo 40 caracteres."},
+        {1, QStringLiteral("REF123456789"), ""},
+        {1, QStringLiteral("REF1234567890"), "O campo Referencia aceita no máximo 12 caracteres."},
+        {2, QStringLiteral("123456789012345"), "O campo Cod.Interno aceita no máximo 14 caracteres."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TFormLcPro form(db);
+        open(form);
+        child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(c.choice);
+        watcher.clear();
+        auto* edit = child<QLineEdit>(form, "EditPesquisa");
+        type(form, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), c.typed);
+        if (*c.refusal) {
+            EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(form.focusWidget(), edit);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+            EXPECT_EQ(form.focusWidget(), child<QTableView>(form, "GridProdutos"));
+            EXPECT_TRUE(codes(form).isEmpty());
+        }
+    }
+}
+
 TEST_F(ProductSearch, ALongTextFullOfWildcardsIsSearchedWithoutError)
 {
     TFormLcPro form(db);

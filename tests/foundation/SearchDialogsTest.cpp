@@ -97,6 +97,34 @@ TEST_F(SearchDialogs, AQuoteInTheTextIsSearchedAsItself)
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
 }
 
+// A text longer than the chosen column stays as typed; Enter refuses it
+// naming the choice and keeps the focus in the box instead of going to the grid.
+TEST_F(SearchDialogs, CustomerTextLongerThanTheColumnIsKeptAndEnterRefusesIt)
+{
+    const struct {
+        int choice;
+        QString typed;
+        const char* refusal;
+    } cases[] = {
+        {1, QString(51, u'R'), "O campo Endereço aceita no máximo 50 caracteres."},
+        {2, QStringLiteral("(11) 99999-00001"), "O campo Telefone aceita no máximo 15 caracteres."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        TFormBusca form(db);
+        open(form);
+        child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(c.choice);
+        watcher.clear();
+        auto* edit = child<QLineEdit>(form, "EditPesquisa");
+        edit->setFocus();
+        typeText(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(form.focusWidget(), edit);
+    }
+}
+
 TEST_F(SearchDialogs, CustomerCodeIsTheLastRowTheCursorWasOnWhenClosed)
 {
     customer(7, QStringLiteral("ANA"), QStringLiteral("RUA A"));

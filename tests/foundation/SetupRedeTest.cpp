@@ -219,16 +219,34 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"0.0.0.0", nullptr, &kItself},
                       AddressCase{"255.255.255.255", nullptr, &kItself}));
 
-TEST_F(SetupRede, TheFieldTakesOnlyDigitsAndDotsFromTheKeyboard)
+// The field keeps every key typed; saving refuses what is no address, or is
+// longer than one, with the text kept and selected for correction.
+TEST_F(SetupRede, TheFieldKeepsEveryKeyAndSavingRefusesWhatIsNoAddress)
 {
     writeIni("\r\n0\r\n");
     auto form = open();
     auto* ip = child<QLineEdit>(*form, "EditIP");
-    QTest::keyClicks(ip, QStringLiteral("a1b9-2 ,1x6/8.0.0.3"));
-    EXPECT_EQ(ip->text(), QStringLiteral("192168.0.0.3"));
-    QTest::keyClick(ip, Qt::Key_Backspace);
-    QTest::keyClicks(ip, QStringLiteral("1234567"));
-    EXPECT_EQ(ip->text(), QStringLiteral("192168.0.0.1234")); // 15 characters at most
+    const struct {
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"a1b9-2 ,1x6/8.0", kInvalid},
+        {"192,168,0,20", kInvalid},
+        {"192.168.000.0020", kTitle + QStringLiteral("O campo IPv4 do computador servidor aceita no máximo 15 caracteres.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        watcher.clear();
+        ip->selectAll();
+        QTest::keyClicks(ip, QString::fromLatin1(c.typed));
+        EXPECT_EQ(ip->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(ip, Qt::Key_Return);
+        EXPECT_EQ(watcher.messages(), QStringList{c.message});
+        EXPECT_EQ(ip->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(ip->selectedText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(iniBytes(), QByteArray("\r\n0\r\n"));
+        EXPECT_EQ(programEnds, 0);
+    }
 }
 
 TEST_F(SetupRede, APastedAddressWithBlanksAroundIsTrimmedAndNormalised)

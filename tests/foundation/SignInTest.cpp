@@ -154,6 +154,25 @@ TEST_F(Users, EmptyPriceTitlesGetTheDefaultsAndCompanyValuesAreRead)
     EXPECT_EQ(form.company().empresa, QStringLiteral("Mercadinho"));
 }
 
+// A name longer than the users' column stays as typed and is refused naming
+// the field, counting no failure; blanks around a name are no error.
+TEST_F(Users, ANameTooLongIsKeptAndRefusedNamingTheFieldWithoutCountingAFailure)
+{
+    const QString tooLong = QStringLiteral("MASTERMASTERMAST"); // 16 characters
+    TFormProtecao form(db);
+    watcher.ignore(&form);
+    form.show();
+    signIn(&form, tooLong, QStringLiteral("VENDIRO"));
+    auto* nome = form.findChild<QLineEdit*>(QStringLiteral("EditNome"));
+    EXPECT_EQ(nome->text(), tooLong);
+    EXPECT_EQ(form.focusWidget(), nome);
+    EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\nO campo Usuário aceita no máximo 15 caracteres.")});
+    EXPECT_EQ(form.loginFailures(), 0);
+    EXPECT_TRUE(form.isVisible());
+    signIn(&form, QStringLiteral("   master   "), QStringLiteral("vendiro"));
+    EXPECT_EQ(form.found(), QStringLiteral("S"));
+}
+
 TEST(Permissions, OnlyTheBitAskedForCounts)
 {
     const struct {
@@ -209,6 +228,21 @@ TEST_F(Confirmation, LowerCaseMasterFlagIsNotAMasterOnlyTheMaskCounts)
     EXPECT_EQ(by->permissions, perm::CancelarItem);
     EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::AbrirFecharCaixa).has_value());
     EXPECT_FALSE(confirm(QStringLiteral("FISCAL"), QStringLiteral("F1"), perm::CancelarItem, true).has_value());
+}
+
+TEST_F(Confirmation, ANameTooLongIsKeptAndRefusedNamingTheField)
+{
+    const QString tooLong = QStringLiteral("GERENTEGERENTEGE");
+    QString kept;
+    watcher.handle(QStringLiteral("FormAcessos"), [&](QWidget* w) {
+        signIn(w, tooLong, QStringLiteral("G1"));
+        kept = w->findChild<QLineEdit*>(QStringLiteral("EditNome"))->text();
+        signIn(w, QStringLiteral("gerente"), QStringLiteral("g1"));
+    });
+    EXPECT_TRUE(confirmOperation(db, perm::AbrirFecharCaixa).has_value());
+    EXPECT_EQ(kept, tooLong);
+    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("ATENÇÃO\nO campo USUÁRIO aceita no máximo 15 caracteres.")))
+        << watcher.messages().join(u'|').toStdString();
 }
 
 TEST_F(Confirmation, WrongPasswordThenVoltarRefusesAndSaysWhy)

@@ -97,6 +97,46 @@ TEST_F(UserMaintenance, DuplicateNamesAreRefused)
     EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM MIRTUSO")).front().at(0).toInt(), 1);
 }
 
+// Each field keeps what is typed; one longer than the user row holds is
+// refused naming it, with the focus back in it, and no user is stored.
+TEST_F(UserMaintenance, AFieldTooLongIsKeptAndRefusedNamingIt)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"EditNome", "OPERADORA DO CAIXA", "O campo Nome aceita no máximo 15 caracteres."},
+        {"EditSenha", "SENHA12345X", "O campo Senha aceita no máximo 10 caracteres."},
+        {"EditMaster", "SN", "O campo Master (S/N) aceita só um caractere."},
+    };
+    TFormManSen form(db);
+    watcher.ignore(&form);
+    form.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        watcher.clear();
+        click(form, "BtNovo");
+        type(child<QLineEdit>(form, "EditNome"), QStringLiteral("ana"));
+        type(child<QLineEdit>(form, "EditSenha"), QStringLiteral("a1"));
+        type(child<QLineEdit>(form, "EditMaster"), QStringLiteral(" n "));
+        auto* field = child<QLineEdit>(form, c.field);
+        type(field, QString::fromLatin1(c.typed));
+        click(form, "BtConfirmar");
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.focusWidget(), field);
+        ASSERT_EQ(watcher.messages().size(), 1);
+        EXPECT_TRUE(watcher.messages()[0].contains(QString::fromUtf8(c.refusal))) << watcher.messages()[0].toStdString();
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM MIRTUSO")).front().at(0).toInt(), 1);
+    }
+    // Blanks around the master flag are no error.
+    type(child<QLineEdit>(form, "EditMaster"), QStringLiteral(" n "));
+    click(form, "BtConfirmar");
+    const auto ana = user(QStringLiteral("ANA"));
+    ASSERT_TRUE(ana) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ((*ana)[QStringLiteral("MASTER")].toString(), QStringLiteral("N"));
+}
+
 TEST_F(UserMaintenance, AbandonedNewUserLeavesNoRow)
 {
     TFormManSen form(db);

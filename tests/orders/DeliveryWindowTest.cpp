@@ -250,6 +250,38 @@ TEST_F(DeliveryWindowTest, TheItemDialogStoresOnlyAFoundProductAndAQuantityAbove
     EXPECT_EQ(items.front().price, money("8,50"));
 }
 
+// A code or an observation longer than the dialog takes stays as typed and
+// is refused naming the field, the focus there, and nothing is stored.
+TEST_F(DeliveryWindowTest, TheItemDialogKeepsATextTooLongAndRefusesItNamingTheField)
+{
+    const qint64 id = seededOrder(1111, {});
+    TFormInsItens2 dialog(main, id, {});
+    watcher.ignore(&dialog);
+    dialog.show();
+    const struct {
+        const char* field;
+        const char* code;
+        const char* observation;
+        const char* refusal;
+    } cases[] = {
+        {"EditCodigo", "12345678901234", "", "O campo Produto aceita no máximo 13 caracteres."},
+        {"EditObs", "2", "TOCAR A CAMPAINHA DOS FUNDOS DUAS VEZES!!", "O campo Observação aceita no máximo 40 caracteres."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        watcher.clear();
+        child<QLineEdit>(dialog, "EditCodigo")->setText(QString::fromLatin1(c.code));
+        child<QLineEdit>(dialog, "EditQuant")->setText(QStringLiteral("1"));
+        child<QLineEdit>(dialog, "EditObs")->setText(QString::fromLatin1(c.observation));
+        child<QPushButton>(dialog, "BtConfirmar")->click();
+        EXPECT_EQ(watcher.messages().value(0), QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.refusal));
+        auto* field = child<QLineEdit>(dialog, c.field);
+        EXPECT_EQ(dialog.focusWidget(), field);
+        EXPECT_EQ(field->text(), QString::fromLatin1(*c.observation ? c.observation : c.code));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 0);
+    }
+}
+
 TEST_F(DeliveryWindowTest, WithTheRegisterClosedTheOrderCommandsAreRefusedAndTheRibbonStays)
 {
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));

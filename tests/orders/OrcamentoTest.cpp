@@ -220,8 +220,9 @@ TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
     }
 }
 
-// "Desconto" and "Intervalo" keep every key typed; what is no whole number of
-// their range is refused naming the field when the quote would be stored.
+// "Desconto", "Intervalo", the customer code and the notes keep every key
+// typed; what is no whole number of their range, or too long, is refused
+// naming the field when the quote would be stored.
 TEST_F(OrcamentoTest, DiscountAndIntervalKeepWhatIsTypedAndRefuseItNamingTheField)
 {
     const struct {
@@ -234,6 +235,9 @@ TEST_F(OrcamentoTest, DiscountAndIntervalKeepWhatIsTypedAndRefuseItNamingTheFiel
         {"Edit7", "-5", "O valor de Desconto deve ser um número inteiro de 0 a 100."},
         {"Edit9", "abc", "O valor de Intervalo não é um número válido."},
         {"Edit9", "0", "O valor de Intervalo deve ser um número inteiro de 1 a 999."},
+        {"Edit5", "7A", "O valor de Cliente não é um número válido."},
+        {"Edit5", "-7", "O valor de Cliente não pode ser negativo."},
+        {"Edit6", "PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO PRAZO ABC", "O campo Observações/Prazos aceita no máximo 80 caracteres."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);

@@ -512,6 +512,33 @@ TEST_F(CreditClose, AnInvalidAmountIsNamedAndNothingIsWritten)
     EXPECT_EQ(count("RECARQ"), 0);
 }
 
+// The receipt message prints as two lines of 39: typed whole, one character
+// more is refused naming the field, with nothing written; 78 characters sell.
+TEST_F(CreditClose, AReceiptMessageTooLongIsKeptAndRefusedNamingTheField)
+{
+    auto& f = open("100,00");
+    plan("04-CARNE", "03");
+    auto* message = child<QLineEdit>(f, "Edit4");
+    const QString tooLong = QString(40, u'A') + QString(39, u'B');
+    message->setFocus();
+    typeText(message, tooLong);
+    EXPECT_EQ(message->text(), tooLong);
+    child<QPushButton>(f, "BitBtn6")->click();
+    EXPECT_FALSE(f.closeResult().concluded);
+    ASSERT_EQ(watcher.messages().size(), 1);
+    EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("O campo Mensagem Cupom aceita no máximo 78 caracteres.")))
+        << watcher.messages()[0].toStdString();
+    EXPECT_EQ(message->text(), tooLong);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.focusWidget() == message; }, 2000));
+    EXPECT_EQ(count("FATURA"), 0);
+    EXPECT_EQ(count("RECARQ"), 0);
+
+    message->setText(tooLong.left(78));
+    child<QPushButton>(f, "BitBtn6")->click();
+    EXPECT_TRUE(f.closeResult().concluded) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(count("FATURA"), 1);
+}
+
 // What is typed stays as typed: Tab leaves the field with the refusal told,
 // and the value is refused again, naming the field, when it is used.
 TEST_F(CreditClose, ARefusedValueIsKeptAsTypedAndTabLeavesIt)

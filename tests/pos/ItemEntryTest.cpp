@@ -415,6 +415,35 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
     EXPECT_EQ(sale.lines()[1].Nome, QStringLiteral("PRODUTO NAO CADASTRADO").leftJustified(39));
 }
 
+// The unregistered product's name keeps every key; one longer than a sale
+// line's name is refused on "Confirmar" naming the field, the panel still up.
+TEST_F(ItemEntry, AnUnregisteredNameTooLongIsKeptAndRefusedNamingTheField)
+{
+    const auto form = create();
+    watcher.setAnswer(QStringLiteral("SIM"));
+    enter(*form, QStringLiteral("999"), false);
+    ASSERT_FALSE(child<QFrame>(form, "Panel11")->isHidden());
+    auto* name = child<QLineEdit>(form, "Edit5");
+    const QString tooLong = QStringLiteral("PARAFUSO SEXTAVADO INOX 3MM X 40MM CX100"); // 40 characters
+    typeText(name, tooLong);
+    QTest::keyClick(name, Qt::Key_Return);
+    child<QLineEdit>(form, "Edit6")->setText(QStringLiteral("2,50"));
+    QTest::keyClick(child<QPushButton>(form, "BtConfirma11"), Qt::Key_Return);
+    EXPECT_EQ(watcher.messages().last(),
+              shown(QStringLiteral("O campo Produto não Cadastrado aceita no máximo 39 caracteres.")));
+    EXPECT_FALSE(child<QFrame>(form, "Panel11")->isHidden());
+    EXPECT_EQ(form->focusWidget(), name);
+    EXPECT_EQ(name->text(), tooLong);
+
+    name->selectAll();
+    typeText(name, tooLong.left(39));
+    child<QPushButton>(form, "BtConfirma11")->click();
+    EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
+    QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
+    ASSERT_EQ(sale.count(), 1);
+    EXPECT_EQ(sale.lines()[0].Nome, tooLong.left(39));
+}
+
 // Leaving the code field resolves it as Enter does; the focus event is sent
 // straight to the field, and its handler runs once the focus has settled.
 void leaveCodeField(TFormFatura& form)

@@ -131,6 +131,10 @@ TEST_F(QuoteList, RefusalsKeepTheWindowOpenAndF3DeletesTheQuote)
         {"51", QStringLiteral("ATENÇÃO\n  Pedido não Localizado...   ")},
         {"49", QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   ")},
         {"", QStringLiteral("ATENÇÃO\nInforme o número do orçamento.")},
+        // Kept as typed, refused naming the field.
+        {"5O", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. não é um número válido.")},
+        {"-50", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. não pode ser negativo.")},
+        {"50,5", QStringLiteral("ATENÇÃO\nO valor de Orçamento N. deve ser um número inteiro.")},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);

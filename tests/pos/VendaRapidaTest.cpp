@@ -530,6 +530,32 @@ TEST_F(QuickClose, RefusedPaymentsLeaveTheFormAsTyped)
     }
 }
 
+// The observation is one receipt line: typed whole, and one character too
+// long it is refused naming the field, nothing written; 39 characters sell.
+TEST_F(QuickClose, AnObservationTooLongIsKeptAndRefusedNamingTheField)
+{
+    const auto form = open();
+    type(child<QLineEdit>(form, "Edit2"), QStringLiteral("100"));
+    auto* observation = child<QLineEdit>(form, "Edit13");
+    const QString tooLong = QStringLiteral("ENTREGAR NA PORTARIA DO PREDIO AO SINDIC"); // 40 characters
+    observation->setFocus();
+    typeText(observation, tooLong.toLower());
+    EXPECT_EQ(observation->text(), tooLong);
+    const int before = int(watcher.messages().size());
+    QTest::keyClick(observation, Qt::Key_F3);
+    EXPECT_EQ(watcher.messages().mid(before).join(u'|'),
+              QStringLiteral("ATENÇÃO\nO campo Observações da venda aceita no máximo 39 caracteres."));
+    EXPECT_TRUE(form->isVisible());
+    expectNothingWritten();
+    EXPECT_EQ(observation->text(), tooLong);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == observation; }, 2000));
+
+    observation->setText(tooLong.left(39));
+    QTest::keyClick(observation, Qt::Key_F3);
+    EXPECT_TRUE(form->closeResult().concluded) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("FATURA")), 1);
+}
+
 // Tab leaves a field whatever it holds, the refusal told and the text kept as
 // typed; "Confirmar" refuses it again, naming the field, with the focus there.
 TEST_F(QuickClose, TabLeavesARefusedAmountKeptAsTyped)

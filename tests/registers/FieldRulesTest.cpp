@@ -257,6 +257,31 @@ TEST(FieldRules, ANumberFieldKeepsWhatIsTypedAndRefusesWhatItsColumnCannotHold)
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("O valor de Preço não pode ser negativo.")));
 }
 
+// What a digits field holds is read as the whole number typed; a field of one
+// character says so in the singular.
+TEST(FieldRules, AWholeNumberIsReadAsTypedAndAOneCharacterFieldSaysSo)
+{
+    QLineEdit digits;
+    fieldrules::makeDigitsField(&digits, 9, true);
+    const struct {
+        const char* typed;
+        std::optional<std::int64_t> number;
+    } cases[] = {
+        {"50", 50}, {" 50 ", 50}, {"50,0", 50}, {"-3", -3}, {"", std::nullopt}, {"5a", std::nullopt}, {"50,5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        digits.setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(fieldrules::wholeNumber(&digits), c.number) << c.typed;
+    }
+
+    QLineEdit letter;
+    fieldrules::makeTextField(&letter, 1);
+    letter.setText(QStringLiteral(" S "));
+    EXPECT_EQ(fieldrules::refusal(&letter, QStringLiteral("Master")), QString());
+    letter.setText(QStringLiteral("SN"));
+    EXPECT_EQ(fieldrules::refusal(&letter, QStringLiteral("Master")), QStringLiteral("O campo Master aceita só um caractere."));
+}
+
 TEST(FieldRules, PriceTableTitlesArePackedByCharacters)
 {
     const QString emoji = QStringLiteral("\U0001F600");

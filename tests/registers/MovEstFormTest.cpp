@@ -83,6 +83,11 @@ TEST_F(MovEstForm, RefusalsNameTheFieldAndWriteNothing)
         {"Edit4", "", QStringLiteral("O valor de Custo não é um número válido.")},
         {"Edit5", "1,2,3", QStringLiteral("O valor de Venda não é um número válido.")},
         {"Edit7", "NF12", QStringLiteral("O valor de Nota Fiscal não é um número válido.")},
+        // Kept as typed, never cut or filtered while typing.
+        {"Edit7", "-12", QStringLiteral("O valor de Nota Fiscal não pode ser negativo.")},
+        {"Edit7", "12,5", QStringLiteral("O valor de Nota Fiscal deve ser um número inteiro.")},
+        {"Edit2", "HISTORICO DE QUARENTA CARACTERES EXATOS.", QStringLiteral("O campo Historico aceita no máximo 39 caracteres.")},
+        {"Edit1", "123456789012345", QStringLiteral("O campo Codigo Produto aceita no máximo 14 caracteres.")},
     };
     for (const auto& c : cases) {
         fill("Edit1", QStringLiteral("42"));
@@ -98,6 +103,10 @@ TEST_F(MovEstForm, RefusalsNameTheFieldAndWriteNothing)
         ASSERT_FALSE(watcher.messages().isEmpty()) << c.field << " " << c.typed;
         EXPECT_TRUE(watcher.messages().last().contains(c.message)) << c.field << " '" << c.typed << "': " << seen();
         EXPECT_EQ(form.focusWidget(), edit(c.field)) << c.field << ": the focus is where the correction goes";
+        // A date field shows its mask around the digits typed.
+        if (*c.typed && !QByteArray(c.field).startsWith("MaskEdit")) {
+            EXPECT_EQ(edit(c.field)->text(), QString::fromLatin1(c.typed)) << c.field << ": kept as typed";
+        }
         EXPECT_EQ(ledgerRows(), 0) << c.field;
     }
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT CUSTO FROM PRODUTOS WHERE CODIGO = '000042'"))->at(0).toCurrency(),

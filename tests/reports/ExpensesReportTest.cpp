@@ -171,7 +171,9 @@ TEST_F(ExpensesReport, TheWindowRefusesBadNumbersAndSwapsAReversedRange)
         const char* message;
     } refusals[] = {{"-3", "5", "O número do caixa não pode ser negativo."},
                     {"", "5", "Informe um número de caixa válido."},
-                    {"1", "x", "Informe um número de caixa válido."}};
+                    {"1", "x", "Informe um número de caixa válido."},
+                    // Ten digits stay as typed and are refused, not cut to nine.
+                    {"1", "1234567890", "Informe um número de caixa válido."}};
     for (const auto& c : refusals) {
         watcher.clear();
         inicial->setText(QString::fromLatin1(c.first));
@@ -179,6 +181,7 @@ TEST_F(ExpensesReport, TheWindowRefusesBadNumbersAndSwapsAReversedRange)
         child<QPushButton>(form, "BtGerar")->click();
         ASSERT_EQ(watcher.messages().size(), 1) << c.first << " " << c.last;
         EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.message)));
+        EXPECT_EQ(final->text(), QString::fromLatin1(c.last));
     }
 
     watcher.clear();
