@@ -266,19 +266,26 @@ void BM_StockBalance_HeavyOverLight(benchmark::State& state)
 // collect_ms) before the cashier's read. Argument 0: the import leaves its
 // deltas, as writers did before, and the first read sums them and folds.
 // Argument 2: as 1, the collecting read made on the writer's own connection.
+// Argument 3: as the writers do now: the fold names the product it folded at
+// length, the writer reads it again on its own connection after its commit,
+// and the cashier's first read is made on a connection of its own.
 void BM_FirstBalanceAfterImport(benchmark::State& state)
 {
     if (!ready(state))
         return;
     const bool folding = state.range(0) >= 1;
+    const bool writersWay = state.range(0) == 3;
     constexpr int kImported = 100000;
     const QString code = QStringLiteral("001000");
     const QString history = QStringLiteral("IMPORTACAO BENCH");
     try {
         fb::Connection db(store().settings);
         fb::Connection background(store().settings);
+        fb::Connection till(store().settings);
         db.connect();
         background.connect();
+        till.connect();
+        fb::Connection& reader = writersWay ? till : db;
         const auto tidy = [&] {
             db.inTransaction([&](fb::Transaction& t) {
                 t.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :C AND HISTORICO = :H"),
@@ -291,19 +298,29 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
         const Currency before = stockbalance::total(db, code);
         double import = 0, collect = 0, read = 0;
         for (auto _ : state) {
+            benchmark::DoNotOptimize(stockbalance::total(reader, QStringLiteral("000001")));
             const auto a = std::chrono::steady_clock::now();
+            QStringList longFolds;
             db.inTransaction([&](fb::Transaction& t) {
                 for (int i = 0; i < kImported; ++i)
                     stockbalance::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
                                              std::nullopt, std::nullopt});
-                if (folding)
+                if (writersWay)
+                    longFolds = stockbalance::fold(t, QStringList{code});
+                else if (folding)
                     stockbalance::fold(t, code);
             });
             const auto b = std::chrono::steady_clock::now();
-            if (folding)
+            if (writersWay && longFolds != QStringList{code}) {
+                state.SkipWithError("the import's fold did not name its product");
+                return;
+            }
+            if (writersWay)
+                stockbalance::collect(db, longFolds);
+            else if (folding)
                 stockbalance::collect(state.range(0) == 2 ? db : background, code);
             const auto c = std::chrono::steady_clock::now();
-            const Currency balance = stockbalance::total(db, code);
+            const Currency balance = stockbalance::total(reader, code);
             const auto d = std::chrono::steady_clock::now();
             if (balance != before + Currency::fromUnits(kImported)) {
                 state.SkipWithError("the balance after the import is wrong");
@@ -413,7 +430,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
 }
 
 BENCHMARK(BM_ItemAddStockCheck)->ArgName("background_fold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
-BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)
     ->ArgName("keeping")
