@@ -208,6 +208,7 @@ void BM_FoldFirstPass(benchmark::State& state)
     }
 }
 
+
 } // namespace
 
 BENCHMARK(BM_FoldFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})

@@ -322,16 +322,34 @@ QStringList unfolded(fb::Connection& db)
     return codes;
 }
 
+namespace {
+
+// The collecting read runs on an attachment of its own, made for it. One
+// opened before the fold's commit may not take the deleted rows as
+// collectable yet (a background connection open for a while left all 100 000
+// of an import's to the next reader), and an attachment that stays open keeps
+// the pages the collection changed in its cache, unwritten: a till's read
+// that needs one waits for it to be written (10 pages: 120-270 ms). Closing
+// the attachment writes them at once. A read-write transaction: the engine
+// leaves the collection of old versions to readers that may write.
+void collectApart(fb::Connection& db, const std::function<void(fb::Transaction&)>& read)
+{
+    fb::Connection own(db.settings());
+    fb::Transaction t = own.begin();
+    read(t);
+    t.commit();
+}
+
+} // namespace
+
 void collect(fb::Connection& db, const QStringList& codes)
 {
     if (codes.isEmpty())
         return;
-    // A read-write transaction: the engine leaves the collection of old
-    // versions to readers that may write.
-    fb::Transaction t = db.begin();
-    for (const QString& code : codes)
-        t.queryFirst(kCollect, {{kCode, code}});
-    t.commit();
+    collectApart(db, [&](fb::Transaction& t) {
+        for (const QString& code : codes)
+            t.queryFirst(kCollect, {{kCode, code}});
+    });
 }
 
 void collect(fb::Connection& db, const QString& code)
@@ -341,9 +359,7 @@ void collect(fb::Connection& db, const QString& code)
 
 void collectAll(fb::Connection& db)
 {
-    fb::Transaction t = db.begin();
-    t.queryFirst(kCollectAll);
-    t.commit();
+    collectApart(db, [](fb::Transaction& t) { t.queryFirst(kCollectAll); });
 }
 
 std::vector<CodeRange> unfoldedRanges(fb::Connection& db, std::int64_t rowsPerRange)
@@ -408,10 +424,10 @@ void collect(fb::Connection& db, const std::vector<CodeRange>& ranges)
 {
     if (ranges.empty())
         return;
-    fb::Transaction t = db.begin();
-    for (const CodeRange& r : ranges)
-        t.queryFirst(kCollectRange, {{QStringLiteral("LO"), r.first}, {QStringLiteral("HI"), r.last}});
-    t.commit();
+    collectApart(db, [&](fb::Transaction& t) {
+        for (const CodeRange& r : ranges)
+            t.queryFirst(kCollectRange, {{QStringLiteral("LO"), r.first}, {QStringLiteral("HI"), r.last}});
+    });
 }
 
 void setBackgroundFold(FoldRequest request)

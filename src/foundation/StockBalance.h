@@ -99,8 +99,9 @@ void foldAll(fb::Transaction& t);
 // left to do. Reads the whole table, so only a background pass calls it.
 QStringList unfolded(fb::Connection& db);
 
-// Reads the product's rows once on a transaction of its own, so that the
-// engine collects the rows a fold deleted here rather than on the next
+// Reads the product's rows once on an attachment of its own (with `db`'s
+// settings), closed at once, so that the engine collects the rows a fold
+// deleted, and writes the pages it changed, here rather than on the next
 // cashier's read. Nothing to read costs nothing.
 void collect(fb::Connection& db, const QString& code);
 void collect(fb::Connection& db, const QStringList& codes);
