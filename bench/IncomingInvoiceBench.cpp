@@ -208,7 +208,6 @@ void BM_FoldFirstPass(benchmark::State& state)
     }
 }
 
-
 } // namespace
 
 BENCHMARK(BM_FoldFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
