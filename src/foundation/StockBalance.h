@@ -85,10 +85,9 @@ bool fold(fb::Connection& db, const QString& code);
 // transaction goes on either way.
 bool fold(fb::Transaction& t, const QString& code);
 // Returns the products whose fold deleted more than kFoldAbove rows (a large
-// import, a product never folded): the writer reads them again on its own
-// connection once it committed (collect), so the engine collects those rows
-// there and no till's first read pays for it. The others are left to the
-// background fold.
+// import, a product never folded): the writer passes them to collect() once
+// it committed, so the engine collects those rows on the writer's time and no
+// till's first read pays for it. The others are left to the background fold.
 QStringList fold(fb::Transaction& t, const QStringList& codes);
 
 // Folds every product's deltas inside the caller's transaction (a purge, which
