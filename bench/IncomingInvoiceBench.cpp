@@ -9,6 +9,7 @@
 #include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
+#include "foundation/StockBalance.h"
 #include "foundation/StockFolder.h"
 
 #include "platform/firebird/Connection.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -132,6 +134,82 @@ void BM_IncomingInvoicePosting(benchmark::State& state)
     }
 }
 
+// The background fold's first pass over a store never folded: every ledger
+// row's delta left as it was written (the deltas are made again from the
+// ledger before each run, untimed, one per row in the ledger's order).
+// Argument 1 (way) 0: product after product, 200 a transaction, each read
+// again after its commit (the pass before ranges); 1: the program's pass,
+// ranges of products in table order.
+void unfoldEverything(fb::Connection& db)
+{
+    db.inTransaction([](fb::Transaction& t) { t.execute(QStringLiteral("DELETE FROM ESTSALDO")); });
+    stockbalance::collectAll(db);
+    db.inTransaction([](fb::Transaction& t) {
+        t.execute(QStringLiteral("INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) "
+                                 "SELECT CODIGO, GCOL, GROW, COALESCE(ENTRADA, 0) - COALESCE(SAIDA, 0), 1 FROM ESTFIC"));
+    });
+}
+
+int foldProductByProduct(fb::Connection& db)
+{
+    const QStringList codes = stockbalance::unfolded(db);
+    constexpr int kBatch = 200;
+    for (qsizetype from = 0; from < codes.size(); from += kBatch) {
+        const QStringList batch = codes.mid(from, kBatch);
+        db.inTransaction([&](fb::Transaction& t) {
+            for (const QString& code : batch)
+                stockbalance::fold(t, code);
+        });
+        stockbalance::collect(db, batch);
+    }
+    return int(codes.size());
+}
+
+void BM_FoldFirstPass(benchmark::State& state)
+{
+    const benchdata::Store& s = storeOf(state);
+    fb::Connection* db = benchsupport::mainOf(state, s);
+    if (!db)
+        return;
+    benchsupport::describe(state, s);
+    const QString kSums = QStringLiteral("SELECT CODIGO, GCOL, GROW, SUM(QUANT), SUM(LINHAS) FROM ESTSALDO "
+                                         "GROUP BY CODIGO, GCOL, GROW HAVING SUM(QUANT) <> 0 OR SUM(LINHAS) <> 0");
+    try {
+        double pass = 0;
+        std::int64_t products = 0, rowsBefore = 0, rowsAfter = 0;
+        for (auto _ : state) {
+            unfoldEverything(*db);
+            const fb::Rows sumsBefore = db->query(kSums);
+            rowsBefore = db->queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO"))->at(0).toLongLong();
+            const auto a = std::chrono::steady_clock::now();
+            products = state.range(1) == 0 ? foldProductByProduct(*db) : StockFolder::foldUnfolded(*db);
+            const double took = seconds(std::chrono::steady_clock::now() - a);
+            pass += took;
+            state.SetIterationTime(took);
+            rowsAfter = db->queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO"))->at(0).toLongLong();
+            const fb::Rows sumsAfter = db->query(kSums);
+            const auto sameRow = [](const fb::Row& x, const fb::Row& y) {
+                for (int i = 0; i < x.size(); ++i)
+                    if (!(x.at(i) == y.at(i)))
+                        return false;
+                return true;
+            };
+            if (!std::equal(sumsAfter.begin(), sumsAfter.end(), sumsBefore.begin(), sumsBefore.end(), sameRow)) {
+                state.SkipWithError("the balances changed in the fold");
+                return;
+            }
+        }
+        state.counters["pass_s"] = pass / double(state.iterations());
+        state.counters["products"] = double(products);
+        state.counters["rows_before"] = double(rowsBefore);
+        state.counters["rows_after"] = double(rowsAfter);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FoldFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_IncomingInvoicePosting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -259,26 +259,64 @@ void BM_StockBalance_HeavyOverLight(benchmark::State& state)
     }
 }
 
+// What one attachment did so far: pages read from the file and fetched from
+// its cache, index entries followed, and record versions it removed.
+struct AttachmentWork {
+    std::int64_t pageReads = 0, pageFetches = 0, indexReads = 0, collected = 0;
+    AttachmentWork operator-(const AttachmentWork& o) const
+    {
+        return {pageReads - o.pageReads, pageFetches - o.pageFetches, indexReads - o.indexReads, collected - o.collected};
+    }
+};
+
+AttachmentWork attachmentWork(fb::Connection& db)
+{
+    const auto r = db.queryFirst(QStringLiteral(
+        "SELECT I.MON$PAGE_READS, I.MON$PAGE_FETCHES, R.MON$RECORD_IDX_READS, "
+        "R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES FROM MON$ATTACHMENTS A "
+        "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+        "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    return {r->at(0).toLongLong(), r->at(1).toLongLong(), r->at(2).toLongLong(), r->at(3).toLongLong()};
+}
+
+// The collecting read as it was made before: on a connection already open,
+// which keeps the pages it changed.
+void collectOn(fb::Connection& db, const QString& code)
+{
+    fb::Transaction t = db.begin();
+    t.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO = :C"), {{QStringLiteral("C"), code}});
+    t.commit();
+}
+
 // An import of 100 000 ledger rows of one product in one transaction, then
-// the product's first balance read (the iteration's time). Argument 1: the
-// import folds its product before it commits, as every writer now does, and
-// the background fold's read collects the rows the fold deleted (timed apart,
-// collect_ms) before the cashier's read. Argument 0: the import leaves its
-// deltas, as writers did before, and the first read sums them and folds.
-// Argument 2: as 1, the collecting read made on the writer's own connection.
+// the product's first balance read (the iteration's time). Argument 0: the
+// import leaves its deltas, as writers once did, and the first read sums them
+// and folds. Argument 1: the import folds its product before it commits, and
+// the background fold's open connection reads it again (timed apart,
+// collect_ms) before the read. Argument 2: as 1, read again on the writer's
+// open connection, and the first read made there too. Argument 3: as the
+// writers do now: the fold names the product it folded at length and the
+// writer reads it again on an attachment of its own, closed at once
+// (stockbalance::collect); the first read is a till's, on a connection of its
+// own. Argument 4: as 2, the first read a till's (what 3 mends). The counters
+// read_* say what the first read's attachment did.
 void BM_FirstBalanceAfterImport(benchmark::State& state)
 {
     if (!ready(state))
         return;
     const bool folding = state.range(0) >= 1;
+    const bool writersWay = state.range(0) == 3;
     constexpr int kImported = 100000;
     const QString code = QStringLiteral("001000");
     const QString history = QStringLiteral("IMPORTACAO BENCH");
     try {
         fb::Connection db(store().settings);
         fb::Connection background(store().settings);
+        fb::Connection till(store().settings);
         db.connect();
         background.connect();
+        till.connect();
+        fb::Connection& reader = state.range(0) >= 3 ? till : db;
         const auto tidy = [&] {
             db.inTransaction([&](fb::Transaction& t) {
                 t.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :C AND HISTORICO = :H"),
@@ -290,21 +328,38 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
         tidy();
         const Currency before = stockbalance::total(db, code);
         double import = 0, collect = 0, read = 0;
+        AttachmentWork readWork;
         for (auto _ : state) {
+            benchmark::DoNotOptimize(stockbalance::total(reader, QStringLiteral("000001")));
             const auto a = std::chrono::steady_clock::now();
+            QStringList longFolds;
             db.inTransaction([&](fb::Transaction& t) {
                 for (int i = 0; i < kImported; ++i)
                     stockbalance::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
                                              std::nullopt, std::nullopt});
-                if (folding)
+                if (writersWay)
+                    longFolds = stockbalance::fold(t, QStringList{code});
+                else if (folding)
                     stockbalance::fold(t, code);
             });
             const auto b = std::chrono::steady_clock::now();
-            if (folding)
-                stockbalance::collect(state.range(0) == 2 ? db : background, code);
+            if (writersWay && longFolds != QStringList{code}) {
+                state.SkipWithError("the import's fold did not name its product");
+                return;
+            }
+            if (writersWay)
+                stockbalance::collect(db, longFolds);
+            else if (folding)
+                collectOn(state.range(0) == 1 ? background : db, code);
+            const AttachmentWork workBefore = attachmentWork(reader);
             const auto c = std::chrono::steady_clock::now();
-            const Currency balance = stockbalance::total(db, code);
+            const Currency balance = stockbalance::total(reader, code);
             const auto d = std::chrono::steady_clock::now();
+            const AttachmentWork w = attachmentWork(reader) - workBefore;
+            readWork.pageReads += w.pageReads;
+            readWork.pageFetches += w.pageFetches;
+            readWork.indexReads += w.indexReads;
+            readWork.collected += w.collected;
             if (balance != before + Currency::fromUnits(kImported)) {
                 state.SkipWithError("the balance after the import is wrong");
                 return;
@@ -319,6 +374,11 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
         state.counters["first_read_ms"] = n ? read / n * 1e3 : 0;
         state.counters["import_s"] = n ? import / n : 0;
         state.counters["collect_ms"] = n ? collect / n * 1e3 : 0;
+        // Of the first read (the monitoring reads around it excluded only in part).
+        state.counters["read_page_reads"] = n ? double(readWork.pageReads) / n : 0;
+        state.counters["read_page_fetches"] = n ? double(readWork.pageFetches) / n : 0;
+        state.counters["read_index_entries"] = n ? double(readWork.indexReads) / n : 0;
+        state.counters["read_versions_removed"] = n ? double(readWork.collected) / n : 0;
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -413,7 +473,7 @@ void BM_FourTerminalsSameProduct(benchmark::State& state)
 }
 
 BENCHMARK(BM_ItemAddStockCheck)->ArgName("background_fold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
-BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstBalanceAfterImport)->ArgName("writer_folds")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StockBalance_HeavyOverLight)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FourTerminalsSameProduct)
     ->ArgName("keeping")

@@ -5,7 +5,9 @@
 
 #include <QtGlobal>
 
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +74,40 @@ const QString kFoldEverything =
     QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER, GIVEN INTEGER) AS\n"
                    "DECLARE CD VARCHAR(14); DECLARE PCD VARCHAR(14);\n")
     + QString(kFoldBody).arg(QStringLiteral("CODIGO"), QString(), QStringLiteral("CODIGO,"));
+
+// The range's rows in the order the index's bitmap gives them, which is the
+// table's; each deleted row is returned as the delete took it. The client sums
+// them per cell (PSQL has no map to sum rows that come in no cell order).
+const QString kFoldRange = QStringLiteral(
+    "EXECUTE BLOCK (LO VARCHAR(14) = :LO, HI VARCHAR(14) = :HI)\n"
+    "RETURNS (CD VARCHAR(14), GC INTEGER, GR INTEGER, DQ NUMERIC(18,4), DL INTEGER) AS\n"
+    "DECLARE K CHAR(8) CHARACTER SET OCTETS; DECLARE C VARCHAR(14); DECLARE G1 INTEGER; DECLARE G2 INTEGER;\n"
+    "DECLARE TAKEN INTEGER;\n"
+    "BEGIN\n"
+    "  FOR SELECT RDB$DB_KEY, CODIGO, GCOL, GROW FROM ESTSALDO WHERE CODIGO >= :\"LO\" AND CODIGO <= :\"HI\"\n"
+    "      INTO :\"K\", :\"C\", :\"G1\", :\"G2\" DO\n"
+    "  BEGIN\n"
+    "    TAKEN = 0;\n"
+    "    BEGIN\n"
+    "      DELETE FROM ESTSALDO WHERE RDB$DB_KEY = :\"K\" AND CODIGO IS NOT DISTINCT FROM :\"C\"\n"
+    "        AND GCOL IS NOT DISTINCT FROM :\"G1\" AND GROW IS NOT DISTINCT FROM :\"G2\"\n"
+    "        RETURNING CODIGO, GCOL, GROW, QUANT, LINHAS INTO :\"CD\", :\"GC\", :\"GR\", :\"DQ\", :\"DL\";\n"
+    "      TAKEN = ROW_COUNT;\n"
+    "      WHEN ANY DO\n"
+    "        TAKEN = 0;\n"
+    "    END\n"
+    "    IF (TAKEN = 1) THEN\n"
+    "      SUSPEND;\n"
+    "  END\n"
+    "END");
+const QString kInsertCell = QStringLiteral(
+    "INSERT INTO ESTSALDO (CODIGO, GCOL, GROW, QUANT, LINHAS) VALUES (:C, :GC, :GR, :Q, :L)");
+// Each product's rows and whether a cell of it holds more than one, in code order.
+const QString kProductRows = QStringLiteral(
+    "SELECT CODIGO, SUM(N), MAX(N) FROM (SELECT CODIGO, COUNT(*) N FROM ESTSALDO GROUP BY CODIGO, GCOL, GROW) "
+    "GROUP BY CODIGO ORDER BY CODIGO");
+const QString kCollectRange = QStringLiteral("SELECT COUNT(*) FROM ESTSALDO WHERE CODIGO >= :LO AND CODIGO <= :HI");
+const QString kCollectAll = QStringLiteral("SELECT COUNT(*) FROM ESTSALDO");
 
 const QString kUnfolded = QStringLiteral(
     "SELECT DISTINCT CODIGO FROM (SELECT CODIGO FROM ESTSALDO GROUP BY CODIGO, GCOL, GROW HAVING COUNT(*) > 1)");
@@ -224,31 +260,54 @@ bool fold(fb::Connection& db, const QString& code)
     }
 }
 
-bool fold(fb::Transaction& t, const QString& code)
+namespace {
+
+struct WriterFold {
+    std::int64_t deleted = 0;
+    bool complete = true; // no row given way to another fold
+};
+
+WriterFold foldInWriter(fb::Transaction& t, const QString& code)
 {
     try {
         const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
-        // The rows it deleted are collected off the cashier's path.
-        if (row && row->at(0).toLongLong() > 0)
-            if (const FoldRequest request = backgroundFold())
-                request(code);
-        return !row || row->at(1).toLongLong() == 0;
+        if (!row)
+            return {};
+        return {row->at(0).toLongLong(), row->at(1).toLongLong() == 0};
     } catch (const fb::Error& e) {
         // The failed statement is undone as a whole; the writer's transaction goes on.
         if (e.isTransient())
-            return false;
+            return {0, false};
         throw;
     }
 }
 
-void fold(fb::Transaction& t, const QStringList& codes)
+} // namespace
+
+bool fold(fb::Transaction& t, const QString& code)
 {
-    QStringList seen;
+    const WriterFold f = foldInWriter(t, code);
+    // The rows it deleted are collected off the cashier's path.
+    if (f.deleted > 0)
+        if (const FoldRequest request = backgroundFold())
+            request(code);
+    return f.complete;
+}
+
+QStringList fold(fb::Transaction& t, const QStringList& codes)
+{
+    QStringList seen, longFolds;
     for (const QString& code : codes)
         if (!seen.contains(code)) {
             seen << code;
-            fold(t, code);
+            const WriterFold f = foldInWriter(t, code);
+            if (f.deleted > kFoldAbove)
+                longFolds << code;
+            else if (f.deleted > 0)
+                if (const FoldRequest request = backgroundFold())
+                    request(code);
         }
+    return longFolds;
 }
 
 void foldAll(fb::Transaction& t)
@@ -263,19 +322,112 @@ QStringList unfolded(fb::Connection& db)
     return codes;
 }
 
+namespace {
+
+// The collecting read runs on an attachment of its own, made for it. One
+// opened before the fold's commit may not take the deleted rows as
+// collectable yet (a background connection open for a while left all 100 000
+// of an import's to the next reader), and an attachment that stays open keeps
+// the pages the collection changed in its cache, unwritten: a till's read
+// that needs one waits for it to be written (10 pages: 120-270 ms). Closing
+// the attachment writes them at once. A read-write transaction: the engine
+// leaves the collection of old versions to readers that may write.
+void collectApart(fb::Connection& db, const std::function<void(fb::Transaction&)>& read)
+{
+    fb::Connection own(db.settings());
+    fb::Transaction t = own.begin();
+    read(t);
+    t.commit();
+}
+
+} // namespace
+
 void collect(fb::Connection& db, const QStringList& codes)
 {
-    // A read-write transaction: the engine leaves the collection of old
-    // versions to readers that may write.
-    fb::Transaction t = db.begin();
-    for (const QString& code : codes)
-        t.queryFirst(kCollect, {{kCode, code}});
-    t.commit();
+    if (codes.isEmpty())
+        return;
+    collectApart(db, [&](fb::Transaction& t) {
+        for (const QString& code : codes)
+            t.queryFirst(kCollect, {{kCode, code}});
+    });
 }
 
 void collect(fb::Connection& db, const QString& code)
 {
     collect(db, QStringList{code});
+}
+
+void collectAll(fb::Connection& db)
+{
+    collectApart(db, [](fb::Transaction& t) { t.queryFirst(kCollectAll); });
+}
+
+std::vector<CodeRange> unfoldedRanges(fb::Connection& db, std::int64_t rowsPerRange)
+{
+    std::vector<CodeRange> out;
+    bool open = false;
+    db.forEach(kProductRows, {}, [&](const fb::Row& r) {
+        const bool unfolded = r.at(2).toLongLong() > 1;
+        if (!unfolded) {
+            // A folded product between two unfolded ones ends the range, so
+            // no pass deletes and writes again a row that needed nothing.
+            open = false;
+            return;
+        }
+        const QString code = r.at(0).toString();
+        const std::int64_t rows = r.at(1).toLongLong();
+        if (!open || out.back().rows + rows > rowsPerRange) {
+            out.push_back({code, code, 0, 0});
+            open = true;
+        }
+        out.back().last = code;
+        out.back().rows += rows;
+        ++out.back().products;
+    });
+    return out;
+}
+
+std::int64_t foldRange(fb::Transaction& t, const CodeRange& range)
+{
+    struct Sum {
+        std::int64_t quant = 0; // raw, four decimals
+        std::int64_t lines = 0;
+    };
+    using Key = std::tuple<QString, std::optional<int>, std::optional<int>>;
+    std::map<Key, Sum> sums;
+    std::int64_t deleted = 0;
+    const auto opt = [](const fb::Value& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); };
+    t.forEach(kFoldRange, {{QStringLiteral("LO"), range.first}, {QStringLiteral("HI"), range.last}},
+              [&](const fb::Row& r) {
+                  Sum& s = sums[{r.at(0).toString(), opt(r.at(1)), opt(r.at(2))}];
+                  if (!r.at(3).isNull())
+                      s.quant += r.at(3).toCurrency().raw();
+                  if (!r.at(4).isNull())
+                      s.lines += r.at(4).toLongLong();
+                  ++deleted;
+              });
+    const auto value = [](const std::optional<int>& v) { return v ? fb::Value(*v) : fb::Value::null(); };
+    for (const auto& [key, s] : sums) {
+        // A cell whose rows cancel out is not written, as fold() leaves it.
+        if (s.quant == 0 && s.lines == 0)
+            continue;
+        t.execute(kInsertCell, {{kCode, std::get<0>(key)},
+                                {QStringLiteral("GC"), value(std::get<1>(key))},
+                                {QStringLiteral("GR"), value(std::get<2>(key))},
+                                {QStringLiteral("Q"), Currency::fromRaw(s.quant)},
+                                {QStringLiteral("L"), s.lines}});
+    }
+    return deleted;
+}
+
+void collect(fb::Connection& db, const std::vector<CodeRange>& ranges)
+{
+    if (ranges.empty())
+        return;
+    collectApart(db, [&](fb::Transaction& t) {
+        for (const CodeRange& r : ranges)
+            t.queryFirst(kCollectRange, {{QStringLiteral("LO"), r.first}, {QStringLiteral("HI"), r.last}});
+    });
 }
 
 void setBackgroundFold(FoldRequest request)
@@ -302,6 +454,9 @@ StatementList statements()
         {QStringLiteral("stock balance: a product's cells"), kCells},
         {QStringLiteral("stock balance: fold a product"), kFoldProduct},
         {QStringLiteral("stock balance: collect a product's rows"), kCollect},
+        {QStringLiteral("stock balance: fold a range of products"), kFoldRange},
+        {QStringLiteral("stock balance: write a folded cell"), kInsertCell},
+        {QStringLiteral("stock balance: collect a range of products"), kCollectRange},
         {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
         {QStringLiteral("stock balance: has ledger rows"), kHasRows},
         {QStringLiteral("stock balance: append a ledger row"), kAppend},
@@ -315,6 +470,8 @@ StatementList wholeTableStatements()
     return {
         {QStringLiteral("stock balance: fold every product"), kFoldEverything},
         {QStringLiteral("stock balance: products left unfolded"), kUnfolded},
+        {QStringLiteral("stock balance: every product's rows"), kProductRows},
+        {QStringLiteral("stock balance: collect every product"), kCollectAll},
     };
 }
 

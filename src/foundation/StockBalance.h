@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,7 +84,11 @@ bool fold(fb::Connection& db, const QString& code);
 // another transaction is folding is left to that one (false); the caller's
 // transaction goes on either way.
 bool fold(fb::Transaction& t, const QString& code);
-void fold(fb::Transaction& t, const QStringList& codes);
+// Returns the products whose fold deleted more than kFoldAbove rows (a large
+// import, a product never folded): the writer passes them to collect() once
+// it committed, so the engine collects those rows on the writer's time and no
+// till's first read pays for it. The others are left to the background fold.
+QStringList fold(fb::Transaction& t, const QStringList& codes);
 
 // Folds every product's deltas inside the caller's transaction (a purge, which
 // would otherwise leave one opposite delta for every ledger row it deletes).
@@ -93,11 +98,38 @@ void foldAll(fb::Transaction& t);
 // left to do. Reads the whole table, so only a background pass calls it.
 QStringList unfolded(fb::Connection& db);
 
-// Reads the product's rows once on a transaction of its own, so that the
-// engine collects the rows a fold deleted here rather than on the next
-// cashier's read.
+// Reads the product's rows once on an attachment of its own (with `db`'s
+// settings), closed at once, so that the engine collects the rows a fold
+// deleted, and writes the pages it changed, here rather than on the next
+// cashier's read. Nothing to read costs nothing.
 void collect(fb::Connection& db, const QString& code);
 void collect(fb::Connection& db, const QStringList& codes);
+// The same over the whole table (after the purge's foldAll).
+void collectAll(fb::Connection& db);
+
+// Products next to each other in code order, first to last, that all have
+// more than one row in a cell, and how many rows they hold.
+struct CodeRange {
+    QString first;
+    QString last;
+    std::int64_t rows = 0;
+    int products = 0;
+};
+
+// What a background pass has left to do, as ranges of at most `rowsPerRange`
+// rows (a single product may hold more). Reads the whole table, as unfolded().
+std::vector<CodeRange> unfoldedRanges(fb::Connection& db, std::int64_t rowsPerRange);
+
+// Folds every product of the range inside the caller's transaction, with the
+// exactness of fold(): one statement deletes the rows in the order they lie
+// in the table and returns what each delete took, summed here per cell; a
+// row another fold holds is left for a later pass. Rows in table order let a
+// pass over a store never folded read and write each page about once, where
+// product after product visits them all again and again. Returns the rows
+// deleted.
+std::int64_t foldRange(fb::Transaction& t, const CodeRange& range);
+// collect() for ranges, reading them in table order too.
+void collect(fb::Connection& db, const std::vector<CodeRange>& ranges);
 
 // Where reads and writers hand products for a background fold. Without one
 // (tools, tests) a read that met a long list of deltas folds it itself.

@@ -11,8 +11,32 @@ using Clock = std::chrono::steady_clock;
 
 // A look over the whole table costs a read of every delta row: seldom.
 constexpr auto kSweepEvery = std::chrono::hours(1);
-// Products taken per quiet moment before the keyboard is looked at again.
+// Products (or ranges found by a look) taken per quiet moment before the
+// keyboard is looked at again.
 constexpr int kBatch = 200;
+
+// The next transaction's ranges: up to kRowsPerPass rows or kBatch ranges.
+std::vector<stockbalance::CodeRange> nextRanges(std::deque<stockbalance::CodeRange>& ranges)
+{
+    std::vector<stockbalance::CodeRange> out;
+    std::int64_t rows = 0;
+    while (!ranges.empty() && int(out.size()) < kBatch &&
+           (out.empty() || rows + ranges.front().rows <= StockFolder::kRowsPerPass)) {
+        rows += ranges.front().rows;
+        out.push_back(ranges.front());
+        ranges.pop_front();
+    }
+    return out;
+}
+
+void foldRanges(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges)
+{
+    db.inTransaction([&](fb::Transaction& t) {
+        for (const stockbalance::CodeRange& r : ranges)
+            stockbalance::foldRange(t, r);
+    });
+    stockbalance::collect(db, ranges);
+}
 
 bool isInput(QEvent::Type type)
 {
@@ -80,7 +104,7 @@ void StockFolder::setQuietTime(std::chrono::milliseconds quiet)
 bool StockFolder::idle() const
 {
     std::lock_guard lock(m_mutex);
-    return m_queue.empty() && !m_busy;
+    return m_queue.empty() && m_ranges.empty() && !m_busy;
 }
 
 int StockFolder::folded() const
@@ -91,13 +115,14 @@ int StockFolder::folded() const
 
 int StockFolder::foldUnfolded(fb::Connection& db)
 {
-    const QStringList codes = stockbalance::unfolded(db);
-    for (qsizetype from = 0; from < codes.size(); from += kBatch) {
-        const QStringList batch = codes.mid(from, kBatch);
-        db.inTransaction([&](fb::Transaction& t) { stockbalance::fold(t, batch); });
-        stockbalance::collect(db, batch);
-    }
-    return int(codes.size());
+    const std::vector<stockbalance::CodeRange> found = stockbalance::unfoldedRanges(db, kRowsPerPass);
+    std::deque<stockbalance::CodeRange> ranges(found.begin(), found.end());
+    int products = 0;
+    for (const stockbalance::CodeRange& r : found)
+        products += r.products;
+    while (!ranges.empty())
+        foldRanges(db, nextRanges(ranges));
+    return products;
 }
 
 bool StockFolder::eventFilter(QObject* watched, QEvent* event)
@@ -113,11 +138,11 @@ bool StockFolder::quiet() const
     return Clock::now() - last >= std::chrono::milliseconds(m_quietMs.load());
 }
 
-QStringList StockFolder::take(Clock::time_point& nextSweep, fb::Connection& db)
+StockFolder::Work StockFolder::take(Clock::time_point& nextSweep, fb::Connection& db)
 {
     {
         std::unique_lock lock(m_mutex);
-        if (!m_stop && (m_queue.empty() || !quiet()))
+        if (!m_stop && ((m_queue.empty() && m_ranges.empty()) || !quiet()))
             m_wake.wait_for(lock, std::chrono::milliseconds(250));
         if (m_stop)
             return {};
@@ -126,21 +151,22 @@ QStringList StockFolder::take(Clock::time_point& nextSweep, fb::Connection& db)
         return {};
     if (Clock::now() >= nextSweep) {
         nextSweep = Clock::now() + kSweepEvery;
-        const QStringList found = stockbalance::unfolded(db);
+        const std::vector<stockbalance::CodeRange> found = stockbalance::unfoldedRanges(db, kRowsPerPass);
         std::lock_guard lock(m_mutex);
-        for (const QString& code : found)
-            if (m_queued.insert(code).second)
-                m_queue.push_back(code);
+        m_ranges.assign(found.begin(), found.end());
     }
-    QStringList batch;
+    Work work;
     std::lock_guard lock(m_mutex);
-    while (!m_queue.empty() && batch.size() < kBatch) {
-        batch << m_queue.front();
+    // What reads and writers handed comes first: the till is waiting on those.
+    while (!m_queue.empty() && work.codes.size() < kBatch) {
+        work.codes << m_queue.front();
         m_queued.erase(m_queue.front());
         m_queue.pop_front();
     }
-    m_busy = !batch.empty();
-    return batch;
+    if (work.codes.isEmpty())
+        work.ranges = nextRanges(m_ranges);
+    m_busy = !work.empty();
+    return work;
 }
 
 void StockFolder::run()
@@ -154,24 +180,32 @@ void StockFolder::run()
                 return;
         }
         try {
+            const Work work = take(nextSweep, db);
             // One transaction a batch: a commit each product would cost more
             // than the folds. A product another terminal was folding is
             // folded again at a later quiet moment.
-            const QStringList batch = take(nextSweep, db);
-            if (!batch.isEmpty()) {
+            if (!work.codes.isEmpty()) {
                 QStringList givenWay;
                 db.inTransaction([&](fb::Transaction& t) {
                     givenWay.clear();
-                    for (const QString& code : batch)
+                    for (const QString& code : work.codes)
                         if (!stockbalance::fold(t, code))
                             givenWay << code;
                 });
-                stockbalance::collect(db, batch);
+                stockbalance::collect(db, work.codes);
                 std::lock_guard lock(m_mutex);
-                m_folded += int(batch.size() - givenWay.size());
+                m_folded += int(work.codes.size() - givenWay.size());
                 for (const QString& code : givenWay)
                     if (m_queued.insert(code).second)
                         m_queue.push_back(code);
+            } else if (!work.ranges.empty()) {
+                // A row another fold held is found again by the next look.
+                foldRanges(db, work.ranges);
+                int products = 0;
+                for (const stockbalance::CodeRange& r : work.ranges)
+                    products += r.products;
+                std::lock_guard lock(m_mutex);
+                m_folded += products;
             }
         } catch (const fb::Error& e) {
             qWarning("Condensação dos saldos de estoque: %s", qPrintable(e.message()));

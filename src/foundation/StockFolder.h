@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 #include <QObject>
@@ -45,20 +46,31 @@ public:
     // products folded.
     static int foldUnfolded(fb::Connection& db);
 
+    // Rows a transaction of the look's folds takes at most (one product may
+    // hold more): each transaction reads and writes the table's pages about
+    // once, and a writer folding one of its products meanwhile waits for it.
+    static constexpr std::int64_t kRowsPerPass = 50000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void run();
     bool quiet() const;
+    struct Work {
+        QStringList codes;                         // handed by reads and writers
+        std::vector<stockbalance::CodeRange> ranges; // found by a look over the table
+        bool empty() const { return codes.isEmpty() && ranges.empty(); }
+    };
     // The next products to fold, or none when the keyboard is busy or stop was asked.
-    QStringList take(std::chrono::steady_clock::time_point& nextSweep, fb::Connection& db);
+    Work take(std::chrono::steady_clock::time_point& nextSweep, fb::Connection& db);
 
     fb::ConnectionSettings m_settings;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QString> m_queue;
     std::set<QString> m_queued;
+    std::deque<stockbalance::CodeRange> m_ranges;
     bool m_stop = false;
     bool m_busy = false;
     int m_folded = 0;

@@ -1,5 +1,6 @@
 #include "foundation/UnitLimpa.h"
 #include "foundation/DataPurge.h"
+#include "foundation/StockBalance.h"
 
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -180,6 +181,15 @@ void TFormLimpa::executar()
                           QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         return;
     }
+
+    // The purge folded every balance row away: the engine collects them here,
+    // not at a till's first read.
+    if (excluirEstoque)
+        try {
+            stockbalance::collectAll(m_db);
+        } catch (const fb::Error& e) {
+            qWarning("Saldos de estoque não relidos após a reorganização: %s", qPrintable(e.message()));
+        }
 
     setMark(m_contasReceber, true);
     if (excluirEstoque)

@@ -1,6 +1,7 @@
 #include "pos/TillMovements.h"
 
 #include "foundation/Receivables.h"
+#include "foundation/StockBalance.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -36,6 +37,9 @@ QString daysStatement(const QString& table)
                           "where CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL group by CAIXA")
         .arg(table);
 }
+
+const QString kRegisterProducts =
+    QStringLiteral("select distinct CODIGO from ESTFIC where TERMINAL = :TERMINAL and CAIXA = :CAIXA");
 
 QString deleteRowsStatement(const char* table)
 {
@@ -140,7 +144,12 @@ MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int termin
 {
     const fb::Params key = {{kCaixa, caixa}, {kTerminal, terminal}};
     MovementRowsDeleted d;
+    // Each deleted ledger row leaves an opposite delta: the register's products
+    // are folded with the deletion, as every writer of many rows does.
+    QStringList codes;
+    t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { codes << r.at(0).toString(); });
     d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
+    d.longFolds = stockbalance::fold(t, codes);
     d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
     d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
     d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
@@ -162,6 +171,7 @@ StatementList statements()
         {QStringLiteral("register days of the sales"), daysStatement(QStringLiteral("FATURA"))},
         {QStringLiteral("register days of the openings"), daysStatement(QStringLiteral("CONTDATA")), true},
     };
+    out.push_back({QStringLiteral("register movement: products of the ledger rows"), kRegisterProducts});
     for (const char* table : kRegisterTables)
         out.push_back({QStringLiteral("register movement: delete %1 rows").arg(QLatin1String(table)),
                        deleteRowsStatement(table)});

@@ -1,6 +1,7 @@
 #include "pos/UnitExcMovCai.h"
 #include "pos/TillMovements.h"
 #include "foundation/RegisterOpenings.h"
+#include "foundation/StockBalance.h"
 
 #include "foundation/HouseColours.h"
 #include "foundation/Session.h"
@@ -46,6 +47,7 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     main.inTransaction([&](fb::Transaction& t) {
         static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(t, caixa, terminal);
     });
+    stockbalance::collect(main, result.longFolds);
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)
         localWork->commit();

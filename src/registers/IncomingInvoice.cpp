@@ -128,6 +128,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
     if (!nfiscal)
         throw Refused(kNumberRefused);
     const QString history = historyOf(inv.number, inv.obs);
+    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         QString supplierName;
         if (inv.supplier) {
@@ -175,7 +176,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
         QStringList codes;
         for (const Line& line : inv.lines)
             codes << line.code;
-        stockbalance::fold(t, codes);
+        longFolds = stockbalance::fold(t, codes);
         for (int order : inv.importedOrders) {
             // An order whose lines were all reversed was not received: it stays.
             if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
@@ -184,6 +185,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
             t.execute(kRemoveOrder, {{kP, order}});
         }
     });
+    stockbalance::collect(db, longFolds);
     return {int(inv.lines.size()), int(inv.titles.size())};
 }
 

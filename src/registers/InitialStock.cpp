@@ -18,20 +18,24 @@ std::optional<Currency> quantityOf(const QString& typed)
 
 void writePlain(fb::Connection& db, const QString& code, Currency quantity, const QDate& day)
 {
+    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         stockbalance::append(t, {code, day, kHistory, quantity, std::nullopt, std::nullopt, std::nullopt});
-        stockbalance::fold(t, code);
+        longFolds = stockbalance::fold(t, QStringList{code});
     });
+    stockbalance::collect(db, longFolds);
 }
 
 void writeGrid(fb::Connection& db, const QString& code, const std::vector<gridtext::Sheet::Quantity>& cells,
                const QDate& day)
 {
+    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         for (const auto& c : cells)
             stockbalance::append(t, {code, day, kHistory, c.quantity, std::nullopt, c.gcol, c.grow});
-        stockbalance::fold(t, code);
+        longFolds = stockbalance::fold(t, QStringList{code});
     });
+    stockbalance::collect(db, longFolds);
 }
 
 } // namespace initialstock

@@ -180,7 +180,8 @@ Currency ledgerQuantity(Currency kitQuantity, double quant)
 namespace {
 // Lowers every component; `lowering` holds the product being lowered, so a
 // lock met there can be told by the product's code.
-void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult& result, QString& lowering)
+void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult& result, QString& lowering,
+                     QStringList& longFolds)
 {
     result = {};
     const QString history = ledgerHistory(down.history);
@@ -196,27 +197,30 @@ void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult&
         ++result.rows;
         lowered << product;
     }
-    stockbalance::fold(t, lowered);
+    longFolds = stockbalance::fold(t, lowered);
 }
 } // namespace
 
 void stockDown(fb::Transaction& t, const StockDown& down, StockDownResult& result)
 {
     QString lowering;
-    lowerComponents(t, down, result, lowering);
+    QStringList longFolds; // the caller's connection is not known here
+    lowerComponents(t, down, result, lowering, longFolds);
 }
 
 StockDownResult stockDown(fb::Connection& db, const StockDown& down)
 {
     StockDownResult result;
     QString lowering;
+    QStringList longFolds;
     // A component another terminal holds is waited for as every register's
     // write is, saying so; then refused naming that product.
     try {
-        registerwait::write(db, [&](fb::Transaction& t) { lowerComponents(t, down, result, lowering); });
+        registerwait::write(db, [&](fb::Transaction& t) { lowerComponents(t, down, result, lowering, longFolds); });
     } catch (const RowLockedError&) {
         throw RowLockedError(products::lockedMessage(lowering));
     }
+    stockbalance::collect(db, longFolds);
     return result;
 }
 

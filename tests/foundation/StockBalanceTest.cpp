@@ -171,8 +171,16 @@ protected:
             what = "rebuild";
             stockbalance::rebuild(db);
         } else if (kind < 88) {
-            what = "fold";
-            stockbalance::fold(db, anyCode());
+            if (random() % 2) {
+                what = "fold";
+                stockbalance::fold(db, anyCode());
+            } else {
+                what = "range fold";
+                QString first = anyCode(), last = anyCode();
+                if (last < first)
+                    std::swap(first, last);
+                db.inTransaction([&](fb::Transaction& t) { stockbalance::foldRange(t, {first, last, 0, 0}); });
+            }
         } else {
             what = "read";
             stockbalance::total(db, anyCode());
@@ -354,6 +362,113 @@ TEST_F(StockBalance, TheBackgroundFoldFoldsWhatTheTillReadOnceTheKeyboardRests)
     EXPECT_EQ(stockbalance::total(a, code), Currency::fromUnits(120));
     EXPECT_EQ(stockbalance::total(a, kCodes[2]), Currency::fromUnits(-30));
     expectBalancesEqualLedger("after the background fold");
+}
+
+std::int64_t rowsOf(fb::Connection& db)
+{
+    return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTSALDO"))->at(0).toLongLong();
+}
+
+// A range fold folds every product between its codes, cells without a number
+// and cells whose rows cancel out included, and no product outside them.
+TEST_F(StockBalance, ARangeFoldLeavesOneRowPerCellOfEveryProductInTheRange)
+{
+    for (int i = 0; i < 12; ++i)
+        for (const QString& code : kCodes)
+            a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA, GCOL, GROW) "
+                                     "VALUES (:C, CURRENT_DATE, :E, :S, :G, 1)"),
+                      {{QStringLiteral("C"), code},
+                       {QStringLiteral("E"), i % 3 ? fb::Value(Currency::fromRaw(1 + i * 1250)) : fb::Value::null()},
+                       {QStringLiteral("S"), i % 3 ? fb::Value::null() : fb::Value(Currency::fromUnits(2))},
+                       {QStringLiteral("G"), i % 4 == 0 ? fb::Value::null() : fb::Value(1 + i % 2)}});
+    // A cell whose every ledger row is gone: its deltas cancel out.
+    a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, GCOL, GROW) VALUES ('000002', CURRENT_DATE, 7, 9, 9)"));
+    a.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = '000002' AND GCOL = 9"));
+    const std::int64_t outsideBefore = deltaRows(a, kCodes[0]) + deltaRows(a, kCodes[3]);
+
+    std::int64_t deleted = 0;
+    a.inTransaction([&](fb::Transaction& t) { deleted = stockbalance::foldRange(t, {kCodes[1], kCodes[2], 0, 0}); });
+    EXPECT_EQ(deleted, 2 * 12 + 2);
+    EXPECT_EQ(deltaRows(a, kCodes[1]), 3); // no number, 1, 2; the cancelled cell is gone
+    EXPECT_EQ(deltaRows(a, kCodes[2]), 3);
+    EXPECT_EQ(deltaRows(a, kCodes[0]) + deltaRows(a, kCodes[3]), outsideBefore);
+    expectBalancesEqualLedger("after the range fold");
+}
+
+// The look over the table cuts its ranges at a folded product and at the rows
+// a transaction takes, and the first pass then leaves one row per cell.
+TEST_F(StockBalance, TheFirstPassFoldsByRangesThatStopAtAFoldedProduct)
+{
+    const auto sell = [&](const QString& code, int n) {
+        for (int i = 0; i < n; ++i)
+            a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA) VALUES (:C, CURRENT_DATE, 1)"),
+                      {{QStringLiteral("C"), code}});
+    };
+    sell(kCodes[0], 5);
+    sell(kCodes[1], 4);
+    sell(kCodes[2], 1); // one row: folded already
+    sell(kCodes[3], 6);
+    const std::vector<stockbalance::CodeRange> ranges = stockbalance::unfoldedRanges(a, 10);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].first, kCodes[0]);
+    EXPECT_EQ(ranges[0].last, kCodes[1]);
+    EXPECT_EQ(ranges[0].rows, 9);
+    EXPECT_EQ(ranges[0].products, 2);
+    EXPECT_EQ(ranges[1].first, kCodes[3]);
+    EXPECT_EQ(ranges[1].last, kCodes[3]);
+    // A limit below two products' rows cuts between them.
+    EXPECT_EQ(stockbalance::unfoldedRanges(a, 8).size(), 3u);
+
+    EXPECT_EQ(StockFolder::foldUnfolded(a), 3);
+    EXPECT_EQ(rowsOf(a), 4);
+    EXPECT_TRUE(stockbalance::unfoldedRanges(a, 10).empty());
+    expectBalancesEqualLedger("after the first pass");
+}
+
+// What the engine removed while one connection read a product: the record
+// versions it purged or expunged, across the whole attachment.
+std::int64_t collectedBy(fb::Connection& db)
+{
+    return db.queryFirst(QStringLiteral("SELECT R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES FROM MON$ATTACHMENTS A "
+                                        "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                                        "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        ->at(0)
+        .toLongLong();
+}
+
+// A writer whose fold deleted many rows reads its product again on its own
+// connection once committed: a till's first read then removes nothing and
+// finds the exact balance. Left to the till, that read does the removing.
+TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
+{
+    for (const bool writerCollects : {true, false}) {
+        const QString& code = writerCollects ? kCodes[0] : kCodes[1];
+        QStringList longFolds;
+        a.inTransaction([&](fb::Transaction& t) {
+            for (int i = 0; i < 200; ++i)
+                stockbalance::append(t, {code, QDate::currentDate(), QStringLiteral("IMPORTADO"),
+                                         Currency::fromRaw(2500 + i), std::nullopt, std::nullopt, 1 + i % 2});
+            longFolds = stockbalance::fold(t, QStringList{code});
+        });
+        EXPECT_EQ(longFolds, QStringList{code});
+        if (writerCollects)
+            stockbalance::collect(a, longFolds);
+
+        const std::int64_t before = collectedBy(b);
+        const Balances cells = readCells(b, code);
+        const std::int64_t removed = collectedBy(b) - before;
+        EXPECT_EQ(cells, ledgerCells(a, code));
+        if (writerCollects)
+            EXPECT_EQ(removed, 0) << "the till collected the writer's folded rows";
+        else
+            EXPECT_GE(removed, 200) << "the till's read found nothing to collect";
+    }
+    // A fold of a few rows is left to the background fold.
+    a.inTransaction([&](fb::Transaction& t) {
+        stockbalance::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
+                                 std::nullopt, std::nullopt, std::nullopt});
+        EXPECT_TRUE(stockbalance::fold(t, QStringList{kCodes[2]}).isEmpty());
+    });
 }
 
 // An installation whose ledger predates the balances gets them built by the

@@ -45,7 +45,12 @@ void insertRow(fb::Transaction& t, const QString& code, int quantity, std::optio
                {QStringLiteral("G"), gcol ? fb::Value(*gcol) : fb::Value::null()}});
 }
 
-TEST_F(StockFoldRace, FoldsAndSalesOnTwoTerminalsLoseAndDoubleNothing)
+// How the background fold of the race below folds: product by product (what
+// the till's reads hand it) or a range of products in one statement (its
+// look over the table).
+enum class Background { Product, Range };
+
+void race(const QString& mainFile, Background background)
 {
     std::latch start(2);
     QString errors[2];
@@ -74,6 +79,10 @@ TEST_F(StockFoldRace, FoldsAndSalesOnTwoTerminalsLoseAndDoubleNothing)
                             t.commit();
                         else
                             t.rollback();
+                    } else if (background == Background::Range) { // the background fold's look
+                        db.inTransaction([&](fb::Transaction& t) {
+                            stockbalance::foldRange(t, {kCodes[0], kCodes[1], 0, 0});
+                        });
                     } else if (!stockbalance::fold(db, code)) { // the background fold
                         ++foldsGivenWay[terminal];
                     }
@@ -111,7 +120,17 @@ TEST_F(StockFoldRace, FoldsAndSalesOnTwoTerminalsLoseAndDoubleNothing)
                   ledger);
     }
     // How often a fold gave way to the other terminal's, for the record.
-    RecordProperty("folds_given_way", foldsGivenWay[0] + foldsGivenWay[1]);
+    testing::Test::RecordProperty("folds_given_way", foldsGivenWay[0] + foldsGivenWay[1]);
+}
+
+TEST_F(StockFoldRace, FoldsAndSalesOnTwoTerminalsLoseAndDoubleNothing)
+{
+    race(mainFile, Background::Product);
+}
+
+TEST_F(StockFoldRace, RangeFoldsAndSalesOnTwoTerminalsLoseAndDoubleNothing)
+{
+    race(mainFile, Background::Range);
 }
 
 } // namespace

@@ -152,6 +152,8 @@ const QStringList kWholeByDesign = {
     // The purge folds the whole table; the background fold looks it over for products left unfolded.
     QStringLiteral("stock balance: fold every product"),
     QStringLiteral("stock balance: products left unfolded"),
+    QStringLiteral("stock balance: every product's rows"),
+    QStringLiteral("stock balance: collect every product"),
 };
 
 // A range of registers typed by the user is the selection itself, not a
