@@ -5,11 +5,16 @@
 // products' costs) with plain statements and uses what it read, so both run
 // the same statements on the same kind of pages: the ratio is what the writer
 // adds on top of them. The rows alone, without those reads, are reported too.
+// Each sale's products are looked up first, untimed, as the billing screen's
+// item add did on the same connection when the lines were typed: the writer
+// then reads their costs from pages the till already read, as it does in a
+// store (read cold, a product's pages made its cost read half the sale's time).
 
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
 #include "platform/firebird/Connection.h"
+#include "pos/ItemLookup.h"
 #include "pos/SaleWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -271,6 +276,9 @@ void besideBare(benchmark::State& state, const char* label, bool commitTimed, co
                         [&] {
                             a = makeSale(random, number++);
                             b = makeSale(random, number++);
+                            for (const pos::ConcludedSale* sale : {&a, &b})
+                                for (const PedidoLine& l : sale->lines)
+                                    itemlookup::findProductByCode(db, l.Codigo);
                             if (!commitTimed && !open)
                                 open.emplace(db.begin());
                         },
