@@ -1,21 +1,32 @@
 // Writing a concluded 10-line sale (two payments, a discount, a customer who
 // earns points) through the sale writer, beside the bare statements that
-// store the same rows in one transaction: what the writer adds on top of the
-// rows themselves (its reads of the payment forms, the company's points rate
-// and each product's cost, and the generator draws) is the ratio.
+// store the same rows in one transaction. The bare side reads what the writer
+// reads (the payment forms' settlement, the company's points rate, the
+// products' costs) with plain statements and uses what it read, so both run
+// the same statements on the same kind of pages: the ratio is what the writer
+// adds on top of them. The rows alone, without those reads, are reported too.
+// Each sale's products are looked up first, untimed, as the billing screen's
+// item add did on the same connection when the lines were typed: the writer
+// then reads their costs from pages the till already read, as it does in a
+// store (read cold, a product's pages made its cost read half the sale's time).
 
+#include "support/Alternate.h"
 #include "support/KeptStore.h"
 
 #include "platform/firebird/Connection.h"
+#include "pos/ItemLookup.h"
 #include "pos/SaleWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QHash>
+#include <QStringList>
 
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -74,11 +85,6 @@ Store& store()
     return *s;
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // Ten products spread over the catalogue, 50,00 of card and the rest in cash
 // with 10,00 of change, a discount of 1,00 and a customer who earns points.
 pos::ConcludedSale makeSale(std::mt19937& random, std::int64_t number)
@@ -133,17 +139,48 @@ const QString kBareSale = QStringLiteral(
     "INSERT INTO FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, FRETE, DESCONTOS, "
     "ACRESCIMO, CAIXA) VALUES (GEN_ID(FATURA, 1), :NOTA, :DATA, :CLIENTE, :VALOR, :VENDEDOR, :TERMINAL, :HORA, "
     ":TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA)");
+// The ledger's trigger numbers the row, as it does the writer's.
 const QString kBareStock = QStringLiteral(
-    "INSERT INTO ESTFIC (ID, DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, CUSTO, VENDEDOR, CLIENTE, "
-    "CAIXA, TERMINAL, TABELA, NFISCAL) VALUES (GEN_ID(ESTFIC, 1), :DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, "
+    "INSERT INTO ESTFIC (DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, CUSTO, VENDEDOR, CLIENTE, "
+    "CAIXA, TERMINAL, TABELA, NFISCAL) VALUES (:DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, "
     ":ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, :CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)");
+const QString kBareForms = QStringLiteral("SELECT CD, BX FROM FORMAPAGA");
+const QString kBarePointsRate = QStringLiteral("SELECT FIRST 1 PONTOS FROM EMPRESA");
+const QString kBareCosts = [] {
+    QStringList marks;
+    for (int i = 0; i < kLines; ++i)
+        marks << QStringLiteral(":C%1").arg(i);
+    return QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1)").arg(marks.join(u','));
+}();
 
-// The same rows with every value known beforehand: receivable IDs taken in
-// the statement's transaction, costs computed instead of read.
-void bareRows(fb::Transaction& t, const pos::ConcludedSale& s)
+// What the writer reads before it writes, read by plain statements.
+struct BareReads {
+    QHash<int, bool> settles;
+    double moneyPerPoint = 0;
+    QHash<QString, Currency> costs;
+};
+
+BareReads bareReads(fb::Transaction& t, const pos::ConcludedSale& s)
+{
+    BareReads r;
+    for (const fb::Row& f : t.query(kBareForms))
+        r.settles.insert(f.at(0).toInt(), f.at(1).toString() == QLatin1String("S"));
+    r.moneyPerPoint = t.queryFirst(kBarePointsRate)->at(0).toDouble();
+    fb::Params codes;
+    for (int i = 0; i < kLines; ++i)
+        codes.push_back({QStringLiteral("C%1").arg(i), s.lines.at(std::size_t(i)).Codigo});
+    for (const fb::Row& p : t.query(kBareCosts, codes))
+        r.costs.insert(p.at(0).toString(), p.at(1).toCurrency());
+    return r;
+}
+
+// The same rows from values known beforehand (`reads` empty: the costs and
+// the points rate computed, the settlement taken from the sale's payment
+// order) or read by the bare reads; receivable IDs taken in the statement's
+// transaction.
+void bareRows(fb::Transaction& t, const pos::ConcludedSale& s, const BareReads* reads = nullptr)
 {
     const int customer = s.customerCode.toInt();
-    const bool settles[] = {false, true};
     for (int i = 0; i < 2; ++i) {
         const pos::SalePayment& p = s.payments[std::size_t(i)];
         const std::int64_t id = t.nextValue(QStringLiteral("RECARQ"));
@@ -156,13 +193,17 @@ void bareRows(fb::Transaction& t, const pos::ConcludedSale& s)
                    {QStringLiteral("EMISSAO"), s.date},
                    {QStringLiteral("VENCIMENTO"), s.dueDate},
                    {QStringLiteral("VENDEDOR"), 1},
-                   {QStringLiteral("BAIXA"), settles[i] ? fb::Value(s.date) : fb::Value::null()},
+                   {QStringLiteral("BAIXA"), (reads ? reads->settles.value(*p.formCode()) : i == 1)
+                                                  ? fb::Value(s.date)
+                                                  : fb::Value::null()},
                    {QStringLiteral("VALOR"), p.net},
                    {QStringLiteral("TERMINAL"), s.terminal},
                    {QStringLiteral("CAIXA"), s.openCash},
                    {QStringLiteral("NFISCAL"), s.nota}});
     }
-    t.execute(kBarePoints, {{QStringLiteral("EARNED"), s.amount.toDouble() / 10}, {QStringLiteral("CODIGO"), customer}});
+    const double moneyPerPoint = reads ? reads->moneyPerPoint : 10;
+    t.execute(kBarePoints,
+              {{QStringLiteral("EARNED"), s.amount.toDouble() / moneyPerPoint}, {QStringLiteral("CODIGO"), customer}});
     t.execute(kBareDiscount, {{QStringLiteral("DATA"), s.date},
                               {QStringLiteral("CAIXA"), s.openCash},
                               {QStringLiteral("TERMINAL"), s.terminal},
@@ -190,7 +231,7 @@ void bareRows(fb::Transaction& t, const pos::ConcludedSale& s)
                                {QStringLiteral("ENTRADA"), Currency()},
                                {QStringLiteral("SAIDA"), l.Quantidade},
                                {QStringLiteral("VALOR"), l.Valor},
-                               {QStringLiteral("CUSTO"), costOf(l.Codigo.toInt())},
+                               {QStringLiteral("CUSTO"), reads ? reads->costs.value(l.Codigo) : costOf(l.Codigo.toInt())},
                                {QStringLiteral("VENDEDOR"), 1},
                                {QStringLiteral("CLIENTE"), customer},
                                {QStringLiteral("CAIXA"), s.openCash},
@@ -199,18 +240,24 @@ void bareRows(fb::Transaction& t, const pos::ConcludedSale& s)
                                {QStringLiteral("NFISCAL"), s.nota}});
 }
 
-void bareWrite(fb::Connection& db, const pos::ConcludedSale& s)
+// The bare statements of the writer: its reads, then its rows.
+void bareSale(fb::Transaction& t, const pos::ConcludedSale& s)
 {
-    fb::Transaction t = db.begin();
-    bareRows(t, s);
-    t.commit();
+    const BareReads reads = bareReads(t, s);
+    bareRows(t, s, &reads);
 }
 
-// Runs the writer and the bare statements in turns on one connection and
-// reports both times and their ratio. `writer` and `bare` return the seconds
-// they want counted.
-template <typename Writer, typename Bare>
-void besideBare(benchmark::State& state, const char* label, Writer writer, Bare bare)
+// Ours or the bare statements writing `sale`: in `open` when given (a
+// transaction started and committed outside the timed step), else in a
+// transaction of their own that they commit.
+using Side = std::function<void(fb::Connection& db, fb::Transaction* open, const pos::ConcludedSale& sale)>;
+
+// The writer and the bare statements in alternating order on one connection,
+// each writing its own sale of the same shape. With `commitTimed` false each
+// side is handed a transaction started before its step and committed after
+// it: a start of a transaction writes to the disk too, and would hide what
+// the statements cost as much as the commit does.
+void besideBare(benchmark::State& state, const char* label, bool commitTimed, const Side& ours, const Side& bare)
 {
     if (!benchsupport::ready(state, store()))
         return;
@@ -219,81 +266,84 @@ void besideBare(benchmark::State& state, const char* label, Writer writer, Bare 
         db.connect();
         std::mt19937 random(26);
         static std::int64_t number = 1;
-        // Prepares both sides' statements before timing.
-        writer(db, makeSale(random, number++));
-        bare(db, makeSale(random, number++));
-        double writerTotal = 0;
-        double bareTotal = 0;
-        bool writerFirst = true;
-        for (auto _ : state) {
-            const pos::ConcludedSale a = makeSale(random, number++);
-            const pos::ConcludedSale b = makeSale(random, number++);
-            double w = 0;
-            double r = 0;
-            // Taking turns at going first, so neither side always meets a warmer cache.
-            for (int side = 0; side < 2; ++side) {
-                if ((side == 0) == writerFirst)
-                    w = writer(db, a);
-                else
-                    r = bare(db, b);
-            }
-            writerFirst = !writerFirst;
-            writerTotal += w;
-            bareTotal += r;
-            state.SetIterationTime(w);
-        }
-        const double n = double(state.iterations());
-        const double wUs = n ? writerTotal / n * 1e6 : 0;
-        const double bUs = n ? bareTotal / n * 1e6 : 0;
-        state.counters["writer_us"] = wUs;
-        state.counters["bare_us"] = bUs;
-        state.counters["ratio"] = bUs > 0 ? wUs / bUs : 0;
-        std::fprintf(stderr, "%s: writer %.1f us, bare statements %.1f us, ratio %.2f\n", label, wUs, bUs,
-                     bUs > 0 ? wUs / bUs : 0.0);
+        pos::ConcludedSale a, b;
+        std::optional<fb::Transaction> open;
+        const auto opened = [&]() -> fb::Transaction* { return commitTimed ? nullptr : &*open; };
+        const benchsupport::Alternated out = benchsupport::alternate(
+            state, {.ours = [&] { ours(db, opened(), a); },
+                    .bare = [&] { bare(db, opened(), b); },
+                    .between =
+                        [&] {
+                            a = makeSale(random, number++);
+                            b = makeSale(random, number++);
+                            for (const pos::ConcludedSale* sale : {&a, &b})
+                                for (const PedidoLine& l : sale->lines)
+                                    itemlookup::findProductByCode(db, l.Codigo);
+                            if (!commitTimed && !open)
+                                open.emplace(db.begin());
+                        },
+                    .afterEach =
+                        [&] {
+                            if (commitTimed)
+                                return;
+                            open->commit();
+                            open.emplace(db.begin());
+                        }});
+        std::fprintf(stderr, "%s: writer %.1f us, bare statements %.1f us, ratio %.2f (medians of %zu)\n", label,
+                     out.oursMedian * 1e6, out.bareMedian * 1e6, out.ratio(), out.ours.size());
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
 }
 
-template <typename F>
-double timed(F f)
+void writerSale(fb::Connection& db, fb::Transaction* open, const pos::ConcludedSale& s)
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return seconds(std::chrono::steady_clock::now() - t0);
+    if (open)
+        pos::writeSaleRows(*open, s);
+    else
+        pos::writeConcludedSale(db, s);
+}
+
+template <void (*Write)(fb::Transaction&, const pos::ConcludedSale&)>
+void bareSide(fb::Connection& db, fb::Transaction* open, const pos::ConcludedSale& s)
+{
+    if (open) {
+        Write(*open, s);
+        return;
+    }
+    fb::Transaction t = db.begin();
+    Write(t, s);
+    t.commit();
+}
+
+void rowsAlone(fb::Transaction& t, const pos::ConcludedSale& s)
+{
+    bareRows(t, s);
 }
 
 // The whole sale, commit included: what the operator waits for.
 void BM_WriteConcludedSale(benchmark::State& state)
 {
-    besideBare(
-        state, "sale with commit",
-        [](fb::Connection& db, const pos::ConcludedSale& s) { return timed([&] { pos::writeConcludedSale(db, s); }); },
-        [](fb::Connection& db, const pos::ConcludedSale& s) { return timed([&] { bareWrite(db, s); }); });
+    besideBare(state, "sale with commit", true, writerSale, bareSide<bareSale>);
 }
 
 // The statements alone, up to the commit (which is not timed): the commit's
 // flush to disk is the same on both sides and would hide what the writer's
-// own reads cost.
+// own work costs.
 void BM_WriteSaleRowsBeforeCommit(benchmark::State& state)
 {
-    besideBare(
-        state, "rows before commit",
-        [](fb::Connection& db, const pos::ConcludedSale& s) {
-            fb::Transaction t = db.begin();
-            const double d = timed([&] { pos::writeSaleRows(t, s); });
-            t.commit();
-            return d;
-        },
-        [](fb::Connection& db, const pos::ConcludedSale& s) {
-            fb::Transaction t = db.begin();
-            const double d = timed([&] { bareRows(t, s); });
-            t.commit();
-            return d;
-        });
+    besideBare(state, "rows before commit", false, writerSale, bareSide<bareSale>);
+}
+
+// The same beside the rows alone, the reads left out of the bare side: what
+// the writer's reads cost on top of the rows.
+void BM_WriteSaleRowsBeforeCommitBesideRowsAlone(benchmark::State& state)
+{
+    besideBare(state, "rows before commit beside the rows alone", false, writerSale, bareSide<rowsAlone>);
 }
 
 BENCHMARK(BM_WriteConcludedSale)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40);
 BENCHMARK(BM_WriteSaleRowsBeforeCommit)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_WriteSaleRowsBeforeCommitBesideRowsAlone)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40);
 
 } // namespace

@@ -10,6 +10,7 @@ namespace {
 const QString kSelect = QStringLiteral(
     "SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, TELEFONE, CHAVE, CONFIGBALANCA, "
     "USARBALANCA, SCL1, SANGRIA, PONTOS, CORBORDA, CORFUNDO, CORTITULO, CORMENU FROM EMPRESA");
+const QString kPointsRate = QStringLiteral("SELECT FIRST 1 PONTOS FROM EMPRESA");
 
 std::optional<int> optionalInt(const fb::Value& v)
 {
@@ -72,6 +73,12 @@ std::optional<CompanyRow> readCompany(fb::Transaction& t)
     return readFrom(t);
 }
 
+double companyPointsRate(fb::Transaction& t)
+{
+    const auto r = t.queryFirst(kPointsRate);
+    return r && !r->at(0).isNull() ? r->at(0).toDouble() : 0.0;
+}
+
 void saveCompany(fb::Transaction& t, const fb::Params& columns)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
@@ -100,6 +107,7 @@ StatementList statements()
     // A save writes the columns a window changed; one column stands for them all.
     return {
         {QStringLiteral("company: the row"), kSelect},
+        {QStringLiteral("company: the points rate"), kPointsRate},
         {QStringLiteral("company: save a column"), QStringLiteral("UPDATE EMPRESA SET SANGRIA = :SANGRIA")},
     };
 }

@@ -40,6 +40,9 @@ struct CompanyRow {
 // Absent when the store has no company row.
 std::optional<CompanyRow> readCompany(fb::Connection& db);
 std::optional<CompanyRow> readCompany(fb::Transaction& t);
+// CompanyRow::pontos alone, for a sale that reads nothing else of the row: 0
+// without a row or a rate.
+double companyPointsRate(fb::Transaction& t);
 
 // Writes these columns of the company row, creating the row when the store has
 // none: a setting a window reported saved must still be there at the next start.

@@ -395,8 +395,7 @@ void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
 {
     if (customer == 1)
         return;
-    const auto company = readCompany(t);
-    const auto earned = pointsEarned(amount, company ? company->pontos : 0.0);
+    const auto earned = pointsEarned(amount, companyPointsRate(t));
     if (!earned)
         return;
     // Rounded to four places before the fraction is cut, so that 0,30 at 0,10

@@ -433,6 +433,8 @@ struct PointsCase {
     double current;
     const char* amount;
     double expected;
+    // The company row as the sale finds it: with moneyPerPoint, without a rate, or absent.
+    enum class Company { Rate, NoRate, NoRow } company = Company::Rate;
 };
 
 class SaleWriterPoints : public SaleWriter, public ::testing::WithParamInterface<PointsCase> {};
@@ -440,7 +442,12 @@ class SaleWriterPoints : public SaleWriter, public ::testing::WithParamInterface
 TEST_P(SaleWriterPoints, PointsAreAddedInTheSaleAndLoseTheirFraction)
 {
     const PointsCase& c = GetParam();
-    db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = :P"), {{QStringLiteral("P"), c.moneyPerPoint}});
+    if (c.company == PointsCase::Company::NoRow)
+        db.execute(QStringLiteral("DELETE FROM EMPRESA"));
+    else if (c.company == PointsCase::Company::NoRate)
+        db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = NULL"));
+    else
+        db.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = :P"), {{QStringLiteral("P"), c.moneyPerPoint}});
     const int code = QString::fromUtf8(c.customer).toInt();
     db.execute(QStringLiteral("UPDATE CLIENTES SET PONTOS = :P WHERE CODIGO = :C"),
                {{QStringLiteral("P"), c.current}, {QStringLiteral("C"), code}});
@@ -465,7 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PointsCase{"FractionLost", 10, "7", 10.6, "27,00", 13},
                       PointsCase{"ConsumerEarnsNone", 10, "1", 4.5, "27,00", 4.5},
                       PointsCase{"CompanyGivesNone", 0, "7", 10.6, "27,00", 10.6},
-                      PointsCase{"DecimalQuotientIsWhole", 0.1, "7", 0, "0,30", 3}),
+                      PointsCase{"DecimalQuotientIsWhole", 0.1, "7", 0, "0,30", 3},
+                      PointsCase{"CompanyWithoutARate", 10, "7", 10.6, "27,00", 10.6, PointsCase::Company::NoRate},
+                      PointsCase{"StoreWithoutACompanyRow", 10, "7", 10.6, "27,00", 10.6, PointsCase::Company::NoRow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaleWriter, SaleNumberOfRegister5AndValue42)
