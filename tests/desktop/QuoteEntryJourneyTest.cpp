@@ -43,15 +43,16 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     ASSERT_TRUE(keyboardIn(kQuote));
     picture("18-pre-venda");
 
-    step("customer 7 typed with a comma: refused naming the field, kept as typed, the comma taken back");
-    ASSERT_TRUE(type("7,"));
+    step("customer 7 typed with a minus: refused naming the field, kept as typed, the minus taken back");
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("7"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "O valor de Cliente deve ser um número inteiro."
+    ASSERT_TRUE(keyboardIn(kMessage)); // "O valor de Cliente não pode ser negativo."
     picture("18a-cliente-recusado");
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kQuote));
-    // Only the comma goes: the quote is stored for customer 7, so the field held "7," as typed.
-    ASSERT_TRUE(press("BackSpace"));
+    // Only the minus goes: the quote is stored for customer 7, so the field held "-7" as typed.
+    ASSERT_TRUE(press("Home Delete"));
 
     step("customer 7, then to the product code");
     // customer → date → notes → seller → price table → product code
