@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
         if (!opened)
             return;
         principal.readStoreColours();
-        productnames::loadInBackground(logon.Conecta.settings());
+        productnames::loadInBackground(logon.Conecta.settings(), apppaths::settingsFolder());
     });
     const bool signedIn = principal.CLear();
     TFormProtecao::setDatabasesOpening(nullptr);
