@@ -176,8 +176,6 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         // The name search: Enter goes into the list, Enter there picks.
         {"TFormFatura", "Edit1", "ARROZ", Press::Return, [&] { openScreen(); },
          [&] {
-             // Until the names are held the list comes from a thread of its own, and Enter waits for it.
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->nameSearchPending(); }, 30000));
              expectFocus("DBGrid4");
              EXPECT_TRUE(screen->searchListShown());
              expectLines(0);

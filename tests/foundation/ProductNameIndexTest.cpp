@@ -138,6 +138,7 @@ TEST_F(ProductNameIndex, ANewerSearchCancelsTheOneRunning)
                       {{QStringLiteral("ID"), 10000 + i}, {QStringLiteral("C"), QStringLiteral("7%1").arg(i, 5, 10, QLatin1Char('0'))}});
         t.commit();
     }
+    productnames::forgetAll(); // read whole again: the new names sorted in, as a search walks them
     productnames::load(db);
     int asked = 0;
     const auto cancelled = productnames::search(db, QStringLiteral("QQ"), 25, [&] { return ++asked > 0; });
@@ -156,6 +157,7 @@ TEST_F(ProductNameIndex, BeforeTheNamesAreHeldASearchAnswersFromTheStatement)
     std::mutex gate;
     std::unique_lock closed(gate);
     std::atomic<std::thread::id> readOn{};
+    productnames::forgetAll(); // held by the store from its start
     productnames::setBeforeBackgroundRead([&] {
         readOn = std::this_thread::get_id();
         const std::lock_guard wait(gate);

@@ -77,7 +77,7 @@ protected:
                      {{QStringLiteral("C"), code}, {QStringLiteral("E"), money(in)}, {QStringLiteral("S"), money(out)}});
     }
 
-    // Until the names are held a name's list comes from a thread of its own.
+    // Before the names are held a name's list comes from a thread of its own.
     static void waitForNames(const TFormFatura& form)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form.nameSearchPending(); }, 30000));
@@ -318,7 +318,6 @@ TEST_F(ItemEntry, TheNameSearchListPicksACode)
     product(3, QStringLiteral("000200"), QStringLiteral("100% ALGODAO"), "9,00");
     const auto form = create();
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("ROZ"));
-    waitForNames(*form);
     ASSERT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 2);
     EXPECT_TRUE(child<QListWidget>(form, "DBGrid4")->item(0)->text().contains(QStringLiteral("ARROZ 1KG")));
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return); // to the list, nothing resolved
@@ -327,7 +326,6 @@ TEST_F(ItemEntry, TheNameSearchListPicksACode)
     EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 0);
     child<QLineEdit>(form, "Edit1")->clear();
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
-    waitForNames(*form);
     EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 1);
     EXPECT_TRUE(sale.isEmpty());
 }
@@ -453,7 +451,6 @@ TEST_F(ItemEntry, LeavingTheCodeFieldResolvesTheCode)
     // While the name list is offered the code is not finished.
     child<QLineEdit>(form, "Edit1")->clear();
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("ROZ"));
-    waitForNames(*form);
     ASSERT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 2);
     leaveCodeField(*form);
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("ROZ"));
@@ -494,6 +491,7 @@ class HeldStatements {
 public:
     HeldStatements()
     {
+        productnames::forgetAll();
         productnames::setBeforeBackgroundRead([s = m_state] {
             std::unique_lock lock(s->mutex);
             s->opened.wait(lock, [&] { return s->ending; });
