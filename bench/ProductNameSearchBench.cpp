@@ -431,6 +431,7 @@ void BM_BillingScreenTyping(benchmark::State& state)
         };
 
         std::vector<double> keyLate;  // ms from a key's posting to its handling
+        std::pair<double, QString> worstKey{0, QString()};
         std::vector<double> listAfter; // ms from a word's last key (posted) to its list shown
         double probeGap = 0;
         for (auto _ : state) {
@@ -447,6 +448,8 @@ void BM_BillingScreenTyping(benchmark::State& state)
                 if (postedAt.empty())
                     return;
                 keyLate.push_back(std::chrono::duration<double, std::milli>(Clock::now() - postedAt.front()).count());
+                if (keyLate.back() > worstKey.first)
+                    worstKey = {keyLate.back(), text};
                 lastKey = postedAt.front();
                 postedAt.pop_front();
             });
@@ -494,6 +497,7 @@ void BM_BillingScreenTyping(benchmark::State& state)
         }
         std::sort(keyLate.begin(), keyLate.end());
         std::sort(listAfter.begin(), listAfter.end());
+        std::fprintf(stderr, "latest key: \"%s\" %.1f ms\n", qPrintable(worstKey.second), worstKey.first);
         if (!keyLate.empty()) {
             state.counters["key_late_median_ms"] = keyLate[keyLate.size() / 2];
             state.counters["key_late_worst_ms"] = keyLate.back();
