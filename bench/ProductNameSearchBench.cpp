@@ -7,22 +7,44 @@
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
+#include "foundation/AppPaths.h"
+#include "foundation/HouseColours.h"
 #include "foundation/ProductNameIndex.h"
+#include "foundation/SchemaUpgrade.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "foundation/WindowContext.h"
 #include "foundation/UnitLcProd.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
+#include "pos/UnitFatura.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
+
+#include <malloc.h>
 
 namespace {
 
@@ -43,7 +65,9 @@ void fill(const fb::ConnectionSettings& settings, int products)
 {
     fb::Connection db(settings);
     std::mt19937 random(26);
-    fb::Transaction t = db.begin();
+    // Committed in batches: the product trigger raises one counter row per
+    // product, and a single transaction raising it a million times crawls.
+    std::optional<fb::Transaction> t(db.begin());
     const QString insert = QStringLiteral(
         "INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA, CODBARRA) "
         "VALUES (:ID, :CODIGO, :NOME, :VALOR, :VALOR, :VALOR, :REFERENCIA, :MARCA, :CODBARRA)");
@@ -53,7 +77,11 @@ void fill(const fb::ConnectionSettings& settings, int products)
                                  .arg(QString::fromUtf8(kKinds[random() % std::size(kKinds)]), brand,
                                       QString::fromLatin1(kSizes[random() % std::size(kSizes)]))
                                  .arg(i % 997);
-        t.execute(insert, {{QStringLiteral("ID"), i},
+        if (i % 20000 == 0) {
+            t->commit();
+            t.emplace(db.begin());
+        }
+        t->execute(insert, {{QStringLiteral("ID"), i},
                            {QStringLiteral("CODIGO"), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))},
                            {QStringLiteral("NOME"), name},
                            {QStringLiteral("VALOR"), Currency::fromCents(std::int64_t(100 + random() % 50000))},
@@ -61,7 +89,7 @@ void fill(const fb::ConnectionSettings& settings, int products)
                            {QStringLiteral("MARCA"), brand},
                            {QStringLiteral("CODBARRA"), QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'))}});
     }
-    t.commit();
+    t->commit();
 }
 
 using Catalogue = benchsupport::KeptStore;
@@ -144,7 +172,7 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
             texts << keystrokes(w);
         auto ours = [&](const QString& text) -> std::size_t {
             if (screen == Screen::BillingScreen)
-                return itemlookup::searchByName(db, text).size();
+                return itemlookup::searchByName(db, text).value_or(itemlookup::NamesFound()).size();
             return productSearchQuery(ProductSearchField::Nome, text).execute(db)->size();
         };
         auto today = [&](const QString& text) -> std::size_t {
@@ -206,19 +234,33 @@ void BM_NameSearchPerKeystroke(benchmark::State& state)
 void BM_NameIndexReady(benchmark::State& state)
 {
     const int products = int(state.range(0));
+    // 1: the names kept in the terminal's folder by an earlier read, read back from there.
+    const bool kept = state.range(1) != 0;
     Catalogue& cat = catalogue(products);
     if (!benchsupport::ready(state, cat, "catalogue"))
         return;
     try {
+        const QString folder =
+            kept ? QDir::temp().filePath(QStringLiteral("vendiro-names-bench/kept-p%1").arg(products)) : QString();
+        if (kept) {
+            QDir().mkpath(folder);
+            productnames::forgetAll();
+            productnames::loadInBackground(cat.settings, folder); // writes the file when it is not current
+            productnames::waitUntilReady(cat.settings.database, 600000);
+        }
         productnames::forgetAll();
+        malloc_trim(0);
         const double before = residentMb();
-        productnames::loadInBackground(cat.settings);
+        const auto start = std::chrono::steady_clock::now();
+        productnames::loadInBackground(cat.settings, folder);
         if (!productnames::waitUntilReady(cat.settings.database, 600000)) {
             state.SkipWithError("the names were not read");
             return;
         }
+        state.counters["first_ready_s"] = seconds(std::chrono::steady_clock::now() - start);
         state.counters["rss_growth_mb"] = residentMb() - before;
         state.counters["index_mb"] = double(productnames::heldBytes(cat.settings.database)) / (1024 * 1024);
+        state.counters["from_kept_file"] = productnames::heldFrom(cat.settings.database) == productnames::Source::KeptFile;
         fb::Connection db(cat.settings);
         db.connect();
         bool read = true;
@@ -226,7 +268,7 @@ void BM_NameIndexReady(benchmark::State& state)
             state, {.ours =
                         [&] {
                             productnames::forgetAll();
-                            productnames::loadInBackground(cat.settings);
+                            productnames::loadInBackground(cat.settings, folder);
                             read = read && productnames::waitUntilReady(cat.settings.database, 600000);
                         },
                     .bare =
@@ -271,6 +313,210 @@ void BM_NameSearchAfterARename(benchmark::State& state)
     }
 }
 
+// The billing screen, built as the program builds it, on a catalogue (a local
+// database and base folder of its own), in an offscreen QApplication.
+struct BillingScreen {
+    QTemporaryDir dir;
+    fb::Connection main;
+    fb::Connection local;
+    Session session;
+    TabPedido sale;
+    HouseTheme style;
+    std::unique_ptr<TFormFatura> form;
+
+    explicit BillingScreen(const fb::ConnectionSettings& catalogue) : main(catalogue), local(localSettings(dir, catalogue))
+    {
+        // Attached before the screen opens, as the program's connections are.
+        main.connect();
+        local.connect();
+        apppaths::setBaseFolder(dir.filePath(QStringLiteral("loja")));
+        QDir().mkpath(apppaths::settingsFolder());
+        // Not shown: its opening checks (the register, messages) are not what is timed.
+        form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+    }
+
+    static fb::ConnectionSettings localSettings(const QTemporaryDir& dir, fb::ConnectionSettings s)
+    {
+        s.database = dir.filePath(QStringLiteral("LOCAL.FDB"));
+        createLocalDatabase(s);
+        return s;
+    }
+};
+
+bool widgetsApplication()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    if (QCoreApplication::instance())
+        return false; // another benchmark of this run made a GUI-only one
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vendiro_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives until the program ends
+    return true;
+}
+
+enum class Road {
+    Before = 0, // the statement on the screen's thread, as the name search ran before
+    Screen = 1, // the billing screen as it is, names not held yet
+    Held = 2,   // the billing screen as it is, names held
+};
+
+// Keys typed into the billing screen's code field at a fast typist's pace (one
+// every 100 ms, from another thread, as the window system would queue them),
+// four words, each followed by a pause for its list. Measured: how late each
+// key is taken in (its text in the field and the screen's handler returned),
+// the longest the screen's thread went without running its 1 ms probe timer,
+// and how long after a word's last key its list is shown. Before the names are
+// held (their read kept waiting for the whole run) the search asks the
+// statement; the old road ran it on the screen's thread, a stand-in field
+// doing what the screen's handler did.
+void BM_BillingScreenTyping(benchmark::State& state)
+{
+    const int products = int(state.range(0));
+    const auto road = Road(state.range(1));
+    Catalogue& cat = catalogue(products);
+    if (!benchsupport::ready(state, cat, "catalogue"))
+        return;
+    if (!widgetsApplication()) {
+        state.SkipWithError("another benchmark made a QGuiApplication: run this one alone");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    try {
+        productnames::forgetAll();
+        std::mutex gateMutex;
+        std::condition_variable gateOpened;
+        bool gateOpen = road == Road::Held;
+        productnames::setBeforeBackgroundRead([&] {
+            std::unique_lock lock(gateMutex);
+            gateOpened.wait(lock, [&] { return gateOpen; });
+        });
+        const auto openGate = qScopeGuard([&] {
+            {
+                const std::lock_guard lock(gateMutex);
+                gateOpen = true;
+            }
+            gateOpened.notify_all();
+            productnames::forgetAll();
+            productnames::setBeforeBackgroundRead({});
+        });
+        if (road == Road::Held) {
+            productnames::loadInBackground(cat.settings);
+            if (!productnames::waitUntilReady(cat.settings.database, 600000)) {
+                state.SkipWithError("the names were not read");
+                return;
+            }
+        }
+        const double rssBefore = residentMb();
+        BillingScreen screen(cat.settings);
+        // The stand-in of the old road: the search on the thread that took the key.
+        QLineEdit oldField;
+        QListWidget oldList;
+        QObject::connect(&oldField, &QLineEdit::textChanged, [&](const QString& text) {
+            oldList.clear();
+            if (text.trimmed().size() < 3)
+                return;
+            for (const auto& [codigo, nome] :
+                 itemlookup::searchByName(screen.main, text).value_or(itemlookup::NamesFound()))
+                oldList.addItem(codigo.leftJustified(16) + nome);
+        });
+        QLineEdit* field = road == Road::Before ? &oldField : screen.form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        const auto listShown = [&] {
+            if (road == Road::Before)
+                return true; // the old road showed it before it took the next key
+            return !screen.form->nameSearchPending();
+        };
+
+        std::vector<double> keyLate;  // ms from a key's posting to its handling
+        std::pair<double, QString> worstKey{0, QString()};
+        std::vector<double> listAfter; // ms from a word's last key (posted) to its list shown
+        double probeGap = 0;
+        for (auto _ : state) {
+            std::mutex posted;
+            std::deque<Clock::time_point> postedAt;
+            std::atomic<bool> typing{true};
+            Clock::time_point lastKey;
+            bool wordDone = false;
+            auto clear = [&] { field->clear(); };
+            const auto taken = QObject::connect(field, &QLineEdit::textChanged, [&](const QString& text) {
+                if (text.isEmpty())
+                    return;
+                const std::lock_guard lock(posted);
+                if (postedAt.empty())
+                    return;
+                keyLate.push_back(std::chrono::duration<double, std::milli>(Clock::now() - postedAt.front()).count());
+                if (keyLate.back() > worstKey.first)
+                    worstKey = {keyLate.back(), text};
+                lastKey = postedAt.front();
+                postedAt.pop_front();
+            });
+            Clock::time_point lastTick = Clock::now();
+            QTimer probe;
+            probe.setTimerType(Qt::PreciseTimer);
+            probe.setInterval(1);
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                const auto now = Clock::now();
+                probeGap = std::max(probeGap, std::chrono::duration<double, std::milli>(now - lastTick).count());
+                lastTick = now;
+                std::lock_guard lock(posted);
+                if (wordDone && postedAt.empty() && listShown()) {
+                    listAfter.push_back(std::chrono::duration<double, std::milli>(now - lastKey).count());
+                    wordDone = false;
+                }
+            });
+            probe.start();
+            std::thread typist([&] {
+                auto at = Clock::now();
+                for (const QString& word : kWords) {
+                    QMetaObject::invokeMethod(field, clear, Qt::QueuedConnection);
+                    for (const QChar c : word) {
+                        at += std::chrono::milliseconds(100);
+                        std::this_thread::sleep_until(at);
+                        {
+                            const std::lock_guard lock(posted);
+                            postedAt.push_back(Clock::now());
+                        }
+                        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+                        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
+                    }
+                    QMetaObject::invokeMethod(field, [&] { wordDone = true; }, Qt::QueuedConnection);
+                    at += std::chrono::milliseconds(1500);
+                    std::this_thread::sleep_until(at);
+                }
+                typing = false;
+            });
+            while (typing || wordDone || !listShown())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            typist.join();
+            QCoreApplication::processEvents();
+            probe.stop();
+            QObject::disconnect(taken);
+        }
+        std::sort(keyLate.begin(), keyLate.end());
+        std::sort(listAfter.begin(), listAfter.end());
+        std::fprintf(stderr, "latest key: \"%s\" %.1f ms\n", qPrintable(worstKey.second), worstKey.first);
+        if (!keyLate.empty()) {
+            state.counters["key_late_median_ms"] = keyLate[keyLate.size() / 2];
+            state.counters["key_late_worst_ms"] = keyLate.back();
+        }
+        if (!listAfter.empty()) {
+            state.counters["list_after_last_key_median_ms"] = listAfter[listAfter.size() / 2];
+            state.counters["list_after_last_key_worst_ms"] = listAfter.back();
+        }
+        state.counters["thread_stall_worst_ms"] = probeGap;
+        state.counters["keys"] = double(keyLate.size());
+        state.counters["names_held"] = productnames::ready(cat.settings.database) ? 1 : 0;
+        state.counters["process_mb"] = residentMb();
+        state.counters["screen_growth_mb"] = residentMb() - rssBefore;
+        state.counters["products"] = products;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 BENCHMARK(BM_NameSearchPerKeystroke)
     ->ArgNames({"products", "screen"})
     ->Args({100000, int(Screen::Window)})
@@ -280,7 +526,22 @@ BENCHMARK(BM_NameSearchPerKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
-BENCHMARK(BM_NameIndexReady)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_NameIndexReady)
+    ->ArgNames({"products", "kept"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_BillingScreenTyping)
+    ->ArgNames({"products", "road"})
+    ->Args({100000, int(Road::Before)})
+    ->Args({100000, int(Road::Screen)})
+    ->Args({100000, int(Road::Held)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_NameSearchAfterARename)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     QObject::connect(&opening, &DatabaseOpening::done, &app, [&logon](bool opened) {
         if (!opened)
             return;
-        productnames::loadInBackground(logon.Conecta.settings());
+        productnames::loadInBackground(logon.Conecta.settings(), apppaths::settingsFolder());
     });
     // The sign-in is the first window; the main window and the registrations it reads come after it.
     const std::unique_ptr<TFormPrincipal> principalWindow = signInThenBuildMainWindow(context, &opening, [] {

@@ -5,6 +5,9 @@
 #include "platform/firebird/Connection.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,7 @@
 namespace {
 
 const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
+const QString kCreated = QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE");
 const QString kAllNames =
     QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
 const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
@@ -92,6 +96,100 @@ bool entryLess(std::string_view nameA, std::string_view codeA, std::string_view 
     return c != 0 ? c < 0 : codeA < codeB;
 }
 
+// The names kept in a file between runs: every block written as its length
+// and its bytes, with a checksum of all of them at the end, so a file cut
+// short or damaged is told from a good one.
+class KeptWriter {
+public:
+    explicit KeptWriter(QIODevice& out) : m_out(out) {}
+    void raw(const void* p, std::size_t n)
+    {
+        m_sum = checksum(m_sum, p, n);
+        m_ok = m_ok && m_out.write(static_cast<const char*>(p), qint64(n)) == qint64(n);
+    }
+    template <typename T>
+    void value(T v)
+    {
+        raw(&v, sizeof v);
+    }
+    template <typename T>
+    void block(const T* p, std::size_t n)
+    {
+        value(std::uint64_t(n));
+        raw(p, n * sizeof(T));
+    }
+    bool finish()
+    {
+        const std::uint64_t sum = m_sum;
+        return m_ok && m_out.write(reinterpret_cast<const char*>(&sum), sizeof sum) == qint64(sizeof sum);
+    }
+
+    // 64-bit words mixed in turn: fast, and enough to tell damage.
+    static std::uint64_t checksum(std::uint64_t h, const void* p, std::size_t n)
+    {
+        const auto* b = static_cast<const unsigned char*>(p);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        }
+        std::uint64_t tail = n;
+        for (; i < n; ++i)
+            tail = tail << 8 | b[i];
+        h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
+
+private:
+    QIODevice& m_out;
+    std::uint64_t m_sum = 0;
+    bool m_ok = true;
+};
+
+class KeptReader {
+public:
+    KeptReader(QIODevice& in) : m_in(in), m_left(in.size() - in.pos()) {}
+    bool raw(void* p, std::size_t n)
+    {
+        if (!m_ok || qint64(n) > m_left || m_in.read(static_cast<char*>(p), qint64(n)) != qint64(n))
+            return m_ok = false;
+        m_left -= qint64(n);
+        m_sum = KeptWriter::checksum(m_sum, p, n);
+        return true;
+    }
+    template <typename T>
+    bool value(T& v)
+    {
+        return raw(&v, sizeof v);
+    }
+    // A block no longer than what is left of the file.
+    template <typename Container>
+    bool block(Container& c)
+    {
+        using T = typename Container::value_type;
+        std::uint64_t n = 0;
+        if (!value(n) || n > std::uint64_t(m_left) / sizeof(T))
+            return m_ok = false;
+        c.resize(std::size_t(n));
+        return raw(c.data(), std::size_t(n) * sizeof(T));
+    }
+    // The checksum at the end matches, and nothing follows it.
+    bool finish()
+    {
+        std::uint64_t stored = 0;
+        return m_ok && m_left == qint64(sizeof stored) &&
+               m_in.read(reinterpret_cast<char*>(&stored), sizeof stored) == qint64(sizeof stored) && stored == m_sum;
+    }
+
+private:
+    QIODevice& m_in;
+    qint64 m_left;
+    std::uint64_t m_sum = 0;
+    bool m_ok = true;
+};
+
 // Strings appended one after the other into one buffer, found by their offsets:
 // a million names cost one allocation, not a million.
 class Arena {
@@ -119,6 +217,20 @@ public:
         return {m_bytes.data() + m_at[i], std::size_t(m_at[i + 1] - m_at[i])};
     }
     std::size_t footprint() const { return m_bytes.capacity() + m_at.capacity() * sizeof(std::uint32_t); }
+
+    void write(KeptWriter& out) const
+    {
+        out.block(m_bytes.data(), m_bytes.size());
+        out.block(m_at.data(), m_at.size());
+    }
+    // False when what was read is no arena: offsets out of order or beyond the bytes.
+    bool read(KeptReader& in)
+    {
+        if (!in.block(m_bytes) || !in.block(m_at) || m_at.empty() || m_at.front() != 0 ||
+            m_at.back() != m_bytes.size())
+            return false;
+        return std::is_sorted(m_at.begin(), m_at.end());
+    }
 
 private:
     std::string m_bytes;
@@ -306,6 +418,35 @@ public:
         return out;
     }
 
+    void write(KeptWriter& out) const
+    {
+        m_names.write(out);
+        m_codes.write(out);
+        out.block(m_byCode.data(), m_byCode.size());
+        out.raw(m_symbol.data(), m_symbol.size());
+        out.block(m_keys.data(), m_keys.size());
+        out.block(m_listAt.data(), m_listAt.size());
+        out.block(m_listCount.data(), m_listCount.size());
+        out.block(m_lists.data(), m_lists.size());
+    }
+    // False when what was read does not hold together (the checksum, read
+    // after, tells damage inside the blocks).
+    bool read(KeptReader& in)
+    {
+        if (!m_names.read(in) || !m_codes.read(in) || !in.block(m_byCode) || !in.raw(m_symbol.data(), m_symbol.size()) ||
+            !in.block(m_keys) || !in.block(m_listAt) || !in.block(m_listCount) || !in.block(m_lists))
+            return false;
+        const std::size_t n = m_names.size();
+        if (m_codes.size() != n || m_byCode.size() != n || m_listAt.size() != m_keys.size() ||
+            m_listCount.size() != m_keys.size())
+            return false;
+        if (std::any_of(m_byCode.begin(), m_byCode.end(), [n](std::uint32_t r) { return r >= n; }) ||
+            std::any_of(m_listAt.begin(), m_listAt.end(), [this](std::uint32_t at) { return at > m_lists.size(); }))
+            return false;
+        m_dead.assign(n, 0);
+        return true;
+    }
+
     void appendAlive(Unsorted& out) const
     {
         for (std::uint32_t r = 0; r < size(); ++r)
@@ -402,120 +543,15 @@ private:
 // Thrown from the background read's row loop when it is told to stop.
 struct Stopped {};
 
-// The names of one database as one snapshot saw them.
-struct Snapshot {
+// The names of one database: the sorted ones as one snapshot saw them, and
+// the products changed since.
+struct Names {
     Sorted sorted;
     std::int64_t version = 0; // PRODVERSAO.N the names are up to
-};
-
-Snapshot readAll(fb::Connection& db, const std::atomic<bool>* stop)
-{
-    Snapshot s;
-    Unsorted raw;
-    // One snapshot: the counter and the names agree.
-    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
-    const auto v = t.queryFirst(kVersion);
-    t.forEach(kAllNames, {}, [&](const fb::Row& r) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            throw Stopped{};
-        raw.codes.add(r.at(0).toString());
-        raw.names.add(r.at(1).toString());
-    });
-    t.commit();
-    s.version = v ? v->at(0).toLongLong() : 0;
-    s.sorted.build(std::move(raw));
-    return s;
-}
-
-// Changes so old that any reader behind them reads the names whole are never read again.
-void trimChanges(fb::Connection& db, std::int64_t version)
-{
-    if (version <= 2 * kReloadAbove)
-        return;
-    try {
-        db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
-    } catch (const fb::Error& e) {
-        // Another terminal pruning the same rows is no failure.
-        if (!e.isTransient())
-            throw;
-    }
-}
-
-std::mutex g_hookMutex;
-std::function<void()> g_beforeBackgroundRead;
-
-// One database's names: the sorted ones and the products changed since.
-struct Held {
-    std::mutex mutex;
-    std::condition_variable settled; // a read ended, held or not
-    bool loaded = false;
-    bool reading = false;
-    std::optional<std::chrono::steady_clock::time_point> failedAt;
-    std::atomic<bool> stop{false};
-    std::thread reader;
-    std::int64_t version = 0;
-    Sorted sorted;
+    std::string identity;     // the database they are of (identityOf)
     std::map<std::string, std::optional<std::string>> changed; // code -> current name, none when gone
 
-    // Under `mutex`.
-    void install(Snapshot s)
-    {
-        sorted = std::move(s.sorted);
-        version = s.version;
-        changed.clear();
-        loaded = true;
-        failedAt.reset();
-    }
-
-    // Under `mutex`: starts the background read unless it runs, the names are
-    // held, or it failed a moment ago.
-    void startReading(const fb::ConnectionSettings& settings, const std::shared_ptr<Held>& self)
-    {
-        if (loaded || reading || stop)
-            return;
-        if (failedAt && std::chrono::steady_clock::now() - *failedAt < kRetryAfter)
-            return;
-        if (reader.joinable())
-            reader.join(); // the last read, already over
-        reading = true;
-        reader = std::thread([self, settings] { self->readInBackground(settings); });
-    }
-
-    void readInBackground(const fb::ConnectionSettings& settings)
-    {
-        bool ok = false;
-        try {
-            std::function<void()> hook;
-            {
-                const std::lock_guard lock(g_hookMutex);
-                hook = g_beforeBackgroundRead;
-            }
-            if (hook)
-                hook();
-            fb::Connection db(settings);
-            Snapshot s = readAll(db, &stop);
-            const std::int64_t v = s.version;
-            {
-                const std::lock_guard lock(mutex);
-                install(std::move(s));
-            }
-            ok = true;
-            trimChanges(db, v);
-        } catch (const Stopped&) {
-        } catch (const std::exception& e) {
-            if (!ok)
-                qWarning("Nomes dos produtos não carregados: %s", e.what());
-        }
-        // What the read set aside for sorting goes back to the system.
-        malloc_trim(0);
-        const std::lock_guard lock(mutex);
-        if (!loaded)
-            failedAt = std::chrono::steady_clock::now();
-        reading = false;
-        settled.notify_all();
-    }
-
-    // Under `mutex`: brings the held names up to date; false when they must be read whole again.
+    // Brings the names up to date; false when they must be read whole again.
     bool refresh(fb::Connection& db)
     {
         fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
@@ -528,9 +564,6 @@ struct Held {
         if (now < version || now - version > kReloadAbove) {
             t.commit();
             // A restored database, or more changes than names worth reading.
-            loaded = false;
-            sorted = Sorted();
-            changed.clear();
             return false;
         }
         // Every change numbered up to `now` is committed: the counter row is
@@ -556,7 +589,6 @@ struct Held {
         return true;
     }
 
-    // Under `mutex`, with the names held.
     std::optional<std::vector<Hit>> search(std::string_view q, std::size_t limit, const std::function<bool()>& cancelled)
     {
         const auto ranks = sorted.find(q, limit, cancelled);
@@ -583,6 +615,195 @@ struct Held {
             }
         }
         return out;
+    }
+};
+
+// Which database names are of: its path and its creation (a restored copy is
+// another database; a copied file keeps it, and its counter tells it older).
+std::string identityOf(fb::Transaction& t, const QString& database)
+{
+    const auto created = t.queryFirst(kCreated);
+    return utf8(database + u'|' + (created ? created->at(0).toDateTime().toString(Qt::ISODateWithMs) : QString()));
+}
+
+Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
+{
+    Names s;
+    Unsorted raw;
+    // One snapshot: the counter and the names agree.
+    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
+    const auto v = t.queryFirst(kVersion);
+    s.identity = identityOf(t, db.database());
+    t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw Stopped{};
+        raw.codes.add(r.at(0).toString());
+        raw.names.add(r.at(1).toString());
+    });
+    t.commit();
+    s.version = v ? v->at(0).toLongLong() : 0;
+    s.sorted.build(std::move(raw));
+    return s;
+}
+
+constexpr std::uint64_t kKeptMagic = 0x31534d4f4e444e56ull; // "VNDNOMS1"
+constexpr std::uint32_t kKeptFormat = 1;
+
+// Writes the names just read whole to the terminal's folder, for the next
+// start; a file that cannot be written is only a slower next start.
+void keep(const QString& folder, const Names& names)
+{
+    QSaveFile f(keptFile(folder));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    KeptWriter out(f);
+    out.value(kKeptMagic);
+    out.value(kKeptFormat);
+    out.value(names.version);
+    out.block(names.identity.data(), names.identity.size());
+    names.sorted.write(out);
+    if (out.finish())
+        f.commit();
+}
+
+// The names kept in the terminal's folder, when they are of this database and
+// the change log still holds every change since they were written; nothing
+// for a file missing, damaged, of another database, or too old.
+std::optional<Names> readKept(const QString& folder, fb::Connection& db)
+{
+    QFile f(keptFile(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    KeptReader in(f);
+    std::uint64_t magic = 0;
+    std::uint32_t format = 0;
+    Names names;
+    if (!in.value(magic) || magic != kKeptMagic || !in.value(format) || format != kKeptFormat ||
+        !in.value(names.version) || !in.block(names.identity))
+        return std::nullopt;
+    fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
+    const auto v = t.queryFirst(kVersion);
+    const std::string identity = identityOf(t, db.database());
+    t.commit();
+    const std::int64_t now = v ? v->at(0).toLongLong() : 0;
+    // Beyond kReloadAbove changes the log may have been trimmed past the file.
+    if (identity != names.identity || now < names.version || now - names.version > kReloadAbove)
+        return std::nullopt;
+    if (!names.sorted.read(in) || !in.finish())
+        return std::nullopt;
+    return names;
+}
+
+// Changes so old that any reader behind them reads the names whole are never read again.
+void trimChanges(fb::Connection& db, std::int64_t version)
+{
+    if (version <= 2 * kReloadAbove)
+        return;
+    try {
+        db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
+    } catch (const fb::Error& e) {
+        // Another terminal pruning the same rows is no failure.
+        if (!e.isTransient())
+            throw;
+    }
+}
+
+std::mutex g_hookMutex;
+std::function<void()> g_beforeBackgroundRead;
+std::function<void(const QString&)> g_beforeStatementSearch;
+
+// One database's names: the sorted ones and the products changed since.
+struct Held {
+    std::mutex mutex;
+    std::condition_variable settled; // a read ended, held or not
+    bool loaded = false;
+    bool reading = false;
+    std::optional<std::chrono::steady_clock::time_point> failedAt;
+    std::atomic<bool> stop{false};
+    std::thread reader;
+    QString keptIn; // the terminal's folder where the names are kept between runs; none: not kept
+    Source source = Source::None;
+    Names names;
+
+    // Under `mutex`.
+    void install(Names s)
+    {
+        names = std::move(s);
+        loaded = true;
+        failedAt.reset();
+    }
+
+    // Under `mutex`: starts the background read unless it runs, the names are
+    // held, or it failed a moment ago.
+    void startReading(const fb::ConnectionSettings& settings, const std::shared_ptr<Held>& self)
+    {
+        if (loaded || reading || stop)
+            return;
+        if (failedAt && std::chrono::steady_clock::now() - *failedAt < kRetryAfter)
+            return;
+        if (reader.joinable())
+            reader.join(); // the last read, already over
+        reading = true;
+        reader = std::thread([self, settings, folder = keptIn] { self->readInBackground(settings, folder); });
+    }
+
+    void readInBackground(const fb::ConnectionSettings& settings, const QString& folder)
+    {
+        bool ok = false;
+        try {
+            std::function<void()> hook;
+            {
+                const std::lock_guard lock(g_hookMutex);
+                hook = g_beforeBackgroundRead;
+            }
+            if (hook)
+                hook();
+            fb::Connection db(settings);
+            // The names kept at the last read, brought up to date by the change log;
+            // else read whole, and kept for the next start.
+            std::optional<Names> s;
+            if (!folder.isEmpty()) {
+                s = readKept(folder, db);
+                if (s && !s->refresh(db))
+                    s.reset();
+            }
+            const Source from = s ? Source::KeptFile : Source::Database;
+            if (!s) {
+                s = readAll(db, &stop);
+                if (!folder.isEmpty())
+                    keep(folder, *s);
+            }
+            const std::int64_t v = s->version;
+            {
+                const std::lock_guard lock(mutex);
+                install(std::move(*s));
+                source = from;
+            }
+            ok = true;
+            trimChanges(db, v);
+        } catch (const Stopped&) {
+        } catch (const std::exception& e) {
+            if (!ok)
+                qWarning("Nomes dos produtos não carregados: %s", e.what());
+        }
+        // What the read set aside for sorting goes back to the system.
+        malloc_trim(0);
+        const std::lock_guard lock(mutex);
+        if (!loaded)
+            failedAt = std::chrono::steady_clock::now();
+        reading = false;
+        settled.notify_all();
+    }
+
+    // Under `mutex`: brings the held names up to date; false when they must be read whole again.
+    bool refresh(fb::Connection& db)
+    {
+        if (names.refresh(db))
+            return true;
+        loaded = false;
+        source = Source::None;
+        names = Names();
+        return false;
     }
 };
 
@@ -639,6 +860,13 @@ Registry& registry()
 std::optional<std::vector<Hit>> searchByStatement(fb::Connection& db, const QString& text, int limit,
                                                   const std::function<bool()>& cancelled)
 {
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_beforeStatementSearch;
+    }
+    if (hook)
+        hook(text);
     if (cancelled && cancelled())
         return std::nullopt;
     std::vector<Hit> out;
@@ -652,25 +880,59 @@ std::optional<std::vector<Hit>> searchByStatement(fb::Connection& db, const QStr
 
 } // namespace
 
+namespace {
+
+// The answer of the names held (nullopt inside when cancelled); nothing when
+// they are not held, their read then started.
+std::optional<std::optional<std::vector<Hit>>> searchHeldNames(fb::Connection& db, const QString& text, int limit,
+                                                               const std::function<bool()>& cancelled)
+{
+    const std::shared_ptr<Held> held = registry().get(db.database());
+    const std::lock_guard lock(held->mutex);
+    if (held->loaded && held->refresh(db))
+        return held->names.search(utf8(text), std::size_t(std::max(limit, 0)), cancelled);
+    held->startReading(db.settings(), held);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::vector<Hit>> search(fb::Connection& db, const QString& text, int limit,
                                        const std::function<bool()>& cancelled)
 {
-    limit = std::max(limit, 0);
-    const std::shared_ptr<Held> held = registry().get(db.database());
-    {
-        const std::lock_guard lock(held->mutex);
-        if (held->loaded && held->refresh(db))
-            return held->search(utf8(text), std::size_t(limit), cancelled);
-        held->startReading(db.settings(), held);
-    }
-    return searchByStatement(db, text, limit, cancelled);
+    if (auto answer = searchHeldNames(db, text, limit, cancelled))
+        return std::move(*answer);
+    return searchByStatement(db, text, std::max(limit, 0), cancelled);
 }
 
-void loadInBackground(const fb::ConnectionSettings& settings)
+std::optional<std::vector<Hit>> searchHeld(fb::Connection& db, const QString& text, int limit)
+{
+    if (auto answer = searchHeldNames(db, text, limit, {}))
+        return std::move(*answer);
+    return std::nullopt;
+}
+
+void loadInBackground(const fb::ConnectionSettings& settings, const QString& keptIn)
 {
     const std::shared_ptr<Held> held = registry().get(settings.database);
     const std::lock_guard lock(held->mutex);
+    if (!keptIn.isEmpty())
+        held->keptIn = keptIn;
     held->startReading(settings, held);
+}
+
+QString keptFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("PRODNOMES.IDX"));
+}
+
+Source heldFrom(const QString& database)
+{
+    const std::shared_ptr<Held> held = registry().find(database);
+    if (!held)
+        return Source::None;
+    const std::lock_guard lock(held->mutex);
+    return held->loaded ? held->source : Source::None;
 }
 
 void load(fb::Connection& db)
@@ -681,11 +943,12 @@ void load(fb::Connection& db)
         if (held->loaded)
             return;
     }
-    Snapshot s = readAll(db, nullptr);
+    Names s = readAll(db, nullptr);
     const std::int64_t v = s.version;
     {
         const std::lock_guard lock(held->mutex);
         held->install(std::move(s));
+        held->source = Source::Database;
         held->settled.notify_all();
     }
     trimChanges(db, v);
@@ -716,7 +979,7 @@ std::size_t heldBytes(const QString& database)
     if (!held)
         return 0;
     const std::lock_guard lock(held->mutex);
-    return held->loaded ? held->sorted.footprint() : 0;
+    return held->loaded ? held->names.sorted.footprint() : 0;
 }
 
 void forgetAll()
@@ -730,10 +993,17 @@ void setBeforeBackgroundRead(std::function<void()> hook)
     g_beforeBackgroundRead = std::move(hook);
 }
 
+void setBeforeStatementSearch(std::function<void(const QString& text)> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_beforeStatementSearch = std::move(hook);
+}
+
 StatementList statements()
 {
     return {
         {QStringLiteral("product name index: version"), kVersion},
+        {QStringLiteral("product name index: the database's creation"), kCreated},
         {QStringLiteral("product name index: every name"), kAllNames},
         {QStringLiteral("product name index: trim the change log"), kTrimChanges},
         {QStringLiteral("product name index: changes since a version"), kChanges},

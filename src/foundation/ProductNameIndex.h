@@ -39,10 +39,24 @@ struct Hit {
 // (started here if nothing started it) and this search asks the database.
 std::optional<std::vector<Hit>> search(fb::Connection& db, const QString& text, int limit,
                                        const std::function<bool()>& cancelled = {});
+// The same search answered only from the names held, within a millisecond;
+// nothing when they are not held yet (their read is then started), for a
+// caller that cannot wait for the statement and asks `search` on a thread of
+// its own instead.
+std::optional<std::vector<Hit>> searchHeld(fb::Connection& db, const QString& text, int limit);
 
 // Starts reading the names of `settings.database` on a thread of its own,
-// with a connection of its own, unless they are held or being read.
-void loadInBackground(const fb::ConnectionSettings& settings);
+// with a connection of its own, unless they are held or being read. With
+// `keptIn` (the terminal's own folder) the names read are kept in a file
+// there, and a later start reads that file and then only the products changed
+// since, when the file is of this database, whole, and not older than the
+// change log covers; otherwise it reads the names whole and writes the file again.
+void loadInBackground(const fb::ConnectionSettings& settings, const QString& keptIn = {});
+// The file the names are kept in, in `folder`.
+QString keptFile(const QString& folder);
+// Where the names held were read from.
+enum class Source { None, Database, KeptFile };
+Source heldFrom(const QString& database);
 // Reads the names of `db`'s database now, on this thread, unless they are held.
 void load(fb::Connection& db);
 // Whether the names of `database` are held (searches no longer ask the database).
@@ -59,6 +73,9 @@ void forgetAll();
 // Called by the background read before it reads (and so before the names can
 // be held); a slow hook makes the "not held yet" path observable.
 void setBeforeBackgroundRead(std::function<void()> hook);
+// Called by a search answered by the statement (names not held) before it
+// asks, with the text searched; a slow hook makes a slow statement.
+void setBeforeStatementSearch(std::function<void(const QString& text)> hook);
 
 StatementList statements();
 

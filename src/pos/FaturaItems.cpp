@@ -4,6 +4,7 @@
 #include "foundation/ServiceOrderBilling.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
+#include "foundation/UnitBusca.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -75,12 +76,40 @@ QString TFormFatura::quantityPrefix(const QString& typed)
 
 void TFormFatura::hideSearch()
 {
+    dropNameSearch();
     m_panel14->hide();
     DBGrid4->clear();
 }
 
+void TFormFatura::dropNameSearch()
+{
+    m_nameAwaited = 0;
+    m_afterNames = AfterNames::Nothing;
+    m_leftToAwaitingNames.clear();
+}
+
+void TFormFatura::showNames(const itemlookup::NamesFound& found)
+{
+    DBGrid4->clear();
+    for (const auto& [codigo, nome] : found) {
+        auto* item = new QListWidgetItem(codigo.leftJustified(16) + nome, DBGrid4);
+        item->setData(Qt::UserRole, codigo);
+    }
+    if (found.empty()) {
+        m_panel14->hide();
+        return;
+    }
+    DBGrid4->setCurrentRow(0);
+    m_panel14->move(17, 200);
+    m_panel14->raise();
+    m_panel14->show();
+}
+
 void TFormFatura::edit1Changed(const QString& text)
 {
+    // A name still being searched is no longer the field's text, and an Enter
+    // that waited for its list was typed over.
+    dropNameSearch();
     if (m_settingCode)
         return;
     const QString t = text.trimmed();
@@ -89,24 +118,50 @@ void TFormFatura::edit1Changed(const QString& text)
         hideSearch();
         return;
     }
+    std::optional<itemlookup::NamesFound> held;
     try {
-        const auto found = itemlookup::searchByName(m_main, t);
-        DBGrid4->clear();
-        for (const auto& [codigo, nome] : found) {
-            auto* item = new QListWidgetItem(codigo.leftJustified(16) + nome, DBGrid4);
-            item->setData(Qt::UserRole, codigo);
-        }
-        if (found.empty()) {
-            m_panel14->hide();
-            return;
-        }
-        DBGrid4->setCurrentRow(0);
-        m_panel14->move(17, 200);
-        m_panel14->raise();
-        m_panel14->show();
+        held = itemlookup::searchHeldNames(m_main, t);
     } catch (const std::exception&) {
         // A failed search only means no list; the code is still resolved on Enter.
         hideSearch();
+        return;
+    }
+    if (held) {
+        showNames(*held);
+        return;
+    }
+    // The names are still being read: the statement they replace takes hundreds
+    // of milliseconds on a large catalogue, so it runs on a thread of its own and
+    // the list comes when it answers; keys typed meanwhile replace it.
+    if (!m_nameSearch) {
+        m_nameSearch = new BackgroundSearch(m_main.settings(), this);
+        m_nameSearch->onDone = [this](int ticket, fb::Rows rows, std::optional<QString> error) {
+            namesAnswered(ticket, itemlookup::namesFrom(rows), error.has_value());
+        };
+    }
+    m_nameAwaited = ++m_nameTicket;
+    m_nameSearch->submit(m_nameAwaited, itemlookup::nameSearch(t));
+}
+
+void TFormFatura::namesAnswered(int ticket, const itemlookup::NamesFound& found, bool failed)
+{
+    // An answer to a text typed over since, or to a screen gone, is of no use.
+    if (ticket != m_nameAwaited || m_closed)
+        return;
+    const AfterNames after = m_afterNames;
+    const QPointer<QWidget> leftTo = m_leftToAwaitingNames;
+    dropNameSearch();
+    if (failed)
+        hideSearch(); // A failed search only means no list; the code is still resolved on Enter.
+    else
+        showNames(found);
+    // What the field was asked meanwhile is decided now, on the list as it is.
+    if (after == AfterNames::Enter) {
+        edit1Return();
+    } else if (after == AfterNames::Leave) {
+        m_codeLeftTo = leftTo;
+        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
+        leaveCode();
     }
 }
 
@@ -120,6 +175,11 @@ void TFormFatura::pickSearchedProduct()
 
 void TFormFatura::edit1Return()
 {
+    // The list of what was typed is still coming: Enter goes into it, or resolves the code, once it has come.
+    if (nameSearchPending()) {
+        m_afterNames = AfterNames::Enter;
+        return;
+    }
     if (searchListShown()) {
         DBGrid4->setFocus();
         return;
@@ -160,6 +220,12 @@ void TFormFatura::leaveCode()
     // The operator is choosing in the name list: the code is not finished.
     if (searchListShown())
         return;
+    // Whether it is the list comes with the list.
+    if (nameSearchPending()) {
+        m_afterNames = AfterNames::Leave;
+        m_leftToAwaitingNames = m_codeLeftTo;
+        return;
+    }
     hideSearch();
     // Passing through an empty field to another one is no attempt to sell.
     if (Edit1->text().trimmed().isEmpty()) {

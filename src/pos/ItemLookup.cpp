@@ -113,15 +113,66 @@ QString likeContains(const QString& text)
     return u'%' + escaped + u'%';
 }
 
-std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const QString& text)
+namespace {
+
+constexpr int kNamesListed = 100;
+
+NamesFound namesOf(std::vector<productnames::Hit> hits)
 {
-    std::vector<std::pair<QString, QString>> found;
+    NamesFound found;
+    found.reserve(hits.size());
+    for (productnames::Hit& h : hits)
+        found.emplace_back(h.codigo.trimmed(), std::move(h.nome));
+    return found;
+}
+
+} // namespace
+
+std::optional<NamesFound> searchByName(fb::Connection& db, const QString& text, const std::function<bool()>& cancelled)
+{
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return found;
-    // Names are held in memory and brought up to date by one statement.
-    for (productnames::Hit& h : productnames::search(db, t, 100).value_or(std::vector<productnames::Hit>()))
-        found.emplace_back(h.codigo.trimmed(), std::move(h.nome));
+        return NamesFound();
+    auto hits = productnames::search(db, t, kNamesListed, cancelled);
+    if (!hits)
+        return std::nullopt;
+    return namesOf(std::move(*hits));
+}
+
+std::optional<NamesFound> searchHeldNames(fb::Connection& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return NamesFound();
+    auto hits = productnames::searchHeld(db, t, kNamesListed);
+    if (!hits)
+        return std::nullopt;
+    return namesOf(std::move(*hits));
+}
+
+SearchStatement nameSearch(const QString& text)
+{
+    SearchStatement s;
+    s.run = [text](fb::Connection& db, const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
+        const auto found = searchByName(db, text, cancelled);
+        if (!found)
+            return std::nullopt;
+        static const auto columns = std::make_shared<const fb::Columns>(QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME")});
+        fb::Rows rows;
+        rows.reserve(found->size());
+        for (const auto& [codigo, nome] : *found)
+            rows.emplace_back(columns, std::vector<fb::Value>{fb::Value(codigo), fb::Value(nome)});
+        return rows;
+    };
+    return s;
+}
+
+NamesFound namesFrom(const fb::Rows& rows)
+{
+    NamesFound found;
+    found.reserve(rows.size());
+    for (const fb::Row& r : rows)
+        found.emplace_back(r.at(0).toString(), r.at(1).toString());
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/SearchStatements.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleArithmetic.h"
 #include "platform/money/Currency.h"
@@ -8,13 +9,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
-namespace fb {
-class Connection;
-}
 
 // The billing screen's reads of products, kits, service orders and stock.
 // Every value is bound; nothing here touches a widget.
@@ -57,8 +56,22 @@ itemcode::LabelSettings companyLabelSettings(fb::Connection& db);
 // "%" and "_" typed by the operator are matched literally.
 QString likeContains(const QString& text);
 
-// Up to 100 products whose name contains `text`, by name.
-std::vector<std::pair<QString, QString>> searchByName(fb::Connection& db, const QString& text);
+// Products found by name: code (trimmed) and name.
+using NamesFound = std::vector<std::pair<QString, QString>>;
+
+// Up to 100 products whose name contains `text`, by name: from the names held
+// in memory, or, while they are not held yet, by the statement they replace
+// (hundreds of milliseconds on a large catalogue). Nothing when `cancelled`
+// said a newer search was asked for.
+std::optional<NamesFound> searchByName(fb::Connection& db, const QString& text,
+                                       const std::function<bool()>& cancelled = {});
+// The same search only when the names are held (an answer within a
+// millisecond); nothing while they are not, for a window that then runs
+// nameSearch on a thread of its own.
+std::optional<NamesFound> searchHeldNames(fb::Connection& db, const QString& text);
+// searchByName for a BackgroundSearch: rows of CODIGO (trimmed) and NOME.
+SearchStatement nameSearch(const QString& text);
+NamesFound namesFrom(const fb::Rows& rows);
 
 StatementList statements();
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -26,6 +27,7 @@ class Connection;
 namespace itemlookup {
 struct Product;
 }
+class BackgroundSearch;
 class TabPedido;
 class TFormSetupBal;
 struct Session;
@@ -211,6 +213,11 @@ private:
     void edit1Changed(const QString& text);
     void pickSearchedProduct();
     void hideSearch();
+    void showNames(const std::vector<std::pair<QString, QString>>& found);
+    // A name search of the statement answered on its thread (names not held yet).
+    void namesAnswered(int ticket, const std::vector<std::pair<QString, QString>>& found, bool failed);
+    // The answer awaited is no longer wanted, nor what was to follow it.
+    void dropNameSearch();
     void scheduleCodeExit();
     void leaveCode();
     void resolveCode();
@@ -262,6 +269,15 @@ private:
     void searchPaymentForm();
 
     bool m_settingCode = false;   // Edit1 filled by the screen itself: no name search
+    // Name searches asked while the names are not held run here, one at a time, the newest kept.
+    BackgroundSearch* m_nameSearch = nullptr;
+    int m_nameTicket = 0;
+    int m_nameAwaited = 0; // ticket of the answer the list waits for, 0 for none
+    // What the code field does once the awaited list has come: Enter decides
+    // between the list and the code, as does leaving the field.
+    enum class AfterNames { Nothing, Enter, Leave };
+    AfterNames m_afterNames = AfterNames::Nothing;
+    QPointer<QWidget> m_leftToAwaitingNames;
     bool m_codeExitPending = false; // the code field was left; its exit handler runs next
     // Where the code field was left to (not by Enter) while its exit handler runs: a
     // refusal is told and the focus stays there instead of going back to the code.
@@ -303,6 +319,8 @@ public:
     // Description shown for a product: first 30 characters of its name and a blank.
     static QString productDescription(const QString& nome);
     bool searchListShown() const;
+    // A name search whose list is not shown yet (the names were not held when it was typed).
+    bool nameSearchPending() const { return m_nameAwaited != 0; }
 
 private:
     // The screen's controls (named as on the screen; tests find them by that name)

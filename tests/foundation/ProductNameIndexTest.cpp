@@ -2,13 +2,17 @@
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -134,6 +138,7 @@ TEST_F(ProductNameIndex, ANewerSearchCancelsTheOneRunning)
                       {{QStringLiteral("ID"), 10000 + i}, {QStringLiteral("C"), QStringLiteral("7%1").arg(i, 5, 10, QLatin1Char('0'))}});
         t.commit();
     }
+    productnames::forgetAll(); // read whole again: the new names sorted in, as a search walks them
     productnames::load(db);
     int asked = 0;
     const auto cancelled = productnames::search(db, QStringLiteral("QQ"), 25, [&] { return ++asked > 0; });
@@ -152,6 +157,7 @@ TEST_F(ProductNameIndex, BeforeTheNamesAreHeldASearchAnswersFromTheStatement)
     std::mutex gate;
     std::unique_lock closed(gate);
     std::atomic<std::thread::id> readOn{};
+    productnames::forgetAll(); // held by the store from its start
     productnames::setBeforeBackgroundRead([&] {
         readOn = std::this_thread::get_id();
         const std::lock_guard wait(gate);
@@ -176,14 +182,22 @@ TEST_F(ProductNameIndex, BeforeTheNamesAreHeldASearchAnswersFromTheStatement)
     }
     EXPECT_FALSE(productnames::ready(db.database()));
     EXPECT_TRUE(productnames::search(db, QStringLiteral("ARROZ"), 25, [] { return true; }) == std::nullopt);
+    EXPECT_FALSE(productnames::searchHeld(db, QStringLiteral("ARROZ"), 25).has_value()); // asks no statement
 
     closed.unlock();
     ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
     EXPECT_NE(readOn.load(), std::this_thread::get_id());
     EXPECT_GT(productnames::heldBytes(db.database()), 0u);
     other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'FEIJAO RENOMEADO' WHERE CODIGO = '000903'"));
-    for (const char* t : {"ARROZ", "FEIJAO", "RENOMEADO", "A"})
+    for (const char* t : {"ARROZ", "FEIJAO", "RENOMEADO", "A"}) {
         EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 25), byStatement(QString::fromUtf8(t), 25)) << t;
+        const auto held = productnames::searchHeld(db, QString::fromUtf8(t), 25);
+        ASSERT_TRUE(held.has_value()) << t;
+        QStringList found;
+        for (const productnames::Hit& h : *held)
+            found << h.codigo + u' ' + h.nome;
+        EXPECT_EQ(found, byStatement(QString::fromUtf8(t), 25)) << t;
+    }
 }
 
 // Blocks of neighbouring names share one posting: a text held by one name of
@@ -204,6 +218,74 @@ TEST_F(ProductNameIndex, NamesSharingTrigramsAcrossBlocksAreFoundExactly)
         for (const int limit : {25, 100})
             EXPECT_EQ(byIndex(db, QString::fromUtf8(text), limit), byStatement(QString::fromUtf8(text), limit))
                 << text << " limit " << limit;
+}
+
+// A start with the names kept in the terminal's folder reads that file and
+// then only the products changed since. A file damaged, cut short, of another
+// database, or older than the change log covers is not trusted: the names are
+// read whole and the file written again. Every way, searches find what the
+// statement finds.
+TEST_F(ProductNameIndex, NamesKeptInTheTerminalsFolderAreReadBackOnlyWhenTheyHold)
+{
+    const QString folder = dir.file(QStringLiteral("terminal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto forget = qScopeGuard(&productnames::forgetAll);
+    const auto start = [&](fb::Connection& c) {
+        productnames::forgetAll();
+        productnames::loadInBackground(c.settings(), folder);
+        return productnames::waitUntilReady(c.database(), 30000) ? productnames::heldFrom(c.database())
+                                                                   : productnames::Source::None;
+    };
+    const auto findsAsTheStatement = [&](fb::Connection& c, const char* when) {
+        for (const char* t : {"GOIABADA", "ARROZ", "A", "PRODUTO", "ÃO"})
+            EXPECT_EQ(byIndex(c, QString::fromUtf8(t), 25), byStatement(QString::fromUtf8(t), 25)) << when << ' ' << t;
+    };
+
+    EXPECT_EQ(start(db), productnames::Source::Database);
+    ASSERT_TRUE(QFile::exists(productnames::keptFile(folder)));
+    // Changed at another terminal after the file was written.
+    insert(other, 910, QStringLiteral("GOIABADA GUARDADA"));
+    other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'GOIABADA RENOMEADA' WHERE CODIGO = '000100'"));
+    other.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = '000101'"));
+    EXPECT_EQ(start(db), productnames::Source::KeptFile);
+    findsAsTheStatement(db, "kept file");
+
+    const auto spoil = [&](qint64 at, bool cut) {
+        QFile f(productnames::keptFile(folder));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 where = at < 0 ? f.size() + at : at;
+        if (cut) {
+            ASSERT_TRUE(f.resize(where));
+            return;
+        }
+        ASSERT_TRUE(f.seek(where));
+        char b = 0;
+        ASSERT_TRUE(f.getChar(&b));
+        ASSERT_TRUE(f.seek(where));
+        ASSERT_TRUE(f.putChar(char(b ^ 0x20)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> spoiling;
+    } cases[] = {
+        {"a byte changed among the names", [&] { spoil(200, false); }},
+        {"a byte changed in the trigram lists", [&] { spoil(-20, false); }},
+        {"cut short", [&] { spoil(-100, true); }},
+        {"the database restored (counter went back)", [&] { db.execute(QStringLiteral("UPDATE PRODVERSAO SET N = 1")); }},
+        {"more changes than the log keeps", [&] { db.execute(QStringLiteral("UPDATE PRODVERSAO SET N = N + 20001")); }},
+    };
+    for (const auto& c : cases) {
+        c.spoiling();
+        insert(other, 920 + int(&c - cases), QStringLiteral("GOIABADA DEPOIS"));
+        EXPECT_EQ(start(db), productnames::Source::Database) << c.name;
+        findsAsTheStatement(db, c.name);
+        EXPECT_EQ(start(db), productnames::Source::KeptFile) << c.name << ": written again";
+        findsAsTheStatement(db, c.name);
+    }
+
+    // A copy of the database elsewhere is another database to the kept names.
+    fb::Connection copy{settingsFor(copyMainDatabase(dir.file(QStringLiteral("copia.fdb"))))};
+    EXPECT_EQ(start(copy), productnames::Source::Database);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/Passwords.h"
+#include "foundation/ProductNameIndex.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
@@ -24,6 +25,10 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace testing_support;
 
@@ -70,6 +75,12 @@ protected:
     {
         main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES (:C, CURRENT_DATE, :E, :S)"),
                      {{QStringLiteral("C"), code}, {QStringLiteral("E"), money(in)}, {QStringLiteral("S"), money(out)}});
+    }
+
+    // Before the names are held a name's list comes from a thread of its own.
+    static void waitForNames(const TFormFatura& form)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.nameSearchPending(); }, 30000));
     }
 
     std::unique_ptr<TFormFatura> create()
@@ -500,6 +511,172 @@ TEST_F(ItemEntry, EnterOnAShownScreenResolvesTheCodeOnce)
     // The focus move and Enter both count as leaving the field; the question comes once.
     EXPECT_EQ(watcher.messages(),
               QStringList{shown(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"))});
+}
+
+// Holds the statement a name search asks while the names are not held, text by
+// text, and keeps the names from being held until the test ends. The hooks
+// share its state, so a thread still inside one outlives the test's object.
+class HeldStatements {
+public:
+    HeldStatements()
+    {
+        productnames::forgetAll();
+        productnames::setBeforeBackgroundRead([s = m_state] {
+            std::unique_lock lock(s->mutex);
+            s->opened.wait(lock, [&] { return s->ending; });
+        });
+        productnames::setBeforeStatementSearch([s = m_state](const QString& text) {
+            std::unique_lock lock(s->mutex);
+            s->asked << text;
+            s->opened.wait(lock, [&] { return s->ending || !s->closed.contains(text); });
+            if (s->failing.contains(text))
+                throw fb::Error(QStringLiteral("conexão perdida"));
+        });
+    }
+    ~HeldStatements()
+    {
+        productnames::setBeforeBackgroundRead({});
+        productnames::setBeforeStatementSearch({});
+        change([](State& s) { s.ending = true; });
+        productnames::forgetAll();
+    }
+    void hold(const QString& text)
+    {
+        change([&](State& s) { s.closed << text; });
+    }
+    void release(const QString& text)
+    {
+        change([&](State& s) { s.closed.removeAll(text); });
+    }
+    void fail(const QString& text)
+    {
+        change([&](State& s) { s.failing << text; });
+    }
+    QStringList asked() const
+    {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->asked;
+    }
+    bool waitAsked(const QString& text) const
+    {
+        return QTest::qWaitFor([&] { return asked().contains(text); }, 30000);
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        QStringList closed, failing, asked;
+        bool ending = false;
+    };
+    template <typename F>
+    void change(F&& f)
+    {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            f(*m_state);
+        }
+        m_state->opened.notify_all();
+    }
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+QStringList listed(TFormFatura& form)
+{
+    QStringList out;
+    auto* list = child<QListWidget>(&form, "DBGrid4");
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// While the names are not held, a name typed on the billing screen is searched
+// by the statement on a thread of its own: the keys typed meanwhile reach the
+// field at once, the answer to a text typed over is dropped, and the list shown
+// is the statement's answer for the last text, in its order.
+TEST_F(ItemEntry, ANameSearchBeforeTheNamesAreHeldLeavesTheScreenAnsweringKeys)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
+    product(3, QStringLiteral("000125"), QStringLiteral("ARRUDA"), "1,00");
+    product(4, QStringLiteral("000126"), QStringLiteral("ARROZ 1KG"), "5,10");
+    const auto form = create();
+    HeldStatements statements;
+    statements.hold(QStringLiteral("ARR"));
+    statements.hold(QStringLiteral("ARROZ"));
+    auto* edit1 = child<QLineEdit>(form, "Edit1");
+
+    typeText(edit1, QStringLiteral("ARR"));
+    ASSERT_TRUE(statements.waitAsked(QStringLiteral("ARR")));
+    typeText(edit1, QStringLiteral("OZ")); // while the statement of "ARR" runs
+    EXPECT_EQ(edit1->text(), QStringLiteral("ARROZ"));
+    EXPECT_TRUE(form->nameSearchPending());
+
+    statements.release(QStringLiteral("ARR"));
+    // "ARRO" was replaced by "ARROZ" before it started.
+    ASSERT_TRUE(statements.waitAsked(QStringLiteral("ARROZ")));
+    QCoreApplication::processEvents(); // the answer for "ARR" arrives, and is dropped
+    EXPECT_TRUE(listed(*form).isEmpty());
+    EXPECT_TRUE(form->nameSearchPending());
+
+    statements.release(QStringLiteral("ARROZ"));
+    waitForNames(*form);
+    EXPECT_EQ(statements.asked(), (QStringList{QStringLiteral("ARR"), QStringLiteral("ARROZ")}));
+    QStringList expected;
+    for (const fb::Row& r : main.query(QStringLiteral("SELECT FIRST 100 CODIGO, NOME FROM PRODUTOS WHERE NOME LIKE "
+                                                      "'%ARROZ%' ORDER BY NOME, CODIGO")))
+        expected << r.at(0).toString().trimmed().leftJustified(16) + r.at(1).toString();
+    EXPECT_EQ(listed(*form), expected);
+    ASSERT_EQ(expected.size(), 3);
+    EXPECT_TRUE(form->searchListShown());
+    EXPECT_FALSE(productnames::ready(main.database())); // answered by the statement, not by names held
+    EXPECT_TRUE(sale.isEmpty());
+}
+
+// Enter on a name whose list is still coming does what it does on the list
+// once it has come: into the list when it holds products, else the code is
+// resolved (here: no such product). A failed search shows no list and no
+// message, as a failed search on the screen's thread did.
+TEST_F(ItemEntry, EnterOnANameStillSearchedWaitsForItsList)
+{
+    product(1, QStringLiteral("000123"), QStringLiteral("ARROZ 5KG"), "20,00");
+    product(2, QStringLiteral("000124"), QStringLiteral("ARROZ 1KG"), "5,00");
+    const auto form = create();
+    HeldStatements statements;
+    auto* edit1 = child<QLineEdit>(form, "Edit1");
+    const QString question = shown(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"));
+    watcher.setAnswer(QStringLiteral("NÃO"));
+
+    statements.hold(QStringLiteral("ROZ"));
+    typeText(edit1, QStringLiteral("ROZ"));
+    QTest::keyClick(edit1, Qt::Key_Return);
+    EXPECT_EQ(watcher.windowsSeen(), 0); // nothing resolved while the list is coming
+    statements.release(QStringLiteral("ROZ"));
+    waitForNames(*form);
+    EXPECT_TRUE(form->searchListShown());
+    QTest::keyClick(child<QListWidget>(form, "DBGrid4"), Qt::Key_Return);
+    EXPECT_EQ(edit1->text(), QStringLiteral("000124"));
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+
+    edit1->clear();
+    statements.hold(QStringLiteral("XYZW"));
+    typeText(edit1, QStringLiteral("XYZW"));
+    QTest::keyClick(edit1, Qt::Key_Return);
+    EXPECT_EQ(watcher.windowsSeen(), 0);
+    statements.release(QStringLiteral("XYZW"));
+    waitForNames(*form);
+    EXPECT_EQ(watcher.messages(), QStringList{question});
+
+    edit1->clear();
+    statements.fail(QStringLiteral("FEIJ"));
+    typeText(edit1, QStringLiteral("FEIJ"));
+    waitForNames(*form);
+    EXPECT_FALSE(form->searchListShown());
+    EXPECT_EQ(watcher.messages(), QStringList{question}); // no message for the failure
+    edit1->setText(QStringLiteral("ARROZ")); // the next search works
+    waitForNames(*form);
+    EXPECT_EQ(listed(*form).size(), 2);
+    EXPECT_TRUE(sale.isEmpty());
 }
 
 } // namespace

@@ -33,6 +33,8 @@ const QStringList kSmallTables = {
     QStringLiteral("TIPOS"),      QStringLiteral("CENTROCUSTO"),  QStringLiteral("MIRTUSO"),
     QStringLiteral("CONTCAIXA"),  QStringLiteral("RDB$DATABASE"), QStringLiteral("PRODVERSAO"),
     QStringLiteral("FORNECEDOR"),
+    // The database's one monitoring row (its creation time names the kept product names).
+    QStringLiteral("MON$DATABASE"),
     // Pending purchase orders only: an order leaves when its invoice is posted.
     QStringLiteral("COMPRAS"),
     // Open delivery orders and their items only (billed ones are deleted), and

@@ -2,6 +2,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
+#include "foundation/ProductNameIndex.h"
 #include "foundation/UnitVisao.h"
 #include "foundation/WindowRegistry.h"
 #include "platform/text/Cp1252.h"
@@ -20,10 +21,15 @@ StoreTest::StoreTest()
     QDir().mkpath(apppaths::settingsFolder());
     if (const auto company = readCompany(main))
         session.company = *company;
+    // As in the program, which reads them at sign-in, the product names are
+    // held before a window searches them; products added later come in through
+    // the change log. Tests of the time before they are held drop them first.
+    productnames::load(main);
 }
 
 StoreTest::~StoreTest()
 {
+    productnames::forgetAll();
     apppaths::setBaseFolder(m_previousBase);
 }
 
