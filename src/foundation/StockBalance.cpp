@@ -332,12 +332,19 @@ namespace {
 // that needs one waits for it to be written (10 pages: 120-270 ms). Closing
 // the attachment writes them at once. A read-write transaction: the engine
 // leaves the collection of old versions to readers that may write.
+// It comes after the writer's commit, so it never fails the writer: a write
+// reported as failed would be made again. Rows left uncollected only cost the
+// next reader time.
 void collectApart(fb::Connection& db, const std::function<void(fb::Transaction&)>& read)
 {
-    fb::Connection own(db.settings());
-    fb::Transaction t = own.begin();
-    read(t);
-    t.commit();
+    try {
+        fb::Connection own(db.settings());
+        fb::Transaction t = own.begin();
+        read(t);
+        t.commit();
+    } catch (const fb::Error& e) {
+        qWarning("Saldos de estoque não relidos após a gravação: %s", qPrintable(e.message()));
+    }
 }
 
 } // namespace

@@ -101,7 +101,8 @@ QStringList unfolded(fb::Connection& db);
 // Reads the product's rows once on an attachment of its own (with `db`'s
 // settings), closed at once, so that the engine collects the rows a fold
 // deleted, and writes the pages it changed, here rather than on the next
-// cashier's read. Nothing to read costs nothing.
+// cashier's read. Nothing to read costs nothing. Never throws: it follows a
+// commit, and an error is only logged.
 void collect(fb::Connection& db, const QString& code);
 void collect(fb::Connection& db, const QStringList& codes);
 // The same over the whole table (after the purge's foldAll).

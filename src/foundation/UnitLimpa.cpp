@@ -185,11 +185,7 @@ void TFormLimpa::executar()
     // The purge folded every balance row away: the engine collects them here,
     // not at a till's first read.
     if (excluirEstoque)
-        try {
-            stockbalance::collectAll(m_db);
-        } catch (const fb::Error& e) {
-            qWarning("Saldos de estoque não relidos após a reorganização: %s", qPrintable(e.message()));
-        }
+        stockbalance::collectAll(m_db);
 
     setMark(m_contasReceber, true);
     if (excluirEstoque)

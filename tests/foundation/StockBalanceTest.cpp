@@ -471,6 +471,19 @@ TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
     });
 }
 
+// The collecting read follows the writer's commit: when its attachment cannot
+// be made (the server gone meanwhile), the write stands and nothing is thrown,
+// or the user would be told it failed and make it again.
+TEST_F(StockBalance, ACollectThatCannotAttachDoesNotFailTheWriter)
+{
+    fb::ConnectionSettings gone = a.settings();
+    gone.database += QStringLiteral(".missing");
+    fb::Connection unreachable(gone);
+    EXPECT_NO_THROW(stockbalance::collect(unreachable, QStringList{kCodes[0]}));
+    EXPECT_NO_THROW(stockbalance::collectAll(unreachable));
+    EXPECT_ANY_THROW(unreachable.connect()) << "the fixture's database must be unreachable for this case";
+}
+
 // An installation whose ledger predates the balances gets them built by the
 // start-up upgrade, equal to the ledger.
 class StockBalanceUpgrade : public StoreTest {};
