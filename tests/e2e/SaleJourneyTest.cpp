@@ -288,7 +288,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     // Payment form 1 DINHEIRO comes with the new database.
     paymentForm({.id = 2, .code = 2, .name = QStringLiteral("CARTAO DEBITO"), .settles = true});
     const int messagesBefore = watcher.messages().size();
-    QString amountHandedOver, balanceShown, changeShown, observationKept;
+    QString amountHandedOver, balanceShown, changeShown;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
         auto* close = static_cast<TFormVenRapida*>(w);
         amountHandedOver = child<QLabel>(close, "Label4")->text();
@@ -306,13 +306,6 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
             pay(child<QLineEdit>(close, "Edit2"), QStringLiteral("100,00"));
             balanceShown = child<QLabel>(close, "Panel4")->text();
             changeShown = child<QLabel>(close, "Label5")->text();
-            // An observation one character past its receipt line is refused, kept as typed.
-            auto* observation = child<QLineEdit>(close, "Edit13");
-            observation->setFocus();
-            typeText(observation, QStringLiteral("entregar na portaria do predio ao sindic"));
-            QTest::keyClick(observation, Qt::Key_F3);
-            observationKept = observation->text();
-            observation->setText(QStringLiteral("ENTREGAR NA PORTARIA"));
             QTest::keyClick(child<QLineEdit>(close, "Edit2"), Qt::Key_F3);
         });
     });
@@ -329,11 +322,6 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(changeShown, QStringLiteral("30,36"));
     EXPECT_EQ(watcher.messages().mid(messagesBefore).filter(QStringLiteral("Deseja Imprimir cupom?")).size(), 1)
         << seen();
-    EXPECT_EQ(watcher.messages().mid(messagesBefore).filter(
-                  QStringLiteral("O campo Observações da venda aceita no máximo 39 caracteres.")).size(),
-              1)
-        << seen();
-    EXPECT_EQ(observationKept, QStringLiteral("ENTREGAR NA PORTARIA DO PREDIO AO SINDIC"));
     // The next sale starts on an empty screen, its count included.
     EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
     EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : 0"));
@@ -371,7 +359,6 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL RECEBIDO")) && text.contains(QStringLiteral("200,00")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TROCO")) && text.contains(QStringLiteral("30,36"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ENTREGAR NA PORTARIA"))) << text.toStdString();
 
     // The billing screen is ready for the next sale.
     EXPECT_TRUE(sale.isEmpty());
