@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -468,6 +469,9 @@ void BM_BillingScreenTyping(benchmark::State& state)
                 }
             });
             probe.start();
+            // Made here, on the thread that owns the application: the first key
+            // event would otherwise make it on the typist's thread.
+            QInputDevice::primaryKeyboard();
             std::thread typist([&] {
                 auto at = Clock::now();
                 for (const QString& word : kWords) {
