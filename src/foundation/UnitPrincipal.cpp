@@ -87,7 +87,6 @@ TFormPrincipal::TFormPrincipal(const WindowContext& ctx, QWidget* parent)
     m_ctx.style.holdFor(this);
     InstallPageKeys(this);
 
-    signIn = [this] { return signInOn(m_ctx, this); };
     endProgram = [this] {
         close();
         QCoreApplication::exit(0);
@@ -292,16 +291,6 @@ std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& c
     auto principal = std::make_unique<TFormPrincipal>(ctx);
     principal->startSignedIn(terminal);
     return principal;
-}
-
-bool TFormPrincipal::CLear()
-{
-    const QString terminal = prepareRun(m_session);
-    readStoreColours(m_ctx, this);
-    if (!signIn || !signIn() || m_session.user.trimmed().isEmpty())
-        return false;
-    startSignedIn(terminal);
-    return true;
 }
 
 void TFormPrincipal::startSignedIn(const QString& terminalText)

@@ -34,9 +34,6 @@ public:
     // sign-in. The context outlives the window and is handed to every opener.
     explicit TFormPrincipal(const WindowContext& ctx, QWidget* parent = nullptr);
 
-    // Prepares the run and signs the user in; false when nobody signed in and
-    // the program must end.
-    bool CLear();
     // What the window shows once someone signed in: the first tab, the
     // central picture, the store's colours and the terminal in the caption.
     void startSignedIn(const QString& terminalText);
@@ -51,9 +48,7 @@ public:
     QString statusText() const;
     void applyAccent();
 
-    // Replaced by tests: the sign-in (fills the session and returns whether someone signed in), the
-    // end of the program, and the supervisor confirmation.
-    std::function<bool()> signIn;
+    // Replaced by tests: the end of the program and the supervisor confirmation.
     std::function<void()> endProgram;
     // The confirmation answers who confirmed, when the command may run.
     std::function<std::optional<SupervisorConfirmation>(int bit, bool masterOnly)> confirm;

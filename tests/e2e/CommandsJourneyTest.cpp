@@ -7,6 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "pos/PosWindows.h"
 #include "pos/UnitFatura.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
@@ -43,19 +44,18 @@ protected:
         windowregistry::clear();
     }
 
-    // Signs in as a user of the given profile and shows the main window; the
-    // program has ended when `ended` is set.
-    void start(TFormPrincipal& w, const QString& user, int mask)
+    // Starts the program, signs in as a user of the given profile by the
+    // sign-in window and shows the main window; the program has ended when
+    // `ended` is set.
+    std::unique_ptr<TFormPrincipal> start(const QString& user, int mask)
     {
-        w.signIn = [this, user, mask] {
-            session.user = user;
-            session.master = QStringLiteral("N");
-            session.permissions = mask;
-            return true;
-        };
-        w.endProgram = [this] { ++ended; };
-        ASSERT_TRUE(w.CLear());
-        w.show();
+        seedUser(main, {.id = 80, .name = user, .password = QStringLiteral("4321"), .permissions = mask});
+        auto w = startSignedIn(context, watcher, {user, QStringLiteral("4321")});
+        if (w) {
+            w->endProgram = [this] { ++ended; };
+            w->show();
+        }
+        return w;
     }
 
     void waitForTheEnd()
@@ -71,13 +71,13 @@ protected:
 
 TEST_F(CommandsJourney, ACounterOnlyUserLandsOnTheCounterWindowAndTheProgramEndsWithIt)
 {
-    TFormPrincipal w(context);
     QString reached;
     watcher.handle(QStringLiteral("Formbalcao"), [&](QWidget* counter) {
         reached = counter->windowTitle();
         counter->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();
     });
-    start(w, QStringLiteral("BALCAO"), perm::SomenteBalcao);
+    const auto w = start(QStringLiteral("BALCAO"), perm::SomenteBalcao);
+    ASSERT_TRUE(w) << seen();
     waitForTheEnd();
     EXPECT_EQ(reached, QStringLiteral(".: Controle de Pedido Frente de Loja / Balcão :.")) << seen();
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Faturamento")).size(), 0) << "no billing screen on the way";
@@ -182,8 +182,8 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             child<QPushButton>(f, "SpeedButton3")->click();
         });
     });
-    TFormPrincipal w(context);
-    start(w, QStringLiteral("OPERADOR"), perm::SomenteVenda);
+    const auto w = start(QStringLiteral("OPERADOR"), perm::SomenteVenda);
+    ASSERT_TRUE(w) << seen();
     waitForTheEnd();
 
     EXPECT_EQ(ended, 1) << seen();

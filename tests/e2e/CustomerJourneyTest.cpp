@@ -7,6 +7,7 @@
 #include "registers/RegisterWindows.h"
 #include "registers/UnitCliente.h"
 #include "support/FormTesting.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -87,15 +88,11 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         static_cast<QDialog*>(w)->done(QDialog::Accepted);
     });
 
-    TFormPrincipal home(context);
-    home.signIn = [this] {
-        session.user = QStringLiteral("ANA");
-        session.master = QStringLiteral("N");
-        return true;
-    };
-    home.endProgram = [] {};
-    ASSERT_TRUE(home.CLear());
-    home.show();
+    seedUser(main, {.id = 80, .name = QStringLiteral("ANA"), .password = QStringLiteral("4321")});
+    const auto home = startSignedIn(context, watcher, {QStringLiteral("ANA"), QStringLiteral("4321")});
+    ASSERT_TRUE(home) << seen();
+    home->endProgram = [] {};
+    home->show();
 
     bool registered = false;
     watcher.handle(QStringLiteral("FormCliente"), [&](QWidget* form) {
@@ -112,7 +109,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         registered = static_cast<TFormCliente*>(form)->mode() == PartyForm::Mode::Browse;
         child<QPushButton>(form, "SpeedButton4")->click(); // "Fechar"
     });
-    home.ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
+    home->ribbonButton(QStringLiteral("Cadastro Clientes"))->click();
     ASSERT_TRUE(registered) << seen();
     EXPECT_TRUE(saw(watcher.messages(), QStringLiteral("O cliente de código 500 não existe.")));
     const auto stored = main.queryFirst(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR FROM CLIENTES WHERE CODIGO = 500"));

@@ -5,6 +5,7 @@
 #include "registers/RegisterWindows.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +69,13 @@ protected:
 
 TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
 {
-    TFormPrincipal w(context);
-    w.signIn = [this] {
-        session.user = QStringLiteral("COMPRAS");
-        session.master = QStringLiteral("N");
-        session.permissions = perm::MovimentarEstoque;
-        return true;
-    };
-    ASSERT_TRUE(w.CLear());
-    w.show();
+    seedUser(main, {.id = 80,
+                    .name = QStringLiteral("COMPRAS"),
+                    .password = QStringLiteral("4321"),
+                    .permissions = perm::MovimentarEstoque});
+    const auto w = startSignedIn(context, watcher, {QStringLiteral("COMPRAS"), QStringLiteral("4321")});
+    ASSERT_TRUE(w);
+    w->show();
 
     // The order: 2 pens at 10,00 with IPI 10 and 1 pencil at 5,00.
     QStringList road;
@@ -124,7 +123,7 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
         total = child<QLabel>(form, "LabelTotal")->text();
         child<QPushButton>(form, "BitBtn9")->click();
     });
-    w.ribbonButton(QStringLiteral("Controle de Compras"))->click();
+    w->ribbonButton(QStringLiteral("Controle de Compras"))->click();
     QTest::qWait(50);
     EXPECT_EQ(road, (QStringList{"DBEdit2", "DBEdit6", "BitBtn4", "BitBtn5", "EditCodigo", "BitBtn1", "EditCodigo",
                                  "BitBtn1"}))
@@ -175,7 +174,7 @@ TEST_F(PurchaseJourney, OrderThenInvoiceFromTheStockMovement)
         child<QPushButton>(form, "SpeedButton5")->click();
         child<QPushButton>(form, "SpeedButton3")->click();
     });
-    w.ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
+    w->ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
     QTest::qWait(50);
 
     EXPECT_EQ(invoiceTotal, QStringLiteral("27,00"));

@@ -7,6 +7,7 @@
 #include "registers/RegisterWindows.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,15 @@ protected:
     }
     ~StockMovementJourney() override { windowregistry::clear(); }
 
-    void start(TFormPrincipal& w)
+    // Starts the program, signs OPERADOR in by the sign-in window and shows
+    // the main window.
+    std::unique_ptr<TFormPrincipal> start()
     {
-        w.signIn = [this] {
-            session.user = QStringLiteral("OPERADOR");
-            session.master = QStringLiteral("N");
-            session.permissions = kOperator;
-            return true;
-        };
-        ASSERT_TRUE(w.CLear());
-        w.show();
+        seedUser(main, {.id = 80, .name = QStringLiteral("OPERADOR"), .password = QStringLiteral("4321"), .permissions = kOperator});
+        auto w = startSignedIn(context, watcher, {QStringLiteral("OPERADOR"), QStringLiteral("4321")});
+        if (w)
+            w->show();
+        return w;
     }
 
     // Keys to the widget that has the focus, as the user types them.
@@ -99,8 +99,8 @@ protected:
 
 TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
 {
-    TFormPrincipal w(context);
-    start(w);
+    const auto w = start();
+    ASSERT_TRUE(w);
 
     // "Mov Estoque": an entry of 10 at cost 8 on a product holding 30 at 6.
     QStringList road;
@@ -133,7 +133,7 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         road << focusName();
         child<QPushButton>(form, "SpeedButton3")->click();
     });
-    w.ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
+    w->ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
     QTest::qWait(50);
     EXPECT_EQ(road, (QStringList{"Edit1", "MaskEdit1", "Edit3", "Edit5", "MaskEdit3", "Edit1"}))
         << watcher.messages().join(u'|').toStdString();
@@ -199,7 +199,7 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         watcher.setAnswer(QStringLiteral("OK"));
         child<QPushButton>(form, "BitBtn3")->click();
     });
-    w.ribbonButton(QStringLiteral("Alterar Lançamento"))->click();
+    w->ribbonButton(QStringLiteral("Alterar Lançamento"))->click();
     QTest::qWait(50);
 
     EXPECT_EQ(shownExit, QStringLiteral("2,5")) << "the list shows what the database holds";
@@ -219,8 +219,8 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
 // rights are in force before and after, so a bit-1 command stays refused.
 TEST_F(StockMovementJourney, CorrectionNeedsASupervisorWithTheCashRegisterRight)
 {
-    TFormPrincipal w(context);
-    start(w);
+    const auto w = start();
+    ASSERT_TRUE(w);
     int opened = 0;
     watcher.handle(QStringLiteral("FormAltLan"), [&](QWidget* form) {
         ++opened;
@@ -237,7 +237,7 @@ TEST_F(StockMovementJourney, CorrectionNeedsASupervisorWithTheCashRegisterRight)
         supervisor = QString::fromLatin1(c.who);
         password = QString::fromLatin1(c.pass);
         watcher.clear();
-        w.ribbonButton(QStringLiteral("Alterar Lançamento"))->click();
+        w->ribbonButton(QStringLiteral("Alterar Lançamento"))->click();
         QTest::qWait(50);
         EXPECT_EQ(opened, c.opens) << c.who << " " << watcher.messages().join(u'|').toStdString();
         EXPECT_EQ(session.permissions, kOperator) << c.who;

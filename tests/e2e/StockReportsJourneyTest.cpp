@@ -7,6 +7,7 @@
 #include "registers/StockMovement.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,15 @@ protected:
     }
     ~StockReportsJourney() override { windowregistry::clear(); }
 
-    void start(TFormPrincipal& w)
+    // Starts the program, signs OPERADOR in by the sign-in window and shows
+    // the main window.
+    std::unique_ptr<TFormPrincipal> start()
     {
-        w.signIn = [this] {
-            session.user = QStringLiteral("OPERADOR");
-            session.master = QStringLiteral("N");
-            session.permissions = perm::MovimentarEstoque;
-            return true;
-        };
-        ASSERT_TRUE(w.CLear());
-        w.show();
+        seedUser(main, {.id = 80, .name = QStringLiteral("OPERADOR"), .password = QStringLiteral("4321"), .permissions = perm::MovimentarEstoque});
+        auto w = startSignedIn(context, watcher, {QStringLiteral("OPERADOR"), QStringLiteral("4321")});
+        if (w)
+            w->show();
+        return w;
     }
 
     static void keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(StockReportsJourney, MonthlyBalanceOfAPeriodPreviewedAndExportedAsPdf)
 {
-    TFormPrincipal w(context);
-    start(w);
+    const auto w = start();
+    ASSERT_TRUE(w);
     const QString pdf = dir.file(QStringLiteral("balancete.pdf"));
     QStringList road, detail;
     bool formClosed = false;
@@ -101,7 +101,7 @@ TEST_F(StockReportsJourney, MonthlyBalanceOfAPeriodPreviewedAndExportedAsPdf)
         key(Qt::Key_Return); // GERAR RELATÓRIO
         formClosed = !form->isVisible();
     });
-    w.ribbonButton(QStringLiteral("Balancete Mensal"))->click();
+    w->ribbonButton(QStringLiteral("Balancete Mensal"))->click();
     QTest::qWait(50);
     EXPECT_EQ(road, (QStringList{"ComboBox1", "Maskedit1", "Maskedit2", "RadioGroup1_1", "SpeedButton2"}))
         << watcher.messages().join(u'|').toStdString();
@@ -114,8 +114,8 @@ TEST_F(StockReportsJourney, MonthlyBalanceOfAPeriodPreviewedAndExportedAsPdf)
 
 TEST_F(StockReportsJourney, MovementCardOfTwoProductsWithoutClosingTheWindow)
 {
-    TFormPrincipal w(context);
-    start(w);
+    const auto w = start();
+    ASSERT_TRUE(w);
     QStringList products;
     watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* window) {
         auto* preview = static_cast<report::ReportPreview*>(window);
@@ -137,7 +137,7 @@ TEST_F(StockReportsJourney, MovementCardOfTwoProductsWithoutClosingTheWindow)
         EXPECT_TRUE(form->isVisible());
         child<QPushButton>(form, "BitBtn3")->click();
     });
-    w.ribbonButton(QStringLiteral("Ficha de Movimento"))->click();
+    w->ribbonButton(QStringLiteral("Ficha de Movimento"))->click();
     QTest::qWait(50);
     EXPECT_EQ(products, (QStringList{QStringLiteral("PRODUTO: 000001 - ARROZ"), QStringLiteral("PRODUTO: 000002 - FEIJAO")}))
         << watcher.messages().join(u'|').toStdString();

@@ -2,6 +2,7 @@
 #include "foundation/HouseDialog.h"
 #include "foundation/UnitPrincipal.h"
 #include "platform/widgets/RoundedCorners.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
@@ -135,26 +136,29 @@ TEST_F(CompanyColoursFixture, NoCompanyRowGivesTheDefaults)
 
 class ProgramColours : public StoreTest {};
 
-// The main window reads them into the context's style at start, before anyone
-// signs in, and the windows opened under it are painted in them.
-TEST_F(ProgramColours, LoadedByTheMainWindowAndWornByTheWindowsOpenedUnderIt)
+// The start reads them into the context's style before anyone signs in, and
+// the windows opened under the main window are painted in them.
+TEST_F(ProgramColours, LoadedAtTheStartAndWornByTheWindowsOpenedUnderTheMainWindow)
 {
     main.execute(QStringLiteral("update EMPRESA set CORBORDA = '255', CORFUNDO = '65280', CORTITULO = "
                                 "'16711680', CORMENU = '2'"));
-    TFormPrincipal w(context);
-    w.signIn = [] { return false; };
-    EXPECT_FALSE(w.CLear());
+    std::optional<HouseColours> atSignIn;
+    const auto w = startSignedIn(context, watcher,
+                                 {QStringLiteral("MASTER"), QStringLiteral("vendiro"), {},
+                                  [&](QWidget*) { atSignIn = style.colours(); }});
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(atSignIn.has_value());
 
-    EXPECT_EQ(style.colours().panel, QColor(255, 0, 0));
-    EXPECT_EQ(style.colours().background, QColor(0, 255, 0));
-    EXPECT_EQ(style.colours().title, QColor(0, 0, 255));
-    EXPECT_EQ(style.colours().menuAccent, QStringLiteral("2"));
+    EXPECT_EQ(atSignIn->panel, QColor(255, 0, 0));
+    EXPECT_EQ(atSignIn->background, QColor(0, 255, 0));
+    EXPECT_EQ(atSignIn->title, QColor(0, 0, 255));
+    EXPECT_EQ(atSignIn->menuAccent, QStringLiteral("2"));
 
     const auto contentColour = [](HouseDialog& d) {
         d.show();
         return d.grab().toImage().pixelColor(d.content()->mapTo(&d, QPoint(3, 3)));
     };
-    HouseDialog under(QStringLiteral("SOB A JANELA PRINCIPAL"), &w);
+    HouseDialog under(QStringLiteral("SOB A JANELA PRINCIPAL"), w.get());
     EXPECT_EQ(contentColour(under), QColor(0, 255, 0));
     HouseDialog alone(QStringLiteral("SOZINHA"));
     EXPECT_EQ(contentColour(alone), HouseColours::defaults().background);

@@ -7,6 +7,7 @@
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/Ribbon.h"
 #include "support/ModalWatcher.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
@@ -63,22 +64,22 @@ protected:
     void SetUp() override { windowregistry::clear(); }
     void TearDown() override { windowregistry::clear(); }
 
-    // Signs `name` in with the given master flag and mask, without the window.
-    void prepare(TFormPrincipal& w, const QString& name, const QString& master, int mask)
+    // Starts the program and signs `name` in by its sign-in window, with the
+    // given master flag and mask: the main window, not shown, or null.
+    std::unique_ptr<TFormPrincipal> start(const QString& name, const QString& master, int mask)
     {
-        w.signIn = [this, name, master, mask] {
-            session.user = name;
-            session.master = master;
-            session.permissions = mask;
-            return true;
-        };
-        w.endProgram = [this] { ++ended; };
-        w.confirm = [this](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
+        seedUser(main, {.id = 90, .name = name, .password = QStringLiteral("123"), .master = master, .permissions = mask});
+        auto w = startSignedIn(context, watcher, {name, QStringLiteral("123")});
+        if (!w)
+            return w;
+        w->endProgram = [this] { ++ended; };
+        w->confirm = [this](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
             confirmations << qMakePair(bit, masterOnly);
             if (!confirmAnswer)
                 return std::nullopt;
             return SupervisorConfirmation{QStringLiteral("CHEFE"), true, 0};
         };
+        return w;
     }
 
     // Registers a stand-in for a window so that its button can open it.
@@ -113,13 +114,12 @@ TEST_F(MainWindow, TerminalNumberCaptionAndStatusBar)
         if (c.file) {
             ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*c.file)}));
         }
-        TFormPrincipal w(context);
-        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
-        ASSERT_TRUE(w.CLear());
-        w.show();
-        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
-        EXPECT_TRUE(w.statusText().contains(QString::fromLatin1(c.status))) << w.statusText().toStdString();
-        EXPECT_TRUE(w.statusText().contains(QStringLiteral("  Operador: ANA  ")));
+        const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w);
+        w->show();
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(w->statusText().contains(QString::fromLatin1(c.status))) << w->statusText().toStdString();
+        EXPECT_TRUE(w->statusText().contains(QStringLiteral("  Operador: ANA  ")));
     }
     EXPECT_TRUE(QFile::exists(apppaths::settingsFile(QStringLiteral("PORTA.INI"))));
 }
@@ -147,43 +147,43 @@ TEST_F(MainWindow, TerminalNumberFromTheBaseFolderElseFromBesideTheProgram)
                 ASSERT_TRUE(writeSettingsFile(file, {QString::fromLatin1(*line)}));
             }
         }
-        TFormPrincipal w(context);
-        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
-        ASSERT_TRUE(w.CLear());
-        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
+        const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
     }
 }
 
+// A refused password, then "Sair": nobody signed in, no main window is built
+// and the start tells the program to end.
 TEST_F(MainWindow, NobodySignedInEndsTheProgram)
 {
-    TFormPrincipal w(context);
-    prepare(w, QString(), QString(), 0);
-    EXPECT_FALSE(w.CLear());
+    seedUser(main, {.id = 90, .name = QStringLiteral("ANA"), .password = QStringLiteral("123")});
+    EXPECT_FALSE(startSignedIn(context, watcher, {QStringLiteral("ANA"), QStringLiteral("321")}));
+    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Usuário ou senha incorretos."))) << watcher.messages().join(u'|').toStdString();
+    EXPECT_TRUE(session.user.isEmpty());
 }
 
 TEST_F(MainWindow, MasterSeesAllNineTabs)
 {
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
-    ASSERT_TRUE(w.CLear());
-    ASSERT_EQ(w.ribbon()->count(), 9);
+    const auto w = start(QStringLiteral("GERENTE"), QStringLiteral("S"), 0);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->ribbon()->count(), 9);
     const QStringList expected = {"Venda", "Ord de Serviço", "Relatórios", "Funcionarios", "Cadastros",
                                   "Estoque", "C. Pagar", "C. Receber", "Configuração"};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(w.ribbon()->tabText(i), expected[i]);
-    EXPECT_EQ(w.ribbon()->tabText(w.ribbon()->currentIndex()), QStringLiteral("Cadastros"));
+        EXPECT_EQ(w->ribbon()->tabText(i), expected[i]);
+    EXPECT_EQ(w->ribbon()->tabText(w->ribbon()->currentIndex()), QStringLiteral("Cadastros"));
 }
 
 TEST_F(MainWindow, ButtonsOfWindowsNotYetBuiltAreDisabled)
 {
     stub(QStringLiteral("TFormEmpresa"));
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("MASTER"), QStringLiteral("S"), 0);
-    ASSERT_TRUE(w.CLear());
-    EXPECT_TRUE(w.ribbonButton(QStringLiteral("Cadastro da empresa"))->isEnabled());
-    EXPECT_FALSE(w.ribbonButton(QStringLiteral("Cadastro Clientes"))->isEnabled());
-    EXPECT_TRUE(w.ribbonButton(QStringLiteral("Remover Acentos"))->isEnabled());
-    EXPECT_FALSE(w.ribbonMenuItem(QStringLiteral("Curva ABC"))->isEnabled());
+    const auto w = start(QStringLiteral("MASTER"), QStringLiteral("S"), 0);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ribbonButton(QStringLiteral("Cadastro da empresa"))->isEnabled());
+    EXPECT_FALSE(w->ribbonButton(QStringLiteral("Cadastro Clientes"))->isEnabled());
+    EXPECT_TRUE(w->ribbonButton(QStringLiteral("Remover Acentos"))->isEnabled());
+    EXPECT_FALSE(w->ribbonMenuItem(QStringLiteral("Curva ABC"))->isEnabled());
 }
 
 TEST_F(MainWindow, AccessRulesAllowAndRefuse)
@@ -213,15 +213,14 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
         opened.clear();
         confirmations.clear();
         const int before = int(watcher.messages().size());
-        TFormPrincipal w(context);
-        prepare(w, QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
         confirmAnswer = c.confirmAnswer;
-        ASSERT_TRUE(w.CLear());
+        const auto w = start(QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
+        ASSERT_TRUE(w);
         const QString caption = QString::fromUtf8(c.caption);
-        if (QAbstractButton* b = w.ribbonButton(caption))
+        if (QAbstractButton* b = w->ribbonButton(caption))
             b->click();
         else
-            w.ribbonMenuItem(caption)->trigger();
+            w->ribbonMenuItem(caption)->trigger();
         EXPECT_EQ(!opened.isEmpty(), c.opens) << c.caption << " mask " << c.mask;
         if (c.refusal) {
             ASSERT_EQ(watcher.messages().size(), before + 1) << c.caption;
@@ -234,10 +233,9 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
     // With an open register the expenses window opens.
     local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 3"));
     opened.clear();
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
-    ASSERT_TRUE(w.CLear());
-    w.ribbonButton(QStringLiteral("Controle de Despesas"))->click();
+    const auto w = start(QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w);
+    w->ribbonButton(QStringLiteral("Controle de Despesas"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFormDesp")});
 }
 
@@ -245,26 +243,19 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
 // settings, in the session the windows are handed.
 TEST_F(MainWindow, SigningInBuildsTheSession)
 {
-    main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
-                                         "VALUES (90, 'ANA', :H, 'B', :M)"),
-                          {{QStringLiteral("H"), passwords::hash(QStringLiteral("123"))},
-                           {QStringLiteral("M"), perm::CadastroProdutos | perm::CancelarItem}});
+    seedUser(main, {.id = 90,
+                    .name = QStringLiteral("ANA"),
+                    .password = QStringLiteral("123"),
+                    .master = QStringLiteral("B"),
+                    .permissions = perm::CadastroProdutos | perm::CancelarItem});
     main.execute(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'MERCADINHO BOA VISTA', CIDADE = 'LAGES'"));
     ASSERT_TRUE(writeSettingsFile(QDir(apppaths::baseFolder()).filePath(QStringLiteral("terminal.ini")),
                                   {QStringLiteral("4")}));
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2"}));
-    watcher.handle(QStringLiteral("FormProtecao"), [](QWidget* w) {
-        auto* nome = w->findChild<QLineEdit*>(QStringLiteral("EditNome"));
-        auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));
-        QTest::keyClicks(nome, QStringLiteral("ana"));
-        QTest::keyClick(nome, Qt::Key_Return);
-        QTest::keyClicks(senha, QStringLiteral("123"));
-        QTest::keyClick(senha, Qt::Key_Return);
-    });
-    TFormPrincipal w(context);
-    w.endProgram = [this] { ++ended; };
-    ASSERT_TRUE(w.CLear());
+    // Typed in lower case, as a user types it.
+    const auto w = startSignedIn(context, watcher, {QStringLiteral("ana"), QStringLiteral("123")});
+    EXPECT_TRUE(w) << "the program goes on to its main window";
     EXPECT_EQ(session.user, QStringLiteral("ANA"));
     EXPECT_EQ(session.master, QStringLiteral("B"));
     EXPECT_FALSE(session.isMaster());
@@ -274,7 +265,6 @@ TEST_F(MainWindow, SigningInBuildsTheSession)
     EXPECT_EQ(session.company.cidade, QStringLiteral("LAGES"));
     EXPECT_EQ(session.cupom.checkStock, QStringLiteral("S"));
     EXPECT_EQ(session.cupom.printMode, QStringLiteral("2"));
-    EXPECT_EQ(ended, 0);
 }
 
 // A window that records who confirmed its command is handed that user by the
@@ -284,14 +274,13 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
     QStringList confirmedBy;
     windowregistry::addConfirmed(QStringLiteral("TFormCancel"),
                                  [&](const WindowContext&, QWidget*, const SupervisorConfirmation& by) { confirmedBy << by.user; });
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
-    ASSERT_TRUE(w.CLear());
+    const auto w = start(QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w);
     const auto cancel = [&] {
-        if (QAbstractButton* b = w.ribbonButton(QStringLiteral("Cancelar Vendas")))
+        if (QAbstractButton* b = w->ribbonButton(QStringLiteral("Cancelar Vendas")))
             b->click();
         else
-            w.ribbonMenuItem(QStringLiteral("Cancelar Vendas"))->trigger();
+            w->ribbonMenuItem(QStringLiteral("Cancelar Vendas"))->trigger();
     };
     confirmAnswer = false;
     cancel();
@@ -299,7 +288,7 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
     confirmAnswer = true;
     cancel();
     EXPECT_EQ(confirmedBy, QStringList{QStringLiteral("CHEFE")});
-    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), context, &w));
+    EXPECT_FALSE(windowregistry::open(QStringLiteral("TFormCancel"), context, w.get()));
     EXPECT_EQ(confirmedBy.size(), 1);
     EXPECT_EQ(session.user, QStringLiteral("OPERADOR"));
 }
@@ -307,17 +296,16 @@ TEST_F(MainWindow, TheConfirmingUserReachesTheWindowTheConfirmationOpened)
 TEST_F(MainWindow, ConfirmedRightsLastForOneCommandOnly)
 {
     stub(QStringLiteral("TFormMovEst"));
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    const auto w = start(QStringLiteral("OPERADOR"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w);
     // Run the real confirmation window: a supervisor with every right confirms.
-    w.confirm = [](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
+    w->confirm = [](int bit, bool masterOnly) -> std::optional<SupervisorConfirmation> {
         const SupervisorConfirmation supervisor{QStringLiteral("CHEFE"), false, 16383}; // every right
         if (hasPermission(supervisor.permissions, bit) && !masterOnly)
             return supervisor;
         return std::nullopt;
     };
-    ASSERT_TRUE(w.CLear());
-    w.ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
+    w->ribbonButton(QStringLiteral("Mov Estoque (Ent/Sai)"))->click();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(session.permissions, 0);
 }
@@ -335,10 +323,9 @@ TEST_F(MainWindow, AccentFollowsTheCompanyRow)
         main.execute(QStringLiteral("UPDATE EMPRESA SET CORBORDA = '9726208', CORFUNDO = '13427178', "
                                              "CORTITULO = '9726208', CORMENU = :M"),
                               {{QStringLiteral("M"), QString::fromLatin1(c.code)}});
-        TFormPrincipal w(context);
-        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
-        ASSERT_TRUE(w.CLear());
-        EXPECT_EQ(w.ribbon()->accent(), c.colour) << c.code;
+        const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->ribbon()->accent(), c.colour) << c.code;
     }
 }
 
@@ -348,17 +335,16 @@ TEST_F(MainWindow, RemoveAccentsAsksFirstThenCleansNames)
                           {{QStringLiteral("N"), QStringLiteral("Pão de açúcar")}});
     main.execute(QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, :N)"),
                           {{QStringLiteral("N"), QStringLiteral("José Araújo")}});
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
-    ASSERT_TRUE(w.CLear());
+    const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w);
 
     watcher.setAnswer(QStringLiteral("NÃO"));
-    w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
+    w->ribbonButton(QStringLiteral("Remover Acentos"))->click();
     EXPECT_EQ(main.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
               QStringLiteral("Pão de açúcar"));
 
     watcher.setAnswer(QStringLiteral("SIM"));
-    w.ribbonButton(QStringLiteral("Remover Acentos"))->click();
+    w->ribbonButton(QStringLiteral("Remover Acentos"))->click();
     EXPECT_EQ(main.query(QStringLiteral("SELECT NOME FROM PRODUTOS")).front().at(0).toString(),
               QStringLiteral("PAO DE ACUCAR"));
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 2"))->at(0).toString(),
@@ -381,16 +367,15 @@ TEST_F(MainWindow, TerminalNumberCommand)
     };
     for (const auto& c : cases) {
         ended = 0;
-        TFormPrincipal w(context);
-        prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
         confirmAnswer = c.confirmed;
-        ASSERT_TRUE(w.CLear());
+        const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+        ASSERT_TRUE(w);
         watcher.handle(QStringLiteral("FormMensInput"), [&](QWidget* input) {
             auto* edit = input->findChild<QLineEdit*>(QStringLiteral("editBox"));
             edit->setText(QString::fromLatin1(c.answer));
             input->findChild<QAbstractButton*>(QStringLiteral("confirmButton"))->click();
         });
-        w.ribbonButton(QStringLiteral("Configura terminal de Rede"))->click();
+        w->ribbonButton(QStringLiteral("Configura terminal de Rede"))->click();
         EXPECT_EQ(ReadSettingLine(file, 0), QString::fromLatin1(c.stored)) << c.answer;
         EXPECT_EQ(ended, c.ends) << c.answer;
     }
@@ -403,11 +388,10 @@ TEST_F(MainWindow, NewCentralPictureIsStoredAndRemembered)
     QImage image(2048, 1536, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(source));
-    TFormPrincipal w(context);
-    prepare(w, QStringLiteral("ANA"), QStringLiteral("N"), 0);
-    w.choosePicture = [&] { return source; };
-    ASSERT_TRUE(w.CLear());
-    w.ribbonButton(QStringLiteral("Altera Imagem Central do Sistema"))->click();
+    const auto w = start(QStringLiteral("ANA"), QStringLiteral("N"), 0);
+    ASSERT_TRUE(w);
+    w->choosePicture = [&] { return source; };
+    w->ribbonButton(QStringLiteral("Altera Imagem Central do Sistema"))->click();
 
     const QString stored = ReadSettingLine(apppaths::settingsFile(QStringLiteral("templogo.ini")), 0);
     EXPECT_EQ(stored, QDir(apppaths::imagesFolder()).filePath(QStringLiteral("TempLogo.jpg")));

@@ -4,6 +4,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
@@ -126,17 +127,15 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
         {"close box", [](QWidget* w) { w->close(); }},
     };
     for (const auto& c : cases) {
-        registerCounterWindows();
-        TFormPrincipal w(context);
+        seedUser(main, {.id = 80,
+                        .name = QStringLiteral("BALCAO"),
+                        .password = QStringLiteral("4321"),
+                        .permissions = perm::SomenteBalcao});
+        const auto w = startSignedIn(context, watcher,
+                                     {QStringLiteral("BALCAO"), QStringLiteral("4321"), registerCounterWindows});
+        ASSERT_TRUE(w);
         int ended = 0;
-        w.signIn = [this] {
-            session.user = QStringLiteral("BALCAO");
-            session.master = QStringLiteral("N");
-            session.permissions = perm::SomenteBalcao;
-            return true;
-        };
-        w.endProgram = [&ended] { ++ended; };
-        ASSERT_TRUE(w.CLear());
+        w->endProgram = [&ended] { ++ended; };
 
         QString caption;
         bool maximized = false;
@@ -148,7 +147,7 @@ TEST_F(CounterOnlyUser, ClosingTheCounterWindowEndsTheProgram)
             survivedEscape = counter->isVisible();
             c.close(counter);
         });
-        w.show();
+        w->show();
         for (int i = 0; i < 500 && ended == 0; ++i)
             QTest::qWait(10);
         EXPECT_EQ(ended, 1) << c.name;

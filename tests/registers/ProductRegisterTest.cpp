@@ -9,6 +9,7 @@
 #include "registers/RegisterWindows.h"
 #include "registers/UnitEstIni.h"
 #include "registers/UnitProd.h"
+#include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/FormTesting.h"
 #include "support/GridSheetTesting.h"
@@ -83,20 +84,23 @@ protected:
     }
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+
+    // Starts the program and signs ANA in, with the given rights, by the sign-in window.
+    std::unique_ptr<TFormPrincipal> signInAs(int permissions)
+    {
+        seedUser(main, {.id = 80, .name = QStringLiteral("ANA"), .password = QStringLiteral("4321"), .permissions = permissions});
+        auto w = startSignedIn(context, watcher, {QStringLiteral("ANA"), QStringLiteral("4321")});
+        if (w)
+            w->endProgram = [] {};
+        return w;
+    }
 };
 
 TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAndShowsIt)
 {
-    TFormPrincipal w(context);
-    w.signIn = [this] {
-        session.user = QStringLiteral("ANA");
-        session.master = QStringLiteral("N");
-        session.permissions = perm::CadastroProdutos;
-        return true;
-    };
-    w.endProgram = [] {};
-    ASSERT_TRUE(w.CLear());
-    w.show();
+    const auto w = signInAs(perm::CadastroProdutos);
+    ASSERT_TRUE(w) << seen();
+    w->show();
     product(1, "000041", "ARROZ");
 
     watcher.handle(QStringLiteral("FormEstIni"), [](QWidget* d) {
@@ -123,7 +127,7 @@ TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAn
         codeShown = child<QLabel>(form, "LabelEstCodigo")->text();
         static_cast<QDialog*>(form)->reject();
     });
-    w.ribbonButton(QStringLiteral("Cadastro produtos"))->click();
+    w->ribbonButton(QStringLiteral("Cadastro produtos"))->click();
 
     EXPECT_EQ(code, QStringLiteral("000042")) << seen();
     EXPECT_EQ(codeShown, QStringLiteral("000042"));
@@ -140,17 +144,10 @@ TEST_F(ProductRegister, FromTheRibbonANewProductGetsTheNextCodeItsInitialStockAn
 
 TEST_F(ProductRegister, WithoutTheProductBitTheRibbonRefuses)
 {
-    TFormPrincipal w(context);
-    w.signIn = [this] {
-        session.user = QStringLiteral("ANA");
-        session.master = QStringLiteral("N");
-        session.permissions = 0xFFFF & ~perm::CadastroProdutos;
-        return true;
-    };
-    w.endProgram = [] {};
-    ASSERT_TRUE(w.CLear());
-    w.show();
-    w.ribbonButton(QStringLiteral("Cadastro produtos"))->click();
+    const auto w = signInAs(0xFFFF & ~perm::CadastroProdutos);
+    ASSERT_TRUE(w) << seen();
+    w->show();
+    w->ribbonButton(QStringLiteral("Cadastro produtos"))->click();
     EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("Usuario não autorizado"))) << seen();
     EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("FormProd")));
 }
