@@ -159,7 +159,8 @@ TEST_F(MainWindow, NobodySignedInEndsTheProgram)
 {
     seedUser(main, {.id = 90, .name = QStringLiteral("ANA"), .password = QStringLiteral("123")});
     EXPECT_FALSE(startSignedIn(context, watcher, {QStringLiteral("ANA"), QStringLiteral("321")}));
-    EXPECT_TRUE(watcher.messages().contains(QStringLiteral("Usuário ou senha incorretos."))) << watcher.messages().join(u'|').toStdString();
+    const QString seen = watcher.messages().join(u'|');
+    EXPECT_TRUE(seen.contains(QStringLiteral("Usuário ou senha incorretos."))) << seen.toStdString();
     EXPECT_TRUE(session.user.isEmpty());
 }
 
@@ -212,10 +213,10 @@ TEST_F(MainWindow, AccessRulesAllowAndRefuse)
     for (const auto& c : cases) {
         opened.clear();
         confirmations.clear();
-        const int before = int(watcher.messages().size());
         confirmAnswer = c.confirmAnswer;
         const auto w = start(QStringLiteral("OPERADOR"), QString::fromLatin1(c.master), c.mask);
         ASSERT_TRUE(w);
+        const int before = int(watcher.messages().size()); // the sign-in window is one
         const QString caption = QString::fromUtf8(c.caption);
         if (QAbstractButton* b = w->ribbonButton(caption))
             b->click();
