@@ -34,22 +34,78 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     picture("03-faturamento");
 
-    step("items: 123, 456, 789 at a changed price");
-    ASSERT_TRUE(type("123"));
+    // Each refusal is a notice taken with Enter, back on the screen with the
+    // refused text selected, so the next entry is typed over it.
+    const auto refused = [&](const char* shot = nullptr) -> ::testing::AssertionResult {
+        if (auto seen = keyboardIn(kMessage); !seen)
+            return seen;
+        if (shot)
+            picture(shot);
+        if (auto pressed = press("Return"); !pressed)
+            return pressed;
+        return keyboardIn(kBilling);
+    };
+
+    step("code typed wrongly: a minus and then commas in the quantity before the code");
+    // xdotool would read a text starting with a minus as an option: the minus is a key of its own.
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("2*123"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(refused("07-faturamento-recusa"));
+    ASSERT_TRUE(type("1,2,3*456"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(refused());
+
+    step("a comma in a code: no such product, not sold (Tab to NÃO, Enter)");
+    ASSERT_TRUE(type("12,3"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Produto não Localizado, Deseja vender assim mesmo?"
+    ASSERT_TRUE(press("Tab Return"));
+    ASSERT_TRUE(keyboardIn(kBilling));
+
+    step("items: 123 between blanks, 456 after a minus in its quantity, 789 at a price first typed with letters");
+    ASSERT_TRUE(type("  123  "));
     ASSERT_TRUE(press("Return Return"));
     ASSERT_TRUE(type("456"));
-    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(refused());
+    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(press("Return"));
     // "V" in the quantity leads to the price with quantity 1.
     ASSERT_TRUE(type("789"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("V"));
     ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("12,oo"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(refused());
     ASSERT_TRUE(type("12,00"));
     ASSERT_TRUE(press("Return"));
     picture("04-faturamento-itens");
 
-    step("quick close: F3, 50,00 in cash, F3");
+    step("quick close: F3; letters and then a minus in the cash amount, refused; 50,00; F3");
     ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    // Enter leaves the field: the refusal is told and the focus goes on.
+    ASSERT_TRUE(type("5o,00"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("08-fechamento-recusa");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    // F3 refuses it again and brings the focus back to it, selected.
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(press("minus"));
+    ASSERT_TRUE(type("50,00"));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kQuickClose));
     ASSERT_TRUE(type("50,00"));
     ASSERT_TRUE(press("Return"));
