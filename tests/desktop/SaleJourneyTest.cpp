@@ -34,16 +34,16 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(openFrom("Venda", "Abrir Mov Caixa", "PDV Vendas", kBilling));
     picture("03-faturamento");
 
-    // Each refusal is a notice taken with Enter, back on the screen with the
+    // Each refusal is a notice taken with Enter, back in `window` with the
     // refused text selected, so the next entry is typed over it.
-    const auto refused = [&](const char* shot = nullptr) -> ::testing::AssertionResult {
+    const auto refused = [&](const QString& window, const char* shot = nullptr) -> ::testing::AssertionResult {
         if (auto seen = keyboardIn(kMessage); !seen)
             return seen;
         if (shot)
             picture(shot);
         if (auto pressed = press("Return"); !pressed)
             return pressed;
-        return keyboardIn(kBilling);
+        return keyboardIn(window);
     };
 
     step("code typed wrongly: a minus and then commas in the quantity before the code");
@@ -51,10 +51,10 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(press("minus"));
     ASSERT_TRUE(type("2*123"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(refused("07-faturamento-recusa"));
+    ASSERT_TRUE(refused(kBilling, "07-faturamento-recusa"));
     ASSERT_TRUE(type("1,2,3*456"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(refused());
+    ASSERT_TRUE(refused(kBilling));
 
     step("a comma in a code: no such product, not sold (Tab to NÃO, Enter)");
     ASSERT_TRUE(type("12,3"));
@@ -71,7 +71,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(press("minus"));
     ASSERT_TRUE(type("1"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(refused());
+    ASSERT_TRUE(refused(kBilling));
     ASSERT_TRUE(type("1"));
     ASSERT_TRUE(press("Return"));
     // "V" in the quantity leads to the price with quantity 1.
@@ -81,7 +81,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("12,oo"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(refused());
+    ASSERT_TRUE(refused(kBilling));
     ASSERT_TRUE(type("12,00"));
     ASSERT_TRUE(press("Return"));
     picture("04-faturamento-itens");
@@ -92,21 +92,14 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     // Enter leaves the field: the refusal is told and the focus goes on.
     ASSERT_TRUE(type("5o,00"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMessage));
-    picture("08-fechamento-recusa");
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(refused(kQuickClose, "08-fechamento-recusa"));
     // F3 refuses it again and brings the focus back to it, selected.
     ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(refused(kQuickClose));
     ASSERT_TRUE(press("minus"));
     ASSERT_TRUE(type("50,00"));
     ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
+    ASSERT_TRUE(refused(kQuickClose));
     ASSERT_TRUE(type("50,00"));
     ASSERT_TRUE(press("Return"));
     picture("05-fechamento-rapido");

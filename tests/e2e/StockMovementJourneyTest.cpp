@@ -64,7 +64,10 @@ protected:
     // the main window.
     std::unique_ptr<TFormPrincipal> start()
     {
-        seedUser(main, {.id = 80, .name = QStringLiteral("OPERADOR"), .password = QStringLiteral("4321"), .permissions = kOperator});
+        seedUser(main, {.id = 80,
+                        .name = QStringLiteral("OPERADOR"),
+                        .password = QStringLiteral("4321"),
+                        .permissions = kOperator});
         auto w = startSignedIn(context, watcher, {QStringLiteral("OPERADOR"), QStringLiteral("4321")});
         if (w)
             w->show();

@@ -52,7 +52,10 @@ protected:
     // the main window.
     std::unique_ptr<TFormPrincipal> start()
     {
-        seedUser(main, {.id = 80, .name = QStringLiteral("OPERADOR"), .password = QStringLiteral("4321"), .permissions = perm::MovimentarEstoque});
+        seedUser(main, {.id = 80,
+                        .name = QStringLiteral("OPERADOR"),
+                        .password = QStringLiteral("4321"),
+                        .permissions = perm::MovimentarEstoque});
         auto w = startSignedIn(context, watcher, {QStringLiteral("OPERADOR"), QStringLiteral("4321")});
         if (w)
             w->show();

@@ -68,7 +68,8 @@ protected:
     // given master flag and mask: the main window, not shown, or null.
     std::unique_ptr<TFormPrincipal> start(const QString& name, const QString& master, int mask)
     {
-        seedUser(main, {.id = 90, .name = name, .password = QStringLiteral("123"), .master = master, .permissions = mask});
+        seedUser(main,
+                 {.id = 90, .name = name, .password = QStringLiteral("123"), .master = master, .permissions = mask});
         auto w = startSignedIn(context, watcher, {name, QStringLiteral("123")});
         if (!w)
             return w;

@@ -88,7 +88,10 @@ protected:
     // Starts the program and signs ANA in, with the given rights, by the sign-in window.
     std::unique_ptr<TFormPrincipal> signInAs(int permissions)
     {
-        seedUser(main, {.id = 80, .name = QStringLiteral("ANA"), .password = QStringLiteral("4321"), .permissions = permissions});
+        seedUser(main, {.id = 80,
+                        .name = QStringLiteral("ANA"),
+                        .password = QStringLiteral("4321"),
+                        .permissions = permissions});
         auto w = startSignedIn(context, watcher, {QStringLiteral("ANA"), QStringLiteral("4321")});
         if (w)
             w->endProgram = [] {};

@@ -43,6 +43,7 @@ struct TypedSignIn {
 
 // Starts the program on the context with no databases still opening: the
 // main window, not shown, or null when nobody signed in.
-std::unique_ptr<TFormPrincipal> startSignedIn(const WindowContext& ctx, ModalWatcher& watcher, const TypedSignIn& typed);
+std::unique_ptr<TFormPrincipal> startSignedIn(const WindowContext& ctx, ModalWatcher& watcher,
+                                              const TypedSignIn& typed);
 
 } // namespace testing_support
