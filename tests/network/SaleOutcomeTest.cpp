@@ -6,6 +6,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 #include "pos/SaleWriter.h"
+#include "BreadSale.h"
 #include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -123,24 +124,8 @@ TEST_F(SaleOutcome, ASaleLeftUnknownByAnOutageIsFoundOrNotOnceTheServerIsBack)
         SCOPED_TRACE(c.name);
         fb::Connection db(m_settings);
         const pos::SaleNumbering number = pos::drawSaleNumber(db, openCash);
-        pos::ConcludedSale sale;
-        sale.date = QDate(2026, 12, 13);
-        sale.confirmedAt = QDateTime(sale.date, QTime(10, 0));
-        sale.dueDate = sale.date.addDays(30);
-        sale.tipbaixa = number.tipbaixa;
-        sale.nota = number.nota;
-        sale.openCash = openCash;
-        sale.terminal = terminal;
-        sale.customerCode = QStringLiteral("1");
-        sale.seller = QStringLiteral("1");
-        PedidoLine line;
-        line.ID = line.Linha = 1;
-        line.Codigo = QStringLiteral("000123");
-        line.Nome = QStringLiteral("PAO FRANCES KG");
-        line.Quantidade = Currency::fromUnits(1);
-        line.Valor = line.SEMDESCONTO = Currency::parse(QStringLiteral("12,50")).value();
-        sale.lines = {line};
-        sale.amount = line.Valor;
+        const pos::ConcludedSale sale =
+            breadSale(QDateTime(QDate(2026, 12, 13), QTime(10, 0)), terminal, openCash, number);
 
         if (c.lostAfterTheCommit) {
             db.setCommitFault([&] {
