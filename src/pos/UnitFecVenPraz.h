@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>

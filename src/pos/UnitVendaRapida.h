@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
 #include <functional>

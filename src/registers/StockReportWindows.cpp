@@ -24,7 +24,6 @@
 #include <memory>
 
 using report::ExportFormat;
-using listing::Outcome;
 
 namespace {
 
@@ -76,11 +75,11 @@ ListingForm::Texts stockTexts(const char* objectName, const QString& caption, co
 template <class Rows>
 using WithCompany = std::pair<QString, Rows>;
 
-// A run of a stock report: `rows` and the company's name read on the worker's
-// connection (so `rows` captures values only), the report built from both.
 template <class Rows>
 using BuildWithCompany = std::function<std::unique_ptr<HouseReport>(const QString& company, const Rows&)>;
 
+// A run of a stock report: `rows` and the company's name read on the worker's
+// connection (so `rows` captures values only), the report built from both.
 template <class Rows>
 listing::Run<WithCompany<Rows>> companyRun(const QString& wait, std::function<Rows(fb::Connection&)> rows,
                                            BuildWithCompany<Rows> build, QList<ExportFormat> formats)
