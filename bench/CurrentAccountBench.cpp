@@ -24,8 +24,7 @@ struct Probe {
 // A customer of the middle of the store's history who buys on credit.
 Probe probeOf(fb::Connection& db)
 {
-    const auto top = db.queryFirst(QStringLiteral("select max(ID) from RECARQ"));
-    const std::int64_t middle = top ? top->at(0).toLongLong() / 2 : 0;
+    const std::int64_t middle = benchsupport::middleReceivableId(db);
     const auto row = db.queryFirst(QStringLiteral("select first 1 CODIGO from RECARQ where ID >= :ID and CODIGO > 1 "
                                                   "and BAIXA is null order by ID"),
                                    {{QStringLiteral("ID"), middle}});
@@ -40,10 +39,7 @@ Probe probeOf(fb::Connection& db)
 
 QString statement(const char* name)
 {
-    for (const NamedStatement& s : receivables::statements())
-        if (s.name == QLatin1String(name))
-            return s.sql;
-    return {};
+    return benchsupport::statementNamed(receivables::statements(), name);
 }
 
 void BM_AccountStatement(benchmark::State& state, const Store& (*which)())

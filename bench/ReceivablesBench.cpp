@@ -23,8 +23,7 @@ struct Probe {
 // A title from the middle of the store's history, of a customer who buys on credit.
 Probe probeOf(fb::Connection& db)
 {
-    const auto top = db.queryFirst(QStringLiteral("select max(ID) from RECARQ"));
-    const std::int64_t middle = top ? top->at(0).toLongLong() / 2 : 0;
+    const std::int64_t middle = benchsupport::middleReceivableId(db);
     const auto row = db.queryFirst(QStringLiteral("select first 1 DUPLICATA, CODIGO from RECARQ where ID >= :ID and "
                                                   "CODIGO > 1 order by ID"),
                                    {{QStringLiteral("ID"), middle}});
@@ -36,13 +35,9 @@ Probe probeOf(fb::Connection& db)
     return p;
 }
 
-// The module's own statements, read to their last row and nothing more.
 QString statement(const char* name)
 {
-    for (const NamedStatement& s : receivables::statements())
-        if (s.name == QLatin1String(name))
-            return s.sql;
-    return {};
+    return benchsupport::statementNamed(receivables::statements(), name);
 }
 
 // The look-ups a title's window makes beside the module's own statements run

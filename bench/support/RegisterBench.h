@@ -2,6 +2,7 @@
 
 #include "support/StoreGenerator.h"
 
+#include "foundation/NamedStatement.h"
 #include "platform/firebird/Connection.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,24 @@ inline void describe(benchmark::State& state, const benchdata::Store& s)
     state.counters["store_registers"] = double(s.registers);
     state.counters["store_sales"] = double(s.sales);
     state.counters["store_ledger_rows"] = double(s.ledgerRows);
+}
+
+// The text of a module's statement by its name, to run bare beside the
+// module; empty when the module has none of that name.
+inline QString statementNamed(const StatementList& statements, const char* name)
+{
+    for (const NamedStatement& s : statements)
+        if (s.name == QLatin1String(name))
+            return s.sql;
+    return {};
+}
+
+// The ID half-way through the receivables, where a probe of the store's
+// middle history starts looking.
+inline std::int64_t middleReceivableId(fb::Connection& db)
+{
+    const auto top = db.queryFirst(QStringLiteral("select max(ID) from RECARQ"));
+    return top ? top->at(0).toLongLong() / 2 : 0;
 }
 
 // Prints, for the old store, the plan of every register report statement as

@@ -69,14 +69,36 @@ listing::Run<report::Table> styleRRun(const QString& wait, const QString& noData
 
 } // namespace
 
+// Issued and settled titles
+
+std::optional<SellerPeriodListing::Checked> SellerPeriodListing::checkFilters()
+{
+    const auto period = checkedPeriod(m_period);
+    if (!period)
+        return std::nullopt;
+    const std::optional<int> seller = wholeNumber(Edit1, kSellerRefused);
+    if (!seller)
+        return std::nullopt;
+    return Checked{*period, *seller, rl::IssuedHeader{Edit1->text().trimmed(), m_forms->currentText()}};
+}
+
+void SellerPeriodListing::runTitles(const QString& wait, const QString& noData, const rl::Query& query,
+                                    const Build& build)
+{
+    listing::Run<report::Table> run = styleRRun(wait, noData, query);
+    run.output = outputOf(m_saida, 0);
+    run.build = [&](report::Table&) { return build(reportCompanyName(m_ctx.main)); };
+    runListing(run, m_ctx.main);
+}
+
 // Issued titles
 
 TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
-    : TitleListingForm({.objectName = QStringLiteral("FormRelEmi"),
-                        .caption = QStringLiteral("Relatório de títulos emitidos"),
-                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
-                        .enterGenerates = false},
-                       ctx, parent)
+    : SellerPeriodListing({.objectName = QStringLiteral("FormRelEmi"),
+                           .caption = QStringLiteral("Relatório de títulos emitidos"),
+                           .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
+                           .enterGenerates = false},
+                          ctx, parent)
 {
     const QDate today = QDate::currentDate();
     m_period = addPeriod(QStringLiteral("Período"), QStringLiteral("até"), today.addDays(-30), today);
@@ -84,76 +106,60 @@ TFormRelEmi::TFormRelEmi(const WindowContext& ctx, QWidget* parent)
     m_period.to->setToolTip(QStringLiteral("Data final"));
     Edit1 = addField(QStringLiteral("&Vendedor (0 = todos)"), "Edit1", QStringLiteral("0"));
     Edit1->setToolTip(QStringLiteral("Para não selecionar o vendedor, deixe com zero"));
-    ComboBox1 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox1");
-    fillForms(this, m_ctx.main, ComboBox1, true);
+    m_forms = addList(QStringLiteral("&Forma de pagamento"), "ComboBox1");
+    fillForms(this, m_ctx.main, m_forms, true);
     m_organizar = addRadio("RadioGroup2", QStringLiteral("Organizar por"),
                            {QStringLiteral("Emissão"), QStringLiteral("Vencimento")}, 0);
     m_situacao = addRadio("RadioGroup3", QStringLiteral("Situação"),
                           {QStringLiteral("Somente em aberto"), QStringLiteral("Baixados"), QStringLiteral("Todos")}, 2);
     m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"), kOutputs, 1);
-    enterGoes(Edit1, ComboBox1);
-    enterGoes(ComboBox1, generateButton());
+    enterGoes(Edit1, m_forms);
+    enterGoes(m_forms, generateButton());
     resize(560, 500);
 }
 
 void TFormRelEmi::gerar()
 {
-    const auto period = checkedPeriod(m_period);
-    if (!period)
+    const std::optional<Checked> c = checkFilters();
+    if (!c)
         return;
-    const std::optional<int> seller = wholeNumber(Edit1, kSellerRefused);
-    if (!seller)
-        return;
-    const rl::IssuedFilters f{{period->first, period->second},
+    const rl::IssuedFilters f{{c->period.first, c->period.second},
                               m_organizar->checkedId() == 1 ? rl::DateColumn::Due : rl::DateColumn::Issue,
-                              *seller, situationOf(m_situacao->checkedId()), chosenForm(ComboBox1)};
-    const rl::IssuedHeader header{Edit1->text().trimmed(), ComboBox1->currentText()};
-
-    listing::Run<report::Table> run =
-        styleRRun(QStringLiteral("Gerando o relatório de títulos emitidos..."),
-                  QStringLiteral("Nenhum título foi encontrado para os filtros informados."), rl::issuedQuery(f));
-    run.output = outputOf(m_saida, 0);
-    run.build = [&](report::Table&) { return rl::issuedReport(reportCompanyName(m_ctx.main), f, header); };
-    runListing(run, m_ctx.main);
+                              c->seller, situationOf(m_situacao->checkedId()), chosenForm(m_forms)};
+    runTitles(QStringLiteral("Gerando o relatório de títulos emitidos..."),
+              QStringLiteral("Nenhum título foi encontrado para os filtros informados."), rl::issuedQuery(f),
+              [&](const QString& company) { return rl::issuedReport(company, f, c->header); });
 }
 
 // Settled titles
 
 TFormRelBaixa::TFormRelBaixa(const WindowContext& ctx, QWidget* parent)
-    : TitleListingForm({.objectName = QStringLiteral("FormRelBaixa"),
-                        .caption = QStringLiteral("Relatório de títulos baixados"),
-                        .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
-                        .enterGenerates = false},
-                       ctx, parent)
+    : SellerPeriodListing({.objectName = QStringLiteral("FormRelBaixa"),
+                           .caption = QStringLiteral("Relatório de títulos baixados"),
+                           .generateCaption = QStringLiteral("&GERAR RELATÓRIO"),
+                           .enterGenerates = false},
+                          ctx, parent)
 {
     const QDate today = QDate::currentDate();
     m_period = addPeriod(QStringLiteral("Data inicial"), QStringLiteral("Data final"), today.addDays(-30), today);
-    ComboBox2 = addList(QStringLiteral("&Forma de pagamento"), "ComboBox2");
-    fillForms(this, m_ctx.main, ComboBox2, true);
+    m_forms = addList(QStringLiteral("&Forma de pagamento"), "ComboBox2");
+    fillForms(this, m_ctx.main, m_forms, true);
     Edit1 = addField(QStringLiteral("&Vendedor (0 = todos)"), "Edit1", QStringLiteral("0"));
     m_saida = addRadio("RadioGroup1", QStringLiteral("Saída do relatório"), kOutputs, 1);
-    enterGoes(ComboBox2, Edit1);
+    enterGoes(m_forms, Edit1);
     enterGoes(Edit1, generateButton());
     resize(560, 440);
 }
 
 void TFormRelBaixa::gerar()
 {
-    const auto period = checkedPeriod(m_period);
-    if (!period)
+    const std::optional<Checked> c = checkFilters();
+    if (!c)
         return;
-    const std::optional<int> seller = wholeNumber(Edit1, kSellerRefused);
-    if (!seller)
-        return;
-    const rl::SettledFilters f{{period->first, period->second}, *seller, chosenForm(ComboBox2)};
-    const rl::IssuedHeader header{Edit1->text().trimmed(), ComboBox2->currentText()};
-
-    listing::Run<report::Table> run =
-        styleRRun(QStringLiteral("Gerando o relatório de títulos baixados..."),
-                  QStringLiteral("Nenhum título baixado foi encontrado para os filtros informados."), rl::settledQuery(f));
-    run.output = outputOf(m_saida, 0);
-    run.build = [&](report::Table&) { return rl::settledReport(reportCompanyName(m_ctx.main), f, header); };
-    runListing(run, m_ctx.main);
+    const rl::SettledFilters f{{c->period.first, c->period.second}, c->seller, chosenForm(m_forms)};
+    runTitles(QStringLiteral("Gerando o relatório de títulos baixados..."),
+              QStringLiteral("Nenhum título baixado foi encontrado para os filtros informados."), rl::settledQuery(f),
+              [&](const QString& company) { return rl::settledReport(company, f, c->header); });
 }
 
 // Open titles per customer

@@ -3,41 +3,60 @@
 #include "finance/ReceivableListings.h"
 #include "finance/TitleListingForm.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// "Relatório de títulos emitidos": titles issued or falling due in a period;
-// stays open for another run.
-class TFormRelEmi : public TitleListingForm {
+// The issued and settled titles' windows: a period, a seller (0 = all), a
+// payment form and the output, checked and run alike; they stay open for another run.
+class SellerPeriodListing : public TitleListingForm {
+    Q_OBJECT
+protected:
+    using TitleListingForm::TitleListingForm;
+
+    struct Checked {
+        std::pair<QDate, QDate> period;
+        int seller = 0;
+        receivablelistings::IssuedHeader header;
+    };
+    // The period and the seller, or nothing with the refusal shown on its field.
+    std::optional<Checked> checkFilters();
+    // Runs `query` to the chosen output; `build` lays the report out for the company's name.
+    using Build = std::function<std::unique_ptr<HouseReport>(const QString& company)>;
+    void runTitles(const QString& wait, const QString& noData, const receivablelistings::Query& query,
+                   const Build& build);
+
+    DateRange m_period;
+    QLineEdit* Edit1 = nullptr;
+    QComboBox* m_forms = nullptr;
+    QButtonGroup* m_saida = nullptr;
+};
+
+// "Relatório de títulos emitidos": titles issued or falling due in a period.
+class TFormRelEmi : public SellerPeriodListing {
     Q_OBJECT
 public:
     explicit TFormRelEmi(const WindowContext& ctx, QWidget* parent = nullptr);
     void gerar() override;
 
 private:
-    DateRange m_period;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
     QButtonGroup* m_organizar = nullptr;
     QButtonGroup* m_situacao = nullptr;
-    QButtonGroup* m_saida = nullptr;
 };
 
-// "Relatório de títulos baixados": titles settled in a period; stays open.
-class TFormRelBaixa : public TitleListingForm {
+// "Relatório de títulos baixados": titles settled in a period.
+class TFormRelBaixa : public SellerPeriodListing {
     Q_OBJECT
 public:
     explicit TFormRelBaixa(const WindowContext& ctx, QWidget* parent = nullptr);
     void gerar() override;
-
-private:
-    DateRange m_period;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QButtonGroup* m_saida = nullptr;
 };
 
 // "Listagem por Cliente": open titles of one customer or of all; always the

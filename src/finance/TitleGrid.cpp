@@ -1,4 +1,5 @@
 #include "finance/TitleGrid.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -9,11 +10,7 @@ QTableView* titleGrid(QStandardItemModel* model, int stretch, QWidget* parent)
     auto* grid = new QTableView(parent);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
+    MakeRowGrid(grid);
     grid->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
     return grid;
 }

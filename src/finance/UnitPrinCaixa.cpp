@@ -4,6 +4,7 @@
 #include "finance/BankReports.h"
 #include "finance/UnitCadBan.h"
 #include "foundation/WindowRegistry.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,11 +78,7 @@ TFormBan::TFormBan(const WindowContext& ctx, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("DATA    ."), QStringLiteral("DESP"), QStringLiteral("HISTORICO"),
                                         QStringLiteral("CREDITO  ."), QStringLiteral("DEBITO  .")});
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_grid->setColumnWidth(0, 90);
     m_grid->setColumnWidth(1, 60);

@@ -7,6 +7,7 @@
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -33,20 +34,8 @@ QTableWidget* itemGrid(QWidget* parent, const char* name, const QStringList& hea
     auto* g = new QTableWidget(0, int(headers.size()), parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setHorizontalHeaderLabels(headers);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setTabKeyNavigation(false);
-    g->verticalHeader()->hide();
+    MakeRowGrid(g);
     return g;
-}
-
-QTableWidgetItem* cell(const QString& text, bool right = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
 }
 
 // Quantities and unit values as plain numbers: no more decimals than they hold.
@@ -145,19 +134,19 @@ void TFormOrdServ::CarregarItens()
     gridServicos->setRowCount(int(m_items.services.size()));
     for (int r = 0; r < int(m_items.services.size()); ++r) {
         const auto& s = m_items.services[size_t(r)];
-        gridServicos->setItem(r, 0, cell(s.nome));
-        gridServicos->setItem(r, 1, cell(plain(s.quant), true));
-        gridServicos->setItem(r, 2, cell(plain(s.valor), true));
-        gridServicos->setItem(r, 3, cell(s.total.format(2), true));
+        gridServicos->setItem(r, 0, GridCell(s.nome));
+        gridServicos->setItem(r, 1, GridCell(plain(s.quant), true));
+        gridServicos->setItem(r, 2, GridCell(plain(s.valor), true));
+        gridServicos->setItem(r, 3, GridCell(s.total.format(2), true));
     }
     gridPecas->setRowCount(int(m_items.parts.size()));
     for (int r = 0; r < int(m_items.parts.size()); ++r) {
         const auto& p = m_items.parts[size_t(r)];
-        gridPecas->setItem(r, 0, cell(p.codprod));
-        gridPecas->setItem(r, 1, cell(p.nome));
-        gridPecas->setItem(r, 2, cell(plain(p.quant), true));
-        gridPecas->setItem(r, 3, cell(plain(p.valor), true));
-        gridPecas->setItem(r, 4, cell(p.total.format(2), true));
+        gridPecas->setItem(r, 0, GridCell(p.codprod));
+        gridPecas->setItem(r, 1, GridCell(p.nome));
+        gridPecas->setItem(r, 2, GridCell(plain(p.quant), true));
+        gridPecas->setItem(r, 3, GridCell(plain(p.valor), true));
+        gridPecas->setItem(r, 4, GridCell(p.total.format(2), true));
     }
     AtualizarTotais();
 }

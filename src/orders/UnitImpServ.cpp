@@ -7,6 +7,7 @@
 #include "orders/ServiceOrders.h"
 #include "orders/UnitImpOrd.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -70,11 +71,7 @@ TFormImpServ::TFormImpServ(const WindowContext& ctx, QWidget* parent)
                          {QStringLiteral("EQUIPAMENTO"), QStringLiteral("EQUIPAMENTO"), 20}});
     m_grid = named(new QTableView(content()), "DBGrid1");
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 260);

@@ -15,6 +15,7 @@
 #include "orders/UnitVerCliente.h"
 #include "platform/widgets/Ribbon.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QFrame>
 #include <algorithm>
@@ -53,14 +54,6 @@ QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers
     g->setFont(f);
     g->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 8);
     return g;
-}
-
-QTableWidgetItem* cell(const QString& text, bool figure = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (figure)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
 }
 
 // A quantity as the attendant typed it: "2", "1,5".
@@ -344,14 +337,14 @@ void TFormPedDelivery::fillOrders()
         const deliveries::Order& o = m_orders[size_t(i)];
         if (o.id == m_selected)
             selectedRow = i;
-        m_orderGrid->setItem(i, 0, cell(QString::number(o.id), true));
-        m_orderGrid->setItem(i, 1, cell(o.phone));
-        m_orderGrid->setItem(i, 2, cell(o.customer));
-        m_orderGrid->setItem(i, 3, cell(o.date ? o.date->toString(QStringLiteral("dd/MM/yyyy")) : QString()));
-        m_orderGrid->setItem(i, 4, cell(o.time));
-        m_orderGrid->setItem(i, 5, cell(o.courier ? QString::number(*o.courier) : QString(), true));
-        m_orderGrid->setItem(i, 6, cell(o.value.format(2), true));
-        m_orderGrid->setItem(i, 7, cell(o.status));
+        m_orderGrid->setItem(i, 0, GridCell(QString::number(o.id), true));
+        m_orderGrid->setItem(i, 1, GridCell(o.phone));
+        m_orderGrid->setItem(i, 2, GridCell(o.customer));
+        m_orderGrid->setItem(i, 3, GridCell(o.date ? o.date->toString(QStringLiteral("dd/MM/yyyy")) : QString()));
+        m_orderGrid->setItem(i, 4, GridCell(o.time));
+        m_orderGrid->setItem(i, 5, GridCell(o.courier ? QString::number(*o.courier) : QString(), true));
+        m_orderGrid->setItem(i, 6, GridCell(o.value.format(2), true));
+        m_orderGrid->setItem(i, 7, GridCell(o.status));
     }
     m_selected = selectedRow < 0 ? 0 : m_orders[size_t(selectedRow)].id;
     if (selectedRow >= 0)
@@ -397,12 +390,12 @@ void TFormPedDelivery::showSelected()
     m_itemGrid->setRowCount(int(m_items.size()));
     for (int i = 0; i < int(m_items.size()); ++i) {
         const deliveries::Item& it = m_items[size_t(i)];
-        m_itemGrid->setItem(i, 0, cell(it.code));
-        m_itemGrid->setItem(i, 1, cell(it.productName));
-        m_itemGrid->setItem(i, 2, cell(quantityText(it.quantity), true));
-        m_itemGrid->setItem(i, 3, cell(it.price.format(2), true));
-        m_itemGrid->setItem(i, 4, cell(it.total().format(2), true));
-        m_itemGrid->setItem(i, 5, cell(it.obs));
+        m_itemGrid->setItem(i, 0, GridCell(it.code));
+        m_itemGrid->setItem(i, 1, GridCell(it.productName));
+        m_itemGrid->setItem(i, 2, GridCell(quantityText(it.quantity), true));
+        m_itemGrid->setItem(i, 3, GridCell(it.price.format(2), true));
+        m_itemGrid->setItem(i, 4, GridCell(it.total().format(2), true));
+        m_itemGrid->setItem(i, 5, GridCell(it.obs));
     }
     if (!m_items.empty())
         m_itemGrid->setCurrentCell(int(m_items.size()) - 1, 0);
@@ -597,11 +590,7 @@ QTableWidget* readOnlyGrid(QWidget* parent, const char* name, const QStringList&
     auto* g = new QTableWidget(0, int(headers.size()), parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setHorizontalHeaderLabels(headers);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setTabKeyNavigation(false);
-    g->verticalHeader()->hide();
+    MakeRowGrid(g);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
@@ -621,7 +610,7 @@ public:
         m_grid->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                m_grid->setItem(r, c, cell(rows[size_t(r)][c], c > 0));
+                m_grid->setItem(r, c, GridCell(rows[size_t(r)][c], c > 0));
         if (headers.size() > 1)
             m_grid->setColumnWidth(0, 300);
         m_grid->setCurrentCell(0, 0);

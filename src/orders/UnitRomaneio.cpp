@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,11 +61,7 @@ TFormRomanio::TFormRomanio(const WindowContext& ctx, QWidget* parent)
 
     GridPedidos = named(new QTableWidget(0, 2, content()), "GridPedidos");
     GridPedidos->setHorizontalHeaderLabels({QStringLiteral("Pedido"), QStringLiteral("Cliente")});
-    GridPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridPedidos->setTabKeyNavigation(false);
-    GridPedidos->verticalHeader()->hide();
+    MakeRowGrid(GridPedidos);
     GridPedidos->horizontalHeader()->setStretchLastSection(true);
     GridPedidos->setColumnWidth(0, 90);
     GridPedidos->setMinimumSize(520, 240);

@@ -667,7 +667,7 @@ bool TFormFecVenPraz::handleKey(QObject* watched, QKeyEvent* key)
 void TFormFecVenPraz::fieldExit(QWidget* field)
 {
     // The focus only passed through this field on its way back to a refused one.
-    if (m_returningTo && field != m_returningTo)
+    if (m_return.passingThrough(field))
         return;
     if (field == Edit24)
         edit24Exit();
@@ -734,9 +734,7 @@ bool TFormFecVenPraz::edit24Exit()
     if (m_exitReason == Qt::BacktabFocusReason)
         return true;
     // Moving on is no second leaving of the customer field.
-    m_returningTo = Edit26;
-    Edit26->setFocus(Qt::TabFocusReason);
-    m_returningTo = nullptr;
+    m_return.moveTo(Edit26);
     return true;
 }
 
@@ -880,13 +878,7 @@ void TFormFecVenPraz::showProblem(QWidget* field, const QString& text)
     // Left by Tab (or Enter), the operator goes on: a refusal is told, never a cage.
     if (!field || leavingByTab())
         return;
-    m_returningTo = field;
-    QTimer::singleShot(0, field, [this, field] {
-        field->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(field))
-            e->selectAll();
-        m_returningTo = nullptr;
-    });
+    m_return.returnTo(field);
 }
 
 void TFormFecVenPraz::message(const QString& text)

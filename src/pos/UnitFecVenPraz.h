@@ -6,10 +6,10 @@
 #include "pos/InstalmentPlan.h"
 #include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
+#include "platform/widgets/FieldReturn.h"
 
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -194,6 +194,6 @@ private:
     } m_write;
     pos::LostSaleWatch* m_lostSale = nullptr;
     QTimer* m_confirmTimer = nullptr;
-    QPointer<QWidget> m_returningTo;
+    FieldReturn m_return;
     Qt::FocusReason m_exitReason = Qt::OtherFocusReason; // how the field being left was left
 };

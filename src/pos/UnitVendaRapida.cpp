@@ -402,7 +402,7 @@ bool TFormVenRapida::handleKey(QKeyEvent* key)
 void TFormVenRapida::fieldExit(QWidget* field)
 {
     // The focus only passed through this field on its way back to a refused one.
-    if (m_returningTo && field != m_returningTo)
+    if (m_return.passingThrough(field))
         return;
     if (field == Edit15)
         edit15Exit();
@@ -561,13 +561,7 @@ void TFormVenRapida::showProblem(QWidget* field, const QString& text)
     // Left by Tab (or Enter), the cashier goes on: a refusal is told, never a cage.
     if (!field || m_leaving)
         return;
-    m_returningTo = field;
-    QTimer::singleShot(0, field, [this, field] {
-        field->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(field))
-            e->selectAll();
-        m_returningTo = nullptr;
-    });
+    m_return.returnTo(field);
 }
 
 void TFormVenRapida::message(const QString& text)

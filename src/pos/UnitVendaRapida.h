@@ -5,10 +5,10 @@
 #include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
 #include "pos/SaleReceipt.h"
+#include "platform/widgets/FieldReturn.h"
 
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -129,8 +129,6 @@ private:
     pos::LostSaleWatch* m_lostSale = nullptr;
     std::vector<pos::ReceiptCopy> m_lostCopies;
     CloseResult m_lostResult;
-    // A field the focus is being sent back to after a refusal: others the
-    // focus passes through meanwhile were not really left.
-    QPointer<QWidget> m_returningTo;
+    FieldReturn m_return;
     QWidget* m_leaving = nullptr; // the field whose leaving is being handled
 };

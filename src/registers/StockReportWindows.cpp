@@ -20,10 +20,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using report::ExportFormat;
-using listing::Outcome;
 
 namespace {
 
@@ -75,6 +75,23 @@ ListingForm::Texts stockTexts(const char* objectName, const QString& caption, co
 template <class Rows>
 using WithCompany = std::pair<QString, Rows>;
 
+template <class Rows>
+using BuildWithCompany = std::function<std::unique_ptr<HouseReport>(const QString& company, const Rows&)>;
+
+// A run of a stock report: `rows` and the company's name read on the worker's
+// connection (so `rows` captures values only), the report built from both.
+template <class Rows>
+listing::Run<WithCompany<Rows>> companyRun(const QString& wait, std::function<Rows(fb::Connection&)> rows,
+                                           BuildWithCompany<Rows> build, QList<ExportFormat> formats)
+{
+    listing::Run<WithCompany<Rows>> run;
+    run.waitMessage = wait;
+    run.query = [rows](fb::Connection& db) { return WithCompany<Rows>{reportCompanyName(db), rows(db)}; };
+    run.build = [build](WithCompany<Rows>& read) { return build(read.first, read.second); };
+    run.formats = std::move(formats);
+    return run;
+}
+
 QLabel* hintLabel(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -84,53 +101,62 @@ QLabel* hintLabel(QWidget* parent, const QString& text)
 
 } // namespace
 
+StockReportForm::StockReportForm(const Texts& texts, fb::Connection& main, QWidget* parent)
+    : ListingForm(texts, parent), m_main(main)
+{
+}
+
+void StockReportForm::addPeriod(int row, const QString& fromCaption, const QString& toCaption)
+{
+    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
+    Maskedit2 = dateField("Maskedit2", today());
+    addRow(grid(), row, 0, fromCaption, Maskedit1);
+    addRow(grid(), row, 2, toCaption, Maskedit2);
+}
+
+std::optional<std::pair<QDate, QDate>> StockReportForm::typedPeriod(QWidget* outOfOrderFocus)
+{
+    return readPeriod(Maskedit1, Maskedit2, outOfOrderFocus, stockreports::periodRefusal);
+}
+
 // Monthly balance
 
 TFormBalMen::TFormBalMen(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormBalMen", QStringLiteral("Balancete Mensal"), "SpeedButton2", "SpeedButton1"), parent),
-      m_main(main)
+    : StockReportForm(stockTexts("FormBalMen", QStringLiteral("Balancete Mensal"), "SpeedButton2", "SpeedButton1"),
+                      main, parent)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 5, QStringLiteral("-")));
-    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
-    Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Grupo / Família"), ComboBox1, 3);
-    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
-    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
+    addPeriod(1);
     QGroupBox* destino = choiceBox(content(), "RadioGroup1", QStringLiteral("Destino do relatório"), m_impressora,
                                    m_video, QStringLiteral("Impressora"), QStringLiteral("Video/Impressora"));
     m_video->setChecked(true);
     grid()->addWidget(destino, 2, 0, 1, 4);
-    SpeedButton2 = generateButton();
-    SpeedButton1 = backButton();
     // Tab enters the destination on the chosen one; the arrows choose the other.
-    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_video, m_impressora, SpeedButton2, SpeedButton1});
+    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, m_video, m_impressora, generateButton(), backButton()});
     ComboBox1->setFocus();
 }
 
 void TFormBalMen::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
+    const auto period = typedPeriod(Maskedit1);
     if (!period)
         return;
     const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
-    using Read = WithCompany<std::vector<stockreports::BalanceRow>>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de estoque mensal...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::monthlyBalance(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::monthlyBalance(read.first, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
+    auto run = companyRun<std::vector<stockreports::BalanceRow>>(
+        QStringLiteral("Gerando o relatório de estoque mensal..."),
+        [filter](fb::Connection& db) { return stockreports::monthlyBalance(db, filter); },
+        [&](const QString& company, const auto& rows) { return stockprints::monthlyBalance(company, rows); },
+        {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf});
     run.output = m_impressora->isChecked() ? listing::Output::Printer : listing::Output::Preview;
-    if (runListing(run, m_main) == Outcome::Shown)
-        accept();
+    runThenClose(run);
 }
 
 // Movement card
 
 TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormFicMov", QStringLiteral("Ficha de Movimento"), "BitBtn2", "BitBtn3"), parent),
-      m_main(main)
+    : StockReportForm(stockTexts("FormFicMov", QStringLiteral("Ficha de Movimento"), "BitBtn2", "BitBtn3"),
+                      main, parent)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
@@ -148,15 +174,10 @@ TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
     grid()->addWidget(new QLabel(QStringLiteral("Código do produto"), content()), 0, 0);
     grid()->addLayout(codeRow, 0, 1, 1, 3);
     addRow(grid(), 1, 0, QStringLiteral("Produto"), Edit2, 3);
-    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
-    Maskedit2 = dateField("Maskedit2", today());
-    addRow(grid(), 2, 0, QStringLiteral("Período inicial"), Maskedit1);
-    addRow(grid(), 2, 2, QStringLiteral("Período final"), Maskedit2);
-    BitBtn2 = generateButton();
-    BitBtn3 = backButton();
+    addPeriod(2);
     // Enter runs the card from any field: the window's default button.
     SetEnterAsTab(this, false);
-    BitBtn2->setDefault(true);
+    generateButton()->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormFicMov::localizar);
     // Leaving the code for another field of the window looks it up.
     whenLeft(Edit1, [this](QWidget* landed, Qt::FocusReason why) {
@@ -164,7 +185,7 @@ TFormFicMov::TFormFicMov(fb::Connection& main, QWidget* parent)
             && isAncestorOf(landed))
             codeLeft();
     });
-    chainTabOrder({Edit1, BitBtn1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    chainTabOrder({Edit1, BitBtn1, Edit2, Maskedit1, Maskedit2, generateButton(), backButton()});
     Edit1->setFocus();
 }
 
@@ -187,7 +208,7 @@ bool TFormFicMov::lookUp(const QString& typed)
 void TFormFicMov::codeLeft()
 {
     // The button pressed with the mouse runs its own look-up.
-    if (BitBtn2->isDown() || BitBtn1->isDown())
+    if (generateButton()->isDown() || BitBtn1->isDown())
         return;
     Edit1->setText(Edit1->text().trimmed());
     if (Edit1->text().isEmpty()) {
@@ -214,7 +235,7 @@ void TFormFicMov::localizar()
 
 void TFormFicMov::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
+    const auto period = typedPeriod(Maskedit1);
     if (!period)
         return;
     if (!lookUp(Edit1->text())) {
@@ -223,14 +244,13 @@ void TFormFicMov::gerar()
     }
     const stockreports::ProductName product{Edit1->text(), Edit2->text()};
     const stockreports::CardFilter filter{product.codigo, period->first, period->second};
-    using Read = WithCompany<stockreports::Card>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando a ficha de movimentação do produto...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::movementCard(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::movementCard(read.first, product, filter, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
+    auto run = companyRun<stockreports::Card>(
+        QStringLiteral("Gerando a ficha de movimentação do produto..."),
+        [filter](fb::Connection& db) { return stockreports::movementCard(db, filter); },
+        [&](const QString& company, const auto& card) {
+            return stockprints::movementCard(company, product, filter, card);
+        },
+        {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf});
     // The window stays for the next product.
     runListing(run, m_main);
 }
@@ -238,8 +258,8 @@ void TFormFicMov::gerar()
 // Minimum stock
 
 TFormEstMin::TFormEstMin(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormEstMin", QStringLiteral("Listagem de Estoque Minimo"), "BitBtn2", "BitBtn3"), parent),
-      m_main(main)
+    : StockReportForm(stockTexts("FormEstMin", QStringLiteral("Listagem de Estoque Minimo"), "BitBtn2", "BitBtn3"),
+                      main, parent)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::groupChoices(main, 4, QStringLiteral(" - ")));
     Maskedit1 = dateField("Maskedit1", today());
@@ -249,11 +269,9 @@ TFormEstMin::TFormEstMin(fb::Connection& main, QWidget* parent)
                                   QStringLiteral("Todos os produtos"), QStringLiteral("Abaixo do mínimo"));
     grid()->addWidget(filtro, 2, 0, 1, 4);
     grid()->setColumnStretch(3, 1);
-    BitBtn2 = generateButton();
-    BitBtn3 = backButton();
     SetEnterAsTab(this, false);
-    BitBtn2->setDefault(true);
-    chainTabOrder({ComboBox1, Maskedit1, m_todos, m_abaixo, BitBtn2, BitBtn3});
+    generateButton()->setDefault(true);
+    chainTabOrder({ComboBox1, Maskedit1, m_todos, m_abaixo, generateButton(), backButton()});
     ComboBox1->setFocus();
 }
 
@@ -263,44 +281,35 @@ void TFormEstMin::gerar()
     if (!day)
         return;
     const stockreports::MinimumFilter filter{*day, chosenCode(ComboBox1), m_abaixo->isChecked()};
-    using Read = WithCompany<std::vector<stockreports::MinimumRow>>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de estoque mínimo...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::minimumStock(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::minimumStock(read.first, filter, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx};
-    if (runListing(run, m_main) == Outcome::Shown)
-        accept();
+    auto run = companyRun<std::vector<stockreports::MinimumRow>>(
+        QStringLiteral("Gerando o relatório de estoque mínimo..."),
+        [filter](fb::Connection& db) { return stockreports::minimumStock(db, filter); },
+        [&](const QString& company, const auto& rows) { return stockprints::minimumStock(company, filter, rows); },
+        {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx});
+    runThenClose(run);
 }
 
 // Entries
 
 TFormEntrada::TFormEntrada(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormEntrada", QStringLiteral("Listagem de Entrada no estoque"), "BitBtn2", "BitBtn3"), parent),
-      m_main(main)
+    : StockReportForm(stockTexts("FormEntrada", QStringLiteral("Listagem de Entrada no estoque"), "BitBtn2", "BitBtn3"),
+                      main, parent)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     fieldrules::makeDigitsField(Edit1, 12);
-    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
-    Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
     grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todas)")), 0, 2, 1, 2);
-    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
-    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
-    BitBtn2 = generateButton();
-    BitBtn3 = backButton();
-    BitBtn3->setToolTip(QStringLiteral("Retornar ao menu principal"));
+    addPeriod(1);
+    backButton()->setToolTip(QStringLiteral("Retornar ao menu principal"));
     SetEnterAsTab(this, false);
-    BitBtn2->setDefault(true);
-    chainTabOrder({Edit1, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    generateButton()->setDefault(true);
+    chainTabOrder({Edit1, Maskedit1, Maskedit2, generateButton(), backButton()});
     Edit1->setFocus();
 }
 
 void TFormEntrada::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
+    const auto period = typedPeriod(Maskedit1);
     if (!period)
         return;
     const QString typed = Edit1->text().trimmed();
@@ -310,45 +319,38 @@ void TFormEntrada::gerar()
         return;
     }
     const stockreports::MovementFilter filter{period->first, period->second, *invoice, QString()};
-    using Read = WithCompany<std::vector<stockreports::EntryRow>>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de entradas...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::stockEntries(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::stockEntries(read.first, filter, typed, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf, ExportFormat::Pdf};
-    if (runListing(run, m_main) == Outcome::Shown)
-        accept();
+    auto run = companyRun<std::vector<stockreports::EntryRow>>(
+        QStringLiteral("Gerando o relatório de entradas..."),
+        [filter](fb::Connection& db) { return stockreports::stockEntries(db, filter); },
+        [&](const QString& company, const auto& rows) {
+            return stockprints::stockEntries(company, filter, typed, rows);
+        },
+        {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf, ExportFormat::Pdf});
+    runThenClose(run);
 }
 
 // Exits
 
 TFormRelSai::TFormRelSai(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormRelSai", QStringLiteral("Relatório de Saídas"), "BitBtn2", "BitBtn3"), parent),
-      m_main(main)
+    : StockReportForm(stockTexts("FormRelSai", QStringLiteral("Relatório de Saídas"), "BitBtn2", "BitBtn3"),
+                      main, parent)
 {
     Edit1 = named(new QLineEdit(content()), "Edit1");
     fieldrules::makeDigitsField(Edit1, 12);
     Edit2 = named(new QLineEdit(content()), "Edit2");
     fieldrules::makeTextField(Edit2, 14);
-    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
-    Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Nota fiscal"), Edit1);
     grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todas)")), 0, 2, 1, 2);
     addRow(grid(), 1, 0, QStringLiteral("Código do produto"), Edit2);
     grid()->addWidget(hintLabel(content(), QStringLiteral("(deixe em branco para todos)")), 1, 2, 1, 2);
-    addRow(grid(), 2, 0, QStringLiteral("Período de"), Maskedit1);
-    addRow(grid(), 2, 2, QStringLiteral("até"), Maskedit2);
-    BitBtn2 = generateButton();
-    BitBtn3 = backButton();
-    chainTabOrder({Edit1, Edit2, Maskedit1, Maskedit2, BitBtn2, BitBtn3});
+    addPeriod(2, QStringLiteral("Período de"), QStringLiteral("até"));
+    chainTabOrder({Edit1, Edit2, Maskedit1, Maskedit2, generateButton(), backButton()});
     Edit1->setFocus();
 }
 
 void TFormRelSai::gerar()
 {
-    const auto period = readPeriod(Maskedit1, Maskedit2, Maskedit1, stockreports::periodRefusal);
+    const auto period = typedPeriod(Maskedit1);
     if (!period)
         return;
     const QString typed = Edit1->text().trimmed();
@@ -364,54 +366,41 @@ void TFormRelSai::gerar()
     const QString code = stockreports::productCodeFilter(Edit2->text());
     Edit2->setText(code);
     const stockreports::MovementFilter filter{period->first, period->second, *document, code};
-    using Read = WithCompany<std::vector<stockreports::ExitRow>>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de saídas...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::stockExits(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::stockExits(read.first, filter, typed, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf};
-    if (runListing(run, m_main) == Outcome::Shown)
-        accept();
+    auto run = companyRun<std::vector<stockreports::ExitRow>>(
+        QStringLiteral("Gerando o relatório de saídas..."),
+        [filter](fb::Connection& db) { return stockreports::stockExits(db, filter); },
+        [&](const QString& company, const auto& rows) { return stockprints::stockExits(company, filter, typed, rows); },
+        {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf});
+    runThenClose(run);
 }
 
 // Stock per supplier
 
 TFormEstFor::TFormEstFor(fb::Connection& main, QWidget* parent)
-    : ListingForm(stockTexts("FormEstFor", QStringLiteral("Estoque por Fornecedor"), "SpeedButton2", "SpeedButton1"), parent),
-      m_main(main)
+    : StockReportForm(
+          stockTexts("FormEstFor", QStringLiteral("Estoque por Fornecedor"), "SpeedButton2", "SpeedButton1"), main, parent)
 {
     ComboBox1 = choiceList("ComboBox1", stockreports::supplierChoices(main));
     ComboBox1->setMinimumWidth(320);
-    Maskedit1 = dateField("Maskedit1", today().addDays(-30));
-    Maskedit2 = dateField("Maskedit2", today());
     addRow(grid(), 0, 0, QStringLiteral("Fornecedor"), ComboBox1, 3);
-    addRow(grid(), 1, 0, QStringLiteral("Período inicial"), Maskedit1);
-    addRow(grid(), 1, 2, QStringLiteral("Período final"), Maskedit2);
-    SpeedButton2 = generateButton();
-    SpeedButton1 = backButton();
-    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, SpeedButton2, SpeedButton1});
+    addPeriod(1);
+    chainTabOrder({ComboBox1, Maskedit1, Maskedit2, generateButton(), backButton()});
     ComboBox1->setFocus();
 }
 
 void TFormEstFor::gerar()
 {
     // Dates out of order: the focus stays where it was.
-    const auto period = readPeriod(Maskedit1, Maskedit2, focusWidget(), stockreports::periodRefusal);
+    const auto period = typedPeriod(focusWidget());
     if (!period)
         return;
     const stockreports::BalanceFilter filter{period->first, period->second, chosenCode(ComboBox1)};
-    using Read = WithCompany<std::vector<stockreports::BalanceRow>>;
-    listing::Run<Read> run;
-    run.waitMessage = QStringLiteral("Gerando o relatório de estoque por fornecedor...");
-    run.query = [filter](fb::Connection& db) {
-        return Read{reportCompanyName(db), stockreports::supplierBalance(db, filter)};
-    };
-    run.build = [&](Read& read) { return stockprints::supplierBalance(read.first, read.second); };
-    run.formats = {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf};
-    if (runListing(run, m_main) == Outcome::Shown)
-        accept();
+    auto run = companyRun<std::vector<stockreports::BalanceRow>>(
+        QStringLiteral("Gerando o relatório de estoque por fornecedor..."),
+        [filter](fb::Connection& db) { return stockreports::supplierBalance(db, filter); },
+        [&](const QString& company, const auto& rows) { return stockprints::supplierBalance(company, rows); },
+        {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Pdf});
+    runThenClose(run);
 }
 
 void registerStockReportWindows()

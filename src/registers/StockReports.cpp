@@ -276,12 +276,25 @@ std::vector<BalanceRow> balanceRows(const fb::Rows& rows, BalanceOrder order)
     return out;
 }
 
-std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side)
+namespace {
+
+// The balance by group (one or all) or by supplier (one or all): `f.grupo` is
+// the group's or the supplier's code, 0 for all.
+std::vector<BalanceRow> balance(fb::Connection& db, const BalanceFilter& f, LedgerSide side, BalanceOrder order)
 {
+    const bool byGroup = order == BalanceOrder::ByGroup;
     fb::Params p{{QStringLiteral("data_inicial"), f.inicio}, {QStringLiteral("data_final"), f.fim}};
     if (f.grupo != 0)
-        p.push_back({QStringLiteral("classe"), f.grupo});
-    return balanceRows(db.query(balanceSql(f.grupo != 0, side), p), BalanceOrder::ByGroup);
+        p.push_back({byGroup ? QStringLiteral("classe") : QStringLiteral("fornecedor"), f.grupo});
+    const QString sql = byGroup ? balanceSql(f.grupo != 0, side) : supplierSql(f.grupo != 0, side);
+    return balanceRows(db.query(sql, p), order);
+}
+
+} // namespace
+
+std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side)
+{
+    return balance(db, f, side, BalanceOrder::ByGroup);
 }
 
 std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& f)
@@ -291,10 +304,7 @@ std::vector<BalanceRow> monthlyBalance(fb::Connection& db, const BalanceFilter& 
 
 std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f, LedgerSide side)
 {
-    fb::Params p{{QStringLiteral("data_inicial"), f.inicio}, {QStringLiteral("data_final"), f.fim}};
-    if (f.grupo != 0)
-        p.push_back({QStringLiteral("fornecedor"), f.grupo});
-    return balanceRows(db.query(supplierSql(f.grupo != 0, side), p), BalanceOrder::BySupplier);
+    return balance(db, f, side, BalanceOrder::BySupplier);
 }
 
 std::vector<BalanceRow> supplierBalance(fb::Connection& db, const BalanceFilter& f)

@@ -7,6 +7,7 @@
 #include "platform/widgets/GridSizing.h"
 #include "registers/Quantity.h"
 #include "registers/StockMovement.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -198,11 +199,7 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("DATA       ."),
                                         QStringLiteral("CCUSTO"), QStringLiteral("HISTORICO"),
                                         QStringLiteral("ENTRADA       ."), QStringLiteral("SAIDA       .")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->verticalHeader()->hide();
+    MakeRowGrid(DBGrid1);
     DBGrid1->setMinimumSize(640, 220);
     layout->addWidget(DBGrid1, 1);
 

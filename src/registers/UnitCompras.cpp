@@ -10,6 +10,8 @@
 #include "registers/UnitInsItens.h"
 #include "registers/UnitVerPedComp.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
+#include "registers/StockFields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,11 +98,7 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("QUANT"),
                                        QStringLiteral("CUSTO"), QStringLiteral("IPI"), QStringLiteral("ICM"),
                                        QStringLiteral("TOTAL")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setColumnWidth(0, 110);
     itemsLayout->addWidget(m_grid);
@@ -307,22 +305,7 @@ void TFormCompras::removeOrder()
 
 void TFormCompras::supplierLeft()
 {
-    const QString typed = m_supplier->text().trimmed();
-    if (typed.isEmpty()) {
-        m_supplierName->clear();
-        return;
-    }
-    bool ok = false;
-    const int code = typed.toInt(&ok);
-    std::optional<QString> name;
-    if (ok && !guarded(kReadFailure, [&] { name = stockmovement::supplierName(m_ctx.main, code); }))
-        return;
-    if (!name) {
-        m_supplierName->clear();
-        refuse(m_supplier, stockmovement::kSupplierNotFound);
-        return;
-    }
-    m_supplierName->setText(name->trimmed());
+    stockfields::showSupplier(*this, m_ctx.main, m_supplier, m_supplierName, kReadFailure);
 }
 
 void TFormCompras::searchSupplier()

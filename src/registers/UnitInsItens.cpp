@@ -6,6 +6,7 @@
 #include "registers/ProductRules.h"
 #include "registers/StockMovement.h"
 #include "foundation/FieldRules.h"
+#include "registers/StockFields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,15 +121,10 @@ void TFormInsItens::showEvent(QShowEvent* event)
 
 bool TFormInsItens::lookUp(const QString& code, bool proposeCost)
 {
-    std::optional<stockmovement::Product> p;
-    if (!guarded(kReadFailure, [&] { p = stockmovement::product(m_db, code); }))
+    const std::optional<stockmovement::Product> p =
+        stockfields::showProduct(*this, m_db, code, m_code, m_name, kReadFailure);
+    if (!p)
         return false;
-    if (!p) {
-        m_name->clear();
-        refuse(m_code, stockmovement::kProductNotFound);
-        return false;
-    }
-    m_name->setText(p->name.trimmed());
     m_previousCost->setText(p->custo.format(2));
     if (proposeCost)
         m_cost->setText(p->custo.format(2));
@@ -138,18 +134,11 @@ bool TFormInsItens::lookUp(const QString& code, bool proposeCost)
 
 void TFormInsItens::codeLeft()
 {
-    if (m_code->text().trimmed().isEmpty())
-        return;
-    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
-        refuse(m_code, refusal);
-        return;
-    }
-    const QString code = FormatProductCode(m_code->text());
-    m_code->setText(code);
-    if (code == m_lookedUp)
+    const std::optional<QString> code = stockfields::leftProductCode(*this, m_code, QStringLiteral("Código"));
+    if (!code || *code == m_lookedUp)
         return;
     // Changing a line keeps its cost; a new line proposes the product's.
-    lookUp(code, !m_input.changing);
+    lookUp(*code, !m_input.changing);
 }
 
 void TFormInsItens::search()

@@ -7,6 +7,8 @@
 #include "registers/Products.h"
 #include "registers/Quantity.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
+#include "registers/StockFields.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -50,11 +52,7 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     m_grid = named(new QTableWidget(0, 4, content()), "DBGrid1");
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Cod Produto"), QStringLiteral("Nome"), QStringLiteral("Quant"), QStringLiteral("Custo")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setColumnWidth(0, 120);
     layout->addWidget(m_grid, 1);
@@ -150,15 +148,11 @@ void TFormKitItens::codeLeft()
 {
     if (!m_entering || !m_product->isVisible())
         return;
-    const QString typed = m_product->text().trimmed();
-    if (typed.isEmpty())
-        return; // nothing to look up; "Confirma" then writes nothing
-    if (const QString refusal = fieldrules::refusal(m_product, QStringLiteral("Produto")); !refusal.isEmpty()) {
-        refuse(m_product, refusal);
+    // Nothing to look up when empty; "Confirma" then writes nothing.
+    const std::optional<QString> found = stockfields::leftProductCode(*this, m_product, QStringLiteral("Produto"));
+    if (!found)
         return;
-    }
-    const QString code = FormatProductCode(typed);
-    m_product->setText(code);
+    const QString& code = *found;
     bool kitFound = false;
     std::optional<products::Product> product;
     if (!guarded(kReadFailure, [&] {

@@ -11,6 +11,8 @@
 #include "registers/UnitTPagar.h"
 #include "registers/UnitVerPedComp.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
+#include "registers/StockFields.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -113,11 +115,7 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     m_grid = named(new QTableWidget(0, 5, content()), "DBGrid1");
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Quantidade"),
                                        QStringLiteral("Custo"), QStringLiteral("Venda")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setColumnWidth(0, 120);
     layout->addWidget(m_grid, 1);
@@ -210,22 +208,9 @@ void TFormNFEntrada::refillLines()
 
 void TFormNFEntrada::supplierLeft()
 {
-    const QString typed = m_supplier->text().trimmed();
-    if (typed.isEmpty()) {
-        m_supplierName->clear();
+    if (stockfields::showSupplier(*this, m_db, m_supplier, m_supplierName, kReadFailure)
+        != stockfields::SupplierLook::NotFound)
         return;
-    }
-    bool ok = false;
-    const int code = typed.toInt(&ok);
-    std::optional<QString> name;
-    if (ok && !guarded(kReadFailure, [&] { name = stockmovement::supplierName(m_db, code); }))
-        return;
-    if (name) {
-        m_supplierName->setText(name->trimmed());
-        return;
-    }
-    m_supplierName->clear();
-    refuse(m_supplier, stockmovement::kSupplierNotFound);
     // The supplier of the product last looked up in this window, as a hint.
     m_supplier->setText(m_lastProductSupplier ? QString::number(*m_lastProductSupplier) : QString());
     m_supplier->selectAll();
@@ -252,15 +237,10 @@ void TFormNFEntrada::productEntered()
 
 bool TFormNFEntrada::lookUpProduct(const QString& code)
 {
-    std::optional<stockmovement::Product> p;
-    if (!guarded(kReadFailure, [&] { p = stockmovement::product(m_db, code); }))
+    const std::optional<stockmovement::Product> p =
+        stockfields::showProduct(*this, m_db, code, m_code, m_name, kReadFailure);
+    if (!p)
         return false;
-    if (!p) {
-        m_name->clear();
-        refuse(m_code, stockmovement::kProductNotFound);
-        return false;
-    }
-    m_name->setText(p->name.trimmed());
     m_cost->setText(p->custo.format(2));
     m_price->setText(p->valor.format(2));
     m_lastProductSupplier = p->fornecedor;
@@ -270,16 +250,9 @@ bool TFormNFEntrada::lookUpProduct(const QString& code)
 
 void TFormNFEntrada::productLeft()
 {
-    if (m_code->text().trimmed().isEmpty())
-        return;
-    if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Produto")); !refusal.isEmpty()) {
-        refuse(m_code, refusal);
-        return;
-    }
-    const QString code = FormatProductCode(m_code->text());
-    m_code->setText(code);
-    if (code != m_lookedUp)
-        lookUpProduct(code);
+    const std::optional<QString> code = stockfields::leftProductCode(*this, m_code, QStringLiteral("Produto"));
+    if (code && *code != m_lookedUp)
+        lookUpProduct(*code);
 }
 
 void TFormNFEntrada::searchProduct()

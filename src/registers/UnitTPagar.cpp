@@ -2,6 +2,7 @@
 
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -46,11 +47,7 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
 
     m_grid = named(new QTableWidget(0, 3, content()), "DBGrid1");
     m_grid->setHorizontalHeaderLabels({QStringLiteral("TITULO"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 150);
     m_grid->setColumnWidth(1, 120);

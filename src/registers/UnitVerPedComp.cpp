@@ -1,6 +1,7 @@
 #include "registers/UnitVerPedComp.h"
 
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,11 +27,7 @@ TFormVerPedComp::TFormVerPedComp(fb::Connection& main, int current, QWidget* par
     m_grid = named(new QTableWidget(0, 4, content()), "DBGrid1");
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("FORNECEDOR"), QStringLiteral("OBS")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->hide();
+    MakeRowGrid(m_grid);
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 90);
     m_grid->setColumnWidth(2, 240);

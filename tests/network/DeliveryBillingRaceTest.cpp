@@ -6,6 +6,7 @@
 #include "orders/DeliverySale.h"
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +17,12 @@
 
 namespace {
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
-QString serverAddress()
-{
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-}
-
 class DeliveryBillingRace : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_settings.database = serverAddress() + u':' + m_dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
-        m_settings.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+        m_settings = loopback::settings(m_dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
         UpgradeReport report;
         createMainDatabase(m_settings, &report);
         ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();

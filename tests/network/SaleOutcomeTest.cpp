@@ -6,33 +6,18 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 #include "pos/SaleWriter.h"
+#include "BreadSale.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
-QString serverAddress()
-{
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-}
-
 bool server(const char* action)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {env("VENDIRO_FB_SERVER_SCRIPT"), QString::fromLatin1(action),
-                                     env("VENDIRO_FB_SERVER_DIR")});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return loopback::serverScript(action).ok;
 }
 
 struct Case {
@@ -47,10 +32,9 @@ class SaleOutcome : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
+        ASSERT_FALSE(loopback::env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
         ASSERT_TRUE(m_dir.isValid());
-        m_settings.database = serverAddress() + u':' + m_dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
-        m_settings.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+        m_settings = loopback::settings(m_dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
         m_settings.reconnectWaitSeconds = 2;
         UpgradeReport report;
         createMainDatabase(m_settings, &report);
@@ -140,24 +124,8 @@ TEST_F(SaleOutcome, ASaleLeftUnknownByAnOutageIsFoundOrNotOnceTheServerIsBack)
         SCOPED_TRACE(c.name);
         fb::Connection db(m_settings);
         const pos::SaleNumbering number = pos::drawSaleNumber(db, openCash);
-        pos::ConcludedSale sale;
-        sale.date = QDate(2026, 12, 13);
-        sale.confirmedAt = QDateTime(sale.date, QTime(10, 0));
-        sale.dueDate = sale.date.addDays(30);
-        sale.tipbaixa = number.tipbaixa;
-        sale.nota = number.nota;
-        sale.openCash = openCash;
-        sale.terminal = terminal;
-        sale.customerCode = QStringLiteral("1");
-        sale.seller = QStringLiteral("1");
-        PedidoLine line;
-        line.ID = line.Linha = 1;
-        line.Codigo = QStringLiteral("000123");
-        line.Nome = QStringLiteral("PAO FRANCES KG");
-        line.Quantidade = Currency::fromUnits(1);
-        line.Valor = line.SEMDESCONTO = Currency::parse(QStringLiteral("12,50")).value();
-        sale.lines = {line};
-        sale.amount = line.Valor;
+        const pos::ConcludedSale sale =
+            breadSale(QDateTime(QDate(2026, 12, 13), QTime(10, 0)), terminal, openCash, number);
 
         if (c.lostAfterTheCommit) {
             db.setCommitFault([&] {

@@ -16,6 +16,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleWriter.h"
+#include "BreadSale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,25 +38,7 @@ void fail(const QString& message)
 
 pos::ConcludedSale cashSale(int terminal, int openCash, const pos::SaleNumbering& number)
 {
-    pos::ConcludedSale s;
-    const QDateTime now = QDateTime::currentDateTime();
-    s.date = now.date();
-    s.confirmedAt = now;
-    s.dueDate = s.date.addDays(30);
-    s.tipbaixa = number.tipbaixa;
-    s.nota = number.nota;
-    s.openCash = openCash;
-    s.terminal = terminal;
-    s.customerCode = QStringLiteral("1");
-    s.seller = QStringLiteral("1");
-    PedidoLine line;
-    line.ID = line.Linha = 1;
-    line.Codigo = QStringLiteral("000123");
-    line.Nome = QStringLiteral("PAO FRANCES KG");
-    line.Quantidade = Currency::fromUnits(1);
-    line.Valor = line.SEMDESCONTO = Currency::parse(QStringLiteral("12,50")).value();
-    s.lines = {line};
-    s.amount = line.Valor;
+    pos::ConcludedSale s = breadSale(QDateTime::currentDateTime(), terminal, openCash, number);
     s.payments[0] = {QStringLiteral("01S - DINHEIRO"), s.amount, s.amount};
     s.totalReceived = s.amount;
     return s;

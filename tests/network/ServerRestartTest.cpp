@@ -4,47 +4,29 @@
 
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vector>
 
 namespace {
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
-
-QString serverAddress()
-{
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-}
-
-// Runs the test server script; the server of this test run is the one it stops and starts.
 void server(const char* action)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {env("VENDIRO_FB_SERVER_SCRIPT"), QString::fromLatin1(action),
-                                     env("VENDIRO_FB_SERVER_DIR")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const loopback::ScriptRun run = loopback::serverScript(action);
+    ASSERT_TRUE(run.ok) << run.output;
 }
 
 class ServerRestart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
+        ASSERT_FALSE(loopback::env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
         ASSERT_TRUE(m_dir.isValid());
-        m_settings.database = serverAddress() + u':' + m_dir.filePath(QStringLiteral("VENDIRODB26.FDB"));
-        m_settings.password = env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+        m_settings = loopback::settings(m_dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
         m_settings.reconnectWaitSeconds = 20;
         UpgradeReport report;
         createMainDatabase(m_settings, &report);

@@ -4,6 +4,7 @@
 
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,12 @@ namespace {
 
 constexpr int kWritesPerTerminal = 200;
 
-QString env(const char* name, const QString& fallback = {})
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
-}
+using loopback::env;
+using loopback::password;
 
-// "127.0.0.1" on the standard port, "127.0.0.1/PORT" on another one.
 QString serverAddress()
 {
-    const QString port = env("FB_TEST_PORT", QStringLiteral("3050"));
-    return port == QLatin1String("3050") ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.1/") + port;
-}
-
-QString password()
-{
-    return env("FB_TEST_PASSWORD", QStringLiteral("brintoval"));
+    return loopback::address();
 }
 
 fb::ConnectionSettings settingsFor(const QString& database)
@@ -214,12 +205,8 @@ TEST_F(TwoTerminals, WritingAtOnceThroughTheServerLosesAndDuplicatesNothing)
 void restartServer()
 {
     for (const char* action : {"stop", "start"}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {env("VENDIRO_FB_SERVER_SCRIPT"), QString::fromLatin1(action),
-                                         env("VENDIRO_FB_SERVER_DIR")});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        const loopback::ScriptRun run = loopback::serverScript(action);
+        ASSERT_TRUE(run.ok) << run.output;
     }
 }
 

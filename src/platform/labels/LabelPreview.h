@@ -5,11 +5,11 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
-class QLabel;
+class PreviewFrame;
 class QPrinter;
 class QScrollArea;
-class QToolButton;
 
 namespace labels {
 
@@ -55,13 +55,9 @@ private:
     QString m_title;
     std::int64_t m_page = 0;
     bool m_fitWidth = false;
+    std::unique_ptr<PreviewFrame> m_frame;
     QScrollArea* m_scroll = nullptr;
     SheetView* m_view = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QToolButton* m_first = nullptr;
-    QToolButton* m_previous = nullptr;
-    QToolButton* m_next = nullptr;
-    QToolButton* m_last = nullptr;
 };
 
 } // namespace labels

@@ -1,21 +1,17 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/widgets/PreviewFrame.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -54,28 +50,6 @@ private:
     double m_zoom = 1;
 };
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    // Reached by Tab too; the page keys work wherever the focus is.
-    b->setFocusPolicy(Qt::TabFocus);
-    if (icon != QStyle::SP_CustomBase) {
-        b->setIcon(parent->style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    return b;
-}
-
-} // namespace
-
 ReportPreview::ReportPreview(Report& report, Document document, QWidget* parent)
     : QDialog(parent), m_report(report), m_document(std::move(document))
 {
@@ -83,60 +57,23 @@ ReportPreview::ReportPreview(Report& report, Document document, QWidget* parent)
     setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Visualização do relatório") : m_document.title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    auto* bar = new QHBoxLayout;
-    m_first = toolButton(this, "BtPrimeira", QStringLiteral("Primeira"), QStringLiteral("Primeira página (Home)"),
-                         QStyle::SP_MediaSkipBackward);
-    m_previous = toolButton(this, "BtAnterior", QStringLiteral("Anterior"), QStringLiteral("Página anterior (PgUp)"),
-                            QStyle::SP_MediaSeekBackward);
-    m_pageLabel = new QLabel(this);
-    m_pageLabel->setObjectName(QStringLiteral("LbPagina"));
-    m_pageLabel->setMinimumWidth(120);
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_next = toolButton(this, "BtProxima", QStringLiteral("Próxima"), QStringLiteral("Próxima página (PgDn)"),
-                        QStyle::SP_MediaSeekForward);
-    m_last = toolButton(this, "BtUltima", QStringLiteral("Última"), QStringLiteral("Última página (End)"),
-                        QStyle::SP_MediaSkipForward);
-    auto* width = toolButton(this, "BtLarguraPagina", QStringLiteral("Largura da página"),
-                             QStringLiteral("Ajusta a página à largura da janela"));
-    auto* whole = toolButton(this, "BtPaginaInteira", QStringLiteral("Página inteira"),
-                             QStringLiteral("Mostra a página inteira"));
-    auto* print = toolButton(this, "BtImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprime o relatório"));
-    auto* save = toolButton(this, "BtSalvar", QStringLiteral("Salvar"), QStringLiteral("Salva o relatório num arquivo"));
-    auto* close = toolButton(this, "BtFechar", QStringLiteral("Fechar"), QStringLiteral("Fecha a visualização (Esc)"));
-    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_pageLabel),
-                       static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last)})
-        bar->addWidget(w);
-    bar->addSpacing(16);
-    bar->addWidget(width);
-    bar->addWidget(whole);
-    bar->addSpacing(16);
-    bar->addWidget(print);
-    bar->addWidget(save);
-    bar->addStretch();
-    bar->addWidget(close);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("AreaPagina"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_frame = std::make_unique<PreviewFrame>(
+        this,
+        PreviewFrame::Texts{.print = QStringLiteral("Imprimir"),
+                            .printTip = QStringLiteral("Imprime o relatório"),
+                            .save = QStringLiteral("Salvar"),
+                            .saveTip = QStringLiteral("Salva o relatório num arquivo"),
+                            .pageLabelWidth = 120},
+        PreviewFrame::Actions{.showPage = [this](std::int64_t page) { showPage(int(page)); },
+                              .page = [this] { return std::int64_t(m_page); },
+                              .pageCount = [this] { return std::int64_t(pageCount()); },
+                              .setFitWidth = [this](bool fit) { setFitWidth(fit); },
+                              .print = [this] { askPrint(); },
+                              .save = [this] { askSave(); }});
+    m_scroll = m_frame->scroll();
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(bar);
-    layout->addWidget(m_scroll, 1);
-
-    connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
-    connect(width, &QToolButton::clicked, this, [this] { setFitWidth(true); });
-    connect(whole, &QToolButton::clicked, this, [this] { setFitWidth(false); });
-    connect(print, &QToolButton::clicked, this, &ReportPreview::askPrint);
-    connect(save, &QToolButton::clicked, this, &ReportPreview::askSave);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     // The buttons would take the arrows to move between themselves, leaving
     // the part of a page below the window out of the keyboard's reach.
@@ -155,8 +92,7 @@ void ReportPreview::setFormats(const QList<ExportFormat>& formats, std::optional
 {
     m_formats = formats;
     m_preselected = preselected;
-    if (auto* save = findChild<QToolButton*>(QStringLiteral("BtSalvar")))
-        save->setEnabled(!formats.isEmpty());
+    m_frame->saveButton()->setEnabled(!formats.isEmpty());
 }
 
 void ReportPreview::showPage(int index)
@@ -177,24 +113,13 @@ void ReportPreview::setFitWidth(bool fitWidth)
 
 void ReportPreview::updateZoom()
 {
-    const QSizeF page = m_document.setup.pageSize();
-    const QSize room = m_scroll->viewport()->size() - QSize(16, 16);
-    double zoom = room.width() / page.width();
-    if (!m_fitWidth)
-        zoom = std::min(zoom, room.height() / page.height());
-    m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_zoom = m_frame->fitScale(m_document.setup.pageSize(), m_fitWidth, 0.1, 8.0);
     m_view->show(&m_document, m_page, m_zoom);
 }
 
 void ReportPreview::updateControls()
 {
-    const int count = pageCount();
-    m_pageLabel->setText(count == 0 ? QStringLiteral("Sem páginas")
-                                    : QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(count));
-    m_first->setEnabled(m_page > 0);
-    m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < count);
-    m_last->setEnabled(m_page + 1 < count);
+    m_frame->showPosition(m_page, pageCount());
 }
 
 bool ReportPreview::previewKey(const QKeyEvent& key)
@@ -206,19 +131,11 @@ bool ReportPreview::previewKey(const QKeyEvent& key)
         bar->setValue(bar->value() + direction * std::max(bar->singleStep(), bar->pageStep() / 8));
         return true;
     };
+    if (const std::optional<std::int64_t> page = PreviewFrame::pageForKey(key.key(), m_page, pageCount())) {
+        showPage(int(*page));
+        return true;
+    }
     switch (key.key()) {
-    case Qt::Key_PageDown:
-        showPage(m_page + 1);
-        return true;
-    case Qt::Key_PageUp:
-        showPage(m_page - 1);
-        return true;
-    case Qt::Key_Home:
-        showPage(0);
-        return true;
-    case Qt::Key_End:
-        showPage(pageCount() - 1);
-        return true;
     case Qt::Key_Down:
         return scroll(m_scroll->verticalScrollBar(), 1);
     case Qt::Key_Up:
@@ -318,12 +235,10 @@ void ReportPreview::askSave()
         filters << formatFilter(f);
     const ExportFormat start = m_preselected && m_formats.contains(*m_preselected) ? *m_preselected : m_formats.front();
     QString selected = formatFilter(start);
-    QString base = m_document.title.isEmpty() ? QStringLiteral("relatorio") : m_document.title;
-    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"),
-                                                folder + u'/' + base + u'.' + formatSuffix(start), filters.join(QStringLiteral(";;")),
-                                                &selected);
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Salvar relatório"),
+        PreviewFrame::suggestedPath(m_document.title, QStringLiteral("relatorio"), formatSuffix(start)),
+        filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return;
     ExportFormat format = start;

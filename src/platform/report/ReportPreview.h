@@ -6,12 +6,12 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QLabel;
+class PreviewFrame;
 class QPrinter;
 class QScrollArea;
-class QToolButton;
 
 namespace report {
 
@@ -77,13 +77,9 @@ private:
     int m_page = 0;
     bool m_fitWidth = true;
     double m_zoom = 1;
+    std::unique_ptr<PreviewFrame> m_frame;
     QScrollArea* m_scroll = nullptr;
     PageView* m_view = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QToolButton* m_first = nullptr;
-    QToolButton* m_previous = nullptr;
-    QToolButton* m_next = nullptr;
-    QToolButton* m_last = nullptr;
 };
 
 // Renders the report and shows its preview modally, maximised and fitted to
