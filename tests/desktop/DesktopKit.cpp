@@ -141,7 +141,8 @@ public:
     {
         const auto send = [&](const QString& part, int delayMs) {
             return part.isEmpty() ||
-                   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), part})
+                   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
+                            QStringLiteral("--"), part})
                        .has_value();
         };
         QString plain;

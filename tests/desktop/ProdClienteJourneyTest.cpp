@@ -58,8 +58,7 @@ TEST_P(ProdCliente, ACustomersProductsArePreviewedByKeyboardOnly)
     ASSERT_TRUE(tabWalk(6));
 
     step("a minus in the code: refused naming the code, the focus back there");
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(type("-7"));
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(keyboardIn(kMessage));
     picture("105-produtos-cliente-codigo-recusado");

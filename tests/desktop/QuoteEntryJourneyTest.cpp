@@ -44,8 +44,7 @@ TEST_P(DesktopJourney, AQuoteIsTakenAtTheBillingScreenByKeyboardOnly)
     picture("18-pre-venda");
 
     step("customer 7 typed with a minus: refused naming the field, kept as typed, the minus taken back");
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(type("-7"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kMessage)); // "O valor de Cliente não pode ser negativo."
     picture("18a-cliente-recusado");

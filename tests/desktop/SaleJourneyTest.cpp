@@ -47,9 +47,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     };
 
     step("code typed wrongly: a minus and then commas in the quantity before the code");
-    // xdotool would read a text starting with a minus as an option: the minus is a key of its own.
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("2*123"));
+    ASSERT_TRUE(type("-2*123"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(refused(kBilling, "07-faturamento-recusa"));
     ASSERT_TRUE(type("1,2,3*456"));
@@ -68,8 +66,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(press("Return Return"));
     ASSERT_TRUE(type("456"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(type("-1"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(refused(kBilling));
     ASSERT_TRUE(type("1"));
@@ -96,8 +93,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     // F3 refuses it again and brings the focus back to it, selected.
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(refused(kQuickClose));
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("50,00"));
+    ASSERT_TRUE(type("-50,00"));
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(refused(kQuickClose));
     ASSERT_TRUE(type("50,00"));

@@ -78,8 +78,7 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("revisao"));
     ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(press("minus"));
-    ASSERT_TRUE(type("1"));
+    ASSERT_TRUE(type("-1"));
     ASSERT_TRUE(press("Return Return"));
     ASSERT_TRUE(keyboardIn(kMessage));
     picture("83-servicos-valor-recusado");
