@@ -79,8 +79,10 @@ int main(int argc, char* argv[])
 
     TLogon logon;
     // Both databases open behind the sign-in window; without them nobody signs in.
+    // The opening starts from the window's event loop, once the window is shown:
+    // its engine start and attach take the processors the window's start needs.
     DatabaseOpening opening(logon, apppaths::baseFolder(), readInstallationSettings(apppaths::settingsFolder()));
-    opening.start();
+    QMetaObject::invokeMethod(&opening, &DatabaseOpening::start, Qt::QueuedConnection);
 
     // What every window works with, handed on by the main window to each opener.
     HouseTheme style;

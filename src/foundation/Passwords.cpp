@@ -2,7 +2,7 @@
 #include "foundation/Users.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 namespace {
@@ -16,8 +16,7 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passwords::normalise(password).toUtf8(), salt,
-                                              iterations, kKeyLength);
+    return passwords::pbkdf2Sha256(passwords::normalise(password).toUtf8(), salt, iterations, kKeyLength);
 }
 
 // Compares in time independent of where the first difference lies.
@@ -34,6 +33,32 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 } // namespace
 
 namespace passwords {
+
+// Qt's own PBKDF2 stands in Qt Network, a library nothing else here needs and
+// every start would load with its own dependencies, before the sign-in shows.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, sizeof index);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        key += t;
+    }
+    key.truncate(length);
+    return key;
+}
 
 QString normalise(const QString& text)
 {

@@ -13,6 +13,8 @@
 namespace passwords {
 
 QString normalise(const QString& text);
+// PBKDF2 (RFC 8018) with HMAC-SHA256: `length` bytes of key.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 QString hash(const QString& password);
 bool verify(const QString& password, const QString& stored);
 

@@ -1,5 +1,6 @@
 #include "platform/print/PrinterText.h"
 
+#include "platform/print/CupsCalls.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/Printers.h"
 
@@ -8,8 +9,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-
-#include <cups/cups.h>
 
 QFont monospacePrintFont(int pointSize)
 {
@@ -26,16 +25,18 @@ QPageLayout printerPageLayout(const QString& printer)
 {
     const QMarginsF margins(5, 5, 5, 5);
     QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.section(u'/', 0, 0).toUtf8().constData(), nullptr);
+    const CupsCalls* cups = cupsCalls();
+    cups_dest_t* dest =
+        cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, printer.section(u'/', 0, 0).toUtf8().constData(), nullptr) : nullptr;
     if (!dest)
         return layout;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    if (cups_dinfo_t* info = cups->copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         cups_size_t size;
-        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 && size.length > 0)
+        if (cups->getDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 && size.length > 0)
             layout.setPageSize(QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter));
-        cupsFreeDestInfo(info);
+        cups->freeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups->freeDests(1, dest);
     return layout;
 }
 

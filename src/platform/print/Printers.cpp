@@ -1,28 +1,34 @@
 #include "platform/print/Printers.h"
 
+#include "platform/print/CupsCalls.h"
 #include "platform/print/PrintError.h"
 #include "platform/text/Cp1252.h"
-
-#include <cups/cups.h>
 
 namespace {
 
 const char* const kRawTitle = "Minha impressão";
 
 // One connection per job, so a job never shares its request with another call.
+// Without the print system's library there is none, and the job is refused.
 struct Connection {
+    const CupsCalls* cups = cupsCalls();
     http_t* http = nullptr;
-    Connection() { http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr); }
+    Connection()
+    {
+        if (cups)
+            http = cups->httpConnect2(cups->server(), cups->ippPort(), nullptr, AF_UNSPEC, cups->encryption(), 1, 30000,
+                                      nullptr);
+    }
     ~Connection()
     {
         if (http)
-            httpClose(http);
+            cups->httpClose(http);
     }
 };
 
-QString lastCupsError()
+QString lastCupsError(const CupsCalls& cups)
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups.lastErrorString());
 }
 
 // The queue of "queue/instance".
@@ -42,11 +48,14 @@ QString destName(const cups_dest_t& dest)
 template <typename F>
 void forEachDest(F&& f)
 {
+    const CupsCalls* cups = cupsCalls();
+    if (!cups)
+        return;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups->getDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i)
         f(dests[i]);
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
 }
 
 } // namespace
@@ -80,17 +89,18 @@ QString defaultPrinterName()
 std::optional<QString> printerNotReadyReason(const QString& printer)
 {
     const QByteArray queue = queueOf(printer);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    const CupsCalls* cups = cupsCalls();
+    cups_dest_t* dest = cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr) : nullptr;
     if (!dest)
         return QStringLiteral("A impressora %1 não foi encontrada.").arg(printer);
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = cups->getOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = cups->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     std::optional<QString> reason;
     if (state && QByteArray(state) == "5") // IPP_PSTATE_STOPPED
         reason = QStringLiteral("A impressora %1 está parada.").arg(printer);
     else if (accepting && QByteArray(accepting) == "false")
         reason = QStringLiteral("A impressora %1 não está aceitando trabalhos.").arg(printer);
-    cupsFreeDests(1, dest);
+    cups->freeDests(1, dest);
     return reason;
 }
 
@@ -103,29 +113,31 @@ struct RawPrinter::Job {
 
 namespace {
 
-void sendDocument(http_t* http, const QByteArray& queue, int jobId, const QString& printer, const char* title,
-                  const QByteArray& format, const QByteArray& data)
+void sendDocument(const Connection& connection, const QByteArray& queue, int jobId, const QString& printer,
+                  const char* title, const QByteArray& format, const QByteArray& data)
 {
+    const CupsCalls& cups = *connection.cups;
+    http_t* http = connection.http;
     const auto refused = [&] {
-        const QString reason = lastCupsError();
-        cupsCancelJob2(http, queue.constData(), jobId, 0);
+        const QString reason = lastCupsError(cups);
+        cups.cancelJob2(http, queue.constData(), jobId, 0);
         throw PrintError(QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(printer, reason));
     };
-    if (cupsStartDocument(http, queue.constData(), jobId, title, format.constData(), 1) != HTTP_STATUS_CONTINUE)
+    if (cups.startDocument(http, queue.constData(), jobId, title, format.constData(), 1) != HTTP_STATUS_CONTINUE)
         refused();
-    if (!data.isEmpty() && cupsWriteRequestData(http, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE)
+    if (!data.isEmpty() && cups.writeRequestData(http, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE)
         refused();
-    if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups.finishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         refused();
 }
 
-int createJob(http_t* http, const QByteArray& queue, const QString& printer, const char* title)
+int createJob(const Connection& connection, const QByteArray& queue, const QString& printer, const char* title)
 {
-    if (!http)
+    if (!connection.http)
         throw PrintError(QStringLiteral("Não foi possível falar com o sistema de impressão para a impressora %1.").arg(printer));
-    const int id = cupsCreateJob(http, queue.constData(), title, 0, nullptr);
+    const int id = connection.cups->createJob(connection.http, queue.constData(), title, 0, nullptr);
     if (id <= 0)
-        throw PrintError(QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(printer, lastCupsError()));
+        throw PrintError(QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(printer, lastCupsError(*connection.cups)));
     return id;
 }
 
@@ -136,8 +148,8 @@ void submitPrintJob(const QString& printer, const QString& title, const QByteArr
     Connection connection;
     const QByteArray queue = queueOf(printer);
     const QByteArray title8 = title.toUtf8();
-    const int id = createJob(connection.http, queue, printer, title8.constData());
-    sendDocument(connection.http, queue, id, printer, title8.constData(), format, data);
+    const int id = createJob(connection, queue, printer, title8.constData());
+    sendDocument(connection, queue, id, printer, title8.constData(), format, data);
 }
 
 RawPrinter::RawPrinter(QString name) : m_name(std::move(name)) {}
@@ -145,7 +157,7 @@ RawPrinter::RawPrinter(QString name) : m_name(std::move(name)) {}
 RawPrinter::~RawPrinter()
 {
     if (m_job && m_job->id > 0 && !m_job->ended && m_job->connection.http)
-        cupsCancelJob2(m_job->connection.http, queueOf(m_name).constData(), m_job->id, 0);
+        m_job->connection.cups->cancelJob2(m_job->connection.http, queueOf(m_name).constData(), m_job->id, 0);
 }
 
 std::unique_ptr<RawPrinter> OpenRawPrinter(const QString& name)
@@ -159,7 +171,7 @@ std::unique_ptr<RawPrinter> OpenRawPrinter(const QString& name)
 void RawPrintStart(RawPrinter& printer)
 {
     printer.m_job = std::make_unique<RawPrinter::Job>();
-    printer.m_job->id = createJob(printer.m_job->connection.http, queueOf(printer.m_name), printer.m_name, kRawTitle);
+    printer.m_job->id = createJob(printer.m_job->connection, queueOf(printer.m_name), printer.m_name, kRawTitle);
 }
 
 void RawPrintLine(const QString& text, RawPrinter& printer)
@@ -175,6 +187,6 @@ void RawPrintEnd(RawPrinter& printer)
         throw PrintError(QStringLiteral("Nenhum documento foi iniciado na impressora %1.").arg(printer.m_name));
     RawPrinter::Job& job = *printer.m_job;
     job.ended = true; // sendDocument cancels the job itself when it fails
-    sendDocument(job.connection.http, queueOf(printer.m_name), job.id, printer.m_name, kRawTitle, CUPS_FORMAT_RAW,
+    sendDocument(job.connection, queueOf(printer.m_name), job.id, printer.m_name, kRawTitle, CUPS_FORMAT_RAW,
                  job.data);
 }

@@ -1,5 +1,6 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
+#include "platform/loader/OnDemandLibrary.h"
 
 #include <xlsxwriter.h>
 
@@ -30,6 +31,63 @@ QByteArray sheetMask(const QString& mask)
     return mask.toUtf8();
 }
 
+// The spreadsheet writer's library (and the cryptography and zip libraries it
+// needs) is loaded at the first export, not at every start of the program.
+struct XlsxCalls {
+    decltype(&::workbook_new) workbookNew = nullptr;
+    decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&::workbook_add_format) addFormat = nullptr;
+    decltype(&::workbook_close) close = nullptr;
+    decltype(&::format_set_font_name) setFontName = nullptr;
+    decltype(&::format_set_font_size) setFontSize = nullptr;
+    decltype(&::format_set_bold) setBold = nullptr;
+    decltype(&::format_set_italic) setItalic = nullptr;
+    decltype(&::format_set_font_color) setFontColor = nullptr;
+    decltype(&::format_set_align) setAlign = nullptr;
+    decltype(&::format_set_pattern) setPattern = nullptr;
+    decltype(&::format_set_bg_color) setBgColor = nullptr;
+    decltype(&::format_set_num_format) setNumFormat = nullptr;
+    decltype(&::worksheet_set_column) setColumn = nullptr;
+    decltype(&::worksheet_set_row) setRow = nullptr;
+    decltype(&::worksheet_write_blank) writeBlank = nullptr;
+    decltype(&::worksheet_merge_range) mergeRange = nullptr;
+    decltype(&::worksheet_write_number) writeNumber = nullptr;
+    decltype(&::worksheet_write_string) writeString = nullptr;
+    decltype(&::lxw_strerror) strerror = nullptr;
+    QString error; // empty when every function was found
+};
+
+const XlsxCalls& xlsxCalls()
+{
+    static const XlsxCalls calls = [] {
+        XlsxCalls c;
+        OnDemandLibrary lib(QStringLiteral("xlsxwriter"), 4);
+        lib.resolve(c.workbookNew, "workbook_new");
+        lib.resolve(c.addWorksheet, "workbook_add_worksheet");
+        lib.resolve(c.addFormat, "workbook_add_format");
+        lib.resolve(c.close, "workbook_close");
+        lib.resolve(c.setFontName, "format_set_font_name");
+        lib.resolve(c.setFontSize, "format_set_font_size");
+        lib.resolve(c.setBold, "format_set_bold");
+        lib.resolve(c.setItalic, "format_set_italic");
+        lib.resolve(c.setFontColor, "format_set_font_color");
+        lib.resolve(c.setAlign, "format_set_align");
+        lib.resolve(c.setPattern, "format_set_pattern");
+        lib.resolve(c.setBgColor, "format_set_bg_color");
+        lib.resolve(c.setNumFormat, "format_set_num_format");
+        lib.resolve(c.setColumn, "worksheet_set_column");
+        lib.resolve(c.setRow, "worksheet_set_row");
+        lib.resolve(c.writeBlank, "worksheet_write_blank");
+        lib.resolve(c.mergeRange, "worksheet_merge_range");
+        lib.resolve(c.writeNumber, "worksheet_write_number");
+        lib.resolve(c.writeString, "worksheet_write_string");
+        lib.resolve(c.strerror, "lxw_strerror");
+        c.error = lib.error();
+        return c;
+    }();
+    return calls;
+}
+
 uint32_t rgb(const QColor& c)
 {
     return uint32_t(c.rgb() & 0xFFFFFF);
@@ -37,7 +95,7 @@ uint32_t rgb(const QColor& c)
 
 class Formats {
 public:
-    explicit Formats(lxw_workbook* workbook) : m_workbook(workbook) {}
+    Formats(const XlsxCalls& x, lxw_workbook* workbook) : m_x(x), m_workbook(workbook) {}
 
     lxw_format* get(const TextStyle* style, const QColor& fill, const QByteArray& mask)
     {
@@ -51,30 +109,31 @@ public:
                                 .arg(QString::fromUtf8(mask));
         if (lxw_format* f = m_cache.value(key))
             return f;
-        lxw_format* f = workbook_add_format(m_workbook);
+        lxw_format* f = m_x.addFormat(m_workbook);
         if (style) {
-            format_set_font_name(f, style->font.family.toUtf8().constData());
-            format_set_font_size(f, style->font.points);
+            m_x.setFontName(f, style->font.family.toUtf8().constData());
+            m_x.setFontSize(f, style->font.points);
             if (style->font.bold)
-                format_set_bold(f);
+                m_x.setBold(f);
             if (style->font.italic)
-                format_set_italic(f);
-            format_set_font_color(f, rgb(style->color));
-            format_set_align(f, style->align == Align::Right    ? LXW_ALIGN_RIGHT
-                                : style->align == Align::Center ? LXW_ALIGN_CENTER
-                                                                : LXW_ALIGN_LEFT);
+                m_x.setItalic(f);
+            m_x.setFontColor(f, rgb(style->color));
+            m_x.setAlign(f, style->align == Align::Right    ? LXW_ALIGN_RIGHT
+                            : style->align == Align::Center ? LXW_ALIGN_CENTER
+                                                            : LXW_ALIGN_LEFT);
         }
         if (fill.isValid() && fill.alpha() > 0) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, rgb(fill));
+            m_x.setPattern(f, LXW_PATTERN_SOLID);
+            m_x.setBgColor(f, rgb(fill));
         }
         if (!mask.isEmpty())
-            format_set_num_format(f, mask.constData());
+            m_x.setNumFormat(f, mask.constData());
         m_cache.insert(key, f);
         return f;
     }
 
 private:
+    const XlsxCalls& m_x;
     lxw_workbook* m_workbook;
     QHash<QString, lxw_format*> m_cache;
 };
@@ -84,6 +143,9 @@ private:
 void exportXlsx(const Document& document, const QString& path)
 {
     detail::requirePages(document);
+    const XlsxCalls& x = xlsxCalls();
+    if (!x.error.isEmpty())
+        throw ReportError(detail::cannotWrite(path, x.error));
 
     // The data once: headers repeated on later pages and page footers stay out.
     std::vector<detail::TextLine> lines;
@@ -120,15 +182,15 @@ void exportXlsx(const Document& document, const QString& path)
         return std::max(0, int(it - bounds.begin()) - 1);
     };
 
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook* workbook = x.workbookNew(QFile::encodeName(path).constData());
     if (!workbook)
         throw ReportError(detail::cannotWrite(path, QStringLiteral("sem memória para a planilha.")));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Relatório");
-    Formats formats(workbook);
+    lxw_worksheet* sheet = x.addWorksheet(workbook, "Relatório");
+    Formats formats(x, workbook);
 
     for (int c = 0; c < columns; ++c) {
         const int right = c + 1 < columns ? bounds[size_t(c + 1)] : bandWidth;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, (right - bounds[size_t(c)]) / 7.0), nullptr);
+        x.setColumn(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, (right - bounds[size_t(c)]) / 7.0), nullptr);
     }
 
     struct Cell {
@@ -167,31 +229,31 @@ void exportXlsx(const Document& document, const QString& path)
             const Cell& cell = cells[size_t(c)];
             if (!cell.style) {
                 if (blank)
-                    worksheet_write_blank(sheet, row, lxw_col_t(c), blank);
+                    x.writeBlank(sheet, row, lxw_col_t(c), blank);
                 ++c;
                 continue;
             }
             lxw_format* f = formats.get(cell.style, fill, cell.item ? sheetMask(cell.item->mask) : QByteArray());
             const QByteArray text = cell.text.toUtf8();
             if (cell.last > c)
-                worksheet_merge_range(sheet, row, lxw_col_t(c), row, lxw_col_t(cell.last), cell.item ? "" : text.constData(), f);
+                x.mergeRange(sheet, row, lxw_col_t(c), row, lxw_col_t(cell.last), cell.item ? "" : text.constData(), f);
             if (cell.item) {
                 const Value& v = cell.item->value;
                 const double number = std::holds_alternative<Currency>(v) ? std::get<Currency>(v).toDouble() : toNumber(v);
-                worksheet_write_number(sheet, row, lxw_col_t(c), number, f);
+                x.writeNumber(sheet, row, lxw_col_t(c), number, f);
             } else if (cell.last <= c) {
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), f);
+                x.writeString(sheet, row, lxw_col_t(c), text.constData(), f);
             }
             c = std::max(c, cell.last) + 1;
         }
         if (biggest > 11)
-            worksheet_set_row(sheet, row, biggest * 1.6, nullptr);
+            x.setRow(sheet, row, biggest * 1.6, nullptr);
         ++row;
     }
 
-    const lxw_error error = workbook_close(workbook);
+    const lxw_error error = x.close(workbook);
     if (error != LXW_NO_ERROR)
-        throw ReportError(detail::cannotWrite(path, QString::fromUtf8(lxw_strerror(error))));
+        throw ReportError(detail::cannotWrite(path, QString::fromUtf8(x.strerror(error))));
 }
 
 } // namespace report
