@@ -194,8 +194,7 @@ bool TFormLcPro::eventFilter(QObject* watched, QEvent* event)
                     m_edit->setFocus();
                     return true;
                 }
-                searchNow();
-                m_grid->setFocus();
+                whenSearched([this] { m_grid->setFocus(); });
                 return true;
             }
             // Enter takes the highlighted row, as a double click does.
