@@ -339,6 +339,11 @@ TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QSt
 
 void TFormPesquisa::startBackground()
 {
+    searchInBackground(m_edit->text());
+}
+
+void TFormPesquisa::searchInBackground(const QString& text)
+{
     if (!m_background) {
         m_background = new BackgroundSearch(m_db.settings(), this);
         m_background->onDone = [this](int ticket, fb::Rows rows, std::optional<QString> error) {
@@ -346,7 +351,7 @@ void TFormPesquisa::startBackground()
         };
     }
     m_awaited = ++m_ticket;
-    m_awaitedText = m_edit->text();
+    m_awaitedText = text;
     m_background->submit(m_awaited, statementFor(m_awaitedText));
 }
 
@@ -443,11 +448,14 @@ void TFormPesquisa::dropAfterSearch()
 void TFormPesquisa::runSearch(const QString& text)
 {
     m_typingPause.stop();
-    ++m_ticket;
-    m_awaited = 0;
     dropAfterSearch();
-    if (load(statementFor(text))) {
-        m_shownText = text;
+    searchInBackground(text);
+}
+
+void TFormPesquisa::showFirstRows()
+{
+    if (load(statementFor(QString()))) {
+        m_shownText.clear();
         rowsLoaded();
     }
 }

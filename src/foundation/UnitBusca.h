@@ -126,8 +126,10 @@ protected:
     // The text whose rows the grid shows (empty for a first page).
     const QString& shownText() const { return m_shownText; }
 
-    // Searches `text` at once, dropping any search waiting or running.
+    // Searches `text` in the background at once, dropping any search waiting or running.
     void runSearch(const QString& text);
+    // The rows of an empty text, read here: for a window being made, before any key.
+    void showFirstRows();
     // Runs `then` once the rows of the box's text are shown, at once when they
     // are: Enter and closing need the rows of what was typed, and the window
     // keeps painting meanwhile. Keys typed before the rows come are kept and
@@ -159,6 +161,7 @@ protected:
 
 private:
     void startBackground();
+    void searchInBackground(const QString& text);
     void backgroundDone(int ticket, fb::Rows rows, const std::optional<QString>& error);
     void showError(const QString& message);
 

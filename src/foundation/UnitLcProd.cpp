@@ -96,7 +96,7 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_choice)})
         w->installEventFilter(this);
 
-    runSearch(QString());
+    showFirstRows();
 }
 
 std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)

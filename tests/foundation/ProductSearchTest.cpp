@@ -186,9 +186,11 @@ TEST_F(ProductSearch, ChangingTheChoiceEmptiesTheBoxAndListsByTheNewColumn)
     type(form, QStringLiteral("SABAO"));
     child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(1);
     EXPECT_TRUE(child<QLineEdit>(form, "EditPesquisa")->text().isEmpty());
-    EXPECT_FALSE(form.searchPending());
+    // The new column's first rows come from the background, in place of the typed text's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
     EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000105", "000104", "001010", "000103"}));
     child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
     EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000103", "000104", "001010"}));
 }
 
