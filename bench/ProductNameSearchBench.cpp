@@ -16,6 +16,7 @@
 #include "foundation/WindowContext.h"
 #include "foundation/UnitLcProd.h"
 #include "platform/firebird/Connection.h"
+#include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/UnitFatura.h"
 
@@ -363,6 +364,10 @@ enum class Road {
     Before = 0, // the statement on the screen's thread, as the name search ran before
     Screen = 1, // the billing screen as it is, names not held yet
     Held = 2,   // the billing screen as it is, names held
+    PricesBefore = 3, // the price look-up's statements on the screen's thread, as its panel ran them before
+    Prices = 4,       // the billing screen's price look-up panel as it is
+    WindowBefore = 5, // the product search window's Enter searching on the screen's thread, as it did before
+    Window = 6,       // the product search window as it is (names not held yet), Enter after each word
 };
 
 // Keys typed into the billing screen's code field at a fast typist's pace (one
@@ -373,7 +378,9 @@ enum class Road {
 // and how long after a word's last key its list is shown. Before the names are
 // held (their read kept waiting for the whole run) the search asks the
 // statement; the old road ran it on the screen's thread, a stand-in field
-// doing what the screen's handler did.
+// doing what the screen's handler did. The same typing goes to the price
+// look-up panel's field, and to the product search window's box with Enter
+// right after each word's last key (before the window's typing pause is over).
 void BM_BillingScreenTyping(benchmark::State& state)
 {
     const int products = int(state.range(0));
@@ -424,11 +431,44 @@ void BM_BillingScreenTyping(benchmark::State& state)
                  itemlookup::searchByName(screen.main, text).value_or(itemlookup::NamesFound()))
                 oldList.addItem(codigo.leftJustified(16) + nome);
         });
-        QLineEdit* field = road == Road::Before ? &oldField : screen.form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        // The stand-in of the price look-up's old road: its statements on the thread that took the key.
+        QLineEdit oldPrices;
+        std::size_t oldRoadFound = 0;
+        QObject::connect(&oldPrices, &QLineEdit::textChanged, [&](const QString& text) {
+            oldRoadFound = pos::lookUpPrices(screen.main, text).size();
+        });
+        // The stand-in of the product search window's old road: Enter searched the box's text on its thread.
+        QLineEdit oldWindowBox;
+        QObject::connect(&oldWindowBox, &QLineEdit::returnPressed, [&] {
+            oldRoadFound = productSearchQuery(ProductSearchField::Nome, oldWindowBox.text()).execute(screen.main)->size();
+        });
+        std::unique_ptr<TFormLcPro> window;
+        if (road == Road::Window)
+            window = std::make_unique<TFormLcPro>(screen.main);
+        if (road == Road::Prices) {
+            screen.form->command(QStringLiteral("SpeedButton13"))->click();
+            while (screen.form->priceLookUpPending())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const bool enterAfterWord = road == Road::Window || road == Road::WindowBefore;
+        QLineEdit* field = nullptr;
+        switch (road) {
+        case Road::Before: field = &oldField; break;
+        case Road::Screen:
+        case Road::Held: field = screen.form->findChild<QLineEdit*>(QStringLiteral("Edit1")); break;
+        case Road::PricesBefore: field = &oldPrices; break;
+        case Road::Prices: field = screen.form->findChild<QLineEdit*>(QStringLiteral("Edit7")); break;
+        case Road::WindowBefore: field = &oldWindowBox; break;
+        case Road::Window: field = window->findChild<QLineEdit*>(QStringLiteral("EditPesquisa")); break;
+        }
         const auto listShown = [&] {
-            if (road == Road::Before)
-                return true; // the old road showed it before it took the next key
-            return !screen.form->nameSearchPending();
+            switch (road) {
+            case Road::Screen:
+            case Road::Held: return !screen.form->nameSearchPending();
+            case Road::Prices: return !screen.form->priceLookUpPending();
+            case Road::Window: return !window->searchPending();
+            default: return true; // the old roads showed it before they took the next key
+            }
         };
 
         std::vector<double> keyLate;  // ms from a key's posting to its handling
@@ -486,6 +526,14 @@ void BM_BillingScreenTyping(benchmark::State& state)
                         QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
                         QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
                     }
+                    if (enterAfterWord) {
+                        at += std::chrono::milliseconds(100);
+                        std::this_thread::sleep_until(at);
+                        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                                         QStringLiteral("\r")));
+                        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return,
+                                                                         Qt::NoModifier, QStringLiteral("\r")));
+                    }
                     QMetaObject::invokeMethod(field, [&] { wordDone = true; }, Qt::QueuedConnection);
                     at += std::chrono::milliseconds(1500);
                     std::this_thread::sleep_until(at);
@@ -499,6 +547,7 @@ void BM_BillingScreenTyping(benchmark::State& state)
             probe.stop();
             QObject::disconnect(taken);
         }
+        benchmark::DoNotOptimize(oldRoadFound);
         std::sort(keyLate.begin(), keyLate.end());
         std::sort(listAfter.begin(), listAfter.end());
         std::fprintf(stderr, "latest key: \"%s\" %.1f ms\n", qPrintable(worstKey.second), worstKey.first);
@@ -544,6 +593,10 @@ BENCHMARK(BM_BillingScreenTyping)
     ->Args({100000, int(Road::Before)})
     ->Args({100000, int(Road::Screen)})
     ->Args({100000, int(Road::Held)})
+    ->Args({100000, int(Road::PricesBefore)})
+    ->Args({100000, int(Road::Prices)})
+    ->Args({100000, int(Road::WindowBefore)})
+    ->Args({100000, int(Road::Window)})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_NameSearchAfterARename)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(50);

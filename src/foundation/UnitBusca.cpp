@@ -8,16 +8,26 @@
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 // SearchRowsModel
 
@@ -100,77 +110,173 @@ QVariant SearchRowsModel::headerData(int section, Qt::Orientation orientation, i
 
 // BackgroundSearch
 
-BackgroundSearch::BackgroundSearch(fb::ConnectionSettings settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings))
+struct BackgroundSearch::Worker {
+    explicit Worker(fb::ConnectionSettings s) : settings(std::move(s)) {}
+    void work();
+
+    fb::ConnectionSettings settings;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<std::pair<int, SearchStatement>> next;
+    bool stop = false;
+    int run = 0;
+    // Cleared, under the mutex, when the search is destroyed: an answer then has nobody to go to.
+    BackgroundSearch* owner = nullptr;
+    std::atomic<bool> ended{false};
+    std::thread thread;
+};
+
+namespace {
+
+// Workers of destroyed searches, kept until their thread is joined; those
+// left at the process's end are joined then (a thread left joinable would end it).
+struct Retired {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<BackgroundSearch::Worker>> workers;
+
+    ~Retired()
+    {
+        for (const auto& w : workers)
+            w->thread.join();
+    }
+};
+
+Retired& retired()
 {
+    static Retired r;
+    return r;
+}
+
+std::mutex g_hookMutex;
+std::function<void()> g_beforeStatement;
+
+} // namespace
+
+BackgroundSearch::BackgroundSearch(fb::ConnectionSettings settings, QObject* parent)
+    : QObject(parent), m_worker(std::make_shared<Worker>(std::move(settings)))
+{
+    m_worker->owner = this;
+    // A statement still running when the program ends is waited for once the windows are gone.
+    static const bool atEnd = [] {
+        qAddPostRoutine(&BackgroundSearch::finishAll);
+        return true;
+    }();
+    Q_UNUSED(atEnd);
 }
 
 BackgroundSearch::~BackgroundSearch()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-        m_next.reset();
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->stop = true;
+        m_worker->next.reset();
+        m_worker->owner = nullptr;
     }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker->wake.notify_all();
+    if (!m_worker->thread.joinable())
+        return;
+    std::vector<std::shared_ptr<Worker>> ended;
+    {
+        Retired& r = retired();
+        const std::lock_guard lock(r.mutex);
+        r.workers.push_back(m_worker);
+        // Those whose thread has ended are joined now, so the list stays short.
+        const auto gone = std::partition(r.workers.begin(), r.workers.end(),
+                                         [](const std::shared_ptr<Worker>& w) { return !w->ended; });
+        ended.assign(std::make_move_iterator(gone), std::make_move_iterator(r.workers.end()));
+        r.workers.erase(gone, r.workers.end());
+    }
+    for (const auto& w : ended)
+        w->thread.join();
+}
+
+void BackgroundSearch::finishAll()
+{
+    std::vector<std::shared_ptr<Worker>> all;
+    {
+        Retired& r = retired();
+        const std::lock_guard lock(r.mutex);
+        all.swap(r.workers);
+    }
+    for (const auto& w : all)
+        w->thread.join();
+}
+
+void BackgroundSearch::setBeforeStatement(std::function<void()> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_beforeStatement = std::move(hook);
 }
 
 void BackgroundSearch::submit(int ticket, SearchStatement statement)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_next.emplace(ticket, std::move(statement));
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { work(); });
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->next.emplace(ticket, std::move(statement));
+        if (!m_worker->thread.joinable())
+            m_worker->thread = std::thread([w = m_worker.get()] { w->work(); });
     }
-    m_wake.notify_all();
+    m_worker->wake.notify_all();
 }
 
 int BackgroundSearch::statementsRun() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_run;
+    const std::lock_guard lock(m_worker->mutex);
+    return m_worker->run;
 }
 
-void BackgroundSearch::work()
+void BackgroundSearch::Worker::work()
 {
-    // The connection belongs to this thread from its opening to its end.
-    fb::Connection db(m_settings);
-    for (;;) {
-        std::pair<int, SearchStatement> request;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || m_next.has_value(); });
-            if (m_stop)
-                return;
-            request = std::move(*m_next);
-            m_next.reset();
-            ++m_run;
+    {
+        // The connection belongs to this thread from its opening to its end.
+        fb::Connection db(settings);
+        for (;;) {
+            std::pair<int, SearchStatement> request;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stop || next.has_value(); });
+                if (stop)
+                    break;
+                request = std::move(*next);
+                next.reset();
+                ++run;
+            }
+            std::function<void()> hook;
+            {
+                const std::lock_guard lock(g_hookMutex);
+                hook = g_beforeStatement;
+            }
+            if (hook)
+                hook();
+            fb::Rows rows;
+            std::optional<QString> error;
+            try {
+                auto found = request.second.execute(db, [this] {
+                    const std::lock_guard lock(mutex);
+                    return stop || next.has_value();
+                });
+                if (!found)
+                    continue; // typed over: its rows would be dropped anyway
+                rows = std::move(*found);
+            } catch (const fb::Error& e) {
+                error = e.message();
+                db.disconnect(); // the next search attaches again
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            const std::lock_guard lock(mutex);
+            if (!owner)
+                continue; // its screen is gone; the next wake stops this thread
+            QMetaObject::invokeMethod(
+                owner,
+                [owner = owner, ticket = request.first, rows = std::move(rows), error] {
+                    if (owner->onDone)
+                        owner->onDone(ticket, rows, error);
+                },
+                Qt::QueuedConnection);
         }
-        fb::Rows rows;
-        std::optional<QString> error;
-        try {
-            auto found = request.second.execute(db, [this] {
-                const std::lock_guard lock(m_mutex);
-                return m_stop || m_next.has_value();
-            });
-            if (!found)
-                continue; // typed over: its rows would be dropped anyway
-            rows = std::move(*found);
-        } catch (const fb::Error& e) {
-            error = e.message();
-            db.disconnect(); // the next search attaches again
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket = request.first, rows = std::move(rows), error] {
-                if (onDone)
-                    onDone(ticket, rows, error);
-            },
-            Qt::QueuedConnection);
     }
+    ended = true;
 }
 
 // TFormPesquisa
@@ -223,10 +329,20 @@ TFormPesquisa::TFormPesquisa(fb::Connection& db, const QString& title, const QSt
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(kTypingPauseMs);
     connect(&m_typingPause, &QTimer::timeout, this, &TFormPesquisa::startBackground);
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_typingPause.start(); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        // The rows of the text typed over, and what waited for them, are of no use.
+        m_awaited = 0;
+        dropAfterSearch();
+        m_typingPause.start();
+    });
 }
 
 void TFormPesquisa::startBackground()
+{
+    searchInBackground(m_edit->text());
+}
+
+void TFormPesquisa::searchInBackground(const QString& text)
 {
     if (!m_background) {
         m_background = new BackgroundSearch(m_db.settings(), this);
@@ -235,7 +351,7 @@ void TFormPesquisa::startBackground()
         };
     }
     m_awaited = ++m_ticket;
-    m_awaitedText = m_edit->text();
+    m_awaitedText = text;
     m_background->submit(m_awaited, statementFor(m_awaitedText));
 }
 
@@ -245,28 +361,101 @@ void TFormPesquisa::backgroundDone(int ticket, fb::Rows rows, const std::optiona
     if (ticket != m_awaited)
         return;
     m_awaited = 0;
+    const std::function<void()> then = std::exchange(m_afterSearch, nullptr);
+    const auto keys = qScopeGuard([this] { dropAfterSearch(); });
     if (error) {
         showError(*error);
-        return;
+    } else {
+        m_model->setRows(std::move(rows));
+        m_shownText = m_awaitedText;
+        rowsLoaded();
     }
-    m_model->setRows(std::move(rows));
-    m_shownText = m_awaitedText;
-    rowsLoaded();
+    // A failed search leaves the grid as it was, and Enter or the close goes on with it.
+    if (then)
+        then();
 }
 
 void TFormPesquisa::searchNow()
 {
-    if (searchPending())
-        runSearch(m_edit->text());
+    if (!m_typingPause.isActive())
+        return;
+    m_typingPause.stop();
+    startBackground();
+}
+
+namespace {
+
+// Keeps the key events sent to a widget, and gives them back, in order, to
+// whatever has the focus when it is destroyed.
+class KeysHeld : public QObject {
+public:
+    explicit KeysHeld(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    ~KeysHeld() override
+    {
+        // Queued, so that each goes where the focus is by then (a dialog that
+        // closed has given it back to the window beneath).
+        for (QEvent* e : m_kept)
+            QMetaObject::invokeMethod(
+                qApp,
+                [e] {
+                    if (QWidget* focus = QApplication::focusWidget())
+                        QCoreApplication::sendEvent(focus, e);
+                    delete e;
+                },
+                Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept(); // the key comes as a key press, to be kept
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            m_kept.push_back(event->clone());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::vector<QEvent*> m_kept;
+};
+
+} // namespace
+
+void TFormPesquisa::whenSearched(std::function<void()> then)
+{
+    searchNow();
+    if (!searchPending()) {
+        then();
+        return;
+    }
+    m_afterSearch = std::move(then);
+    if (!m_keysHeld)
+        m_keysHeld = new KeysHeld(m_edit);
+}
+
+void TFormPesquisa::dropAfterSearch()
+{
+    m_afterSearch = nullptr;
+    delete std::exchange(m_keysHeld, nullptr);
 }
 
 void TFormPesquisa::runSearch(const QString& text)
 {
     m_typingPause.stop();
-    ++m_ticket;
-    m_awaited = 0;
-    if (load(statementFor(text))) {
-        m_shownText = text;
+    dropAfterSearch();
+    searchInBackground(text);
+}
+
+void TFormPesquisa::showFirstRows()
+{
+    if (load(statementFor(QString()))) {
+        m_shownText.clear();
         rowsLoaded();
     }
 }
@@ -386,8 +575,7 @@ bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
             m_edit->setFocus();
             return true;
         }
-        searchNow();
-        m_grid->setFocus();
+        whenSearched([this] { m_grid->setFocus(); });
         return true;
     }
     if (watched == m_grid) {
@@ -438,13 +626,14 @@ void TFormBuscaSimples::rowsLoaded()
 
 void TFormBuscaSimples::done(int result)
 {
-    // Closing by any way takes the row under the grid's cursor.
-    searchNow();
-    int row = currentRow();
-    if (row < 0 && m_model->rowCount() > 0)
-        row = 0;
-    m_picked = m_model->text(row, m_config.resultField);
-    TFormPesquisa::done(result);
+    // Closing by any way takes the row under the grid's cursor, among the rows of what was typed.
+    whenSearched([this, result] {
+        int row = currentRow();
+        if (row < 0 && m_model->rowCount() > 0)
+            row = 0;
+        m_picked = m_model->text(row, m_config.resultField);
+        TFormPesquisa::done(result);
+    });
 }
 
 bool TFormBuscaSimples::eventFilter(QObject* watched, QEvent* event)

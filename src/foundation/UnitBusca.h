@@ -9,11 +9,9 @@
 #include <QString>
 #include <QTimer>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 class QComboBox;
@@ -60,7 +58,7 @@ private:
     fb::Rows m_rows;
 };
 
-// Runs the searches typed in a dialog on a thread of its own, with a
+// Runs the searches typed in a screen on a thread of its own, with a
 // connection of its own, so that typing never waits for the database. Only
 // the newest request counts: one not yet started is replaced by a newer one,
 // and a search done by code stops when a newer one arrives.
@@ -68,7 +66,8 @@ class BackgroundSearch : public QObject {
     Q_OBJECT
 public:
     explicit BackgroundSearch(fb::ConnectionSettings settings, QObject* parent = nullptr);
-    // Waits for a statement still running.
+    // Waits for nothing: a statement still running finishes on its thread,
+    // which then closes its connection and ends; its answer is dropped.
     ~BackgroundSearch() override;
 
     // Queues a statement, replacing one not yet started; `ticket` comes back with its result.
@@ -80,16 +79,17 @@ public:
     // (`error` set, rows empty).
     std::function<void(int ticket, fb::Rows rows, std::optional<QString> error)> onDone;
 
-private:
-    void work();
+    // Waits for the threads of searches already destroyed (the program's end, a test's).
+    static void finishAll();
+    // Called on a search's thread before each statement; a slow hook makes a slow statement.
+    static void setBeforeStatement(std::function<void()> hook);
 
-    fb::ConnectionSettings m_settings;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::optional<std::pair<int, SearchStatement>> m_next;
-    bool m_stop = false;
-    int m_run = 0;
-    std::thread m_thread;
+    // Its thread, its connection and the request waiting (UnitBusca.cpp); it
+    // outlives the search until its thread has ended.
+    struct Worker;
+
+private:
+    std::shared_ptr<Worker> m_worker;
 };
 
 // What the five search dialogs share: the house frame with a close button in
@@ -103,9 +103,8 @@ public:
     // typing costs one query.
     static constexpr int kTypingPauseMs = 120;
 
-    // Searches the box's text at once, and waits for it, when its search is
-    // still waiting for the typing pause or running in the background (whose
-    // rows are then dropped). Enter and closing need the rows of what was typed.
+    // Starts the search of the box's text at once when it still waits for the
+    // typing pause; its rows come from the background like any other's.
     void searchNow();
     // A search of typed text whose rows are not shown yet.
     bool searchPending() const { return m_typingPause.isActive() || m_awaited != 0; }
@@ -127,8 +126,16 @@ protected:
     // The text whose rows the grid shows (empty for a first page).
     const QString& shownText() const { return m_shownText; }
 
-    // Searches `text` at once, dropping any search waiting or running.
+    // Searches `text` in the background at once, dropping any search waiting or running.
     void runSearch(const QString& text);
+    // The rows of an empty text, read here: for a window being made, before any key.
+    void showFirstRows();
+    // Runs `then` once the rows of the box's text are shown, at once when they
+    // are: Enter and closing need the rows of what was typed, and the window
+    // keeps painting meanwhile. Keys typed before the rows come are kept and
+    // then given, in order, to whatever has the focus, as they would have been
+    // had the rows come at once. Another search drops `then`.
+    void whenSearched(std::function<void()> then);
     // Replaces the grid's rows with the result of a statement. A database
     // error is shown to the user and the grid keeps its rows; returns false then.
     bool load(const SearchStatement& statement);
@@ -154,6 +161,7 @@ protected:
 
 private:
     void startBackground();
+    void searchInBackground(const QString& text);
     void backgroundDone(int ticket, fb::Rows rows, const std::optional<QString>& error);
     void showError(const QString& message);
 
@@ -163,6 +171,10 @@ private:
     int m_awaited = 0; // ticket of the background search whose rows are wanted, 0 for none
     QString m_awaitedText;
     QString m_shownText;
+    void dropAfterSearch();
+
+    std::function<void()> m_afterSearch; // what waits for the awaited rows
+    QObject* m_keysHeld = nullptr;       // keeps the keys typed while it waits
 };
 
 // "Pesquisa de Clientes": a customer by name, address or telephone. The code

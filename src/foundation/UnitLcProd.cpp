@@ -96,7 +96,7 @@ TFormLcPro::TFormLcPro(fb::Connection& db, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_choice)})
         w->installEventFilter(this);
 
-    runSearch(QString());
+    showFirstRows();
 }
 
 std::optional<QString> TFormLcPro::pick(fb::Connection& db, QWidget* parent)
@@ -194,8 +194,7 @@ bool TFormLcPro::eventFilter(QObject* watched, QEvent* event)
                     m_edit->setFocus();
                     return true;
                 }
-                searchNow();
-                m_grid->setFocus();
+                whenSearched([this] { m_grid->setFocus(); });
                 return true;
             }
             // Enter takes the highlighted row, as a double click does.

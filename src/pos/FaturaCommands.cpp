@@ -272,27 +272,41 @@ const statementregistry::Entry kStatements{"price look-up", &statements};
 
 } // namespace pricelookup
 
+SearchStatement priceLookUpSearch(const QString& text)
+{
+    SearchStatement search;
+    search.run = [t = text.trimmed()](fb::Connection& db,
+                                      const std::function<bool()>& cancelled) -> std::optional<fb::Rows> {
+        if (t.isEmpty())
+            return db.query(priceLookupStatement({}));
+        // The column names are fixed here; only the typed text is bound.
+        for (const QString& column : {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CODBARRA")}) {
+            if (cancelled && cancelled())
+                return std::nullopt;
+            // Nothing in a column holds a text longer than the column.
+            if (!fieldrules::fitsColumn(t, QStringLiteral("PRODUTOS"), column))
+                continue;
+            fb::Rows rows = db.query(priceLookupStatement(column), {{QStringLiteral("T"), itemlookup::likeContains(t)}});
+            if (!rows.empty())
+                return rows;
+        }
+        return fb::Rows{};
+    };
+    return search;
+}
+
+std::vector<PriceLookupRow> priceLookupRows(const fb::Rows& rows)
+{
+    std::vector<PriceLookupRow> out;
+    out.reserve(rows.size());
+    for (const fb::Row& r : rows)
+        out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency()});
+    return out;
+}
+
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text)
 {
-    const QString t = text.trimmed();
-    const auto read = [&db](const QString& sql, const fb::Params& params) {
-        std::vector<PriceLookupRow> rows;
-        for (const fb::Row& r : db.query(sql, params))
-            rows.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), r.at(2).toCurrency()});
-        return rows;
-    };
-    if (t.isEmpty())
-        return read(priceLookupStatement({}), {});
-    // The column names are fixed here; only the typed text is bound.
-    for (const QString& column : {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CODBARRA")}) {
-        // Nothing in a column holds a text longer than the column.
-        if (!fieldrules::fitsColumn(t, QStringLiteral("PRODUTOS"), column))
-            continue;
-        auto rows = read(priceLookupStatement(column), {{QStringLiteral("T"), itemlookup::likeContains(t)}});
-        if (!rows.empty())
-            return rows;
-    }
-    return {};
+    return priceLookupRows(priceLookUpSearch(text).execute(db).value_or(fb::Rows()));
 }
 
 } // namespace pos

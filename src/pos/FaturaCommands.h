@@ -2,6 +2,7 @@
 
 #include "foundation/NamedStatement.h"
 #include "foundation/AccessRules.h"
+#include "foundation/SearchStatements.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace fb {
-class Connection;
-}
 
 // The billing screen's commands, kept as one table like the ribbon's: the
 // button each one is, where it sits, its icon, the function key that clicks
@@ -96,6 +93,10 @@ struct PriceLookupRow {
 // name holds it; when none, whose barcode holds it. An empty text lists the
 // first 50 by name. Wildcards typed are taken literally.
 std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text);
+// The same look-up as a search run by code, for a BackgroundSearch: it gives
+// up between its statements when a newer text is typed. Rows of CODIGO, NOME, VALOR.
+SearchStatement priceLookUpSearch(const QString& text);
+std::vector<PriceLookupRow> priceLookupRows(const fb::Rows& rows);
 namespace pricelookup {
 StatementList statements();
 } // namespace pricelookup

@@ -2,6 +2,7 @@
 
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
+#include "foundation/UnitBusca.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
@@ -102,6 +103,7 @@ void TFormFatura::buildCommandPanels()
     connect(Edit7, &QLineEdit::returnPressed, this, [this] { BtFechar6->setFocus(); });
     for (QPushButton* b : {BtFechar6, close6})
         connect(b, &QPushButton::clicked, this, [this] {
+            m_pricesAwaited = 0; // an answer still coming is for nobody
             Panel6->hide();
             // Back to the code, where the next item is typed or scanned.
             Edit1->setFocus();
@@ -250,6 +252,9 @@ void TFormFatura::percentCalculate()
 void TFormFatura::priceLookUp()
 {
     Edit7->clear();
+    // Nothing of the last look-up stays in sight while the first page comes.
+    GridPrecos->setRowCount(0);
+    Label6Erro->clear();
     priceLookUpChanged(QString());
     CenterPanel(this, Panel6);
     Panel6->raise();
@@ -259,14 +264,31 @@ void TFormFatura::priceLookUp()
 
 void TFormFatura::priceLookUpChanged(const QString& text)
 {
+    // Up to three statements that may each read the whole catalogue: they run
+    // on a thread of their own and the grid takes their answer when it comes;
+    // a text typed meanwhile replaces the one waiting.
+    if (!m_priceSearch) {
+        m_priceSearch = new BackgroundSearch(m_main.settings(), this);
+        m_priceSearch->onDone = [this](int ticket, fb::Rows rows, std::optional<QString> error) {
+            pricesAnswered(ticket, pos::priceLookupRows(rows), error);
+        };
+    }
+    m_pricesAwaited = ++m_priceTicket;
+    m_priceSearch->submit(m_pricesAwaited, pos::priceLookUpSearch(text));
+}
+
+void TFormFatura::pricesAnswered(int ticket, const std::vector<pos::PriceLookupRow>& rows,
+                                 const std::optional<QString>& error)
+{
+    // An answer to a text typed over since, to a closed panel or to a screen gone, is of no use.
+    if (ticket != m_pricesAwaited || m_closed)
+        return;
+    m_pricesAwaited = 0;
     GridPrecos->setRowCount(0);
     Label6Erro->clear();
-    std::vector<pos::PriceLookupRow> rows;
-    try {
-        rows = pos::lookUpPrices(m_main, text);
-    } catch (const std::exception& e) {
+    if (error) {
         // Shown in the panel: a message window on every keystroke would stop the typing.
-        Label6Erro->setText(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+        Label6Erro->setText(QStringLiteral("Erro na consulta: ") + *error);
         return;
     }
     GridPrecos->setRowCount(int(rows.size()));

@@ -27,6 +27,9 @@ class Connection;
 namespace itemlookup {
 struct Product;
 }
+namespace pos {
+struct PriceLookupRow;
+}
 class BackgroundSearch;
 class TabPedido;
 class TFormSetupBal;
@@ -173,6 +176,7 @@ private:
     void percentCalculate();
     void priceLookUp();
     void priceLookUpChanged(const QString& text);
+    void pricesAnswered(int ticket, const std::vector<pos::PriceLookupRow>& rows, const std::optional<QString>& error);
     void productSearch();
     void openCloseRegister();
     void withdrawals();
@@ -278,6 +282,10 @@ private:
     enum class AfterNames { Nothing, Enter, Leave };
     AfterNames m_afterNames = AfterNames::Nothing;
     QPointer<QWidget> m_leftToAwaitingNames;
+    // The price look-up's statements run here; the grid takes the answer to the text last typed.
+    BackgroundSearch* m_priceSearch = nullptr;
+    int m_priceTicket = 0;
+    int m_pricesAwaited = 0; // 0: the grid shows what the field holds, or the panel is closed
     bool m_codeExitPending = false; // the code field was left; its exit handler runs next
     // Where the code field was left to (not by Enter) while its exit handler runs: a
     // refusal is told and the focus stays there instead of going back to the code.
@@ -321,6 +329,8 @@ public:
     bool searchListShown() const;
     // A name search whose list is not shown yet (the names were not held when it was typed).
     bool nameSearchPending() const { return m_nameAwaited != 0; }
+    // Prices of the look-up's text not shown yet.
+    bool priceLookUpPending() const { return m_pricesAwaited != 0; }
 
 private:
     // The screen's controls (named as on the screen; tests find them by that name)

@@ -571,6 +571,13 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
             screenEnter();
             break;
         }
+        // Rows searched in the background come a moment later; what the key
+        // decides is checked once they have come.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto* search = qobject_cast<TFormPesquisa*>(window.get());
+            const auto* billing = qobject_cast<TFormFatura*>(window.get());
+            return !(search && search->searchPending()) && !(billing && billing->priceLookUpPending());
+        }));
         row.effect();
     }
 }

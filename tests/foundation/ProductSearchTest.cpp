@@ -1,6 +1,7 @@
 #include "foundation/Session.h"
 #include "foundation/UnitLcProd.h"
 #include "support/FormTesting.h"
+#include "support/HeldSearches.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,20 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    // The rows of the box's text, which come from the background.
+    void searched(TFormLcPro& form)
+    {
+        form.searchNow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
+    }
+
+    // Enter in the box, and the rows it waits for.
+    void enter(TFormLcPro& form)
+    {
+        QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
+    }
+
     void stock(const char* code, const char* in, const char* out)
     {
         db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA, SAIDA) VALUES (GEN_ID(ESTFIC, 1), :C, :E, :S)"),
@@ -98,7 +113,7 @@ TEST_P(ProductSearchBy, ListsTheProductsHoldingTheTypedTextInOrder)
     open(form);
     child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(c.choice);
     type(form, QString::fromLatin1(c.typed));
-    form.searchNow();
+    searched(form);
     EXPECT_EQ(codes(form), c.expected);
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
 }
@@ -155,11 +170,11 @@ TEST_F(ProductSearch, TypingOnAfterAFewMatchesNarrowsThem)
           std::pair{QStringLiteral("00"), QStringList{"000102", "000103"}},
           std::pair{QStringLiteral("0"), QStringList{"000103"}}, std::pair{QStringLiteral("%"), QStringList{}}}) {
         type(form, typed);
-        form.searchNow();
+        searched(form);
         EXPECT_EQ(codes(form), expected) << child<QLineEdit>(form, "EditPesquisa")->text().toStdString();
     }
     child<QLineEdit>(form, "EditPesquisa")->clear();
-    form.searchNow();
+    searched(form);
     EXPECT_EQ(codes(form).size(), 6);
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
 }
@@ -171,9 +186,11 @@ TEST_F(ProductSearch, ChangingTheChoiceEmptiesTheBoxAndListsByTheNewColumn)
     type(form, QStringLiteral("SABAO"));
     child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(1);
     EXPECT_TRUE(child<QLineEdit>(form, "EditPesquisa")->text().isEmpty());
-    EXPECT_FALSE(form.searchPending());
+    // The new column's first rows come from the background, in place of the typed text's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
     EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000105", "000104", "001010", "000103"}));
     child<QComboBox>(form, "ComboPesquisa")->setCurrentIndex(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
     EXPECT_EQ(codes(form), (QStringList{"000101", "000102", "000103", "000104", "001010"}));
 }
 
@@ -194,7 +211,7 @@ TEST_F(ProductSearch, BrowsingShowsTheStockAndEscKeepsTheLastRowSelected)
     open(form);
     type(form, QStringLiteral("ARROZ"));
     auto* grid = child<QTableView>(form, "GridProdutos");
-    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+    enter(form);
     ASSERT_TRUE(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(form.picked(), QStringLiteral("000103"));
@@ -213,10 +230,90 @@ TEST_F(ProductSearch, EnterInTheGridTakesTheHighlightedRow)
     TFormLcPro form(db);
     open(form);
     type(form, QStringLiteral("FEIJAO"));
-    QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Return);
+    enter(form);
     QTest::keyClick(child<QTableView>(form, "GridProdutos"), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.picked(), QStringLiteral("000105"));
+}
+
+// Enter on a text whose rows are still coming goes to the grid once they have
+// come; until then the window paints and the dialog's connection runs
+// nothing. Keys typed meanwhile go, once the rows have come, where they would
+// have gone had the rows come at once: into the grid (Down, then Enter picks).
+TEST_F(ProductSearch, EnterBeforeTheRowsComeIsDecidedWhenTheyCome)
+{
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keysAfterEnter;
+        bool closes;
+        const char* picked;
+    } cases[] = {
+        {"Enter waits for the rows", {}, false, ""},
+        {"the keys after it go to the grid", {Qt::Key_Down, Qt::Key_Return}, true, "000104"},
+        {"Esc after it closes from the grid", {Qt::Key_Escape}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormLcPro form(db);
+        open(form);
+        HeldSearches held;
+        held.hold();
+        auto* edit = child<QLineEdit>(form, "EditPesquisa");
+        auto* grid = child<QTableView>(form, "GridProdutos");
+        const int onDialog = db.executedCount();
+        type(form, QStringLiteral("FEIJAO"));
+        QTest::keyClick(edit, Qt::Key_Return); // before the typing pause is over
+        ASSERT_TRUE(held.waitEntered(1));
+        EXPECT_TRUE(form.searchPending());
+        EXPECT_EQ(form.focusWidget(), edit);
+        for (Qt::Key key : c.keysAfterEnter)
+            QTest::keyClick(edit, key);
+        EXPECT_EQ(edit->text(), QStringLiteral("FEIJAO"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(db.executedCount(), onDialog) << "a search ran on the dialog's connection";
+
+        held.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
+        EXPECT_EQ(codes(form), (QStringList{"000105", "000104"}));
+        if (c.closes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
+        } else {
+            QTest::qWait(20); // nothing more comes
+            EXPECT_TRUE(form.isVisible());
+        }
+        EXPECT_EQ(form.focusWidget(), grid);
+        EXPECT_EQ(form.picked().value_or(QString()), QString::fromLatin1(c.picked));
+    }
+}
+
+// Closing while the rows are still coming waits for nothing: the dialog is
+// gone at once with no code picked, and its search's thread ends on its own
+// once the statement is done, closing its connection.
+TEST_F(ProductSearch, ClosingBeforeTheRowsComeWaitsForNothing)
+{
+    HeldSearches held;
+    const auto attachments = [&] {
+        return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"))->at(0).toInt();
+    };
+    const int alone = attachments();
+    {
+        TFormLcPro form(db);
+        open(form);
+        type(form, QStringLiteral("ARROZ"));
+        searched(form);
+        EXPECT_EQ(attachments(), alone + 1) << "the search's own connection";
+        held.hold();
+        type(form, QStringLiteral(" TIPO"));
+        form.searchNow();
+        ASSERT_TRUE(held.waitEntered(2));
+        QTest::keyClick(child<QLineEdit>(form, "EditPesquisa"), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.picked());
+    }
+    EXPECT_EQ(held.inside(), 1) << "the dialog's end waited for the statement it ran";
+    held.release();
+    BackgroundSearch::finishAll();
+    EXPECT_EQ(attachments(), alone);
 }
 
 // The box keeps every key; a text longer than the chosen column finds
@@ -241,7 +338,7 @@ TEST_F(ProductSearch, ATextLongerThanTheColumnIsKeptAndEnterRefusesIt)
         watcher.clear();
         auto* edit = child<QLineEdit>(form, "EditPesquisa");
         type(form, c.typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        enter(form);
         EXPECT_EQ(edit->text(), c.typed);
         if (*c.refusal) {
             EXPECT_EQ(watcher.messages(), QStringList{QStringLiteral("ATENÇÃO\n") + QString::fromUtf8(c.refusal)});
@@ -259,7 +356,7 @@ TEST_F(ProductSearch, ALongTextFullOfWildcardsIsSearchedWithoutError)
     TFormLcPro form(db);
     open(form);
     type(form, QString(40, u'%'));
-    form.searchNow();
+    searched(form);
     EXPECT_TRUE(codes(form).isEmpty());
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
 }

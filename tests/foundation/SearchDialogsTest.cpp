@@ -6,6 +6,7 @@
 #include "foundation/UnitLcProd.h"
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
+#include "support/HeldSearches.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ protected:
         edit->selectAll();
         typeText(edit, text);
         form.searchNow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.searchPending(); }));
     }
 
     fb::Connection& db = main;
@@ -219,6 +221,30 @@ TEST_P(SimpleSearch, TypedTextThenEnterReturnsTheMatchAndTheCloseButtonTheCurren
     }
 }
 
+// Closed while the rows of the typed text are still coming, they close once
+// those have come, with the row they give; the window paints meanwhile.
+TEST_P(SimpleSearch, ClosedBeforeTheRowsComeClosesWithThem)
+{
+    row(1, 30, QStringLiteral("ZULMIRA"));
+    row(2, 10, QStringLiteral("BETO"));
+    auto form = GetParam().make(db);
+    open(*form);
+    HeldSearches held;
+    held.hold();
+    auto* edit = child<QLineEdit>(*form, "EditPesquisa");
+    edit->setFocus();
+    typeText(edit, QStringLiteral("BET"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(held.waitEntered(1));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->picked());
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->picked(), QStringLiteral("10"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, SimpleSearch,
     ::testing::Values(
@@ -318,6 +344,7 @@ TEST(SearchErrors, EveryDialogShowsADatabaseError)
         auto* edit = form->findChild<QLineEdit*>(QStringLiteral("EditPesquisa"));
         QTest::keyClicks(edit, QStringLiteral("X"));
         form->searchNow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->searchPending(); }));
         ASSERT_GE(watcher.messages().size(), 2) << form->objectName().toStdString();
         for (const QString& m : watcher.messages())
             EXPECT_TRUE(m.contains(QStringLiteral("Não foi possível"))) << m.toStdString();

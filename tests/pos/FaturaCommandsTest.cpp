@@ -8,6 +8,7 @@
 #include "foundation/WindowRegistry.h"
 #include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
+#include "support/HeldSearches.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/TestDatabases.h"
@@ -514,8 +515,11 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
     product(2, "000777", "FEIJAO PRETO", "7,49", "0789100000017");
     product(3, "000778", "FEIJAO 10% OFF", "6,00", "0789100000024");
     const auto form = create();
+    // The prices come from the background a moment after each text.
+    const auto answered = [&] { return QTest::qWaitFor([&] { return !form->priceLookUpPending(); }); };
     form->command(QStringLiteral("SpeedButton13"))->click();
     ASSERT_FALSE(child<QFrame>(form, "Panel6")->isHidden());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->rowCount(), 3) << "an empty text lists the first products by name";
     EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 1)->text(), QStringLiteral("ARROZ 5KG"));
 
@@ -532,16 +536,108 @@ TEST_F(FaturaCommands, PriceLookUpByCodeThenNameThenBarcode)
     };
     for (const auto& c : cases) {
         child<QLineEdit>(form, "Edit7")->setText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(answered()) << c.typed;
         QStringList codes;
         for (int r = 0; r < child<QTableWidget>(form, "DBGrid1")->rowCount(); ++r)
             codes << child<QTableWidget>(form, "DBGrid1")->item(r, 0)->text();
         EXPECT_EQ(codes, c.codes) << c.typed;
     }
     child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("123"));
+    ASSERT_TRUE(answered());
     EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->item(0, 2)->text(), QStringLiteral("20,00"));
     child<QPushButton>(form, "BtFechar6")->click();
     EXPECT_TRUE(child<QFrame>(form, "Panel6")->isHidden());
     form->reject();
+}
+
+// The look-up's statements run on a thread of their own: keys typed while one
+// runs reach the field at once and the screen's connection runs nothing; the
+// grid keeps what it shows until the answer to the last text comes, and
+// Enter goes to "Fechar" at once, as before.
+TEST_F(FaturaCommands, PriceLookUpAnswersFromTheBackgroundWhileKeysCome)
+{
+    product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
+    product(2, "000777", "FEIJAO PRETO", "7,49", "0789100000017");
+    product(3, "000778", "FEIJAO 10% OFF", "6,00", "0789100000024");
+    const auto form = create(true);
+    HeldSearches held;
+    auto* edit = child<QLineEdit>(form, "Edit7");
+    auto* grid = child<QTableWidget>(form, "DBGrid1");
+    const auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, 0)->text();
+        return out;
+    };
+    form->command(QStringLiteral("SpeedButton13"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->priceLookUpPending(); }));
+    const QStringList firstPage = codes();
+    ASSERT_EQ(firstPage.size(), 3);
+
+    held.hold();
+    const int onScreen = main.executedCount();
+    const int before = held.entered();
+    typeText(edit, QStringLiteral("FEIJ"));
+    ASSERT_TRUE(held.waitEntered(before + 1));
+    edit->selectAll();
+    typeText(edit, QStringLiteral("123")); // over the text whose statement is held
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    EXPECT_TRUE(form->priceLookUpPending());
+    EXPECT_EQ(codes(), firstPage);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "BtFechar6"));
+    EXPECT_EQ(main.executedCount(), onScreen) << "a look-up ran on the screen's connection";
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->priceLookUpPending(); }));
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("000123")});
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("20,00"));
+    form->reject();
+}
+
+// Closing the panel, or the screen, while a look-up runs waits for nothing:
+// the panel opened again shows its own first page, never the answer held, and
+// once its statement is done the look-up's thread ends with its connection.
+TEST_F(FaturaCommands, ClosingWhileAPriceLookUpRunsWaitsForNothing)
+{
+    product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
+    product(2, "000777", "FEIJAO PRETO", "7,49", "0789100000017");
+    HeldSearches held;
+    const auto attachments = [&] {
+        return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"))->at(0).toInt();
+    };
+    const int alone = attachments();
+    auto form = create(true);
+    auto* edit = child<QLineEdit>(form, "Edit7");
+    auto* grid = child<QTableWidget>(form, "DBGrid1");
+    form->command(QStringLiteral("SpeedButton13"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->priceLookUpPending(); }));
+    EXPECT_EQ(attachments(), alone + 1) << "the look-up's own connection";
+
+    held.hold();
+    typeText(edit, QStringLiteral("FEIJ"));
+    ASSERT_TRUE(held.waitEntered(2));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(child<QFrame>(form, "Panel6")->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit1"));
+    EXPECT_FALSE(form->priceLookUpPending());
+
+    form->command(QStringLiteral("SpeedButton13"))->click();
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->priceLookUpPending(); }));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    held.hold();
+    const int entered = held.entered();
+    typeText(edit, QStringLiteral("FEIJ"));
+    ASSERT_TRUE(held.waitEntered(entered + 1));
+    form->reject();
+    form.reset();
+    EXPECT_EQ(held.inside(), 1) << "the screen's end waited for the statement it ran";
+    held.release();
+    BackgroundSearch::finishAll();
+    EXPECT_EQ(attachments(), alone);
 }
 
 TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
