@@ -302,11 +302,12 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
     try {
         std::vector<double> idle, during;
         double pass = 0, longestTransaction = 0;
-        int leftHeld = 0;
+        int leftHeld = 0, transactions = 0;
         for (auto _ : state) {
             removeMovements(*db);
             unfoldEverything(*db);
             const std::vector<std::vector<stockbalance::CodeRange>> passes = StockFolder::plannedPasses(*db);
+            transactions = int(passes.size());
             fb::Connection writerDb(db->settings());
             writerDb.connect();
             // Products the pass will come to, written before it starts.
@@ -362,7 +363,7 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
         }
         state.counters["pass_s"] = pass;
         state.counters["pass_longest_transaction_s"] = longestTransaction;
-        state.counters["passes"] = double(StockFolder::plannedPasses(*db).size());
+        state.counters["pass_transactions"] = transactions;
         state.counters["ranges_left_to_a_writer"] = leftHeld;
         state.counters["writes_during"] = double(during.size());
         state.counters["writer_during_median_ms"] = percentile(during, 0.5);

@@ -522,10 +522,12 @@ TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
                 stockbalance::append(t, {code, QDate::currentDate(), QStringLiteral("IMPORTADO"),
                                          Currency::fromRaw(2500 + i), std::nullopt, std::nullopt, 1 + i % 2});
         });
-        if (writerCollects)
+        if (writerCollects) {
             stockbalance::foldWritten(a, {code});
-        else
+            EXPECT_TRUE(handed.isEmpty()) << "a long fold collected by the writer needs no background pass";
+        } else {
             ASSERT_TRUE(stockbalance::fold(a, code));
+        }
 
         const std::int64_t before = collectedBy(b);
         const Balances cells = readCells(b, code);
@@ -537,16 +539,16 @@ TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
         else
             EXPECT_GE(removed, 200) << "the till's read found nothing to collect";
     }
-    EXPECT_TRUE(handed.isEmpty()) << "a long fold collected by the writer needs no background pass";
     // A fold of a few rows is left to the background fold to collect.
     a.inTransaction([&](fb::Transaction& t) {
         for (int i = 0; i < 3; ++i)
             stockbalance::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
                                      std::nullopt, std::nullopt, std::nullopt});
     });
+    handed.clear();
     stockbalance::foldWritten(a, {kCodes[2]});
-    EXPECT_EQ(deltaRows(a, kCodes[2]), 1);
     EXPECT_EQ(handed, QStringList{kCodes[2]});
+    EXPECT_EQ(deltaRows(a, kCodes[2]), 1);
 }
 
 // The collecting read follows the writer's commit: when its attachment cannot
