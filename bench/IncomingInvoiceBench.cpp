@@ -250,8 +250,13 @@ void passAsBefore(fb::Connection& db, const std::vector<stockbalance::CodeRange>
 
 // A hand movement's stock write: one ledger row and its product's fold, as
 // before (inside the writer's transaction, read again once committed) or as
-// now (stockbalance::foldWritten once committed). Returns its milliseconds.
-double writeMovement(fb::Connection& db, const QString& code, bool now)
+// now (stockbalance::foldWritten once committed). Its milliseconds, whole and
+// the part after the writer's commit.
+struct WriteTime {
+    double whole = 0;
+    double afterCommit = 0;
+};
+WriteTime writeMovement(fb::Connection& db, const QString& code, bool now)
 {
     const auto a = std::chrono::steady_clock::now();
     db.inTransaction([&](fb::Transaction& t) {
@@ -260,11 +265,13 @@ double writeMovement(fb::Connection& db, const QString& code, bool now)
         if (!now)
             stockbalance::fold(t, code);
     });
+    const auto b = std::chrono::steady_clock::now();
     if (now)
         stockbalance::foldWritten(db, {code});
     else
         stockbalance::collect(db, code);
-    return seconds(std::chrono::steady_clock::now() - a) * 1e3;
+    const auto c = std::chrono::steady_clock::now();
+    return {seconds(c - a) * 1e3, seconds(c - b) * 1e3};
 }
 
 void removeMovements(fb::Connection& db)
@@ -300,7 +307,7 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
     benchsupport::describe(state, s);
     const bool now = state.range(1) == 1;
     try {
-        std::vector<double> idle, during;
+        std::vector<double> idle, during, duringAfterCommit;
         double pass = 0, longestTransaction = 0;
         int leftHeld = 0, transactions = 0;
         for (auto _ : state) {
@@ -313,7 +320,7 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
             // Products the pass will come to, written before it starts.
             for (std::size_t i = 0; i < passes.size() && idle.size() < 20; ++i)
                 for (std::size_t r = passes[i].size() / 2; r < passes[i].size() && idle.size() < 20; r += 7)
-                    idle.push_back(writeMovement(writerDb, passes[i][r].last, now));
+                    idle.push_back(writeMovement(writerDb, passes[i][r].last, now).whole);
 
             std::mutex mutex;
             const std::vector<stockbalance::CodeRange>* current = nullptr;
@@ -328,8 +335,11 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
                         if (current && std::chrono::steady_clock::now() - began >= std::chrono::seconds(1))
                             code = (*current)[random() % current->size()].first;
                     }
-                    if (!code.isEmpty())
-                        during.push_back(writeMovement(writerDb, code, now));
+                    if (!code.isEmpty()) {
+                        const WriteTime w = writeMovement(writerDb, code, now);
+                        during.push_back(w.whole);
+                        duringAfterCommit.push_back(w.afterCommit);
+                    }
                     std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 }
             });
@@ -368,6 +378,9 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
         state.counters["writes_during"] = double(during.size());
         state.counters["writer_during_median_ms"] = percentile(during, 0.5);
         state.counters["writer_during_worst_ms"] = percentile(during, 1.0);
+        state.counters["writer_during_p90_ms"] = percentile(during, 0.9);
+        state.counters["writer_during_after_commit_worst_ms"] = percentile(duringAfterCommit, 1.0);
+        state.counters["writer_during_after_commit_median_ms"] = percentile(duringAfterCommit, 0.5);
         state.counters["writer_idle_median_ms"] = percentile(idle, 0.5);
         state.counters["writer_idle_worst_ms"] = percentile(idle, 1.0);
     } catch (const std::exception& e) {
