@@ -36,6 +36,17 @@ const benchdata::Store& storeOf(const benchmark::State& state)
     return state.range(0) == 0 ? benchdata::youngStore() : benchdata::oldStore();
 }
 
+// The store of argument 0, attached and described in the counters; none when
+// it could not be (the state says why).
+fb::Connection* describedStore(benchmark::State& state)
+{
+    const benchdata::Store& s = storeOf(state);
+    fb::Connection* db = benchsupport::mainOf(state, s);
+    if (db)
+        benchsupport::describe(state, s);
+    return db;
+}
+
 double seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -57,11 +68,9 @@ const QString kBareProduct = QStringLiteral(
 
 void BM_IncomingInvoicePosting(benchmark::State& state)
 {
-    const benchdata::Store& s = storeOf(state);
-    fb::Connection* db = benchsupport::mainOf(state, s);
+    fb::Connection* db = describedStore(state);
     if (!db)
         return;
-    benchsupport::describe(state, s);
     try {
         QStringList codes;
         db->forEach(QStringLiteral("SELECT FIRST 200 CODIGO FROM PRODUTOS ORDER BY CODIGO"), {},
@@ -74,7 +83,7 @@ void BM_IncomingInvoicePosting(benchmark::State& state)
             db->execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(FORNECEDOR, 1), 1, 'BENCH')"));
         incominginvoice::Invoice inv;
         inv.number = QStringLiteral("777");
-        inv.date = s.lastDay;
+        inv.date = storeOf(state).lastDay;
         inv.obs = QStringLiteral("BENCH");
         inv.supplier = 1;
         for (int i = 0; i < kLines; ++i)
@@ -173,11 +182,9 @@ int foldProductByProduct(fb::Connection& db)
 
 void BM_FoldFirstPass(benchmark::State& state)
 {
-    const benchdata::Store& s = storeOf(state);
-    fb::Connection* db = benchsupport::mainOf(state, s);
+    fb::Connection* db = describedStore(state);
     if (!db)
         return;
-    benchsupport::describe(state, s);
     const QString kSums = QStringLiteral("SELECT CODIGO, GCOL, GROW, SUM(QUANT), SUM(LINHAS) FROM ESTSALDO "
                                          "GROUP BY CODIGO, GCOL, GROW HAVING SUM(QUANT) <> 0 OR SUM(LINHAS) <> 0");
     try {
@@ -238,14 +245,17 @@ bool balancesEqualLedger(fb::Connection& db)
 const QString kWaitHistory = QStringLiteral("ESPERA BENCH");
 
 // One pass transaction as before (waiting for rows like any transaction) or
-// as now (never waiting).
-void passAsBefore(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges)
+// as now (never waiting). Whether every range was folded whole.
+bool onePass(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges, bool now)
 {
+    if (now)
+        return StockFolder::foldPass(db, ranges);
     db.inTransaction([&](fb::Transaction& t) {
         for (const stockbalance::CodeRange& r : ranges)
             stockbalance::foldRange(t, r);
     });
     stockbalance::collect(db, ranges);
+    return true;
 }
 
 // A hand movement's stock write: one ledger row and its product's fold, as
@@ -255,8 +265,9 @@ void passAsBefore(fb::Connection& db, const std::vector<stockbalance::CodeRange>
 struct WriteTime {
     double whole = 0;
     double afterCommit = 0;
+    double fold = 0; // of afterCommit, when timed apart (split)
 };
-WriteTime writeMovement(fb::Connection& db, const QString& code, bool now)
+WriteTime writeMovement(fb::Connection& db, const QString& code, bool now, bool split = false)
 {
     const auto a = std::chrono::steady_clock::now();
     db.inTransaction([&](fb::Transaction& t) {
@@ -266,12 +277,19 @@ WriteTime writeMovement(fb::Connection& db, const QString& code, bool now)
             stockbalance::fold(t, code);
     });
     const auto b = std::chrono::steady_clock::now();
-    if (now)
-        stockbalance::foldWritten(db, {code});
-    else
+    auto folded = b;
+    if (now && split) {
+        // foldWritten's two steps, timed apart: the fold, then the read again.
+        stockbalance::inNeverWaitingTransaction(db, [&](fb::Transaction& t) { stockbalance::fold(t, code); });
+        folded = std::chrono::steady_clock::now();
         stockbalance::collect(db, code);
+    } else if (now) {
+        stockbalance::foldWritten(db, {code});
+    } else {
+        stockbalance::collect(db, code);
+    }
     const auto c = std::chrono::steady_clock::now();
-    return {seconds(c - a) * 1e3, seconds(c - b) * 1e3};
+    return {seconds(c - a) * 1e3, seconds(c - b) * 1e3, seconds(folded - b) * 1e3};
 }
 
 void removeMovements(fb::Connection& db)
@@ -295,19 +313,19 @@ double percentile(std::vector<double> v, double p)
 // of one of its ranges, from 1 s after the transaction began). Argument 1
 // (way) 0: as before: the writer folds inside its own transaction and the
 // pass's transactions wait for rows like any other; 1: as now: the writer
-// folds once committed and the passes, in transactions that never wait.
+// folds once committed and the passes, in transactions that never wait; 2:
+// as 1, foldWritten's fold and its read again timed apart (writer_during_fold_*).
 // writer_idle_*: the same writes on the same kind of product before the pass
 // starts. The balances must equal the ledger afterwards.
 void BM_WriterDuringFirstPass(benchmark::State& state)
 {
-    const benchdata::Store& s = storeOf(state);
-    fb::Connection* db = benchsupport::mainOf(state, s);
+    fb::Connection* db = describedStore(state);
     if (!db)
         return;
-    benchsupport::describe(state, s);
-    const bool now = state.range(1) == 1;
+    const bool now = state.range(1) >= 1;
+    const bool split = state.range(1) == 2;
     try {
-        std::vector<double> idle, during, duringAfterCommit;
+        std::vector<double> idle, during, duringAfterCommit, duringFold;
         double pass = 0, longestTransaction = 0;
         int leftHeld = 0, transactions = 0;
         for (auto _ : state) {
@@ -336,9 +354,10 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
                             code = (*current)[random() % current->size()].first;
                     }
                     if (!code.isEmpty()) {
-                        const WriteTime w = writeMovement(writerDb, code, now);
+                        const WriteTime w = writeMovement(writerDb, code, now, split);
                         during.push_back(w.whole);
                         duringAfterCommit.push_back(w.afterCommit);
+                        duringFold.push_back(w.fold);
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 }
@@ -351,10 +370,7 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
                     began = std::chrono::steady_clock::now();
                 }
                 const auto t0 = std::chrono::steady_clock::now();
-                if (now)
-                    leftHeld += StockFolder::foldPass(*db, ranges) ? 0 : 1;
-                else
-                    passAsBefore(*db, ranges);
+                leftHeld += onePass(*db, ranges, now) ? 0 : 1;
                 longestTransaction = std::max(longestTransaction, seconds(std::chrono::steady_clock::now() - t0));
                 std::lock_guard lock(mutex);
                 current = nullptr;
@@ -381,6 +397,10 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
         state.counters["writer_during_p90_ms"] = percentile(during, 0.9);
         state.counters["writer_during_after_commit_worst_ms"] = percentile(duringAfterCommit, 1.0);
         state.counters["writer_during_after_commit_median_ms"] = percentile(duringAfterCommit, 0.5);
+        if (split) {
+            state.counters["writer_during_fold_worst_ms"] = percentile(duringFold, 1.0);
+            state.counters["writer_during_fold_p90_ms"] = percentile(duringFold, 0.9);
+        }
         state.counters["writer_idle_median_ms"] = percentile(idle, 0.5);
         state.counters["writer_idle_worst_ms"] = percentile(idle, 1.0);
     } catch (const std::exception& e) {
@@ -397,11 +417,9 @@ void BM_WriterDuringFirstPass(benchmark::State& state)
 // the balances must equal the ledger.
 void BM_TwoTerminalsFirstPass(benchmark::State& state)
 {
-    const benchdata::Store& s = storeOf(state);
-    fb::Connection* db = benchsupport::mainOf(state, s);
+    fb::Connection* db = describedStore(state);
     if (!db)
         return;
-    benchsupport::describe(state, s);
     const bool now = state.range(1) == 1;
     try {
         double wall = 0, longest[2] = {0, 0}, took[2] = {0, 0};
@@ -421,10 +439,7 @@ void BM_TwoTerminalsFirstPass(benchmark::State& state)
                         const auto t0 = std::chrono::steady_clock::now();
                         for (const std::vector<stockbalance::CodeRange>& ranges : StockFolder::plannedPasses(own)) {
                             const auto t1 = std::chrono::steady_clock::now();
-                            if (now)
-                                StockFolder::foldPass(own, ranges);
-                            else
-                                passAsBefore(own, ranges);
+                            onePass(own, ranges, now);
                             longest[k] = std::max(longest[k], seconds(std::chrono::steady_clock::now() - t1));
                         }
                         took[k] = seconds(std::chrono::steady_clock::now() - t0);
@@ -462,6 +477,7 @@ void BM_TwoTerminalsFirstPass(benchmark::State& state)
 BENCHMARK(BM_FoldFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_WriterDuringFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Args({1, 2})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_TwoTerminalsFirstPass)->ArgNames({"old", "way"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
