@@ -298,7 +298,8 @@ void collectOn(fb::Connection& db, const QString& code)
 // writers do now: once committed, the writer folds its product in a
 // transaction of its own and, the fold being long, reads it again on an
 // attachment of its own, closed at once (stockbalance::foldWritten; its time
-// in collect_ms); the first read is a till's, on a connection of its own. Argument 4: as 2, the first read a till's (what 3 mends). The counters
+// in collect_ms); the first read is a till's, on a connection of its own.
+// Argument 4: as 2, the first read a till's (what 3 mends). The counters
 // read_* say what the first read's attachment did.
 void BM_FirstBalanceAfterImport(benchmark::State& state)
 {
