@@ -295,10 +295,11 @@ void collectOn(fb::Connection& db, const QString& code)
 // the background fold's open connection reads it again (timed apart,
 // collect_ms) before the read. Argument 2: as 1, read again on the writer's
 // open connection, and the first read made there too. Argument 3: as the
-// writers do now: the fold names the product it folded at length and the
-// writer reads it again on an attachment of its own, closed at once
-// (stockbalance::collect); the first read is a till's, on a connection of its
-// own. Argument 4: as 2, the first read a till's (what 3 mends). The counters
+// writers do now: once committed, the writer folds its product in a
+// transaction of its own and, the fold being long, reads it again on an
+// attachment of its own, closed at once (stockbalance::foldWritten; its time
+// in collect_ms); the first read is a till's, on a connection of its own.
+// Argument 4: as 2, the first read a till's (what 3 mends). The counters
 // read_* say what the first read's attachment did.
 void BM_FirstBalanceAfterImport(benchmark::State& state)
 {
@@ -332,23 +333,16 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
         for (auto _ : state) {
             benchmark::DoNotOptimize(stockbalance::total(reader, QStringLiteral("000001")));
             const auto a = std::chrono::steady_clock::now();
-            QStringList longFolds;
             db.inTransaction([&](fb::Transaction& t) {
                 for (int i = 0; i < kImported; ++i)
                     stockbalance::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
                                              std::nullopt, std::nullopt});
-                if (writersWay)
-                    longFolds = stockbalance::fold(t, QStringList{code});
-                else if (folding)
+                if (folding && !writersWay)
                     stockbalance::fold(t, code);
             });
             const auto b = std::chrono::steady_clock::now();
-            if (writersWay && longFolds != QStringList{code}) {
-                state.SkipWithError("the import's fold did not name its product");
-                return;
-            }
             if (writersWay)
-                stockbalance::collect(db, longFolds);
+                stockbalance::foldWritten(db, {code});
             else if (folding)
                 collectOn(state.range(0) == 1 ? background : db, code);
             const AttachmentWork workBefore = attachmentWork(reader);

@@ -77,7 +77,11 @@ const QString kFoldEverything =
 
 // The range's rows in the order the index's bitmap gives them, which is the
 // table's; each deleted row is returned as the delete took it. The client sums
-// them per cell (PSQL has no map to sum rows that come in no cell order).
+// them per cell (PSQL has no map to sum rows that come in no cell order). Run
+// in a transaction that never waits, a delete that meets a row another
+// transaction holds fails at once: the range is left there, and a last row
+// with no code says so. Passes walk a range in the same order, so a second
+// terminal meets the first one's rows at once and leaves the range to it.
 const QString kFoldRange = QStringLiteral(
     "EXECUTE BLOCK (LO VARCHAR(14) = :LO, HI VARCHAR(14) = :HI)\n"
     "RETURNS (CD VARCHAR(14), GC INTEGER, GR INTEGER, DQ NUMERIC(18,4), DL INTEGER) AS\n"
@@ -94,10 +98,16 @@ const QString kFoldRange = QStringLiteral(
     "        RETURNING CODIGO, GCOL, GROW, QUANT, LINHAS INTO :\"CD\", :\"GC\", :\"GR\", :\"DQ\", :\"DL\";\n"
     "      TAKEN = ROW_COUNT;\n"
     "      WHEN ANY DO\n"
-    "        TAKEN = 0;\n"
+    "        TAKEN = -1;\n"
     "    END\n"
     "    IF (TAKEN = 1) THEN\n"
     "      SUSPEND;\n"
+    "    IF (TAKEN < 0) THEN\n"
+    "    BEGIN\n"
+    "      CD = NULL; GC = NULL; GR = NULL; DQ = NULL; DL = NULL;\n"
+    "      SUSPEND;\n"
+    "      LEAVE;\n"
+    "    END\n"
     "  END\n"
     "END");
 const QString kInsertCell = QStringLiteral(
@@ -246,12 +256,16 @@ void append(fb::Transaction& t, const Entry& e)
                         {QStringLiteral("GROW"), opt(e.grow)}});
 }
 
+void inNeverWaitingTransaction(fb::Connection& db, const std::function<void(fb::Transaction&)>& work)
+{
+    db.inTransaction(work, fb::LockWait{0, 1, {}});
+}
+
 bool fold(fb::Connection& db, const QString& code)
 {
     try {
-        fb::Transaction t = db.begin();
-        const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
-        t.commit();
+        std::optional<fb::Row> row;
+        inNeverWaitingTransaction(db, [&](fb::Transaction& t) { row = t.queryFirst(kFoldProduct, {{kCode, code}}); });
         return !row || row->at(1).toLongLong() == 0;
     } catch (const fb::Error& e) {
         if (e.isTransient())
@@ -262,12 +276,12 @@ bool fold(fb::Connection& db, const QString& code)
 
 namespace {
 
-struct WriterFold {
+struct ProductFold {
     std::int64_t deleted = 0;
     bool complete = true; // no row given way to another fold
 };
 
-WriterFold foldInWriter(fb::Transaction& t, const QString& code)
+ProductFold foldOne(fb::Transaction& t, const QString& code)
 {
     try {
         const auto row = t.queryFirst(kFoldProduct, {{kCode, code}});
@@ -275,7 +289,7 @@ WriterFold foldInWriter(fb::Transaction& t, const QString& code)
             return {};
         return {row->at(0).toLongLong(), row->at(1).toLongLong() == 0};
     } catch (const fb::Error& e) {
-        // The failed statement is undone as a whole; the writer's transaction goes on.
+        // The failed statement is undone as a whole; the transaction goes on.
         if (e.isTransient())
             return {0, false};
         throw;
@@ -286,7 +300,7 @@ WriterFold foldInWriter(fb::Transaction& t, const QString& code)
 
 bool fold(fb::Transaction& t, const QString& code)
 {
-    const WriterFold f = foldInWriter(t, code);
+    const ProductFold f = foldOne(t, code);
     // The rows it deleted are collected off the cashier's path.
     if (f.deleted > 0)
         if (const FoldRequest request = backgroundFold())
@@ -294,20 +308,44 @@ bool fold(fb::Transaction& t, const QString& code)
     return f.complete;
 }
 
-QStringList fold(fb::Transaction& t, const QStringList& codes)
+void foldWritten(fb::Connection& db, const QStringList& codes)
 {
-    QStringList seen, longFolds;
-    for (const QString& code : codes)
-        if (!seen.contains(code)) {
-            seen << code;
-            const WriterFold f = foldInWriter(t, code);
-            if (f.deleted > kFoldAbove)
-                longFolds << code;
-            else if (f.deleted > 0)
-                if (const FoldRequest request = backgroundFold())
-                    request(code);
-        }
-    return longFolds;
+    QStringList seen, longFolds, later;
+    try {
+        // Its own transaction, after the writer's commit: the writer's has to
+        // wait for other writers, so its fold would wait for the rows a
+        // background pass or another writer's fold holds. This one never
+        // waits; what it cannot take is left to the background fold.
+        inNeverWaitingTransaction(db, [&](fb::Transaction& t) {
+            seen.clear();
+            longFolds.clear();
+            later.clear();
+            for (const QString& code : codes)
+                if (!seen.contains(code)) {
+                    seen << code;
+                    const ProductFold f = foldOne(t, code);
+                    if (f.deleted > kFoldAbove)
+                        longFolds << code;
+                    else if (f.deleted > 0 || !f.complete)
+                        later << code;
+                }
+        });
+    } catch (const fb::Error& e) {
+        // The writer's rows are committed: reporting its write as failed would
+        // have it made again. Unfolded deltas only cost the next reader time.
+        qWarning("Saldos de estoque não condensados após a gravação: %s", qPrintable(e.message()));
+        later = seen;
+        longFolds.clear();
+    }
+    foldLater(later);
+    collect(db, longFolds);
+}
+
+void foldLater(const QStringList& codes)
+{
+    if (const FoldRequest request = backgroundFold())
+        for (const QString& code : codes)
+            request(code);
 }
 
 void foldAll(fb::Transaction& t)
@@ -394,7 +432,7 @@ std::vector<CodeRange> unfoldedRanges(fb::Connection& db, std::int64_t rowsPerRa
     return out;
 }
 
-std::int64_t foldRange(fb::Transaction& t, const CodeRange& range)
+RangeFold foldRange(fb::Transaction& t, const CodeRange& range)
 {
     struct Sum {
         std::int64_t quant = 0; // raw, four decimals
@@ -402,16 +440,20 @@ std::int64_t foldRange(fb::Transaction& t, const CodeRange& range)
     };
     using Key = std::tuple<QString, std::optional<int>, std::optional<int>>;
     std::map<Key, Sum> sums;
-    std::int64_t deleted = 0;
+    RangeFold done;
     const auto opt = [](const fb::Value& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.toInt()); };
     t.forEach(kFoldRange, {{QStringLiteral("LO"), range.first}, {QStringLiteral("HI"), range.last}},
               [&](const fb::Row& r) {
+                  if (r.at(0).isNull()) {
+                      done.complete = false;
+                      return;
+                  }
                   Sum& s = sums[{r.at(0).toString(), opt(r.at(1)), opt(r.at(2))}];
                   if (!r.at(3).isNull())
                       s.quant += r.at(3).toCurrency().raw();
                   if (!r.at(4).isNull())
                       s.lines += r.at(4).toLongLong();
-                  ++deleted;
+                  ++done.deleted;
               });
     const auto value = [](const std::optional<int>& v) { return v ? fb::Value(*v) : fb::Value::null(); };
     for (const auto& [key, s] : sums) {
@@ -424,7 +466,7 @@ std::int64_t foldRange(fb::Transaction& t, const CodeRange& range)
                                 {QStringLiteral("Q"), Currency::fromRaw(s.quant)},
                                 {QStringLiteral("L"), s.lines}});
     }
-    return deleted;
+    return done;
 }
 
 void collect(fb::Connection& db, const std::vector<CodeRange>& ranges)

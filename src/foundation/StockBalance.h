@@ -75,20 +75,32 @@ struct Entry {
 void append(fb::Transaction& t, const Entry& entry);
 
 // Replaces the product's deltas by one row per cell. Exact while other
-// terminals write: it removes exactly the rows it summed, one by one.
-// Returns false when another terminal folded them at the same moment.
+// terminals write: it removes exactly the rows it summed, one by one. It
+// never waits (inNeverWaitingTransaction): returns false when another
+// transaction held some of them, which are left.
 bool fold(fb::Connection& db, const QString& code);
 
-// The same fold inside a writer's transaction, for the products the writer
-// just gave deltas, so that it leaves them folded when it commits. A product
-// another transaction is folding is left to that one (false); the caller's
-// transaction goes on either way.
+// The same fold inside the caller's transaction (the background fold's, one
+// that never waits). A product another transaction is folding is left to
+// that one (false); the caller's transaction goes on either way.
 bool fold(fb::Transaction& t, const QString& code);
-// Returns the products whose fold deleted more than kFoldAbove rows (a large
-// import, a product never folded): the writer passes them to collect() once
-// it committed, so the engine collects those rows on the writer's time and no
-// till's first read pays for it. The others are left to the background fold.
-QStringList fold(fb::Transaction& t, const QStringList& codes);
+// What writers call once their transaction committed, with the products it
+// gave deltas: folds them in a transaction of its own that never waits, so a
+// writer never waits for a background pass or another terminal's fold (a
+// row held elsewhere is left, and the product handed to the background fold).
+// The products whose fold deleted more than kFoldAbove rows (a large import,
+// a product never folded) are then read again (collect()), so the engine
+// collects those rows on the writer's time and no till's first read pays for
+// it; the others are left to the background fold. Never throws: the writer's
+// work is committed, and an error is only logged.
+void foldWritten(fb::Connection& db, const QStringList& codes);
+// Runs `work` in a transaction whose statements never wait for a row another
+// transaction holds (they fail at once): the background fold's and the
+// writers' folds, so that none of them waits for another.
+void inNeverWaitingTransaction(fb::Connection& db, const std::function<void(fb::Transaction&)>& work);
+// For a writer inside a caller's transaction, whose commit it does not see:
+// hands the products to the background fold (nothing without one).
+void foldLater(const QStringList& codes);
 
 // Folds every product's deltas inside the caller's transaction (a purge, which
 // would otherwise leave one opposite delta for every ledger row it deletes).
@@ -123,12 +135,18 @@ std::vector<CodeRange> unfoldedRanges(fb::Connection& db, std::int64_t rowsPerRa
 
 // Folds every product of the range inside the caller's transaction, with the
 // exactness of fold(): one statement deletes the rows in the order they lie
-// in the table and returns what each delete took, summed here per cell; a
-// row another fold holds is left for a later pass. Rows in table order let a
-// pass over a store never folded read and write each page about once, where
-// product after product visits them all again and again. Returns the rows
-// deleted.
-std::int64_t foldRange(fb::Transaction& t, const CodeRange& range);
+// in the table and returns what each delete took, summed here per cell. Rows
+// in table order let a pass over a store never folded read and write each
+// page about once, where product after product visits them all again and
+// again. In a transaction that never waits, the first row another
+// transaction holds (a writer's fold, another terminal's pass) ends the
+// range (inNeverWaitingTransaction): what was taken before it is folded, the
+// rest left for a later look.
+struct RangeFold {
+    std::int64_t deleted = 0;
+    bool complete = true; // false: the range met a row held elsewhere
+};
+RangeFold foldRange(fb::Transaction& t, const CodeRange& range);
 // collect() for ranges, reading them in table order too.
 void collect(fb::Connection& db, const std::vector<CodeRange>& ranges);
 

@@ -11,6 +11,12 @@ using Clock = std::chrono::steady_clock;
 
 // A look over the whole table costs a read of every delta row: seldom.
 constexpr auto kSweepEvery = std::chrono::hours(1);
+// Sooner when a pass left a range to a row held elsewhere (another
+// terminal's pass folds it meanwhile; a writer's fold is over in moments).
+constexpr auto kSweepAfterHeld = std::chrono::minutes(1);
+// A product whose rows were held elsewhere is tried again after this, not
+// over and over while the holder works.
+constexpr auto kRetryHeld = std::chrono::seconds(5);
 // Products (or ranges found by a look) taken per quiet moment before the
 // keyboard is looked at again.
 constexpr int kBatch = 200;
@@ -27,15 +33,6 @@ std::vector<stockbalance::CodeRange> nextRanges(std::deque<stockbalance::CodeRan
         ranges.pop_front();
     }
     return out;
-}
-
-void foldRanges(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges)
-{
-    db.inTransaction([&](fb::Transaction& t) {
-        for (const stockbalance::CodeRange& r : ranges)
-            stockbalance::foldRange(t, r);
-    });
-    stockbalance::collect(db, ranges);
 }
 
 bool isInput(QEvent::Type type)
@@ -104,7 +101,7 @@ void StockFolder::setQuietTime(std::chrono::milliseconds quiet)
 bool StockFolder::idle() const
 {
     std::lock_guard lock(m_mutex);
-    return m_queue.empty() && m_ranges.empty() && !m_busy;
+    return m_queue.empty() && m_ranges.empty() && m_heldBack.isEmpty() && !m_busy;
 }
 
 int StockFolder::folded() const
@@ -115,14 +112,38 @@ int StockFolder::folded() const
 
 int StockFolder::foldUnfolded(fb::Connection& db)
 {
+    int products = 0;
+    for (const std::vector<stockbalance::CodeRange>& pass : plannedPasses(db)) {
+        for (const stockbalance::CodeRange& r : pass)
+            products += r.products;
+        foldPass(db, pass);
+    }
+    return products;
+}
+
+std::vector<std::vector<stockbalance::CodeRange>> StockFolder::plannedPasses(fb::Connection& db)
+{
     const std::vector<stockbalance::CodeRange> found = stockbalance::unfoldedRanges(db, kRowsPerPass);
     std::deque<stockbalance::CodeRange> ranges(found.begin(), found.end());
-    int products = 0;
-    for (const stockbalance::CodeRange& r : found)
-        products += r.products;
+    std::vector<std::vector<stockbalance::CodeRange>> out;
     while (!ranges.empty())
-        foldRanges(db, nextRanges(ranges));
-    return products;
+        out.push_back(nextRanges(ranges));
+    return out;
+}
+
+bool StockFolder::foldPass(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges)
+{
+    // Never waiting: a row a writer's fold or another terminal's pass holds
+    // is left at once; and as the writers' folds never wait either, no one
+    // waits for a pass, however many rows it holds.
+    bool complete = true;
+    stockbalance::inNeverWaitingTransaction(db, [&](fb::Transaction& t) {
+        complete = true;
+        for (const stockbalance::CodeRange& r : ranges)
+            complete = stockbalance::foldRange(t, r).complete && complete;
+    });
+    stockbalance::collect(db, ranges);
+    return complete;
 }
 
 bool StockFolder::eventFilter(QObject* watched, QEvent* event)
@@ -173,20 +194,34 @@ void StockFolder::run()
 {
     fb::Connection db(m_settings);
     Clock::time_point nextSweep = Clock::now();
+    bool leftHeld = false; // by a range since the last look
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
             if (m_stop)
                 return;
+            if (!m_heldBack.isEmpty() && Clock::now() >= m_retryAt) {
+                for (const QString& code : std::as_const(m_heldBack))
+                    if (m_queued.insert(code).second)
+                        m_queue.push_back(code);
+                m_heldBack.clear();
+            }
         }
         try {
+            if (leftHeld) {
+                std::lock_guard lock(m_mutex);
+                if (m_ranges.empty()) {
+                    nextSweep = std::min(nextSweep, Clock::now() + kSweepAfterHeld);
+                    leftHeld = false;
+                }
+            }
             const Work work = take(nextSweep, db);
             // One transaction a batch: a commit each product would cost more
             // than the folds. A product another terminal was folding is
             // folded again at a later quiet moment.
             if (!work.codes.isEmpty()) {
                 QStringList givenWay;
-                db.inTransaction([&](fb::Transaction& t) {
+                stockbalance::inNeverWaitingTransaction(db, [&](fb::Transaction& t) {
                     givenWay.clear();
                     for (const QString& code : work.codes)
                         if (!stockbalance::fold(t, code))
@@ -195,12 +230,15 @@ void StockFolder::run()
                 stockbalance::collect(db, work.codes);
                 std::lock_guard lock(m_mutex);
                 m_folded += int(work.codes.size() - givenWay.size());
-                for (const QString& code : givenWay)
-                    if (m_queued.insert(code).second)
-                        m_queue.push_back(code);
+                if (!givenWay.isEmpty() && m_heldBack.isEmpty())
+                    m_retryAt = Clock::now() + kRetryHeld;
+                for (const QString& code : std::as_const(givenWay))
+                    if (!m_heldBack.contains(code))
+                        m_heldBack << code;
             } else if (!work.ranges.empty()) {
-                // A row another fold held is found again by the next look.
-                foldRanges(db, work.ranges);
+                // A row held elsewhere is found again by the next look.
+                if (!foldPass(db, work.ranges))
+                    leftHeld = true;
                 int products = 0;
                 for (const stockbalance::CodeRange& r : work.ranges)
                     products += r.products;

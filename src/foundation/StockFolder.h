@@ -45,10 +45,16 @@ public:
     // moments after start do for a store that was never folded. Returns the
     // products folded.
     static int foldUnfolded(fb::Connection& db);
+    // The look's transactions: ranges of up to kRowsPerPass rows each.
+    static std::vector<std::vector<stockbalance::CodeRange>> plannedPasses(fb::Connection& db);
+    // One of them, in a transaction that never waits, then read again
+    // (stockbalance::collect). Whether every range was folded whole.
+    static bool foldPass(fb::Connection& db, const std::vector<stockbalance::CodeRange>& ranges);
 
     // Rows a transaction of the look's folds takes at most (one product may
     // hold more): each transaction reads and writes the table's pages about
-    // once, and a writer folding one of its products meanwhile waits for it.
+    // once. No one waits for the rows it holds (its transactions and the
+    // writers' folds never wait), so it is sized for the disk alone.
     static constexpr std::int64_t kRowsPerPass = 50000;
 
 protected:
@@ -71,6 +77,8 @@ private:
     std::deque<QString> m_queue;
     std::set<QString> m_queued;
     std::deque<stockbalance::CodeRange> m_ranges;
+    QStringList m_heldBack; // products whose rows were held elsewhere, tried again at m_retryAt
+    std::chrono::steady_clock::time_point m_retryAt;
     bool m_stop = false;
     bool m_busy = false;
     int m_folded = 0;

@@ -145,11 +145,9 @@ MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int termin
     const fb::Params key = {{kCaixa, caixa}, {kTerminal, terminal}};
     MovementRowsDeleted d;
     // Each deleted ledger row leaves an opposite delta: the register's products
-    // are folded with the deletion, as every writer of many rows does.
-    QStringList codes;
-    t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { codes << r.at(0).toString(); });
+    // are folded once the deletion committed, as every writer of many rows does.
+    t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { d.toFold << r.at(0).toString(); });
     d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
-    d.longFolds = stockbalance::fold(t, codes);
     d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
     d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
     d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);

@@ -59,9 +59,9 @@ struct MovementRowsDeleted {
     int recarq = 0;
     int sangria = 0;
     int despesas = 0;
-    // Products whose balance rows the deletion folded at length: read again
-    // by the caller once committed (stockbalance::collect).
-    QStringList longFolds;
+    // Products whose ledger rows were deleted: folded by the caller once
+    // committed (stockbalance::foldWritten).
+    QStringList toFold;
 };
 // Every ledger, sale, receivable, withdrawal and expense row of one register.
 MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int terminal);

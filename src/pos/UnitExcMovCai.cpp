@@ -47,7 +47,7 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     main.inTransaction([&](fb::Transaction& t) {
         static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(t, caixa, terminal);
     });
-    stockbalance::collect(main, result.longFolds);
+    stockbalance::foldWritten(main, result.toFold);
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)
         localWork->commit();

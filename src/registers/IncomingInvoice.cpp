@@ -128,7 +128,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
     if (!nfiscal)
         throw Refused(kNumberRefused);
     const QString history = historyOf(inv.number, inv.obs);
-    QStringList longFolds;
+    QStringList codes;
     db.inTransaction([&](fb::Transaction& t) {
         QString supplierName;
         if (inv.supplier) {
@@ -171,12 +171,6 @@ Posted post(fb::Connection& db, const Invoice& inv)
             u.valor = line.price;
             stockmovement::writeUpdate(t, line.code, u);
         }
-        // The invoice leaves its products folded, so the next invoice's stock
-        // reads find one row per cell and not the deltas of every sale since.
-        QStringList codes;
-        for (const Line& line : inv.lines)
-            codes << line.code;
-        longFolds = stockbalance::fold(t, codes);
         for (int order : inv.importedOrders) {
             // An order whose lines were all reversed was not received: it stays.
             if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
@@ -185,7 +179,11 @@ Posted post(fb::Connection& db, const Invoice& inv)
             t.execute(kRemoveOrder, {{kP, order}});
         }
     });
-    stockbalance::collect(db, longFolds);
+    // The invoice leaves its products folded, so the next invoice's stock
+    // reads find one row per cell and not the deltas of every sale since.
+    for (const Line& line : inv.lines)
+        codes << line.code;
+    stockbalance::foldWritten(db, codes);
     return {int(inv.lines.size()), int(inv.titles.size())};
 }
 

@@ -18,24 +18,20 @@ std::optional<Currency> quantityOf(const QString& typed)
 
 void writePlain(fb::Connection& db, const QString& code, Currency quantity, const QDate& day)
 {
-    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         stockbalance::append(t, {code, day, kHistory, quantity, std::nullopt, std::nullopt, std::nullopt});
-        longFolds = stockbalance::fold(t, QStringList{code});
     });
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, {code});
 }
 
 void writeGrid(fb::Connection& db, const QString& code, const std::vector<gridtext::Sheet::Quantity>& cells,
                const QDate& day)
 {
-    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         for (const auto& c : cells)
             stockbalance::append(t, {code, day, kHistory, c.quantity, std::nullopt, c.gcol, c.grow});
-        longFolds = stockbalance::fold(t, QStringList{code});
     });
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, {code});
 }
 
 } // namespace initialstock

@@ -181,11 +181,11 @@ namespace {
 // Lowers every component; `lowering` holds the product being lowered, so a
 // lock met there can be told by the product's code.
 void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult& result, QString& lowering,
-                     QStringList& longFolds)
+                     QStringList& lowered)
 {
     result = {};
     const QString history = ledgerHistory(down.history);
-    QStringList lowered;
+    lowered.clear();
     for (const fb::Row& r : t.query(kStockDownParts, {{kCode, down.kitCode}})) {
         const QString product = r.at(0).toString();
         lowering = product;
@@ -197,30 +197,31 @@ void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult&
         ++result.rows;
         lowered << product;
     }
-    longFolds = stockbalance::fold(t, lowered);
 }
 } // namespace
 
 void stockDown(fb::Transaction& t, const StockDown& down, StockDownResult& result)
 {
     QString lowering;
-    QStringList longFolds; // the caller's connection is not known here
-    lowerComponents(t, down, result, lowering, longFolds);
+    // Folded once the caller committed: the background fold is handed them.
+    QStringList lowered;
+    lowerComponents(t, down, result, lowering, lowered);
+    stockbalance::foldLater(lowered);
 }
 
 StockDownResult stockDown(fb::Connection& db, const StockDown& down)
 {
     StockDownResult result;
     QString lowering;
-    QStringList longFolds;
+    QStringList lowered;
     // A component another terminal holds is waited for as every register's
     // write is, saying so; then refused naming that product.
     try {
-        registerwait::write(db, [&](fb::Transaction& t) { lowerComponents(t, down, result, lowering, longFolds); });
+        registerwait::write(db, [&](fb::Transaction& t) { lowerComponents(t, down, result, lowering, lowered); });
     } catch (const RowLockedError&) {
         throw RowLockedError(products::lockedMessage(lowering));
     }
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, lowered);
     return result;
 }
 

@@ -43,7 +43,6 @@ std::vector<Line> rows(fb::Connection& db, const QString& code, const QDate& fro
 bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to)
 {
     int touched = 0;
-    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         touched = t.execute(kChange, {{QStringLiteral("DATA"), to.date},
                                       {QStringLiteral("HISTORICO"), to.history.left(kHistoryLength)},
@@ -51,9 +50,8 @@ bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to
                                       {QStringLiteral("SAIDA"), to.saida},
                                       {QStringLiteral("ID"), id},
                                       {QStringLiteral("C"), code}});
-        longFolds = stockbalance::fold(t, QStringList{code});
     });
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, {code});
     return touched > 0;
 }
 
@@ -66,12 +64,10 @@ QString deleteQuestion(const Line& line)
 bool remove(fb::Connection& db, qint64 id, const QString& code)
 {
     int touched = 0;
-    QStringList longFolds;
     db.inTransaction([&](fb::Transaction& t) {
         touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
-        longFolds = stockbalance::fold(t, QStringList{code});
     });
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, {code});
     return touched > 0;
 }
 

@@ -280,12 +280,12 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
         db,
         [&](fb::Transaction& t) {
             t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
-            stockbalance::fold(t, code);
             registerTable().remove(t, id, code);
         },
         lockedMessage(code));
-    // A long ledger leaves as many deleted rows: collected here, not at a till.
-    stockbalance::collect(db, code);
+    // Its deleted ledger left an opposite delta per row: folded away, and a
+    // long one's rows collected here, not at a till.
+    stockbalance::foldWritten(db, {code});
 }
 
 void writeGridTexts(fb::Connection& db, const QString& code, const QString& sizeText, const QString& colourText)

@@ -233,7 +233,6 @@ void writeUpdate(fb::Transaction& t, const QString& code, const ProductUpdate& u
 Applied apply(fb::Connection& db, const Movement& m)
 {
     Applied done;
-    QStringList longFolds;
     // An entry locks the product row: another terminal holding it is waited
     // for as every register's write is, saying so, never freezing the window.
     registerwait::write(db, [&](fb::Transaction& t) {
@@ -247,14 +246,13 @@ Applied apply(fb::Connection& db, const Movement& m)
         }
         for (const LedgerRow& r : done.rows)
             writeRow(t, r);
-        longFolds = stockbalance::fold(t, QStringList{m.code});
         if (before) {
             const ProductUpdate u = updateFor(*before, m);
             writeUpdate(t, m.code, u);
             done.update = u;
         }
     }, products::lockedMessage(m.code));
-    stockbalance::collect(db, longFolds);
+    stockbalance::foldWritten(db, {m.code});
     return done;
 }
 

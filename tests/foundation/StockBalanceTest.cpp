@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -179,7 +182,8 @@ protected:
                 QString first = anyCode(), last = anyCode();
                 if (last < first)
                     std::swap(first, last);
-                db.inTransaction([&](fb::Transaction& t) { stockbalance::foldRange(t, {first, last, 0, 0}); });
+                stockbalance::inNeverWaitingTransaction(
+                    db, [&](fb::Transaction& t) { stockbalance::foldRange(t, {first, last, 0, 0}); });
             }
         } else {
             what = "read";
@@ -386,13 +390,79 @@ TEST_F(StockBalance, ARangeFoldLeavesOneRowPerCellOfEveryProductInTheRange)
     a.execute(QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = '000002' AND GCOL = 9"));
     const std::int64_t outsideBefore = deltaRows(a, kCodes[0]) + deltaRows(a, kCodes[3]);
 
-    std::int64_t deleted = 0;
-    a.inTransaction([&](fb::Transaction& t) { deleted = stockbalance::foldRange(t, {kCodes[1], kCodes[2], 0, 0}); });
-    EXPECT_EQ(deleted, 2 * 12 + 2);
+    stockbalance::RangeFold done;
+    a.inTransaction([&](fb::Transaction& t) { done = stockbalance::foldRange(t, {kCodes[1], kCodes[2], 0, 0}); });
+    EXPECT_EQ(done.deleted, 2 * 12 + 2);
+    EXPECT_TRUE(done.complete);
     EXPECT_EQ(deltaRows(a, kCodes[1]), 3); // no number, 1, 2; the cancelled cell is gone
     EXPECT_EQ(deltaRows(a, kCodes[2]), 3);
     EXPECT_EQ(deltaRows(a, kCodes[0]) + deltaRows(a, kCodes[3]), outsideBefore);
     expectBalancesEqualLedger("after the range fold");
+}
+
+// A background pass holds every row of its range until it commits. A writer
+// saving one of those products meanwhile neither waits for it (it finishes
+// while the pass is still open, though its connection would wait 30 s for a
+// row) nor loses a row: what its fold could not take is handed to the
+// background fold. A second terminal's pass over the same range leaves it at
+// its first row, at once. Once the pass commits, the balances equal the ledger.
+TEST_F(StockBalance, NeitherAWriterNorASecondPassWaitsForAPassHoldingTheirRows)
+{
+    const QString& code = kCodes[1];
+    for (int i = 0; i < 30; ++i)
+        for (const QString& c : {kCodes[1], kCodes[2]})
+            a.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, GCOL, GROW) VALUES (:C, CURRENT_DATE, 1, :G, 1)"),
+                      {{QStringLiteral("C"), c}, {QStringLiteral("G"), 1 + i % 2}});
+    QStringList handed;
+    std::mutex handedMutex;
+    stockbalance::setBackgroundFold([&](const QString& c) {
+        std::lock_guard lock(handedMutex);
+        handed << c;
+    });
+    const auto noBackground = qScopeGuard([] { stockbalance::setBackgroundFold({}); });
+
+    // Each runs on a thread of its own, on a connection that would wait 30 s
+    // for a row, and has to be done while the pass is still open.
+    fb::ConnectionSettings patient = settingsFor(path);
+    patient.lockTimeoutSeconds = 30;
+    const auto doneWhileThePassIsOpen = [&](const std::function<void(fb::Connection&)>& work) {
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            fb::Connection db(patient);
+            work(db);
+            done = true;
+        });
+        const bool inTime = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        other.join();
+        return inTime;
+    };
+
+    fb::Connection pass{settingsFor(path)};
+    stockbalance::inNeverWaitingTransaction(pass, [&](fb::Transaction& t) {
+        EXPECT_EQ(stockbalance::foldRange(t, {kCodes[1], kCodes[2], 0, 0}).deleted, 60);
+        EXPECT_TRUE(doneWhileThePassIsOpen([&](fb::Connection& w) {
+            w.inTransaction([&](fb::Transaction& wt) {
+                stockbalance::append(wt, {code, QDate::currentDate(), QStringLiteral("ENTRADA"), Currency::fromUnits(5),
+                                          std::nullopt, 1, 1});
+            });
+            stockbalance::foldWritten(w, {code});
+        })) << "the writer waited for the pass";
+        bool complete = true;
+        EXPECT_TRUE(doneWhileThePassIsOpen([&](fb::Connection& second) {
+            stockbalance::inNeverWaitingTransaction(second, [&](fb::Transaction& t2) {
+                complete = stockbalance::foldRange(t2, {kCodes[0], kCodes[3], 0, 0}).complete;
+            });
+        })) << "the second pass waited for the first";
+        EXPECT_FALSE(complete) << "the second pass went through rows the first holds";
+    });
+    {
+        std::lock_guard lock(handedMutex);
+        EXPECT_EQ(handed, QStringList{code});
+    }
+    expectBalancesEqualLedger("after the pass committed");
+    EXPECT_TRUE(stockbalance::fold(a, code));
+    EXPECT_EQ(deltaRows(a, code), 2);
+    expectBalancesEqualLedger("after the handed product was folded");
 }
 
 // The look over the table cuts its ranges at a folded product and at the rows
@@ -438,37 +508,47 @@ std::int64_t collectedBy(fb::Connection& db)
 
 // A writer whose fold deleted many rows reads its product again on its own
 // connection once committed: a till's first read then removes nothing and
-// finds the exact balance. Left to the till, that read does the removing.
+// finds the exact balance. Folded without that read, the till's read does the
+// removing.
 TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
 {
+    QStringList handed;
+    stockbalance::setBackgroundFold([&](const QString& code) { handed << code; });
+    const auto noBackground = qScopeGuard([] { stockbalance::setBackgroundFold({}); });
     for (const bool writerCollects : {true, false}) {
         const QString& code = writerCollects ? kCodes[0] : kCodes[1];
-        QStringList longFolds;
         a.inTransaction([&](fb::Transaction& t) {
             for (int i = 0; i < 200; ++i)
                 stockbalance::append(t, {code, QDate::currentDate(), QStringLiteral("IMPORTADO"),
                                          Currency::fromRaw(2500 + i), std::nullopt, std::nullopt, 1 + i % 2});
-            longFolds = stockbalance::fold(t, QStringList{code});
         });
-        EXPECT_EQ(longFolds, QStringList{code});
-        if (writerCollects)
-            stockbalance::collect(a, longFolds);
+        if (writerCollects) {
+            stockbalance::foldWritten(a, {code});
+            EXPECT_TRUE(handed.isEmpty()) << "a long fold collected by the writer needs no background pass";
+        } else {
+            ASSERT_TRUE(stockbalance::fold(a, code));
+        }
 
         const std::int64_t before = collectedBy(b);
         const Balances cells = readCells(b, code);
         const std::int64_t removed = collectedBy(b) - before;
         EXPECT_EQ(cells, ledgerCells(a, code));
+        EXPECT_EQ(deltaRows(b, code), 2);
         if (writerCollects)
             EXPECT_EQ(removed, 0) << "the till collected the writer's folded rows";
         else
             EXPECT_GE(removed, 200) << "the till's read found nothing to collect";
     }
-    // A fold of a few rows is left to the background fold.
+    // A fold of a few rows is left to the background fold to collect.
     a.inTransaction([&](fb::Transaction& t) {
-        stockbalance::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
-                                 std::nullopt, std::nullopt, std::nullopt});
-        EXPECT_TRUE(stockbalance::fold(t, QStringList{kCodes[2]}).isEmpty());
+        for (int i = 0; i < 3; ++i)
+            stockbalance::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
+                                     std::nullopt, std::nullopt, std::nullopt});
     });
+    handed.clear();
+    stockbalance::foldWritten(a, {kCodes[2]});
+    EXPECT_EQ(handed, QStringList{kCodes[2]});
+    EXPECT_EQ(deltaRows(a, kCodes[2]), 1);
 }
 
 // The collecting read follows the writer's commit: when its attachment cannot

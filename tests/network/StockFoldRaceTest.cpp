@@ -1,7 +1,7 @@
 // Two terminals through the loopback server, each selling, posting entries
-// that fold their products inside their own transaction, and folding in the
-// background, all on the same two products at once: every ledger row is in
-// the balances once, whoever folded it and whatever was rolled back.
+// that fold their products once committed, and folding in the background, all
+// on the same two products at once: every ledger row is in the balances once,
+// whoever folded it and whatever was rolled back.
 
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/StockBalance.h"
@@ -69,19 +69,20 @@ void race(const QString& mainFile, Background background)
                     const int kind = int(random() % 10);
                     if (kind < 5) { // a sale: rows only, no fold
                         db.inTransaction([&](fb::Transaction& t) { insertRow(t, code, -1 - int(random() % 3), cell); });
-                    } else if (kind < 8) { // an entry that folds its product before committing, or is abandoned
+                    } else if (kind < 8) { // an entry that folds its product once committed, or is abandoned
                         fb::Transaction t = db.begin();
                         for (int i = 0; i < 3; ++i)
                             insertRow(t, code, 1 + int(random() % 9), cell);
-                        if (!stockbalance::fold(t, code))
-                            ++foldsGivenWay[terminal];
-                        if (random() % 4)
+                        if (random() % 4) {
                             t.commit();
-                        else
+                            stockbalance::foldWritten(db, {code});
+                        } else {
                             t.rollback();
+                        }
                     } else if (background == Background::Range) { // the background fold's look
-                        db.inTransaction([&](fb::Transaction& t) {
-                            stockbalance::foldRange(t, {kCodes[0], kCodes[1], 0, 0});
+                        stockbalance::inNeverWaitingTransaction(db, [&](fb::Transaction& t) {
+                            if (!stockbalance::foldRange(t, {kCodes[0], kCodes[1], 0, 0}).complete)
+                                ++foldsGivenWay[terminal];
                         });
                     } else if (!stockbalance::fold(db, code)) { // the background fold
                         ++foldsGivenWay[terminal];

@@ -730,7 +730,9 @@ void Connection::inTransaction(const std::function<void(Transaction&)>& work, Re
 
 void Connection::inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait, Retry retry)
 {
-    m_lockStepSeconds = std::max(1, wait.stepSeconds);
+    // A step of no seconds: its statements never wait for a row another
+    // transaction holds; they fail at once (-1 below).
+    m_lockStepSeconds = wait.stepSeconds > 0 ? wait.stepSeconds : -1;
     const auto restore = qScopeGuard([this] { m_lockStepSeconds = 0; });
     runInTransaction(work, retry, Isolation::ReadCommitted, &wait);
 }
@@ -797,10 +799,14 @@ Transaction::Transaction(Connection& connection, bool readOnly, Isolation isolat
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
         }
-        tpb->insertTag(&st, isc_tpb_wait);
-        const int lockTimeout = connection.m_lockStepSeconds > 0 ? connection.m_lockStepSeconds
-                                                                 : connection.m_settings.lockTimeoutSeconds;
-        tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(1, lockTimeout));
+        const int lockTimeout = connection.m_lockStepSeconds != 0 ? connection.m_lockStepSeconds
+                                                                  : connection.m_settings.lockTimeoutSeconds;
+        if (lockTimeout < 0) {
+            tpb->insertTag(&st, isc_tpb_nowait);
+        } else {
+            tpb->insertTag(&st, isc_tpb_wait);
+            tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(1, lockTimeout));
+        }
         ITransaction* tra = nullptr;
         try {
             tra = connection.d->att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
