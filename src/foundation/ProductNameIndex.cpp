@@ -1,4 +1,5 @@
 #include "foundation/ProductNameIndex.h"
+#include "foundation/ProductNameIndexRead.h"
 
 #include "foundation/FieldRules.h"
 #include "foundation/KeptFile.h"
@@ -16,10 +17,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,8 +33,19 @@ namespace {
 
 const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
 const QString kCreated = QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE");
-const QString kAllNames =
-    QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
+// The codes and names as the index holds them: their UTF-8 bytes as stored,
+// with no conversion to text and back on the way (widths: 4 bytes a character).
+const QString kNameColumns =
+    QStringLiteral("SELECT CAST(CODIGO AS VARCHAR(56) CHARACTER SET OCTETS), CAST(NOME AS VARCHAR(160) CHARACTER SET "
+                   "OCTETS) FROM PRODBUSCA WHERE NOME IS NOT NULL AND ");
+const QString kAllNames = kNameColumns + QStringLiteral("CODIGO IS NOT NULL");
+// One range of codes, for a read in several ranges at once.
+const QString kNamesBelow = kNameColumns + QStringLiteral("CODIGO < :ATE");
+const QString kNamesBetween = kNameColumns + QStringLiteral("CODIGO >= :DE AND CODIGO < :ATE");
+const QString kNamesFrom = kNameColumns + QStringLiteral("CODIGO >= :DE");
+// Probes of the code index for the ranges' bounds: one index step each.
+const QString kFirstCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODBUSCA WHERE CODIGO IS NOT NULL ORDER BY CODIGO");
+const QString kCodeFrom = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODBUSCA WHERE CODIGO >= :DE ORDER BY CODIGO");
 const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
 const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
                                         "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
@@ -150,6 +164,67 @@ struct Unsorted {
     Arena codes;
 };
 
+// The first eight bytes of a name as one number, blanks after its end: names
+// whose keys differ are in their keys' order (compareNames), so most
+// comparisons of a sort read no name.
+std::uint64_t sortKey(std::string_view name)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(' '));
+    return key;
+}
+
+// A row of a part with its name's key.
+struct Keyed {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
+bool keyedLess(const Unsorted& pa, const Keyed& a, const Unsorted& pb, const Keyed& b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    return entryLess(pa.names.at(a.index), pa.codes.at(a.index), pb.names.at(b.index), pb.codes.at(b.index));
+}
+
+// Rows below this many are sorted in one piece.
+constexpr std::size_t kRowsPerPiece = 50000;
+
+// Threads a whole read and its sort use (the engine serves the attachments of
+// one process at once): at most four, so that a till's other work keeps a core.
+unsigned workThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+// Runs `work(i)` for i in [0, count), on this thread and up to workThreads() - 1 more.
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failed;
+    std::mutex failedMutex;
+    const auto worker = [&] {
+        try {
+            for (std::size_t i; (i = next++) < count;)
+                work(i);
+        } catch (...) {
+            const std::lock_guard lock(failedMutex);
+            if (!failed)
+                failed = std::current_exception();
+            next = count;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min<std::size_t>(count, workThreads()); ++t)
+        helpers.emplace_back(worker);
+    worker();
+    for (std::thread& h : helpers)
+        h.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
 void putVarint(std::uint8_t*& out, std::uint32_t v)
 {
     while (v >= 0x80) {
@@ -218,30 +293,70 @@ private:
 // trigrams sharing a list only widen it, as the name itself decides.
 class Sorted {
 public:
-    void build(Unsorted raw)
+    // Sorts what was read (each part's rows in pieces sorted at once, then
+    // merged) and builds the trigram index beside the code order.
+    // Returns the seconds spent sorting and building the index.
+    std::pair<double, double> build(std::vector<Unsorted> parts)
     {
-        const std::size_t n = raw.names.size();
-        std::vector<std::uint32_t> order(n);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&raw](std::uint32_t a, std::uint32_t b) {
-            return entryLess(raw.names.at(a), raw.codes.at(a), raw.names.at(b), raw.codes.at(b));
+        const auto start = std::chrono::steady_clock::now();
+        const unsigned threads = workThreads();
+        struct Run {
+            const Unsorted* part;
+            std::vector<Keyed> rows; // in name order once sorted
+            std::size_t next = 0;
+        };
+        std::vector<Run> runs;
+        std::size_t n = 0, nameBytes = 0, codeBytes = 0;
+        for (const Unsorted& part : parts) {
+            n += part.names.size();
+            nameBytes += part.names.bytes();
+            codeBytes += part.codes.bytes();
+            const std::size_t pieces = std::clamp<std::size_t>(part.names.size() / kRowsPerPiece, 1, threads);
+            for (std::size_t p = 0; p < pieces; ++p) {
+                Run& run = runs.emplace_back(Run{&part, {}});
+                const std::size_t from = part.names.size() * p / pieces, to = part.names.size() * (p + 1) / pieces;
+                run.rows.reserve(to - from);
+                for (std::size_t i = from; i < to; ++i)
+                    run.rows.push_back({sortKey(part.names.at(i)), std::uint32_t(i)});
+            }
+        }
+        inParallel(runs.size(), [&runs](std::size_t r) {
+            const Unsorted& part = *runs[r].part;
+            std::sort(runs[r].rows.begin(), runs[r].rows.end(),
+                      [&part](const Keyed& a, const Keyed& b) { return keyedLess(part, a, part, b); });
         });
+
         m_names = Arena();
         m_codes = Arena();
-        m_names.reserve(n, raw.names.bytes());
-        m_codes.reserve(n, raw.codes.bytes());
-        for (const std::uint32_t i : order) {
-            m_names.add(raw.names.at(i));
-            m_codes.add(raw.codes.at(i));
+        m_names.reserve(n, nameBytes);
+        m_codes.reserve(n, codeBytes);
+        // The runs merged: a handful, so the least is found by looking at each.
+        for (;;) {
+            Run* least = nullptr;
+            for (Run& run : runs)
+                if (run.next < run.rows.size() &&
+                    (!least || keyedLess(*run.part, run.rows[run.next], *least->part, least->rows[least->next])))
+                    least = &run;
+            if (!least)
+                break;
+            const std::uint32_t i = least->rows[least->next++].index;
+            m_names.add(least->part->names.at(i));
+            m_codes.add(least->part->codes.at(i));
         }
-        raw = Unsorted();
-        order = std::vector<std::uint32_t>();
+        runs = std::vector<Run>();
+        parts = std::vector<Unsorted>();
         m_dead.assign(n, 0);
-        m_byCode.resize(n);
-        std::iota(m_byCode.begin(), m_byCode.end(), 0u);
-        std::sort(m_byCode.begin(), m_byCode.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return codigo(a) < codigo(b); });
+        const auto sorted = std::chrono::steady_clock::now();
+        std::thread byCode([this, n] {
+            m_byCode.resize(n);
+            std::iota(m_byCode.begin(), m_byCode.end(), 0u);
+            std::sort(m_byCode.begin(), m_byCode.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return codigo(a) < codigo(b); });
+        });
         buildTrigrams();
+        byCode.join();
+        return {std::chrono::duration<double>(sorted - start).count(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - sorted).count()};
     }
 
     std::size_t size() const { return m_dead.size(); }
@@ -490,7 +605,9 @@ struct Names {
                     merged.names.add(*name);
                     merged.codes.add(code);
                 }
-            sorted.build(std::move(merged));
+            std::vector<Unsorted> parts;
+            parts.push_back(std::move(merged));
+            sorted.build(std::move(parts));
             changed.clear();
         }
         return true;
@@ -533,23 +650,198 @@ std::string identityOf(fb::Transaction& t, const QString& database)
     return utf8(database + u'|' + (created ? created->at(0).toDateTime().toString(Qt::ISODateWithMs) : QString()));
 }
 
-Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
+std::mutex g_hookMutex;
+std::function<void()> g_beforeBackgroundRead;
+std::function<void(const QString&)> g_beforeStatementSearch;
+std::function<void(int)> g_afterRange;
+int g_readers = 0; // 0: workThreads()
+int g_ranges = 0;  // 0: kRangesPerReader a reader
+WholeRead g_lastWholeRead;
+
+// Codes in [from, to); an end not given is open.
+struct CodeRange {
+    std::optional<QString> from, to;
+};
+
+// Ranges a reader takes on average: more ranges than readers even out ranges
+// of unequal size.
+constexpr std::size_t kRangesPerReader = 4;
+// A whole read of fewer rows than this (judged from its first range) reads
+// the rest on the one connection: more attachments cost more than they save.
+constexpr std::size_t kParallelFrom = 50000;
+// The probes for one length of prefix stop here (the ranges then split what they found).
+constexpr std::size_t kMostProbes = 4096;
+// The longest code (PRODBUSCA.CODIGO), in characters.
+constexpr qsizetype kCodeLength = 14;
+
+// The distinct prefixes of `length` characters of the codes, in the engine's
+// order, one index probe each (the first code at or after the last prefix's
+// successor); `cut` tells whether some code was longer.
+std::vector<QString> codePrefixes(fb::Transaction& t, qsizetype length, bool& cut)
 {
-    Names s;
-    Unsorted raw;
-    // One snapshot: the counter and the names agree.
-    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
-    const auto v = t.queryFirst(kVersion);
-    s.identity = identityOf(t, db.database());
-    t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+    std::vector<QString> out;
+    std::optional<fb::Row> row = t.queryFirst(kFirstCode);
+    while (row && out.size() < kMostProbes) {
+        const QString code = row->at(0).toString();
+        cut = cut || code.size() > length;
+        const QString prefix = code.left(length);
+        // Bounds must rise strictly in the engine's order, or two ranges would overlap.
+        if (prefix.isEmpty() || (!out.empty() && compareNames(utf8(prefix), utf8(out.back())) <= 0))
+            break;
+        out.push_back(prefix);
+        QString successor = prefix;
+        const char16_t last = successor.back().unicode();
+        if (last == 0xFFFF)
+            break;
+        successor.back() = QChar(char16_t(last + 1));
+        row = t.queryFirst(kCodeFrom, {{QStringLiteral("DE"), successor}});
+    }
+    return out;
+}
+
+// About `wanted` ranges covering every code once: the shortest prefix length
+// giving at least that many distinct prefixes, taken at even steps. The
+// ranges hold about the same number of prefixes, not of codes; codes far from
+// even spread only make some ranges longer. One range when the codes are too few.
+std::vector<CodeRange> codeRanges(fb::Transaction& t, std::size_t wanted)
+{
+    std::vector<CodeRange> ranges(1);
+    if (wanted < 2)
+        return ranges;
+    for (qsizetype length = 1; length <= kCodeLength; ++length) {
+        bool cut = false;
+        const std::vector<QString> prefixes = codePrefixes(t, length, cut);
+        if (prefixes.size() >= wanted) {
+            for (std::size_t i = 1; i < wanted; ++i) {
+                const QString& bound = prefixes[i * prefixes.size() / wanted];
+                ranges.back().to = bound;
+                ranges.push_back({bound, std::nullopt});
+            }
+            break;
+        }
+        if (!cut)
+            break; // every code whole: longer prefixes find no more
+    }
+    return ranges;
+}
+
+// One range's codes and names, in a snapshot of its own, added to `into`;
+// `reached` is called once when `rows` rows are read (0: never).
+void readRange(fb::Connection& c, const CodeRange& range, Unsorted& into, const std::atomic<bool>* stop,
+               std::size_t rows = 0, const std::function<void()>& reached = {})
+{
+    fb::Params params;
+    if (range.from)
+        params.push_back({QStringLiteral("DE"), *range.from});
+    if (range.to)
+        params.push_back({QStringLiteral("ATE"), *range.to});
+    const QString& sql = range.from ? (range.to ? kNamesBetween : kNamesFrom) : (range.to ? kNamesBelow : kAllNames);
+    fb::Transaction t = c.begin(fb::Isolation::Snapshot, true);
+    t.forEach(sql, params, [&](const fb::Row& r) {
         if (stop && stop->load(std::memory_order_relaxed))
             throw Stopped{};
-        raw.codes.add(r.at(0).toString());
-        raw.names.add(r.at(1).toString());
+        if (rows && into.names.size() + 1 == rows)
+            reached();
+        const QByteArray code = r.at(0).toBytes();
+        const QByteArray name = r.at(1).toBytes();
+        into.codes.add(std::string_view(code.constData(), std::size_t(code.size())));
+        into.names.add(std::string_view(name.constData(), std::size_t(name.size())));
     });
     t.commit();
-    s.version = v ? v->at(0).toLongLong() : 0;
-    s.sorted.build(std::move(raw));
+}
+
+// Every name, read in ranges of codes on this connection and, for a large
+// catalogue, on a few more attachments at once.
+Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
+{
+    std::function<void(int)> afterRange;
+    std::size_t readers = workThreads(), wanted = 0;
+    bool parallelAlways = false;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        afterRange = g_afterRange;
+        if (g_readers > 0) {
+            readers = std::size_t(g_readers);
+            parallelAlways = true;
+        }
+        wanted = g_ranges > 0 ? std::size_t(g_ranges) : (readers > 1 ? readers * kRangesPerReader : 1);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    WholeRead figures;
+    auto at = Clock::now();
+    Names s;
+    std::vector<CodeRange> ranges;
+    {
+        // The counter first: every change it counts is committed, so every
+        // range's snapshot, begun after, sees it. A change numbered after it
+        // may be seen by some ranges and not by others (a code changed from
+        // a range read to one not read yet shows twice); it is in the change
+        // log, and the first refresh reads both its codes again: nothing is
+        // lost or doubled.
+        fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
+        const auto v = t.queryFirst(kVersion);
+        s.version = v ? v->at(0).toLongLong() : 0;
+        s.identity = identityOf(t, db.database());
+        ranges = codeRanges(t, wanted);
+        t.commit();
+    }
+    figures.findRanges = seconds(at);
+    at = Clock::now();
+    // The first range on this connection; the other attachments start once
+    // it shows the catalogue large enough to repay them, and take ranges in turn.
+    std::vector<Unsorted> parts(readers);
+    std::vector<std::exception_ptr> failed(readers);
+    std::vector<std::thread> helpers;
+    std::atomic<std::size_t> next{1};
+    const auto readRanges = [&](fb::Connection& c, Unsorted& into) {
+        for (std::size_t i; (i = next++) < ranges.size();) {
+            readRange(c, ranges[i], into, stop);
+            if (afterRange)
+                afterRange(int(i));
+        }
+    };
+    const auto startHelpers = [&] {
+        for (std::size_t h = 1; h < readers; ++h)
+            helpers.emplace_back([&, h] {
+                try {
+                    fb::Connection c(db.settings());
+                    c.connect();
+                    readRanges(c, parts[h]);
+                } catch (...) {
+                    failed[h] = std::current_exception();
+                    next = ranges.size(); // the others stop at their next range
+                }
+            });
+    };
+    const bool split = ranges.size() > 1 && readers > 1;
+    const std::size_t enough = parallelAlways ? 0 : kParallelFrom / ranges.size() + 1;
+    try {
+        if (split && enough == 0)
+            startHelpers();
+        readRange(db, ranges[0], parts[0], stop, split ? enough : 0, startHelpers);
+        if (afterRange)
+            afterRange(0);
+        readRanges(db, parts[0]);
+    } catch (...) {
+        next = ranges.size();
+        for (std::thread& t : helpers)
+            t.join();
+        throw;
+    }
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    figures.read = seconds(at);
+    figures.readers = int(1 + helpers.size());
+    figures.ranges = int(ranges.size());
+    const auto [sort, index] = s.sorted.build(std::move(parts));
+    figures.sort = sort;
+    figures.index = index;
+    const std::lock_guard lock(g_hookMutex);
+    g_lastWholeRead = figures;
     return s;
 }
 
@@ -614,10 +906,6 @@ void trimChanges(fb::Connection& db, std::int64_t version)
             throw;
     }
 }
-
-std::mutex g_hookMutex;
-std::function<void()> g_beforeBackgroundRead;
-std::function<void(const QString&)> g_beforeStatementSearch;
 
 // One database's names: the sorted ones and the products changed since.
 struct Held {
@@ -906,12 +1194,36 @@ void setBeforeStatementSearch(std::function<void(const QString& text)> hook)
     g_beforeStatementSearch = std::move(hook);
 }
 
+void setReadShape(int readers, int ranges)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_readers = readers;
+    g_ranges = ranges;
+}
+
+void setAfterRangeRead(std::function<void(int range)> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_afterRange = std::move(hook);
+}
+
+WholeRead lastWholeRead()
+{
+    const std::lock_guard lock(g_hookMutex);
+    return g_lastWholeRead;
+}
+
 StatementList statements()
 {
     return {
         {QStringLiteral("product name index: version"), kVersion},
         {QStringLiteral("product name index: the database's creation"), kCreated},
         {QStringLiteral("product name index: every name"), kAllNames},
+        {QStringLiteral("product name index: names of the codes below a code"), kNamesBelow},
+        {QStringLiteral("product name index: names of the codes between two codes"), kNamesBetween},
+        {QStringLiteral("product name index: names of the codes from a code"), kNamesFrom},
+        {QStringLiteral("product name index: the first code"), kFirstCode},
+        {QStringLiteral("product name index: the first code from a text"), kCodeFrom},
         {QStringLiteral("product name index: trim the change log"), kTrimChanges},
         {QStringLiteral("product name index: changes since a version"), kChanges},
         {QStringLiteral("product name index: names containing a text"), containsStatement(100)},
