@@ -38,6 +38,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -358,6 +359,8 @@ void BM_NameIndexReady(benchmark::State& state)
 void BM_NameReadParts(benchmark::State& state)
 {
     const int products = int(state.range(0));
+    // 0: ours as the machine decides; 1: ours on one attachment, in one range.
+    const int oneReader = int(state.range(1));
     Catalogue& cat = catalogue(products);
     if (!benchsupport::ready(state, cat, "catalogue"))
         return;
@@ -417,13 +420,14 @@ void BM_NameReadParts(benchmark::State& state)
              }},
             {"ours_s",
              [&] {
+                 productnames::setReadShape(oneReader, 0);
                  productnames::forgetAll();
                  productnames::loadInBackground(cat.settings);
                  if (!productnames::waitUntilReady(cat.settings.database, 600000))
                      throw fb::Error(QStringLiteral("the names were not read"));
              }},
         };
-        std::vector<std::vector<double>> times(steps.size());
+        std::vector<std::vector<double>> times(steps.size()), cpu(steps.size());
         std::vector<double> findRanges, readPart, sortPart, indexPart;
         int readers = 0;
         std::size_t round = 0;
@@ -431,8 +435,10 @@ void BM_NameReadParts(benchmark::State& state)
             for (std::size_t k = 0; k < steps.size(); ++k) {
                 const std::size_t i = (k + round) % steps.size();
                 const auto a = std::chrono::steady_clock::now();
+                const std::clock_t c = std::clock(); // the process's, all threads
                 steps[i].second();
                 times[i].push_back(seconds(std::chrono::steady_clock::now() - a));
+                cpu[i].push_back(double(std::clock() - c) / CLOCKS_PER_SEC);
                 if (i == steps.size() - 1) {
                     const productnames::WholeRead w = productnames::lastWholeRead();
                     findRanges.push_back(w.findRanges);
@@ -445,8 +451,11 @@ void BM_NameReadParts(benchmark::State& state)
             state.SetIterationTime(times.back().back());
             ++round;
         }
-        for (std::size_t i = 0; i < steps.size(); ++i)
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             state.counters[steps[i].first] = benchsupport::medianOf(times[i]);
+            state.counters[std::string(steps[i].first) + "_cpu"] = benchsupport::medianOf(cpu[i]);
+        }
+        productnames::setReadShape(0, 0);
         state.counters["ours_find_ranges_s"] = benchsupport::medianOf(findRanges);
         state.counters["ours_read_s"] = benchsupport::medianOf(readPart);
         state.counters["ours_sort_s"] = benchsupport::medianOf(sortPart);
@@ -711,8 +720,9 @@ BENCHMARK(BM_NameIndexReady)
     ->UseManualTime()
     ->Iterations(4);
 BENCHMARK(BM_NameReadParts)
-    ->ArgNames({"products"})
-    ->Arg(1000000)
+    ->ArgNames({"products", "one_reader"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

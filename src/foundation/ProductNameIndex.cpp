@@ -164,28 +164,21 @@ struct Unsorted {
     Arena codes;
 };
 
-// The first eight bytes of a name as one number, blanks after its end: names
-// whose keys differ are in their keys' order (compareNames), so most
-// comparisons of a sort read no name.
-std::uint64_t sortKey(std::string_view name)
-{
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        key = key << 8 | (i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(' '));
-    return key;
-}
-
-// A row of a part with its name's key.
+// A row of a read with the first 24 bytes of its name as three numbers,
+// blanks after its end: rows whose keys differ are in their keys' order
+// (compareNames), so most comparisons of a sort read no name.
 struct Keyed {
-    std::uint64_t key;
-    std::uint32_t index;
+    std::array<std::uint64_t, 3> key;
+    std::uint32_t part;  // which reader's rows
+    std::uint32_t index; // its row there
 };
 
-bool keyedLess(const Unsorted& pa, const Keyed& a, const Unsorted& pb, const Keyed& b)
+Keyed keyed(std::string_view name, std::uint32_t part, std::uint32_t index)
 {
-    if (a.key != b.key)
-        return a.key < b.key;
-    return entryLess(pa.names.at(a.index), pa.codes.at(a.index), pb.names.at(b.index), pb.codes.at(b.index));
+    Keyed k{{}, part, index};
+    for (std::size_t i = 0; i < 24; ++i)
+        k.key[i / 8] = k.key[i / 8] << 8 | (i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(' '));
+    return k;
 }
 
 // Rows below this many are sorted in one piece.
@@ -299,51 +292,57 @@ public:
     std::pair<double, double> build(std::vector<Unsorted> parts)
     {
         const auto start = std::chrono::steady_clock::now();
-        const unsigned threads = workThreads();
-        struct Run {
-            const Unsorted* part;
-            std::vector<Keyed> rows; // in name order once sorted
-            std::size_t next = 0;
+        const auto less = [&parts](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            const Unsorted& pa = parts[a.part];
+            const Unsorted& pb = parts[b.part];
+            return entryLess(pa.names.at(a.index), pa.codes.at(a.index), pb.names.at(b.index), pb.codes.at(b.index));
         };
-        std::vector<Run> runs;
         std::size_t n = 0, nameBytes = 0, codeBytes = 0;
         for (const Unsorted& part : parts) {
             n += part.names.size();
             nameBytes += part.names.bytes();
             codeBytes += part.codes.bytes();
-            const std::size_t pieces = std::clamp<std::size_t>(part.names.size() / kRowsPerPiece, 1, threads);
-            for (std::size_t p = 0; p < pieces; ++p) {
-                Run& run = runs.emplace_back(Run{&part, {}});
-                const std::size_t from = part.names.size() * p / pieces, to = part.names.size() * (p + 1) / pieces;
-                run.rows.reserve(to - from);
-                for (std::size_t i = from; i < to; ++i)
-                    run.rows.push_back({sortKey(part.names.at(i)), std::uint32_t(i)});
-            }
         }
-        inParallel(runs.size(), [&runs](std::size_t r) {
-            const Unsorted& part = *runs[r].part;
-            std::sort(runs[r].rows.begin(), runs[r].rows.end(),
-                      [&part](const Keyed& a, const Keyed& b) { return keyedLess(part, a, part, b); });
-        });
+        // Every row keyed, in runs of about equal length sorted at once, then
+        // merged two by two (the merges of a round at once too).
+        std::vector<Keyed> rows;
+        rows.reserve(n);
+        for (std::uint32_t p = 0; p < parts.size(); ++p)
+            for (std::uint32_t i = 0; i < parts[p].names.size(); ++i)
+                rows.push_back(keyed(parts[p].names.at(i), p, i));
+        const std::size_t runs = std::clamp<std::size_t>(n / kRowsPerPiece, 1, workThreads());
+        std::vector<std::size_t> bounds;
+        for (std::size_t r = 0; r <= runs; ++r)
+            bounds.push_back(n * r / runs);
+        inParallel(runs, [&](std::size_t r) { std::sort(rows.begin() + bounds[r], rows.begin() + bounds[r + 1], less); });
+        std::vector<Keyed> merged(runs > 1 ? n : 0);
+        while (bounds.size() > 2) {
+            std::vector<std::size_t> next;
+            for (std::size_t r = 0; r + 1 < bounds.size(); r += 2)
+                next.push_back(bounds[r]);
+            next.push_back(n);
+            inParallel((bounds.size() - 1 + 1) / 2, [&](std::size_t m) {
+                const std::size_t from = bounds[2 * m], middle = bounds[std::min(2 * m + 1, bounds.size() - 1)],
+                                  to = bounds[std::min(2 * m + 2, bounds.size() - 1)];
+                std::merge(rows.begin() + from, rows.begin() + middle, rows.begin() + middle, rows.begin() + to,
+                           merged.begin() + from, less);
+            });
+            rows.swap(merged);
+            bounds.swap(next);
+        }
+        merged = std::vector<Keyed>();
 
         m_names = Arena();
         m_codes = Arena();
         m_names.reserve(n, nameBytes);
         m_codes.reserve(n, codeBytes);
-        // The runs merged: a handful, so the least is found by looking at each.
-        for (;;) {
-            Run* least = nullptr;
-            for (Run& run : runs)
-                if (run.next < run.rows.size() &&
-                    (!least || keyedLess(*run.part, run.rows[run.next], *least->part, least->rows[least->next])))
-                    least = &run;
-            if (!least)
-                break;
-            const std::uint32_t i = least->rows[least->next++].index;
-            m_names.add(least->part->names.at(i));
-            m_codes.add(least->part->codes.at(i));
+        for (const Keyed& k : rows) {
+            m_names.add(parts[k.part].names.at(k.index));
+            m_codes.add(parts[k.part].codes.at(k.index));
         }
-        runs = std::vector<Run>();
+        rows = std::vector<Keyed>();
         parts = std::vector<Unsorted>();
         m_dead.assign(n, 0);
         const auto sorted = std::chrono::steady_clock::now();
@@ -488,19 +487,21 @@ private:
                m_symbol[std::uint8_t(p[2])];
     }
 
-    // Calls `f(block, key)` once per trigram present in each block, blocks in order.
+    // Calls `f(block, key, from)` once per trigram present in each block,
+    // blocks in order, for the trigrams of share `part` of `parts`: lines of
+    // sixteen neighbouring keys dealt out in turn, so that shares read all
+    // names at once but write apart (`from`: 0, or the key's previous block + 1).
     template <typename F>
-    void eachBlockTrigram(std::vector<std::uint32_t>& lastSeen, F&& f) const
+    void eachBlockTrigram(std::vector<std::uint32_t>& lastSeen, unsigned part, unsigned parts, F&& f) const
     {
-        std::fill(lastSeen.begin(), lastSeen.end(), 0u);
         for (std::uint32_t r = 0; r < size(); ++r) {
             const std::uint32_t b = r / kBlock;
             const std::string_view name = nome(r);
             for (std::size_t i = 0; i + 3 <= name.size(); ++i) {
                 const std::uint32_t key = trigramKey(name.data() + i);
-                if (lastSeen[key] == b + 1)
+                if ((key >> 4) % parts != part || lastSeen[key] == b + 1)
                     continue;
-                f(b, key, lastSeen[key]); // lastSeen: 0, or the previous block + 1
+                f(b, key, lastSeen[key]);
                 lastSeen[key] = b + 1;
             }
         }
@@ -521,10 +522,13 @@ private:
         for (std::uint32_t i = 0; i + 1 < kSymbols && frequency[bytes[i]] > 0; ++i)
             m_symbol[bytes[i]] = std::uint8_t(i + 1);
 
+        const unsigned parts = workThreads();
         std::vector<std::uint32_t> lastSeen(kKeys), count(kKeys), bytesOf(kKeys);
-        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
-            ++count[key];
-            bytesOf[key] += varintSize(b - from);
+        inParallel(parts, [&](std::size_t part) {
+            eachBlockTrigram(lastSeen, unsigned(part), parts, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
+                ++count[key];
+                bytesOf[key] += varintSize(b - from);
+            });
         });
         m_keys.clear();
         m_listAt.clear();
@@ -545,10 +549,13 @@ private:
         count = std::vector<std::uint32_t>();
         m_lists.assign(total, 0);
         std::uint8_t* const base = m_lists.data();
-        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
-            std::uint8_t* out = base + bytesOf[key];
-            putVarint(out, b - from);
-            bytesOf[key] = std::uint32_t(out - base);
+        std::fill(lastSeen.begin(), lastSeen.end(), 0u);
+        inParallel(parts, [&](std::size_t part) {
+            eachBlockTrigram(lastSeen, unsigned(part), parts, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
+                std::uint8_t* out = base + bytesOf[key];
+                putVarint(out, b - from);
+                bytesOf[key] = std::uint32_t(out - base);
+            });
         });
     }
 
