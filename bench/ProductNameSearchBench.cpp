@@ -353,14 +353,13 @@ void BM_NameIndexReady(benchmark::State& state)
 // Where a whole read of the names goes, at 1 000 000 products: the bare
 // statement (rows fetched and dropped) as text and as raw bytes, on one
 // attachment and on four reading quarters of the codes at once; today's
-// conversion of each row (text, then UTF-8 bytes); and ours, whose own figures
-// split it into finding the ranges, reading, sorting and building the index.
+// conversion of each row (text, then UTF-8 bytes); and ours, on one
+// attachment and as the machine decides, whose own figures split the latter
+// into finding the ranges, reading, sorting and building the index.
 // Each round runs them all, the one going first turning round by round.
 void BM_NameReadParts(benchmark::State& state)
 {
     const int products = int(state.range(0));
-    // 0: ours as the machine decides; 1: ours on one attachment, in one range.
-    const int oneReader = int(state.range(1));
     Catalogue& cat = catalogue(products);
     if (!benchsupport::ready(state, cat, "catalogue"))
         return;
@@ -418,9 +417,17 @@ void BM_NameReadParts(benchmark::State& state)
                  benchmark::DoNotOptimize(names.data());
                  rows = at.size();
              }},
+            {"ours_one_reader_s",
+             [&] {
+                 productnames::setReadShape(1, 0);
+                 productnames::forgetAll();
+                 productnames::loadInBackground(cat.settings);
+                 if (!productnames::waitUntilReady(cat.settings.database, 600000))
+                     throw fb::Error(QStringLiteral("the names were not read"));
+             }},
             {"ours_s",
              [&] {
-                 productnames::setReadShape(oneReader, 0);
+                 productnames::setReadShape(0, 0);
                  productnames::forgetAll();
                  productnames::loadInBackground(cat.settings);
                  if (!productnames::waitUntilReady(cat.settings.database, 600000))
@@ -720,9 +727,8 @@ BENCHMARK(BM_NameIndexReady)
     ->UseManualTime()
     ->Iterations(4);
 BENCHMARK(BM_NameReadParts)
-    ->ArgNames({"products", "one_reader"})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->ArgNames({"products"})
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

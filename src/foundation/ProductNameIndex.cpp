@@ -184,8 +184,8 @@ Keyed keyed(std::string_view name, std::uint32_t part, std::uint32_t index)
 // Rows below this many are sorted in one piece.
 constexpr std::size_t kRowsPerPiece = 50000;
 
-// Threads a whole read and its sort use (the engine serves the attachments of
-// one process at once): at most four, so that a till's other work keeps a core.
+// Threads the sort and the trigram build use (and a whole read told to use
+// several attachments): at most four, so that a till's other work keeps a core.
 unsigned workThreads()
 {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -661,7 +661,7 @@ std::mutex g_hookMutex;
 std::function<void()> g_beforeBackgroundRead;
 std::function<void(const QString&)> g_beforeStatementSearch;
 std::function<void(int)> g_afterRange;
-int g_readers = 0; // 0: workThreads()
+int g_readers = 0; // 0: kReaders
 int g_ranges = 0;  // 0: kRangesPerReader a reader
 WholeRead g_lastWholeRead;
 
@@ -670,6 +670,12 @@ struct CodeRange {
     std::optional<QString> from, to;
 };
 
+// Attachments a whole read uses unless told otherwise. One: with the engine
+// as the program runs it (SuperClassic, a page cache per attachment), the
+// bare read of a million names on four attachments at once took as long as on
+// one (2.06 s against 2.04 s, alternated) for twice the processor time, and
+// ours on four as long as on one (5.66 s against 5.39 s) for half as much more.
+constexpr std::size_t kReaders = 1;
 // Ranges a reader takes on average: more ranges than readers even out ranges
 // of unequal size.
 constexpr std::size_t kRangesPerReader = 4;
@@ -762,7 +768,7 @@ void readRange(fb::Connection& c, const CodeRange& range, Unsorted& into, const 
 Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
 {
     std::function<void(int)> afterRange;
-    std::size_t readers = workThreads(), wanted = 0;
+    std::size_t readers = kReaders, wanted = 0;
     bool parallelAlways = false;
     {
         const std::lock_guard lock(g_hookMutex);
