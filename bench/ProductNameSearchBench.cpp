@@ -97,9 +97,10 @@ void fill(const fb::ConnectionSettings& settings, int products)
 
 // The same catalogue's shape written by the engine itself, a hundred thousand
 // products a statement, with the search copy and the change counter filled
-// once at the end: row by row, a million products took over an hour on the
-// shared build machine. The names come from the same lists (picked by a
-// generator of the engine's own, so not the same names as `fill`).
+// once at the end: row by row, on the shared build machine, 18 minutes wrote
+// about a quarter of a million-product catalogue (this: 14 minutes in all).
+// The names come from the same lists, picked by a generator of the engine's
+// own (so not the same names as `fill`'s).
 void fillInEngine(const fb::ConnectionSettings& settings, int products)
 {
     fb::Connection db(settings);
