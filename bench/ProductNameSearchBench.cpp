@@ -323,8 +323,6 @@ void BM_NameIndexReady(benchmark::State& state)
         state.counters["rss_growth_mb"] = residentMb() - before;
         state.counters["index_mb"] = double(productnames::heldBytes(cat.settings.database)) / (1024 * 1024);
         state.counters["from_kept_file"] = productnames::heldFrom(cat.settings.database) == productnames::Source::KeptFile;
-        if (!kept)
-            state.counters["readers"] = productnames::lastWholeRead().readers;
         fb::Connection db(cat.settings);
         db.connect();
         bool read = true;
@@ -352,11 +350,9 @@ void BM_NameIndexReady(benchmark::State& state)
 }
 
 // Where a whole read of the names goes, at 1 000 000 products: the bare
-// statement (rows fetched and dropped) as text and as raw bytes, on one
-// attachment and on four reading quarters of the codes at once; today's
-// conversion of each row (text, then UTF-8 bytes); and ours, on one
-// attachment and as the machine decides, whose own figures split the latter
-// into finding the ranges, reading, sorting and building the index.
+// statement (rows fetched and dropped) as text and as raw bytes; the earlier
+// conversion of each row (text, then UTF-8 bytes); and ours, whose own figures
+// split it into reading, sorting and building the index.
 // Each round runs them all, the one going first turning round by round.
 void BM_NameReadParts(benchmark::State& state)
 {
@@ -369,44 +365,20 @@ void BM_NameReadParts(benchmark::State& state)
         const QString bytes = QStringLiteral(
             "SELECT CAST(CODIGO AS VARCHAR(56) CHARACTER SET OCTETS), CAST(NOME AS VARCHAR(160) CHARACTER SET OCTETS) "
             "FROM PRODBUSCA WHERE NOME IS NOT NULL AND CODIGO IS NOT NULL");
-        constexpr int kQuarters = 4;
-        std::vector<std::unique_ptr<fb::Connection>> attachments;
-        for (int q = 0; q < kQuarters; ++q) {
-            attachments.push_back(std::make_unique<fb::Connection>(cat.settings));
-            attachments.back()->connect();
-        }
-        fb::Connection& db = *attachments.front();
+        fb::Connection db(cat.settings);
+        db.connect();
         std::size_t rows = 0;
-        const auto dropped = [&](fb::Connection& c, const QString& sql, const fb::Params& params = {}) {
+        const auto dropped = [&](const QString& sql) {
             std::size_t n = 0;
-            c.forEach(sql, params, [&](const fb::Row&) { ++n; });
+            db.forEach(sql, {}, [&](const fb::Row&) { ++n; });
             return n;
         };
         const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-            {"bare_text_s", [&] { rows = dropped(db, text); }},
-            {"bare_bytes_s", [&] { rows = dropped(db, bytes); }},
-            {"bare_bytes_4_attachments_s",
+            {"bare_text_s", [&] { rows = dropped(text); }},
+            {"bare_bytes_s", [&] { rows = dropped(bytes); }},
+            {"earlier_text_converted_s",
              [&] {
-                 // The catalogue's codes are 0000001 to the count, seven digits: quarters by value.
-                 std::atomic<std::size_t> n{0};
-                 std::vector<std::thread> readers;
-                 for (int q = 0; q < kQuarters; ++q)
-                     readers.emplace_back([&, q] {
-                         const QString from = QStringLiteral("%1").arg(products / kQuarters * q + 1, 7, 10, QLatin1Char('0'));
-                         const QString to = QStringLiteral("%1").arg(products / kQuarters * (q + 1) + 1, 7, 10, QLatin1Char('0'));
-                         n += dropped(*attachments[std::size_t(q)],
-                                      bytes + (q == kQuarters - 1 ? QStringLiteral(" AND CODIGO >= :DE")
-                                                                  : QStringLiteral(" AND CODIGO >= :DE AND CODIGO < :ATE")),
-                                      q == kQuarters - 1 ? fb::Params{{QStringLiteral("DE"), from}}
-                                                         : fb::Params{{QStringLiteral("DE"), from}, {QStringLiteral("ATE"), to}});
-                     });
-                 for (std::thread& r : readers)
-                     r.join();
-                 rows = n;
-             }},
-            {"today_text_converted_s",
-             [&] {
-                 // Each row as today's read took it: text, then its UTF-8 bytes appended.
+                 // Each row as the earlier read took it: text, then its UTF-8 bytes appended.
                  std::string names, codes;
                  std::vector<std::uint32_t> at;
                  db.forEach(text, {}, [&](const fb::Row& r) {
@@ -418,17 +390,8 @@ void BM_NameReadParts(benchmark::State& state)
                  benchmark::DoNotOptimize(names.data());
                  rows = at.size();
              }},
-            {"ours_one_reader_s",
-             [&] {
-                 productnames::setReadShape(1, 0);
-                 productnames::forgetAll();
-                 productnames::loadInBackground(cat.settings);
-                 if (!productnames::waitUntilReady(cat.settings.database, 600000))
-                     throw fb::Error(QStringLiteral("the names were not read"));
-             }},
             {"ours_s",
              [&] {
-                 productnames::setReadShape(0, 0);
                  productnames::forgetAll();
                  productnames::loadInBackground(cat.settings);
                  if (!productnames::waitUntilReady(cat.settings.database, 600000))
@@ -436,8 +399,7 @@ void BM_NameReadParts(benchmark::State& state)
              }},
         };
         std::vector<std::vector<double>> times(steps.size()), cpu(steps.size());
-        std::vector<double> findRanges, readPart, sortPart, indexPart;
-        int readers = 0;
+        std::vector<double> readPart, sortPart, indexPart;
         std::size_t round = 0;
         for (auto _ : state) {
             for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -449,11 +411,9 @@ void BM_NameReadParts(benchmark::State& state)
                 cpu[i].push_back(double(std::clock() - c) / CLOCKS_PER_SEC);
                 if (i == steps.size() - 1) {
                     const productnames::WholeRead w = productnames::lastWholeRead();
-                    findRanges.push_back(w.findRanges);
                     readPart.push_back(w.read);
                     sortPart.push_back(w.sort);
                     indexPart.push_back(w.index);
-                    readers = w.readers;
                 }
             }
             state.SetIterationTime(times.back().back());
@@ -463,12 +423,9 @@ void BM_NameReadParts(benchmark::State& state)
             state.counters[steps[i].first] = benchsupport::medianOf(times[i]);
             state.counters[std::string(steps[i].first) + "_cpu"] = benchsupport::medianOf(cpu[i]);
         }
-        productnames::setReadShape(0, 0);
-        state.counters["ours_find_ranges_s"] = benchsupport::medianOf(findRanges);
         state.counters["ours_read_s"] = benchsupport::medianOf(readPart);
         state.counters["ours_sort_s"] = benchsupport::medianOf(sortPart);
         state.counters["ours_index_s"] = benchsupport::medianOf(indexPart);
-        state.counters["ours_readers"] = readers;
         state.counters["rows"] = double(rows);
         productnames::forgetAll();
     } catch (const fb::Error& e) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include <malloc.h>
 
@@ -35,17 +36,9 @@ const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
 const QString kCreated = QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE");
 // The codes and names as the index holds them: their UTF-8 bytes as stored,
 // with no conversion to text and back on the way (widths: 4 bytes a character).
-const QString kNameColumns =
+const QString kAllNames =
     QStringLiteral("SELECT CAST(CODIGO AS VARCHAR(56) CHARACTER SET OCTETS), CAST(NOME AS VARCHAR(160) CHARACTER SET "
-                   "OCTETS) FROM PRODBUSCA WHERE NOME IS NOT NULL AND ");
-const QString kAllNames = kNameColumns + QStringLiteral("CODIGO IS NOT NULL");
-// One range of codes, for a read in several ranges at once.
-const QString kNamesBelow = kNameColumns + QStringLiteral("CODIGO < :ATE");
-const QString kNamesBetween = kNameColumns + QStringLiteral("CODIGO >= :DE AND CODIGO < :ATE");
-const QString kNamesFrom = kNameColumns + QStringLiteral("CODIGO >= :DE");
-// Probes of the code index for the ranges' bounds: one index step each.
-const QString kFirstCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODBUSCA WHERE CODIGO IS NOT NULL ORDER BY CODIGO");
-const QString kCodeFrom = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODBUSCA WHERE CODIGO >= :DE ORDER BY CODIGO");
+                   "OCTETS) FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
 const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
 const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
                                         "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
@@ -126,11 +119,6 @@ public:
         m_bytes.append(s);
         m_at.push_back(std::uint32_t(m_bytes.size()));
     }
-    void add(const QString& s)
-    {
-        const QByteArray b = s.toUtf8();
-        add(std::string_view(b.constData(), std::size_t(b.size())));
-    }
     std::size_t size() const { return m_at.size() - 1; }
     std::size_t bytes() const { return m_bytes.size(); }
     std::string_view at(std::size_t i) const
@@ -169,13 +157,12 @@ struct Unsorted {
 // (compareNames), so most comparisons of a sort read no name.
 struct Keyed {
     std::array<std::uint64_t, 3> key;
-    std::uint32_t part;  // which reader's rows
-    std::uint32_t index; // its row there
+    std::uint32_t index; // the row as read
 };
 
-Keyed keyed(std::string_view name, std::uint32_t part, std::uint32_t index)
+Keyed keyed(std::string_view name, std::uint32_t index)
 {
-    Keyed k{{}, part, index};
+    Keyed k{{}, index};
     for (std::size_t i = 0; i < 24; ++i)
         k.key[i / 8] = k.key[i / 8] << 8 | (i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(' '));
     return k;
@@ -184,8 +171,8 @@ Keyed keyed(std::string_view name, std::uint32_t part, std::uint32_t index)
 // Rows below this many are sorted in one piece.
 constexpr std::size_t kRowsPerPiece = 50000;
 
-// Threads the sort and the trigram build use (and a whole read told to use
-// several attachments): at most four, so that a till's other work keeps a core.
+// Threads the sort and the trigram build use: at most four, so that a till's
+// other work keeps a core.
 unsigned workThreads()
 {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -286,32 +273,24 @@ private:
 // trigrams sharing a list only widen it, as the name itself decides.
 class Sorted {
 public:
-    // Sorts what was read (each part's rows in pieces sorted at once, then
-    // merged) and builds the trigram index beside the code order.
+    // Sorts what was read (in pieces sorted at once, then merged) and builds
+    // the trigram index beside the code order.
     // Returns the seconds spent sorting and building the index.
-    std::pair<double, double> build(std::vector<Unsorted> parts)
+    std::pair<double, double> build(Unsorted raw)
     {
         const auto start = std::chrono::steady_clock::now();
-        const auto less = [&parts](const Keyed& a, const Keyed& b) {
+        const auto less = [&raw](const Keyed& a, const Keyed& b) {
             if (a.key != b.key)
                 return a.key < b.key;
-            const Unsorted& pa = parts[a.part];
-            const Unsorted& pb = parts[b.part];
-            return entryLess(pa.names.at(a.index), pa.codes.at(a.index), pb.names.at(b.index), pb.codes.at(b.index));
+            return entryLess(raw.names.at(a.index), raw.codes.at(a.index), raw.names.at(b.index), raw.codes.at(b.index));
         };
-        std::size_t n = 0, nameBytes = 0, codeBytes = 0;
-        for (const Unsorted& part : parts) {
-            n += part.names.size();
-            nameBytes += part.names.bytes();
-            codeBytes += part.codes.bytes();
-        }
+        const std::size_t n = raw.names.size();
         // Every row keyed, in runs of about equal length sorted at once, then
         // merged two by two (the merges of a round at once too).
         std::vector<Keyed> rows;
         rows.reserve(n);
-        for (std::uint32_t p = 0; p < parts.size(); ++p)
-            for (std::uint32_t i = 0; i < parts[p].names.size(); ++i)
-                rows.push_back(keyed(parts[p].names.at(i), p, i));
+        for (std::uint32_t i = 0; i < n; ++i)
+            rows.push_back(keyed(raw.names.at(i), i));
         const std::size_t runs = std::clamp<std::size_t>(n / kRowsPerPiece, 1, workThreads());
         std::vector<std::size_t> bounds;
         for (std::size_t r = 0; r <= runs; ++r)
@@ -336,14 +315,14 @@ public:
 
         m_names = Arena();
         m_codes = Arena();
-        m_names.reserve(n, nameBytes);
-        m_codes.reserve(n, codeBytes);
+        m_names.reserve(n, raw.names.bytes());
+        m_codes.reserve(n, raw.codes.bytes());
         for (const Keyed& k : rows) {
-            m_names.add(parts[k.part].names.at(k.index));
-            m_codes.add(parts[k.part].codes.at(k.index));
+            m_names.add(raw.names.at(k.index));
+            m_codes.add(raw.codes.at(k.index));
         }
         rows = std::vector<Keyed>();
-        parts = std::vector<Unsorted>();
+        raw = Unsorted();
         m_dead.assign(n, 0);
         const auto sorted = std::chrono::steady_clock::now();
         std::thread byCode([this, n] {
@@ -612,9 +591,7 @@ struct Names {
                     merged.names.add(*name);
                     merged.codes.add(code);
                 }
-            std::vector<Unsorted> parts;
-            parts.push_back(std::move(merged));
-            sorted.build(std::move(parts));
+            sorted.build(std::move(merged));
             changed.clear();
         }
         return true;
@@ -660,199 +637,39 @@ std::string identityOf(fb::Transaction& t, const QString& database)
 std::mutex g_hookMutex;
 std::function<void()> g_beforeBackgroundRead;
 std::function<void(const QString&)> g_beforeStatementSearch;
-std::function<void(int)> g_afterRange;
-int g_readers = 0; // 0: kReaders
-int g_ranges = 0;  // 0: kRangesPerReader a reader
+std::function<void()> g_duringWholeRead;
 WholeRead g_lastWholeRead;
 
-// Codes in [from, to); an end not given is open.
-struct CodeRange {
-    std::optional<QString> from, to;
-};
-
-// Attachments a whole read uses unless told otherwise. One: with the engine
-// as the program runs it (SuperClassic, a page cache per attachment), the
-// bare read of a million names on four attachments at once took as long as on
-// one (2.06 s against 2.04 s, alternated) for twice the processor time, and
-// ours on four as long as on one (5.66 s against 5.39 s) for half as much more.
-constexpr std::size_t kReaders = 1;
-// Ranges a reader takes on average: more ranges than readers even out ranges
-// of unequal size.
-constexpr std::size_t kRangesPerReader = 4;
-// A whole read of fewer rows than this (judged from its first range) reads
-// the rest on the one connection: more attachments cost more than they save.
-constexpr std::size_t kParallelFrom = 50000;
-// The probes for one length of prefix stop here (the ranges then split what they found).
-constexpr std::size_t kMostProbes = 4096;
-// The longest code (PRODBUSCA.CODIGO), in characters.
-constexpr qsizetype kCodeLength = 14;
-
-// The distinct prefixes of `length` characters of the codes, in the engine's
-// order, one index probe each (the first code at or after the last prefix's
-// successor); `cut` tells whether some code was longer.
-std::vector<QString> codePrefixes(fb::Transaction& t, qsizetype length, bool& cut)
-{
-    std::vector<QString> out;
-    std::optional<fb::Row> row = t.queryFirst(kFirstCode);
-    while (row && out.size() < kMostProbes) {
-        const QString code = row->at(0).toString();
-        cut = cut || code.size() > length;
-        const QString prefix = code.left(length);
-        // Bounds must rise strictly in the engine's order, or two ranges would overlap.
-        if (prefix.isEmpty() || (!out.empty() && compareNames(utf8(prefix), utf8(out.back())) <= 0))
-            break;
-        out.push_back(prefix);
-        QString successor = prefix;
-        const char16_t last = successor.back().unicode();
-        if (last == 0xFFFF)
-            break;
-        successor.back() = QChar(char16_t(last + 1));
-        row = t.queryFirst(kCodeFrom, {{QStringLiteral("DE"), successor}});
-    }
-    return out;
-}
-
-// About `wanted` ranges covering every code once: the shortest prefix length
-// giving at least that many distinct prefixes, taken at even steps. The
-// ranges hold about the same number of prefixes, not of codes; codes far from
-// even spread only make some ranges longer. One range when the codes are too few.
-std::vector<CodeRange> codeRanges(fb::Transaction& t, std::size_t wanted)
-{
-    std::vector<CodeRange> ranges(1);
-    if (wanted < 2)
-        return ranges;
-    for (qsizetype length = 1; length <= kCodeLength; ++length) {
-        bool cut = false;
-        const std::vector<QString> prefixes = codePrefixes(t, length, cut);
-        if (prefixes.size() >= wanted) {
-            for (std::size_t i = 1; i < wanted; ++i) {
-                const QString& bound = prefixes[i * prefixes.size() / wanted];
-                ranges.back().to = bound;
-                ranges.push_back({bound, std::nullopt});
-            }
-            break;
-        }
-        if (!cut)
-            break; // every code whole: longer prefixes find no more
-    }
-    return ranges;
-}
-
-// One range's codes and names, in a snapshot of its own, added to `into`;
-// `reached` is called once when `rows` rows are read (0: never).
-void readRange(fb::Connection& c, const CodeRange& range, Unsorted& into, const std::atomic<bool>* stop,
-               std::size_t rows = 0, const std::function<void()>& reached = {})
-{
-    fb::Params params;
-    if (range.from)
-        params.push_back({QStringLiteral("DE"), *range.from});
-    if (range.to)
-        params.push_back({QStringLiteral("ATE"), *range.to});
-    const QString& sql = range.from ? (range.to ? kNamesBetween : kNamesFrom) : (range.to ? kNamesBelow : kAllNames);
-    fb::Transaction t = c.begin(fb::Isolation::Snapshot, true);
-    t.forEach(sql, params, [&](const fb::Row& r) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            throw Stopped{};
-        if (rows && into.names.size() + 1 == rows)
-            reached();
-        const QByteArray code = r.at(0).toBytes();
-        const QByteArray name = r.at(1).toBytes();
-        into.codes.add(std::string_view(code.constData(), std::size_t(code.size())));
-        into.names.add(std::string_view(name.constData(), std::size_t(name.size())));
-    });
-    t.commit();
-}
-
-// Every name, read in ranges of codes on this connection and, for a large
-// catalogue, on a few more attachments at once.
+// Every name, in one snapshot with the counter: every change it counts is in
+// the rows, and any other is read from the change log by the first refresh.
 Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
 {
-    std::function<void(int)> afterRange;
-    std::size_t readers = kReaders, wanted = 0;
-    bool parallelAlways = false;
+    std::function<void()> during;
     {
         const std::lock_guard lock(g_hookMutex);
-        afterRange = g_afterRange;
-        if (g_readers > 0) {
-            readers = std::size_t(g_readers);
-            parallelAlways = true;
-        }
-        wanted = g_ranges > 0 ? std::size_t(g_ranges) : (readers > 1 ? readers * kRangesPerReader : 1);
+        during = g_duringWholeRead;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
-    WholeRead figures;
-    auto at = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     Names s;
-    std::vector<CodeRange> ranges;
-    {
-        // The counter first: every change it counts is committed, so every
-        // range's snapshot, begun after, sees it. A change numbered after it
-        // may be seen by some ranges and not by others (a code changed from
-        // a range read to one not read yet shows twice); it is in the change
-        // log, and the first refresh reads both its codes again: nothing is
-        // lost or doubled.
-        fb::Transaction t = db.begin(fb::Isolation::ReadCommitted, true);
-        const auto v = t.queryFirst(kVersion);
-        s.version = v ? v->at(0).toLongLong() : 0;
-        s.identity = identityOf(t, db.database());
-        ranges = codeRanges(t, wanted);
-        t.commit();
-    }
-    figures.findRanges = seconds(at);
-    at = Clock::now();
-    // The first range on this connection; the other attachments start once
-    // it shows the catalogue large enough to repay them, and take ranges in turn.
-    std::vector<Unsorted> parts(readers);
-    std::vector<std::exception_ptr> failed(readers);
-    std::vector<std::thread> helpers;
-    std::atomic<std::size_t> next{1};
-    const auto readRanges = [&](fb::Connection& c, Unsorted& into) {
-        for (std::size_t i; (i = next++) < ranges.size();) {
-            readRange(c, ranges[i], into, stop);
-            if (afterRange)
-                afterRange(int(i));
-        }
-    };
-    const auto startHelpers = [&] {
-        for (std::size_t h = 1; h < readers; ++h)
-            helpers.emplace_back([&, h] {
-                try {
-                    fb::Connection c(db.settings());
-                    c.connect();
-                    readRanges(c, parts[h]);
-                } catch (...) {
-                    failed[h] = std::current_exception();
-                    next = ranges.size(); // the others stop at their next range
-                }
-            });
-    };
-    const bool split = ranges.size() > 1 && readers > 1;
-    const std::size_t enough = parallelAlways ? 0 : kParallelFrom / ranges.size() + 1;
-    try {
-        if (split && enough == 0)
-            startHelpers();
-        readRange(db, ranges[0], parts[0], stop, split ? enough : 0, startHelpers);
-        if (afterRange)
-            afterRange(0);
-        readRanges(db, parts[0]);
-    } catch (...) {
-        next = ranges.size();
-        for (std::thread& t : helpers)
-            t.join();
-        throw;
-    }
-    for (std::thread& t : helpers)
-        t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e)
-            std::rethrow_exception(e);
-    figures.read = seconds(at);
-    figures.readers = int(1 + helpers.size());
-    figures.ranges = int(ranges.size());
-    const auto [sort, index] = s.sorted.build(std::move(parts));
-    figures.sort = sort;
-    figures.index = index;
+    Unsorted raw;
+    fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
+    const auto v = t.queryFirst(kVersion);
+    s.version = v ? v->at(0).toLongLong() : 0;
+    s.identity = identityOf(t, db.database());
+    t.forEach(kAllNames, {}, [&](const fb::Row& r) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw Stopped{};
+        const QByteArray code = r.at(0).toBytes();
+        const QByteArray name = r.at(1).toBytes();
+        raw.codes.add(std::string_view(code.constData(), std::size_t(code.size())));
+        raw.names.add(std::string_view(name.constData(), std::size_t(name.size())));
+        if (during && raw.names.size() == 1)
+            during();
+    });
+    t.commit();
+    WholeRead figures;
+    figures.read = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::tie(figures.sort, figures.index) = s.sorted.build(std::move(raw));
     const std::lock_guard lock(g_hookMutex);
     g_lastWholeRead = figures;
     return s;
@@ -1207,17 +1024,10 @@ void setBeforeStatementSearch(std::function<void(const QString& text)> hook)
     g_beforeStatementSearch = std::move(hook);
 }
 
-void setReadShape(int readers, int ranges)
+void setDuringWholeRead(std::function<void()> hook)
 {
     const std::lock_guard lock(g_hookMutex);
-    g_readers = readers;
-    g_ranges = ranges;
-}
-
-void setAfterRangeRead(std::function<void(int range)> hook)
-{
-    const std::lock_guard lock(g_hookMutex);
-    g_afterRange = std::move(hook);
+    g_duringWholeRead = std::move(hook);
 }
 
 WholeRead lastWholeRead()
@@ -1232,11 +1042,6 @@ StatementList statements()
         {QStringLiteral("product name index: version"), kVersion},
         {QStringLiteral("product name index: the database's creation"), kCreated},
         {QStringLiteral("product name index: every name"), kAllNames},
-        {QStringLiteral("product name index: names of the codes below a code"), kNamesBelow},
-        {QStringLiteral("product name index: names of the codes between two codes"), kNamesBetween},
-        {QStringLiteral("product name index: names of the codes from a code"), kNamesFrom},
-        {QStringLiteral("product name index: the first code"), kFirstCode},
-        {QStringLiteral("product name index: the first code from a text"), kCodeFrom},
         {QStringLiteral("product name index: trim the change log"), kTrimChanges},
         {QStringLiteral("product name index: changes since a version"), kChanges},
         {QStringLiteral("product name index: names containing a text"), containsStatement(100)},

@@ -289,82 +289,43 @@ TEST_F(ProductNameIndex, NamesKeptInTheTerminalsFolderAreReadBackOnlyWhenTheyHol
     EXPECT_EQ(start(copy), productnames::Source::Database);
 }
 
-// A whole read in ranges of codes, on one connection or on several at once,
-// holds every product once: ranges that meet at a code (the one-character
-// codes below are the bounds), and products changed at another terminal while
-// the ranges are read (a code moved from a range read to one not read yet, a
-// product renamed in a range not read yet, one deleted from a range read, one
-// added), whether the names are then searched at once or kept and read back.
-TEST_F(ProductNameIndex, ReadInRangesHoldsEveryProductOnce)
+// Products changed at another terminal while a whole read runs (one added,
+// one renamed, one deleted, a code moved) are counted after that read's
+// snapshot: the first search reads them from the change log, and so does a
+// start from the file that read kept. None is lost or held twice.
+TEST_F(ProductNameIndex, ProductsChangedDuringAWholeReadShowOnceAfterIt)
 {
-    for (const char* code : {"1", "10", "11", "2", "3", "4", "5", "6", "7", "8", "80"})
-        db.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR) VALUES (:ID, :C, :N, 1)"),
-                   {{QStringLiteral("ID"), 5000 + QString::fromLatin1(code).toInt()},
-                    {QStringLiteral("C"), QString::fromLatin1(code)},
-                    {QStringLiteral("N"), QStringLiteral("ARROZ LIMITE %1").arg(QString::fromLatin1(code))}});
     const QString folder = dir.file(QStringLiteral("terminal"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const auto restore = qScopeGuard([] {
         productnames::forgetAll();
-        productnames::setReadShape(0, 0);
-        productnames::setAfterRangeRead({});
+        productnames::setDuringWholeRead({});
     });
-    // Once the first range (codes below "1") is read: a code of it moves to
-    // the last range (from "7"), a name there changes, a product of the first
-    // range goes and one comes to a middle range. The other ranges see it or
-    // not, as they come.
-    int changedNow = 0;
-    const auto changeAtAnotherTerminal = [&] {
-        ++changedNow;
-        const auto code = [](int c) { return QStringLiteral("%1").arg(c, 6, 10, QLatin1Char('0')); };
-        other.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = :NEW, NOME = NOME || ' MUDOU' WHERE CODIGO = :OLD"),
-                      {{QStringLiteral("NEW"), QStringLiteral("9%1").arg(changedNow)},
-                       {QStringLiteral("OLD"), code(100 + 2 * changedNow)}});
-        other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = :N WHERE CODIGO = '7'"),
-                      {{QStringLiteral("N"), QStringLiteral("ARROZ LIMITE SETE %1").arg(changedNow)}});
-        other.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = :C"), {{QStringLiteral("C"), code(101 + 2 * changedNow)}});
-        insert(other, 6000 + changedNow, QStringLiteral("ARROZ NOVO %1").arg(changedNow));
-        other.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = :NEW WHERE CODIGO = :OLD"),
-                      {{QStringLiteral("NEW"), QStringLiteral("55%1").arg(changedNow)}, {QStringLiteral("OLD"), code(6000 + changedNow)}});
-    };
-    const struct {
-        const char* name;
-        int readers, ranges;
-        bool changes;
-    } cases[] = {
-        {"one connection, eight ranges", 1, 8, false},
-        {"three connections, eight ranges", 3, 8, false},
-        {"one connection, a change after the first range", 1, 8, true},
-        {"three connections, a change after the first range", 3, 8, true},
-    };
-    for (const auto& c : cases) {
-        productnames::setReadShape(c.readers, c.ranges);
-        std::atomic<bool> changed{false};
-        productnames::setAfterRangeRead([&](int range) {
-            if (c.changes && range == 0 && !changed.exchange(true))
-                changeAtAnotherTerminal();
-        });
-        QFile::remove(productnames::keptFile(folder));
-        productnames::forgetAll();
-        productnames::loadInBackground(db.settings(), folder);
-        ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000)) << c.name;
-        EXPECT_EQ(productnames::heldFrom(db.database()), productnames::Source::Database) << c.name;
-        EXPECT_EQ(productnames::lastWholeRead().ranges, c.ranges) << c.name;
-        EXPECT_EQ(productnames::lastWholeRead().readers, c.readers) << c.name;
-        EXPECT_EQ(changed.load(), c.changes) << c.name;
-        productnames::setAfterRangeRead({});
-        for (const char* t : {"ARROZ", "FEIJAO", "MUDOU", "LIMITE", "NOVO", "CRISTAL", "A", "PRODUTO"})
-            EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 100), byStatement(QString::fromUtf8(t), 100))
-                << c.name << ' ' << t;
-        // Read back from the file kept after that read, then brought up to date.
-        productnames::forgetAll();
-        productnames::loadInBackground(db.settings(), folder);
-        ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000)) << c.name;
-        EXPECT_EQ(productnames::heldFrom(db.database()), productnames::Source::KeptFile) << c.name;
-        for (const char* t : {"ARROZ", "FEIJAO", "MUDOU", "LIMITE", "NOVO", "CRISTAL", "A"})
-            EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 100), byStatement(QString::fromUtf8(t), 100))
-                << c.name << ", kept file: " << t;
+    std::atomic<int> changes{0};
+    productnames::setDuringWholeRead([&] {
+        ++changes;
+        insert(other, 950, QStringLiteral("ARROZ NOVO DURANTE A LEITURA"));
+        other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'ARROZ RENOMEADO DURANTE' WHERE CODIGO = '000101'"));
+        other.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = '000102'"));
+        other.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000951' WHERE CODIGO = '000100'"));
+    });
+    productnames::forgetAll();
+    productnames::loadInBackground(db.settings(), folder);
+    ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
+    ASSERT_EQ(changes.load(), 1);
+    productnames::setDuringWholeRead({});
+    for (const productnames::Source from : {productnames::Source::Database, productnames::Source::KeptFile}) {
+        if (from == productnames::Source::KeptFile) {
+            productnames::forgetAll();
+            productnames::loadInBackground(db.settings(), folder);
+            ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
+        }
+        EXPECT_EQ(productnames::heldFrom(db.database()), from);
+        for (const char* t : {"ARROZ", "DURANTE", "100%", "1000 GR", "TIPO 1", "A", "PRODUTO"})
+            EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 200), byStatement(QString::fromUtf8(t), 200))
+                << (from == productnames::Source::KeptFile ? "kept file: " : "whole read: ") << t;
     }
+    EXPECT_EQ(changes.load(), 1);
 }
 
 } // namespace
