@@ -10,6 +10,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/HouseColours.h"
 #include "foundation/ProductNameIndex.h"
+#include "foundation/ProductNameIndexRead.h"
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -94,6 +96,58 @@ void fill(const fb::ConnectionSettings& settings, int products)
     t->commit();
 }
 
+// The same catalogue's shape written by the engine itself, a hundred thousand
+// products a statement, with the search copy and the change counter filled
+// once at the end: row by row, on the shared build machine, 18 minutes wrote
+// about a quarter of a million-product catalogue (this: 14 minutes in all).
+// The names come from the same lists, picked by a generator of the engine's
+// own (so not the same names as `fill`'s).
+void fillInEngine(const fb::ConnectionSettings& settings, int products)
+{
+    fb::Connection db(settings);
+    // The lists as fixed-width fields of one text each, read back by position.
+    const auto field = [](const auto& list, int width) {
+        QString out;
+        for (const char* item : list)
+            out += QString::fromUtf8(item).leftJustified(width);
+        return out;
+    };
+    const QString kinds = field(kKinds, 12), brands = field(kBrands, 12), sizes = field(kSizes, 5);
+    db.execute(QStringLiteral("ALTER TRIGGER PRODUTOS_BUSCA INACTIVE"));
+    db.execute(QStringLiteral("ALTER TRIGGER PRODUTOS_VERSAO INACTIVE"));
+    constexpr int kPerStatement = 100000;
+    for (int from = 1; from <= products; from += kPerStatement) {
+        // Program constants only: the lists above and the numbers of this loop.
+        db.execute(QStringLiteral(
+                       "EXECUTE BLOCK AS "
+                       "DECLARE I INTEGER = %1; DECLARE R BIGINT = %1; DECLARE B VARCHAR(12); "
+                       "BEGIN WHILE (I < %2) DO BEGIN "
+                       "  R = MOD(R * 1103515245 + 12345, 2147483648); "
+                       "  B = TRIM(SUBSTRING('%4' FROM MOD(R / 7, %6) * 12 + 1 FOR 12)); "
+                       "  INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, REFERENCIA, MARCA, CODBARRA) VALUES ("
+                       "    :I, LPAD(CAST(:I AS VARCHAR(10)), 7, '0'), "
+                       "    TRIM(SUBSTRING('%3' FROM MOD(:R / 3, %5) * 12 + 1 FOR 12)) || ' ' || :B || ' ' || "
+                       "    TRIM(SUBSTRING('%7' FROM MOD(:R / 11, %8) * 5 + 1 FOR 5)) || ' ' || MOD(:I, 997), "
+                       "    (100 + MOD(:R, 50000)) / 100.00, (100 + MOD(:R, 50000)) / 100.00, (100 + MOD(:R, 50000)) / 100.00, "
+                       "    'R' || MOD(:R / 13, 100000000), :B, '789' || LPAD(CAST(:I AS VARCHAR(10)), 10, '0')); "
+                       "  I = I + 1; "
+                       "END END")
+                       .arg(from)
+                       .arg(std::min(from + kPerStatement, products + 1))
+                       .arg(kinds)
+                       .arg(brands)
+                       .arg(std::size(kKinds))
+                       .arg(std::size(kBrands))
+                       .arg(sizes)
+                       .arg(std::size(kSizes)));
+    }
+    db.execute(QStringLiteral("INSERT INTO PRODBUSCA (CODIGO, NOME, REFERENCIA, CODBARRA) "
+                              "SELECT CODIGO, NOME, REFERENCIA, CODBARRA FROM PRODUTOS"));
+    db.execute(QStringLiteral("UPDATE PRODVERSAO SET N = :N"), {{QStringLiteral("N"), products}});
+    db.execute(QStringLiteral("ALTER TRIGGER PRODUTOS_BUSCA ACTIVE"));
+    db.execute(QStringLiteral("ALTER TRIGGER PRODUTOS_VERSAO ACTIVE"));
+}
+
 using Catalogue = benchsupport::KeptStore;
 
 Catalogue& catalogue(int products)
@@ -103,11 +157,18 @@ Catalogue& catalogue(int products)
     if (c)
         return *c;
     c = std::make_unique<Catalogue>();
+    // The million written by the engine; the hundred thousand as it always was.
+    const bool inEngine = products >= 1000000;
     benchsupport::openKeptStore(
-        *c, {.folder = QDir::temp().filePath(QStringLiteral("vendiro-names-bench/p%1-v1").arg(products)),
+        *c, {.folder = QDir::temp().filePath(QStringLiteral("vendiro-names-bench/p%1-v%2").arg(products).arg(inEngine ? 2 : 1)),
              .fileName = QStringLiteral("CATALOGO.FDB"),
              .generating = QStringLiteral("%1 products").arg(products),
-             .generate = [products](const fb::ConnectionSettings& settings) { fill(settings, products); }});
+             .generate = [products, inEngine](const fb::ConnectionSettings& settings) {
+                 if (inEngine)
+                     fillInEngine(settings, products);
+                 else
+                     fill(settings, products);
+             }});
     return *c;
 }
 
@@ -284,6 +345,90 @@ void BM_NameIndexReady(benchmark::State& state)
         if (!read)
             state.SkipWithError("the names were not read");
         state.counters["products"] = products;
+    } catch (const fb::Error& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Where a whole read of the names goes, at 1 000 000 products: the bare
+// statement (rows fetched and dropped) as text and as raw bytes; the earlier
+// conversion of each row (text, then UTF-8 bytes); and ours, whose own figures
+// split it into reading, sorting and building the index.
+// Each round runs them all, the one going first turning round by round.
+void BM_NameReadParts(benchmark::State& state)
+{
+    const int products = int(state.range(0));
+    Catalogue& cat = catalogue(products);
+    if (!benchsupport::ready(state, cat, "catalogue"))
+        return;
+    try {
+        const QString text = QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
+        const QString bytes = QStringLiteral(
+            "SELECT CAST(CODIGO AS VARCHAR(56) CHARACTER SET OCTETS), CAST(NOME AS VARCHAR(160) CHARACTER SET OCTETS) "
+            "FROM PRODBUSCA WHERE NOME IS NOT NULL AND CODIGO IS NOT NULL");
+        fb::Connection db(cat.settings);
+        db.connect();
+        std::size_t rows = 0;
+        const auto dropped = [&](const QString& sql) {
+            std::size_t n = 0;
+            db.forEach(sql, {}, [&](const fb::Row&) { ++n; });
+            return n;
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"bare_text_s", [&] { rows = dropped(text); }},
+            {"bare_bytes_s", [&] { rows = dropped(bytes); }},
+            {"earlier_text_converted_s",
+             [&] {
+                 // Each row as the earlier read took it: text, then its UTF-8 bytes appended.
+                 std::string names, codes;
+                 std::vector<std::uint32_t> at;
+                 db.forEach(text, {}, [&](const fb::Row& r) {
+                     const QByteArray c = r.at(0).toString().toUtf8(), n = r.at(1).toString().toUtf8();
+                     codes.append(c.constData(), std::size_t(c.size()));
+                     names.append(n.constData(), std::size_t(n.size()));
+                     at.push_back(std::uint32_t(names.size()));
+                 });
+                 benchmark::DoNotOptimize(names.data());
+                 rows = at.size();
+             }},
+            {"ours_s",
+             [&] {
+                 productnames::forgetAll();
+                 productnames::loadInBackground(cat.settings);
+                 if (!productnames::waitUntilReady(cat.settings.database, 600000))
+                     throw fb::Error(QStringLiteral("the names were not read"));
+             }},
+        };
+        std::vector<std::vector<double>> times(steps.size()), cpu(steps.size());
+        std::vector<double> readPart, sortPart, indexPart;
+        std::size_t round = 0;
+        for (auto _ : state) {
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                const std::size_t i = (k + round) % steps.size();
+                const auto a = std::chrono::steady_clock::now();
+                const std::clock_t c = std::clock(); // the process's, all threads
+                steps[i].second();
+                times[i].push_back(seconds(std::chrono::steady_clock::now() - a));
+                cpu[i].push_back(double(std::clock() - c) / CLOCKS_PER_SEC);
+                if (i == steps.size() - 1) {
+                    const productnames::WholeRead w = productnames::lastWholeRead();
+                    readPart.push_back(w.read);
+                    sortPart.push_back(w.sort);
+                    indexPart.push_back(w.index);
+                }
+            }
+            state.SetIterationTime(times.back().back());
+            ++round;
+        }
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            state.counters[steps[i].first] = benchsupport::medianOf(times[i]);
+            state.counters[std::string(steps[i].first) + "_cpu"] = benchsupport::medianOf(cpu[i]);
+        }
+        state.counters["ours_read_s"] = benchsupport::medianOf(readPart);
+        state.counters["ours_sort_s"] = benchsupport::medianOf(sortPart);
+        state.counters["ours_index_s"] = benchsupport::medianOf(indexPart);
+        state.counters["rows"] = double(rows);
+        productnames::forgetAll();
     } catch (const fb::Error& e) {
         state.SkipWithError(e.what());
     }
@@ -588,6 +733,12 @@ BENCHMARK(BM_NameIndexReady)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4);
+BENCHMARK(BM_NameReadParts)
+    ->ArgNames({"products"})
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_BillingScreenTyping)
     ->ArgNames({"products", "road"})
     ->Args({100000, int(Road::Before)})

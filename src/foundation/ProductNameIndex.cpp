@@ -1,4 +1,6 @@
 #include "foundation/ProductNameIndex.h"
+#include "foundation/ProductNameIndexRead.h"
+#include "foundation/ProductNameIndexSorted.h"
 
 #include "foundation/FieldRules.h"
 #include "foundation/KeptFile.h"
@@ -11,18 +13,18 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include <malloc.h>
 
@@ -30,8 +32,11 @@ namespace {
 
 const QString kVersion = QStringLiteral("SELECT N FROM PRODVERSAO");
 const QString kCreated = QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE");
+// The codes and names as the index holds them: their UTF-8 bytes as stored,
+// with no conversion to text and back on the way (widths: 4 bytes a character).
 const QString kAllNames =
-    QStringLiteral("SELECT CODIGO, NOME FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
+    QStringLiteral("SELECT CAST(CODIGO AS VARCHAR(56) CHARACTER SET OCTETS), CAST(NOME AS VARCHAR(160) CHARACTER SET "
+                   "OCTETS) FROM PRODBUSCA WHERE CODIGO IS NOT NULL AND NOME IS NOT NULL");
 const QString kTrimChanges = QStringLiteral("DELETE FROM PRODMUDA WHERE SEQ <= :S");
 const QString kChanges = QStringLiteral("SELECT M.CODIGO, B.NOME FROM PRODMUDA M "
                                         "LEFT JOIN PRODBUSCA B ON B.CODIGO = M.CODIGO "
@@ -51,18 +56,15 @@ namespace productnames {
 
 namespace {
 
+using detail::entryLess;
+using detail::Sorted;
+using detail::Unsorted;
+
 // Beyond this many changed products, reading the names again is cheaper than
 // reading the changes.
 constexpr std::int64_t kReloadAbove = 20000;
 // Changed products kept beside the sorted names before they are merged in.
 constexpr std::size_t kMergeAbove = 20000;
-// Candidates examined between two looks at `cancelled`.
-constexpr std::size_t kCancelEvery = 4096;
-// Names per block of the trigram index: neighbours in name order share most
-// trigrams, so one posting stands for up to this many names.
-constexpr std::uint32_t kBlock = 8;
-// Trigram lists intersected by a search (the rarest ones); the name decides.
-constexpr std::size_t kFilters = 4;
 // A failed background read is tried again after this long.
 constexpr auto kRetryAfter = std::chrono::seconds(10);
 
@@ -76,376 +78,6 @@ QString fromUtf8(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
-
-// The database's order for names: UTF-8 bytes (code points), the shorter
-// name compared as if padded with blanks, as the engine compares text.
-int compareNames(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    if (const int c = std::memcmp(a.data(), b.data(), n))
-        return c < 0 ? -1 : 1;
-    const bool aLonger = a.size() > n;
-    for (const unsigned char ch : (aLonger ? a : b).substr(n))
-        if (ch != ' ')
-            return (ch < ' ') == aLonger ? -1 : 1;
-    return 0;
-}
-
-bool entryLess(std::string_view nameA, std::string_view codeA, std::string_view nameB, std::string_view codeB)
-{
-    const int c = compareNames(nameA, nameB);
-    return c != 0 ? c < 0 : codeA < codeB;
-}
-
-// Strings appended one after the other into one buffer, found by their offsets:
-// a million names cost one allocation, not a million.
-class Arena {
-public:
-    Arena() : m_at(1, 0) {}
-    void reserve(std::size_t strings, std::size_t bytes)
-    {
-        m_at.reserve(strings + 1);
-        m_bytes.reserve(bytes);
-    }
-    void add(std::string_view s)
-    {
-        m_bytes.append(s);
-        m_at.push_back(std::uint32_t(m_bytes.size()));
-    }
-    void add(const QString& s)
-    {
-        const QByteArray b = s.toUtf8();
-        add(std::string_view(b.constData(), std::size_t(b.size())));
-    }
-    std::size_t size() const { return m_at.size() - 1; }
-    std::size_t bytes() const { return m_bytes.size(); }
-    std::string_view at(std::size_t i) const
-    {
-        return {m_bytes.data() + m_at[i], std::size_t(m_at[i + 1] - m_at[i])};
-    }
-    std::size_t footprint() const { return m_bytes.capacity() + m_at.capacity() * sizeof(std::uint32_t); }
-
-    void write(KeptWriter& out) const
-    {
-        out.block(m_bytes.data(), m_bytes.size());
-        out.block(m_at.data(), m_at.size());
-    }
-    // False when what was read is no arena: offsets out of order or beyond the bytes.
-    bool read(KeptReader& in)
-    {
-        if (!in.block(m_bytes) || !in.block(m_at) || m_at.empty() || m_at.front() != 0 ||
-            m_at.back() != m_bytes.size())
-            return false;
-        return std::is_sorted(m_at.begin(), m_at.end());
-    }
-
-private:
-    std::string m_bytes;
-    std::vector<std::uint32_t> m_at;
-};
-
-// Names and codes as read, in no order.
-struct Unsorted {
-    Arena names;
-    Arena codes;
-};
-
-void putVarint(std::uint8_t*& out, std::uint32_t v)
-{
-    while (v >= 0x80) {
-        *out++ = std::uint8_t(v | 0x80);
-        v >>= 7;
-    }
-    *out++ = std::uint8_t(v);
-}
-
-std::uint32_t varintSize(std::uint32_t v)
-{
-    std::uint32_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
-}
-
-// Reads one trigram list: ascending block numbers, each stored as its gap
-// from the one after the previous.
-class ListCursor {
-public:
-    ListCursor(const std::uint8_t* at, std::uint32_t count) : m_at(at), m_left(count) {}
-    bool next()
-    {
-        if (m_left == 0)
-            return false;
-        --m_left;
-        std::uint32_t gap = 0;
-        for (int shift = 0;; shift += 7) {
-            const std::uint8_t b = *m_at++;
-            gap |= std::uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80))
-                break;
-        }
-        m_block = m_nextFrom + gap;
-        m_nextFrom = m_block + 1;
-        return true;
-    }
-    std::uint32_t block() const { return m_block; }
-    // Moves to the first block at or after `b`; false when the list ends first.
-    bool seek(std::uint32_t b)
-    {
-        if (m_started && m_block >= b)
-            return true;
-        m_started = true;
-        while (next())
-            if (m_block >= b)
-                return true;
-        return false;
-    }
-
-private:
-    const std::uint8_t* m_at;
-    std::uint32_t m_left;
-    std::uint32_t m_block = 0;
-    std::uint32_t m_nextFrom = 0;
-    bool m_started = false;
-};
-
-// The names as they were at the last full read or merge, sorted, with the
-// trigram index: for each trigram present, the blocks of names holding it.
-// Trigrams are taken over an alphabet of the 127 most frequent bytes (the
-// others share one symbol), so their counters fit in small flat tables; two
-// trigrams sharing a list only widen it, as the name itself decides.
-class Sorted {
-public:
-    void build(Unsorted raw)
-    {
-        const std::size_t n = raw.names.size();
-        std::vector<std::uint32_t> order(n);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&raw](std::uint32_t a, std::uint32_t b) {
-            return entryLess(raw.names.at(a), raw.codes.at(a), raw.names.at(b), raw.codes.at(b));
-        });
-        m_names = Arena();
-        m_codes = Arena();
-        m_names.reserve(n, raw.names.bytes());
-        m_codes.reserve(n, raw.codes.bytes());
-        for (const std::uint32_t i : order) {
-            m_names.add(raw.names.at(i));
-            m_codes.add(raw.codes.at(i));
-        }
-        raw = Unsorted();
-        order = std::vector<std::uint32_t>();
-        m_dead.assign(n, 0);
-        m_byCode.resize(n);
-        std::iota(m_byCode.begin(), m_byCode.end(), 0u);
-        std::sort(m_byCode.begin(), m_byCode.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return codigo(a) < codigo(b); });
-        buildTrigrams();
-    }
-
-    std::size_t size() const { return m_dead.size(); }
-    std::string_view nome(std::uint32_t r) const { return m_names.at(r); }
-    std::string_view codigo(std::uint32_t r) const { return m_codes.at(r); }
-    bool alive(std::uint32_t r) const { return !m_dead[r]; }
-
-    std::size_t footprint() const
-    {
-        return m_names.footprint() + m_codes.footprint() + m_dead.capacity() +
-               m_byCode.capacity() * sizeof(std::uint32_t) + m_keys.capacity() * sizeof(std::uint32_t) +
-               m_listAt.capacity() * sizeof(std::uint32_t) + m_listCount.capacity() * sizeof(std::uint32_t) +
-               m_lists.capacity();
-    }
-
-    // The product's sorted name no longer holds: it changed since.
-    void retire(std::string_view code)
-    {
-        auto it = std::lower_bound(m_byCode.begin(), m_byCode.end(), code,
-                                   [this](std::uint32_t r, std::string_view c) { return codigo(r) < c; });
-        for (; it != m_byCode.end() && codigo(*it) == code; ++it)
-            m_dead[*it] = 1;
-    }
-
-    // Alive ranks whose name contains `q`, in order, up to `limit`; nullopt when cancelled.
-    std::optional<std::vector<std::uint32_t>> find(std::string_view q, std::size_t limit,
-                                                   const std::function<bool()>& cancelled) const
-    {
-        std::vector<std::uint32_t> out;
-        std::size_t examined = 0;
-        bool stopped = false;
-        auto consider = [&](std::uint32_t r) {
-            if (++examined % kCancelEvery == 0 && cancelled && cancelled()) {
-                stopped = true;
-                return false;
-            }
-            if (alive(r) && nome(r).find(q) != std::string_view::npos)
-                out.push_back(r);
-            return out.size() < limit;
-        };
-        if (q.size() < 3) {
-            for (std::uint32_t r = 0; r < size(); ++r)
-                if (!consider(r))
-                    break;
-        } else {
-            std::vector<std::uint32_t> lists; // indexes into m_keys, rarest first
-            for (std::size_t i = 0; i + 3 <= q.size(); ++i) {
-                const std::uint32_t key = trigramKey(q.data() + i);
-                const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-                if (it == m_keys.end() || *it != key)
-                    return out; // a trigram no name has
-                const auto k = std::uint32_t(it - m_keys.begin());
-                if (std::find(lists.begin(), lists.end(), k) == lists.end())
-                    lists.push_back(k);
-            }
-            std::sort(lists.begin(), lists.end(),
-                      [this](std::uint32_t a, std::uint32_t b) { return m_listCount[a] < m_listCount[b]; });
-            lists.resize(std::min(lists.size(), kFilters));
-            std::vector<ListCursor> cursors;
-            for (const std::uint32_t k : lists)
-                cursors.emplace_back(m_lists.data() + m_listAt[k], m_listCount[k]);
-            ListCursor& driver = cursors.front();
-            bool more = true;
-            while (more && driver.next()) {
-                const std::uint32_t b = driver.block();
-                bool inAll = true;
-                for (std::size_t c = 1; c < cursors.size() && inAll; ++c) {
-                    if (!cursors[c].seek(b))
-                        return stopped ? std::nullopt : std::optional(out); // a list ended: nothing further
-                    inAll = cursors[c].block() == b;
-                }
-                if (!inAll)
-                    continue;
-                const std::uint32_t end = std::min<std::uint32_t>(std::uint32_t(size()), (b + 1) * kBlock);
-                for (std::uint32_t r = b * kBlock; r < end && more; ++r)
-                    more = consider(r);
-            }
-        }
-        if (stopped)
-            return std::nullopt;
-        return out;
-    }
-
-    void write(KeptWriter& out) const
-    {
-        m_names.write(out);
-        m_codes.write(out);
-        out.block(m_byCode.data(), m_byCode.size());
-        out.raw(m_symbol.data(), m_symbol.size());
-        out.block(m_keys.data(), m_keys.size());
-        out.block(m_listAt.data(), m_listAt.size());
-        out.block(m_listCount.data(), m_listCount.size());
-        out.block(m_lists.data(), m_lists.size());
-    }
-    // False when what was read does not hold together (the checksum, read
-    // after, tells damage inside the blocks).
-    bool read(KeptReader& in)
-    {
-        if (!m_names.read(in) || !m_codes.read(in) || !in.block(m_byCode) || !in.raw(m_symbol.data(), m_symbol.size()) ||
-            !in.block(m_keys) || !in.block(m_listAt) || !in.block(m_listCount) || !in.block(m_lists))
-            return false;
-        const std::size_t n = m_names.size();
-        if (m_codes.size() != n || m_byCode.size() != n || m_listAt.size() != m_keys.size() ||
-            m_listCount.size() != m_keys.size())
-            return false;
-        if (std::any_of(m_byCode.begin(), m_byCode.end(), [n](std::uint32_t r) { return r >= n; }) ||
-            std::any_of(m_listAt.begin(), m_listAt.end(), [this](std::uint32_t at) { return at > m_lists.size(); }))
-            return false;
-        m_dead.assign(n, 0);
-        return true;
-    }
-
-    void appendAlive(Unsorted& out) const
-    {
-        for (std::uint32_t r = 0; r < size(); ++r)
-            if (alive(r)) {
-                out.names.add(nome(r));
-                out.codes.add(codigo(r));
-            }
-    }
-
-private:
-    static constexpr std::uint32_t kSymbols = 128;
-    static constexpr std::uint32_t kKeys = kSymbols * kSymbols * kSymbols;
-
-    std::uint32_t trigramKey(const char* p) const
-    {
-        return std::uint32_t(m_symbol[std::uint8_t(p[0])]) << 14 | std::uint32_t(m_symbol[std::uint8_t(p[1])]) << 7 |
-               m_symbol[std::uint8_t(p[2])];
-    }
-
-    // Calls `f(block, key)` once per trigram present in each block, blocks in order.
-    template <typename F>
-    void eachBlockTrigram(std::vector<std::uint32_t>& lastSeen, F&& f) const
-    {
-        std::fill(lastSeen.begin(), lastSeen.end(), 0u);
-        for (std::uint32_t r = 0; r < size(); ++r) {
-            const std::uint32_t b = r / kBlock;
-            const std::string_view name = nome(r);
-            for (std::size_t i = 0; i + 3 <= name.size(); ++i) {
-                const std::uint32_t key = trigramKey(name.data() + i);
-                if (lastSeen[key] == b + 1)
-                    continue;
-                f(b, key, lastSeen[key]); // lastSeen: 0, or the previous block + 1
-                lastSeen[key] = b + 1;
-            }
-        }
-    }
-
-    void buildTrigrams()
-    {
-        // The alphabet: the most frequent bytes of the names, 1..127; the rest 0.
-        std::array<std::uint64_t, 256> frequency{};
-        for (std::uint32_t r = 0; r < size(); ++r)
-            for (const char ch : nome(r))
-                ++frequency[std::uint8_t(ch)];
-        std::array<std::uint16_t, 256> bytes{};
-        std::iota(bytes.begin(), bytes.end(), std::uint16_t(0));
-        std::stable_sort(bytes.begin(), bytes.end(),
-                         [&](std::uint16_t a, std::uint16_t b) { return frequency[a] > frequency[b]; });
-        m_symbol.fill(0);
-        for (std::uint32_t i = 0; i + 1 < kSymbols && frequency[bytes[i]] > 0; ++i)
-            m_symbol[bytes[i]] = std::uint8_t(i + 1);
-
-        std::vector<std::uint32_t> lastSeen(kKeys), count(kKeys), bytesOf(kKeys);
-        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
-            ++count[key];
-            bytesOf[key] += varintSize(b - from);
-        });
-        m_keys.clear();
-        m_listAt.clear();
-        m_listCount.clear();
-        std::uint32_t total = 0;
-        for (std::uint32_t key = 0; key < kKeys; ++key)
-            if (count[key]) {
-                m_keys.push_back(key);
-                m_listAt.push_back(total);
-                m_listCount.push_back(count[key]);
-                const std::uint32_t at = total;
-                total += bytesOf[key];
-                bytesOf[key] = at; // from here on: where the list's next gap is written
-            }
-        m_keys.shrink_to_fit();
-        m_listAt.shrink_to_fit();
-        m_listCount.shrink_to_fit();
-        count = std::vector<std::uint32_t>();
-        m_lists.assign(total, 0);
-        std::uint8_t* const base = m_lists.data();
-        eachBlockTrigram(lastSeen, [&](std::uint32_t b, std::uint32_t key, std::uint32_t from) {
-            std::uint8_t* out = base + bytesOf[key];
-            putVarint(out, b - from);
-            bytesOf[key] = std::uint32_t(out - base);
-        });
-    }
-
-    Arena m_names, m_codes;
-    std::vector<char> m_dead;
-    std::vector<std::uint32_t> m_byCode;
-    std::array<std::uint8_t, 256> m_symbol{};
-    std::vector<std::uint32_t> m_keys;      // trigrams present, ascending
-    std::vector<std::uint32_t> m_listAt;    // where each one's list starts in m_lists
-    std::vector<std::uint32_t> m_listCount; // blocks in each one's list
-    std::vector<std::uint8_t> m_lists;
-};
 
 // Thrown from the background read's row loop when it is told to stop.
 struct Stopped {};
@@ -533,23 +165,44 @@ std::string identityOf(fb::Transaction& t, const QString& database)
     return utf8(database + u'|' + (created ? created->at(0).toDateTime().toString(Qt::ISODateWithMs) : QString()));
 }
 
+std::mutex g_hookMutex;
+std::function<void()> g_beforeBackgroundRead;
+std::function<void(const QString&)> g_beforeStatementSearch;
+std::function<void()> g_duringWholeRead;
+WholeRead g_lastWholeRead;
+
+// Every name, in one snapshot with the counter: every change it counts is in
+// the rows, and any other is read from the change log by the first refresh.
 Names readAll(fb::Connection& db, const std::atomic<bool>* stop)
 {
+    std::function<void()> during;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        during = g_duringWholeRead;
+    }
+    const auto start = std::chrono::steady_clock::now();
     Names s;
     Unsorted raw;
-    // One snapshot: the counter and the names agree.
     fb::Transaction t = db.begin(fb::Isolation::Snapshot, true);
     const auto v = t.queryFirst(kVersion);
+    s.version = v ? v->at(0).toLongLong() : 0;
     s.identity = identityOf(t, db.database());
     t.forEach(kAllNames, {}, [&](const fb::Row& r) {
         if (stop && stop->load(std::memory_order_relaxed))
             throw Stopped{};
-        raw.codes.add(r.at(0).toString());
-        raw.names.add(r.at(1).toString());
+        const QByteArray code = r.at(0).toBytes();
+        const QByteArray name = r.at(1).toBytes();
+        raw.codes.add(std::string_view(code.constData(), std::size_t(code.size())));
+        raw.names.add(std::string_view(name.constData(), std::size_t(name.size())));
+        if (during && raw.names.size() == 1)
+            during();
     });
     t.commit();
-    s.version = v ? v->at(0).toLongLong() : 0;
-    s.sorted.build(std::move(raw));
+    WholeRead figures;
+    figures.read = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::tie(figures.sort, figures.index) = s.sorted.build(std::move(raw));
+    const std::lock_guard lock(g_hookMutex);
+    g_lastWholeRead = figures;
     return s;
 }
 
@@ -614,10 +267,6 @@ void trimChanges(fb::Connection& db, std::int64_t version)
             throw;
     }
 }
-
-std::mutex g_hookMutex;
-std::function<void()> g_beforeBackgroundRead;
-std::function<void(const QString&)> g_beforeStatementSearch;
 
 // One database's names: the sorted ones and the products changed since.
 struct Held {
@@ -904,6 +553,18 @@ void setBeforeStatementSearch(std::function<void(const QString& text)> hook)
 {
     const std::lock_guard lock(g_hookMutex);
     g_beforeStatementSearch = std::move(hook);
+}
+
+void setDuringWholeRead(std::function<void()> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_duringWholeRead = std::move(hook);
+}
+
+WholeRead lastWholeRead()
+{
+    const std::lock_guard lock(g_hookMutex);
+    return g_lastWholeRead;
 }
 
 StatementList statements()

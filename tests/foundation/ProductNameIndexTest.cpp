@@ -1,4 +1,5 @@
 #include "foundation/ProductNameIndex.h"
+#include "foundation/ProductNameIndexRead.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
 #include "support/StoreTest.h"
@@ -286,6 +287,45 @@ TEST_F(ProductNameIndex, NamesKeptInTheTerminalsFolderAreReadBackOnlyWhenTheyHol
     // A copy of the database elsewhere is another database to the kept names.
     fb::Connection copy{settingsFor(copyMainDatabase(dir.file(QStringLiteral("copia.fdb"))))};
     EXPECT_EQ(start(copy), productnames::Source::Database);
+}
+
+// Products changed at another terminal while a whole read runs (one added,
+// one renamed, one deleted, a code moved) are counted after that read's
+// snapshot: the first search reads them from the change log, and so does a
+// start from the file that read kept. None is lost or held twice.
+TEST_F(ProductNameIndex, ProductsChangedDuringAWholeReadShowOnceAfterIt)
+{
+    const QString folder = dir.file(QStringLiteral("terminal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto restore = qScopeGuard([] {
+        productnames::forgetAll();
+        productnames::setDuringWholeRead({});
+    });
+    std::atomic<int> changes{0};
+    productnames::setDuringWholeRead([&] {
+        ++changes;
+        insert(other, 950, QStringLiteral("ARROZ NOVO DURANTE A LEITURA"));
+        other.execute(QStringLiteral("UPDATE PRODUTOS SET NOME = 'ARROZ RENOMEADO DURANTE' WHERE CODIGO = '000101'"));
+        other.execute(QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = '000102'"));
+        other.execute(QStringLiteral("UPDATE PRODUTOS SET CODIGO = '000951' WHERE CODIGO = '000100'"));
+    });
+    productnames::forgetAll();
+    productnames::loadInBackground(db.settings(), folder);
+    ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
+    ASSERT_EQ(changes.load(), 1);
+    productnames::setDuringWholeRead({});
+    for (const productnames::Source from : {productnames::Source::Database, productnames::Source::KeptFile}) {
+        if (from == productnames::Source::KeptFile) {
+            productnames::forgetAll();
+            productnames::loadInBackground(db.settings(), folder);
+            ASSERT_TRUE(productnames::waitUntilReady(db.database(), 30000));
+        }
+        EXPECT_EQ(productnames::heldFrom(db.database()), from);
+        for (const char* t : {"ARROZ", "DURANTE", "100%", "1000 GR", "TIPO 1", "A", "PRODUTO"})
+            EXPECT_EQ(byIndex(db, QString::fromUtf8(t), 200), byStatement(QString::fromUtf8(t), 200))
+                << (from == productnames::Source::KeptFile ? "kept file: " : "whole read: ") << t;
+    }
+    EXPECT_EQ(changes.load(), 1);
 }
 
 } // namespace
