@@ -61,10 +61,7 @@ TEST_P(DesktopJourney, ACreditIsPostedToTheCurrentAccountByKeyboardOnly)
     step("Esc back to the billing screen; leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kBilling));
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     // The credit stands settled on the register opened here, at terminal 1.
     fb::Connection main(settingsFor(mainDatabase()));

@@ -28,7 +28,6 @@ const QString kCouriers = QStringLiteral("^Entregadores");
 const QString kFees = QStringLiteral("^\\.: Cadastro Taxa Entrega :\\.");
 const QString kCourierRegister = QStringLiteral("^\\.:  Cadastro de Entregador  :\\.");
 const QString kViewer = QStringLiteral("^Visualizador Mirtuso");
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 const QString kCommission = QStringLiteral("^Relatorio de Comissão por Entrega");
 const QString kSales = QStringLiteral("^Relatorio de venda por nota");
 

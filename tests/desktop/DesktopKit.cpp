@@ -481,6 +481,36 @@ bool DesktopJourney::startProgram()
     return ended();
 }
 
+::testing::AssertionResult DesktopJourney::quickCloseInCash(const char* amount)
+{
+    if (auto r = press("F3"); !r)
+        return r;
+    if (auto r = keyboardIn(kQuickClose); !r)
+        return r;
+    if (auto r = type(amount); !r)
+        return r;
+    if (auto r = press("Return"); !r)
+        return r;
+    if (auto r = press("F3"); !r)
+        return r;
+    if (auto r = keyboardIn(kMessage); !r) // "Deseja Imprimir cupom?"
+        return r;
+    if (auto r = press("F3"); !r)
+        return r;
+    return keyboardIn(kBilling);
+}
+
+::testing::AssertionResult DesktopJourney::leaveTheBillingScreen()
+{
+    if (auto r = mnemonic("alt+s"); !r)
+        return r;
+    if (auto r = supervisor(); !r)
+        return r;
+    if (auto r = keyboardIn(kMain); !r)
+        return r;
+    return leaveFrom("Venda", "PDV Vendas");
+}
+
 ::testing::AssertionResult DesktopJourney::signInAsMaster(const char* shot)
 {
     // Each key waits for the one before it to have been taken.

@@ -45,6 +45,7 @@ inline const QString kMessage = QStringLiteral("^ATENÇÃO");
 inline const QString kSupervisor = QStringLiteral("^Operação Restrita");
 inline const QString kCashRegister = QStringLiteral("^Abertura e Fechamento Movimento do Caixa");
 inline const QString kBilling = QStringLiteral("^Vendiro 26 / ");
+inline const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 
 class DesktopJourney : public ::testing::TestWithParam<ScreenSize> {
 protected:
@@ -110,6 +111,11 @@ protected:
     ::testing::AssertionResult backToTabs(const char* tab, const char* from);
     // From the button `from` of `tab`: that page's last button, "Sair Sistema", and the program ends.
     ::testing::AssertionResult leaveFrom(const char* tab, const char* from);
+    // On the billing screen with items: F3, `amount` in cash, F3, F3 on "Deseja Imprimir cupom?"; back
+    // on the billing screen.
+    ::testing::AssertionResult quickCloseInCash(const char* amount);
+    // From the billing screen: Alt+S, the supervisor, and "Sair Sistema" from "PDV Vendas".
+    ::testing::AssertionResult leaveTheBillingScreen();
 
     // Polls until a window whose name matches has the keyboard (and is not
     // the window `other`, for a second message right after a first one).

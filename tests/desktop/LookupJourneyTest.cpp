@@ -13,7 +13,6 @@ namespace desktop {
 namespace {
 
 const QString kProductSearch = QStringLiteral("^Pesquisa Produtos");
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 
 TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOnly)
 {
@@ -46,20 +45,10 @@ TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOn
     picture("83-produto-pesquisado");
 
     step("quick close: F3, 10,00 in cash, F3");
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
-    ASSERT_TRUE(type("10,00"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(quickCloseInCash("10,00"));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     // One sale of the product found by name, nothing of the look-up.
     fb::Connection main(settingsFor(mainDatabase()));

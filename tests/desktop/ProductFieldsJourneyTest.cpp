@@ -16,7 +16,6 @@ namespace {
 
 const QString kProducts = QStringLiteral("^Cadastro de Produtos");
 const QString kInitialStock = QStringLiteral("^Estoque Inicial");
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 
 TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIsSold)
 {
@@ -102,20 +101,10 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(type("7891234567890123"));
     ASSERT_TRUE(press("Return Return"));
     picture("24-faturamento-codbarra");
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
-    ASSERT_TRUE(type("10,00"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(quickCloseInCash("10,00"));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows sold = main.query(QStringLiteral("SELECT CODIGO, SAIDA, VALOR FROM ESTFIC WHERE NFISCAL > 0"));

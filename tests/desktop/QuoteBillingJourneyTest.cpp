@@ -16,7 +16,6 @@ namespace desktop {
 namespace {
 
 const QString kQuoteList = QStringLiteral("^Arquivos de Orçamentos");
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 
 // A quote for customer 7: one grid line of 3 pieces in M/AZUL and 2 in G/AZUL,
 // and one plain line; ten pieces of each cell in stock.
@@ -77,10 +76,7 @@ TEST_P(DesktopJourney, AQuoteBilledByF7IsSoldToItsCustomerCellByCell)
     picture("05-faturamento-depois");
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows sales = main.query(QStringLiteral("SELECT NOTA, CLIENTE, VALOR FROM FATURA"));

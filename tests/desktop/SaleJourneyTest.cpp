@@ -15,7 +15,6 @@ using namespace testing_support;
 namespace desktop {
 namespace {
 
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 const QString kCreditClose = QStringLiteral("^Fecha Venda a prazo");
 
 TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeyboardOnly)
@@ -129,10 +128,7 @@ TEST_P(DesktopJourney, ACashierOpensTheRegisterAndSellsForCashAndOnCreditByKeybo
     ASSERT_TRUE(gone(kCreditClose));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     // What the two sales left in the databases
     const QDate today = QDate::currentDate();

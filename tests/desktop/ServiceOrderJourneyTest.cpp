@@ -24,7 +24,6 @@ const QString kWarranty = QStringLiteral("^:: Mensagem da Garantia");
 const QString kCustomers = QStringLiteral("^Cadastro de clientes");
 const QString kServiceDialog = QStringLiteral("^Adicionar serviço");
 const QString kPartDialog = QStringLiteral("^Adicionar peça");
-const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
 const QString kCancel = QStringLiteral("^\\.: Cancela Vendas");
 
 TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly)

@@ -187,10 +187,7 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
     }
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     // What the viewer showed: the reprinted sale and the day's movements down to "Atendimentos"
     const QString reprint = saved("reimpressao");
@@ -242,7 +239,6 @@ TEST_P(DesktopJourney, EveryPageOfTheTillIsWorkedByKeyboardOnly)
 TEST_P(DesktopJourney, TheTillComesBackToItsSalesPageAndAsksOnlyWhatIsChanged)
 {
     const QString kLimit = QStringLiteral("^Limite para Sangria");
-    const QString kQuickClose = QStringLiteral("^Fechamento rápido de venda");
     prepareStore();
     {
         // A user who may sign in but is no master: the box's confirmation refuses him.
@@ -313,20 +309,10 @@ TEST_P(DesktopJourney, TheTillComesBackToItsSalesPageAndAsksOnlyWhatIsChanged)
     ASSERT_TRUE(press("Return Return"));
 
     step("quick close: F3, 30,00 in cash, F3");
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kQuickClose));
-    ASSERT_TRUE(type("30,00"));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kMessage)); // "Deseja Imprimir cupom?"
-    ASSERT_TRUE(press("F3"));
-    ASSERT_TRUE(keyboardIn(kBilling));
+    ASSERT_TRUE(quickCloseInCash("30,00"));
 
     step("leaving: Alt+S, supervisor, Sair do Sistema");
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     fb::Connection main(settingsFor(mainDatabase()));
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT SANGRIA FROM EMPRESA"))->at(0).toCurrency(), money("300,00"));

@@ -49,10 +49,7 @@ TEST_P(DesktopJourney, ACustomersDebtIsShownFromTheBillingScreenByKeyboardOnly)
     step("Retornar by Alt+R; leaving: Alt+S, supervisor, Sair do Sistema");
     ASSERT_TRUE(mnemonic("alt+r"));
     ASSERT_TRUE(keyboardIn(kBilling));
-    ASSERT_TRUE(mnemonic("alt+s"));
-    ASSERT_TRUE(supervisor());
-    ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("Venda", "PDV Vendas"));
+    ASSERT_TRUE(leaveTheBillingScreen());
 
     // A view: the titles are as they were seeded.
     fb::Connection main(settingsFor(mainDatabase()));
