@@ -112,11 +112,11 @@ registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>&
                 };
                 if (proposed && !nextSql.isEmpty()) {
                     // Another terminal may store the number between the draw and the check: draw again.
+                    // One that stores it after the check meets the unique index, and the write runs again.
                     stored.*code = std::max(stored.*code, t.queryFirst(nextSql)->at(0).toInt());
                     while (takenHere())
                         stored.*code = std::max(stored.*code + 1, t.queryFirst(nextSql)->at(0).toInt());
-                }
-                if (takenHere()) {
+                } else if (takenHere()) {
                     refusal = taken(stored.*code);
                     return;
                 }

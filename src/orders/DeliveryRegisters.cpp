@@ -95,9 +95,12 @@ SaveResult save(fb::Connection& db, const std::optional<Courier>& stored, Courie
             [&](fb::Transaction& t) {
                 Courier row = c;
                 if (!stored) {
-                    if (proposedCode)
+                    if (proposedCode) {
+                        // Drawn again while taken; one stored after the check meets the unique index.
                         row.codigo = std::max(row.codigo, nextCode(t));
-                    if (codeTaken(t, row.codigo, 0)) {
+                        while (codeTaken(t, row.codigo, 0))
+                            row.codigo = std::max(row.codigo + 1, nextCode(t));
+                    } else if (codeTaken(t, row.codigo, 0)) {
                         result = {codeTakenMessage(row.codigo), row};
                         return;
                     }

@@ -91,10 +91,14 @@ SaveResult save(fb::Transaction& t, const Save& request)
     if (g.nome.isEmpty())
         return {kNameMissing, g, 0};
     if (!request.stored) {
-        if (request.proposedCode)
+        if (request.proposedCode) {
+            // Drawn again while taken; one stored after the check meets the unique index.
             g.codigo = std::max(g.codigo, t.queryFirst(kNextCode)->at(0).toInt());
-        if (codeTaken(t, g.codigo, 0))
+            while (codeTaken(t, g.codigo, 0))
+                g.codigo = std::max(g.codigo + 1, t.queryFirst(kNextCode)->at(0).toInt());
+        } else if (codeTaken(t, g.codigo, 0)) {
             return {codeTakenMessage(g.codigo), g, 0};
+        }
         registerTable().insert(t, g);
         return {{}, g, 0};
     }
