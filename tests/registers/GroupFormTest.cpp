@@ -166,7 +166,8 @@ TEST_F(GroupForm, AnUnknownCodeOffersANewGroupThatNeedsAName)
     type(form, "Edit1", QStringLiteral("7"));
     press(form, Qt::Key_Return);
     EXPECT_TRUE(told(QStringLiteral("O código 7 não existe.\nDeseja cadastrar um novo grupo/família?"))) << seen();
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit2"));
+    // The window's own focus: the platform gives the window back its activation after the question in its own time.
+    EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "Edit2"));
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->text().isEmpty());
 
     watcher.clear();
