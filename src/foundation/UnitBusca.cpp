@@ -550,7 +550,6 @@ SearchStatement TFormBusca::statementFor(const QString& text) const
 void TFormBusca::showEvent(QShowEvent* event)
 {
     TFormPesquisa::showEvent(event);
-    AutoSizeGridColumns(m_grid);
     m_edit->setFocus();
 }
 
@@ -589,6 +588,12 @@ bool TFormBusca::eventFilter(QObject* watched, QEvent* event)
             touch();
     }
     return TFormPesquisa::eventFilter(watched, event);
+}
+
+void TFormPesquisa::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    AutoSizeGridColumns(m_grid);
 }
 
 // TFormBuscaSimples

@@ -143,6 +143,9 @@ protected:
     // The row the grid's cursor is on, or -1.
     int currentRow() const;
 
+    // The columns sized to the window, the text columns by their fields' lengths.
+    void showEvent(QShowEvent* event) override;
+
     // Shows a dialog modally and gives back its pick.
     template <typename Dialog>
     static std::optional<QString> pickWith(fb::Connection& db, QWidget* parent)

@@ -159,8 +159,8 @@ void TFormLcPro::selectCurrent()
 
 void TFormLcPro::showEvent(QShowEvent* event)
 {
+    loadPriceTitles(); // before the columns are sized to their titles
     TFormPesquisa::showEvent(event);
-    loadPriceTitles();
     m_edit->setFocus();
 }
 

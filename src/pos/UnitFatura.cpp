@@ -678,6 +678,29 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     }
 }
 
+bool TFormFatura::focusNextPrevChild(bool next)
+{
+    // A panel over the screen keeps Tab among its own controls: the fields
+    // under it are out of sight, and a key typed there would go unseen.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* panel : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36),
+                           static_cast<QWidget*>(m_panel14), static_cast<QWidget*>(Panel38),
+                           static_cast<QWidget*>(Panel11)}) {
+        if (!focus || !panel->isVisible() || !panel->isAncestorOf(focus))
+            continue;
+        for (QWidget* w = focus;;) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (w == focus)
+                return true;
+            if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 void TFormFatura::closeEvent(QCloseEvent* event)
 {
     // No title bar, no close box: the screen is left through "Sair" only.

@@ -1,9 +1,9 @@
 // The billing screen's price look-up and the product search window on the
-// keyboard, their rows coming from a thread of their own: a code typed with
-// blanks around it, a name, Enter typed before the rows came, and the product
-// picked sold.
+// keyboard, their rows coming from a thread of their own: each walked round by
+// Tab, a code typed with blanks around it, a name, Enter typed before the rows
+// came, and the product picked sold.
 
-#include "DesktopKit.h"
+#include "FocusWalkJourney.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -14,7 +14,9 @@ namespace {
 
 const QString kProductSearch = QStringLiteral("^Pesquisa Produtos");
 
-TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOnly)
+class Lookup : public FocusWalkJourney {};
+
+TEST_P(Lookup, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOnly)
 {
     prepareStore();
     ASSERT_TRUE(startSignedIn());
@@ -27,6 +29,8 @@ TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOn
     ASSERT_TRUE(mnemonic("alt+c"));
     ASSERT_TRUE(type(" 456 "));
     picture("80-consulta-precos-codigo");
+    step("Tab round the panel, never under it: X, the name or code, the prices, Fechar");
+    ASSERT_TRUE(tabWalk(4));
     ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type("FEIJ"));
     picture("81-consulta-precos-nome");
@@ -36,6 +40,8 @@ TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOn
     step("F12: FEIJAO and Enter, Enter at once (into the rows once they came), then the quantity's Enter");
     ASSERT_TRUE(press("F12"));
     ASSERT_TRUE(keyboardIn(kProductSearch));
+    step("Tab round the search: the text, the rows, X, the column to search");
+    ASSERT_TRUE(tabWalk(4));
     ASSERT_TRUE(type("FEIJAO"));
     picture("82-pesquisa-produtos");
     ASSERT_TRUE(press("Return Return"));
@@ -61,6 +67,9 @@ TEST_P(DesktopJourney, PricesAreLookedUpAndAProductFoundByNameIsSoldByKeyboardOn
     EXPECT_EQ(ledger[0].at(0).toString().trimmed(), QStringLiteral("000456"));
     EXPECT_EQ(ledger[0].at(1).toCurrency(), money("1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Lookup, ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.tag().toStdString(); });
 
 } // namespace
 } // namespace desktop

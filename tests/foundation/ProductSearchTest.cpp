@@ -145,6 +145,21 @@ TEST_F(ProductSearch, OpensWithTheFirstProductsByNameAndPriceTitlesOfTheCompany)
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("12,50"));
     EXPECT_EQ(model->data(model->index(0, 4)).toString(), QStringLiteral("9,99"));
     EXPECT_FALSE(form.picked());
+
+    // The names read whole, the widest column, and the columns fill the grid.
+    const auto* grid = child<QTableView>(form, "GridProdutos");
+    int widths = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        widths += grid->columnWidth(c);
+        if (c != 1) {
+            EXPECT_GT(grid->columnWidth(1), grid->columnWidth(c)) << c;
+        }
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QString name = model->data(model->index(r, 1)).toString();
+        EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(name)) << name.toStdString();
+    }
+    EXPECT_GE(widths, grid->viewport()->width() - model->columnCount());
 }
 
 TEST_F(ProductSearch, TypingSearchesInTheBackgroundOnceForTheLastText)

@@ -788,7 +788,8 @@ TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
 
 // Esc closes every panel the screen shows over itself, as the panel's own
 // way out would, and the next code goes into the code field.
-TEST_F(FaturaCommands, EscClosesEveryPanelOverTheScreen)
+// Tab walks the panel's own controls round, never the screen under it, and Esc closes it.
+TEST_F(FaturaCommands, TabStaysInAndEscClosesEveryPanelOverTheScreen)
 {
     product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
     const auto form = create(true);
@@ -827,6 +828,18 @@ TEST_F(FaturaCommands, EscClosesEveryPanelOverTheScreen)
         ASSERT_TRUE(panel->isVisible()) << seen();
         QWidget* inside = QApplication::focusWidget();
         ASSERT_TRUE(inside && panel->isAncestorOf(inside)) << (inside ? inside->objectName().toStdString() : "");
+        for (const Qt::Key tab : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QStringList walked;
+            for (int i = 0; i < 8 && (walked.isEmpty() || QApplication::focusWidget() != inside); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), tab);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_TRUE(now && panel->isAncestorOf(now)) << walked.join(u' ').toStdString() << " then "
+                                                             << (now ? now->objectName().toStdString() : "nothing");
+                walked << now->objectName();
+            }
+            EXPECT_EQ(QApplication::focusWidget(), inside) << walked.join(u' ').toStdString();
+            EXPECT_GE(walked.size(), 2) << "the panel has more than one control";
+        }
         QTest::keyClick(inside, Qt::Key_Escape);
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(QApplication::focusWidget(), c.back);
