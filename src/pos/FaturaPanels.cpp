@@ -78,7 +78,8 @@ void TFormFatura::buildCommandPanels()
     auto* prices = new QGridLayout(Panel6);
     prices->addWidget(new QLabel(QStringLiteral("CONSULTA DE PRECOS"), Panel6), 0, 0);
     auto* close6 = named(new QPushButton(QStringLiteral("X"), Panel6), QStringLiteral("BtFecha6"));
-    prices->addWidget(close6, 0, 1);
+    close6->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // a corner box, not half the panel
+    prices->addWidget(close6, 0, 1, Qt::AlignRight);
     prices->addWidget(new QLabel(QStringLiteral("Nome ou Codigo do Produto"), Panel6), 1, 0, 1, 2);
     Edit7 = named(new QLineEdit(Panel6), QStringLiteral("Edit7"));
     prices->addWidget(Edit7, 2, 0, 1, 2);
