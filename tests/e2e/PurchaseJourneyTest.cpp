@@ -58,7 +58,11 @@ protected:
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     }
-    static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focusName()
+    {
+        QWidget* w = focusedWidget();
+        return w ? w->objectName() : QString();
+    }
 
     fb::Row productRow(const char* code)
     {

@@ -84,7 +84,11 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), k);
         QTest::qWait(20);
     }
-    static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focusName()
+    {
+        QWidget* w = focusedWidget();
+        return w ? w->objectName() : QString();
+    }
 
     fb::Row productRow()
     {

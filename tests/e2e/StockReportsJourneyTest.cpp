@@ -70,7 +70,8 @@ protected:
     }
     static QString focusName()
     {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QWidget* w = focusedWidget();
+        return w ? w->objectName() : QString();
     }
 };
 

@@ -244,7 +244,7 @@ TEST_F(CadDup, RefusedEntriesWriteNothing)
         const auto form = create();
         settleBy(*form, QString::fromUtf8(c.amount), QString::fromUtf8(c.interest));
         EXPECT_TRUE(shown(QString::fromUtf8(c.message))) << watcher.messages().join(u'|').toStdString();
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        EXPECT_EQ(focusedWidget()->objectName(), QString::fromLatin1(c.focus));
         EXPECT_EQ(titles(), before);
     }
 }

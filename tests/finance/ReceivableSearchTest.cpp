@@ -80,7 +80,7 @@ TEST_F(ReceivableSearch, TheWindowOpensEmptyOnOpenTitlesByNumberAndHandsBackTheC
     child<QPushButton>(&form, "BtnFiltrar")->click();
     ASSERT_EQ(form.rowCount(), 2);
     auto* grid = child<QTableView>(&form, "DBGrid1");
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(focusedWidget(), grid);
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());

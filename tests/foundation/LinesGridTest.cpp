@@ -1,6 +1,7 @@
 #include "foundation/LinesGrid.h"
 
 #include "foundation/PagedSearchModel.h"
+#include "support/FormTesting.h"
 #include "support/StoreTest.h"
 
 #include <QApplication>
@@ -220,10 +221,10 @@ TEST_F(LinesGridTest, TheGridsArrowsWalkItsCellsTabLeavesItAndEnterAsksForTheLin
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_EQ(entered.size(), 1);
     EXPECT_EQ(entered.front().front().toInt(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(focusedWidget(), grid);
 
     QTest::keyClick(grid, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(focusedWidget(), next);
 }
 
 // After a removal kept or done, the window puts the highlight back where the

@@ -233,7 +233,7 @@ TEST_F(RegisterWindowTest, NovoProposesTheNextCodeAndTakesTheNextFreeOneWhenAnot
 {
     click("BtNovo");
     EXPECT_EQ(edit("EditCodigo")->text(), QStringLiteral("4"));
-    EXPECT_EQ(QApplication::focusWidget(), edit("EditNOME"));
+    EXPECT_EQ(focusedWidget(), edit("EditNOME"));
     type("EditNOME", QStringLiteral("padaria"));
     // Another terminal stores 4 meanwhile.
     Row other{0, 4, QStringLiteral("OUTRO"), {}};
@@ -272,7 +272,7 @@ TEST_F(RegisterWindowTest, ATypedCodeAnotherRowHoldsIsRefused)
         EXPECT_EQ(watcher.messages().filter(QStringLiteral("O código %1 já pertence a outro registro.").arg(code)).size(),
                   1)
             << seen();
-        EXPECT_EQ(QApplication::focusWidget(), edit("EditCodigo"));
+        EXPECT_EQ(focusedWidget(), edit("EditCodigo"));
         EXPECT_EQ(rows(QStringLiteral("CODIGO = %1").arg(code)), 1);
         EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS'")), 1);
     }
@@ -346,7 +346,7 @@ TEST_F(RegisterWindowTest, AFieldThatCannotBeStoredIsRefusedNamingIt)
         click("BtSalvar");
         ASSERT_EQ(watcher.messages().size(), 1) << seen();
         EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.refusal))) << seen();
-        EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
+        EXPECT_EQ(focusedWidget(), edit(c.field));
         EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS' AND VALOR = 3")), 1);
     }
 }

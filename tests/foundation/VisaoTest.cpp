@@ -1,3 +1,4 @@
+#include "support/FormTesting.h"
 #include "support/PrintTestSupport.h"
 
 #include "foundation/AppPaths.h"
@@ -137,7 +138,7 @@ TEST_P(ViewerPaging, KeysScrollTheReport)
     viewer.show();
     viewer.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-    ASSERT_EQ(QApplication::focusWidget(), viewer.display());
+    ASSERT_EQ(focusedWidget(), viewer.display());
     const int page = viewer.display()->verticalScrollBar()->pageStep();
     const int last = viewer.display()->verticalScrollBar()->maximum();
     ASSERT_GT(page, 5);

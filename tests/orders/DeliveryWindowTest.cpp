@@ -115,7 +115,7 @@ TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEsc
     auto form = open();
     key(form.get(), Qt::Key_F2);
     auto* phone = child<QLineEdit>(form.get(), "Edit1");
-    ASSERT_EQ(QApplication::focusWidget(), phone);
+    ASSERT_EQ(focusedWidget(), phone);
     typeText(phone, QStringLiteral("34567890"));
     QTest::keyClick(phone, Qt::Key_Return);
     const qint64 id = form->selectedOrder();

@@ -85,13 +85,13 @@ TEST_F(OrcamentoTest, KeysTakeALineByCodeAndAWeightLabelWithoutAFurtherKey)
     enter(QStringLiteral("1"));
     EXPECT_EQ(code->text(), QStringLiteral("000001"));
     EXPECT_EQ(child<QLabel>(form.get(), "Label18")->text(), QStringLiteral("CAMISA"));
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form.get(), "Edit2"));
     child<QLineEdit>(form.get(), "Edit2")->clear();
     enter(QStringLiteral("3"));
     EXPECT_EQ(child<QLineEdit>(form.get(), "Edit3")->text(), QStringLiteral("10,00"));
     enter(QString()); // the price confirms the line
 
-    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_EQ(focusedWidget(), code);
     enter(QStringLiteral("2000020012505")); // 1,250 kg of product 2
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
 
@@ -133,7 +133,7 @@ TEST_F(OrcamentoTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConfirmarRe
     code->setFocus();
     typeText(code, QStringLiteral("ABC"));
     QTest::keyClick(code, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form.get(), "Edit2"));
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
     EXPECT_EQ(code->text(), QStringLiteral("ABC"));
     child<QPushButton>(form.get(), "BitBtn2")->click();
@@ -200,7 +200,7 @@ TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
         child<QLineEdit>(form.get(), "Edit1")->setFocus();
         enter(QStringLiteral("1"));
         enter(QString()); // the quantity, 1
-        ASSERT_EQ(QApplication::focusWidget(), price);
+        ASSERT_EQ(focusedWidget(), price);
         price->selectAll();
         enter(QString::fromLatin1(c.typed));
         const auto rows = lines(form->quote());

@@ -466,7 +466,7 @@ TEST_F(QuoteMaintenanceTest, TabLeavesTheProductFieldHoldingAnUnknownCodeAndConf
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("NAOEXISTE"));
     QTest::keyClick(code, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form.get(), "Edit2"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form.get(), "Edit2"));
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
     EXPECT_EQ(code->text(), QStringLiteral("NAOEXISTE"));
 

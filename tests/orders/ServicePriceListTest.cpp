@@ -129,7 +129,7 @@ TEST_F(ServicePriceListForm, AnEmptyListOpensOnTheCodeWithZeroAndHasNothingToDel
 {
     TFormCadServ form(main);
     show(form);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditCodigo"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form, "EditCodigo"));
     EXPECT_EQ(text(form, "EditCodigo"), QString());
     EXPECT_EQ(text(form, "EditValor"), QStringLiteral("0,00"));
     child<QPushButton>(form, "BtnExcluir")->click();
@@ -143,7 +143,7 @@ TEST_F(ServicePriceListForm, EnterWalksTheFieldsToSalvarWhichStoresAndShowsTheNe
     stored(QStringLiteral("10"), QStringLiteral("FORMATACAO"), QStringLiteral("80"));
     TFormCadServ form(main);
     show(form);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DBGrid1"));
+    EXPECT_EQ(focusedWidget()->objectName(), QStringLiteral("DBGrid1"));
     EXPECT_EQ(text(form, "EditCodigo"), QStringLiteral("10"));
 
     child<QPushButton>(form, "BtnNovo")->click();
@@ -154,7 +154,7 @@ TEST_F(ServicePriceListForm, EnterWalksTheFieldsToSalvarWhichStoresAndShowsTheNe
     press(Qt::Key_Return);
     typeText(QApplication::focusWidget(), QStringLiteral("150,00"));
     press(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BtnSalvar"));
+    ASSERT_EQ(focusedWidget()->objectName(), QStringLiteral("BtnSalvar"));
     press(Qt::Key_Return);
 
     EXPECT_EQ(told(), QStringList{QStringLiteral("Servico salvo com sucesso.")}) << seen();

@@ -5,6 +5,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
@@ -302,7 +303,7 @@ TEST(CreditPrintouts, ThePreviewScrollsAPageByTheArrowsAndTurnsItsPagesByPgDn)
     EXPECT_EQ(bar->value(), bar->maximum()) << "the foot of the page is reached by Down";
     EXPECT_GT(presses, 1) << "a press scrolls part of the page, not all of it";
     EXPECT_EQ(preview.currentPage(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), focus) << "the arrows scroll; they do not walk the buttons";
+    EXPECT_EQ(focusedWidget(), focus) << "the arrows scroll; they do not walk the buttons";
     QTest::keyClick(focus, Qt::Key_Up);
     EXPECT_LT(bar->value(), bar->maximum());
     EXPECT_EQ(preview.currentPage(), 0);

@@ -428,7 +428,7 @@ TEST_F(FaturaCommands, PriceLookUpAnswersFromTheBackgroundWhileKeysCome)
     EXPECT_TRUE(form->priceLookUpPending());
     EXPECT_EQ(codes(), firstPage);
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "BtFechar6"));
+    EXPECT_EQ(focusedWidget(), child<QPushButton>(form, "BtFechar6"));
     EXPECT_EQ(main.executedCount(), onScreen) << "a look-up ran on the screen's connection";
 
     held.release();
@@ -462,7 +462,7 @@ TEST_F(FaturaCommands, ClosingWhileAPriceLookUpRunsWaitsForNothing)
     ASSERT_TRUE(held.waitEntered(2));
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_TRUE(child<QFrame>(form, "Panel6")->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit1"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form, "Edit1"));
     EXPECT_FALSE(form->priceLookUpPending());
 
     form->command(QStringLiteral("SpeedButton13"))->click();
@@ -638,7 +638,7 @@ TEST_F(FaturaCommands, TabLeavesTheCodeWhateverItHoldsAndEnterKeepsItForTheNextS
                 EXPECT_NE(QApplication::focusWidget(), code) << "Tab left the code";
                 EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
             } else {
-                EXPECT_EQ(QApplication::focusWidget(), code);
+                EXPECT_EQ(focusedWidget(), code);
                 EXPECT_EQ(code->selectedText(), QString::fromLatin1(c.typed));
             }
         }
@@ -777,7 +777,7 @@ TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
             QTest::keyClick(button, Qt::Key_Space);
             QTest::qWait(20);
             EXPECT_EQ(pages->currentIndex(), 0) << who;
-            EXPECT_EQ(QApplication::focusWidget(), code) << who;
+            EXPECT_EQ(focusedWidget(), code) << who;
         }
     }
     // The withdrawal limit, the reprint and the receipt set-up among them, on three pages.
@@ -837,12 +837,12 @@ TEST_F(FaturaCommands, TabStaysInAndEscClosesEveryPanelOverTheScreen)
                                                              << (now ? now->objectName().toStdString() : "nothing");
                 walked << now->objectName();
             }
-            EXPECT_EQ(QApplication::focusWidget(), inside) << walked.join(u' ').toStdString();
+            EXPECT_EQ(focusedWidget(), inside) << walked.join(u' ').toStdString();
             EXPECT_GE(walked.size(), 2) << "the panel has more than one control";
         }
         QTest::keyClick(inside, Qt::Key_Escape);
         EXPECT_TRUE(panel->isHidden());
-        EXPECT_EQ(QApplication::focusWidget(), c.back);
+        EXPECT_EQ(focusedWidget(), c.back);
         EXPECT_TRUE(form->isVisible()) << "Esc never leaves the screen";
     }
     // The unknown code stays selected, replaced by what is typed next; nothing was sold.

@@ -447,13 +447,13 @@ TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
     const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     };
-    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit24"));
+    ASSERT_EQ(focusedWidget(), child<QLineEdit>(f, "Edit24"));
     EXPECT_EQ(child<QLineEdit>(f, "Edit24")->selectedText(), QStringLiteral("1"));
     QTest::keyClicks(child<QLineEdit>(f, "Edit24"), QStringLiteral("7"));
     EXPECT_EQ(child<QLineEdit>(f, "Edit24")->text(), QStringLiteral("7"));
 
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(f, "ComboBox3"));
+    ASSERT_EQ(focusedWidget(), child<QComboBox>(f, "ComboBox3"));
     EXPECT_EQ(child<QLabel>(f, "Label32")->text(), QStringLiteral("Cliente: JOAQUINA DAS DORES"));
     EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("01-DINHEIRO"));
 
@@ -465,10 +465,10 @@ TEST_F(CreditClose, TheTypeOfSaleIsChosenFromTheKeyboard)
     EXPECT_EQ(child<QComboBox>(f, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
 
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit24"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(f, "Edit24"));
     EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QStringLiteral("01"));
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit26"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(f, "Edit26"));
     EXPECT_EQ(watcher.messages(), QStringList());
 }
 
@@ -485,13 +485,13 @@ TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit24"));
+    ASSERT_EQ(focusedWidget(), child<QLineEdit>(form, "Edit24"));
     QTest::keyClicks(child<QLineEdit>(form, "Edit24"), QStringLiteral("7"));
     QTest::keyClick(child<QLineEdit>(form, "Edit24"), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboBox3"));
+    ASSERT_EQ(focusedWidget(), child<QComboBox>(form, "ComboBox3"));
 
     QTest::qWait(300); // the form has long settled
-    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboBox3"));
+    ASSERT_EQ(focusedWidget(), child<QComboBox>(form, "ComboBox3"));
     QTest::keyClick(child<QComboBox>(form, "ComboBox3"), Qt::Key_Down);
     EXPECT_EQ(child<QComboBox>(form, "ComboBox3")->currentText(), QStringLiteral("04-CARNE"));
     EXPECT_EQ(child<QLineEdit>(form, "Edit24")->text(), QStringLiteral("7"));
@@ -578,7 +578,7 @@ TEST_F(CreditClose, ARefusedValueIsKeptAsTypedAndTabLeavesIt)
             EXPECT_FALSE(f.closeResult().concluded);
             ASSERT_EQ(watcher.messages().size(), seen + 1);
             EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named)));
-            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(focusedWidget(), field);
             EXPECT_EQ(field->text(), QStringLiteral("abc"));
         }
         field->setText(before);
@@ -594,7 +594,7 @@ TEST_F(CreditClose, DaysThatAreNoNumberAreRefusedNamingTheFieldNotTakenAs30)
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Intervalo (parcelas)")));
     EXPECT_EQ(child<QLineEdit>(f, "Edit1")->text(), QStringLiteral("3x"));
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(f, "Edit1"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(f, "Edit1"));
     EXPECT_EQ(child<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
 }
 

@@ -772,7 +772,7 @@ TEST_F(PaymentFormClosing, TheRegisterPickerOpensOnF2OrItsButtonAndACancelledOne
     caixa->setText(QStringLiteral("7"));
     QTest::keyClick(caixa, Qt::Key_Return);
     EXPECT_EQ(pickers, 0);
-    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(form, "ComboForma"));
+    EXPECT_EQ(focusedWidget(), child<QComboBox>(form, "ComboForma"));
 
     // F2 in the number, then Space on the button: cancelled, the number stays, selected.
     const std::function<void()> ways[] = {
@@ -818,7 +818,7 @@ TEST_F(TakingsListing, EnterGoesFromEachDateToTheNextField)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* from = child<QDateEdit>(form, "DataInicial");
     auto* to = child<QDateEdit>(form, "DataFinal");
-    ASSERT_EQ(QApplication::focusWidget(), from);
+    ASSERT_EQ(focusedWidget(), from);
     const struct {
         QDateEdit* field;
         const char* typed;
@@ -827,12 +827,12 @@ TEST_F(TakingsListing, EnterGoesFromEachDateToTheNextField)
     } road[] = {{from, "01032026", QDate(2026, 3, 1), "DataFinal"}, {to, "10032026", QDate(2026, 3, 10), "BtVisualizar"}};
     for (const auto& r : road) {
         SCOPED_TRACE(r.next);
-        ASSERT_EQ(QApplication::focusWidget(), r.field);
+        ASSERT_EQ(focusedWidget(), r.field);
         QTest::keyClicks(r.field, QString::fromLatin1(r.typed));
         QTest::keyClick(r.field, Qt::Key_Return);
         EXPECT_EQ(r.field->date(), r.date);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.next));
+        EXPECT_EQ(focusedWidget()->objectName(), QString::fromLatin1(r.next));
     }
 }
 

@@ -590,7 +590,7 @@ TEST_F(QuickClose, TabLeavesARefusedAmountKeptAsTyped)
             QTest::qWait(20);
             ASSERT_EQ(watcher.messages().size(), before + 1);
             EXPECT_TRUE(watcher.messages().last().contains(QString::fromUtf8(c.named)));
-            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(focusedWidget(), field);
             EXPECT_EQ(field->text(), QStringLiteral("abc"));
             EXPECT_FALSE(form->closeResult().concluded);
             expectNothingWritten();

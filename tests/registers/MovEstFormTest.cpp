@@ -62,7 +62,11 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         QTest::qWait(20);
     }
-    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString focused() const
+    {
+        QWidget* w = focusedWidget();
+        return w ? w->objectName() : QString();
+    }
 
     TFormMovEst form{main};
 };

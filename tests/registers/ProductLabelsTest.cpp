@@ -407,7 +407,7 @@ TEST_F(LabelForms, QuantityAndCodeRefusals)
         form.quantityField()->setText(QString::fromLatin1(c.quantity));
         generate(form);
         EXPECT_EQ(said(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, c.field));
+        EXPECT_EQ(focusedWidget(), child<QLineEdit>(form, c.field));
     }
     EXPECT_TRUE(sheets.empty());
 }

@@ -324,7 +324,8 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 QString focused()
 {
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    QWidget* w = focusedWidget();
+    return w ? w->objectName() : QString();
 }
 
 // Two orders imported; every line of the second reversed by the arrows, Enter

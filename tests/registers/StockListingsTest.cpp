@@ -8,6 +8,7 @@
 #include "registers/StockListings.h"
 #include "registers/StockMovement.h"
 #include "registers/StockPrintText.h"
+#include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
@@ -408,7 +409,7 @@ TEST_F(StockListingStore, OutgoingEnterWalksRegistersGroupAndGenerate)
     road[0]->setFocus();
     for (int i = 0; i + 1 < int(std::size(road)); ++i) {
         QTest::keyClick(road[i], Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), road[i + 1]) << i;
+        EXPECT_EQ(focusedWidget(), road[i + 1]) << i;
     }
 }
 

@@ -309,9 +309,9 @@ TEST_F(ProductsSold, EnterWalksFromTheFirstRegisterToTheLastAndFromTheProductCod
     auto* produto = child<QLineEdit>(form, "EditProduto");
     produto->setFocus();
     QTest::keyClick(produto, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), inicial);
+    EXPECT_EQ(focusedWidget(), inicial);
     QTest::keyClick(inicial, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "EditCaixaFinal"));
+    EXPECT_EQ(focusedWidget(), child<QLineEdit>(form, "EditCaixaFinal"));
 }
 
 } // namespace

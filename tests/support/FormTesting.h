@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,16 @@
 #include <stdexcept>
 
 namespace testing_support {
+
+// The widget with the keyboard focus, once a window is active: after a
+// message or a window closes, the platform gives the activation back to the
+// window under it in its own time.
+inline QWidget* focusedWidget()
+{
+    // No window active after the wait: the caller compares what it finds, nothing.
+    (void)QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 2000);
+    return QApplication::focusWidget();
+}
 
 // The control of a form by its object name. A missing one fails the test
 // there and then, naming the control, instead of crashing on a null pointer.
