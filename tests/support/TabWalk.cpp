@@ -1,5 +1,6 @@
 #include "support/TabWalk.h"
 #include "platform/widgets/OnScreenKey.h"
+#include "support/FormTesting.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -179,7 +180,9 @@ void probeRefusedValues(TabWalkFindings& f, QWidget* window, const QList<QWidget
         QTest::qWait(10); // what is done on leaving runs once the focus has landed
         if (!window->isVisible())
             return;
-        if (QApplication::focusWidget() == edit)
+        // Given back emptied or as it was (a question answered "NÃO"), the
+        // field no longer holds what it refused: a cage keeps both.
+        if (focusedWidget() == edit && edit->text() != before && !edit->text().isEmpty())
             f.refusedTraps << QStringLiteral("%1 holding \"%2\"").arg(describeWidget(edit), edit->text());
         edit->setText(before);
     }
