@@ -106,17 +106,13 @@ registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>&
             [&](fb::Transaction& t) {
                 refusal.clear();
                 stored = after;
-                const auto takenHere = [&] {
-                    return t.queryFirst(otherWithCode, {{kCodigo, stored.*code}, {QStringLiteral("ID"), stored.id}})
-                        .has_value();
+                const auto takenHere = [&](int c) {
+                    return t.queryFirst(otherWithCode, {{kCodigo, c}, {QStringLiteral("ID"), stored.id}}).has_value();
                 };
                 if (proposed && !nextSql.isEmpty()) {
-                    // Another terminal may store the number between the draw and the check: draw again.
-                    // One that stores it after the check meets the unique index, and the write runs again.
-                    stored.*code = std::max(stored.*code, t.queryFirst(nextSql)->at(0).toInt());
-                    while (takenHere())
-                        stored.*code = std::max(stored.*code + 1, t.queryFirst(nextSql)->at(0).toInt());
-                } else if (takenHere()) {
+                    stored.*code = registerwait::freeProposedCode(
+                        stored.*code, [&] { return t.queryFirst(nextSql)->at(0).toInt(); }, takenHere);
+                } else if (takenHere(stored.*code)) {
                     refusal = taken(stored.*code);
                     return;
                 }

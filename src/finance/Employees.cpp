@@ -139,11 +139,8 @@ SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Emplo
                 if (stored)
                     row.id = stored->id;
                 if (!stored && proposedCode) {
-                    // Another terminal may store the code between the draw and the check: draw again.
-                    // One that stores it after the check meets the unique index, and the write runs again.
-                    row.codigo = std::max(row.codigo, nextCode(t));
-                    while (codeTaken(t, row.codigo, row.id))
-                        row.codigo = std::max(row.codigo + 1, nextCode(t));
+                    row.codigo = registerwait::freeProposedCode(row.codigo, [&] { return nextCode(t); },
+                                                                [&](int code) { return codeTaken(t, code, row.id); });
                 } else if (codeTaken(t, row.codigo, row.id)) {
                     result = {codeTakenMessage(row.codigo), row};
                     return;

@@ -78,6 +78,14 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
     }
 }
 
+int freeProposedCode(int proposed, const std::function<int()>& next, const std::function<bool(int)>& taken)
+{
+    int code = std::max(proposed, next());
+    while (taken(code))
+        code = std::max(code + 1, next());
+    return code;
+}
+
 } // namespace registerwait
 
 RegisterEngine::RegisterEngine(RegisterDefinition definition, std::vector<Column> columns)

@@ -56,6 +56,11 @@ extern const QString kLockedMessage;
 // out or is given up, RowLockedError with `lockedMessage` (kLockedMessage when empty).
 void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage = {},
            fb::Retry retry = fb::Retry::Conflicts);
+// The code "Novo" proposed, drawn again while another row holds it: the
+// greater of it and `next()`, then one past while `taken`. Nothing checks it
+// again: a terminal storing it after the draw meets the code's unique index,
+// and a write run with fb::Retry::ConflictsAndTakenCodes draws anew.
+int freeProposedCode(int proposed, const std::function<int()>& next, const std::function<bool(int)>& taken);
 } // namespace registerwait
 
 // How a field of a row is bound and read back. Money is a Currency (the

@@ -96,10 +96,8 @@ SaveResult save(fb::Connection& db, const std::optional<Courier>& stored, Courie
                 Courier row = c;
                 if (!stored) {
                     if (proposedCode) {
-                        // Drawn again while taken; one stored after the check meets the unique index.
-                        row.codigo = std::max(row.codigo, nextCode(t));
-                        while (codeTaken(t, row.codigo, 0))
-                            row.codigo = std::max(row.codigo + 1, nextCode(t));
+                        row.codigo = registerwait::freeProposedCode(row.codigo, [&] { return nextCode(t); },
+                                                                    [&](int code) { return codeTaken(t, code, 0); });
                     } else if (codeTaken(t, row.codigo, 0)) {
                         result = {codeTakenMessage(row.codigo), row};
                         return;

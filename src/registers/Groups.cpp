@@ -92,10 +92,8 @@ SaveResult save(fb::Transaction& t, const Save& request)
         return {kNameMissing, g, 0};
     if (!request.stored) {
         if (request.proposedCode) {
-            // Drawn again while taken; one stored after the check meets the unique index.
-            g.codigo = std::max(g.codigo, t.queryFirst(kNextCode)->at(0).toInt());
-            while (codeTaken(t, g.codigo, 0))
-                g.codigo = std::max(g.codigo + 1, t.queryFirst(kNextCode)->at(0).toInt());
+            g.codigo = registerwait::freeProposedCode(g.codigo, [&] { return t.queryFirst(kNextCode)->at(0).toInt(); },
+                                                      [&](int code) { return codeTaken(t, code, 0); });
         } else if (codeTaken(t, g.codigo, 0)) {
             return {codeTakenMessage(g.codigo), g, 0};
         }

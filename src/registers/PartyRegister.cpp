@@ -283,10 +283,11 @@ SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, cons
             [&](fb::Transaction& t) {
                 result = {};
                 Record row = after;
-                // A proposed code another terminal stored first gives way to the next free one; one
-                // stored after this draw meets the unique index, and the write runs again.
-                while (proposed && codeTaken(t, kind, row.code(), 0))
-                    row.values[kCodigo] = std::max(greatestPlusOne(t, kind), row.code() + 1);
+                // A proposed code another terminal stored first gives way to the next free one.
+                if (proposed)
+                    row.values[kCodigo] = registerwait::freeProposedCode(
+                        row.code(), [&] { return greatestPlusOne(t, kind); },
+                        [&](int code) { return codeTaken(t, kind, code, 0); });
                 const Lookups lookups{[&](int code, qint64 id) { return !proposed && codeTaken(t, kind, code, id); },
                                       [&](const QString& cnpj, qint64 id) { return cnpjTaken(t, kind, cnpj, id); }};
                 Checked c = check(kind, row, lookups, today);
