@@ -786,9 +786,9 @@ TEST_F(FaturaCommands, EveryPageWindowGivesBackTheSalesPageAndTheCode)
     form->reject();
 }
 
-// Esc closes every panel the screen shows over itself, as the panel's own
-// way out would, and the next code goes into the code field.
-// Tab walks the panel's own controls round, never the screen under it, and Esc closes it.
+// Tab walks the controls of every panel the screen shows over itself round,
+// never the screen under it; Esc closes the panel as its own way out would,
+// and the next code goes into the code field.
 TEST_F(FaturaCommands, TabStaysInAndEscClosesEveryPanelOverTheScreen)
 {
     product(1, "000123", "ARROZ 5KG", "20,00", "7891234000011");
