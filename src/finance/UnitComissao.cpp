@@ -151,7 +151,7 @@ void TFormComissao::gerar()
     f.lastRegister = *last;
     f.productRates = !fixedRate();
     if (!f.productRates) {
-        const std::optional<Currency> rate = parseNumber(m_percent->text());
+        const std::optional<Currency> rate = Currency::parse(m_percent->text());
         if (!rate || rate->isNegative() || *rate > Currency::fromUnits(100)) {
             warn(QStringLiteral("Informe um percentual de comissão entre 0 e 100."), m_percent);
             return;
