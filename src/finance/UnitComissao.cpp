@@ -97,7 +97,6 @@ TFormComissao::TFormComissao(const WindowContext& ctx, QWidget* parent)
     m_percent = named(new QLineEdit(QStringLiteral("0,00"), content()), "EditPercentual");
     m_percent->setAlignment(Qt::AlignRight);
     m_percent->setMaximumWidth(110);
-    makeDecimalField(m_percent);
     m_percentCaption = addRow(g, 4, 0, QStringLiteral("Percentual fi&xo (%)"), m_percent);
     m_percentCaption->setBuddy(m_percent);
     g->setColumnStretch(1, 1);

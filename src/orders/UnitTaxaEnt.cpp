@@ -35,7 +35,6 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     makeUpperCase(EditBairro);
     makeTextField(EditBairro, 20);
     EditTaxa = named(new QLineEdit(box), "EditTaxa");
-    makeDecimalField(EditTaxa);
     addRow(grid, 0, 0, QStringLiteral("Bairro"), EditBairro);
     addRow(grid, 1, 0, QStringLiteral("taxa"), EditTaxa);
     BtConfirme = houseButton("BtConfirme", QStringLiteral("C&onfirme"), QStringLiteral("Gravar o bairro e a taxa"), box);
