@@ -48,14 +48,7 @@ std::int64_t dividedHalfEven(__int128 num, __int128 den)
 
 std::optional<Currency> readAmount(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.contains(u','))
-        t.remove(u'.');
-    else
-        t.replace(u'.', u',');
-    if (t.isEmpty())
-        return std::nullopt;
-    return Currency::parse(t);
+    return Currency::parse(text);
 }
 
 Currency readRate(const QString& text)

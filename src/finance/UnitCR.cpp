@@ -121,7 +121,6 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     addRow(entry, 0, 0, QStringLiteral("Data"), MaskEdit1);
     Edit2 = named(new QLineEdit(QStringLiteral("0,00"), content()), "Edit2");
     Edit2->setAlignment(Qt::AlignRight);
-    makeDecimalField(Edit2);
     addRow(entry, 1, 0, QStringLiteral("Valor"), Edit2);
     RadioGroup1 = named(new QGroupBox(QStringLiteral("Tipo de lançamento"), content()), "RadioGroup1");
     auto* kinds = new QHBoxLayout(RadioGroup1);

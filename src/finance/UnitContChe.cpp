@@ -101,8 +101,6 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     makeUpperCase(m_emitente);
     makeDateField(m_vencimento);
     makeDateField(m_baixa);
-    makeDecimalField(m_valor);
-    makeDecimalField(m_juros);
     addRow(fields, 0, 0, QStringLiteral("Banco"), m_banco);
     addRow(fields, 0, 2, QStringLiteral("Conta"), m_conta);
     addRow(fields, 0, 4, QStringLiteral("Cheque"), m_cheque);

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QLabel>
@@ -231,14 +230,6 @@ void HouseDialog::makeTextField(QLineEdit* field, int length)
 void HouseDialog::makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
 {
     fieldrules::makeNumberField(field, shape, negative);
-    if (shape.scale > 0)
-        makeDecimalField(field);
-}
-
-void HouseDialog::makeDecimalField(QLineEdit* field)
-{
-    m_decimalFields << field;
-    field->installEventFilter(this);
 }
 
 void HouseDialog::centreOnScreen()
@@ -267,9 +258,7 @@ void HouseDialog::leave(const LeftAction& action, Qt::FocusReason reason)
 
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    const QEvent::Type type = event->type();
-    if (type == QEvent::FocusOut && isVisible()) {
+    if (event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             for (const Left& left : std::as_const(m_leftActions)) {
@@ -283,11 +272,6 @@ bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
                             leave(action, reason);
                     });
             }
-    }
-    if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
-        && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        field->insert(QStringLiteral(",")); // told as typed, as the comma would have been
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

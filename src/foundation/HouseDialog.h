@@ -138,10 +138,8 @@ protected:
     void makeDateField(QLineEdit* field);
     // A field of a text column: its number of characters, and wide enough to show them.
     void makeTextField(QLineEdit* field, int length);
-    // A field of a number column: only what the column can hold; amounts take the keypad's dot as the comma.
+    // A field of a number column: what the column cannot hold is refused when it is read.
     void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
-    // A field of amounts where the dot of the numeric keypad types the decimal comma.
-    void makeDecimalField(QLineEdit* field);
     // In the middle of the screen the dialog is on.
     void centreOnScreen();
 
@@ -165,7 +163,6 @@ protected:
 
 private:
     HouseDialogFrame m_frame;
-    QList<QLineEdit*> m_decimalFields;
     struct Left {
         QWidget* field;
         LeftAction action;

@@ -173,12 +173,14 @@ QString storedName(const QString& typed)
     return typed.trimmed().toUpper().left(kNameLength).trimmed();
 }
 
-std::optional<Currency> parseFee(const QString& typed)
+FeeEntry readFee(const QString& typed)
 {
-    const std::optional<Currency> fee = Currency::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
+    if (typed.trimmed().isEmpty())
+        return {std::nullopt, kFeeMissing};
+    const std::optional<Currency> fee = Currency::parse(typed);
     if (!fee || *fee < Currency())
-        return std::nullopt;
-    return fee;
+        return {std::nullopt, kFeeRefused};
+    return {fee, {}};
 }
 
 std::vector<District> all(fb::Connection& db)

@@ -147,7 +147,6 @@ void QuoteWindow::buildEntry(QWidget* parent, const QString& confirmCaption)
     makeUpperCase(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("1"), parent), "Edit2");
     Edit2->setMaximumWidth(110);
-    makeDecimalField(Edit2);
     Edit3 = named(new QLineEdit(parent), "Edit3");
     Edit3->setMaximumWidth(110);
     if (m_stored) {
@@ -157,8 +156,6 @@ void QuoteWindow::buildEntry(QWidget* parent, const QString& confirmCaption)
         Edit3->setToolTip(QStringLiteral("Informe o valor vendido"));
         Edit3->setReadOnly(true);
         Edit3->setFocusPolicy(Qt::NoFocus);
-    } else {
-        makeDecimalField(Edit3);
     }
     BitBtn2 = houseButton("BitBtn2", confirmCaption, {}, parent);
     Label18 = named(new QLabel(parent), "Label18");
@@ -244,9 +241,7 @@ void QuoteWindow::buildPanels(QWidget* parent)
     if (m_stored)
         makeUpperCase(DBEdit1);
     DBEdit2 = named(new QLineEdit(Panel2), "DBEdit2");
-    makeDecimalField(DBEdit2);
     DBEdit3 = named(new QLineEdit(Panel2), "DBEdit3");
-    makeDecimalField(DBEdit3);
     BitBtn9 = houseButton("BitBtn9", QStringLiteral("Confirme"), {}, Panel2);
     edit->addWidget(new QLabel(QStringLiteral("Nome"), Panel2), 1, 0);
     edit->addWidget(DBEdit1, 1, 1, 1, 3);

@@ -240,8 +240,6 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     makeUpperCase(DBEdit3);
     DBEdit4 = field(content(), "DBEdit4", 90);
     DBEdit5 = field(content(), "DBEdit5", 90);
-    makeDecimalField(DBEdit4);
-    makeDecimalField(DBEdit5);
     for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit4, DBEdit5})
         e->setMaximumWidth(140);
     addRow(fields, 0, 0, QStringLiteral("Codigo"), DBEdit1);

@@ -60,11 +60,9 @@ TFormPromocao::TFormPromocao(fb::Connection& main, QWidget* parent)
     addRow(edit, 2, 0, QStringLiteral("A Vista"), m_cashPrice);
     m_price = named(new QLineEdit(content()), "EdtPromocao");
     m_price->setAlignment(Qt::AlignRight);
-    makeDecimalField(m_price);
     m_priceCaption = addRow(edit, 3, 0, promotions::kPriceCaption, m_price);
     m_quantity = named(new QLineEdit(content()), "EdtQuant");
     m_quantity->setAlignment(Qt::AlignRight);
-    makeDecimalField(m_quantity);
     m_quantityCaption = addRow(edit, 4, 0, promotions::kQuantityCaption, m_quantity);
     m_status = named(new QGroupBox(QStringLiteral("Status Promoção"), content()), "RgStatus");
     auto* statusLayout = new QHBoxLayout(m_status);

@@ -39,7 +39,6 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
     m_due = named(new QLineEdit(content()), "EditVencimento");
     makeDateField(m_due);
     m_value = named(new QLineEdit(content()), "EditValor");
-    makeDecimalField(m_value);
     addRow(fields, 0, 0, QStringLiteral("Titulo"), m_title);
     addRow(fields, 0, 2, QStringLiteral("Vencimento"), m_due);
     addRow(fields, 0, 4, QStringLiteral("Valor"), m_value);

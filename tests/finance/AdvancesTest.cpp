@@ -21,7 +21,7 @@ using namespace testing_support;
 
 namespace {
 
-TEST(AdvanceAmount, DigitsAndOneCommaAboveZeroAreAnAmount)
+TEST(AdvanceAmount, ANumberOfTwoDecimalsAtMostAboveZeroIsAnAmount)
 {
     const struct {
         const char* typed;
@@ -39,7 +39,11 @@ TEST(AdvanceAmount, DigitsAndOneCommaAboveZeroAreAnAmount)
         {"abc", "", "O valor informado não é um número válido."},
         {"1,2,3", "", "O valor informado não é um número válido."},
         {"-5", "", "O valor informado não é um número válido."},
-        {"1.000", "", "O valor informado não é um número válido."},
+        {"12.5", "12,50", ""},       // a lone point is the decimal point
+        {"1.234,56", "1234,56", ""},
+        {"1,234,56", "", "O valor informado não é um número válido."},
+        {"+5", "", "O valor informado não é um número válido."},
+        {"1.000", "", "O valor aceita no máximo duas casas decimais."}, // never one real
         {"1,234", "", "O valor aceita no máximo duas casas decimais."},
     };
     for (const auto& c : cases) {

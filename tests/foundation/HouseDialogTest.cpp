@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -30,7 +31,7 @@ public:
         day = new QLineEdit(content());
         addRow(grid, 0, 0, QStringLiteral("Valor"), amount);
         addRow(grid, 1, 0, QStringLiteral("Data"), day);
-        makeDecimalField(amount);
+        makeNumberField(amount, ColumnShape::ofType(QStringLiteral("NUMERIC(18,2)")));
         makeDateField(day);
     }
     using HouseDialog::readDate;
@@ -96,7 +97,7 @@ TEST(HouseDialog, AWrongNumberOrDateIsRefusedNamingTheFieldWhichTakesTheFocus)
     EXPECT_EQ(form.focusWidget(), form.day);
 }
 
-TEST(HouseDialog, DotTypesTheCommaInAnAmountAndADateIsTypedOverItsMask)
+TEST(HouseDialog, AnAmountKeepsTheKeysTypedAndADateIsTypedOverItsMask)
 {
     ModalWatcher watcher;
     TwoFields form;
@@ -104,12 +105,27 @@ TEST(HouseDialog, DotTypesTheCommaInAnAmountAndADateIsTypedOverItsMask)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    int edits = 0;
-    QObject::connect(form.amount, &QLineEdit::textEdited, &form, [&] { ++edits; });
-    form.amount->setFocus();
-    QTest::keyClicks(form.amount, QStringLiteral("4.5"));
-    EXPECT_EQ(form.amount->text(), QStringLiteral("4,5"));
-    EXPECT_EQ(edits, 3) << "the comma counts as typed";
+    const struct {
+        const char* typed;
+        std::optional<const char*> read; // nothing: refused naming the field
+    } cases[] = {
+        {"1.234,56", "1234,56"},
+        {"727.5", "727,5"},
+        {"1,234,56", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.amount->clear();
+        form.amount->setFocus();
+        QTest::keyClicks(form.amount, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.amount->text(), QString::fromLatin1(c.typed));
+        Currency amount = Currency::fromUnits(7);
+        EXPECT_EQ(form.readNumber(form.amount, QStringLiteral("Valor"), amount), c.read.has_value());
+        EXPECT_EQ(amount, c.read ? *Currency::parse(QString::fromLatin1(*c.read)) : Currency::fromUnits(7));
+        EXPECT_EQ(form.amount->text(), QString::fromLatin1(c.typed)) << "read, never rewritten";
+    }
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nO valor de Valor não é um número válido.")))
+        << watcher.messages().last().toStdString();
 
     form.day->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(form.day->displayText(), QStringLiteral("  /  /    "));
