@@ -445,9 +445,11 @@ void QuoteWindow::confirm()
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
     const auto price = quoterules::readNumber(Edit3->text());
+    // A figure refused keeps the line as typed, the header being stored all the same.
+    QLineEdit* wrong = nullptr;
     if (!quantity || !price || *quantity <= Currency() || price->isNegative()) {
-        if (!m_stored)
-            Edit2->setFocus();
+        // The maintenance's price is the product's, so its code is what to type again.
+        wrong = !quantity || *quantity <= Currency() ? Edit2 : m_stored ? Edit1 : Edit3;
         tell(quoterules::fillErrorMessage());
     } else if (const QString refusal = quoterules::unitPriceRefusal(QStringLiteral("Valor"), *price);
                !refusal.isEmpty()) {
@@ -483,7 +485,10 @@ void QuoteWindow::confirm()
         return;
     }
     showContents(c, true);
-    clearEntry();
+    if (!wrong)
+        return clearEntry();
+    wrong->setFocus();
+    wrong->selectAll();
 }
 
 void QuoteWindow::clearEntry()

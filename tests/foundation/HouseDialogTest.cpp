@@ -1,6 +1,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/HouseDialog.h"
 #include "platform/firebird/Error.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -160,6 +162,86 @@ TEST(HouseDialog, AFailureSaysWhatDidNotHappenAndTheEnginesText)
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("salvar:\ndisco cheio"))
                 || watcher.messages().last().endsWith(QStringLiteral("salvar:\r\ndisco cheio")))
         << watcher.messages().last().toStdString();
+}
+
+// A code, a date and a quantity; a code that is not all digits is refused as it is left.
+class RefusingCode : public HouseDialog {
+public:
+    using HouseDialog::LeftTiming;
+    explicit RefusingCode(LeftTiming timing) : HouseDialog(QStringLiteral("Movimento"))
+    {
+        auto* grid = new QGridLayout(content());
+        code = named(new QLineEdit(content()), "code");
+        date = named(new QLineEdit(content()), "date");
+        quantity = named(new QLineEdit(content()), "quantity");
+        addRow(grid, 0, 0, QStringLiteral("Produto"), code);
+        addRow(grid, 1, 0, QStringLiteral("Data"), date);
+        addRow(grid, 2, 0, QStringLiteral("Quantidade"), quantity);
+        chainTabOrder({code, date, quantity});
+        whenLeft(
+            code,
+            [this] {
+                static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+                if (!digits.match(code->text()).hasMatch())
+                    refuse(code, QStringLiteral("O código do produto deve ter só algarismos."));
+            },
+            timing);
+        whenLeft(date, [this] { ++dateLeft; });
+    }
+    QLineEdit* code = nullptr;
+    QLineEdit* date = nullptr;
+    QLineEdit* quantity = nullptr;
+    int dateLeft = 0;
+};
+
+TEST(HouseDialog, ARefusedFieldLeftByEnterGetsTheFocusBackWithItsTextAndByTabTheFocusGoesOn)
+{
+    using Timing = RefusingCode::LeftTiming;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Timing timing;
+        bool back; // the focus back in the code, its text selected
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Timing::OnceLanded, true},
+        {"keypad Enter", Qt::Key_Enter, Timing::OnceLanded, true},
+        {"Enter, acted on at once", Qt::Key_Return, Timing::AtOnce, true},
+        {"Tab", Qt::Key_Tab, Timing::OnceLanded, false},
+        {"Tab, acted on at once", Qt::Key_Tab, Timing::AtOnce, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalWatcher watcher;
+        RefusingCode form(c.timing);
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.code->setFocus();
+        QTest::keyClicks(form.code, QStringLiteral("12A"));
+        QTest::keyClick(form.code, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        // A safety net against a hung test, not a measured time.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                return watcher.windowsSeen() == 1 && (!top || top == &form);
+            },
+            5000))
+            << "the refusal was never shown and answered";
+        EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("só algarismos.")))
+            << watcher.messages().last().toStdString();
+        QCoreApplication::processEvents();
+        QWidget* focus = focusedWidget();
+        EXPECT_EQ(focus, c.back ? form.code : form.date) << (focus ? focus->objectName().toStdString() : "none");
+        EXPECT_EQ(form.code->text(), QStringLiteral("12A")) << "what was typed is kept";
+        if (c.back) {
+            EXPECT_EQ(form.code->selectedText(), QStringLiteral("12A")) << "so a key typed replaces it";
+            EXPECT_EQ(form.dateLeft, 0) << "a field crossed on the way back is not left";
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+            EXPECT_EQ(form.code->text(), QStringLiteral("77"));
+            EXPECT_EQ(form.date->text(), QString());
+        }
+    }
 }
 
 } // namespace
