@@ -9,7 +9,9 @@
 #include "platform/report/LayoutCheck.h"
 #include "registers/StockListingReports.h"
 #include "registers/StockReportPrints.h"
+#include "reports/BestSellers.h"
 #include "reports/CancelledSales.h"
+#include "reports/ExpensesReport.h"
 #include "reports/PartyListings.h"
 #include "reports/PriceList.h"
 
@@ -252,6 +254,17 @@ const LayoutCase kCases[] = {
          for (int i = 0; i < 6; ++i)
              card.lines.push_back({kDate, QStringLiteral("NF: 999999999 - COMPRA FORNECEDOR W"), kQuantity, kQuantity, 999999999});
          return stockprints::movementCard(kCompany, {kBarcode, kProductName}, {kBarcode, kDate, kDate.addDays(30)}, card);
+     }},
+    {"best sellers",
+     [] {
+         return bestsellers::layout(kCompany, {kDate, kDate.addDays(30)},
+                                    six(bestsellers::Row{kBarcode, kProductName, kQuantity, kMoney, kMoney, kDate}));
+     }},
+    {"till expenses",
+     [] {
+         return expensesreport::layout(kCompany, {999999999, 999999999},
+                                       six(expensesreport::Expense{kDate, 9999, 9999, kPersonName,
+                                                                   QStringLiteral("PAGAMENTO DE FRETE DA TRANSPORTADORA W"), kMoney}));
      }},
     withRows("loyalty points", [] { return TFormRelFidalidade::layout(kCompany); }, pointsRows),
 };
