@@ -2,6 +2,7 @@
 
 #include "finance/ChequeReport.h"
 #include "finance/ReadOnlyGrid.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -125,6 +126,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
         filterRow->addWidget(b);
     }
     m_filters->button(0)->setChecked(true);
+    choiceGroup(m_filters);
     auto* searchRow = new QHBoxLayout;
     m_busca = field("EditBusca");
     m_busca->setMinimumWidth(180);

@@ -1,4 +1,5 @@
 #include "pos/UnitCancel.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Company.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -97,6 +98,7 @@ TFormCancel::TFormCancel(fb::Connection& main, const Session& session, QString c
     m_ultimas->setChecked(true);
     choiceLayout->addWidget(m_ultimas);
     choiceLayout->addWidget(m_todas);
+    choiceGroup({m_ultimas, m_todas}, choice);
     filters->addWidget(choice);
     layout->addLayout(filters);
 

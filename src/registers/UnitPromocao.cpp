@@ -1,5 +1,6 @@
 #include "registers/UnitPromocao.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
@@ -70,6 +71,7 @@ TFormPromocao::TFormPromocao(fb::Connection& main, QWidget* parent)
     m_off = named(new QRadioButton(QStringLiteral("&Desativar"), m_status), "RbDesativar");
     statusLayout->addWidget(m_on);
     statusLayout->addWidget(m_off);
+    choiceGroup({m_on, m_off}, m_status);
     edit->addWidget(m_status, 2, 2, 3, 1);
     m_confirm = houseButton("BtnConfirmar", QStringLiteral("&Confirmar"));
     edit->addWidget(m_confirm, 5, 1);
