@@ -381,7 +381,9 @@ void TFormCadDup::lookUp()
         return;
     }
     if (!mayDiscard()) {
+        // The title on screen stays: so does its number.
         m_number->setText(m_edited.duplicata);
+        m_numberTyped = false;
         m_number->setFocus();
         if (m_title)
             m_paid->setEnabled(true);

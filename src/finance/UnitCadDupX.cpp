@@ -276,7 +276,9 @@ void TFormCadDupX::lookUp()
         return;
     }
     if (!mayDiscard()) {
+        // The title on screen stays: so does its number.
         m_number->setText(m_edited.duplicata);
+        m_numberTyped = false;
         m_number->setFocus();
         return;
     }
@@ -288,6 +290,7 @@ void TFormCadDupX::lookUp()
     replace({}, std::nullopt);
     if (number.isEmpty())
         return;
+    m_number->setText(number);
     if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("2"), this) == QLatin1String("S")) {
         payables::Title fresh;
@@ -296,6 +299,7 @@ void TFormCadDupX::lookUp()
         setMode(Mode::NewTitle);
         m_party->setFocus();
     } else {
+        m_number->clear();
         m_number->setFocus();
     }
 }
