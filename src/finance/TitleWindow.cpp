@@ -114,19 +114,26 @@ void TitleWindow::bind(QLineEdit* field, std::function<QString()> show, std::fun
 void TitleWindow::showValue()
 {
     m_numberTyped = false;
-    for (Bound& b : m_bound) {
-        b.field->setText(b.show());
-        b.shown = b.field->text();
-    }
+    for (Bound& b : m_bound)
+        showBound(b);
 }
 
 void TitleWindow::showField(QLineEdit* field)
 {
     for (Bound& b : m_bound)
-        if (b.field == field) {
-            field->setText(b.show());
-            b.shown = field->text();
-        }
+        if (b.field == field)
+            showBound(b);
+}
+
+void TitleWindow::showBound(Bound& b)
+{
+    const QString text = b.show();
+    // Emptied, a date field's cursor goes back to the day, where typing starts.
+    if (text.isEmpty())
+        b.field->clear();
+    else
+        b.field->setText(text);
+    b.shown = b.field->text();
 }
 
 bool TitleWindow::takeField(Bound& b)

@@ -77,6 +77,7 @@ private:
         std::function<bool()> take;
         QString shown; // the text the field showed or took last
     };
+    void showBound(Bound& bound);
     bool takeField(Bound& bound);
     QList<Bound> m_bound;
 };

@@ -643,4 +643,34 @@ TEST_F(CadDupX, ClearingASettlementAsksNamingTheTitle)
     EXPECT_EQ(fieldrules::dateText(field(*form, "MaskEdit3")), QString());
 }
 
+// A new title typed down the Enter road, key by key into whatever has the
+// focus, as the clerk types it: every field typed is stored.
+TEST_F(CadDupX, ANewTitleTypedDownTheEnterRoadIsStoredWhole)
+{
+    auto form = open();
+    const auto typeKeys = [&](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(focusedWidget(), c.toLatin1());
+    };
+    typeKeys(QStringLiteral("N-8"));
+    key(*form, Qt::Key_Return); // "Cadastra?" answered yes
+    typeKeys(QStringLiteral("7"));
+    key(*form, Qt::Key_Return);
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("01122026"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("10012027"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("150,00"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("2,50"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("ALUGUEL"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, EMISSAO, VENCIMENTO, VALOR, JUROS, OBS FROM PAGARQ "
+                                          "WHERE DUPLICATA = 'N-8'")),
+              QStringList{QStringLiteral("7|2026-12-01|2027-01-10|150.0000|2.5000|ALUGUEL")})
+        << seen();
+}
+
 } // namespace
