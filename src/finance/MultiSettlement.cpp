@@ -132,7 +132,9 @@ void settle(fb::Connection& main, const Settlement& s)
             one.id = l.id;
             one.baixa = s.date;
             one.received = l.valor; // in full: VALOR stays, VALOR3 takes it
-            one.juros = l.id == s.excessTitle && s.excess > Currency() ? s.excess : Currency();
+            // Only the title that takes the excess gets interest; the others' JUROS stays as it was.
+            if (l.id == s.excessTitle && s.excess > Currency())
+                one.juros = s.excess;
             one.caixaBaixa = s.caixa;
             one.terminalBaixa = s.terminal;
             if (!receivables::settleTitle(t, one))
