@@ -450,7 +450,9 @@ void QuoteWindow::confirm()
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
     const auto price = quoterules::readNumber(Edit3->text());
-    if (!quantity || !price || *quantity <= Currency() || price->isNegative()) {
+    // An empty code is a line not filled in, as a price or quantity missing is.
+    if (!quantity || !price || *quantity <= Currency() || price->isNegative() ||
+        Edit1->text().trimmed().isEmpty()) {
         if (!m_stored)
             Edit2->setFocus();
         tell(quoterules::fillErrorMessage());
@@ -462,8 +464,7 @@ void QuoteWindow::confirm()
     } else {
         // Only a registered product becomes a line, so a sale of it later finds its code.
         std::optional<itemlookup::Product> product;
-        const QString code = Edit1->text().trimmed();
-        if (!code.isEmpty() && !readProduct(code, product))
+        if (!readProduct(Edit1->text().trimmed(), product))
             return;
         if (!product) {
             tell(quoterules::productNotFoundMessage());
