@@ -217,6 +217,7 @@ TEST_F(DeliveryBilling, TheReceiptNamesTheSellerTheSaleStores)
     main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'ANA PAULA')"));
     writeCupom({{cupomini::Destination, cupomini::Viewer}});
     captureViewer();
+    watcher.setAnswer(QStringLiteral("SIM")); // "Deseja Imprimir cupom?"
     payInCash();
     const delivery::BillingOutcome outcome = delivery::billDeliveryOrder(order, context, nullptr);
     ASSERT_EQ(outcome.end, delivery::BillingEnd::Billed) << watcher.messages().join(u'|').toStdString();
