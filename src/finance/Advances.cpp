@@ -20,7 +20,8 @@ const QString kOpening = QStringLiteral("SELECT COALESCE(SUM(COALESCE(DEBITO, 0)
 const QString kRows = QStringLiteral("SELECT DATA, HISTORICO, DEBITO, CREDITO FROM VALES "
                                      "WHERE CODIGO = :CODIGO AND DATA >= :INICIO ORDER BY DATA, ID");
 
-const QString kDate = QStringLiteral("dd/MM/yyyy");
+// The program's short date: a ledger line keeps 17 characters of history beside it.
+const QString kDate = QStringLiteral("dd/MM/yy");
 
 QString money(Currency c)
 {

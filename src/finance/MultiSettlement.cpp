@@ -109,7 +109,8 @@ QStringList receipt(const ReceiptInput& in)
         << rule;
     for (const Line& l : in.titles) {
         out << labelled(QStringLiteral("TÍTULO: "), l.duplicata);
-        out << labelled(QStringLiteral("  VENC.: "), titleDay(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
+        out << labelled(QStringLiteral("  VENC.: "),
+                        shortTitleDay(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
     }
     out << QString(kWidth, u'-') << labelled(QStringLiteral("PAGAMENTO: "), in.typedDate)
         << labelled(QStringLiteral("PRINCIPAL: R$ "), money(in.principal));

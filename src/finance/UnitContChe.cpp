@@ -35,6 +35,12 @@ QString dayText(const std::optional<QDate>& d)
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// The grid shows the program's short date.
+QString shortDay(const std::optional<QDate>& d)
+{
+    return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
 QString intText(const std::optional<int>& n)
 {
     return n ? QString::number(*n) : QString();
@@ -49,8 +55,8 @@ const QStringList kGridColumns = {QStringLiteral("BANCO"),    QStringLiteral("CO
 QStringList cellsOf(const cheques::Cheque& c)
 {
     return {wholeText(c.banco), wholeText(c.conta), wholeText(c.cheque), intText(c.codcli), c.nomeEmitente,
-            dayText(c.vencimento), dayText(c.baixa), c.valor.format(2), c.juros.format(2), c.fatura,
-            dayText(c.emissao), intText(c.caixa), intText(c.terminal)};
+            shortDay(c.vencimento), shortDay(c.baixa), c.valor.format(2), c.juros.format(2), c.fatura,
+            shortDay(c.emissao), intText(c.caixa), intText(c.terminal)};
 }
 
 // A whole number typed into a number field; empty is no number.

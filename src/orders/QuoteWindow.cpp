@@ -445,11 +445,13 @@ void QuoteWindow::confirm()
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
     const auto price = quoterules::readNumber(Edit3->text());
-    // A figure refused keeps the line as typed, the header being stored all the same.
+    // A figure refused keeps the line as typed, the header being stored all the same; an empty
+    // code is a line not filled in, as a price or quantity missing is.
     QLineEdit* wrong = nullptr;
-    if (!quantity || !price || *quantity <= Currency() || price->isNegative()) {
+    const bool noCode = Edit1->text().trimmed().isEmpty();
+    if (noCode || !quantity || !price || *quantity <= Currency() || price->isNegative()) {
         // The maintenance's price is the product's, so its code is what to type again.
-        wrong = !quantity || *quantity <= Currency() ? Edit2 : m_stored ? Edit1 : Edit3;
+        wrong = noCode ? Edit1 : !quantity || *quantity <= Currency() ? Edit2 : m_stored ? Edit1 : Edit3;
         tell(quoterules::fillErrorMessage());
     } else if (const QString refusal = quoterules::unitPriceRefusal(QStringLiteral("Valor"), *price);
                !refusal.isEmpty()) {
@@ -459,8 +461,7 @@ void QuoteWindow::confirm()
     } else {
         // Only a registered product becomes a line, so a sale of it later finds its code.
         std::optional<itemlookup::Product> product;
-        const QString code = Edit1->text().trimmed();
-        if (!code.isEmpty() && !readProduct(code, product))
+        if (!readProduct(Edit1->text().trimmed(), product))
             return;
         if (!product) {
             tell(quoterules::productNotFoundMessage());

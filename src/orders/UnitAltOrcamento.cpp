@@ -196,7 +196,7 @@ void TFormAltOrcamento::loadList(bool keepChosen)
     m_rows = std::move(rows);
     DBGrid2->showLines(m_rows, [](const quotemaint::ListRow& r) {
         return QStringList{QString::number(r.id), r.billed ? QStringLiteral("X") : QString(), r.customer,
-                           r.date ? r.date->toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                           r.date ? r.date->toString(QStringLiteral("dd/MM/yy")) : QString(),
                            QString::number(r.seller), quoteMoney(r.value)};
     });
     int current = std::max(0, before);

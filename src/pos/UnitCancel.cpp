@@ -212,7 +212,7 @@ void TFormCancel::fillList(std::vector<pos::SaleToCancel> rows)
         m_grid->setItem(i, 0, cell(QString::number(s.terminal)));
         m_grid->setItem(i, 1, cell(QString::number(s.caixa)));
         m_grid->setItem(i, 2, cell(QString::number(s.nota)));
-        m_grid->setItem(i, 3, cell(s.data.toString(QStringLiteral("dd/MM/yyyy")), Qt::AlignLeft | Qt::AlignVCenter));
+        m_grid->setItem(i, 3, cell(s.data.toString(QStringLiteral("dd/MM/yy")), Qt::AlignLeft | Qt::AlignVCenter));
         m_grid->setItem(i, 4, cell(formatNumber(QStringLiteral("#,##0.00"), s.valor)));
     }
     if (!m_rows.empty()) {

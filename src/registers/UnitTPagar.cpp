@@ -89,7 +89,7 @@ void TFormTPagar::refill()
     for (int i = 0; i < int(m_titles.size()); ++i) {
         const Title& t = m_titles[size_t(i)];
         m_grid->setItem(i, 0, new QTableWidgetItem(t.titulo));
-        m_grid->setItem(i, 1, new QTableWidgetItem(t.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+        m_grid->setItem(i, 1, new QTableWidgetItem(t.vencimento.toString(QStringLiteral("dd/MM/yy"))));
         auto* value = new QTableWidgetItem(t.valor.format(2));
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->setItem(i, 2, value);

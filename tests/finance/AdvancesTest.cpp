@@ -188,8 +188,9 @@ TEST_F(Advances, LedgerEdgesOfEmptyCreditAndLongHistories)
     ASSERT_EQ(p.ledger.rows.size(), 2u);
     EXPECT_EQ(p.ledger.rows[0].history, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     const QStringList text = advances::ledgerText(p);
-    // The text's 38 columns leave 26 for the date and the history together.
-    EXPECT_TRUE(text.contains(QStringLiteral("01/12/2026 ABCDEFGHIJKLMNO D     10,00"))) << text.join(u'\n').toStdString();
+    // The text's 38 columns leave 26 for the date and the history together:
+    // 17 characters of history beside the short date.
+    EXPECT_TRUE(text.contains(QStringLiteral("01/12/26 ABCDEFGHIJKLMNOPQ D     10,00"))) << text.join(u'\n').toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("        Saldo credor Total      -30,00")));
     for (const QString& line : text)
         EXPECT_LE(line.size(), advances::kTextWidth) << line.toStdString();
@@ -216,7 +217,7 @@ TEST_F(Advances, TheA4ReceiptShowsAmountCompanyReferenceAndEmployee)
     const QString pdf = pdfOf(*r, QStringLiteral("advance_receipt_a4.pdf"));
     EXPECT_TRUE(QString(pdf).remove(u' ').contains(QStringLiteral("RECIBO"))) << "letter-spaced in the PDF";
     for (const char* expected : {"R$ 150,00", "Recebemos da", "MERCADINHO SAO JUDAS", "Referente a",
-                                 "ADIANTAMENTO", "CAMPINAS-SP 12/12/2026", "ANA PAULA SOUZA"})
+                                 "ADIANTAMENTO", "CAMPINAS-SP 12/12/26", "ANA PAULA SOUZA"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
 }
 

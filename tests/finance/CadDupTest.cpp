@@ -389,7 +389,7 @@ TEST_F(CadDup, TheReceiptOfASettlement)
     EXPECT_TRUE(r.contains(QStringLiteral("TITULO....: ") + number()));
     EXPECT_TRUE(r.contains(QStringLiteral("DESCONTO..: 5,00")));
     EXPECT_TRUE(r.contains(QStringLiteral("TOTAL.....: 55,00")));
-    EXPECT_TRUE(r.contains(QStringLiteral("13/12/2026-15:04:05 CX:12 Term:2")));
+    EXPECT_TRUE(r.contains(QStringLiteral("13/12/26-15:04:05 CX:12 Term:2")));
 }
 
 TEST_F(CadDup, AReceiptThatCannotBePrintedLeavesTheSettlementWritten)

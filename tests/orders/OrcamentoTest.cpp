@@ -107,19 +107,21 @@ TEST_F(OrcamentoTest, KeysTakeALineByCodeAndAWeightLabelWithoutAFurtherKey)
     EXPECT_EQ(child<QTableView>(form.get(), "DBGrid1")->model()->rowCount(), 2);
 }
 
-TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
+TEST_F(OrcamentoTest, ConfirmarRefusesAnEmptyCodeAsNotFilledInAndACodeThatIsNoProductAsNotFound)
 {
     auto form = open();
     struct Case {
         QString code;
-    } cases[] = {{QString()}, {QStringLiteral("NAOEXISTE")}};
+        QString message;
+    } cases[] = {{QString(), QStringLiteral("|       Erro no Preenchimento       |")},
+                 {QStringLiteral("   "), QStringLiteral("|       Erro no Preenchimento       |")},
+                 {QStringLiteral("NAOEXISTE"), QStringLiteral("       Produto não Localizado        ")}};
     for (const Case& c : cases) {
         watcher.clear();
         child<QLineEdit>(form.get(), "Edit1")->setText(c.code);
         child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("5,00"));
         child<QPushButton>(form.get(), "BitBtn2")->click();
-        EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")))
-            << c.code.toStdString();
+        EXPECT_EQ(watcher.messages(), told(c.message)) << c.code.toStdString();
     }
     EXPECT_TRUE(lines(form->quote()).empty());
 }
