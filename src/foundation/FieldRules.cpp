@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QValidator>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -340,7 +341,8 @@ protected:
         }
         const bool selection = m_field->hasSelectedText();
         const int cursor = selection ? m_field->selectionStart() : m_field->cursorPosition();
-        if (!m_run || selection || cursor != m_run->chosen().pos || shown != m_run->chosen().text) {
+        // The run goes on while the field shows what its last key left (as the mask shows it).
+        if (!m_run || selection || cursor != m_leftCursor || shown != m_leftText) {
             QString text = shown;
             text[2] = u'/';
             text[5] = u'/';
@@ -353,12 +355,16 @@ protected:
             emit m_field->textEdited(m_field->text());
         }
         m_field->setCursorPosition(typed.pos);
+        m_leftText = m_field->displayText().leftJustified(10, u' ').left(10);
+        m_leftCursor = m_field->cursorPosition();
         return true;
     }
 
 private:
     QLineEdit* m_field;
     std::optional<DateRun> m_run;
+    QString m_leftText;
+    int m_leftCursor = -1;
 };
 
 // What a date field is called in its refusals: its accessible name, else its caption's text.
@@ -378,8 +384,9 @@ QString captionOf(const QWidget* field)
 }
 
 // A date editor (the listings' periods) typed as the date field is: a run of
-// keys types a whole date from its day, whatever piece the editor selected,
-// and is shown as typed; the editor's date follows as soon as the keys make a
+// keys from its day (where Tab leaves it) types a whole date afresh, one from
+// its month or year retypes that piece unless the keys make a whole date;
+// the keys are shown as typed; the editor's date follows as soon as the keys make a
 // date it can hold. Leaving it (Tab, Enter, a click) with keys that make none
 // refuses them naming the field: Enter keeps the text and the focus, anything
 // else goes where it went and the date is the one shown before the run.
@@ -420,6 +427,7 @@ protected:
         if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // Tab leaves the date whole: from its last (or, backwards, first) piece the editor passes it on.
             const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            leave(); // the editor's own text again before the spin box reads it
             m_edit->setCurrentSection(m_edit->sectionAt(back ? 0 : m_edit->sectionCount() - 1));
             return false;
         }
@@ -450,15 +458,16 @@ protected:
             return false;
         }
         if (!m_run || m_run->fresh) {
-            // Over the date shown, from the start of the piece the editor selected;
-            // after a refusal, a date afresh.
+            // Over the date shown, from the start of the month or the year when
+            // one is selected. From the day (as the editor is entered) or after
+            // a refusal, a date afresh: "3103" keeps no year of the one shown.
             const QDate before = m_run ? m_run->before : m_edit->date();
             const QDateTimeEdit::Section s = m_edit->currentSection();
             const int start = m_run               ? 0
                               : s == QDateTimeEdit::MonthSection ? 3
                               : s == QDateTimeEdit::YearSection  ? 6
                                                                  : 0;
-            const QString text = m_run ? DateTyping().text : before.toString(QStringLiteral("dd/MM/yyyy"));
+            const QString text = start == 0 ? DateTyping().text : before.toString(QStringLiteral("dd/MM/yyyy"));
             m_run = Run{DateRun::begin(text, start, 0), before};
         }
         m_run->keys.type(key->text()[0]);
@@ -498,7 +507,11 @@ private:
             return;
         if (auto* line = m_edit->findChild<QLineEdit*>()) {
             const QSignalBlocker quiet(line);
+            // The spin box's validator would make "31/02" the 28th: what is typed is shown as typed.
+            const QValidator* validator = line->validator();
+            line->setValidator(nullptr);
             line->setText(m_run->keys.chosen().text);
+            line->setValidator(validator);
             line->setCursorPosition(m_run->keys.chosen().pos);
         }
     }
