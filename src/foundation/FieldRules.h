@@ -92,8 +92,9 @@ constexpr int kLastYear = 2099;
 // Enter gives returnPressed on an empty field as on a whole date (either
 // year), an impossible one included: whoever reads the field refuses it.
 void makeDateEntry(QLineEdit* field);
-// A date editor typed the same way, over its whole date whatever piece it
-// selected: the date follows the keys as soon as they make one it takes
+// A date editor typed the same way: keys from its day (as it is entered)
+// type a date afresh, keys from its month or year retype that piece unless
+// they make a whole date; the date follows the keys as soon as they make one it takes
 // (kFirstYear to kLastYear); Tab leaves it whole; leaving it with keys that
 // make no such date refuses them naming the field (its accessible name, else
 // its caption), Enter keeping them in the field.
