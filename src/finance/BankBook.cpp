@@ -137,7 +137,10 @@ EntryRead entryFrom(const EntryFields& f, int conta)
     const int code = f.codigo.trimmed().toInt(&codeOk);
     if (!codeOk || code < 0)
         return refused(EntryField::Codigo, QStringLiteral("o Cod Desp/Cred deve ser um número inteiro."));
-    const std::optional<Currency> value = Currency::parse(f.valor.trimmed().isEmpty() ? QStringLiteral("0") : f.valor);
+    // An emptied box is a value forgotten, never a zero entry.
+    if (f.valor.trimmed().isEmpty())
+        return refused(EntryField::Valor, QStringLiteral("informe o Valor."));
+    const std::optional<Currency> value = Currency::parse(f.valor);
     if (!value)
         return refused(EntryField::Valor, QStringLiteral("o Valor não é um número válido."));
     if (value->isNegative())

@@ -302,7 +302,7 @@ bool TFormContChe::readFields(cheques::Cheque& into)
            && readText(m_emitente, QStringLiteral("Emitente"), cheques::kIssuerLength, into.nomeEmitente)
            && readDate(m_vencimento, QStringLiteral("O Vencimento"), into.vencimento)
            && readDate(m_baixa, QStringLiteral("A Baixa"), into.baixa)
-           && readNumber(m_valor, QStringLiteral("Valor"), into.valor)
+           && readRequired(m_valor, QStringLiteral("Valor"), into.valor)
            && readNumber(m_juros, QStringLiteral("Juros"), into.juros);
 }
 

@@ -153,6 +153,13 @@ bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, Currency&
     return true;
 }
 
+bool HouseDialog::readRequired(QLineEdit* field, const QString& caption, Currency& into)
+{
+    if (field->text().trimmed().isEmpty())
+        return refuse(field, QStringLiteral("Informe o valor de %1.").arg(caption));
+    return readNumber(field, caption, into);
+}
+
 bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, const ColumnShape& shape, Currency& into)
 {
     Currency value;

@@ -92,6 +92,9 @@ public:
     // not a number is refused as "O valor de <caption> não é um número válido."
     // and leaves `into` alone.
     bool readNumber(QLineEdit* field, const QString& caption, Currency& into);
+    // A value the row cannot do without: empty is refused as "Informe o valor
+    // de <caption>.", never read as zero; otherwise as readNumber.
+    bool readRequired(QLineEdit* field, const QString& caption, Currency& into);
     // The same, refusing a number whose whole part the column cannot hold.
     bool readNumber(QLineEdit* field, const QString& caption, const ColumnShape& shape, Currency& into);
     // The text of `field` into `into`, unless it holds a character the store

@@ -213,7 +213,7 @@ void TFormKit::newCodeLeft()
 bool TFormKit::confirm()
 {
     Currency price;
-    if (!readNumber(m_price, QStringLiteral("Preço de Venda"), price))
+    if (!readRequired(m_price, QStringLiteral("Preço de Venda"), price))
         return false;
     if (const QString refusal = fieldrules::refusal(m_name, QStringLiteral("Nome")); !refusal.isEmpty()) {
         refuse(m_name, refusal);

@@ -36,6 +36,7 @@ public:
         makeNumberField(amount, ColumnShape::ofType(QStringLiteral("NUMERIC(18,2)")));
         makeDateField(day);
     }
+    using HouseDialog::readRequired;
     using HouseDialog::readDate;
     using HouseDialog::readNumber;
     QLineEdit* amount = nullptr;
@@ -84,6 +85,13 @@ TEST(HouseDialog, AWrongNumberOrDateIsRefusedNamingTheFieldWhichTakesTheFocus)
     form.amount->setText(QString());
     EXPECT_TRUE(form.readNumber(form.amount, QStringLiteral("Varejo"), amount));
     EXPECT_EQ(amount, Currency()) << "an empty field is zero";
+    amount = Currency::fromUnits(7);
+    form.amount->setText(QStringLiteral("  "));
+    EXPECT_FALSE(form.readRequired(form.amount, QStringLiteral("Valor"), amount)) << "a value the row needs";
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nInforme o valor de Valor.")))
+        << watcher.messages().last().toStdString();
+    EXPECT_EQ(amount, Currency::fromUnits(7));
+    EXPECT_EQ(form.focusWidget(), form.amount);
     form.amount->setText(QStringLiteral("1.234,5"));
     EXPECT_TRUE(form.readNumber(form.amount, QStringLiteral("Varejo"), amount));
     EXPECT_EQ(amount, *Currency::parse(QStringLiteral("1234,5")));
