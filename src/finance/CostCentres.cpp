@@ -84,7 +84,7 @@ StatementList statements()
 {
     StatementList out = registerTable().statements();
     out.push_back({QStringLiteral("cost centres: list"), kList});
-    out.push_back({QStringLiteral("cost centres: delete"), kDelete});
+    out.push_back({QStringLiteral("cost centres: delete by code"), kDelete});
     return out;
 }
 
