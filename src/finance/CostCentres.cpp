@@ -6,21 +6,46 @@ namespace costcentres {
 
 namespace {
 
+const QString kCode = QStringLiteral("CODIGO");
 const QString kList = QStringLiteral("SELECT ID, CODIGO, NOME FROM CENTROCUSTO ORDER BY CODIGO");
-const QString kHighest = QStringLiteral("SELECT FIRST 1 CODIGO FROM CENTROCUSTO ORDER BY CODIGO DESC");
-const QString kByCode = QStringLiteral("SELECT FIRST 1 ID FROM CENTROCUSTO WHERE CODIGO = :CODIGO");
-const QString kInsert = QStringLiteral(
-    "INSERT INTO CENTROCUSTO (ID, CODIGO, NOME) VALUES (GEN_ID(CENTROCUSTO, 1), :CODIGO, :NOME)");
-const QString kRename = QStringLiteral("UPDATE CENTROCUSTO SET NOME = :NOME WHERE ID = :ID");
 const QString kDelete = QStringLiteral("DELETE FROM CENTROCUSTO WHERE CODIGO = :CODIGO");
 
-int highestPlusOne(fb::Transaction& t)
+SaveRules<CostCentre> makeSaveRules()
 {
-    const auto r = t.queryFirst(kHighest);
-    return r && !r->at(0).isNull() ? r->at(0).toInt() + 1 : 1;
+    SaveRules<CostCentre> rules;
+    rules.code.keyNamesRow = true;
+    rules.code.takenMessage = [](const fb::Value& code) { return addedMeanwhileMessage(code.toInt()); };
+    rules.refusal = [](const CostCentre& c) -> std::pair<QString, QString> {
+        if (c.codigo <= 0)
+            return {kCodeRefused, kCode};
+        return {};
+    };
+    return rules;
 }
 
 } // namespace
+
+const RegisterTable<CostCentre>& registerTable()
+{
+    static const RegisterTable<CostCentre> s(
+        {QStringLiteral("cost centres"), QStringLiteral("CENTROCUSTO"), kCode, {kCode, QStringLiteral("NOME")},
+         {{kCode}}, QStringLiteral("O centro de custo %1 não está mais no cadastro.")},
+        &CostCentre::id, {column("CODIGO", &CostCentre::codigo), column("NOME", &CostCentre::nome)});
+    return s;
+}
+
+const SaveRules<CostCentre>& saveRules()
+{
+    static const SaveRules<CostCentre> rules = makeSaveRules();
+    return rules;
+}
+
+QString addedMeanwhileMessage(int code)
+{
+    return QStringLiteral("O centro de custo %1 acaba de ser cadastrado em outro terminal. Confirme de novo para "
+                          "gravar o nome.")
+        .arg(code);
+}
 
 std::vector<CostCentre> list(fb::Connection& main)
 {
@@ -32,46 +57,20 @@ std::vector<CostCentre> list(fb::Connection& main)
 
 int proposeCode(fb::Connection& main)
 {
-    int code = 1;
-    main.inTransaction([&](fb::Transaction& t) { code = highestPlusOne(t); });
-    return code;
+    return registerTable().engine().nextCode(main);
 }
 
-int insertNext(fb::Connection& main, const QString& nome)
+SaveResult save(fb::Connection& main, const std::optional<CostCentre>& shown, CostCentre edited, bool proposedCode)
 {
-    int code = 0;
-    main.inTransaction(
-        [&](fb::Transaction& t) {
-            code = highestPlusOne(t);
-            t.execute(kInsert, {{QStringLiteral("CODIGO"), code}, {QStringLiteral("NOME"), nome.trimmed()}});
-        },
-        fb::Retry::ConflictsAndTakenCodes);
-    return code;
-}
-
-Saved save(fb::Connection& main, int codigo, const QString& nome)
-{
-    Saved saved = Saved::Inserted;
-    // A code typed while another terminal stores it: the second pass finds
-    // that row and renames it, as a typed existing code does.
-    main.inTransaction(
-        [&](fb::Transaction& t) {
-            const auto row = t.queryFirst(kByCode, {{QStringLiteral("CODIGO"), codigo}});
-            if (row) {
-                t.execute(kRename, {{QStringLiteral("NOME"), nome.trimmed()}, {QStringLiteral("ID"), row->at(0).toLongLong()}});
-                saved = Saved::Renamed;
-            } else {
-                t.execute(kInsert, {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("NOME"), nome.trimmed()}});
-                saved = Saved::Inserted;
-            }
-        },
-        fb::Retry::ConflictsAndTakenCodes);
-    return saved;
+    edited.nome = edited.nome.trimmed();
+    const Saved<CostCentre> s = registerTable().save(main, proposedCode ? std::nullopt : shown, edited, proposedCode,
+                                                     saveRules());
+    return {s.refusal, s.column, s.row};
 }
 
 int remove(fb::Connection& main, int codigo)
 {
-    return main.execute(kDelete, {{QStringLiteral("CODIGO"), codigo}});
+    return main.execute(kDelete, {{kCode, codigo}});
 }
 
 std::optional<int> codeOf(const QString& text)
@@ -83,12 +82,10 @@ std::optional<int> codeOf(const QString& text)
 
 StatementList statements()
 {
-    return {{QStringLiteral("cost centres: list"), kList},
-            {QStringLiteral("cost centres: highest code"), kHighest},
-            {QStringLiteral("cost centres: by code"), kByCode},
-            {QStringLiteral("cost centres: insert"), kInsert},
-            {QStringLiteral("cost centres: rename"), kRename},
-            {QStringLiteral("cost centres: delete"), kDelete}};
+    StatementList out = registerTable().statements();
+    out.push_back({QStringLiteral("cost centres: list"), kList});
+    out.push_back({QStringLiteral("cost centres: delete by code"), kDelete});
+    return out;
 }
 
 const statementregistry::Entry kStatements{"cost centres", &statements};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/RegisterKit.h"
 
 #include <QString>
 
@@ -17,10 +18,20 @@ class Connection;
 namespace costcentres {
 
 struct CostCentre {
-    std::int64_t id = 0;
+    qint64 id = 0;
     int codigo = 0;
     QString nome;
 };
+
+const RegisterTable<CostCentre>& registerTable();
+// A proposed code taken meanwhile is drawn again; a typed code another cost
+// centre has names that cost centre, which is renamed; a code not above 0 is
+// refused.
+const SaveRules<CostCentre>& saveRules();
+
+inline const QString kCodeRefused = QStringLiteral("Informe um código de centro de custo maior que zero.");
+// Told when another terminal added the same code in the same moment.
+QString addedMeanwhileMessage(int code);
 
 // Every cost centre in code order.
 std::vector<CostCentre> list(fb::Connection& main);
@@ -28,14 +39,17 @@ std::vector<CostCentre> list(fb::Connection& main);
 // The highest code plus one; 1 for an empty register.
 int proposeCode(fb::Connection& main);
 
-// A new cost centre under the next free code, drawn again when another
-// terminal stored that code first; the code it was stored under.
-int insertNext(fb::Connection& main, const QString& nome);
-
-enum class Saved { Inserted, Renamed };
-// A typed code: a new row when no cost centre has it, else that row renamed.
-// The code must be above 0.
-Saved save(fb::Connection& main, int codigo, const QString& nome);
+struct SaveResult {
+    QString refusal; // why nothing was written; empty when saved
+    QString column;  // the column it names
+    CostCentre saved;
+    bool ok() const { return refusal.isEmpty(); }
+};
+// Saves the cost centre typed: under the code "Novo" proposed (`proposedCode`),
+// drawn again when another terminal stored it first; else the one shown while
+// the code is its own, else the cost centre with the typed code (renamed),
+// else a new one. Only what changed is written.
+SaveResult save(fb::Connection& main, const std::optional<CostCentre>& shown, CostCentre edited, bool proposedCode);
 
 // Rows deleted (0 when the code was gone).
 int remove(fb::Connection& main, int codigo);

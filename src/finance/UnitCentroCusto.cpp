@@ -82,9 +82,11 @@ void TFormCentroCusto::reload(int current)
 void TFormCentroCusto::showRow(int index)
 {
     m_proposed = 0;
+    m_shown.reset();
     if (index >= 0 && index < int(m_rows.size())) {
-        m_codigo->setText(QString::number(m_rows[size_t(index)].codigo));
-        m_nome->setText(m_rows[size_t(index)].nome);
+        m_shown = m_rows[size_t(index)];
+        m_codigo->setText(QString::number(m_shown->codigo));
+        m_nome->setText(m_shown->nome);
     } else {
         m_codigo->clear();
         m_nome->clear();
@@ -100,6 +102,7 @@ void TFormCentroCusto::novo()
         return;
     m_codigo->setText(QString::number(code));
     m_nome->clear();
+    m_shown.reset();
     m_proposed = code;
     m_codigo->setFocus();
     m_codigo->selectAll();
@@ -109,22 +112,23 @@ void TFormCentroCusto::confirme()
 {
     const std::optional<int> code = costcentres::codeOf(m_codigo->text());
     if (!code) {
-        refuse(m_codigo, QStringLiteral("Informe um código de centro de custo maior que zero."));
+        refuse(m_codigo, costcentres::kCodeRefused);
         return;
     }
     QString nome;
     if (!readText(m_nome, QStringLiteral("Nome do Centro de Custo"), kNameLength, nome))
         return;
-    int stored = *code;
-    const bool ok = guarded(QStringLiteral("Não foi possível gravar o centro de custo."), [&] {
-        // A proposed code another terminal took meanwhile is drawn again; a typed one names its row.
-        if (m_proposed != 0 && *code == m_proposed)
-            stored = costcentres::insertNext(m_main, nome);
-        else
-            costcentres::save(m_main, *code, nome);
-    });
-    if (ok)
-        reload(stored);
+    costcentres::SaveResult r;
+    // A proposed code another terminal took meanwhile is drawn again; a typed one names its row.
+    if (!guarded(QStringLiteral("Não foi possível gravar o centro de custo."), [&] {
+            r = costcentres::save(m_main, m_shown, {0, *code, nome}, m_proposed != 0 && *code == m_proposed);
+        }))
+        return;
+    if (!r.ok()) {
+        refuse(r.column == QLatin1String("NOME") ? m_nome : m_codigo, r.refusal);
+        return;
+    }
+    reload(r.saved.codigo);
 }
 
 void TFormCentroCusto::excluir()

@@ -3,6 +3,7 @@
 #include "finance/CostCentres.h"
 #include "foundation/HouseDialog.h"
 
+#include <optional>
 #include <vector>
 
 struct WindowContext;
@@ -32,6 +33,8 @@ private:
     QLineEdit* m_codigo = nullptr;
     QLineEdit* m_nome = nullptr;
     QTableWidget* m_grid = nullptr;
+    // The cost centre shown, as it was read: a save writes what changed of it.
+    std::optional<costcentres::CostCentre> m_shown;
     // The code "Novo" proposed, while the code field still holds it.
     int m_proposed = 0;
 };

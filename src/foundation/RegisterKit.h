@@ -248,6 +248,10 @@ struct CodePolicy {
     // nothing when none is left. Empty: one past the greatest.
     std::function<std::optional<int>(fb::Transaction&)> draw;
     QString noFreeCode; // told when the draw finds none
+    // The key names its row (a district by its name): a typed key another row
+    // holds is that row's, and the save writes to it instead of refusing it.
+    // Only when two terminals store one new key at once is the second refused.
+    bool keyNamesRow = false;
 };
 
 template <typename Row>
@@ -385,8 +389,9 @@ public:
     // written by its changed columns. A code "Novo" proposed (`proposedCode`)
     // is drawn again while taken, in this write and, when another terminal
     // stores it after the draw, in the write run again on its unique index; a
-    // typed code another row holds is refused. Waits on another terminal's
-    // lock as every register write does.
+    // typed code another row holds is refused. A text key is never drawn: it
+    // is always the one typed. Waits on another terminal's lock as every
+    // register write does.
     Saved<Row> save(fb::Connection& db, const std::optional<Row>& before, const Row& edited, bool proposedCode,
                     const SaveRules<Row>& rules) const
     {
@@ -396,7 +401,8 @@ public:
                 return {why, column, edited};
         }
         const QString& codeColumn = m_engine.definition().codeColumn;
-        const bool draw = m_code >= 0 && proposedCode && !before && rules.code.redrawProposed;
+        const bool draw = m_code >= 0 && proposedCode && !before && rules.code.redrawProposed
+            && m_engine.shape(codeColumn).kind == ColumnShape::Kind::Number;
         const auto taken = [&](const Row& row) {
             return Saved<Row>{rules.code.takenMessage ? rules.code.takenMessage(codeOf(row)) : QString(), codeColumn,
                               row};
@@ -406,8 +412,13 @@ public:
             registerwait::write(
                 db,
                 [&](fb::Transaction& t) {
+                    // The row written to: the one read, or the one the typed key names.
+                    std::optional<Row> target = before;
+                    if (rules.code.keyNamesRow && m_code >= 0 && !draw
+                        && (!before || !(codeOf(*before) == codeOf(edited))))
+                        target = byCode(t, codeOf(edited));
                     Row row = edited;
-                    row.*m_id = before ? (*before).*m_id : 0;
+                    row.*m_id = target ? (*target).*m_id : 0;
                     out = {{}, {}, row};
                     if (draw && rules.code.draw) {
                         if (m_engine.codeHeldByAnother(t, codeOf(row), 0)) {
@@ -434,12 +445,12 @@ public:
                             return;
                         }
                     }
-                    if (before)
-                        saveChanged(t, *before, row);
+                    if (target)
+                        saveChanged(t, *target, row);
                     else
                         insert(t, row);
                     if (rules.alongside)
-                        rules.alongside(t, before, row);
+                        rules.alongside(t, target, row);
                     out.row = row;
                 },
                 m_engine.lockedMessage(before ? codeOf(*before) : codeOf(edited)),

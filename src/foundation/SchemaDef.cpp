@@ -182,7 +182,8 @@ SchemaDef buildMain()
     s.triggers = {
         {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
         {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
-        {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
+        // The district register takes its IDs from the generator, as the courier register does.
+        {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::WhenNoneOrZero},
         // The courier register takes its IDs from the generator itself and must store the row under the ID it
         // chose; an ID of 0 is none (older versions insert their couriers so).
         {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::WhenNoneOrZero},
@@ -360,6 +361,8 @@ SchemaDef buildMain()
         {QStringLiteral("IDX_DELICAD_CODIGO_DESC"), QStringLiteral("DELICAD"), QStringLiteral("CODIGO"), false, true},
         // A service code names one service of the price list, also when two terminals save at once.
         {QStringLiteral("UNQ_SERVICO_CODIGO"), QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), true},
+        // A district is known by its name: one row a name, also when two terminals add it at once.
+        {QStringLiteral("UNQ_ENTREGA_BAIRRO"), QStringLiteral("ENTREGA"), QStringLiteral("BAIRRO"), true},
         // A typed payable number names one title, also when two terminals create it at once;
         // a title's entries are found by its number, its titles by supplier.
         {QStringLiteral("UNQ_PAGARQ_DUPLICATA"), QStringLiteral("PAGARQ"), QStringLiteral("DUPLICATA"), true},

@@ -157,20 +157,51 @@ namespace districts {
 
 namespace {
 
+const QString kName = QStringLiteral("BAIRRO");
 const QString kAll = QStringLiteral("SELECT ID, BAIRRO, TAXA FROM ENTREGA ORDER BY BAIRRO, ID");
-const QString kByName = QStringLiteral("SELECT FIRST 1 ID FROM ENTREGA WHERE BAIRRO = :BAIRRO ORDER BY ID");
-const QString kInsert = QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES (:BAIRRO, :TAXA) RETURNING ID");
-const QString kUpdate = QStringLiteral("UPDATE ENTREGA SET TAXA = :TAXA WHERE ID = :ID");
 const QString kOpenOrders = QStringLiteral("SELECT COUNT(*) FROM DELIVERE WHERE ENTREGA = :ID");
-const QString kDelete = QStringLiteral("DELETE FROM ENTREGA WHERE ID = :ID");
 
-constexpr int kNameLength = 20; // ENTREGA.BAIRRO
+SaveRules<District> makeSaveRules()
+{
+    SaveRules<District> rules;
+    rules.code.keyNamesRow = true;
+    rules.code.takenMessage = [](const fb::Value& name) { return addedMeanwhileMessage(name.toString()); };
+    rules.refusal = [](const District& d) -> std::pair<QString, QString> {
+        if (d.bairro.isEmpty())
+            return {kNameMissing, kName};
+        if (d.taxa < Currency())
+            return {kFeeRefused, QStringLiteral("TAXA")};
+        return {};
+    };
+    return rules;
+}
 
 } // namespace
 
+const RegisterTable<District>& registerTable()
+{
+    static const RegisterTable<District> s({QStringLiteral("districts"), QStringLiteral("ENTREGA"), kName, {kName},
+                                            {{kName}}, QStringLiteral("O bairro %1 não está mais no cadastro.")},
+                                           &District::id,
+                                           {column("BAIRRO", &District::bairro), column("TAXA", &District::taxa)});
+    return s;
+}
+
+const SaveRules<District>& saveRules()
+{
+    static const SaveRules<District> rules = makeSaveRules();
+    return rules;
+}
+
 QString storedName(const QString& typed)
 {
-    return typed.trimmed().toUpper().left(kNameLength).trimmed();
+    return typed.trimmed().toUpper().left(registerTable().length(kName)).trimmed();
+}
+
+QString addedMeanwhileMessage(const QString& name)
+{
+    return QStringLiteral("O bairro %1 acaba de ser cadastrado em outro terminal. Confirme de novo para gravar a taxa.")
+        .arg(name.trimmed());
 }
 
 FeeEntry readFee(const QString& typed)
@@ -191,20 +222,19 @@ std::vector<District> all(fb::Connection& db)
     return out;
 }
 
+SaveResult save(fb::Connection& db, const std::optional<District>& shown, District edited)
+{
+    edited.bairro = storedName(edited.bairro);
+    const Saved<District> s = registerTable().save(db, shown, edited, false, saveRules());
+    return {s.refusal, s.column, s.row};
+}
+
 District save(fb::Connection& db, const QString& name, Currency fee)
 {
-    District d{0, storedName(name), fee};
-    db.inTransaction([&](fb::Transaction& t) {
-        if (const auto found = t.queryFirst(kByName, {{QStringLiteral("BAIRRO"), d.bairro}})) {
-            d.id = found->at(0).toLongLong();
-            t.execute(kUpdate, {{QStringLiteral("TAXA"), fee}, {QStringLiteral("ID"), d.id}});
-        } else {
-            d.id = t.queryFirst(kInsert, {{QStringLiteral("BAIRRO"), d.bairro}, {QStringLiteral("TAXA"), fee}})
-                       ->at(0)
-                       .toLongLong();
-        }
-    });
-    return d;
+    const SaveResult r = save(db, std::nullopt, {0, name, fee});
+    if (!r.ok())
+        throw fb::Error(r.refusal);
+    return r.saved;
 }
 
 int openOrders(fb::Connection& db, qint64 id)
@@ -212,9 +242,9 @@ int openOrders(fb::Connection& db, qint64 id)
     return db.queryFirst(kOpenOrders, {{QStringLiteral("ID"), id}})->at(0).toInt();
 }
 
-void remove(fb::Connection& db, qint64 id)
+void remove(fb::Connection& db, const District& district)
 {
-    db.execute(kDelete, {{QStringLiteral("ID"), id}});
+    registerTable().remove(db, district);
 }
 
 QString deleteQuestion(const District& d, int orders)
@@ -229,12 +259,10 @@ QString deleteQuestion(const District& d, int orders)
 
 StatementList statements()
 {
-    return {{QStringLiteral("districts: every district"), kAll},
-            {QStringLiteral("districts: by name"), kByName},
-            {QStringLiteral("districts: insert"), kInsert},
-            {QStringLiteral("districts: fee"), kUpdate},
-            {QStringLiteral("districts: open orders of a district"), kOpenOrders},
-            {QStringLiteral("districts: delete"), kDelete}};
+    StatementList out = registerTable().statements();
+    out.push_back({QStringLiteral("districts: every district"), kAll});
+    out.push_back({QStringLiteral("districts: open orders of a district"), kOpenOrders});
+    return out;
 }
 
 const statementregistry::Entry kStatements{"districts", &statements};

@@ -71,12 +71,20 @@ struct District {
     Currency taxa;
 };
 
+const RegisterTable<District>& registerTable();
+// A name another district holds names that district; a fee below zero or an
+// empty name is refused naming its column.
+const SaveRules<District>& saveRules();
+
 // The name as the column keeps it: trimmed, upper-cased and cut to the
 // column, so that the look-up and the write name the same district.
 QString storedName(const QString& typed);
 inline const QString kNameMissing = QStringLiteral("Informe o nome do bairro.");
 inline const QString kFeeMissing = QStringLiteral("Informe a taxa de entrega.");
 inline const QString kFeeRefused = QStringLiteral("A taxa de entrega deve ser um número maior ou igual a zero.");
+// Told when another terminal added the district in the same moment: its fee
+// is not changed behind the clerk's back.
+QString addedMeanwhileMessage(const QString& name);
 // The fee typed, read as Currency::parse reads it, or why it is refused: a
 // district without a fee is not one delivered for free, so an empty fee is
 // asked for, never taken as 0.
@@ -88,11 +96,24 @@ FeeEntry readFee(const QString& typed);
 
 // Every district by name.
 std::vector<District> all(fb::Connection& db);
-// Inserts the district or, when one has that name, changes its fee; the name
-// is cut before both. Returns the row as stored.
+
+struct SaveResult {
+    QString refusal; // why nothing was written; empty when saved
+    QString column;  // the column it names
+    District saved;
+    bool ok() const { return refusal.isEmpty(); }
+};
+// Saves the district typed: the one shown when the name is still its own
+// (its fee written only when changed), else the district of that name, else
+// a new one. The name is cut before all.
+SaveResult save(fb::Connection& db, const std::optional<District>& shown, District edited);
+// The district of that name with this fee, or a new one; throws fb::Error with
+// the refusal when it is refused.
 District save(fb::Connection& db, const QString& name, Currency fee);
 int openOrders(fb::Connection& db, qint64 id);
-void remove(fb::Connection& db, qint64 id);
+// Deletes the district as read (its ID and name); StaleRowError when another
+// terminal deleted or renamed it meanwhile.
+void remove(fb::Connection& db, const District& district);
 QString deleteQuestion(const District& district, int openOrders);
 
 StatementList statements();

@@ -6,9 +6,6 @@ namespace servicelist {
 
 namespace {
 
-const QString kOtherHolder =
-    QStringLiteral("SELECT FIRST 1 ID FROM SERVICO WHERE CODIGO = :CODIGO AND ID <> :ID");
-
 // The field limits keep typed texts within these; a longer text from
 // elsewhere is refused rather than cut.
 QString tooLong(const QString& caption, int length)
@@ -30,19 +27,56 @@ const RegisterTable<Service>& registerTable()
     return s;
 }
 
+namespace {
+
+const QString kCode = QStringLiteral("CODIGO");
+const QString kName = QStringLiteral("NOME");
+const QString kValue = QStringLiteral("VALOR");
+
+// The code and the name, in the window's order.
+std::pair<QString, QString> refusalOf(const Service& s)
+{
+    if (s.codigo.isEmpty())
+        return {kNoCode, kCode};
+    if (s.codigo.size() > registerTable().length(kCode))
+        return {tooLong(QStringLiteral("Código"), registerTable().length(kCode)), kCode};
+    if (s.nome.isEmpty())
+        return {kNoName, kName};
+    if (s.nome.size() > registerTable().length(kName))
+        return {tooLong(QStringLiteral("Serviço"), registerTable().length(kName)), kName};
+    if (s.valor.isNegative())
+        return {kBadValue, kValue};
+    return {};
+}
+
+Field fieldOf(const QString& column)
+{
+    return column == kCode ? Field::Code : column == kName ? Field::Name : column == kValue ? Field::Value : Field::None;
+}
+
+SaveRules<Service> makeSaveRules()
+{
+    SaveRules<Service> rules;
+    rules.code.takenMessage = [](const fb::Value&) { return kCodeTaken; };
+    rules.refusal = refusalOf;
+    return rules;
+}
+
+} // namespace
+
+const SaveRules<Service>& saveRules()
+{
+    static const SaveRules<Service> rules = makeSaveRules();
+    return rules;
+}
+
 Check check(const Entry& entry)
 {
     Check c;
     c.row.codigo = entry.code.trimmed().toUpper();
     c.row.nome = entry.name.trimmed().toUpper();
-    if (c.row.codigo.isEmpty())
-        return {kNoCode, Field::Code, {}};
-    if (c.row.codigo.size() > registerTable().length(QStringLiteral("CODIGO")))
-        return {tooLong(QStringLiteral("Código"), registerTable().length(QStringLiteral("CODIGO"))), Field::Code, {}};
-    if (c.row.nome.isEmpty())
-        return {kNoName, Field::Name, {}};
-    if (c.row.nome.size() > registerTable().length(QStringLiteral("NOME")))
-        return {tooLong(QStringLiteral("Serviço"), registerTable().length(QStringLiteral("NOME"))), Field::Name, {}};
+    if (const auto [why, column] = refusalOf(c.row); !why.isEmpty())
+        return {why, fieldOf(column), {}};
     const std::optional<Currency> value = Currency::parse(entry.value.trimmed());
     if (!value || value->isNegative())
         return {kBadValue, Field::Value, {}};
@@ -50,39 +84,15 @@ Check check(const Entry& entry)
     return c;
 }
 
-SaveResult save(fb::Connection& db, qint64 id, const Entry& entry)
+SaveResult save(fb::Connection& db, const std::optional<Service>& shown, const Entry& entry)
 {
     const Check c = check(entry);
     if (!c.refusal.isEmpty())
         return {c.refusal, c.field, {}};
-    Service row = c.row;
-    bool taken = false;
-    try {
-        registerwait::write(db, [&](fb::Transaction& t) {
-            row = c.row;
-            taken = t.queryFirst(kOtherHolder, {{QStringLiteral("CODIGO"), row.codigo}, {QStringLiteral("ID"), id}})
-                        .has_value();
-            if (taken)
-                return;
-            if (id == 0) {
-                registerTable().insert(t, row);
-                return;
-            }
-            const std::optional<Service> stored = registerTable().byId(t, id);
-            if (!stored)
-                throw StaleRowError(QStringLiteral("O servico nao esta mais no cadastro."));
-            row.id = id;
-            registerTable().saveChanged(t, *stored, row);
-        }, RegisterEngine::lockedMessage(row.codigo));
-    } catch (const fb::Error& e) {
-        // Another terminal stored a service under this code meanwhile.
-        if (!e.isUniqueViolation())
-            throw;
-        taken = true;
-    }
-    if (taken)
-        return {kCodeTaken, Field::Code, {}};
-    return {{}, Field::None, row};
+    const Saved<Service> s = registerTable().save(db, shown, c.row, false, saveRules());
+    if (!s.saved())
+        return {s.refusal, fieldOf(s.column), {}};
+    return {{}, Field::None, s.row};
 }
 
 bool remove(fb::Connection& db, qint64 id)
@@ -115,9 +125,7 @@ QString valueText(const Currency& value)
 
 StatementList statements()
 {
-    StatementList out = registerTable().statements();
-    out.push_back({QStringLiteral("service price list: code held by another"), kOtherHolder});
-    return out;
+    return registerTable().statements();
 }
 
 const statementregistry::Entry kStatements{"service price list", &statements};

@@ -25,6 +25,9 @@ struct Service {
 };
 
 const RegisterTable<Service>& registerTable();
+// A code another service holds is refused with kCodeTaken; a code or a name
+// empty or longer than its column is refused naming it.
+const SaveRules<Service>& saveRules();
 
 inline const QString kNoCode = QStringLiteral("Informe o codigo do servico.");
 inline const QString kNoName = QStringLiteral("Informe a descricao do servico.");
@@ -54,9 +57,10 @@ struct SaveResult {
     Service saved;
     bool ok() const { return refusal.isEmpty(); }
 };
-// Stores the entry as the service with this ID (0: a new one) in one
-// transaction; a code another service holds is refused with kCodeTaken.
-SaveResult save(fb::Connection& db, qint64 id, const Entry& entry);
+// Stores the entry as the service shown (as it was read; nothing: a new one),
+// writing only what changed; a code another service holds is refused with
+// kCodeTaken.
+SaveResult save(fb::Connection& db, const std::optional<Service>& shown, const Entry& entry);
 
 // Deletes the service with this ID; false when it was already gone.
 bool remove(fb::Connection& db, qint64 id);

@@ -127,8 +127,7 @@ void TFormCadServ::show(const QString& code)
             clearFields();
             return;
         }
-        m_id = s->id;
-        m_code = s->codigo;
+        m_shown = s;
         m_codigo->setText(s->codigo);
         m_nome->setText(s->nome);
         m_valor->setText(sl::valueText(s->valor));
@@ -137,8 +136,7 @@ void TFormCadServ::show(const QString& code)
 
 void TFormCadServ::clearFields()
 {
-    m_id = 0;
-    m_code.clear();
+    m_shown.reset();
     m_codigo->clear();
     m_nome->clear();
     m_valor->setText(kZero);
@@ -157,7 +155,7 @@ void TFormCadServ::save()
     QWidget* focused = focusWidget();
     m_salvar->setEnabled(false);
     sl::SaveResult r;
-    const bool ran = guarded(QStringLiteral("Nao foi possivel salvar o servico."), [&] { r = sl::save(m_db, m_id, entry); });
+    const bool ran = guarded(QStringLiteral("Nao foi possivel salvar o servico."), [&] { r = sl::save(m_db, m_shown, entry); });
     m_salvar->setEnabled(true);
     if (focused)
         focused->setFocus();
@@ -173,13 +171,13 @@ void TFormCadServ::save()
 
 void TFormCadServ::remove()
 {
-    if (m_id <= 0) {
+    if (!m_shown) {
         ShowMessage(MessageKind::Information, QStringLiteral("Selecione um servico para excluir."), this);
         return;
     }
-    if (!AskDefaultNo(QStringLiteral("Deseja excluir o servico %1?").arg(m_code.trimmed()), QStringLiteral("ATENÇÃO"),
+    if (!AskDefaultNo(QStringLiteral("Deseja excluir o servico %1?").arg(m_shown->codigo.trimmed()), QStringLiteral("ATENÇÃO"),
                       this))
         return;
-    if (guarded(QStringLiteral("Nao foi possivel excluir o servico."), [&] { sl::remove(m_db, m_id); }))
+    if (guarded(QStringLiteral("Nao foi possivel excluir o servico."), [&] { sl::remove(m_db, m_shown->id); }))
         load(QString());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/HouseDialog.h"
+#include "orders/ServicePriceList.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace fb {
 class Connection;
@@ -25,7 +27,7 @@ public:
     ~TFormCadServ() override;
 
     // The ID of the service in the fields; 0 for a new one.
-    qint64 currentId() const { return m_id; }
+    qint64 currentId() const { return m_shown ? m_shown->id : 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,8 +40,8 @@ private:
     void remove();
 
     fb::Connection& m_db;
-    qint64 m_id = 0;
-    QString m_code; // the code of the service shown, as stored
+    // The service shown, as it was read: a save writes what the fields changed of it.
+    std::optional<servicelist::Service> m_shown;
     QLineEdit* m_codigo = nullptr;
     QLineEdit* m_nome = nullptr;
     QLineEdit* m_valor = nullptr;

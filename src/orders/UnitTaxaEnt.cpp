@@ -124,10 +124,20 @@ void TFormTaxaEnt::confirm()
         EditTaxa->selectAll();
         return;
     }
-    districts::District saved;
-    if (!guarded(QStringLiteral("O bairro não foi gravado."), [&] { saved = districts::save(m_db, name, *fee.fee); }))
+    // The district shown, as read: its fee is written only when it changed.
+    std::optional<districts::District> shown;
+    if (const int row = m_grid->currentRow(); row >= 0 && row < int(m_rows.size()))
+        shown = m_rows[size_t(row)];
+    districts::SaveResult saved;
+    if (!guarded(QStringLiteral("O bairro não foi gravado."),
+                 [&] { saved = districts::save(m_db, shown, {0, name, *fee.fee}); }))
         return;
-    reload(saved.id);
+    if (!saved.ok()) {
+        QLineEdit* field = saved.column == QLatin1String("TAXA") ? EditTaxa : EditBairro;
+        refuse(field, saved.refusal);
+        return;
+    }
+    reload(saved.saved.id);
     EditBairro->setFocus();
 }
 
@@ -143,7 +153,7 @@ void TFormTaxaEnt::remove()
         return;
     if (!AskDefaultNo(districts::deleteQuestion(d, orders), QStringLiteral("ATENÇÃO"), this))
         return;
-    guarded(QStringLiteral("O bairro não foi excluído."), [&] { districts::remove(m_db, d.id); });
+    guarded(QStringLiteral("O bairro não foi excluído."), [&] { districts::remove(m_db, d); });
     reload(0);
     m_grid->setFocus();
 }

@@ -11,6 +11,7 @@
 #include <future>
 #include <set>
 #include <thread>
+#include <utility>
 
 using namespace testing_support;
 
@@ -110,6 +111,22 @@ protected:
 
     fb::Connection& db = main;
 };
+
+Item itemNamed(const char* code, const char* name)
+{
+    Item i;
+    i.code = QString::fromLatin1(code);
+    i.name = QString::fromLatin1(name);
+    return i;
+}
+
+SaveRules<Item> itemRules(bool keyNamesRow)
+{
+    SaveRules<Item> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return QStringLiteral("%1 é de outro").arg(code.toString()); };
+    rules.code.keyNamesRow = keyNamesRow;
+    return rules;
+}
 
 // A register form reads a row, another terminal changes a counter of that row
 // with a relative update, and the form saves another column: both changes stay.
@@ -256,6 +273,110 @@ TEST_F(RegisterFixture, TheDeclaredSaveKeepsItsCodePolicyAndWritesTheChangedColu
     }
     // The name was the form's change; the telephone, the other terminal's, stays.
     EXPECT_EQ(clients().byId(db, bento)->phone, QStringLiteral("3333-0000"));
+}
+
+// A text key is the one typed: never drawn again, even where "Novo" proposed
+// it; one another row holds is refused, or names that row where the register
+// says its key does (a district by its name).
+TEST_F(RegisterFixture, ATextKeyIsSavedAsTypedOrRefusedWhenAnotherRowHoldsIt)
+{
+    const qint64 feijao = addProduct(QStringLiteral("000010"), QStringLiteral("FEIJAO"));
+    const qint64 arroz = addProduct(QStringLiteral("000011"), QStringLiteral("ARROZ"));
+    const Item read = *items().byId(db, feijao);
+    Item recoded = read;
+    recoded.code = QStringLiteral("000011");
+    Item arrozTyped = *items().byId(db, arroz);
+    arrozTyped.id = 0;
+    arrozTyped.name = QStringLiteral("ARROZ TIPO 1");
+
+    const struct {
+        const char* what;
+        std::optional<Item> before;
+        Item edited;
+        bool proposed, keyNamesRow;
+        QString refusal;
+        qint64 storedId; // 0: a new row
+    } cases[] = {
+        {"a new row under a key another holds, proposed", std::nullopt, itemNamed("000011", "OUTRO"), true, false,
+         QStringLiteral("000011 é de outro"), 0},
+        {"a stored row recoded to a key another holds", read, recoded, false, false,
+         QStringLiteral("000011 é de outro"), 0},
+        {"a new row under a free key, proposed", std::nullopt, itemNamed("000099", "NOVO"), true, false, {}, 0},
+        {"a typed key that names its row", std::nullopt, arrozTyped, false, true, {}, arroz},
+        {"a stored row recoded to a key that names another row", read, arrozTyped, false, true, {}, arroz},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+        const Saved<Item> s = items().save(db, c.before, c.edited, c.proposed, itemRules(c.keyNamesRow));
+        EXPECT_EQ(s.refusal, c.refusal);
+        EXPECT_EQ(s.column, c.refusal.isEmpty() ? QString() : QStringLiteral("CODIGO"));
+        const int after = count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(after, before) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(after, before + (c.storedId ? 0 : 1));
+        EXPECT_EQ(s.row.code, c.edited.code) << "the key typed, never another";
+        const std::optional<Item> stored = items().byCode(db, c.edited.code);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->id, s.row.id);
+        if (c.storedId) {
+            EXPECT_EQ(stored->id, c.storedId);
+        }
+        EXPECT_EQ(stored->name, c.edited.name);
+    }
+    EXPECT_EQ(items().byId(db, feijao)->code, QStringLiteral("000010")) << "the row shown keeps its own key";
+}
+
+// Two terminals saving one new key in the same moment: both find it free, the
+// unique index keeps the second out, and it is told the key is taken, naming
+// its column; the first one's row stands as it stored it.
+TEST_F(RegisterFixture, TheUniqueIndexSettlesTwoTerminalsSavingOneNewKey)
+{
+    fb::Connection other(db.settings());
+    for (const bool keyNamesRow : {false, true}) {
+        SCOPED_TRACE(keyNamesRow ? "text key that names its row" : "text key");
+        const QString code = keyNamesRow ? QStringLiteral("000201") : QStringLiteral("000200");
+        SaveRules<Item> rules = itemRules(keyNamesRow);
+        Saved<Item> theirs{QStringLiteral("not run"), {}, {}};
+        bool ran = false; // once: a write run again is no second terminal
+        rules.prepare = [&](fb::Transaction&, Item&) -> std::pair<QString, QString> {
+            if (!std::exchange(ran, true))
+                theirs = items().save(other, std::nullopt, itemNamed(qPrintable(code), "DO OUTRO"), false,
+                                      itemRules(keyNamesRow));
+            return {};
+        };
+        const Saved<Item> mine = items().save(db, std::nullopt, itemNamed(qPrintable(code), "MEU"), false, rules);
+        EXPECT_TRUE(theirs.saved()) << theirs.refusal.toStdString();
+        EXPECT_EQ(mine.refusal, code + QStringLiteral(" é de outro"));
+        EXPECT_EQ(mine.column, QStringLiteral("CODIGO"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = '%1'").arg(code)), 1);
+        EXPECT_EQ(items().byCode(db, code)->name, QStringLiteral("DO OUTRO"));
+    }
+    // A typed number: the same.
+    SaveRules<Client> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return QStringLiteral("%1 é de outro").arg(code.toInt()); };
+    Saved<Client> theirs{QStringLiteral("not run"), {}, {}};
+    SaveRules<Client> racing = rules;
+    bool ran = false;
+    racing.prepare = [&](fb::Transaction&, Client&) -> std::pair<QString, QString> {
+        if (std::exchange(ran, true))
+            return {};
+        Client c;
+        c.code = 300;
+        c.name = QStringLiteral("DO OUTRO");
+        theirs = clients().save(other, std::nullopt, c, false, rules);
+        return {};
+    };
+    Client mine;
+    mine.code = 300;
+    mine.name = QStringLiteral("MEU");
+    const Saved<Client> s = clients().save(db, std::nullopt, mine, false, racing);
+    EXPECT_TRUE(theirs.saved()) << theirs.refusal.toStdString();
+    EXPECT_EQ(s.refusal, QStringLiteral("300 é de outro"));
+    EXPECT_EQ(s.column, QStringLiteral("CODIGO"));
+    EXPECT_EQ(clients().byCode(db, 300)->name, QStringLiteral("DO OUTRO"));
 }
 
 // NUMERIC columns come back as the exact decimal the engine holds; the first

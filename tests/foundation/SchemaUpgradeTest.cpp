@@ -222,6 +222,11 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
          {"INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (40, 6, 'ANA')",
           "INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (41, 6, 'BETO')"},
          "UPDATE VENDEDOR SET CODIGO = 7 WHERE ID = 41", "6"},
+        // A district was looked up by its name before it was written, but nothing kept two terminals apart.
+        {"two districts with one name", "ENTREGA", {"UNQ_ENTREGA_BAIRRO"},
+         {"INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 5)",
+          "INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 6)"},
+         "DELETE FROM ENTREGA WHERE TAXA = 6", "CENTRO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +299,16 @@ TEST(SchemaUpgrade, TriggerCreatedDifferentlyByAnOlderVersionIsReplaced)
           QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 2, 'PEDRO')"),
           QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (3, 'ANA')")},
          "INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (500, 4, 'LUIZ')"},
+        // The districts as the delivery window created them: every ID from the generator. The district
+        // register keeps the ID it chose; other versions' districts inserted with ID 0 get their own.
+        {"ENTREGA",
+         "CREATE OR ALTER TRIGGER ENTREGA FOR ENTREGA ACTIVE BEFORE INSERT POSITION 0 AS\n"
+         "BEGIN\n  NEW.ID = GEN_ID(ENTREGA, 1);\nEND",
+         "ENTREGA",
+         {QStringLiteral("INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (0, 'CENTRO', 5)"),
+          QStringLiteral("INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (0, 'VILA NOVA', 6)"),
+          QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('PORTO', 7)")},
+         "INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (500, 'LAGOA', 8)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trigger);

@@ -1,17 +1,23 @@
 // Two terminals registering at the same moment through the loopback server,
 // each saving on the code "Novo" proposed: every row gets a code of its own,
-// none is overwritten, and neither clerk is told the code is taken.
+// none is overwritten, and neither clerk is told the code is taken. A key
+// typed (a district's name, a service's code) that both store at once is
+// stored once, and the other clerk is told, naming the field.
 #include "CodeRace.h"
 
 #include "finance/BankBook.h"
+#include "finance/CostCentres.h"
 #include "finance/Employees.h"
 #include "orders/DeliveryRegisters.h"
+#include "orders/ServicePriceList.h"
 #include "registers/Groups.h"
 #include "registers/PartyRegister.h"
 
 #include <QDate>
 
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -85,6 +91,13 @@ const Register kRegisters[] = {
      [](fb::Connection& db, int code) {
          return partyregister::byCode(db, partyregister::customers(), code)->text(QStringLiteral("NOME"));
      }},
+    {"cost_centres", QStringLiteral("CENTROCUSTO"),
+     [](fb::Connection& db, const QString& nome) {
+         const costcentres::SaveResult r =
+             costcentres::save(db, std::nullopt, {0, costcentres::proposeCode(db), nome}, true);
+         return refusedOr(r.refusal, r.saved.codigo);
+     },
+     [](fb::Connection& db, int code) { return costcentres::registerTable().byCode(db, code)->nome; }},
 };
 
 void PrintTo(const Register& r, std::ostream* os)
@@ -127,6 +140,174 @@ TEST_P(RegisterCodes, TwoTerminalsSavingProposedCodesAtOnceGetDistinctCodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, RegisterCodes, ::testing::ValuesIn(kRegisters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A register whose key the clerk types (a district's name, a service's text
+// code, a cost centre's code), and one other column of its rows.
+struct KeyedRegister {
+    const char* name;
+    QString table, key, other;
+    QString typed; // the key both terminals type
+    // A new row under `typed` with `mark` in its other column. `meanwhile`,
+    // when given, runs inside the write after the key was found free: another
+    // terminal storing the same key in that moment. The refusal and the
+    // column it names; both empty when saved.
+    std::function<std::pair<QString, QString>(fb::Connection&, int mark, const std::function<void()>& meanwhile)> saveNew;
+    // The row under `typed` read, `between` run, then the row saved with `mark`
+    // in its other column or, with no mark, that column as it was shown (a
+    // service is renamed meanwhile). The refusal, empty when saved.
+    std::function<QString(fb::Connection&, std::optional<int> mark, const std::function<void()>& between)> saveShown;
+    QString taken; // what the terminal that came second reads
+};
+
+// The register's own rules, with `meanwhile` run where its checks that read the store run.
+template <typename Row>
+SaveRules<Row> withMeanwhile(SaveRules<Row> rules, const std::function<void()>& meanwhile)
+{
+    // Once: a write run again is no second terminal.
+    if (meanwhile)
+        rules.prepare = [meanwhile, own = rules.prepare, ran = std::make_shared<bool>(false)](
+                            fb::Transaction& t, Row& row) -> std::pair<QString, QString> {
+            if (!std::exchange(*ran, true))
+                meanwhile();
+            return own ? own(t, row) : std::pair<QString, QString>{};
+        };
+    return rules;
+}
+
+Currency reais(int n)
+{
+    return Currency::fromUnits(n);
+}
+
+const QString kDistrict = QStringLiteral("JARDIM CENTRAL");
+const QString kService = QStringLiteral("TROCA-01");
+constexpr int kCentre = 40;
+
+const KeyedRegister kKeyedRegisters[] = {
+    {"districts", QStringLiteral("ENTREGA"), QStringLiteral("BAIRRO"), QStringLiteral("TAXA"), kDistrict,
+     [](fb::Connection& db, int mark, const std::function<void()>& meanwhile) {
+         const Saved<districts::District> s = districts::registerTable().save(
+             db, std::nullopt, {0, kDistrict, reais(mark)}, false, withMeanwhile(districts::saveRules(), meanwhile));
+         return std::pair{s.refusal, s.column};
+     },
+     [](fb::Connection& db, std::optional<int> mark, const std::function<void()>& between) {
+         const std::optional<districts::District> shown = districts::registerTable().byCode(db, kDistrict);
+         between();
+         districts::District edited = *shown;
+         if (mark)
+             edited.taxa = reais(*mark);
+         return districts::save(db, shown, edited).refusal;
+     },
+     districts::addedMeanwhileMessage(kDistrict)},
+    {"services", QStringLiteral("SERVICO"), QStringLiteral("CODIGO"), QStringLiteral("VALOR"), kService,
+     [](fb::Connection& db, int mark, const std::function<void()>& meanwhile) {
+         const Saved<servicelist::Service> s = servicelist::registerTable().save(
+             db, std::nullopt, {0, kService, QStringLiteral("TROCA DE TELA"), reais(mark)}, false,
+             withMeanwhile(servicelist::saveRules(), meanwhile));
+         return std::pair{s.refusal, s.column};
+     },
+     [](fb::Connection& db, std::optional<int> mark, const std::function<void()>& between) {
+         const std::optional<servicelist::Service> shown = servicelist::byCode(db, kService);
+         between();
+         return servicelist::save(db, shown,
+                                  {shown->codigo, QStringLiteral("TROCA DE TELA GRANDE"),
+                                   mark ? QString::number(*mark) : servicelist::valueText(shown->valor)})
+             .refusal;
+     },
+     servicelist::kCodeTaken},
+    {"cost_centres", QStringLiteral("CENTROCUSTO"), QStringLiteral("CODIGO"), QStringLiteral("NOME"),
+     QString::number(kCentre),
+     [](fb::Connection& db, int mark, const std::function<void()>& meanwhile) {
+         const Saved<costcentres::CostCentre> s = costcentres::registerTable().save(
+             db, std::nullopt, {0, kCentre, QStringLiteral("CENTRO %1").arg(mark)}, false,
+             withMeanwhile(costcentres::saveRules(), meanwhile));
+         return std::pair{s.refusal, s.column};
+     },
+     [](fb::Connection& db, std::optional<int> mark, const std::function<void()>& between) {
+         const std::optional<costcentres::CostCentre> shown = costcentres::registerTable().byCode(db, kCentre);
+         between();
+         costcentres::CostCentre edited = *shown;
+         if (mark)
+             edited.nome = QStringLiteral("CENTRO %1").arg(*mark);
+         return costcentres::save(db, shown, edited, false).refusal;
+     },
+     costcentres::addedMeanwhileMessage(kCentre)},
+};
+
+void PrintTo(const KeyedRegister& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class TypedKeys : public ::testing::TestWithParam<KeyedRegister> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_settings = loopback::settings(m_dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
+        UpgradeReport report;
+        createMainDatabase(m_settings, &report);
+        ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
+    }
+
+    // The other column of each row under the typed key, as the register's mark.
+    QStringList stored(fb::Connection& db) const
+    {
+        const KeyedRegister& reg = GetParam();
+        QStringList out;
+        for (const fb::Row& r : db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :K").arg(reg.other, reg.table, reg.key),
+                                         {{QStringLiteral("K"), reg.typed}}))
+            out << (r.at(0).isText() ? r.at(0).toString().remove(QStringLiteral("CENTRO ")) : r.at(0).toCurrency().format(0));
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    fb::ConnectionSettings m_settings;
+};
+
+// Both terminals find the key free; the second to write meets the unique
+// index and is told, naming the key's field; the first one's row stands.
+TEST_P(TypedKeys, TwoTerminalsSavingOneNewKeyAtOnceStoreItOnceAndTellTheOther)
+{
+    const KeyedRegister& reg = GetParam();
+    fb::Connection terminalA(m_settings), terminalB(m_settings);
+    std::pair<QString, QString> b{QStringLiteral("not run"), {}};
+    const auto a = reg.saveNew(terminalA, 5, [&] { b = reg.saveNew(terminalB, 7, {}); });
+    EXPECT_EQ(b.first, QString()) << "the terminal that wrote first stores its row";
+    EXPECT_EQ(a.first, reg.taken);
+    EXPECT_EQ(a.second, reg.key);
+    EXPECT_EQ(stored(terminalA), QStringList{QStringLiteral("7")});
+}
+
+// Only what the clerk changed is written: a column left as shown keeps what
+// another terminal wrote there after the row was read; one changed takes the
+// clerk's value.
+TEST_P(TypedKeys, AColumnLeftAsShownKeepsAnotherTerminalsChange)
+{
+    const KeyedRegister& reg = GetParam();
+    const struct {
+        std::optional<int> typed; // the clerk's new value of the other column; none: left as shown
+        const char* stored;
+    } cases[] = {{std::nullopt, "9"}, {6, "6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? "changed" : "left as shown");
+        fb::Connection terminalA(m_settings), terminalB(m_settings);
+        terminalB.execute(QStringLiteral("DELETE FROM %1").arg(reg.table));
+        ASSERT_EQ(reg.saveNew(terminalB, 3, {}).first, QString());
+        const QString otherTerminal = QStringLiteral("UPDATE %1 SET %2 = :V WHERE %3 = :K").arg(reg.table, reg.other, reg.key);
+        const QString refusal = reg.saveShown(terminalA, c.typed, [&] {
+            terminalB.execute(otherTerminal, {{QStringLiteral("V"), reg.other == QLatin1String("NOME")
+                                                                        ? fb::Value(QStringLiteral("CENTRO 9"))
+                                                                        : fb::Value(reais(9))},
+                                              {QStringLiteral("K"), reg.typed}});
+        });
+        EXPECT_EQ(refusal, QString());
+        EXPECT_EQ(stored(terminalA), QStringList{QString::fromLatin1(c.stored)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, TypedKeys, ::testing::ValuesIn(kKeyedRegisters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -227,7 +227,7 @@ TEST_F(DeliveriesTest, ACourierOrDistrictThatOpenOrdersUseIsNamedWithTheirCountB
 
     // Gone, the orders show no courier and count no fee.
     couriers::remove(main, joao);
-    districts::remove(main, centro.id);
+    districts::remove(main, centro);
     const auto o = deliveries::order(main, order(1111));
     EXPECT_TRUE(o->courierName.isEmpty());
     EXPECT_TRUE(o->districtName.isEmpty());

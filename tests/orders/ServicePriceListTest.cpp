@@ -20,7 +20,7 @@ class ServicePriceList : public StoreTest {
 protected:
     qint64 stored(const QString& code, const QString& name, const QString& value)
     {
-        const sl::SaveResult r = sl::save(main, 0, {code, name, value});
+        const sl::SaveResult r = sl::save(main, std::nullopt, {code, name, value});
         EXPECT_TRUE(r.ok()) << r.refusal.toStdString();
         return r.saved.id;
     }
@@ -47,7 +47,7 @@ TEST_F(ServicePriceList, AnEntryIsRefusedNamingItsFieldOrStoredTrimmedInCapitals
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "|" + c.name + "|" + c.value);
         const int before = count();
-        const sl::SaveResult r = sl::save(main, 0, {QString::fromUtf8(c.code), QString::fromUtf8(c.name),
+        const sl::SaveResult r = sl::save(main, std::nullopt, {QString::fromUtf8(c.code), QString::fromUtf8(c.name),
                                                     QString::fromUtf8(c.value)});
         EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
         EXPECT_EQ(r.field, c.field);
@@ -66,14 +66,14 @@ TEST_F(ServicePriceList, ACodeBelongsToOneServiceWhetherNewOrChangedButAServiceK
     const qint64 a = stored(QStringLiteral("A1"), QStringLiteral("FORMATACAO"), QStringLiteral("80"));
     const qint64 b = stored(QStringLiteral("B1"), QStringLiteral("LIMPEZA"), QStringLiteral("50"));
 
-    EXPECT_EQ(sl::save(main, 0, {QStringLiteral("a1"), QStringLiteral("OUTRO"), QStringLiteral("1")}).refusal,
+    EXPECT_EQ(sl::save(main, std::nullopt, {QStringLiteral("a1"), QStringLiteral("OUTRO"), QStringLiteral("1")}).refusal,
               sl::kCodeTaken);
-    const sl::SaveResult recoded = sl::save(main, b, {QStringLiteral("A1"), QStringLiteral("LIMPEZA"), QStringLiteral("50")});
+    const sl::SaveResult recoded = sl::save(main, sl::byId(main, b), {QStringLiteral("A1"), QStringLiteral("LIMPEZA"), QStringLiteral("50")});
     EXPECT_EQ(recoded.refusal, sl::kCodeTaken);
     EXPECT_EQ(recoded.field, sl::Field::Code);
     EXPECT_EQ(sl::byId(main, b)->codigo, QStringLiteral("B1"));
 
-    const sl::SaveResult own = sl::save(main, a, {QStringLiteral("A1"), QStringLiteral("FORMATACAO COMPLETA"),
+    const sl::SaveResult own = sl::save(main, sl::byId(main, a), {QStringLiteral("A1"), QStringLiteral("FORMATACAO COMPLETA"),
                                                   QStringLiteral("95,5")});
     ASSERT_TRUE(own.ok()) << own.refusal.toStdString();
     EXPECT_EQ(sl::byId(main, a)->nome, QStringLiteral("FORMATACAO COMPLETA"));
@@ -88,7 +88,7 @@ TEST_F(ServicePriceList, TheIndexRefusesACodeAnotherTerminalStoredMeanwhile)
     main.execute(QStringLiteral("INSERT INTO SERVICO (ID, CODIGO, NOME, VALOR) VALUES (90, 'X9', 'OUTRO', 1)"));
     EXPECT_THROW(main.execute(QStringLiteral("INSERT INTO SERVICO (ID, CODIGO, NOME, VALOR) VALUES (91, 'X9', 'DE NOVO', 1)")),
                  fb::Error);
-    EXPECT_EQ(sl::save(main, 0, {QStringLiteral("X9"), QStringLiteral("MEU"), QStringLiteral("2")}).refusal,
+    EXPECT_EQ(sl::save(main, std::nullopt, {QStringLiteral("X9"), QStringLiteral("MEU"), QStringLiteral("2")}).refusal,
               sl::kCodeTaken);
 }
 
