@@ -335,12 +335,30 @@ QString threadStacks(qint64 pid)
         return QStringLiteral("(gdb did not finish in 90 s)\n") + QString::fromUtf8(gdb.readAll());
     }
     // Only the stacks: gdb's notes on symbols and the threads it attached to say nothing here.
+    const QString all = QString::fromUtf8(gdb.readAll());
     QStringList kept;
-    for (const QString& line : QString::fromUtf8(gdb.readAll()).split(u'\n')) {
+    for (const QString& line : all.split(u'\n')) {
         if (line.startsWith(u'#') || line.startsWith(QStringLiteral("Thread ")) || line.isEmpty())
             kept << line;
     }
+    // No stack at all: gdb's own words say why (a process already gone, an attach refused).
+    if (kept.join(QString()).trimmed().isEmpty())
+        return QStringLiteral("(no stacks; gdb said:)\n") + all.right(2000);
     return kept.join(u'\n');
+}
+
+// Whether the program is still there. QProcess learns of a child's end from
+// the event loop, which a journey's waits do not run; asking reaps it now.
+bool stillRunning(QProcess& app)
+{
+    return app.state() != QProcess::NotRunning && !app.waitForFinished(0);
+}
+
+QString howItEnded(const QProcess& app)
+{
+    return app.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("the program crashed (signal %1)").arg(app.exitCode())
+               : QStringLiteral("the program ended (exit code %1)").arg(app.exitCode());
 }
 
 } // namespace
@@ -351,8 +369,10 @@ QString threadStacks(qint64 pid)
     QString detail;
     if (m_desk)
         detail += QStringLiteral("\n  windows on the display:\n") + m_desk->windowTree();
-    if (m_app && m_app->state() != QProcess::NotRunning)
+    if (m_app && stillRunning(*m_app))
         detail += QStringLiteral("\n  the program's threads:\n") + threadStacks(m_app->processId());
+    else if (m_app)
+        detail += QStringLiteral("\n  ") + howItEnded(*m_app);
     return failed(what + detail);
 }
 
@@ -362,8 +382,12 @@ QString threadStacks(qint64 pid)
     slug.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     const QString shot = m_desk ? m_desk->screenshot(QStringLiteral("FAILED-%1-%2").arg(m_tag, slug)) : QString();
     QString output;
-    if (m_app)
+    if (m_app) {
+        // What the program wrote is read from its pipe only when asked for.
+        while (m_app->state() != QProcess::NotRunning && m_app->waitForReadyRead(200)) {
+        }
         output = QString::fromUtf8(m_app->readAll());
+    }
     return ::testing::AssertionFailure()
            << "[" << m_tag.toStdString() << "] step \"" << m_step.toStdString() << "\": " << what.toStdString()
            << "\n  screenshot: " << (shot.isEmpty() ? std::string("(none)") : shot.toStdString())
@@ -383,8 +407,8 @@ QString threadStacks(qint64 pid)
     clock.start();
     Window w;
     while (clock.elapsed() < timeoutMs) {
-        if (m_app->state() == QProcess::NotRunning)
-            return failed(QStringLiteral("the program ended (exit code %1)").arg(m_app->exitCode()));
+        if (!stillRunning(*m_app))
+            return failed(howItEnded(*m_app));
         w = m_desk->focused();
         if (name.match(w.name).hasMatch() && w.id != other) {
             if (seen)
@@ -635,7 +659,7 @@ QString DesktopJourney::picture(const char* name)
     if (!m_app->waitForFinished(kWindowTimeoutMs))
         return stuck(QStringLiteral("the program is still running"));
     if (m_app->exitStatus() != QProcess::NormalExit || m_app->exitCode() != 0)
-        return failed(QStringLiteral("the program ended with code %1").arg(m_app->exitCode()));
+        return failed(howItEnded(*m_app));
     return ::testing::AssertionSuccess();
 }
 
