@@ -169,7 +169,7 @@ TEST(DateEntry, EveryDateBoxGivesTheDateTypedOrRefusesItNamingTheField)
             const QString typed = window.shown();
             QTest::keyClick(window.box(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), window.next) << "one Tab leaves the date whole";
-            QTest::qWait(20); // a refusal is told once the focus has landed
+            QApplication::processEvents(); // a refusal is told once the focus has landed
             if (c.date.isValid()) {
                 EXPECT_EQ(window.date(), c.date) << window.shown().toStdString();
                 EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
@@ -200,7 +200,7 @@ TEST(DateEntry, EnterOnAnImpossibleDateRefusesItNamingTheFieldAndKeepsTheText)
             QTest::keyClicks(window.box(), QString::fromLatin1(keys));
             const QString typed = window.shown();
             QTest::keyClick(window.box(), Qt::Key_Return);
-            QTest::qWait(20);
+            QApplication::processEvents();
             ASSERT_EQ(watcher.messages().size(), 1);
             EXPECT_TRUE(watcher.messages().first().contains(QStringLiteral("Vencimento")))
                 << watcher.messages().first().toStdString();
