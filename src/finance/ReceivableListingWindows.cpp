@@ -1,6 +1,7 @@
 #include "finance/ReceivableListingWindows.h"
 
 #include "foundation/Customers.h"
+#include "foundation/FieldRules.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
@@ -176,6 +177,7 @@ TFormRelPorCli::TFormRelPorCli(const WindowContext& ctx, QWidget* parent)
     m_dateCaption = new QLabel(QStringLiteral("Vencimentos a partir de"), content());
     maskedit1 = named(new QDateEdit(QDate::currentDate().addDays(-365), content()), "maskedit1");
     maskedit1->setCalendarPopup(true);
+    fieldrules::makeDateEntry(maskedit1);
     maskedit1->setToolTip(QStringLiteral("Data inicial de vencimento"));
     m_dateCaption->setBuddy(maskedit1);
     fields()->addWidget(m_dateCaption);

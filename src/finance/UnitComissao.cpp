@@ -52,13 +52,15 @@ TFormComissao::TFormComissao(const WindowContext& ctx, QWidget* parent)
 {
     QGridLayout* g = grid();
     const QDate today = QDate::currentDate();
-    const auto picker = [this](const char* name, const QDate& day) {
+    const auto picker = [this](const char* name, const QDate& day, const QString& called) {
         auto* d = named(new QDateEdit(day, content()), name);
+        d->setAccessibleName(called);
         d->setCalendarPopup(true);
         fieldrules::makeDateEntry(d);
         return d;
     };
-    m_period = {picker("DataInicial", today.addDays(-30)), picker("DataFinal", today)};
+    m_period = {picker("DataInicial", today.addDays(-30), QStringLiteral("Data inicial")),
+                picker("DataFinal", today, QStringLiteral("Data final"))};
     auto* periodRow = new QHBoxLayout;
     periodRow->addWidget(m_period.from, 1);
     auto* until = new QLabel(QStringLiteral("a&té"), content());

@@ -6,14 +6,21 @@
 #include "platform/text/Cp1252.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QValidator>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <utility>
 
 ColumnShape ColumnShape::ofType(const QString& type)
 {
@@ -192,6 +199,32 @@ struct DateTyping {
     static int pieceAt(int at) { return at < 3 ? 0 : at < 6 ? 1 : 2; }
     static bool isSlot(int at) { return at != 2 && at != 5; }
 
+    QString piece(int i) const { return text.mid(kStart[i], kLength[i]).trimmed(); }
+    // A day, a month and a year of two or four digits: a date as far as the keys go, possible or not.
+    bool whole() const
+    {
+        const int year = int(piece(2).size());
+        return !piece(0).isEmpty() && !piece(1).isEmpty() && (year == 2 || year == 4);
+    }
+    // Nothing typed from `at` on: the keys would only add to what is there.
+    bool blankFrom(int at) const
+    {
+        for (int i = at; i < text.size(); ++i)
+            if (isSlot(i) && text[i] != u' ')
+                return false;
+        return true;
+    }
+    // Keys that start at the end of a whole date begin the next one: added to
+    // it, "25" then "2802" would make the year 2528, one the clerk never typed.
+    void beginAt(int cursor)
+    {
+        pos = cursor;
+        if (whole() && blankFrom(cursor)) {
+            text = QStringLiteral("  /  /    ");
+            pos = 0;
+        }
+    }
+
     // One key at `pos`, over the `selected` characters from there; false when it changes nothing.
     bool type(QChar c, int selected)
     {
@@ -230,6 +263,48 @@ struct DateTyping {
     }
 };
 
+bool isDate(const DateTyping& t)
+{
+    const DateEntry entry = parseDateEntry(t.text);
+    return entry.valid && entry.date;
+}
+
+// One run of keys into a date box, read two ways: over what the box showed,
+// from where the keys began (a piece retyped), and as a date typed whole from
+// its day. A whole date typed is that date, whatever piece was selected.
+struct DateRun {
+    DateTyping inPlace;
+    DateTyping fromDay;
+    int selected = 0;        // characters selected when the run began, replaced by its first key
+    bool overflowed = false; // keys past the end of what was shown
+
+    static DateRun begin(const QString& text, int cursor, int selected)
+    {
+        DateRun run;
+        run.inPlace.text = text;
+        run.selected = selected;
+        if (selected > 0)
+            run.inPlace.pos = cursor;
+        else
+            run.inPlace.beginAt(cursor);
+        return run;
+    }
+
+    void type(QChar c)
+    {
+        if (!inPlace.type(c, std::exchange(selected, 0)) && c != u'/')
+            overflowed = true;
+        fromDay.type(c, 0);
+    }
+
+    const DateTyping& chosen() const
+    {
+        if (isDate(fromDay))
+            return fromDay;
+        return isDate(inPlace) || !overflowed ? inPlace : fromDay;
+    }
+};
+
 // The kit's date field: a line edit over the mask "99/99/9999".
 class DateKeys : public QObject {
 public:
@@ -238,41 +313,83 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_field || event->type() != QEvent::KeyPress)
+        if (watched != m_field)
+            return false;
+        // Keys typed after the field was left, clicked or given back begin a new run.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut
+            || event->type() == QEvent::MouseButtonPress)
+            m_run.reset();
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        const QString shown = m_field->displayText().leftJustified(10, u' ').left(10);
         // The mask wants every digit, so the line edit keeps Enter to itself
         // while the field is empty or has a two-digit year; both are whole
-        // answers ("none", a date), a half-typed date is not.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_field->hasAcceptableInput()
-            && parseDateEntry(dateText(m_field)).valid)
-            emit m_field->returnPressed();
+        // answers ("none", a date), and so is an impossible date ("31/02/26"),
+        // left to whoever reads the field to refuse. A half-typed date is none.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_field->hasAcceptableInput()) {
+            DateTyping typed;
+            typed.text = shown;
+            if (parseDateEntry(dateText(m_field)).valid || typed.whole())
+                emit m_field->returnPressed();
+        }
         if (m_field->isReadOnly())
             return false;
         if (!isDateKey(key)) {
-            m_typing.passedAt = -1;
+            m_run.reset();
             return false;
         }
-        m_typing.text = m_field->displayText().leftJustified(10, u' ').left(10);
-        m_typing.text[2] = u'/';
-        m_typing.text[5] = u'/';
         const bool selection = m_field->hasSelectedText();
-        m_typing.pos = selection ? m_field->selectionStart() : m_field->cursorPosition();
-        if (m_typing.type(key->text()[0], selection ? int(m_field->selectedText().size()) : 0)) {
-            m_field->setText(m_typing.text);
+        const int cursor = selection ? m_field->selectionStart() : m_field->cursorPosition();
+        // The run goes on while the field shows what its last key left (as the mask shows it).
+        if (!m_run || selection || cursor != m_leftCursor || shown != m_leftText) {
+            QString text = shown;
+            text[2] = u'/';
+            text[5] = u'/';
+            m_run = DateRun::begin(text, cursor, selection ? int(m_field->selectedText().size()) : 0);
+        }
+        m_run->type(key->text()[0]);
+        const DateTyping& typed = m_run->chosen();
+        if (typed.text != shown) {
+            m_field->setText(typed.text);
             emit m_field->textEdited(m_field->text());
         }
-        m_field->setCursorPosition(m_typing.pos);
+        m_field->setCursorPosition(typed.pos);
+        m_leftText = m_field->displayText().leftJustified(10, u' ').left(10);
+        m_leftCursor = m_field->cursorPosition();
         return true;
     }
 
 private:
     QLineEdit* m_field;
-    DateTyping m_typing;
+    std::optional<DateRun> m_run;
+    QString m_leftText;
+    int m_leftCursor = -1;
 };
 
-// A date editor (the listings' periods) typed the same way: the date it shows
-// follows what is typed as soon as that is a whole date.
+// What a date field is called in its refusals: its accessible name, else its caption's text.
+QString captionOf(const QWidget* field)
+{
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    for (const QLabel* label : field->window()->findChildren<QLabel*>())
+        if (label->buddy() == field) {
+            QString text = label->text().remove(u'&').trimmed();
+            while (text.endsWith(u':'))
+                text.chop(1);
+            if (!text.isEmpty())
+                return text;
+        }
+    return QStringLiteral("Data");
+}
+
+// A date editor (the listings' periods) typed as the date field is: a run of
+// keys from its day (where Tab leaves it) types a whole date afresh, one from
+// its month or year retypes that piece unless the keys make a whole date;
+// the keys are shown as typed; the editor's date follows as soon as the keys make a
+// date it can hold. Leaving it (Tab, Enter, a click) with keys that make none
+// refuses them naming the field: Enter keeps the text and the focus, anything
+// else goes where it went and the date is the one shown before the run.
 class DateEditKeys : public QObject {
 public:
     explicit DateEditKeys(QDateEdit* edit) : QObject(edit), m_edit(edit) {}
@@ -282,39 +399,154 @@ protected:
     {
         if (watched != m_edit)
             return false;
-        if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
-            m_typing.reset();
-        if (event->type() != QEvent::KeyPress || m_edit->isReadOnly())
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            // A message or the calendar over the editor is not leaving it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                leave();
+            return false;
+        }
+        case QEvent::FocusIn:
+            // The spin box put its date back while the window was away.
+            if (m_run)
+                QTimer::singleShot(0, this, [this] { show(); });
+            return false;
+        case QEvent::MouseButtonPress:
+            leave();
+            return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
+        if (m_edit->isReadOnly())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            // Tab leaves the date whole: from its last (or, backwards, first) piece the editor passes it on.
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            leave(); // the editor's own text again before the spin box reads it
+            m_edit->setCurrentSection(m_edit->sectionAt(back ? 0 : m_edit->sectionCount() - 1));
+            return false;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter goes on to the next field, not to the date's next piece:
-            // from its last piece the Tab that Enter becomes leaves the editor.
+            if (m_run) {
+                if (const QString refused = refusal(); !refused.isEmpty()) {
+                    ShowMessage(MessageKind::Warning, refused, m_edit->window());
+                    if (m_run) {
+                        m_run->fresh = true;
+                        show();
+                    }
+                    m_edit->setFocus();
+                    return true;
+                }
+                // Shown in the editor's own format before the spin box reads its text.
+                drop();
+            }
+            // Enter goes on to the next field, not to the date's next piece.
             m_edit->setCurrentSection(m_edit->sectionAt(m_edit->sectionCount() - 1));
-            m_typing.reset();
             return false;
         }
         if (!isDateKey(key)) {
-            m_typing.reset();
+            // Arrows, Backspace and the rest work on the date shown, not on a half-typed one.
+            static const QList<int> modifiers = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr,
+                                                 Qt::Key_Meta};
+            if (m_run && !modifiers.contains(key->key()))
+                drop();
             return false;
         }
-        if (!m_typing) {
-            // A run of keys starts at the piece the editor has selected, over the date it shows.
-            m_typing.emplace();
-            m_typing->text = m_edit->date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (!m_run || m_run->fresh) {
+            // Over the date shown, from the start of the month or the year when
+            // one is selected. From the day (as the editor is entered) or after
+            // a refusal, a date afresh: "3103" keeps no year of the one shown.
+            const QDate before = m_run ? m_run->before : m_edit->date();
             const QDateTimeEdit::Section s = m_edit->currentSection();
-            m_typing->pos = s == QDateTimeEdit::MonthSection ? 3 : s == QDateTimeEdit::YearSection ? 6 : 0;
+            const int start = m_run               ? 0
+                              : s == QDateTimeEdit::MonthSection ? 3
+                              : s == QDateTimeEdit::YearSection  ? 6
+                                                                 : 0;
+            const QString text = start == 0 ? DateTyping().text : before.toString(QStringLiteral("dd/MM/yyyy"));
+            m_run = Run{DateRun::begin(text, start, 0), before};
         }
-        m_typing->type(key->text()[0], 0);
-        const DateEntry entry = parseDateEntry(m_typing->text);
-        if (entry.valid && entry.date)
+        m_run->keys.type(key->text()[0]);
+        const DateEntry entry = parseDateEntry(m_run->keys.chosen().text);
+        if (entry.valid && entry.date && holds(*entry.date))
             m_edit->setDate(*entry.date);
+        show();
         return true;
     }
 
 private:
+    struct Run {
+        DateRun keys;
+        QDate before;       // what the editor held when the run began
+        bool fresh = false; // refused: the next key begins another date
+    };
+
+    bool holds(const QDate& d) const { return d >= m_edit->minimumDate() && d <= m_edit->maximumDate(); }
+
+    QString refusal() const
+    {
+        const QString typed = m_run->keys.chosen().text.trimmed();
+        const DateEntry entry = parseDateEntry(m_run->keys.chosen().text);
+        if (!entry.valid || !entry.date)
+            return QStringLiteral("O campo %1 não tem uma data válida: %2").arg(captionOf(m_edit), typed);
+        if (!holds(*entry.date))
+            return QStringLiteral("O campo %1 aceita datas de %2 a %3: %4")
+                .arg(captionOf(m_edit), m_edit->minimumDate().toString(QStringLiteral("dd/MM/yyyy")),
+                     m_edit->maximumDate().toString(QStringLiteral("dd/MM/yyyy")), typed);
+        return {};
+    }
+
+    // The keys as typed, in the editor's own text, its date left as it is.
+    void show()
+    {
+        if (!m_run)
+            return;
+        if (auto* line = m_edit->findChild<QLineEdit*>()) {
+            const QSignalBlocker quiet(line);
+            // The spin box's validator would make "31/02" the 28th: what is typed is shown as typed.
+            const QValidator* validator = line->validator();
+            line->setValidator(nullptr);
+            line->setText(m_run->keys.chosen().text);
+            line->setValidator(validator);
+            line->setCursorPosition(m_run->keys.chosen().pos);
+        }
+    }
+
+    // The editor's date shown again, as the spin box would show it.
+    void drop()
+    {
+        m_run.reset();
+        if (auto* line = m_edit->findChild<QLineEdit*>()) {
+            const QSignalBlocker quiet(line);
+            line->setText(m_edit->date().toString(m_edit->displayFormat()));
+        }
+    }
+
+    void leave()
+    {
+        if (!m_run)
+            return;
+        const QString refused = refusal();
+        const QDate before = m_run->before;
+        drop();
+        if (refused.isEmpty())
+            return;
+        // Neither a half-typed date nor a whole one the keys passed through on the way stays.
+        m_edit->setDate(before);
+        // Told once the focus has landed where the user sent it.
+        QPointer<QWidget> window = m_edit->window();
+        QTimer::singleShot(0, window, [window, refused] {
+            if (window && window->isVisible())
+                ShowMessage(MessageKind::Warning, refused, window);
+        });
+    }
+
     QDateEdit* m_edit;
-    std::optional<DateTyping> m_typing;
+    std::optional<Run> m_run;
 };
 
 } // namespace
@@ -386,6 +618,7 @@ void makeDateEntry(QLineEdit* field)
 void makeDateEntry(QDateEdit* edit)
 {
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setDateRange(QDate(kFirstYear, 1, 1), QDate(kLastYear, 12, 31));
     edit->installEventFilter(new DateEditKeys(edit));
 }
 

@@ -77,13 +77,26 @@ void makeTextField(QLineEdit* field, int length);
 void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
 // A whole number of up to `digits` digits (codes, counts, terminals).
 void makeDigitsField(QLineEdit* field, int digits = 9, bool negative = false);
+// The years a date field takes: any other year is a slip of the keys,
+// refused when the field is read, never stored.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2099;
+
 // A date field over "  /  /    ". A digit typed at the start of the day, the
 // month or the year begins that piece afresh, so a whole date typed over a
 // selected or partly filled field gives that date; "/" closes a piece of one
 // digit ("1/" is the 1st) and is passed over where the field put it already.
-// Enter gives returnPressed on an empty field as on a whole date (either year).
+// Keys typed at the end of a whole date, once it was left or given back,
+// begin the next date: they never add to its year.
+// Enter gives returnPressed on an empty field as on a whole date (either
+// year), an impossible one included: whoever reads the field refuses it.
 void makeDateEntry(QLineEdit* field);
-// A date editor typed the same way: its date follows the keys as soon as they make a whole date.
+// A date editor typed the same way: keys from its day (as it is entered)
+// type a date afresh, keys from its month or year retype that piece unless
+// they make a whole date; the date follows the keys as soon as they make one it takes
+// (kFirstYear to kLastYear); Tab leaves it whole; leaving it with keys that
+// make no such date refuses them naming the field (its accessible name, else
+// its caption), Enter keeping them in the field.
 void makeDateEntry(QDateEdit* edit);
 
 // The whole number a field holds as typed ("50,0" and " 50 " are 50); nothing

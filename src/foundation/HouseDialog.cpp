@@ -63,7 +63,7 @@ DateEntry parseDateEntry(const QString& text)
     // Two-digit years are this century's.
     const int y = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
     const QDate d(y, month.toInt(), day.toInt());
-    if (!d.isValid())
+    if (!d.isValid() || y < fieldrules::kFirstYear || y > fieldrules::kLastYear)
         return {};
     return {true, d};
 }

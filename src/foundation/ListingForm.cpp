@@ -114,9 +114,10 @@ std::pair<QLineEdit*, QLineEdit*> ListingForm::addRegisterRange(fb::Connection& 
 ListingForm::DateRange ListingForm::addDateRange(const QDate& from, const QDate& to, const QString& fromCaption,
                                                  const QString& toCaption)
 {
-    const auto picker = [this](const QString& name, const QDate& date) {
+    const auto picker = [this](const QString& name, const QDate& date, const QString& called) {
         auto* d = new QDateEdit(date, content());
         d->setObjectName(name);
+        d->setAccessibleName(called);
         d->setCalendarPopup(true);
         fieldrules::makeDateEntry(d);
         return d;
@@ -127,7 +128,8 @@ ListingForm::DateRange ListingForm::addDateRange(const QDate& from, const QDate&
         l->setBuddy(buddy);
         return l;
     };
-    DateRange range{picker(QStringLiteral("DataInicial"), from), picker(QStringLiteral("DataFinal"), to)};
+    DateRange range{picker(QStringLiteral("DataInicial"), from, QStringLiteral("Data inicial")),
+                    picker(QStringLiteral("DataFinal"), to, QStringLiteral("Data final"))};
     auto* row = new QHBoxLayout;
     row->addWidget(caption(fromCaption, QStringLiteral("LabelPeriodo"), range.from));
     row->addWidget(range.from, 1);

@@ -37,14 +37,16 @@ TFormRelServ::TFormRelServ(const WindowContext& ctx, QWidget* parent)
     m_tecnico = choiceList("ComboTecnico", technicians);
     addRow(g, 1, 0, QStringLiteral("&Técnico responsável"), m_tecnico, 4)->setBuddy(m_tecnico);
 
-    const auto picker = [this](const char* name, const QDate& day) {
+    const auto picker = [this](const char* name, const QDate& day, const QString& called) {
         auto* d = named(new QDateEdit(day, content()), name);
+        d->setAccessibleName(called);
         d->setCalendarPopup(true);
         fieldrules::makeDateEntry(d);
         return d;
     };
     const QDate today = QDate::currentDate();
-    m_period = {picker("DataInicial", today.addDays(-30)), picker("DataFinal", today)};
+    m_period = {picker("DataInicial", today.addDays(-30), QStringLiteral("Data inicial")),
+                picker("DataFinal", today, QStringLiteral("Data final"))};
     m_fromTicked = named(new QCheckBox(content()), "CheckDataInicial");
     m_toTicked = named(new QCheckBox(content()), "CheckDataFinal");
     m_fromTicked->setChecked(true);
@@ -57,7 +59,8 @@ TFormRelServ::TFormRelServ(const WindowContext& ctx, QWidget* parent)
     row->addWidget(m_toTicked);
     row->addWidget(m_period.to, 1);
     m_periodCaption = new QLabel(QStringLiteral("&Período"), content());
-    m_periodCaption->setBuddy(m_fromTicked);
+    // Alt+P goes to the first date: a check box as its buddy would be unticked by the letter.
+    m_periodCaption->setBuddy(m_period.from);
     g->addWidget(m_periodCaption, 2, 0);
     g->addLayout(row, 2, 1, 1, 4);
 

@@ -94,14 +94,16 @@ TEST_P(CashListings, TakingsReturnsAndRegisterSalesArePreviewedByKeyboardOnly)
     }
     ASSERT_TRUE(startSignedIn());
     const char* cash = "Relatórios de Caixa";
-    // Both dates and the two buttons; the first day one earlier, Tab past the day, month and year of both
-    // dates to VISUALIZAR RELATÓRIO.
+    // Both dates and the two buttons; the first date typed whole with a two-digit year (44 days back, the
+    // title of 45 days still out), one Tab past each date to VISUALIZAR RELATÓRIO.
+    const QDate from = kToday.addDays(-44);
+    const QByteArray typedFrom = "=" + from.toString(QStringLiteral("ddMMyy")).toLatin1();
     const QString takings = run({cash, "Faturamento por período", kTakings, kTakingsPreview, 4,
-                                 {"Down", "Tab Tab Tab Tab Tab Tab space"}, "70-faturamento-periodo"}, "Cadastros");
+                                 {typedFrom.constData(), "Tab Tab space"}, "70-faturamento-periodo"}, "Cadastros");
     ASSERT_FALSE(HasFailure());
-    // The code, both dates and the two buttons; code 123, Tab past both dates to GERAR RELATÓRIO.
+    // The code, both dates and the two buttons; code 123, one Tab past each date to GERAR RELATÓRIO.
     const QString returns = run({cash, "Relatório mercadorias devolvidas", kReturns, {}, 5,
-                                 {"=123", "Tab Tab Tab Tab Tab Tab Tab space"}, "72-mercadorias-devolvidas"},
+                                 {"=123", "Tab Tab Tab space"}, "72-mercadorias-devolvidas"},
                                 "Relatórios");
     ASSERT_FALSE(HasFailure());
     // The register, its picker and the two buttons; register 3, Enter to GERAR RELATÓRIO, Enter.
@@ -113,6 +115,9 @@ TEST_P(CashListings, TakingsReturnsAndRegisterSalesArePreviewedByKeyboardOnly)
     ASSERT_TRUE(ended());
 
     // What each preview showed against the rows seeded.
+    const QString period = QStringLiteral("PERIODO: %1 A %2")
+                               .arg(from.toString(QStringLiteral("dd/MM/yy")), kToday.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_TRUE(takings.contains(period)) << "the date typed is the period's start\n" << takings.toStdString();
     EXPECT_TRUE(takings.contains(kToday.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")))) << takings.toStdString();
     for (const char* amount : {"30,00", "20,00", "12,50", "62,50"}) // the last the report's total
         EXPECT_TRUE(takings.contains(QString::fromLatin1(amount))) << amount << '\n' << takings.toStdString();

@@ -39,10 +39,15 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
     ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kCustomers));
 
-    step("name, past twelve fields to CPF/CNPJ, Alt+S saves");
+    step("name, past twelve fields to CPF/CNPJ; past RG to the birth date: 010290, Tab and back, 150325 over it; "
+         "Alt+S saves");
     ASSERT_TRUE(type("maria das dores"));
     ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
     ASSERT_TRUE(type("123.456.789-00"));
+    ASSERT_TRUE(press("Tab Tab"));
+    ASSERT_TRUE(type("010290"));
+    ASSERT_TRUE(press("Tab shift+Tab"));
+    ASSERT_TRUE(type("150325"));
     picture("42-cliente-novo");
     ASSERT_TRUE(mnemonic("alt+s"));
     picture("43-cliente-salvo");
@@ -111,7 +116,8 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
 
     fb::Connection main(settingsFor(mainDatabase()));
     const fb::Rows rows =
-        main.query(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR, BLOQUEADO, CADASTRO, PONTOS FROM CLIENTES WHERE CODIGO = 500"));
+        main.query(QStringLiteral("SELECT NOME, CNPJ, TIPOFISJUR, BLOQUEADO, CADASTRO, PONTOS, NASC FROM CLIENTES "
+                                  "WHERE CODIGO = 500"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at(0).toString(), QStringLiteral("MARIA DAS DORES"));
     EXPECT_EQ(rows[0].at(1).toString(), QStringLiteral("123.456.789-00"));
@@ -119,6 +125,7 @@ TEST_P(DesktopJourney, ACustomerIsRegisteredByCodeAndRedeemsItsPointsByKeyboardO
     EXPECT_EQ(rows[0].at(3).toString(), QStringLiteral("N"));
     EXPECT_EQ(rows[0].at(4).toDate(), QDate::currentDate());
     EXPECT_EQ(rows[0].at(5).toDouble(), 0.0);
+    EXPECT_EQ(rows[0].at(6).toDate(), QDate(2025, 3, 15)) << "the birth date retyped, never added to the year before";
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace desktop {
 class FocusWalkJourney : public PreviewJourney {
 protected:
     // The focus mark once the screen has settled on one other than `before`
-    // (two pictures in a row alike); `before` again when the focus stayed in
-    // its widget (a date's next part).
+    // (two pictures in a row alike); `before` again when the focus stayed
+    // where it was.
     QRect markAfter(const QRect& before)
     {
         // A picture of this process's own: journeys of the other shards walk their windows at the same time.
@@ -55,7 +55,8 @@ protected:
     }
 
     // Tab from the focus round the window and back to it: `stops` controls,
-    // each showing the focus in a place of its own, none of them a trap.
+    // each showing the focus in a place of its own, none of them a trap; a
+    // date is one stop, left by one Tab.
     ::testing::AssertionResult tabWalk(int stops)
     {
         const QRect start = markAfter(QRect());
@@ -63,14 +64,14 @@ protected:
             return failed(QStringLiteral("the focus does not show where the window opens"));
         QList<QRect> seen{start};
         QRect at = start;
-        for (int i = 0; i < 3 * stops + 6; ++i) {
+        for (int i = 0; i <= stops; ++i) {
             if (auto r = press("Tab"); !r)
                 return r;
             const QRect next = markAfter(at);
             if (next.isEmpty())
                 return failed(QStringLiteral("stop %1 shows no focus").arg(seen.size() + 1));
             if (next == at)
-                continue; // the next part of a date
+                return failed(QStringLiteral("Tab left the focus at stop %1 (a date walking its pieces?)").arg(seen.size()));
             if (next == start) {
                 if (seen.size() == stops)
                     return ::testing::AssertionSuccess();

@@ -88,13 +88,30 @@ TEST_P(PayableListingsJourney, TitlesFallingDueAndSettledByKeyboardOnly)
     ASSERT_TRUE(gone(kByDue));
     ASSERT_TRUE(keyboardIn(kMain));
 
-    step("ribbon: Titulos Baixados, every type, GERAR RELATÓRIO");
+    step("ribbon: Titulos Baixados");
     ASSERT_TRUE(openFrom("C. Pagar", "Titulos por Periodo", "Titulos Baixados", kSettled));
     picture("102-pagar-baixados");
+
+    step("the first date typed, Enter; back to it, another date typed; back again, the same date typed again");
+    const QDate today = QDate::currentDate();
+    const QByteArray first = today.addDays(-20).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    const QByteArray from = today.addDays(-12).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    ASSERT_TRUE(type(first.constData()));
+    ASSERT_TRUE(press("Return shift+Tab"));
+    ASSERT_TRUE(type(from.constData()));
+    ASSERT_TRUE(press("Tab shift+Tab"));
+    ASSERT_TRUE(type(from.constData()));
+
+    step("every type, GERAR RELATÓRIO");
     ASSERT_TRUE(mnemonic("alt+g"));
     ASSERT_TRUE(keyboardIn(kSettledPreview));
     picture("103-pagar-baixados-previa");
     const QString settled = savedPreview("pagar-baixados").simplified();
+    // The period begins on the date typed, whatever piece each entry into the date had selected.
+    const QString period = QStringLiteral("Período: %1 a %2")
+                               .arg(today.addDays(-12).toString(QStringLiteral("dd/MM/yyyy")),
+                                    today.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(settled.contains(period)) << settled.toStdString();
     EXPECT_TRUE(settled.contains(QStringLiteral("Tipo: 000 Todos"))) << settled.toStdString();
     EXPECT_TRUE(settled.contains(QStringLiteral("NF200-1"))) << settled.toStdString();
     EXPECT_TRUE(settled.contains(QStringLiteral("TOTAL GERAL 50,25 1,50"))) << settled.toStdString();

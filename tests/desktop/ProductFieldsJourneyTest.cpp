@@ -40,8 +40,10 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
     ASSERT_TRUE(press("Tab Tab"));
     ASSERT_TRUE(type("bolo \xF0\x9F\x98\x80"));
 
-    step("past the lists and details to Validade: 280226");
+    step("past the lists and details to Validade: 311225; Tab and back, 280226 typed over it");
     ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"));
+    ASSERT_TRUE(type("311225"));
+    ASSERT_TRUE(press("Tab shift+Tab"));
     ASSERT_TRUE(type("280226"));
     step("marca, cost, price, Enter in the third price saves");
     ASSERT_TRUE(press("Tab Tab"));
@@ -85,7 +87,7 @@ TEST_P(DesktopJourney, ALongBarcodeADateOfDigitsAndARefusedEmojiThenTheBarcodeIs
         ASSERT_EQ(saved.size(), 1u);
         EXPECT_EQ(saved[0].at(1).toString().trimmed(), QStringLiteral("BOLO DE FUBA"));
         EXPECT_EQ(saved[0].at(2).toString().trimmed(), QStringLiteral("7891234567890123"));
-        EXPECT_EQ(saved[0].at(3).toDate(), QDate(2026, 2, 28));
+        EXPECT_EQ(saved[0].at(3).toDate(), QDate(2026, 2, 28)) << "the date retyped, never added to the year before";
         EXPECT_EQ(saved[0].at(4).toString().trimmed(), QStringLiteral("limpeza total indust"));
         EXPECT_EQ(saved[0].at(5).toCurrency(), money("2,50"));
         EXPECT_EQ(saved[0].at(6).toCurrency(), money("6,90"));

@@ -1,7 +1,8 @@
 // Tab "C. Receber" by keyboard only: the issued-titles listing (a seller that
 // is no number refused, then payment form CARNE, whose credit entry "0412" is
-// not one of its titles) and the listing by period, which closes after its
-// report; each preview saved as text and read against the seeded titles.
+// not one of its titles), the listing by period, which closes after its
+// report, and the listing per customer from a due date typed in digits; each
+// preview saved as text and read against the seeded titles.
 
 #include "PreviewJourney.h"
 
@@ -18,6 +19,8 @@ const QString kIssued = QStringLiteral("^Relatório de títulos emitidos");
 const QString kIssuedPreview = QStringLiteral("^RELATÓRIO DE TÍTULOS EMITIDOS");
 const QString kByPeriod = QStringLiteral("^Títulos por Período");
 const QString kByPeriodPreview = QStringLiteral("^Contas a Receber - Relatório de Titulos por Periodo");
+const QString kPerCustomer = QStringLiteral("^Listagem por Cliente");
+const QString kPerCustomerPreview = QStringLiteral("^RELATÓRIO DE TÍTULOS POR CLIENTE");
 const QString kWarning = QStringLiteral("^Atenção");
 
 class ReceivableListingsJourney : public PreviewJourney {};
@@ -107,7 +110,34 @@ TEST_P(ReceivableListingsJourney, IssuedTitlesAndTheListingByPeriodByKeyboardOnl
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(gone(kByPeriod));
     ASSERT_TRUE(keyboardIn(kMain));
-    ASSERT_TRUE(leaveFrom("C. Receber", "Listagem de Dup por periodo"));
+
+    step("ribbon: Listagem de Dup por clientes");
+    ASSERT_TRUE(openFrom("C. Receber", "Listagem de Dup por periodo", "Listagem de Dup por clientes", kPerCustomer));
+    picture("98a-titulos-por-cliente");
+
+    step("every customer, Enter; \"Vencimentos a partir de\" typed in digits, between the two due dates; GERAR");
+    const QDate dueFrom = today.addDays(26);
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type(dueFrom.toString(QStringLiteral("ddMMyy")).toLatin1().constData()));
+    picture("98b-titulos-por-cliente-preenchido");
+    ASSERT_TRUE(mnemonic("alt+g"));
+    Window preview;
+    ASSERT_TRUE(keyboardIn(kPerCustomerPreview, &preview));
+    const QString perCustomer = savedPreview("titulos-por-cliente").simplified();
+    EXPECT_TRUE(perCustomer.contains(QStringLiteral("VENCIMENTOS A PARTIR DE: ")
+                                     + dueFrom.toString(QStringLiteral("dd/MM/yy"))))
+        << perCustomer.toStdString();
+    EXPECT_TRUE(perCustomer.contains(numbers[1])) << "due the day after the date typed\n" << perCustomer.toStdString();
+    EXPECT_FALSE(perCustomer.contains(numbers[0])) << "due the day before the date typed\n" << perCustomer.toStdString();
+    ASSERT_TRUE(keyboardIn(kPerCustomerPreview));
+
+    step("Esc from the preview back to the window, Esc closes it");
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kPerCustomer, nullptr, preview.id));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(gone(kPerCustomer));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("C. Receber", "Listagem de Dup por clientes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReceivableListingsJourney,

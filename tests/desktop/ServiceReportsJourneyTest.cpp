@@ -1,8 +1,9 @@
 // Tab "Ord de Serviço" by keyboard: the service price list (a new service by
-// Enter from field to field), the services report of concluded orders with a
-// commission, and the chooser printing an order found by its number.
+// Enter from field to field), the services report of concluded orders over a
+// period typed date by date with a commission, and the chooser printing an
+// order found by its number.
 
-#include "DesktopKit.h"
+#include "PreviewJourney.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -48,7 +49,9 @@ void seedOrders(const QString& database)
     }
 }
 
-TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
+class ServiceReportsJourney : public PreviewJourney {};
+
+TEST_P(ServiceReportsJourney, ServicePriceListAndServicesReportByKeyboardOnly)
 {
     prepareStore();
     seedOrders(mainDatabase());
@@ -94,8 +97,15 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(openFrom("Ord de Serviço", "Cadastro de Serviços", "Listagem Serviços", kReport));
     picture("84-relatorio-servicos");
 
-    step("stage 08, commission 10, Enter: the preview");
+    step("stage 08; Alt+P, the first date, Tab past the last date's tick, the last date; commission 10, Enter: "
+         "the preview");
+    const QDate from = QDate::currentDate().addDays(-5);
+    const QDate to = QDate::currentDate().addDays(-1);
     ASSERT_TRUE(press("End"));
+    ASSERT_TRUE(mnemonic("alt+p"));
+    ASSERT_TRUE(type(from.toString(QStringLiteral("ddMMyyyy")).toLatin1().constData()));
+    ASSERT_TRUE(press("Tab Tab"));
+    ASSERT_TRUE(type(to.toString(QStringLiteral("ddMMyy")).toLatin1().constData()));
     ASSERT_TRUE(mnemonic("alt+c"));
     ASSERT_TRUE(press("ctrl+a"));
     ASSERT_TRUE(type("10"));
@@ -104,6 +114,14 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     Window preview;
     ASSERT_TRUE(keyboardIn(kReportPreview, &preview));
     picture("86-relatorio-servicos-previa");
+    const QString report = savedPreview("relatorio-servicos").simplified();
+    // Each date the one typed (never a year the keys landed in), and the order concluded between them.
+    const QString period = QStringLiteral("PERIODO: %1 A %2")
+                               .arg(from.toString(QStringLiteral("dd/MM/yy")), to.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_TRUE(report.contains(period)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("PEDRO SOUZA"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("MARIA DA SILVA"))) << "the open order" << report.toStdString();
+    ASSERT_TRUE(keyboardIn(kReportPreview));
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kReport, nullptr, preview.id));
 
@@ -153,6 +171,10 @@ TEST_P(DesktopJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     EXPECT_EQ(services[0].at(1).toString(), QStringLiteral("TROCA DE TELA"));
     EXPECT_EQ(services[0].at(2).toCurrency(), Currency::fromUnits(150));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ServiceReportsJourney,
+                         ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& i) { return i.param.tag().toStdString(); });
 
 } // namespace
 } // namespace desktop

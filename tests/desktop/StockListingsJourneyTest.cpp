@@ -153,8 +153,8 @@ TEST_P(DesktopJourney, ProductsByExpiryArePreviewedFromTheRibbonMenuByKeyboardOn
     ASSERT_TRUE(keyboardIn(kDatValid));
     picture("67-produtos-por-validade");
 
-    step("Gerar relatório past the date's month and year, the box and the destination: the preview; the form stays");
-    ASSERT_TRUE(press("Tab Tab Tab Tab Tab space"));
+    step("Gerar relatório past the date (one Tab), the box and the destination: the preview; the form stays");
+    ASSERT_TRUE(press("Tab Tab Tab space"));
     ASSERT_TRUE(keyboardIn(kExpiryPreview));
     picture("68-validade-preview");
     ASSERT_TRUE(press("Escape"));

@@ -6,6 +6,7 @@
 // walked here as soon as it is registered.
 
 #include "app/SubsystemWindows.h"
+#include "foundation/FieldRules.h"
 #include "foundation/HouseDialog.h"
 #include "foundation/RegisterWindow.h"
 #include "foundation/Session.h"
@@ -24,6 +25,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QCheckBox>
@@ -285,7 +287,7 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
 struct FaultCase {
     const char* name;
     std::function<void(QWidget* window)> build;
-    const char* expectedFinding; // "unreached", "unmarked", "trap", "letter", "refused", "grid"; nullptr: passes
+    const char* expectedFinding; // "unreached", "unmarked", "trap", "letter", "refused", "grid", "date"; nullptr: passes
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -331,6 +333,9 @@ TEST_P(TabWalkFaults, TheWalkFindsWhatAKeyboardUserMeets)
     EXPECT_EQ(!f.sharedLetters.isEmpty(), expected == QLatin1String("letter")) << f.describe().toStdString();
     EXPECT_EQ(!f.refusedTraps.isEmpty(), expected == QLatin1String("refused")) << f.describe().toStdString();
     EXPECT_EQ(!f.stillGrids.isEmpty(), expected == QLatin1String("grid")) << f.describe().toStdString();
+    if (expected != QLatin1String("trap")) {
+        EXPECT_EQ(!f.untypedDates.isEmpty(), expected == QLatin1String("date")) << f.describe().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,6 +399,33 @@ INSTANTIATE_TEST_SUITE_P(
                       grid->installEventFilter(new ArrowsEaten(grid));
                   },
                   "grid"},
+        FaultCase{"TheKitsDateBoxesTakeAWholeDateAndOneTab",
+                  [](QWidget* w) {
+                      auto* masked = new QLineEdit(w);
+                      fieldrules::makeDateEntry(masked);
+                      masked->setText(QStringLiteral("13/12/2026"));
+                      w->layout()->addWidget(masked);
+                      auto* editor = new QDateEdit(QDate(2026, 12, 13), w);
+                      fieldrules::makeDateEntry(editor);
+                      w->layout()->addWidget(editor);
+                  },
+                  nullptr},
+        FaultCase{"ADateEditorThatTakesTabPieceByPiece",
+                  [](QWidget* w) {
+                      auto* editor = new QDateEdit(QDate(2026, 12, 13), w);
+                      editor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+                      w->layout()->addWidget(editor);
+                  },
+                  "trap"},
+        FaultCase{"ADateBoxThatDoesNotHoldTheDateTyped",
+                  [](QWidget* w) {
+                      // Nothing after last month: a recent day typed is refused.
+                      auto* editor = new QDateEdit(QDate::currentDate().addMonths(-2), w);
+                      fieldrules::makeDateEntry(editor);
+                      editor->setMaximumDate(QDate::currentDate().addMonths(-1));
+                      w->layout()->addWidget(editor);
+                  },
+                  "date"},
         FaultCase{"ATextThatTakesTab",
                   [](QWidget* w) { w->layout()->addWidget(new QPlainTextEdit(w)); },
                   "trap"}),

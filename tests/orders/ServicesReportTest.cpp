@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -194,6 +196,34 @@ TEST_F(ServicesReport, TheWindowChecksTheCommissionAndSwapsAReversedPeriod)
     EXPECT_TRUE(watcher.messages().value(0).contains(
         QStringLiteral("Nenhuma ordem de servico foi encontrada para os filtros informados.")))
         << watcher.messages().join(u'|').toStdString();
+}
+
+// The period as a clerk types it: the first date, Tab past its tick, the last
+// date; each date is the one typed. Alt+P goes to the first date and leaves its tick.
+TEST_F(ServicesReport, ThePeriodIsTypedDateByDateWithTabBetween)
+{
+    TFormRelServ form(context);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    child<QComboBox>(form, "ComboStatus")->setCurrentIndex(8);
+    auto* from = child<QDateEdit>(form, "DataInicial");
+    auto* to = child<QDateEdit>(form, "DataFinal");
+    auto* fromTicked = child<QCheckBox>(form, "CheckDataInicial");
+
+    QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    EXPECT_TRUE(fromTicked->isChecked());
+    QTest::keyClicks(from, QStringLiteral("01032026"));
+    QTest::keyClick(from, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClicks(to, QStringLiteral("21032026"));
+    QTest::keyClick(to, Qt::Key_Tab);
+    EXPECT_EQ(from->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(to->date(), QDate(2026, 3, 21));
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "support/TabWalk.h"
+#include "foundation/FieldRules.h"
+#include "foundation/HouseDialog.h"
 #include "platform/widgets/OnScreenKey.h"
 #include "support/FormTesting.h"
 
@@ -22,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <optional>
 
 namespace testing_support {
 
@@ -96,12 +100,6 @@ Walk walkOnce(QWidget* window)
         walk.focusedLook.insert(focus, look(walk.holders.value(focus)));
         QTest::keyClick(focus, Qt::Key_Tab);
         QWidget* next = QApplication::focusWidget();
-        // A date field takes Tab from day to month to year before passing it on.
-        if (auto* date = qobject_cast<QDateTimeEdit*>(walk.holders.value(focus)))
-            for (int section = 1; next == focus && section < date->sectionCount(); ++section) {
-                QTest::keyClick(focus, Qt::Key_Tab);
-                next = QApplication::focusWidget();
-            }
         if (next != focus)
             walk.unfocusedLook.insert(focus, look(walk.holders.value(focus)));
         if (!next || next->window() != window) {
@@ -186,6 +184,65 @@ void probeRefusedValues(TabWalkFindings& f, QWidget* window, const QList<QWidget
         if (focusedWidget() == edit && edit->text() != before && !edit->text().isEmpty())
             f.refusedTraps << QStringLiteral("%1 holding \"%2\"").arg(describeWidget(edit), edit->text());
         edit->setText(before);
+    }
+}
+
+// A date box: a date editor, or a field over the kit's date mask.
+bool isDateBox(const QWidget* w)
+{
+    if (qobject_cast<const QDateTimeEdit*>(w))
+        return true;
+    const auto* edit = qobject_cast<const QLineEdit*>(w);
+    return edit && edit->inputMask().startsWith(QLatin1String("99/99/9999"));
+}
+
+std::optional<QDate> dateIn(const QWidget* w)
+{
+    if (const auto* editor = qobject_cast<const QDateTimeEdit*>(w))
+        return editor->date();
+    const DateEntry e = parseDateEntry(fieldrules::dateText(static_cast<const QLineEdit*>(w)));
+    return e.valid ? e.date : std::nullopt;
+}
+
+// A whole date typed into a date box, then Tab: the focus moves on and the box holds that date.
+void probeDates(TabWalkFindings& f, QWidget* window, const QList<QWidget*>& stops)
+{
+    for (QWidget* stop : stops) {
+        QWidget* box = stop;
+        for (QWidget* p = stop->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QDateTimeEdit*>(p))
+                box = p;
+        if (!isDateBox(box) || !box->isVisible() || !box->isEnabled() || box->window() != window)
+            continue;
+        if (const auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->isReadOnly())
+            continue;
+        auto* editor = qobject_cast<QDateTimeEdit*>(box);
+        const std::optional<QDate> before = dateIn(box);
+        const QString beforeText = editor ? QString() : static_cast<QLineEdit*>(box)->text();
+        // A recent day other than the one shown, as a clerk would type.
+        QDate typed = QDate::currentDate().addDays(-3);
+        if (before == typed)
+            typed = typed.addDays(-1);
+        box->setFocus(Qt::TabFocusReason);
+        QWidget* typing = QApplication::focusWidget();
+        if (!typing || (typing != box && !box->isAncestorOf(typing)))
+            continue; // the walk already tells a box the focus does not reach
+        QTest::keyClicks(typing, typed.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(typing, Qt::Key_Tab);
+        QTest::qWait(10); // what is done on leaving runs once the focus has landed
+        if (!window->isVisible())
+            return;
+        const QWidget* focus = focusedWidget();
+        const bool left = focus != box && !(focus && box->isAncestorOf(focus));
+        if (!left || dateIn(box) != typed)
+            f.untypedDates << QStringLiteral("%1: %2 typed, %3 held%4")
+                                  .arg(describeWidget(box), typed.toString(QStringLiteral("dd/MM/yyyy")),
+                                       dateIn(box).value_or(QDate()).toString(QStringLiteral("dd/MM/yyyy")),
+                                       left ? QString() : QStringLiteral(", Tab did not leave it"));
+        if (editor)
+            editor->setDate(before.value_or(editor->date()));
+        else
+            static_cast<QLineEdit*>(box)->setText(beforeText);
     }
 }
 
@@ -332,6 +389,9 @@ QString TabWalkFindings::describe() const
                      + refusedTraps.join(QStringLiteral("; "));
     if (!stillGrids.isEmpty())
         parts << QStringLiteral("arrows do not move the grid's row: ") + stillGrids.join(QStringLiteral(", "));
+    if (!untypedDates.isEmpty())
+        parts << QStringLiteral("a whole date typed and Tab do not leave that date: ")
+                     + untypedDates.join(QStringLiteral("; "));
     if (!unturnedPages.isEmpty())
         parts << QStringLiteral("pages not turned: ") + unturnedPages.join(QStringLiteral("; "));
     parts << QStringLiteral("stops: ") + visited.join(QStringLiteral(" > "));
@@ -385,6 +445,8 @@ TabWalkFindings walkWithTab(QWidget* window, bool probe)
                 fields << w;
         probeRefusedValues(f, window, fields);
     }
+    if (probe && window->isVisible())
+        probeDates(f, window, QList<QWidget*>(reached.cbegin(), reached.cend()));
     return f;
 }
 

@@ -18,10 +18,12 @@ struct TabWalkFindings {
     QStringList refusedTraps;  // fields Tab does not leave while they hold a value they refuse
     QStringList stillGrids;    // grids of two rows or more whose current row the arrows do not move
     QStringList unturnedPages; // page controls Ctrl+Tab and Ctrl+PageDown do not turn
+    QStringList untypedDates;  // date boxes a whole date typed and Tab leave holding another date
     bool passed() const
     {
         return unreached.isEmpty() && unmarked.isEmpty() && traps.isEmpty() && sharedLetters.isEmpty()
-               && refusedTraps.isEmpty() && stillGrids.isEmpty() && unturnedPages.isEmpty();
+               && refusedTraps.isEmpty() && stillGrids.isEmpty() && unturnedPages.isEmpty()
+               && untypedDates.isEmpty();
     }
     QString describe() const;
 };
@@ -33,8 +35,10 @@ struct TabWalkFindings {
 // a group is enough); Tab must always move the focus on, inside the window.
 // On each page no two controls share an Alt letter. With `probe` it also
 // types a value each field refuses ("abc", else "-") and Tab must still leave
-// the field (its text is put back), walks each grid with the arrows, and
-// turns each page control with Ctrl+Tab and Ctrl+PageDown.
+// the field (its text is put back), walks each grid with the arrows, turns
+// each page control with Ctrl+Tab and Ctrl+PageDown, and types a whole date
+// into each date box: one Tab must leave it holding that date. A date box
+// takes one Tab, never one per piece of its date.
 TabWalkFindings walkWithTab(QWidget* window, bool probe = false);
 
 // Radio groups that are not one choice for the keyboard: Tab stops on more
