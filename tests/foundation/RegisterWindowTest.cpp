@@ -554,7 +554,8 @@ TEST_F(RegisterWindowTest, MovingTheFocusNeverChangesTheRow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openWindow();
-        main.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'FRIOS', VALOR = 3 WHERE CODIGO = 3"));
+        // Stored with blanks the field does not show: a name read back from it would differ.
+        main.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'FRIOS  ', VALOR = 3 WHERE CODIGO = 3"));
         watcher.setAnswer(QStringLiteral("S"));
         enter("EditCodigo", QStringLiteral("3"));
         ASSERT_EQ(focusedWidget(), edit("EditNOME")) << focusName();
