@@ -142,9 +142,11 @@ inline const QString kDiscardChanges = QStringLiteral("Existem alterações aind
 // states none, stored, changed and new. "Novo" proposes the next code, a
 // typed code nobody holds offers a new row, Localizar (F2) runs the
 // register's search, Excluir asks first ("NÃO" being the default), and
-// a typed code while changes are pending asks before dropping them. A
-// register adds its own widgets beside the fields (side()) and reacts to the
-// steps through the virtual hooks.
+// a typed code while changes are pending asks before dropping them. The
+// row being edited is one value (current()): a field left with something
+// typed writes into it or is refused and keeps its text, and the save writes
+// that value, never the fields read back. A register adds its own widgets
+// beside the fields (side()) and reacts to the steps through the virtual hooks.
 class RegisterWindow : public HouseDialog {
     Q_OBJECT
 public:
