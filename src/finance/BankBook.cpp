@@ -96,12 +96,11 @@ SaveRules<Row> rulesOf(int Row::*code, const QString& codeColumn, const QString&
 }
 
 template <class Row>
-registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>& table, const SaveRules<Row>& rules,
-                                   const std::optional<Row>& before, Row after, registerwindow::CodeOrigin origin)
+Saved<Row> saveRow(fb::Connection& db, const RegisterTable<Row>& table, const SaveRules<Row>& rules,
+                   const std::optional<Row>& before, Row after, bool proposedCode)
 {
     after.nome = storedName(after.nome);
-    const Saved<Row> s = table.save(db, before, after, origin == registerwindow::CodeOrigin::Proposed, rules);
-    return {s.refusal, s.column, recordOf(s.row)};
+    return table.save(db, before, after, proposedCode, rules);
 }
 
 } // namespace
@@ -243,43 +242,20 @@ QString codeTakenMessage(int codigo)
     return QStringLiteral("O código %1 já está cadastrado.").arg(codigo);
 }
 
-registerwindow::Record recordOf(const Account& a)
-{
-    return {a.id, {{kConta, a.conta}, {kNome, a.nome.trimmed()}}};
-}
-
-registerwindow::Record recordOf(const EntryCode& c)
-{
-    return {c.id, {{kCodigo, c.codigo}, {kNome, c.nome.trimmed()}}};
-}
-
-Account accountOf(const registerwindow::Record& r)
-{
-    return {r.id, r.number(kConta), r.text(kNome)};
-}
-
-EntryCode codeOf(const registerwindow::Record& r)
-{
-    return {r.id, r.number(kCodigo), r.text(kNome)};
-}
-
-registerwindow::SaveResult saveAccount(fb::Connection& db, const registerwindow::Record& before,
-                                       const registerwindow::Record& after, registerwindow::CodeOrigin origin)
+Saved<Account> saveAccount(fb::Connection& db, const std::optional<Account>& stored, Account edited, bool proposedCode)
 {
     static const SaveRules<Account> rules =
         rulesOf(&Account::conta, kConta, kAccountRefused, &accountTakenMessage, true);
-    return saveRow(db, accountTable(), rules, before.id != 0 ? std::optional(accountOf(before)) : std::nullopt,
-                   accountOf(after), origin);
+    return saveRow(db, accountTable(), rules, stored, std::move(edited), proposedCode);
 }
 
-registerwindow::SaveResult saveCode(fb::Connection& db, const registerwindow::Record& before,
-                                    const registerwindow::Record& after, registerwindow::CodeOrigin origin)
+Saved<EntryCode> saveCode(fb::Connection& db, const std::optional<EntryCode>& stored, EntryCode edited,
+                          bool proposedCode)
 {
     // Codes are always typed: none is drawn again.
     static const SaveRules<EntryCode> rules =
         rulesOf(&EntryCode::codigo, kCodigo, kCodeRefused, &codeTakenMessage, false);
-    return saveRow(db, codeTable(), rules, before.id != 0 ? std::optional(codeOf(before)) : std::nullopt,
-                   codeOf(after), origin);
+    return saveRow(db, codeTable(), rules, stored, std::move(edited), proposedCode);
 }
 
 Statement statementOf(Currency opening, const std::vector<Entry>& period)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 #include "platform/money/Currency.h"
 
@@ -101,16 +100,13 @@ inline const QString kCodeRefused = QStringLiteral("O código deve ser um númer
 QString accountTakenMessage(int conta);
 QString codeTakenMessage(int codigo);
 
-// The register windows' rows and saves. A proposed account another terminal
-// stored first is drawn again; a typed code that another row holds is refused.
-registerwindow::Record recordOf(const Account& a);
-registerwindow::Record recordOf(const EntryCode& c);
-Account accountOf(const registerwindow::Record& r);
-EntryCode codeOf(const registerwindow::Record& r);
-registerwindow::SaveResult saveAccount(fb::Connection& db, const registerwindow::Record& before,
-                                       const registerwindow::Record& after, registerwindow::CodeOrigin origin);
-registerwindow::SaveResult saveCode(fb::Connection& db, const registerwindow::Record& before,
-                                    const registerwindow::Record& after, registerwindow::CodeOrigin origin);
+// The register windows' saves, by the changed columns of the row read
+// (`stored`, empty for a new one). A proposed account another terminal stored
+// first is drawn again; a typed code that another row holds is refused.
+Saved<Account> saveAccount(fb::Connection& db, const std::optional<Account>& stored, Account edited,
+                           bool proposedCode);
+Saved<EntryCode> saveCode(fb::Connection& db, const std::optional<EntryCode>& stored, EntryCode edited,
+                          bool proposedCode);
 
 // --- the statement of one account ---
 

@@ -18,14 +18,8 @@ const QString kServiceOrders = QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO W
 const QString kAdvances = QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = :CODIGO");
 
 // The text columns, as the register keeps them: trimmed and upper-cased.
-struct TextField {
-    QString column;
-    QString Employee::*member;
-};
-const TextField kTexts[] = {{QStringLiteral("NOME"), &Employee::nome},         {QStringLiteral("ENDERECO"), &Employee::endereco},
-                            {QStringLiteral("CIDADE"), &Employee::cidade},     {QStringLiteral("ESTADO"), &Employee::estado},
-                            {QStringLiteral("CEP"), &Employee::cep},           {QStringLiteral("CNPJ"), &Employee::cnpj},
-                            {QStringLiteral("ESTADUAL"), &Employee::estadual}, {QStringLiteral("FONE"), &Employee::fone}};
+QString Employee::* const kTexts[] = {&Employee::nome, &Employee::endereco, &Employee::cidade, &Employee::estado,
+                                      &Employee::cep,  &Employee::cnpj,     &Employee::estadual, &Employee::fone};
 
 QString plural(int n, const char* one, const char* many)
 {
@@ -128,52 +122,18 @@ const SaveRules<Employee>& saveRules()
     return rules;
 }
 
-Saved<Employee> saved(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
-{
-    for (const TextField& f : kTexts)
-        e.*f.member = (e.*f.member).trimmed().toUpper();
-    return registerTable().save(db, stored, e, proposedCode, saveRules());
-}
-
 } // namespace
 
-SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
+Saved<Employee> save(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
 {
-    const Saved<Employee> s = saved(db, stored, std::move(e), proposedCode);
-    return {s.refusal, s.row};
+    for (QString Employee::*text : kTexts)
+        e.*text = (e.*text).trimmed().toUpper();
+    return registerTable().save(db, stored, e, proposedCode, saveRules());
 }
 
 void remove(fb::Connection& db, const Employee& employee)
 {
     registerTable().remove(db, employee);
-}
-
-registerwindow::Record recordOf(const Employee& e)
-{
-    registerwindow::Record r{e.id, {{kCode, e.codigo}}};
-    for (const TextField& f : kTexts)
-        r.values.insert(f.column, (e.*f.member).trimmed());
-    return r;
-}
-
-Employee employeeOf(const registerwindow::Record& r)
-{
-    Employee e;
-    e.id = r.id;
-    e.codigo = r.number(kCode);
-    for (const TextField& f : kTexts)
-        e.*f.member = r.text(f.column);
-    return e;
-}
-
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
-{
-    std::optional<Employee> stored;
-    if (before.id != 0)
-        stored = employeeOf(before);
-    const Saved<Employee> s = saved(db, stored, employeeOf(after), origin == registerwindow::CodeOrigin::Proposed);
-    return {s.refusal, s.column, recordOf(s.row)};
 }
 
 StatementList statements()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 
 #include <QString>
@@ -46,23 +45,13 @@ struct Usage {
 Usage usage(fb::Connection& db, int code);
 QString deleteQuestion(const Usage& usage);
 
-struct SaveResult {
-    QString refusal; // why nothing was written; empty when saved
-    Employee saved;
-    bool ok() const { return refusal.isEmpty(); }
-};
-// Inserts a new employee (`stored` empty) or writes the stored one. The code
-// proposed by "Novo" is drawn again inside the saving transaction, so one
-// another terminal stored meanwhile gives way to the next free one; a typed
-// code another employee holds is refused. The unique index on the code keeps
-// the rule when two terminals save at once.
-SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Employee edited, bool proposedCode);
+// Inserts a new employee (`stored` empty) or writes the stored one by its
+// changed columns. The code proposed by "Novo" is drawn again inside the
+// saving transaction, so one another terminal stored meanwhile gives way to
+// the next free one; a typed code another employee holds is refused. The
+// unique index on the code keeps the rule when two terminals save at once.
+Saved<Employee> save(fb::Connection& db, const std::optional<Employee>& stored, Employee edited, bool proposedCode);
 void remove(fb::Connection& db, const Employee& employee);
-
-registerwindow::Record recordOf(const Employee& employee);
-Employee employeeOf(const registerwindow::Record& record);
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
 
 StatementList statements();
 

@@ -11,7 +11,6 @@
 namespace {
 
 const QString kConta = QStringLiteral("CONTA");
-const QString kCodigo = QStringLiteral("CODIGO");
 const QString kNome = QStringLiteral("NOME");
 
 registerwindow::Declaration accounts()
@@ -40,19 +39,9 @@ registerwindow::Declaration accounts()
     t.saveFailure = QStringLiteral("Não foi possível gravar a conta.");
     t.deleteFailure = QStringLiteral("Não foi possível excluir a conta.");
     t.notFoundQuestion = [](int) { return QStringLiteral("Conta Nao cadastrada.. cadastra ?"); };
-    t.deleteQuestion = [](const registerwindow::Record&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
-    d.rules.byCode = [](fb::Connection& db, int code) -> std::optional<registerwindow::Record> {
-        const std::optional<bankbook::Account> a = bankbook::account(db, code);
-        return a ? std::optional(bankbook::recordOf(*a)) : std::nullopt;
-    };
-    d.rules.nextCode = &bankbook::nextAccount;
-    d.rules.fresh = [](int code) { return bankbook::recordOf(bankbook::Account{0, code, {}}); };
-    d.rules.save = &bankbook::saveAccount;
+    t.deleteQuestion = [](const registerwindow::Row&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
     // The entries keep the number: they come back with an account of that number.
-    d.rules.remove = [](fb::Connection& db, const registerwindow::Record& r) {
-        bankbook::accountTable().remove(db, bankbook::accountOf(r));
-        return QString();
-    };
+    d.rules = registerwindow::declare<bankbook::Account>(bankbook::accountTable(), &bankbook::saveAccount);
     d.rules.codeRefusal = [](int code) { return code > 99999 ? bankbook::kAccountRefused : QString(); };
     d.list = [](fb::Connection& db) {
         return listSetupOf(db, bankbook::accountTable().engine(),
@@ -92,17 +81,8 @@ registerwindow::Declaration entryCodes()
     t.notFoundQuestion = [](int code) {
         return QStringLiteral("O código %1 não está cadastrado.\r\nDeseja cadastrá-lo?").arg(code);
     };
-    t.deleteQuestion = [](const registerwindow::Record&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
-    d.rules.byCode = [](fb::Connection& db, int code) -> std::optional<registerwindow::Record> {
-        const std::optional<bankbook::EntryCode> c = bankbook::codeTable().byCode(db, code);
-        return c ? std::optional(bankbook::recordOf(*c)) : std::nullopt;
-    };
-    d.rules.fresh = [](int code) { return bankbook::recordOf(bankbook::EntryCode{0, code, {}}); };
-    d.rules.save = &bankbook::saveCode;
-    d.rules.remove = [](fb::Connection& db, const registerwindow::Record& r) {
-        bankbook::codeTable().remove(db, bankbook::codeOf(r));
-        return QString();
-    };
+    t.deleteQuestion = [](const registerwindow::Row&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
+    d.rules = registerwindow::declare<bankbook::EntryCode>(bankbook::codeTable(), &bankbook::saveCode);
     d.list = [](fb::Connection& db) {
         return listSetupOf(db, bankbook::codeTable().engine(),
                            {QStringLiteral("GridCodigos"),
@@ -125,9 +105,9 @@ std::optional<int> runRegister(fb::Connection& main, QWidget* parent, std::optio
     return form.chosen();
 }
 
-std::optional<int> shownCode(const std::optional<registerwindow::Record>& shown, const QString& column)
+std::optional<int> shownCode(const std::optional<registerwindow::Row>& shown)
 {
-    return shown ? std::optional(shown->number(column)) : std::nullopt;
+    return shown ? std::optional(shown->code()) : std::nullopt;
 }
 
 } // namespace
@@ -149,7 +129,7 @@ TFormCadBan::TFormCadBan(fb::Connection& main, QWidget* parent) : RegisterWindow
 
 std::optional<int> TFormCadBan::chosen() const
 {
-    return shownCode(shown(), kConta);
+    return shownCode(shown());
 }
 
 std::optional<int> TFormDespesas::run(fb::Connection& main, QWidget* parent, std::optional<int> openOn)
@@ -172,7 +152,7 @@ TFormDespesas::TFormDespesas(fb::Connection& main, QWidget* parent) : RegisterWi
 
 std::optional<int> TFormDespesas::chosen() const
 {
-    return shownCode(shown(), kCodigo);
+    return shownCode(shown());
 }
 
 void TFormDespesas::emptyFields()

@@ -46,10 +46,11 @@ registerwindow::Declaration declaration(fb::Connection& db)
     t.saveFailure = QStringLiteral("Não foi possível salvar o funcionário:");
     t.deleteFailure = QStringLiteral("Não foi possível excluir o funcionário:");
     t.notFoundQuestion = [](int) { return QStringLiteral("Deseja cadastrar este Vendedor ?"); };
+    d.rules = registerwindow::declare<employees::Employee>(employees::registerTable(), &employees::save);
     // The records that still name the code are counted before the question;
     // a count that fails is shown and nothing is deleted.
     auto usage = std::make_shared<employees::Usage>();
-    d.rules.deleteRefusal = [&db, usage](const registerwindow::Record& r) {
+    d.rules.deleteRefusal = [&db, usage](const registerwindow::Row& r) {
         try {
             *usage = employees::usage(db, r.code());
             return QString();
@@ -57,22 +58,7 @@ registerwindow::Declaration declaration(fb::Connection& db)
             return QStringLiteral("Não foi possível excluir o funcionário:\n") + errorText(e);
         }
     };
-    t.deleteQuestion = [usage](const registerwindow::Record&) { return employees::deleteQuestion(*usage); };
-    d.rules.byCode = [](fb::Connection& c, int code) -> std::optional<registerwindow::Record> {
-        const std::optional<employees::Employee> found = employees::byCode(c, code);
-        return found ? std::optional(employees::recordOf(*found)) : std::nullopt;
-    };
-    d.rules.nextCode = [](fb::Connection& c) { return employees::nextCode(c); };
-    d.rules.fresh = [](int code) {
-        employees::Employee e;
-        e.codigo = code;
-        return employees::recordOf(e);
-    };
-    d.rules.save = &employees::saveRecord;
-    d.rules.remove = [](fb::Connection& c, const registerwindow::Record& r) {
-        employees::remove(c, employees::employeeOf(r));
-        return QString();
-    };
+    t.deleteQuestion = [usage](const registerwindow::Row&) { return employees::deleteQuestion(*usage); };
     d.list = [](fb::Connection& c) {
         return listSetupOf(c, employees::registerTable().engine(),
                            {QStringLiteral("DBGrid1"),

@@ -491,6 +491,7 @@ public:
     }
     StatementList statements() const { return m_engine.statements(); }
 
+    qint64 idOf(const Row& row) const { return row.*m_id; }
     // The row's code as the register stores it (null for a register without one).
     fb::Value codeOf(const Row& row) const { return m_code < 0 ? fb::Value() : m_columns[std::size_t(m_code)].get(row); }
 

@@ -3,6 +3,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/EnterAsTab.h"
 
 #include <QGridLayout>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 using registerwindow::CodeOrigin;
 using registerwindow::FieldKind;
@@ -86,6 +88,11 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
         caption()->setText(t.caption);
     if (!t.closeQuestion.isEmpty())
         setDiscardQuestion(t.closeQuestion);
+    // A field is a column of the register's row, or what is typed there would have nowhere to go.
+    const Row blank = m_decl.rules.blank();
+    for (const registerwindow::Field& f : m_decl.fields)
+        if (!blank.has(f.column))
+            throw std::logic_error("RegisterWindow: the field " + f.column.toStdString() + " is no column of the row");
     auto* outer = new QHBoxLayout(content());
     outer->setContentsMargins(10, 8, 10, 8);
     if (m_decl.list) {
@@ -159,7 +166,7 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
             if (m_decl.enterInLastFieldSaves)
                 m_saveButton->click();
             else
-                m_saveButton->setFocus(Qt::TabFocusReason);
+                FocusByEnter(m_saveButton); // left by Enter: a refusal gives the field the focus back
         });
     }
     display(std::nullopt);
@@ -198,7 +205,7 @@ void RegisterWindow::buildFields()
             memo->setTabChangesFocus(true);
             memo->installEventFilter(new MemoEnterMovesOn(memo));
             memo->setFixedHeight(70);
-            connect(memo, &QPlainTextEdit::textChanged, this, &RegisterWindow::markEdited);
+            connect(memo, &QPlainTextEdit::textChanged, this, &RegisterWindow::noteChange);
             widget = memo;
         } else {
             auto* edit = new QLineEdit(content());
@@ -222,7 +229,7 @@ void RegisterWindow::buildFields()
             }
             // Long columns scroll within their field, so two columns of fields and a side column fit 1024 pixels.
             edit->setMinimumWidth(std::min(edit->minimumWidth(), 220));
-            connect(edit, &QLineEdit::textEdited, this, &RegisterWindow::markEdited);
+            connect(edit, &QLineEdit::textChanged, this, &RegisterWindow::noteChange);
             widget = edit;
         }
         widget->setObjectName(name);
@@ -243,6 +250,8 @@ void RegisterWindow::buildFields()
         }
         m_fields.insert(f.column, widget);
         m_fieldOrder << widget;
+        // Left, what was typed goes into the row, or is refused naming the field and kept there.
+        whenLeft(widget, [this, field = &f] { take(*field); });
         QLabel* label = addRow(m_grid, row++, column, f.caption, cell);
         label->setWordWrap(true);
         label->setMaximumWidth(150);
@@ -289,14 +298,14 @@ bool RegisterWindow::unsavedChanges() const
     return m_mode == Mode::Edit || m_mode == Mode::Insert;
 }
 
-bool RegisterWindow::confirmSave(const Record&, const Record&)
+bool RegisterWindow::confirmSave(const std::optional<Row>&, const Row&)
 {
     return true;
 }
 
 bool RegisterWindow::open(int code)
 {
-    const std::optional<Record> found = code > 0 ? m_decl.rules.byCode(m_db, code) : std::nullopt;
+    const std::optional<Row> found = code > 0 ? m_decl.rules.byCode(m_db, code) : std::nullopt;
     display(found);
     return found.has_value();
 }
@@ -307,45 +316,136 @@ void RegisterWindow::reloadList(int code)
         guarded(m_listFailure, [&] { m_list->reload(code > 0 ? QString::number(code) : QString()); });
 }
 
-void RegisterWindow::display(const std::optional<Record>& row)
+void RegisterWindow::display(const std::optional<Row>& row)
 {
-    m_shown = row;
-    m_mode = row ? Mode::Browse : Mode::None;
-    m_current = row ? *row : Record{};
+    put(row, row ? *row : m_decl.rules.blank(), row ? Mode::Browse : Mode::None);
+}
+
+// The row replaces whatever was on the screen, typing not yet taken included.
+void RegisterWindow::put(const std::optional<Row>& shown, const Row& current, Mode mode)
+{
+    m_shown = shown;
+    m_current = current;
+    m_mode = mode;
+    const bool any = mode != Mode::None;
     m_filling = true;
     for (const registerwindow::Field& f : m_decl.fields) {
-        const fb::Value v = m_current.values.value(f.column);
-        QString text;
-        if (f.kind == FieldKind::Money)
-            text = row ? v.toCurrency().format(2) : QString();
-        else if (f.kind == FieldKind::Number || f.kind == FieldKind::Picked)
-            text = v.isNull() ? QString() : v.toCurrency().format(columnShape(m_decl.table, f.column).scale);
-        else if (f.kind == FieldKind::Date)
-            text = v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        else
-            text = v.toString().trimmed();
+        // Nothing shown: every field empty.
+        const QString text = any ? shownText(f, m_current.value(f.column)) : QString();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(m_fields.value(f.column)))
-            memo->setPlainText(v.toString());
+            memo->setPlainText(text);
         else
             field(f.column)->setText(text);
+        m_takenText.insert(f.column, fieldText(f.column));
     }
-    if (row)
-        m_code->setText(QString::number(row->number(m_decl.codeColumn)));
+    if (any)
+        m_code->setText(QString::number(m_current.number(m_decl.codeColumn)));
     m_filling = false;
     refreshed();
+}
+
+QString RegisterWindow::shownText(const registerwindow::Field& f, const fb::Value& v) const
+{
+    switch (f.kind) {
+    case FieldKind::Money:
+        return v.toCurrency().format(2);
+    case FieldKind::Number:
+    case FieldKind::Picked:
+        return v.isNull() ? QString() : v.toCurrency().format(columnShape(m_decl.table, f.column).scale);
+    case FieldKind::Date:
+        return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldKind::Memo:
+        return v.toString();
+    default:
+        return v.toString().trimmed();
+    }
+}
+
+QString RegisterWindow::fieldText(const QString& column) const
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_fields.value(column)))
+        return memo->toPlainText();
+    return field(column)->text();
+}
+
+bool RegisterWindow::typedSinceShown(const registerwindow::Field& f) const
+{
+    return fieldText(f.column) != m_takenText.value(f.column);
+}
+
+// The value of what the field holds, as its column keeps it; nothing, the
+// field named and the focus there, when it cannot be stored.
+std::optional<fb::Value> RegisterWindow::read(const registerwindow::Field& f)
+{
+    if (f.kind == FieldKind::Memo)
+        return fb::Value(fieldText(f.column));
+    QLineEdit* edit = field(f.column);
+    const ColumnShape shape = columnShape(m_decl.table, f.column);
+    if (f.kind == FieldKind::Money || f.kind == FieldKind::Number || f.kind == FieldKind::Picked) {
+        Currency value;
+        if (!readNumber(edit, f.caption, shape, value))
+            return std::nullopt;
+        if (f.kind == FieldKind::Money)
+            return fb::Value(value);
+        if (edit->text().trimmed().isEmpty())
+            return fb::Value::null();
+        return shape.scale > 0 ? fb::Value(value) : fb::Value(value.raw() / Currency::Scale);
+    }
+    if (f.kind == FieldKind::Date) {
+        std::optional<QDate> date;
+        if (!readDate(edit, QStringLiteral("A data de ") + f.caption, date))
+            return std::nullopt;
+        return date ? fb::Value(*date) : fb::Value::null();
+    }
+    QString text;
+    if (!readText(edit, f.caption, shape.length, text))
+        return std::nullopt;
+    return fb::Value(text.trimmed());
+}
+
+// What was typed into the field goes into the row; a field only crossed
+// changes nothing. Refused, the text stays (and blocks the save).
+bool RegisterWindow::take(const registerwindow::Field& f)
+{
+    if (!typedSinceShown(f))
+        return true;
+    const QString typed = fieldText(f.column);
+    const std::optional<fb::Value> value = read(f);
+    if (!value)
+        return false;
+    m_current.set(f.column, *value);
+    m_takenText.insert(f.column, typed);
+    noteChange();
+    return true;
+}
+
+// Every field typed into and not yet taken (the one still being typed in),
+// in the Tab order; the first refused stops it, with the focus there.
+bool RegisterWindow::takeTyped()
+{
+    for (const registerwindow::Field& f : m_decl.fields)
+        if (!take(f))
+            return false;
+    return true;
+}
+
+// Whether the screen holds changes: the row differs from the one read, or a
+// field holds typing not yet taken. Where the code box is the row's code,
+// what is typed with nothing shown is a row being entered.
+void RegisterWindow::noteChange()
+{
+    if (m_filling || m_mode == Mode::Insert || (m_mode == Mode::None && !m_decl.codeIsField))
+        return;
+    bool changed = !(m_current == (m_shown ? *m_shown : m_decl.rules.blank()));
+    for (const registerwindow::Field& f : m_decl.fields)
+        changed = changed || typedSinceShown(f);
+    m_mode = changed ? Mode::Edit : m_shown ? Mode::Browse : Mode::None;
 }
 
 void RegisterWindow::cancelChanges()
 {
     if (m_mode == Mode::Edit || m_mode == Mode::Insert)
         display(m_shown);
-}
-
-void RegisterWindow::markEdited()
-{
-    // Where the code box is the row's code, what is typed with nothing shown is a row being entered.
-    if (!m_filling && (m_mode == Mode::Browse || (m_mode == Mode::None && m_decl.codeIsField)))
-        m_mode = Mode::Edit;
 }
 
 void RegisterWindow::focusFirstField()
@@ -357,12 +457,8 @@ void RegisterWindow::focusFirstField()
 void RegisterWindow::startNew(int code, CodeOrigin origin)
 {
     dropPending();
-    display(std::nullopt);
-    m_current = m_decl.rules.fresh(code);
     m_origin = origin;
-    display(m_current);
-    m_shown.reset();
-    m_mode = Mode::Insert;
+    put(std::nullopt, m_decl.rules.fresh(code), Mode::Insert);
     focusFirstField();
 }
 
@@ -484,7 +580,7 @@ void RegisterWindow::remove()
             refuse(nullptr, m_decl.texts.nothingToDelete, MessageKind::Information);
         return;
     }
-    const Record row = *m_shown;
+    const Row row = *m_shown;
     if (m_decl.rules.deleteRefusal) {
         if (const QString refusal = m_decl.rules.deleteRefusal(row); !refusal.isEmpty())
             return void(refuse(nullptr, refusal));
@@ -515,7 +611,7 @@ bool RegisterWindow::codeRefused()
     return true;
 }
 
-QString RegisterWindow::deleteQuestion(const Record& row) const
+QString RegisterWindow::deleteQuestion(const Row& row) const
 {
     if (m_decl.texts.deleteQuestion)
         return m_decl.texts.deleteQuestion(row);
@@ -529,53 +625,6 @@ QString RegisterWindow::deleteQuestion(const Record& row) const
     const int code = row.number(m_decl.codeColumn);
     return name.isEmpty() ? QStringLiteral("Excluir o registro %1?").arg(code)
                           : QStringLiteral("Excluir o registro %1 - %2?").arg(code).arg(name);
-}
-
-// The row as the fields hold it; a field whose text cannot be stored is named
-// and nothing is returned.
-std::optional<RegisterWindow::Record> RegisterWindow::screenRecord()
-{
-    Record r = m_current;
-    if (m_decl.codeIsField) {
-        if (codeRefused())
-            return std::nullopt;
-        const std::optional<int> code = positive(m_code->text());
-        if (!code) {
-            refuse(m_code, registerwindow::kNumericCode);
-            return std::nullopt;
-        }
-        r.values[m_decl.codeColumn] = *code;
-    }
-    for (const registerwindow::Field& f : m_decl.fields) {
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(m_fields.value(f.column))) {
-            r.values[f.column] = memo->toPlainText();
-            continue;
-        }
-        QLineEdit* edit = field(f.column);
-        const ColumnShape shape = columnShape(m_decl.table, f.column);
-        if (f.kind == FieldKind::Money || f.kind == FieldKind::Number || f.kind == FieldKind::Picked) {
-            Currency value;
-            if (!readNumber(edit, f.caption, shape, value))
-                return std::nullopt;
-            if (f.kind == FieldKind::Money)
-                r.values[f.column] = value;
-            else if (edit->text().trimmed().isEmpty())
-                r.values[f.column] = fb::Value::null();
-            else
-                r.values[f.column] = shape.scale > 0 ? fb::Value(value) : fb::Value(value.raw() / Currency::Scale);
-        } else if (f.kind == FieldKind::Date) {
-            std::optional<QDate> date;
-            if (!readDate(edit, QStringLiteral("A data de ") + f.caption, date))
-                return std::nullopt;
-            r.values[f.column] = date ? fb::Value(*date) : fb::Value::null();
-        } else {
-            QString text;
-            if (!readText(edit, f.caption, shape.length, text))
-                return std::nullopt;
-            r.values[f.column] = text.trimmed();
-        }
-    }
-    return r;
 }
 
 // Where the box only looks rows up, it must show the row being saved: a code
@@ -595,22 +644,36 @@ void RegisterWindow::save()
         searchTypedCode();
         return;
     }
+    // Where the box is the row's code, it is the first field, and refused first.
+    std::optional<int> code;
+    if (m_decl.codeIsField) {
+        if (codeRefused())
+            return;
+        code = positive(m_code->text());
+        if (!code) {
+            refuse(m_code, registerwindow::kNumericCode);
+            return;
+        }
+    }
+    // The field still being typed in is taken as leaving it would; a field refused keeps the row from being saved.
+    if (!takeTyped())
+        return;
     if (!m_decl.texts.nothingToSave.isEmpty() && m_mode != Mode::Edit && m_mode != Mode::Insert) {
         refuse(nullptr, m_decl.texts.nothingToSave, MessageKind::Information);
         return;
     }
-    const std::optional<Record> after = screenRecord();
-    if (!after)
-        return;
-    const Record before = m_shown.value_or(Record{});
-    if (!confirmSave(before, *after))
+    // The row being edited is what is saved; nothing else is read from the screen.
+    Row after = m_current;
+    if (code)
+        after.set(m_decl.codeColumn, *code);
+    if (!confirmSave(m_shown, after))
         return;
     // A proposed code typed over is a typed one.
     const bool proposed = m_mode == Mode::Insert && m_origin == CodeOrigin::Proposed
-                          && after->number(m_decl.codeColumn) == m_current.number(m_decl.codeColumn);
+                          && after.number(m_decl.codeColumn) == m_current.number(m_decl.codeColumn);
     registerwindow::SaveResult result;
     if (!guarded(m_decl.texts.saveFailure, [&] {
-            result = m_decl.rules.save(m_db, before, *after, proposed ? CodeOrigin::Proposed : CodeOrigin::Typed);
+            result = m_decl.rules.save(m_db, m_shown, after, proposed ? CodeOrigin::Proposed : CodeOrigin::Typed);
         }))
         return;
     if (!result.saved()) {
@@ -619,9 +682,9 @@ void RegisterWindow::save()
         return;
     }
     // What is stored now, read back so the screen shows what others will read.
-    const int code = result.stored.number(m_decl.codeColumn);
-    guarded(QStringLiteral("O registro foi salvo, mas não foi possível lê-lo de novo."), [&] { open(code); });
-    reloadList(code);
+    const int stored = result.stored.number(m_decl.codeColumn);
+    guarded(QStringLiteral("O registro foi salvo, mas não foi possível lê-lo de novo."), [&] { open(stored); });
+    reloadList(stored);
     if (!m_decl.texts.savedNotice.isEmpty())
         ShowMessage(MessageKind::Information, m_decl.texts.savedNotice, this);
     saved();

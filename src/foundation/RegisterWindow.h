@@ -54,23 +54,64 @@ struct Texts {
     FailureText deleteFailure{QString()};
     std::function<QString(int code)> notFoundQuestion;
     // Names the row it deletes; empty: "Excluir o registro <code> - <first text>?".
-    std::function<QString(const Record&)> deleteQuestion;
+    std::function<QString(const Row&)> deleteQuestion;
 };
 
-// What the register's module does for the window.
+// What the register's module does for the window; declare() below gives
+// every one from the register's table and its save, and a register replaces
+// the few it does its own way.
 struct Rules {
-    std::function<std::optional<Record>(fb::Connection&, int code)> byCode;
+    std::function<std::optional<Row>(fb::Connection&, int code)> byCode;
     std::function<int(fb::Connection&)> nextCode;
-    std::function<Record(int code)> fresh; // a new row with this code, not stored yet
-    // Checks and writes: a new row (id 0) is inserted, a stored one saved from `before`.
-    std::function<SaveResult(fb::Connection&, const Record& before, const Record& after, CodeOrigin)> save;
+    std::function<Row()> blank;            // the row behind the fields while none is shown
+    std::function<Row(int code)> fresh;    // a new row with this code, not stored yet
+    // Checks and writes `after`: inserted without `before`, else written by what changed from it.
+    std::function<SaveResult(fb::Connection&, const std::optional<Row>& before, const Row& after, CodeOrigin)> save;
     // Why the row may not be deleted, before anything is asked; empty when it may.
-    std::function<QString(const Record&)> deleteRefusal;
+    std::function<QString(const Row&)> deleteRefusal;
     // Deletes the row as read (and what goes with it); a refusal, or empty when deleted.
-    std::function<QString(fb::Connection&, const Record&)> remove;
+    std::function<QString(fb::Connection&, const Row&)> remove;
     // Why a typed number may not be a code (a register's own range, 0 included); empty when it may.
     std::function<QString(int code)> codeRefusal;
 };
+
+// A register's own save of its typed row: the kit's declared save
+// (RegisterTable::save) with the register's rules, `before` empty for a new row.
+template <class R>
+using TypedSave = std::function<Saved<R>(fb::Connection&, const std::optional<R>& before, const R& after,
+                                         bool proposedCode)>;
+
+// The window's rules for a register: rows read by their code from its table,
+// a new one with the code set in its code column, the save given, and a
+// delete of the row as read.
+template <class R>
+Rules declare(const RegisterTable<R>& table, TypedSave<R> save)
+{
+    const RegisterTable<R>* t = &table; // a register's table lives as long as the program
+    Rules r;
+    r.byCode = [t](fb::Connection& db, int code) -> std::optional<Row> {
+        std::optional<R> found = t->byCode(db, code);
+        return found ? std::optional(Row(*t, std::move(*found))) : std::nullopt;
+    };
+    r.nextCode = [t](fb::Connection& db) { return t->engine().nextCode(db); };
+    r.blank = [t] { return Row(*t, R{}); };
+    r.fresh = [t](int code) {
+        Row row(*t, R{});
+        row.set(t->engine().definition().codeColumn, code);
+        return row;
+    };
+    r.save = [t, save = std::move(save)](fb::Connection& db, const std::optional<Row>& before, const Row& after,
+                                         CodeOrigin origin) {
+        const std::optional<R> stored = before ? std::optional(before->as<R>()) : std::nullopt;
+        const Saved<R> s = save(db, stored, after.as<R>(), origin == CodeOrigin::Proposed);
+        return SaveResult{s.refusal, s.column, Row(*t, s.row)};
+    };
+    r.remove = [t](fb::Connection& db, const Row& row) {
+        t->remove(db, row.as<R>());
+        return QString();
+    };
+    return r;
+}
 
 struct Declaration {
     QString table; // whose columns give the fields their shapes
@@ -101,18 +142,22 @@ inline const QString kDiscardChanges = QStringLiteral("Existem alterações aind
 // states none, stored, changed and new. "Novo" proposes the next code, a
 // typed code nobody holds offers a new row, Localizar (F2) runs the
 // register's search, Excluir asks first ("NÃO" being the default), and
-// a typed code while changes are pending asks before dropping them. A
-// register adds its own widgets beside the fields (side()) and reacts to the
-// steps through the virtual hooks.
+// a typed code while changes are pending asks before dropping them. The
+// row being edited is one value (current()): a field left with something
+// typed writes into it or is refused and keeps its text, and the save writes
+// that value, never the fields read back. A register adds its own widgets
+// beside the fields (side()) and reacts to the steps through the virtual hooks.
 class RegisterWindow : public HouseDialog {
     Q_OBJECT
 public:
     enum class Mode { None, Browse, Edit, Insert };
-    using Record = registerwindow::Record;
+    using Row = registerwindow::Row;
 
     Mode mode() const { return m_mode; }
     // The row as read or saved; nothing when none (or a new one) is shown.
-    const std::optional<Record>& shown() const { return m_shown; }
+    const std::optional<Row>& shown() const { return m_shown; }
+    // The row being edited: the one shown (or the new one) with what was typed and accepted.
+    const Row& current() const { return m_current; }
     const registerwindow::Declaration& declared() const { return m_decl; }
 
 protected:
@@ -137,8 +182,8 @@ protected:
     virtual void dropPending() {} // something chosen for the row shown is given up
     virtual void saved() {}       // after a successful save
     virtual std::optional<QString> pick() { return std::nullopt; } // the register's search (Localizar)
-    // Last word before a save writes `after` over `before`; false stops the save.
-    virtual bool confirmSave(const Record& before, const Record& after);
+    // Last word before a save writes `after` over `before` (nothing for a new row); false stops the save.
+    virtual bool confirmSave(const std::optional<Row>& before, const Row& after);
 
     bool unsavedChanges() const override;
     void showEvent(QShowEvent* event) override;
@@ -149,12 +194,18 @@ protected:
 private:
     QPushButton* barButton(const registerwindow::Button& b);
     void buildFields();
-    void display(const std::optional<Record>& row);
+    void display(const std::optional<Row>& row);
+    void put(const std::optional<Row>& shown, const Row& current, Mode mode);
+    QString shownText(const registerwindow::Field& f, const fb::Value& v) const;
+    QString fieldText(const QString& column) const;
+    bool typedSinceShown(const registerwindow::Field& f) const;
+    std::optional<fb::Value> read(const registerwindow::Field& f);
+    bool take(const registerwindow::Field& f);
+    bool takeTyped();
+    void noteChange();
     void cancelChanges();
-    void markEdited();
     void focusFirstField();
     void startNew(int code, registerwindow::CodeOrigin origin);
-    std::optional<Record> screenRecord();
     bool codeRefused();
     bool mayDiscard(const QString& question);
     bool codeBoxHoldsTheRow() const;
@@ -164,12 +215,15 @@ private:
     void newRow();
     void locate();
     void remove();
-    QString deleteQuestion(const Record& row) const;
+    QString deleteQuestion(const Row& row) const;
     void save();
 
     Mode m_mode = Mode::None;
-    std::optional<Record> m_shown; // as read
-    Record m_current;              // the row the screen started from (a new one included)
+    std::optional<Row> m_shown; // as read
+    Row m_current;              // being edited: the row shown, or the new one, with what was typed and taken
+    // Each field's text as the row's value was put there or taken from it: a
+    // field whose text differs holds typing not yet taken (or refused).
+    QHash<QString, QString> m_takenText;
     registerwindow::CodeOrigin m_origin = registerwindow::CodeOrigin::Typed;
     bool m_filling = false;
     bool m_searching = false;

@@ -78,57 +78,18 @@ const SaveRules<Courier>& saveRules()
     return rules;
 }
 
-// Only the columns changed here are written: what another terminal changed in the rest stands.
-Saved<Courier> saved(fb::Connection& db, const std::optional<Courier>& stored, Courier c, bool proposedCode)
+} // namespace
+
+Saved<Courier> save(fb::Connection& db, const std::optional<Courier>& stored, Courier c, bool proposedCode)
 {
     for (QString* text : {&c.nome, &c.endereco, &c.cidade, &c.estado, &c.fone})
         *text = text->trimmed().toUpper();
     return registerTable().save(db, stored, c, proposedCode, saveRules());
 }
 
-} // namespace
-
-SaveResult save(fb::Connection& db, const std::optional<Courier>& stored, Courier c, bool proposedCode)
-{
-    const Saved<Courier> s = saved(db, stored, std::move(c), proposedCode);
-    return {s.refusal, s.row};
-}
-
 void remove(fb::Connection& db, const Courier& courier)
 {
     registerTable().remove(db, courier);
-}
-
-registerwindow::Record recordOf(const Courier& c)
-{
-    return {c.id,
-            {{kCode, c.codigo},
-             {QStringLiteral("NOME"), c.nome.trimmed()},
-             {QStringLiteral("ENDERECO"), c.endereco.trimmed()},
-             {QStringLiteral("CIDADE"), c.cidade.trimmed()},
-             {QStringLiteral("ESTADO"), c.estado.trimmed()},
-             {QStringLiteral("FONE"), c.fone.trimmed()}}};
-}
-
-Courier courierOf(const registerwindow::Record& r)
-{
-    return {r.id,
-            r.number(kCode),
-            r.text(QStringLiteral("NOME")),
-            r.text(QStringLiteral("ENDERECO")),
-            r.text(QStringLiteral("CIDADE")),
-            r.text(QStringLiteral("ESTADO")),
-            r.text(QStringLiteral("FONE"))};
-}
-
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
-{
-    std::optional<Courier> stored;
-    if (before.id != 0)
-        stored = courierOf(before);
-    const Saved<Courier> s = saved(db, stored, courierOf(after), origin == registerwindow::CodeOrigin::Proposed);
-    return {s.refusal, s.column, recordOf(s.row)};
 }
 
 QString deleteQuestion(const Courier& c, int orders)

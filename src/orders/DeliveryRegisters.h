@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 #include "platform/money/Currency.h"
 
@@ -39,22 +38,14 @@ std::vector<Courier> byName(fb::Connection& db);
 // Open orders that name this courier.
 int openOrders(fb::Connection& db, qint64 id);
 
-struct SaveResult {
-    QString refusal; // why nothing was written; empty when saved
-    Courier saved;
-    bool ok() const { return refusal.isEmpty(); }
-};
-// Inserts a new courier (`stored` empty) or writes the stored one. A proposed
-// code another terminal stored first gives way to the next free one; a typed
-// code another courier holds is refused. The unique index on the code keeps
-// the rule when two terminals save at once.
-SaveResult save(fb::Connection& db, const std::optional<Courier>& stored, Courier edited, bool proposedCode);
+// Inserts a new courier (`stored` empty) or writes the stored one by its
+// changed columns, so what another terminal changed in the rest stands. A
+// proposed code another terminal stored first gives way to the next free one;
+// a typed code another courier holds is refused. The unique index on the code
+// keeps the rule when two terminals save at once.
+Saved<Courier> save(fb::Connection& db, const std::optional<Courier>& stored, Courier edited, bool proposedCode);
 void remove(fb::Connection& db, const Courier& courier);
 
-registerwindow::Record recordOf(const Courier& courier);
-Courier courierOf(const registerwindow::Record& record);
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
 // The delete question, saying how many open orders lose their courier.
 QString deleteQuestion(const Courier& courier, int openOrders);
 

@@ -38,25 +38,11 @@ registerwindow::Declaration declaration(fb::Connection& db)
     t.notFoundQuestion = [](int code) {
         return QStringLiteral("O código %1 não existe.\r\nDeseja cadastrar um novo entregador?").arg(code, 6, 10, QLatin1Char('0'));
     };
+    d.rules = registerwindow::declare<couriers::Courier>(couriers::registerTable(), &couriers::save);
     // Asked naming how many open orders would lose their courier.
-    t.deleteQuestion = [&db](const registerwindow::Record& r) {
-        const couriers::Courier c = couriers::courierOf(r);
+    t.deleteQuestion = [&db](const registerwindow::Row& r) {
+        const couriers::Courier& c = r.as<couriers::Courier>();
         return couriers::deleteQuestion(c, couriers::openOrders(db, c.id));
-    };
-    d.rules.byCode = [](fb::Connection& c, int code) -> std::optional<registerwindow::Record> {
-        const std::optional<couriers::Courier> found = couriers::byCode(c, code);
-        return found ? std::optional(couriers::recordOf(*found)) : std::nullopt;
-    };
-    d.rules.nextCode = [](fb::Connection& c) { return couriers::nextCode(c); };
-    d.rules.fresh = [](int code) {
-        couriers::Courier c;
-        c.codigo = code;
-        return couriers::recordOf(c);
-    };
-    d.rules.save = &couriers::saveRecord;
-    d.rules.remove = [](fb::Connection& c, const registerwindow::Record& r) {
-        couriers::remove(c, couriers::courierOf(r));
-        return QString();
     };
     d.list = [](fb::Connection& c) {
         return listSetupOf(c, couriers::registerTable().engine(),

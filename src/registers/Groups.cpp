@@ -96,35 +96,12 @@ SaveResult save(fb::Connection& db, const Save& request)
                               {{QStringLiteral("NOVO"), stored.codigo}, {QStringLiteral("ANTIGO"), before->codigo}});
     };
     const Saved<Group> s = registerTable().save(db, request.stored, g, request.proposedCode, rules);
-    return {s.refusal, s.row, s.saved() ? moved : 0};
+    return {s.refusal, s.column, s.row, s.saved() ? moved : 0};
 }
 
 void remove(fb::Connection& db, const Group& group)
 {
     registerTable().remove(db, group);
-}
-
-registerwindow::Record recordOf(const Group& group)
-{
-    return {group.id, {{kCode, group.codigo}, {QStringLiteral("NOME"), group.nome.trimmed()}}};
-}
-
-Group groupOf(const registerwindow::Record& record)
-{
-    return {record.id, record.number(kCode), record.text(QStringLiteral("NOME"))};
-}
-
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
-{
-    Save request;
-    if (before.id != 0)
-        request.stored = groupOf(before);
-    request.edited = groupOf(after);
-    request.edited.id = before.id;
-    request.proposedCode = origin == registerwindow::CodeOrigin::Proposed;
-    const SaveResult r = save(db, request);
-    return {r.refusal, r.refusal == kNameMissing ? QStringLiteral("NOME") : kCode, recordOf(r.saved)};
 }
 
 StatementList statements()

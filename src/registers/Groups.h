@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 
 #include <QString>
@@ -53,6 +52,7 @@ struct Save {
 };
 struct SaveResult {
     QString refusal; // why nothing was written; empty when saved
+    QString column;  // the column the refusal is about
     Group saved;
     int movedProducts = 0; // products whose CLASSE followed a code change
     bool ok() const { return refusal.isEmpty(); }
@@ -64,13 +64,6 @@ SaveResult save(fb::Connection& db, const Save& request);
 
 // Deletes the group; its products keep their CLASSE.
 void remove(fb::Connection& db, const Group& group);
-
-// What the declared register window does with the groups: the row as the
-// window holds it (CODIGO, NOME) and the save above, a name refused naming NOME.
-registerwindow::Record recordOf(const Group& group);
-Group groupOf(const registerwindow::Record& record);
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
 
 StatementList statements();
 

@@ -31,19 +31,27 @@ registerwindow::Declaration declaration(const pr::Kind& kind, const QString& tit
     t.saveFailure.wording = [k](const QString& e) { return pr::saveFailure(*k, e); };
     t.deleteFailure.wording = [k](const QString& e) { return pr::deleteFailure(*k, e); };
     t.notFoundQuestion = [k](int code) { return pr::notFoundQuestion(*k, code); };
-    t.deleteQuestion = [k](const pr::Record& r) {
+    t.deleteQuestion = [k](const registerwindow::Row& r) {
         return pr::deleteQuestion(*k, r.code(), r.text(QStringLiteral("NOME")));
     };
-    d.rules.byCode = [k](fb::Connection& db, int code) { return pr::byCode(db, *k, code); };
-    d.rules.nextCode = [k](fb::Connection& db) { return pr::nextCode(db, *k); };
-    d.rules.fresh = [k](int code) { return pr::fresh(*k, code, QDate::currentDate()); };
-    d.rules.save = [k](fb::Connection& db, const pr::Record& before, const pr::Record& after, pr::CodeOrigin o) {
-        return pr::save(db, *k, before, after, o, QDate::currentDate());
+    d.rules = registerwindow::declare<pr::Record>(
+        pr::registerTable(kind),
+        [k](fb::Connection& db, const std::optional<pr::Record>& before, const pr::Record& after, bool proposed) {
+            const pr::SaveResult r = pr::save(db, *k, before.value_or(pr::Record{}), after,
+                                              proposed ? pr::CodeOrigin::Proposed : pr::CodeOrigin::Typed,
+                                              QDate::currentDate());
+            return Saved<pr::Record>{r.refusal, r.field, r.stored};
+        });
+    // A new customer starts as a person, not blocked, registered today.
+    d.rules.fresh = [k](int code) {
+        return registerwindow::Row(pr::registerTable(*k), pr::fresh(*k, code, QDate::currentDate()));
     };
-    d.rules.deleteRefusal = [customer](const pr::Record& r) {
+    d.rules.deleteRefusal = [customer](const registerwindow::Row& r) {
         return customer && r.code() == 1 ? pr::kWalkInCustomer : QString();
     };
-    d.rules.remove = [k](fb::Connection& db, const pr::Record& r) { return pr::remove(db, *k, r); };
+    d.rules.remove = [k](fb::Connection& db, const registerwindow::Row& r) {
+        return pr::remove(db, *k, r.as<pr::Record>());
+    };
     return d;
 }
 
@@ -66,7 +74,7 @@ void PartyForm::cnpjLeft()
         cnpj->setText(value);
     if (value.isEmpty())
         return;
-    const qint64 ownId = shown() ? shown()->id : 0;
+    const qint64 ownId = shown() ? shown()->id() : 0;
     bool taken = false;
     if (!guarded(QStringLiteral("Não foi possível consultar o CPF/CNPJ."),
                  [&] { taken = pr::cnpjTaken(m_db, m_kind, value, ownId); }))

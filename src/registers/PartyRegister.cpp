@@ -47,7 +47,9 @@ const QString kBalance = QStringLiteral(
     "SELECT COALESCE(SUM(CASE WHEN BAIXA IS NULL THEN VALOR ELSE -VALOR END), 0) FROM RECARQ "
     "WHERE CODIGO = :CODIGO AND (BAIXA IS NULL OR VENCIMENTO IS NULL)");
 
-const RegisterTable<Record>& tableOf(const Kind& kind)
+} // namespace
+
+const RegisterTable<Record>& registerTable(const Kind& kind)
 {
     const auto make = [](const Kind& k, const char* name, const char* stale) {
         std::vector<RegisterColumn<Record>> columns;
@@ -78,6 +80,8 @@ const RegisterTable<Record>& tableOf(const Kind& kind)
     static const RegisterTable<Record> s = make(kind, "supplier register", "O fornecedor %1 não está mais no cadastro.");
     return s;
 }
+
+namespace {
 
 QString normalisedCnpj(const QString& cnpj)
 {
@@ -148,7 +152,7 @@ Record fresh(const Kind& kind, int code, const QDate& today)
 {
     Record r;
     // Every column present and empty, so an untouched field compares equal.
-    for (const auto& c : tableOf(kind).columns())
+    for (const auto& c : registerTable(kind).columns())
         c.set(r, fb::Value::null());
     r.values[kCodigo] = code;
     if (kind.party == Party::Customer) {
@@ -161,18 +165,18 @@ Record fresh(const Kind& kind, int code, const QDate& today)
 
 std::optional<Record> byCode(fb::Connection& db, const Kind& kind, int code)
 {
-    return tableOf(kind).byCode(db, code);
+    return registerTable(kind).byCode(db, code);
 }
 
 int nextCode(fb::Connection& db, const Kind& kind)
 {
-    return tableOf(kind).engine().nextCode(db);
+    return registerTable(kind).engine().nextCode(db);
 }
 
 bool cnpjTaken(fb::Transaction& t, const Kind& kind, const QString& cnpj, qint64 ownId)
 {
     const QString v = normalisedCnpj(cnpj);
-    if (v.isEmpty() || !fieldrules::fitsLength(v, tableOf(kind).length(kCnpj)))
+    if (v.isEmpty() || !fieldrules::fitsLength(v, registerTable(kind).length(kCnpj)))
         return false;
     return t.queryFirst(statementsFor(kind).cnpjTaken, {{QStringLiteral("VALOR"), v}, {QStringLiteral("ID"), ownId}})
         .has_value();
@@ -282,7 +286,7 @@ SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, cons
         return {QStringLiteral("Informe um código válido para o %1.").arg(kind.noun), kCodigo, {}};
     const std::optional<Record> stored = before.id != 0 ? std::optional(before) : std::nullopt;
     const Saved<Record> s =
-        tableOf(kind).save(db, stored, after, origin == CodeOrigin::Proposed && after.id == 0, rules);
+        registerTable(kind).save(db, stored, after, origin == CodeOrigin::Proposed && after.id == 0, rules);
     return {s.refusal, s.column, s.saved() ? s.row : Record{}};
 }
 
@@ -290,7 +294,7 @@ QString remove(fb::Connection& db, const Kind& kind, const Record& row)
 {
     if (kind.party == Party::Customer && row.code() == 1)
         return kWalkInCustomer;
-    tableOf(kind).remove(db, row);
+    registerTable(kind).remove(db, row);
     return {};
 }
 
@@ -304,7 +308,7 @@ StatementList statements()
 {
     StatementList out;
     for (const Kind* k : {&customers(), &suppliers()}) {
-        const StatementList kit = tableOf(*k).statements();
+        const StatementList kit = registerTable(*k).statements();
         out.insert(out.end(), kit.begin(), kit.end());
         const Statements s = statementsFor(*k);
         const QString n = k->table.toLower();

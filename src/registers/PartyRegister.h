@@ -2,6 +2,7 @@
 
 #include "foundation/NamedStatement.h"
 #include "foundation/RegisterFields.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -43,8 +44,25 @@ const Kind& customers();
 const Kind& suppliers();
 
 // One row: its ID (0 until stored) and the values of its columns as the
-// register keeps them (texts as QString, dates as QDate, money as Currency).
-using Record = registerwindow::Record;
+// register keeps them (texts as QString, dates as QDate, money as Currency,
+// the code as int). The columns are the kind's fields, so the row is kept by
+// their names.
+struct Record {
+    qint64 id = 0;
+    QHash<QString, fb::Value> values;
+
+    int number(const QString& column) const
+    {
+        const fb::Value v = values.value(column);
+        return v.isNull() ? 0 : v.toInt();
+    }
+    int code() const { return number(QStringLiteral("CODIGO")); }
+    QString text(const QString& column) const { return values.value(column).toString(); }
+};
+
+// The kind's table: the code, the edited fields, the registration date of a
+// customer and the columns only shown.
+const RegisterTable<Record>& registerTable(const Kind& kind);
 
 // What a new row starts with: its code, and for a customer type "F", not
 // blocked, registered today.
@@ -89,7 +107,12 @@ struct Checked {
 Checked check(const Kind& kind, const Record& row, const Lookups& lookups, const QDate& today);
 
 using CodeOrigin = registerwindow::CodeOrigin;
-using SaveResult = registerwindow::SaveResult;
+struct SaveResult {
+    QString refusal; // empty when written
+    QString field;   // the column the refusal is about
+    Record stored;   // as written, with its ID and code
+    bool saved() const { return refusal.isEmpty(); }
+};
 
 // Checks and writes in one transaction: a new row (id 0) is inserted, a stored
 // one has only the edited columns that differ from `before` written.

@@ -105,37 +105,20 @@ SaveResult save(fb::Connection& db, const Entry& entry)
     const CodeCheck check = checkCode(entry.code);
     if (!check.refusal.isEmpty())
         return {check.refusal, {}};
-    const std::optional<PaymentForm> stored = byCode(db, check.cd);
-    const registerwindow::SaveResult r =
-        saveRecord(db, stored ? recordOf(*stored) : registerwindow::Record{},
-                   recordOf({0, check.cd, entry.name, entry.settlement, entry.dav}), registerwindow::CodeOrigin::Typed);
-    return {r.refusal, formOf(r.stored)};
+    const Saved<PaymentForm> s =
+        save(db, byCode(db, check.cd), {0, check.cd, entry.name, entry.settlement, entry.dav}, false);
+    return {s.refusal, s.saved() ? s.row : PaymentForm{}};
 }
 
-registerwindow::Record recordOf(const PaymentForm& form)
+Saved<PaymentForm> save(fb::Connection& db, const std::optional<PaymentForm>& stored, const PaymentForm& typed,
+                        bool proposedCode)
 {
-    return {form.id,
-            {{kCd, form.cd}, {QStringLiteral("NOME"), form.nome}, {QStringLiteral("BX"), form.bx},
-             {QStringLiteral("DAV"), form.dav}}};
-}
-
-PaymentForm formOf(const registerwindow::Record& record)
-{
-    return {record.id, record.number(kCd), record.text(QStringLiteral("NOME")), record.text(QStringLiteral("BX")),
-            record.text(QStringLiteral("DAV"))};
-}
-
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin)
-{
-    const std::optional<PaymentForm> stored = before.id != 0 ? std::optional(formOf(before)) : std::nullopt;
-    const PaymentForm typed = formOf(after);
     PaymentForm row{0, typed.cd, storedName(typed.nome), storedSettlement(typed.bx), storedDav(typed.dav)};
     QString refusal = codeRefusal(row.cd);
     if (refusal.isEmpty() && stored && stored->cd != row.cd)
         refusal = deleteRefusal(stored->cd); // the system's own codes are never changed
     if (!refusal.isEmpty())
-        return {refusal, kCd, after};
+        return {refusal, kCd, typed};
     static const SaveRules<PaymentForm> rules = [] {
         SaveRules<PaymentForm> r;
         r.code.takenMessage = [](const fb::Value& cd) { return codeTakenMessage(cd.toInt()); };
@@ -144,9 +127,7 @@ registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::
         r.code.noFreeCode = kNoFreeCode;
         return r;
     }();
-    const Saved<PaymentForm> s =
-        registerTable().save(db, stored, row, origin == registerwindow::CodeOrigin::Proposed, rules);
-    return {s.refusal, kCd, s.saved() ? recordOf(s.row) : after};
+    return registerTable().save(db, stored, row, proposedCode, rules);
 }
 
 std::optional<PaymentForm> byCode(fb::Connection& db, int cd)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
 #include "foundation/RegisterKit.h"
 
 #include <QString>
@@ -65,15 +64,12 @@ struct SaveResult {
 // Writes the payment form of that code: a new row, or the one stored under it.
 SaveResult save(fb::Connection& db, const Entry& entry);
 
-// What the declared register window does with the payment forms: the row as
-// the window holds it (CD, NOME, BX, DAV), stored as the rules above say. A
-// new form whose proposed code another terminal stored first takes the next
-// free one; a typed code another form holds is refused, and 01 and 02 keep
-// their codes.
-registerwindow::Record recordOf(const PaymentForm& form);
-PaymentForm formOf(const registerwindow::Record& record);
-registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::Record& before,
-                                      const registerwindow::Record& after, registerwindow::CodeOrigin origin);
+// Writes a payment form as typed, stored as the rules above say: a new one
+// (`stored` empty) or the one read, by its changed columns. A new form whose
+// proposed code another terminal stored first takes the next free one; a
+// typed code another form holds is refused, and 01 and 02 keep their codes.
+Saved<PaymentForm> save(fb::Connection& db, const std::optional<PaymentForm>& stored, const PaymentForm& typed,
+                        bool proposedCode);
 QString codeTakenMessage(int cd);
 
 std::optional<PaymentForm> byCode(fb::Connection& db, int cd);

@@ -105,10 +105,12 @@ QString TFormCliente::photoPath(int code)
 void TFormCliente::refreshed()
 {
     m_balance->setText(QStringLiteral("--"));
-    m_points->setText(shown() ? shown()->text(QStringLiteral("PONTOS")) : QString());
-    if (m_points->text().isEmpty() && shown())
+    // The row on the screen, a new one included.
+    const bool any = mode() != Mode::None;
+    m_points->setText(any ? current().text(QStringLiteral("PONTOS")) : QString());
+    if (m_points->text().isEmpty() && any)
         m_points->setText(QStringLiteral("0"));
-    showPhoto(shown() ? photoPath(shown()->code()) : QString());
+    showPhoto(any ? photoPath(current().code()) : QString());
 }
 
 void TFormCliente::showPhoto(const QString& file)

@@ -15,7 +15,7 @@
 #include <utility>
 
 namespace pf = paymentformregister;
-using registerwindow::Record;
+using registerwindow::Row;
 
 namespace {
 
@@ -63,23 +63,23 @@ registerwindow::Declaration declaration()
         return QStringLiteral("O código %1 não existe.\r\nDeseja cadastrar uma nova forma de pagamento?")
             .arg(pf::codeText(cd));
     };
-    t.deleteQuestion = [](const Record&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
-    d.rules.byCode = [](fb::Connection& db, int cd) -> std::optional<Record> {
-        const std::optional<pf::PaymentForm> f = pf::byCode(db, cd);
-        return f ? std::optional(pf::recordOf(*f)) : std::nullopt;
-    };
+    t.deleteQuestion = [](const Row&) { return QStringLiteral("Deseja Excluir Este Registro ?"); };
+    d.rules = registerwindow::declare<pf::PaymentForm>(
+        pf::registerTable(), [](fb::Connection& db, const std::optional<pf::PaymentForm>& stored,
+                                const pf::PaymentForm& typed, bool proposedCode) {
+            return pf::save(db, stored, typed, proposedCode);
+        });
+    // Codes keep to 01–99: "Novo" offers the first free one there.
     d.rules.nextCode = [](fb::Connection& db) {
         const std::optional<int> cd = pf::proposedCode(db);
         if (!cd)
             throw std::runtime_error(pf::kNoFreeCode.toStdString());
         return *cd;
     };
-    d.rules.fresh = [](int cd) { return pf::recordOf({0, cd, {}, {}, {}}); };
-    d.rules.save = &pf::saveRecord;
     d.rules.codeRefusal = &pf::codeRefusal;
-    d.rules.deleteRefusal = [](const Record& r) { return pf::deleteRefusal(r.number(QStringLiteral("CD"))); };
-    d.rules.remove = [](fb::Connection& db, const Record& r) {
-        pf::remove(db, r.number(QStringLiteral("CD")));
+    d.rules.deleteRefusal = [](const Row& r) { return pf::deleteRefusal(r.code()); };
+    d.rules.remove = [](fb::Connection& db, const Row& r) {
+        pf::remove(db, r.code());
         return QString();
     };
     d.list = [](fb::Connection& db) {

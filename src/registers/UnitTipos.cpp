@@ -40,20 +40,16 @@ registerwindow::Declaration declaration()
     t.notFoundQuestion = [](int code) {
         return QStringLiteral("O código %1 não existe.\r\nDeseja cadastrar um novo grupo/família?").arg(code);
     };
-    t.deleteQuestion = [](const registerwindow::Record& r) {
+    t.deleteQuestion = [](const registerwindow::Row& r) {
         return QStringLiteral("Excluir o grupo/família %1 - %2?").arg(r.code()).arg(r.text(QStringLiteral("NOME")));
     };
-    d.rules.byCode = [](fb::Connection& db, int code) -> std::optional<registerwindow::Record> {
-        const std::optional<groups::Group> g = groups::byCode(db, code);
-        return g ? std::optional(groups::recordOf(*g)) : std::nullopt;
-    };
-    d.rules.nextCode = &groups::nextCode;
-    d.rules.fresh = [](int code) { return groups::recordOf({0, code, {}}); };
-    d.rules.save = &groups::saveRecord;
-    d.rules.remove = [](fb::Connection& db, const registerwindow::Record& r) {
-        groups::remove(db, groups::groupOf(r));
-        return QString();
-    };
+    // A code changed takes the group's products along (groups::save).
+    d.rules = registerwindow::declare<groups::Group>(
+        groups::registerTable(), [](fb::Connection& db, const std::optional<groups::Group>& stored,
+                                    const groups::Group& edited, bool proposedCode) {
+            const groups::SaveResult r = groups::save(db, {stored, edited, proposedCode});
+            return Saved<groups::Group>{r.refusal, r.column, r.saved};
+        });
     d.list = [](fb::Connection& db) {
         return listSetupOf(db, groups::registerTable().engine(),
                            {QStringLiteral("DBGrid1"),
@@ -81,12 +77,13 @@ TFormTipos::TFormTipos(fb::Connection& main, QWidget* parent) : RegisterWindow(d
     resize(720, 480);
 }
 
-bool TFormTipos::confirmSave(const Record& before, const Record& after)
+bool TFormTipos::confirmSave(const std::optional<Row>& stored, const Row& after)
 {
     if (groups::storedName(after.text(QStringLiteral("NOME"))).isEmpty())
         return refuse(field(QStringLiteral("NOME")), groups::kNameMissing);
-    if (before.id == 0 || after.code() == before.code())
+    if (!stored || after.code() == stored->code())
         return true;
+    const Row& before = *stored;
     // Asked only once the new code is known to be free, naming what follows it.
     std::optional<groups::Group> holder;
     int products = 0;

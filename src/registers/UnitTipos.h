@@ -17,7 +17,7 @@ public:
     explicit TFormTipos(fb::Connection& main, QWidget* parent = nullptr);
 
 protected:
-    bool confirmSave(const Record& before, const Record& after) override;
+    bool confirmSave(const std::optional<Row>& before, const Row& after) override;
 };
 
 void registerGroupWindows();

@@ -202,19 +202,16 @@ TEST_F(BankBook, NewAccountIsTheHighestPlusOneAndDrawnAgainWhenTaken)
     other.connect();
     bankbook::Account theirs{0, proposed, QStringLiteral("OUTRO TERMINAL")};
     bankbook::accountTable().insert(other, theirs);
-    const registerwindow::SaveResult r =
-        bankbook::saveAccount(main, {}, bankbook::recordOf(bankbook::Account{0, proposed, QStringLiteral("caixa novo")}),
-                              registerwindow::CodeOrigin::Proposed);
+    const Saved<bankbook::Account> r =
+        bankbook::saveAccount(main, std::nullopt, {0, proposed, QStringLiteral("caixa novo")}, true);
     ASSERT_TRUE(r.saved()) << r.refusal.toStdString();
-    EXPECT_EQ(r.stored.number(QStringLiteral("CONTA")), 9);
+    EXPECT_EQ(r.row.conta, 9);
     EXPECT_EQ(bankbook::account(main, 9)->nome, QStringLiteral("CAIXA NOVO"));
 
     // A number typed that another account holds is refused, and 0 is no account.
-    const registerwindow::SaveResult typed = bankbook::saveAccount(
-        main, {}, bankbook::recordOf(bankbook::Account{0, 2, QStringLiteral("X")}), registerwindow::CodeOrigin::Typed);
+    const Saved<bankbook::Account> typed = bankbook::saveAccount(main, std::nullopt, {0, 2, QStringLiteral("X")}, false);
     EXPECT_FALSE(typed.saved());
-    const registerwindow::SaveResult zero = bankbook::saveAccount(
-        main, {}, bankbook::recordOf(bankbook::Account{0, 0, QStringLiteral("X")}), registerwindow::CodeOrigin::Typed);
+    const Saved<bankbook::Account> zero = bankbook::saveAccount(main, std::nullopt, {0, 0, QStringLiteral("X")}, false);
     EXPECT_EQ(zero.refusal, bankbook::kAccountRefused);
     EXPECT_EQ(rows("CONTA"), 5);
 }
@@ -222,10 +219,11 @@ TEST_F(BankBook, NewAccountIsTheHighestPlusOneAndDrawnAgainWhenTaken)
 TEST_F(BankBook, ATypedCodeThatExistsIsRenamedAndTheIndexKeepsOneRowPerCode)
 {
     code(7, QStringLiteral("LUZ"));
-    const registerwindow::Record stored = bankbook::recordOf(*bankbook::codeTable().byCode(main, 7));
-    registerwindow::Record renamed = stored;
-    renamed.values[QStringLiteral("NOME")] = QStringLiteral("energia");
-    ASSERT_TRUE(bankbook::saveCode(main, stored, renamed, registerwindow::CodeOrigin::Typed).saved());
+    const std::optional<bankbook::EntryCode> stored = bankbook::codeTable().byCode(main, 7);
+    ASSERT_TRUE(stored.has_value());
+    bankbook::EntryCode renamed = *stored;
+    renamed.nome = QStringLiteral("energia");
+    ASSERT_TRUE(bankbook::saveCode(main, stored, renamed, false).saved());
     EXPECT_EQ(bankbook::codeTable().byCode(main, 7)->nome, QStringLiteral("ENERGIA"));
     EXPECT_EQ(rows("DESPESA"), 1);
 
@@ -249,12 +247,8 @@ TEST_F(BankBook, AWriteTheDatabaseRefusesReachesTheCallerAndLeavesNoRow)
     for (const char* table : {"CAIXA", "CONTA", "DESPESA"})
         failInserts(main, QString::fromLatin1(table));
     EXPECT_THROW(bankbook::addEntry(main, entry(1, kFrom, "10", "0")), fb::Error);
-    EXPECT_THROW(bankbook::saveAccount(main, {}, bankbook::recordOf(bankbook::Account{0, 1, QStringLiteral("A")}),
-                                       registerwindow::CodeOrigin::Proposed),
-                 fb::Error);
-    EXPECT_THROW(bankbook::saveCode(main, {}, bankbook::recordOf(bankbook::EntryCode{0, 3, QStringLiteral("A")}),
-                                    registerwindow::CodeOrigin::Typed),
-                 fb::Error);
+    EXPECT_THROW(bankbook::saveAccount(main, std::nullopt, {0, 1, QStringLiteral("A")}, true), fb::Error);
+    EXPECT_THROW(bankbook::saveCode(main, std::nullopt, {0, 3, QStringLiteral("A")}, false), fb::Error);
     for (const char* table : {"CAIXA", "CONTA", "DESPESA"})
         EXPECT_EQ(rows(table), 0) << table;
 }

@@ -37,10 +37,10 @@ TEST_F(Employees, AProposedCodeAnotherTerminalIsStoringGivesWayToTheNextOne)
     });
     // Terminal B was offered 1 too; its save meets A's row on the unique code.
     employees::Employee pedro = named(employees::nextCode(main), "pedro");
-    const employees::SaveResult b = employees::save(main, std::nullopt, pedro, true);
+    const Saved<employees::Employee> b = employees::save(main, std::nullopt, pedro, true);
     commitLater.join();
-    ASSERT_TRUE(b.ok()) << b.refusal.toStdString();
-    EXPECT_EQ(b.saved.codigo, 2);
+    ASSERT_TRUE(b.saved()) << b.refusal.toStdString();
+    EXPECT_EQ(b.row.codigo, 2);
     EXPECT_EQ(employees::byCode(main, 1)->nome, QStringLiteral("ANA"));
     EXPECT_EQ(employees::byCode(main, 2)->nome, QStringLiteral("PEDRO")) << "kept upper-case";
 
@@ -53,7 +53,7 @@ TEST_F(Employees, ACodeStoredByAnotherTerminalIsFoundAsStored)
 {
     fb::Connection other(main.settings());
     other.connect();
-    ASSERT_TRUE(employees::save(other, std::nullopt, named(5, "JOAO TECNICO"), false).ok());
+    ASSERT_TRUE(employees::save(other, std::nullopt, named(5, "JOAO TECNICO"), false).saved());
     const std::optional<employees::Employee> seen = employees::byCode(main, 5);
     ASSERT_TRUE(seen.has_value());
     EXPECT_NE(seen->id, 0);
@@ -61,7 +61,7 @@ TEST_F(Employees, ACodeStoredByAnotherTerminalIsFoundAsStored)
     // Saved from what was read, its changes land on the same row.
     employees::Employee changed = *seen;
     changed.cidade = QStringLiteral("campinas");
-    ASSERT_TRUE(employees::save(main, seen, changed, false).ok());
+    ASSERT_TRUE(employees::save(main, seen, changed, false).saved());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR WHERE CODIGO = 5 AND CIDADE = 'CAMPINAS'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR")), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(Employees, RefusalsNameWhatIsMissing)
 
 TEST_F(Employees, TheDeletionQuestionSaysWhatStillNamesTheCode)
 {
-    ASSERT_TRUE(employees::save(main, std::nullopt, named(3, "ANA"), false).ok());
+    ASSERT_TRUE(employees::save(main, std::nullopt, named(3, "ANA"), false).saved());
     EXPECT_EQ(employees::deleteQuestion(employees::usage(main, 3)), QStringLiteral("Deseja Excluir Este Cliente ?"));
 
     main.execute(QStringLiteral("INSERT INTO FATURA (ID, NOTA, CAIXA, TERMINAL, VENDEDOR) VALUES (1, 101, 1, 1, 3)"));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QScopeGuard>
 #include <QLineEdit>
@@ -212,6 +213,54 @@ TEST_F(DeclaredRegistersTest, ARefusedCodeIsNeverSavedUnderAnother)
                 << watcher.messages().join(u'|').toStdString();
             EXPECT_EQ(code->text(), QStringLiteral("0"));
             EXPECT_EQ(focusedWidget(), code);
+        });
+    }
+}
+
+// Crossing every field of a stored row, forward and back, changes nothing of
+// it: the save that follows writes nothing, so a name another terminal stored
+// meanwhile stands.
+TEST_F(DeclaredRegistersTest, CrossingTheFieldsOfAStoredRowWritesNothing)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    for (const DeclaredRegister& r : kRegisters) {
+        SCOPED_TRACE(r.window);
+        inRegister(r, [&](RegisterWindow& w) {
+            startNewRow(w);
+            typeAName(w);
+            button(w, w.declared().buttons.save)->click();
+            settle();
+            ASSERT_EQ(rowsNamed(r.table), 1) << watcher.messages().join(u'|').toStdString();
+            ASSERT_EQ(w.mode(), RegisterWindow::Mode::Browse);
+            main.execute(QStringLiteral("UPDATE %1 SET NOME = 'OUTRO' WHERE NOME = :NOME").arg(QString::fromLatin1(r.table)),
+                         {{QStringLiteral("NOME"), kTyped}});
+
+            const std::vector<registerwindow::Field>& fields = w.declared().fields;
+            w.findChild<QWidget*>(fieldName(fields.front()))->setFocus();
+            for (std::size_t i = 1; i < fields.size(); ++i) {
+                QTest::keyClick(focusedWidget(), Qt::Key_Tab);
+                settle();
+            }
+            EXPECT_EQ(focusedWidget(), w.findChild<QWidget*>(fieldName(fields.back())));
+            for (std::size_t i = 1; i < fields.size(); ++i) {
+                QTest::keyClick(focusedWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                settle();
+            }
+            EXPECT_EQ(w.mode(), RegisterWindow::Mode::Browse) << watcher.messages().join(u'|').toStdString();
+            ASSERT_TRUE(w.shown().has_value());
+            EXPECT_TRUE(w.current() == *w.shown());
+
+            button(w, w.declared().buttons.save)->click();
+            settle();
+            EXPECT_EQ(rowsNamed(r.table), 0) << "the name shown was written back over the stored one";
+            EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOME = 'OUTRO'")
+                                          .arg(QString::fromLatin1(r.table)))
+                          ->at(0)
+                          .toInt(),
+                      1);
         });
     }
 }

@@ -15,74 +15,44 @@
 
 using namespace testing_support;
 using registerwindow::CodeOrigin;
-using registerwindow::Record;
 
 namespace {
 
-// A small register on TIPOS (code, name, a value) and its declared window,
-// with the rules a module would give it.
-struct Row {
+// A small register on TIPOS (code, name, a value, and a quantity kept in the
+// row but not on the screen) and its declared window, with the rules a module
+// would give it.
+struct Item {
     qint64 id = 0;
     int codigo = 0;
     QString nome;
+    Currency quant;
     Currency valor;
 };
 
-const RegisterTable<Row>& table()
+const RegisterTable<Item>& table()
 {
-    static const RegisterTable<Row> s({QStringLiteral("register window test"), QStringLiteral("TIPOS"),
-                                       QStringLiteral("CODIGO"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
-                                       {{QStringLiteral("CODIGO")}}, QStringLiteral("O registro %1 sumiu.")},
-                                      &Row::id,
-                                      {column("CODIGO", &Row::codigo), column("NOME", &Row::nome),
-                                       column("VALOR", &Row::valor)});
+    static const RegisterTable<Item> s({QStringLiteral("register window test"), QStringLiteral("TIPOS"),
+                                        QStringLiteral("CODIGO"), {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                                        {{QStringLiteral("CODIGO")}}, QStringLiteral("O registro %1 sumiu.")},
+                                       &Item::id,
+                                       {column("CODIGO", &Item::codigo), column("NOME", &Item::nome),
+                                        column("QUANT", &Item::quant), column("VALOR", &Item::valor)});
     return s;
 }
 
-Record recordOf(const Row& r)
+Saved<Item> save(fb::Connection& db, const std::optional<Item>& before, Item after, bool proposedCode)
 {
-    return {r.id, {{QStringLiteral("CODIGO"), r.codigo}, {QStringLiteral("NOME"), r.nome.trimmed()},
-                   {QStringLiteral("VALOR"), r.valor}}};
-}
-
-Row rowOf(const Record& r)
-{
-    return {r.id, r.code(), r.text(QStringLiteral("NOME")), r.values.value(QStringLiteral("VALOR")).toCurrency()};
-}
-
-int greatestPlusOne(fb::Transaction& t)
-{
-    return t.queryFirst(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM TIPOS"))->at(0).toInt();
-}
-
-registerwindow::SaveResult save(fb::Connection& db, const Record& before, const Record& after, CodeOrigin origin)
-{
-    registerwindow::SaveResult result;
-    registerwindow::Record stored = after;
-    registerwait::write(db, [&](fb::Transaction& t) {
-        result = {};
-        stored = after;
-        if (stored.text(QStringLiteral("NOME")).isEmpty()) {
-            result = {QStringLiteral("Informe o nome."), QStringLiteral("NOME"), {}};
-            return;
-        }
-        const auto holder = table().byCode(t, stored.code());
-        if (holder && holder->id != before.id) {
-            if (origin == CodeOrigin::Typed) {
-                result = {QStringLiteral("O código %1 já pertence a outro registro.").arg(stored.code()),
-                          QStringLiteral("CODIGO"), {}};
-                return;
-            }
-            stored.values[QStringLiteral("CODIGO")] = greatestPlusOne(t);
-        }
-        Row row = rowOf(stored);
-        if (before.id == 0)
-            table().insert(t, row);
-        else
-            table().saveChanged(t, rowOf(before), row);
-        result.stored = recordOf(row);
-    });
-    return result;
+    SaveRules<Item> rules;
+    rules.code.takenMessage = [](const fb::Value& code) {
+        return QStringLiteral("O código %1 já pertence a outro registro.").arg(code.toInt());
+    };
+    rules.refusal = [](const Item& r) -> std::pair<QString, QString> {
+        if (r.nome.isEmpty())
+            return {QStringLiteral("Informe o nome."), QStringLiteral("NOME")};
+        return {};
+    };
+    after.nome = after.nome.toUpper();
+    return table().save(db, before, after, proposedCode, rules);
 }
 
 registerwindow::Declaration declaration()
@@ -99,28 +69,21 @@ registerwindow::Declaration declaration()
     t.title = QStringLiteral("Registro de teste");
     t.codeCaption = QStringLiteral("Código");
     t.discardToSearch = QStringLiteral("Descartar e pesquisar outro?");
+    t.discardToNew = QStringLiteral("Descartar e começar outro?");
     t.closeQuestion = QStringLiteral("Fechar sem salvar?");
     t.notFoundQuestion = [](int code) { return QStringLiteral("O código %1 não existe. Cadastrar?").arg(code); };
-    t.deleteQuestion = [](const Record& r) { return QStringLiteral("Excluir o registro %1?").arg(r.code()); };
-    d.rules.byCode = [](fb::Connection& db, int code) -> std::optional<Record> {
-        const auto r = table().byCode(db, code);
-        return r ? std::optional(recordOf(*r)) : std::nullopt;
-    };
-    d.rules.nextCode = [](fb::Connection& db) {
-        return db.queryFirst(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM TIPOS"))->at(0).toInt();
-    };
-    d.rules.fresh = [](int code) { return recordOf({0, code, {}, {}}); };
-    d.rules.save = &save;
-    d.rules.remove = [](fb::Connection& db, const Record& r) {
-        table().remove(db, rowOf(r));
-        return QString();
-    };
+    t.deleteQuestion = [](const registerwindow::Row& r) { return QStringLiteral("Excluir o registro %1?").arg(r.code()); };
+    d.rules = registerwindow::declare<Item>(table(), &save);
     return d;
 }
 
 class TestWindow : public RegisterWindow {
 public:
-    explicit TestWindow(fb::Connection& db) : RegisterWindow(declaration(), db, nullptr) { finishTabOrder(); }
+    explicit TestWindow(fb::Connection& db, registerwindow::Declaration d = declaration())
+        : RegisterWindow(std::move(d), db, nullptr)
+    {
+        finishTabOrder();
+    }
     using RegisterWindow::unsavedChanges;
 };
 
@@ -129,17 +92,17 @@ protected:
     RegisterWindowTest()
     {
         for (auto [code, name] : {std::pair{1, "BEBIDAS"}, {3, "FRIOS"}}) {
-            Row r{0, code, QString::fromLatin1(name), Currency::fromUnits(code)};
+            Item r{0, code, QString::fromLatin1(name), Currency::fromUnits(code * 10), Currency::fromUnits(code)};
             table().insert(main, r);
         }
         openWindow();
     }
     ~RegisterWindowTest() override { form.reset(); }
 
-    void openWindow()
+    void openWindow(registerwindow::Declaration d = declaration())
     {
         form.reset();
-        form = std::make_unique<TestWindow>(main);
+        form = std::make_unique<TestWindow>(main, std::move(d));
         watcher.ignore(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -185,6 +148,32 @@ protected:
             .toInt();
     }
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+    // What the keys queued has run: a field's leaving, and the refusal it tells.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // A key to the widget with the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* at = focusedWidget();
+        ASSERT_NE(at, nullptr) << "no widget has the focus";
+        QTest::keyClick(at, key, modifiers);
+        settle();
+    }
+    std::string focusName() const
+    {
+        QWidget* at = focusedWidget();
+        return at ? at->objectName().toStdString() : std::string("(nothing)");
+    }
+    // What another terminal stored in row 3 after the window read it.
+    void changeElsewhere()
+    {
+        fb::Connection other(settingsFor(mainPath()));
+        other.connect();
+        other.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'OUTRO', VALOR = 99 WHERE CODIGO = 3"));
+    }
 
     std::unique_ptr<TestWindow> form;
 };
@@ -236,7 +225,7 @@ TEST_F(RegisterWindowTest, NovoProposesTheNextCodeAndTakesTheNextFreeOneWhenAnot
     EXPECT_EQ(focusedWidget(), edit("EditNOME"));
     type("EditNOME", QStringLiteral("padaria"));
     // Another terminal stores 4 meanwhile.
-    Row other{0, 4, QStringLiteral("OUTRO"), {}};
+    Item other{0, 4, QStringLiteral("OUTRO"), {}, {}};
     table().insert(main, other);
     click("BtSalvar");
     EXPECT_EQ(rows(QStringLiteral("CODIGO = 5 AND NOME = 'PADARIA'")), 1) << seen();
@@ -262,7 +251,7 @@ TEST_F(RegisterWindowTest, ATypedCodeAnotherRowHoldsIsRefused)
         } else {
             enter("EditCodigo", QStringLiteral("7"));
             type("EditNOME", QStringLiteral("limpeza"));
-            Row other{0, 7, QStringLiteral("OUTRO"), {}};
+            Item other{0, 7, QStringLiteral("OUTRO"), {}, {}};
             table().insert(main, other);
         }
         watcher.clear();
@@ -351,6 +340,246 @@ TEST_F(RegisterWindowTest, AFieldThatCannotBeStoredIsRefusedNamingIt)
     }
 }
 
+// A field refused keeps what was typed and keeps the row from being saved:
+// told as it is left (the focus back in it when left by Enter, where Tab led
+// when left by Tab), and again by the save, which gives it the focus. Typed
+// again, the row goes through.
+TEST_F(RegisterWindowTest, ARefusedFieldKeepsItsTextBlocksTheSaveAndTakesTheFocusBack)
+{
+    enum class Leave { Tab, Enter, NotLeft };
+    const struct {
+        const char* field;
+        const char* typed;
+        Leave leave;
+        const char* refusal;
+        bool refusedWhenLeft;
+        const char* retyped;
+        const char* stored; // the row once typed again
+    } cases[] = {
+        {"EditVALOR", "doze", Leave::Tab, "O valor de Valor não é um número válido.", true, "12",
+         "NOME = 'FRIOS' AND VALOR = 12"},
+        {"EditVALOR", "doze", Leave::Enter, "O valor de Valor não é um número válido.", true, "12",
+         "NOME = 'FRIOS' AND VALOR = 12"},
+        {"EditVALOR", "1,2,3", Leave::NotLeft, "O valor de Valor não é um número válido.", false, "7",
+         "NOME = 'FRIOS' AND VALOR = 7"},
+        {"EditNOME", "", Leave::Tab, "Informe o nome.", false, "frios finos", "NOME = 'FRIOS FINOS' AND VALOR = 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        main.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'FRIOS', VALOR = 3 WHERE CODIGO = 3"));
+        openWindow();
+        watcher.setAnswer(QStringLiteral("S"));
+        enter("EditCodigo", QStringLiteral("3"));
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("OK"));
+        QLineEdit* field = edit(c.field);
+        type(c.field, QString::fromUtf8(c.typed));
+        if (QString::fromUtf8(c.typed).isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        if (c.leave != Leave::NotLeft)
+            press(c.leave == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        EXPECT_EQ(watcher.messages().size(), c.refusedWhenLeft ? 1 : 0) << seen();
+        if (c.refusedWhenLeft) {
+            EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.refusal))) << seen();
+            if (c.leave == Leave::Enter)
+                EXPECT_EQ(focusedWidget(), field) << focusName();
+            else
+                EXPECT_NE(focusedWidget(), field) << "left by Tab, the focus goes where Tab led";
+        }
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::Edit);
+
+        watcher.clear();
+        click("BtSalvar");
+        ASSERT_EQ(watcher.messages().size(), 1) << seen();
+        EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.refusal))) << seen();
+        EXPECT_EQ(focusedWidget(), field) << focusName();
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS' AND VALOR = 3 AND QUANT = 30")), 1);
+
+        watcher.clear();
+        type(c.field, QString::fromUtf8(c.retyped));
+        click("BtSalvar");
+        EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND QUANT = 30 AND ") + QString::fromLatin1(c.stored)), 1);
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::Browse);
+    }
+}
+
+// Enter from the last field saves the row typed, the last value with it:
+// pressing the save where the register says so, else reaching it, and the
+// next Enter saves.
+TEST_F(RegisterWindowTest, EnterFromTheLastFieldSavesTheRowTyped)
+{
+    for (const bool presses : {false, true}) {
+        SCOPED_TRACE(presses ? "Enter presses the save" : "Enter reaches the save");
+        registerwindow::Declaration d = declaration();
+        d.enterInLastFieldSaves = presses;
+        openWindow(std::move(d));
+        main.execute(QStringLiteral("DELETE FROM TIPOS WHERE CODIGO = 4"));
+        click("BtNovo");
+        ASSERT_EQ(edit("EditCodigo")->text(), QStringLiteral("4"));
+        type("EditNOME", QStringLiteral("padaria"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(focusedWidget(), edit("EditVALOR")) << focusName();
+        type("EditVALOR", QStringLiteral("12"));
+        press(Qt::Key_Return);
+        if (!presses) {
+            EXPECT_EQ(rows(QStringLiteral("CODIGO = 4")), 0) << "reaching the save saves nothing yet";
+            ASSERT_EQ(focusedWidget(), child<QPushButton>(*form, "BtSalvar")) << focusName();
+            press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 4 AND NOME = 'PADARIA' AND VALOR = 12")), 1);
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::Browse);
+    }
+}
+
+// "Novo" with changes on the screen asks first, on "NÃO": Enter keeps the row
+// and what was typed; "SIM" starts the new one. Without changes it asks nothing.
+TEST_F(RegisterWindowTest, NovoWithChangesAsksOpeningOnNao)
+{
+    enum class Change { None, TypedNotLeft, Taken, Refused };
+    const struct {
+        Change change;
+        const char* field;
+        const char* typed;
+    } cases[] = {
+        {Change::None, "EditNOME", "FRIOS"},
+        {Change::TypedNotLeft, "EditNOME", "FRIOS FINOS"},
+        {Change::Taken, "EditVALOR", "7"},
+        {Change::Refused, "EditVALOR", "doze"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.change));
+        openWindow();
+        watcher.setAnswer(QStringLiteral("S"));
+        enter("EditCodigo", QStringLiteral("3"));
+        watcher.setAnswer(QStringLiteral("OK"));
+        if (c.change != Change::None) {
+            type(c.field, QString::fromLatin1(c.typed));
+            if (c.change != Change::TypedNotLeft)
+                press(Qt::Key_Tab);
+        }
+        watcher.clear();
+        answerByEnter();
+        click("BtNovo");
+        watcher.handleOthers(nullptr);
+        const bool asks = c.change != Change::None;
+        EXPECT_EQ(watcher.messages().filter(QStringLiteral("Descartar e começar outro?")).size(), asks ? 1 : 0)
+            << seen();
+        if (asks) {
+            EXPECT_EQ(form->mode(), RegisterWindow::Mode::Edit);
+            EXPECT_EQ(edit("EditCodigo")->text(), QStringLiteral("3"));
+            EXPECT_EQ(edit(c.field)->text(), QString::fromLatin1(c.typed));
+            watcher.setAnswer(QStringLiteral("S"));
+            click("BtNovo");
+        }
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::Insert);
+        EXPECT_EQ(edit("EditCodigo")->text(), QStringLiteral("4"));
+        EXPECT_TRUE(edit("EditNOME")->text().isEmpty());
+        EXPECT_EQ(edit("EditVALOR")->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS' AND VALOR = 3")), 1);
+    }
+}
+
+// What comes next to the screen replaces the whole row: nothing of the row
+// shown before (a value taken from a field, a column the screen does not
+// show) is saved with the next one.
+TEST_F(RegisterWindowTest, WhatComesNextReplacesTheWholeRow)
+{
+    enum class Next { LookUp, Novo, DeleteThenNew };
+    const struct {
+        Next next;
+        const char* code;   // of the row then on the screen
+        const char* name;   // typed into it, where it is new
+        const char* stored; // where it stands after the save
+    } cases[] = {
+        {Next::LookUp, "1", nullptr, "CODIGO = 1 AND NOME = 'BEBIDAS' AND QUANT = 10 AND VALOR = 1"},
+        {Next::Novo, "4", "padaria", "CODIGO = 4 AND NOME = 'PADARIA' AND QUANT = 0 AND VALOR = 0"},
+        {Next::DeleteThenNew, "9", "limpeza", "CODIGO = 9 AND NOME = 'LIMPEZA' AND QUANT = 0 AND VALOR = 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        openWindow();
+        watcher.setAnswer(QStringLiteral("S"));
+        enter("EditCodigo", QStringLiteral("3"));
+        type("EditVALOR", QStringLiteral("7"));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(form->current().value(QStringLiteral("VALOR")).toCurrency(), Currency::fromUnits(7));
+        watcher.clear();
+        if (c.next == Next::LookUp)
+            enter("EditCodigo", QString::fromLatin1(c.code));
+        if (c.next == Next::Novo)
+            click("BtNovo");
+        if (c.next == Next::DeleteThenNew) {
+            click("BtExcluir");
+            ASSERT_EQ(form->mode(), RegisterWindow::Mode::None) << seen();
+            EXPECT_TRUE(edit("EditVALOR")->text().isEmpty());
+            enter("EditCodigo", QString::fromLatin1(c.code));
+        }
+        ASSERT_EQ(edit("EditCodigo")->text(), QString::fromLatin1(c.code)) << seen();
+        EXPECT_NE(edit("EditVALOR")->text(), QStringLiteral("7"));
+        if (c.name)
+            type("EditNOME", QString::fromLatin1(c.name));
+        watcher.clear();
+        click("BtSalvar");
+        EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        EXPECT_EQ(rows(QString::fromLatin1(c.stored)), 1);
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'FRIOS' AND QUANT = 30 AND VALOR = 3")),
+                  c.next == Next::DeleteThenNew ? 0 : 1);
+    }
+}
+
+// Moving through the fields, by Tab and back or by Enter, changes nothing of
+// the row: the save that follows writes nothing, so what another terminal
+// stored meanwhile stands.
+TEST_F(RegisterWindowTest, MovingTheFocusNeverChangesTheRow)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys; // from the first field
+        bool saveByEnter; // the walk ends on the save, which Enter presses
+    } cases[] = {
+        {"Tab and back",
+         {{Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Backtab, Qt::ShiftModifier},
+          {Qt::Key_Backtab, Qt::ShiftModifier},
+          {Qt::Key_Backtab, Qt::ShiftModifier},
+          {Qt::Key_Tab, Qt::NoModifier}},
+         false},
+        {"Enter", {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow();
+        // Stored with blanks the field does not show: a name read back from it would differ.
+        main.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'FRIOS  ', VALOR = 3 WHERE CODIGO = 3"));
+        watcher.setAnswer(QStringLiteral("S"));
+        enter("EditCodigo", QStringLiteral("3"));
+        ASSERT_EQ(focusedWidget(), edit("EditNOME")) << focusName();
+        watcher.clear();
+        for (const auto& [key, modifiers] : c.keys)
+            press(key, modifiers);
+        EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        EXPECT_EQ(form->mode(), RegisterWindow::Mode::Browse);
+        EXPECT_FALSE(form->unsavedChanges());
+        ASSERT_TRUE(form->shown().has_value());
+        EXPECT_TRUE(form->current() == *form->shown());
+        changeElsewhere();
+        if (c.saveByEnter) {
+            ASSERT_EQ(focusedWidget(), child<QPushButton>(*form, "BtSalvar")) << focusName();
+            press(Qt::Key_Return);
+        } else {
+            click("BtSalvar");
+        }
+        EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        EXPECT_EQ(rows(QStringLiteral("CODIGO = 3 AND NOME = 'OUTRO' AND VALOR = 99 AND QUANT = 30")), 1);
+        EXPECT_EQ(edit("EditNOME")->text(), QStringLiteral("OUTRO")) << "the screen shows what is stored";
+    }
+}
+
 } // namespace
 
 namespace {
@@ -383,7 +612,7 @@ private:
 TEST_F(RegisterWindowTest, TheListKeepsTheChosenRowAfterNoARefusalOrAFailureAndTheQuestionNamesIt)
 {
     for (int code : {5, 7, 9}) {
-        Row r{0, code, QStringLiteral("GRUPO %1").arg(code), {}};
+        Item r{0, code, QStringLiteral("GRUPO %1").arg(code), {}, {}};
         table().insert(main, r);
     }
     form.reset();
@@ -401,7 +630,8 @@ TEST_F(RegisterWindowTest, TheListKeepsTheChosenRowAfterNoARefusalOrAFailureAndT
     QTest::keyClick(grid, Qt::Key_Down); // 1, 3, 5: the third row
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_EQ(highlighted(), QStringLiteral("5"));
-    ASSERT_EQ(listed.shown().value_or(Record{}).code(), 5);
+    ASSERT_TRUE(listed.shown().has_value());
+    ASSERT_EQ(listed.shown()->code(), 5);
 
     // "NÃO" by Enter.
     answerByEnter();

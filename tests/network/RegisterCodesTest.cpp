@@ -45,8 +45,8 @@ const Register kRegisters[] = {
          employees::Employee e;
          e.codigo = employees::nextCode(db);
          e.nome = nome;
-         const employees::SaveResult r = employees::save(db, std::nullopt, e, true);
-         return refusedOr(r.refusal, r.saved.codigo);
+         const Saved<employees::Employee> r = employees::save(db, std::nullopt, e, true);
+         return refusedOr(r.refusal, r.row.codigo);
      },
      [](fb::Connection& db, int code) { return employees::byCode(db, code)->nome; }},
     {"couriers", QStringLiteral("DELICAD"),
@@ -54,8 +54,8 @@ const Register kRegisters[] = {
          couriers::Courier c;
          c.codigo = couriers::nextCode(db);
          c.nome = nome;
-         const couriers::SaveResult r = couriers::save(db, std::nullopt, c, true);
-         return refusedOr(r.refusal, r.saved.codigo);
+         const Saved<couriers::Courier> r = couriers::save(db, std::nullopt, c, true);
+         return refusedOr(r.refusal, r.row.codigo);
      },
      [](fb::Connection& db, int code) { return couriers::byCode(db, code)->nome; }},
     {"bank_accounts", QStringLiteral("CONTA"),
@@ -63,9 +63,8 @@ const Register kRegisters[] = {
          bankbook::Account a;
          a.conta = bankbook::nextAccount(db);
          a.nome = nome;
-         const registerwindow::SaveResult r =
-             bankbook::saveAccount(db, {}, bankbook::recordOf(a), registerwindow::CodeOrigin::Proposed);
-         return refusedOr(r.refusal, bankbook::accountOf(r.stored).conta);
+         const Saved<bankbook::Account> r = bankbook::saveAccount(db, std::nullopt, a, true);
+         return refusedOr(r.refusal, r.row.conta);
      },
      [](fb::Connection& db, int code) { return bankbook::account(db, code)->nome; }},
     {"groups", QStringLiteral("TIPOS"),

@@ -156,7 +156,7 @@ TEST_F(DeliveriesTest, CourierAndDistrictAreSetOnTheOrderByItsId)
 {
     const qint64 a = order(1111);
     const qint64 b = order(2222);
-    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).saved());
     const districts::District centro = districts::save(main, QStringLiteral("centro"), money("6,00"));
     const qint64 joao = couriers::byCode(main, 1)->id;
 
@@ -211,7 +211,7 @@ TEST_F(DeliveriesTest, ADistrictIsLookedUpAndWrittenByItsNameCutToTheColumn)
 
 TEST_F(DeliveriesTest, ACourierOrDistrictThatOpenOrdersUseIsNamedWithTheirCountBeforeItGoes)
 {
-    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).saved());
     const couriers::Courier joao = *couriers::byCode(main, 1);
     const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
     for (int phone : {1111, 2222, 3333})
@@ -249,10 +249,10 @@ TEST_F(DeliveriesTest, ACourierCodeAnotherTerminalIsStoringGivesWayToTheNextOne)
     couriers::Courier pedro;
     pedro.codigo = couriers::nextCode(main);
     pedro.nome = QStringLiteral("PEDRO");
-    const couriers::SaveResult b = couriers::save(main, std::nullopt, pedro, true);
+    const Saved<couriers::Courier> b = couriers::save(main, std::nullopt, pedro, true);
     commitLater.join();
-    ASSERT_TRUE(b.ok()) << b.refusal.toStdString();
-    EXPECT_EQ(b.saved.codigo, 2);
+    ASSERT_TRUE(b.saved()) << b.refusal.toStdString();
+    EXPECT_EQ(b.row.codigo, 2);
     EXPECT_EQ(couriers::byCode(main, 1)->nome, QStringLiteral("ANA"));
     EXPECT_EQ(couriers::byCode(main, 2)->nome, QStringLiteral("PEDRO"));
 

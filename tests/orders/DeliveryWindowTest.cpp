@@ -85,7 +85,7 @@ protected:
 
 TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEscLeavesTheCourierUnchosen)
 {
-    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).ok());
+    ASSERT_TRUE(couriers::save(main, std::nullopt, courierNamed(1, QStringLiteral("JOAO")), true).saved());
     districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
     watcher.handle(QStringLiteral("FormVerCliente"), [](QWidget* w) {
         child<QLineEdit>(w, "Edit29")->setText(QStringLiteral("MARIA"));
