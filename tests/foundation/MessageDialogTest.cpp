@@ -1,5 +1,6 @@
 #include "foundation/HouseColours.h"
 #include "foundation/HouseDialog.h"
+#include "foundation/UnitErro.h"
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Error.h"
@@ -277,6 +278,25 @@ TEST(MessageDialog, ATextTallerThanTheScreenScrollsAndKeepsItsButtonsOnIt)
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.answer(), QStringLiteral("S"));
     }
+}
+
+// The connection window shows the engine's own words: a long message scrolls
+// in it, and "Abortar" and "Conectar" stay on the screen.
+TEST(MessageDialog, TheConnectionWindowStaysOnTheScreenWithALongEngineMessage)
+{
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("unsuccessful metadata update: GEN_%1 already exists").arg(i);
+    TFormErro form(QStringLiteral("192.168.0.10"), TFormErro::Problem::OpenFailed, lines.join(u'\n'));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_LE(form.height(), form.screen()->availableGeometry().height());
+    for (const char* name : {"BtAbortar", "BtConectar"}) {
+        auto* b = child<QPushButton>(&form, name);
+        EXPECT_TRUE(b->isVisible() && form.rect().contains(QRect(b->mapTo(&form, QPoint(0, 0)), b->size()))) << name;
+    }
+    EXPECT_EQ(child<QLabel>(&form, "LabelMensagem")->text(), lines.join(u'\n'));
+    EXPECT_NE(child<QScrollArea>(&form, "RolagemMensagem"), nullptr);
 }
 
 TEST(MessageDialog, HouseLookAndPlace)
