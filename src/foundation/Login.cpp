@@ -373,7 +373,8 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
             return StartResult::Aborted;
         // "Conectar": a computer that holds the database files can work on
         // them directly, but nothing is made here.
-        turn.lock();
+        if (!turn.lock())
+            qWarning("abertura.lock: %d", int(turn.error()));
         if (auto second = openDatabases(mainPath, localPath, false)) {
             LogonClose();
             turn.unlock();

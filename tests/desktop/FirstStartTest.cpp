@@ -204,11 +204,10 @@ TEST_F(FirstStart, TwoFirstStartsOnOneBaseFolderTakeTurnsAndBothSignInWithoutAMe
                clock.elapsed() < kFirstStartMs)
             ASSERT_FALSE(p.waitForFinished(125)) << "the start ended: " << p.readAll().toStdString();
         ASSERT_FALSE(signIn.isEmpty()) << "no sign-in window after " << clock.elapsed() / 1000 << " s";
-        ASSERT_TRUE(x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), signIn}));
-        ASSERT_TRUE(x.xdotool(QStringLiteral("type --delay 40 MASTER").split(u' ')));
-        ASSERT_TRUE(x.xdotool(QStringLiteral("key --delay 40 Return").split(u' ')));
-        ASSERT_TRUE(x.xdotool(QStringLiteral("type --delay 40 vendiro").split(u' ')));
-        ASSERT_TRUE(x.xdotool(QStringLiteral("key --delay 40 Return").split(u' ')));
+        ASSERT_TRUE(x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), signIn}).has_value());
+        for (const char* keys : {"type --delay 40 MASTER", "key --delay 40 Return", "type --delay 40 vendiro",
+                                 "key --delay 40 Return"})
+            ASSERT_TRUE(x.xdotool(QString::fromLatin1(keys).split(u' ')).has_value()) << keys;
         QString main;
         QString message;
         while ((main = x.window(p.processId(), QStringLiteral("Terminal de N\\. "))).isEmpty() &&
