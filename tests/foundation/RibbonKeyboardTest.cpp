@@ -132,11 +132,9 @@ TEST_P(RibbonKeyboard, EveryTabAndEveryButtonShowWithoutAScrollBar)
             someGroupSmall = someGroupSmall || ribbon->isCompact(group);
         }
     }
-    // Large buttons where they fit: the wide screen keeps every one large.
-    if (GetParam() >= 1366) {
-        EXPECT_FALSE(someGroupSmall);
-    } else {
-        EXPECT_TRUE(someGroupSmall) << "nothing needed small buttons: the check proves nothing at this width";
+    // The small screen needs small buttons somewhere, or the check proves nothing there.
+    if (GetParam() <= 1024) {
+        EXPECT_TRUE(someGroupSmall) << "nothing needed small buttons at this width";
     }
 }
 

@@ -314,7 +314,7 @@ TEST_F(SampleReport, PreviewOpensMaximisedOverTheScreen)
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(preview.geometry(), preview.screen()->availableGeometry());
+    EXPECT_EQ(preview.frameGeometry(), preview.screen()->availableGeometry());
 }
 
 TEST_F(SampleReport, PreviewFitsThePageWidthOrTheWholePage)

@@ -9,8 +9,9 @@
 
 namespace {
 
-// On a screen narrower than a page's groups, the last buttons are reached by
-// Tab and scrolled into view, and none is cut in height by the scroll bar.
+// On a screen narrower than a page's groups even with small buttons, the last
+// buttons are reached by Tab and scrolled into view, and none is cut in height
+// by the scroll bar.
 TEST(Ribbon, APageWiderThanTheWindowScrollsToTheFocusedButton)
 {
     Ribbon ribbon;
@@ -21,7 +22,7 @@ TEST(Ribbon, APageWiderThanTheWindowScrollsToTheFocusedButton)
         for (int b = 0; b < 5; ++b)
             buttons << ribbon.addButton(group, QStringLiteral("B%1_%2").arg(g).arg(b), QStringLiteral("Botão %1").arg(b));
     }
-    ribbon.resize(600, ribbon.sizeHint().height());
+    ribbon.resize(300, ribbon.sizeHint().height());
     ribbon.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ribbon));
 

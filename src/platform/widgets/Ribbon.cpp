@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -194,9 +195,15 @@ void Ribbon::forgetWidths()
         g->width[0] = g->width[1] = -1;
 }
 
+int Ribbon::horizontalScrollBarRoom() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 void Ribbon::fitPages()
 {
-    const int available = contentsRect().width();
+    // A scroll bar's width short of the ribbon: the page never ends a few pixels past it.
+    const int available = contentsRect().width() - horizontalScrollBarRoom();
     if (available <= 0)
         return;
     for (QWidget* page : std::as_const(m_pages)) {
@@ -232,21 +239,48 @@ void Ribbon::fitPages()
         for (size_t i = 0; i < groups.size(); ++i)
             if (groups[i]->compact != compact[i])
                 setCompact(*groups[i], compact[i]);
+        // The estimate checked against the page as laid out: while it is still
+        // wider than the ribbon, the next group goes small.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        while (page->sizeHint().width() > contentsRect().width()) {
+            int best = -1;
+            int bestGain = 0;
+            for (size_t i = 0; i < groups.size(); ++i) {
+                if (groups[i]->compact || groups[i]->buttons.size() < 2)
+                    continue;
+                const int gain = groupWidth(*groups[i], false) - groupWidth(*groups[i], true);
+                if (gain > bestGain) {
+                    best = int(i);
+                    bestGain = gain;
+                }
+            }
+            if (best < 0)
+                break;
+            setCompact(*groups[size_t(best)], true);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
     }
 }
 
 void Ribbon::resizeEvent(QResizeEvent* event)
 {
     QTabWidget::resizeEvent(event);
+    // Laying the pages out again may resize the ribbon itself: one fit at a time.
+    if (m_fitting)
+        return;
+    m_fitting = true;
     fitPages();
+    m_fitting = false;
 }
 
 void Ribbon::changeEvent(QEvent* event)
 {
     QTabWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) && !m_fitting) {
         forgetWidths();
+        m_fitting = true;
         fitPages();
+        m_fitting = false;
     }
 }
 
@@ -262,8 +296,6 @@ QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const 
     g->captions << caption;
     g->width[0] = g->width[1] = -1;
     setCompact(*g, false);
-    if (isVisible())
-        fitPages();
     return b;
 }
 
@@ -275,8 +307,6 @@ QToolButton* Ribbon::addDropDown(QWidget* group, const QString& objectName, cons
     // The menu's arrow widens the button: measured again.
     if (Group* g = groupOf(group))
         g->width[0] = g->width[1] = -1;
-    if (isVisible())
-        fitPages();
     return b;
 }
 

@@ -45,9 +45,11 @@ private:
     void setCompact(Group& group, bool compact);
     int groupWidth(Group& group, bool compact);
     void fitPages();
+    int horizontalScrollBarRoom() const;
     void forgetWidths();
 
     QHash<QString, QWidget*> m_pages;
     std::vector<std::unique_ptr<Group>> m_groups;
     QColor m_accent;
+    bool m_fitting = false;
 };
