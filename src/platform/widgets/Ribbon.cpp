@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,8 +59,8 @@ struct Ribbon::Group {
     QGridLayout* grid = nullptr;
     QList<QToolButton*> buttons;
     QStringList captions;
-    bool compact = false;
-    int width[2] = {-1, -1}; // measured large [0] and small [1]; -1 until measured
+    int size = Large;
+    int width[3] = {-1, -1, -1}; // measured at each size; -1 until measured
 };
 
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
@@ -67,6 +68,8 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent)
     setObjectName(QStringLiteral("dxRibbon"));
     setDocumentMode(true);
     setAccent(QColor(0x2F, 0x54, 0x96));
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        stack->installEventFilter(this);
     // A page wider than the screen shows the button that has the focus, however
     // the focus got there: Tab inside the page, or Shift+Tab back from the tabs
     // to the page's last button ("Sair Sistema").
@@ -145,18 +148,25 @@ Ribbon::Group* Ribbon::groupOf(const QWidget* frame) const
 bool Ribbon::isCompact(const QWidget* group) const
 {
     const Group* g = groupOf(group);
-    return g && g->compact;
+    return g && g->size != Large;
 }
 
-void Ribbon::setCompact(Group& group, bool compact)
+bool Ribbon::showsIcons(const QWidget* group) const
 {
-    group.compact = compact;
+    const Group* g = groupOf(group);
+    return g && g->size != Captions;
+}
+
+void Ribbon::setSize(Group& group, int size)
+{
+    group.size = size;
     for (QToolButton* b : group.buttons)
         group.grid->removeWidget(b);
     for (int i = 0; i < group.buttons.size(); ++i) {
         QToolButton* b = group.buttons[i];
-        if (compact) {
-            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (size != Large) {
+            // The narrowest page keeps every caption whole and drops the small icons first.
+            b->setToolButtonStyle(size == Captions ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
             b->setIconSize(QSize(16, 16));
             b->setText(group.captions[i]);
             b->setMinimumSize(0, kSmallHeight);
@@ -174,17 +184,19 @@ void Ribbon::setCompact(Group& group, bool compact)
             group.grid->addWidget(b, 0, i);
         }
     }
+    // A page not shown does not lay itself out again: its cached size of the group goes now.
+    group.frame->updateGeometry();
 }
 
-int Ribbon::groupWidth(Group& group, bool compact)
+int Ribbon::groupWidth(Group& group, int size)
 {
-    int& width = group.width[compact ? 1 : 0];
+    int& width = group.width[size];
     if (width < 0) {
-        const bool shown = group.compact;
-        setCompact(group, compact);
+        const int shown = group.size;
+        setSize(group, size);
         width = group.frame->sizeHint().width();
-        if (shown != compact)
-            setCompact(group, shown);
+        if (shown != size)
+            setSize(group, shown);
     }
     return width;
 }
@@ -192,18 +204,42 @@ int Ribbon::groupWidth(Group& group, bool compact)
 void Ribbon::forgetWidths()
 {
     for (const auto& g : m_groups)
-        g->width[0] = g->width[1] = -1;
+        g->width[Large] = g->width[Small] = g->width[Captions] = -1;
 }
 
-int Ribbon::horizontalScrollBarRoom() const
+int Ribbon::pageRoom() const
 {
-    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // Every page is shown in the tab widget's stack, whichever is current; it
+    // has its width once shown.
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly); stack && stack->isVisible())
+        return stack->contentsRect().width();
+    return contentsRect().width();
+}
+
+int Ribbon::nextStep(const std::vector<Group*>& groups, const std::vector<int>& sizes)
+{
+    // Every group goes small before any loses its icons; among those, the one that gains most.
+    for (int to = Small; to <= Captions; ++to) {
+        int best = -1;
+        int bestGain = 0;
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (sizes[i] != to - 1 || groups[i]->buttons.size() < 2)
+                continue;
+            const int gain = groupWidth(*groups[i], to - 1) - groupWidth(*groups[i], to);
+            if (gain > bestGain) {
+                best = int(i);
+                bestGain = gain;
+            }
+        }
+        if (best >= 0)
+            return best;
+    }
+    return -1;
 }
 
 void Ribbon::fitPages()
 {
-    // A scroll bar's width short of the ribbon: the page never ends a few pixels past it.
-    const int available = contentsRect().width() - horizontalScrollBarRoom();
+    const int available = pageRoom();
     if (available <= 0)
         return;
     for (QWidget* page : std::as_const(m_pages)) {
@@ -215,49 +251,26 @@ void Ribbon::fitPages()
         const QMargins margins = row->contentsMargins();
         // Counted as if the closing stretch took a spacing too: never an estimate short of the page.
         int needed = margins.left() + margins.right() + row->spacing() * int(groups.size());
-        std::vector<bool> compact(groups.size(), false);
+        std::vector<int> sizes(groups.size(), Large);
         for (Group* g : groups)
-            needed += groupWidth(*g, false);
-        // The group that gains the most goes small first, until the page fits.
+            needed += groupWidth(*g, Large);
         while (needed > available) {
-            int best = -1;
-            int bestGain = 0;
-            for (size_t i = 0; i < groups.size(); ++i) {
-                if (compact[i] || groups[i]->buttons.size() < 2)
-                    continue;
-                const int gain = groupWidth(*groups[i], false) - groupWidth(*groups[i], true);
-                if (gain > bestGain) {
-                    best = int(i);
-                    bestGain = gain;
-                }
-            }
-            if (best < 0)
+            const int i = nextStep(groups, sizes);
+            if (i < 0)
                 break;
-            compact[size_t(best)] = true;
-            needed -= bestGain;
+            needed -= groupWidth(*groups[size_t(i)], sizes[size_t(i)]) - groupWidth(*groups[size_t(i)], sizes[size_t(i)] + 1);
+            ++sizes[size_t(i)];
         }
         for (size_t i = 0; i < groups.size(); ++i)
-            if (groups[i]->compact != compact[i])
-                setCompact(*groups[i], compact[i]);
+            if (groups[i]->size != sizes[i])
+                setSize(*groups[i], sizes[i]);
         // The estimate checked against the page as laid out: while it is still
-        // wider than the ribbon, the next group goes small.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        while (page->sizeHint().width() > contentsRect().width()) {
-            int best = -1;
-            int bestGain = 0;
-            for (size_t i = 0; i < groups.size(); ++i) {
-                if (groups[i]->compact || groups[i]->buttons.size() < 2)
-                    continue;
-                const int gain = groupWidth(*groups[i], false) - groupWidth(*groups[i], true);
-                if (gain > bestGain) {
-                    best = int(i);
-                    bestGain = gain;
-                }
-            }
-            if (best < 0)
+        // wider than its room, the next group goes smaller.
+        while (page->sizeHint().width() > available) {
+            const int i = nextStep(groups, sizes);
+            if (i < 0)
                 break;
-            setCompact(*groups[size_t(best)], true);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            setSize(*groups[size_t(i)], ++sizes[size_t(i)]);
         }
     }
 }
@@ -265,6 +278,19 @@ void Ribbon::fitPages()
 void Ribbon::resizeEvent(QResizeEvent* event)
 {
     QTabWidget::resizeEvent(event);
+    refit();
+}
+
+bool Ribbon::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pages' room is the stack's, which takes its size only when shown.
+    if (event->type() == QEvent::Resize && watched == findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        refit();
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void Ribbon::refit()
+{
     // Laying the pages out again may resize the ribbon itself: one fit at a time.
     if (m_fitting)
         return;
@@ -294,8 +320,8 @@ QToolButton* Ribbon::addButton(QWidget* group, const QString& objectName, const 
     b->setAutoRaise(true);
     g->buttons << b;
     g->captions << caption;
-    g->width[0] = g->width[1] = -1;
-    setCompact(*g, false);
+    g->width[Large] = g->width[Small] = g->width[Captions] = -1;
+    setSize(*g, Large);
     return b;
 }
 
@@ -306,7 +332,7 @@ QToolButton* Ribbon::addDropDown(QWidget* group, const QString& objectName, cons
     b->setMenu(new QMenu(b));
     // The menu's arrow widens the button: measured again.
     if (Group* g = groupOf(group))
-        g->width[0] = g->width[1] = -1;
+        g->width[Large] = g->width[Small] = g->width[Captions] = -1;
     return b;
 }
 
