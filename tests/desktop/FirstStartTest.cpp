@@ -191,19 +191,25 @@ TEST_F(FirstStart, TwoFirstStartsOnOneBaseFolderTakeTurnsAndBothSignInWithoutAMe
     for (auto& p : programs)
         ASSERT_TRUE(p->waitForStarted(10000)) << p->errorString().toStdString();
 
-    // Each signs in as MASTER: the sign-in waits for that program's databases, so a
-    // message of the opening (the second making or upgrading what the first made)
-    // shows before its main window can.
+    // Each signs in as MASTER. The sign-in shows while the databases are opened:
+    // both are waited for before any key, or the second's window would take the
+    // first one's keys. A message of the opening (the second making or upgrading
+    // what the first made) is looked for until the folder is whole.
+    std::array<QString, 2> signIns;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < programs.size(); ++i) {
+        QProcess& p = *programs[i];
+        while ((signIns[i] = x.window(p.processId(), QStringLiteral("^Acesso sistema"))).isEmpty() &&
+               clock.elapsed() < kFirstStartMs)
+            ASSERT_FALSE(p.waitForFinished(125)) << i << ": the start ended: " << p.readAll().toStdString();
+        ASSERT_FALSE(signIns[i].isEmpty()) << i << ": no sign-in window after " << clock.elapsed() / 1000 << " s";
+    }
     for (size_t i = 0; i < programs.size(); ++i) {
         QProcess& p = *programs[i];
         SCOPED_TRACE(i);
-        QElapsedTimer clock;
-        clock.start();
-        QString signIn;
-        while ((signIn = x.window(p.processId(), QStringLiteral("^Acesso sistema"))).isEmpty() &&
-               clock.elapsed() < kFirstStartMs)
-            ASSERT_FALSE(p.waitForFinished(125)) << "the start ended: " << p.readAll().toStdString();
-        ASSERT_FALSE(signIn.isEmpty()) << "no sign-in window after " << clock.elapsed() / 1000 << " s";
+        clock.restart();
+        const QString& signIn = signIns[i];
         ASSERT_TRUE(x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), signIn}).has_value());
         for (const char* keys : {"type --delay 40 MASTER", "key --delay 40 Return", "type --delay 40 vendiro",
                                  "key --delay 40 Return"})
@@ -221,7 +227,23 @@ TEST_F(FirstStart, TwoFirstStartsOnOneBaseFolderTakeTurnsAndBothSignInWithoutAMe
         }
         ASSERT_FALSE(main.isEmpty()) << "no main window after " << clock.elapsed() / 1000 << " s";
     }
-    EXPECT_TRUE(finished(base));
+    // The main window may show while the databases are still being opened: the
+    // opening is over when the folder is whole, and no message showed meanwhile.
+    clock.restart();
+    QString message;
+    while (!finished(base) && clock.elapsed() < kFirstStartMs) {
+        for (auto& p : programs) {
+            ASSERT_FALSE(p->waitForFinished(125)) << "a start ended: " << p->readAll().toStdString();
+            if (message.isEmpty())
+                message = x.window(p->processId(), QStringLiteral("^ATENÇÃO"));
+        }
+    }
+    EXPECT_TRUE(finished(base)) << "the folder was not whole " << clock.elapsed() / 1000 << " s after both main windows";
+    for (auto& p : programs)
+        if (message.isEmpty())
+            message = x.window(p->processId(), QStringLiteral("^ATENÇÃO"));
+    EXPECT_TRUE(message.isEmpty()) << "a message box showed while the databases were opened: "
+                                   << x.xdotool({QStringLiteral("getwindowgeometry"), message}).value_or(QString()).toStdString();
 
     for (auto& p : programs) {
         end(*p);
