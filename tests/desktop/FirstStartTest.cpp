@@ -170,7 +170,8 @@ public:
     // The first visible window of process `pid` whose name matches.
     QString window(qint64 pid, const QString& name) const
     {
-        const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        // --all: by default xdotool takes a window matching the name alone, whichever program's.
+        const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                     QString::number(pid), QStringLiteral("--name"), name});
         return found ? found->section(u'\n', 0, 0) : QString();
     }
