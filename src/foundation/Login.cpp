@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 
 #include <chrono>
@@ -341,6 +342,16 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
     m_settings.password = inst.databasePassword;
     createdMainDatabase = false;
 
+    // Two starts on one base folder at once (two sessions of the computer, or
+    // a program started twice while the first still makes its databases)
+    // take turns from here to the end of the upgrade: the second finds the
+    // databases whole and opens them, never making or upgrading them at the
+    // same time as the first. A lock the folder will not hold is no reason not to start.
+    QLockFile turn(settingsPath(folder, QStringLiteral("abertura.lock")));
+    turn.setStaleLockTime(0);
+    if (!turn.lock())
+        qWarning("abertura.lock: %d", int(turn.error()));
+
     // Only a first start makes the store's database: this computer holds
     // neither file yet, and it is a single computer or the server itself
     // (reached on its own loopback address). A terminal never makes one: a
@@ -350,8 +361,10 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
     const bool mayCreateMain =
         firstStart && (!inst.networked || (choice.role == QLatin1String("1") && (mainHost.isEmpty() || isLoopback(mainHost))));
 
+    // The other start waits on no question of this one: the turn is given up before anything is asked.
     if (auto failure = openDatabases(choice.mainDatabase, choice.localDatabase, mayCreateMain)) {
         LogonClose();
+        turn.unlock();
         if (ServerAddress.trimmed().isEmpty() || hostOf(failure->database).isEmpty()) {
             report(cannotOpenMessage(*failure, inst.networked));
             return StartResult::Failed;
@@ -360,8 +373,11 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
             return StartResult::Aborted;
         // "Conectar": a computer that holds the database files can work on
         // them directly, but nothing is made here.
+        if (!turn.lock())
+            qWarning("abertura.lock: %d", int(turn.error()));
         if (auto second = openDatabases(mainPath, localPath, false)) {
             LogonClose();
+            turn.unlock();
             report(cannotOpenMessage(*second, inst.networked));
             return StartResult::Failed;
         }
@@ -372,9 +388,11 @@ TLogon::StartResult TLogon::DataModuleCreate(const InstallationSettings& inst)
         localUpgrade = upgradeDatabase(ConLocal, localSchema());
     } catch (const fb::Error& e) {
         LogonClose();
+        turn.unlock();
         report(QStringLiteral("Erro ao atualizar o banco de dados.\n\n") + e.message());
         return StartResult::Failed;
     }
+    turn.unlock();
     const QStringList errors = mainUpgrade.errors + localUpgrade.errors;
     if (!errors.isEmpty())
         report(QStringLiteral("A atualização do banco de dados não foi concluída; será tentada de novo na próxima "

@@ -61,9 +61,6 @@ const QStringList& ribbonTabs()
 QStringList ribbonGroups(const QString& tab)
 {
     QStringList groups;
-    // The payables tab opens with two empty groups.
-    if (tab == QLatin1String("C. Pagar"))
-        groups << QStringLiteral("Grupo1") << QStringLiteral("Grupo2");
     for (const RibbonEntry& e : ribbonEntries())
         if (e.tab == tab && !groups.contains(e.group))
             groups << e.group;

@@ -26,7 +26,7 @@ struct RibbonDropDown {
 };
 
 const QStringList& ribbonTabs();
-// Groups of a tab in order (a group may hold no button).
+// Groups of a tab in order.
 QStringList ribbonGroups(const QString& tab);
 const QList<RibbonEntry>& ribbonEntries();
 const QList<RibbonDropDown>& ribbonDropDowns();

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,8 +70,13 @@ TFormErro::TFormErro(const QString& serverAddress, Problem problem, const QStrin
         engine->setWordWrap(true);
         engine->setTextFormat(Qt::PlainText);
         engine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        engine->setFrameShape(QFrame::StyledPanel);
-        layout->addWidget(engine);
+        // However long the engine's words, the window and its buttons stay on the screen: they scroll.
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("RolagemMensagem"));
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(engine);
+        layout->addWidget(scroll, 1);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -82,6 +89,8 @@ TFormErro::TFormErro(const QString& serverAddress, Problem problem, const QStrin
     buttons->addWidget(connect);
     layout->addLayout(buttons);
     setMinimumWidth(520);
+    if (const QScreen* shownOn = screen())
+        setMaximumHeight(shownOn->availableGeometry().height() - 48); // room for a window manager's title bar
 
     QObject::connect(abort, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(connect, &QPushButton::clicked, this, &QDialog::accept);

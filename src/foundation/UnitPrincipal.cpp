@@ -139,12 +139,8 @@ void TFormPrincipal::buildRibbon()
     for (const QString& tab : ribbonTabs()) {
         QWidget* page = m_ribbon->addPage(tab);
         QHash<QString, QWidget*> groups;
-        for (const QString& g : ribbonGroups(tab)) {
-            bool hasButtons = false;
-            for (const RibbonEntry& e : ribbonEntries())
-                hasButtons = hasButtons || (e.tab == tab && e.group == g);
-            groups.insert(g, m_ribbon->addGroup(page, hasButtons ? g : QString()));
-        }
+        for (const QString& g : ribbonGroups(tab))
+            groups.insert(g, m_ribbon->addGroup(page, g));
         QHash<QString, QToolButton*> dropDowns;
         for (const RibbonEntry& e : ribbonEntries()) {
             if (e.tab != tab)

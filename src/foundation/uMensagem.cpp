@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -21,6 +24,7 @@ namespace {
 constexpr int kOuterMargin = 8;
 constexpr int kTitleHeight = 41;
 constexpr int kContentMargin = 12;
+constexpr int kTitleBarRoom = 48;
 
 // The message, centred, wrapped to the area's width, one line every 21
 // pixels. Counting and painting share the same layout, so the window is
@@ -191,21 +195,45 @@ TFormMensagem::TFormMensagem(const QString& title, const QString& message, const
         messageRow->addWidget(icon, 0, Qt::AlignTop);
         iconRoom = kIconSize + kContentMargin;
     }
-    messageRow->addWidget(m_message);
     contentLayout->addLayout(messageRow);
     contentLayout->addStretch(1);
     contentLayout->addLayout(buttons);
 
     // The message sets the height: each line it wraps to is 21 pixels, and
-    // the window grows with it.
+    // the window grows with it up to the screen's height; a longer text
+    // scrolls, so the buttons always stay on the screen.
     QString text = message;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_message->setText(text);
     ensurePolished();
-    const int messageWidth = kWidth - 2 * kOuterMargin - 2 * kContentMargin - iconRoom;
+    int messageWidth = kWidth - 2 * kOuterMargin - 2 * kContentMargin - iconRoom;
     m_lines = area->lineCount(messageWidth);
-    m_message->setFixedSize(messageWidth, m_lines * kLineHeight);
-    setFixedSize(kWidth, m_lines * kLineHeight + kExtraHeight);
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    // Room is left for the title bar a window manager puts above the window.
+    const int screenHeight = shownOn ? shownOn->availableGeometry().height() - kTitleBarRoom : 0;
+    if (screenHeight > kExtraHeight && m_lines * kLineHeight + kExtraHeight > screenHeight) {
+        auto* scroll = new QScrollArea(frame.content);
+        m_scroll = scroll;
+        scroll->setObjectName(QStringLiteral("messageScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus); // the keys scroll it from the buttons
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        messageWidth -= bar;
+        m_lines = area->lineCount(messageWidth);
+        const int shownLines = std::max(1, (screenHeight - kExtraHeight) / kLineHeight);
+        m_message->setFixedSize(messageWidth, m_lines * kLineHeight);
+        scroll->setWidget(m_message);
+        scroll->verticalScrollBar()->setSingleStep(kLineHeight);
+        scroll->setFixedSize(messageWidth + bar, shownLines * kLineHeight);
+        messageRow->addWidget(scroll);
+        setFixedSize(kWidth, shownLines * kLineHeight + kExtraHeight);
+    } else {
+        m_message->setFixedSize(messageWidth, m_lines * kLineHeight);
+        messageRow->addWidget(m_message);
+        setFixedSize(kWidth, m_lines * kLineHeight + kExtraHeight);
+    }
 
     m_first->setDefault(true);
     m_first->setFocus();
@@ -237,6 +265,32 @@ bool TFormMensagem::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         m_first->click();
         return true;
+    }
+    // A text taller than the screen is read with the keys, whichever button has the focus.
+    if (event->type() == QEvent::KeyPress && m_scroll) {
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Down:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        case Qt::Key_Up:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        case Qt::Key_PageDown:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            return true;
+        case Qt::Key_PageUp:
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            return true;
+        case Qt::Key_Home:
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            return true;
+        case Qt::Key_End:
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+            return true;
+        default:
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

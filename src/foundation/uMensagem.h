@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The frame both house dialogs are built in: an outer panel with an 8-pixel
 // margin, a 41-pixel title bar holding the caption, and the content below,
@@ -31,7 +32,8 @@ enum class MessageKind { Plain, Information, Warning, Question, Error };
 
 // The house message window: a notice with one button (type "1") or a yes/no
 // question (any other type). F3 anywhere presses the first button; Esc does
-// nothing.
+// nothing. Never taller than the screen: a longer text scrolls (arrows,
+// PgUp/PgDn, Home/End).
 class TFormMensagem : public QDialog {
     Q_OBJECT
 public:
@@ -61,6 +63,7 @@ private:
     void answerWith(const QString& answer);
 
     QLabel* m_message = nullptr;
+    QScrollArea* m_scroll = nullptr; // only for a text taller than the screen
     QPushButton* m_first = nullptr;
     QPushButton* m_second = nullptr;
     QString m_answer;

@@ -208,38 +208,43 @@ bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaptio
     buttons->addWidget(add);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, &dialog, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    // A refusal is told over the dialog, which stays open with what was typed
+    // and the refused field in focus.
+    connect(add, &QPushButton::clicked, &dialog, [&] {
+        const auto refuse = [&dialog](const QString& message, QLineEdit* field) {
+            ShowMessage(MessageKind::Warning, message, &dialog);
+            field->setFocus();
+            field->selectAll();
+        };
+        ItemValues typed = values;
+        if (code)
+            typed.codigo = code->text().trimmed();
+        if (description)
+            typed.descricao = description->text().trimmed();
+        if (part && typed.codigo.isEmpty())
+            return refuse(kNoCode, code);
+        // Too long for the column is refused whole, never cut.
+        if (const QString refusal = part ? fieldrules::textRefusal(QStringLiteral("Código"), typed.codigo, 14)
+                                         : fieldrules::textRefusal(QStringLiteral("Descrição"), typed.descricao, 40);
+            !refusal.isEmpty())
+            return refuse(refusal, part ? code : description);
+        if (!part && typed.descricao.isEmpty())
+            return refuse(kNoDescription, description);
+        const auto q = serviceorders::LerNumero(quantity->text());
+        if (!q || *q <= Currency())
+            return refuse(kBadQuantity, quantity);
+        const auto v = serviceorders::LerNumero(value->text());
+        if (!v || v->isNegative())
+            return refuse(kBadValue, value);
+        typed.quant = *q;
+        typed.valor = *v;
+        values = typed;
+        dialog.accept();
+    });
     (part ? code : description)->setFocus();
 
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (code)
-        values.codigo = code->text().trimmed();
-    if (description)
-        values.descricao = description->text().trimmed();
-    const auto warn = [this](const QString& m) {
-        ShowMessage(MessageKind::Warning, m, this);
-        return false;
-    };
-    if (part && values.codigo.isEmpty())
-        return warn(kNoCode);
-    // Too long for the column is refused whole, never cut.
-    if (const QString refusal = part ? fieldrules::textRefusal(QStringLiteral("Código"), values.codigo, 14)
-                                     : fieldrules::textRefusal(QStringLiteral("Descrição"), values.descricao, 40);
-        !refusal.isEmpty())
-        return warn(refusal);
-    if (!part && values.descricao.isEmpty())
-        return warn(kNoDescription);
-    const auto q = serviceorders::LerNumero(quantity->text());
-    if (!q || *q <= Currency())
-        return warn(kBadQuantity);
-    const auto v = serviceorders::LerNumero(value->text());
-    if (!v || v->isNegative())
-        return warn(kBadValue);
-    values.quant = *q;
-    values.valor = *v;
-    return true;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TFormOrdServ::adicionarServico()

@@ -43,8 +43,11 @@ TFormbalcao::TFormbalcao(const WindowContext& ctx, QWidget* parent) : QDialog(pa
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
-    // Large picture buttons; a size in the sheet, as the house sheet sets button heights.
-    setStyleSheet(QStringLiteral("QPushButton { min-width: 104px; max-width: 104px; min-height: 96px; max-height: 96px; }"));
+    // Large picture buttons; a size in a sheet, as the house sheet sets button
+    // heights, but each button's own: a sheet on this window would reach every
+    // window opened over it and swell their buttons too.
+    const QString largeButton =
+        QStringLiteral("QPushButton { min-width: 104px; max-width: 104px; min-height: 96px; max-height: 96px; }");
     auto* layout = new QHBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
@@ -53,6 +56,7 @@ TFormbalcao::TFormbalcao(const WindowContext& ctx, QWidget* parent) : QDialog(pa
         b->setObjectName(QString::fromLatin1(entry.name));
         b->setIcon(style()->standardIcon(entry.picture));
         b->setIconSize(QSize(64, 64));
+        b->setStyleSheet(largeButton);
         b->setAutoDefault(false);
         b->setToolTip(QString::fromUtf8(entry.hint));
         b->setAccessibleName(QString::fromUtf8(entry.hint));

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <latch>
+#include <thread>
+
 using namespace testing_support;
 
 namespace {
@@ -177,6 +180,44 @@ TEST_F(FirstStart, AStoresExistingDatabaseGetsNoSaleDefaults)
     EXPECT_TRUE(rowsOf(logon.Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")).isEmpty());
     EXPECT_EQ(rowsOf(logon.Conecta, QStringLiteral("select CD, NOME, BX from FORMAPAGA")),
               QStringList{QStringLiteral("3|CARTAO|N")});
+}
+
+// Two starts on one new base folder at the same moment: one makes the
+// databases, the other waits its turn and opens them; neither reports
+// anything, and the store's first rows are there once.
+TEST_F(FirstStart, TwoStartsAtOnceOnOneNewBaseFolderTakeTurns)
+{
+    TLogon other;
+    QStringList otherErrors;
+    other.onError = [&otherErrors](const QString& m) { otherErrors << m; };
+    TLogon::StartResult results[2] = {TLogon::StartResult::Failed, TLogon::StartResult::Failed};
+    std::latch ready(2);
+    std::thread second([&] {
+        ready.arrive_and_wait();
+        results[1] = other.DataModuleCreate();
+    });
+    ready.arrive_and_wait();
+    results[0] = logon.DataModuleCreate();
+    second.join();
+
+    EXPECT_EQ(results[0], TLogon::StartResult::Connected);
+    EXPECT_EQ(results[1], TLogon::StartResult::Connected);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').left(2000).toStdString();
+    EXPECT_TRUE(otherErrors.isEmpty()) << otherErrors.join(u'\n').left(2000).toStdString();
+    EXPECT_NE(logon.createdMainDatabase, other.createdMainDatabase) << "exactly one of them makes the database";
+    // The one that came second found everything made: it changed nothing.
+    const TLogon& later = logon.createdMainDatabase ? other : logon;
+    EXPECT_TRUE(later.mainUpgrade.executed.isEmpty()) << later.mainUpgrade.executed.join(u'\n').toStdString();
+    EXPECT_TRUE(later.localUpgrade.executed.isEmpty()) << later.localUpgrade.executed.join(u'\n').toStdString();
+    for (TLogon* l : {&logon, &other}) {
+        ASSERT_TRUE(l->Conecta.isConnected());
+        EXPECT_EQ(rowsOf(l->Conecta, QStringLiteral("select count(*) from MIRTUSO")), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(rowsOf(l->Conecta, QStringLiteral("select CODIGO, NOME from CLIENTES")),
+                  QStringList{QStringLiteral("1|CONSUMIDOR")});
+        EXPECT_EQ(rowsOf(l->ConLocal, QStringLiteral("select CAIXA, NUMEDADOR from CONTCAIXA")),
+                  QStringList{QStringLiteral("0|0")});
+    }
+    other.LogonClose();
 }
 
 TEST_F(FirstStart, ADatabaseThatCannotBeMadeIsReportedAndStartUpStops)

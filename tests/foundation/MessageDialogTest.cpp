@@ -1,5 +1,6 @@
 #include "foundation/HouseColours.h"
 #include "foundation/HouseDialog.h"
+#include "foundation/UnitErro.h"
 #include "foundation/uMensInput.h"
 #include "foundation/uMensagem.h"
 #include "platform/firebird/Error.h"
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QFontMetrics>
@@ -231,6 +235,68 @@ TEST(MessageDialog, WindowGrowsWithTheMessage)
         EXPECT_EQ(wrapped.height() / metrics.lineSpacing(), form.messageLines());
         EXPECT_EQ(area->text().count(QLatin1Char('\n')), c.lines == 3 ? 2 : 0);
     }
+}
+
+// The failure a second first start once showed: one line per generator of
+// the store, some six hundred lines.
+TEST(MessageDialog, ATextTallerThanTheScreenScrollsAndKeepsItsButtonsOnIt)
+{
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("attempt to store duplicate value in unique index RDB$INDEX_11: GEN_%1").arg(i);
+    const QString message = QStringLiteral("A atualização do banco de dados não foi concluída.\n\n") + lines.join(u'\n');
+    for (const char* type : {"1", "2"}) {
+        SCOPED_TRACE(type);
+        TFormMensagem form(QStringLiteral("ATENÇÃO"), message, QString::fromLatin1(type));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QRect screen = form.screen()->availableGeometry();
+        ASSERT_LT(screen.height(), 600 * 21) << "the text must be taller than the screen for the check to mean anything";
+        EXPECT_LE(form.height(), screen.height());
+        auto* first = child<QPushButton>(&form, "firstButton");
+        EXPECT_TRUE(form.rect().contains(QRect(first->mapTo(&form, QPoint(0, 0)), first->size())));
+
+        // Every line is there, whole, in a scrolled area the keys move.
+        auto* area = child<QLabel>(&form, "messageArea");
+        EXPECT_EQ(area->text(), message);
+        EXPECT_GE(form.messageLines(), 602);
+        EXPECT_EQ(area->height(), form.messageLines() * 21);
+        auto* scroll = child<QScrollArea>(&form, "messageScroll");
+        ASSERT_NE(scroll, nullptr);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_EQ(bar->value(), 0);
+        QTest::keyClick(form.focusWidget(), Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        QTest::keyClick(form.focusWidget(), Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_GE(bar->maximum() + scroll->viewport()->height(), area->height());
+        QTest::keyClick(form.focusWidget(), Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 0);
+        // The keys that scroll answer nothing; F3 still does.
+        EXPECT_TRUE(form.isVisible());
+        QTest::keyClick(form.focusWidget(), Qt::Key_F3);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.answer(), QStringLiteral("S"));
+    }
+}
+
+// The connection window shows the engine's own words: a long message scrolls
+// in it, and "Abortar" and "Conectar" stay on the screen.
+TEST(MessageDialog, TheConnectionWindowStaysOnTheScreenWithALongEngineMessage)
+{
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("unsuccessful metadata update: GEN_%1 already exists").arg(i);
+    TFormErro form(QStringLiteral("192.168.0.10"), TFormErro::Problem::OpenFailed, lines.join(u'\n'));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_LE(form.height(), form.screen()->availableGeometry().height());
+    for (const char* name : {"BtAbortar", "BtConectar"}) {
+        auto* b = child<QPushButton>(&form, name);
+        EXPECT_TRUE(b->isVisible() && form.rect().contains(QRect(b->mapTo(&form, QPoint(0, 0)), b->size()))) << name;
+    }
+    EXPECT_EQ(child<QLabel>(&form, "LabelMensagem")->text(), lines.join(u'\n'));
+    EXPECT_NE(child<QScrollArea>(&form, "RolagemMensagem"), nullptr);
 }
 
 TEST(MessageDialog, HouseLookAndPlace)

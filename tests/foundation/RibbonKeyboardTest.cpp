@@ -1,6 +1,7 @@
-// The ribbon by keyboard on the smaller screen: every button of every tab is
-// reached with Tab and scrolled into view as it takes the focus, and the
-// page's last button ("Sair Sistema") is one Shift+Tab back from the tabs.
+// The ribbon on the store's screens: at 1366 and at 1024 pixels every tab and
+// every button show at once, no page scrolling sideways; every button is
+// reached with Tab, and the page's last button ("Sair Sistema") is one
+// Shift+Tab back from the tabs.
 
 #include "app/SubsystemWindows.h"
 #include "foundation/RibbonCommands.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -50,7 +52,6 @@ TEST_P(RibbonKeyboard, EveryButtonOfEveryTabIsReachedInView)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     auto* ribbon = main.findChild<Ribbon*>();
     ASSERT_NE(ribbon, nullptr);
-    bool someTabScrolls = false;
     for (int tab = 0; tab < ribbon->count(); ++tab) {
         SCOPED_TRACE(ribbon->tabText(tab).toStdString());
         ribbon->setCurrentIndex(tab);
@@ -61,7 +62,6 @@ TEST_P(RibbonKeyboard, EveryButtonOfEveryTabIsReachedInView)
             if (b->isEnabled())
                 buttons << b;
         ASSERT_FALSE(buttons.isEmpty());
-        someTabScrolls = someTabScrolls || scroller->widget()->width() > scroller->viewport()->width();
 
         // Shift+Tab from the tabs: the page's last button, in view.
         ribbon->tabBar()->setFocus(Qt::TabFocusReason);
@@ -89,8 +89,52 @@ TEST_P(RibbonKeyboard, EveryButtonOfEveryTabIsReachedInView)
             met << b->toolTip();
         EXPECT_EQ(met, ribbonTabStops(ribbon->tabText(tab)));
     }
+}
+
+TEST_P(RibbonKeyboard, EveryTabAndEveryButtonShowWithoutAScrollBar)
+{
+    TFormPrincipal main(context);
+    main.resize(GetParam(), 768);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* ribbon = main.findChild<Ribbon*>();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_GE(ribbon->width(), GetParam() - 20) << "the ribbon must span the window for the check to mean anything";
+
+    QTabBar* tabs = ribbon->tabBar();
+    ASSERT_EQ(tabs->count(), 9);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab))) << tabs->tabText(tab).toStdString() << " is cut off";
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible()) << "the tabs scroll";
+
+    bool someGroupSmall = false;
+    for (int tab = 0; tab < ribbon->count(); ++tab) {
+        SCOPED_TRACE(ribbon->tabText(tab).toStdString());
+        ribbon->setCurrentIndex(tab);
+        QApplication::processEvents();
+        auto* scroller = qobject_cast<QScrollArea*>(ribbon->currentWidget());
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+        QStringList exits;
+        for (QToolButton* b : scroller->widget()->findChildren<QToolButton*>()) {
+            EXPECT_TRUE(b->isVisible() && inView(b, scroller)) << b->toolTip().toStdString() << " is off the screen";
+            // Never elided: the caption fits the button it is drawn on.
+            const QSize text = b->fontMetrics().size(0, b->text());
+            EXPECT_LE(text.width(), b->width()) << b->toolTip().toStdString();
+            if (b->toolTip().startsWith(QStringLiteral("Sair")))
+                exits << b->toolTip();
+        }
+        EXPECT_EQ(exits.size(), 1);
+        for (QFrame* group : scroller->widget()->findChildren<QFrame*>(QStringLiteral("RibbonGroup"))) {
+            EXPECT_FALSE(group->findChildren<QToolButton*>().isEmpty()) << "an empty group";
+            someGroupSmall = someGroupSmall || ribbon->isCompact(group);
+        }
+    }
+    // The small screen needs small buttons somewhere, or the check proves nothing there.
     if (GetParam() <= 1024) {
-        EXPECT_TRUE(someTabScrolls) << "no tab is wider than the screen: the check proves nothing here";
+        EXPECT_TRUE(someGroupSmall) << "nothing needed small buttons at this width";
     }
 }
 

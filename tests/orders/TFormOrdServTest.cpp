@@ -1,6 +1,8 @@
 #include "orders/UnitOrdServ.h"
 
 #include "orders/ServiceOrderStore.h"
+#include "foundation/WindowRegistry.h"
+#include "pos/UnitBalcao.h"
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using testing_support::money;
 
@@ -45,7 +48,8 @@ protected:
     static QString text(QWidget* form, const char* label) { return find<QLabel>(form, label)->text(); }
     static void click(QWidget* form, const char* button) { find<QPushButton>(form, button)->click(); }
 
-    // The item dialog, filled as the user would and confirmed.
+    // The item dialog, filled as the user would and confirmed; a dialog that
+    // refused (it stays open) is cancelled.
     void fillItemDialog(const QString& codeOrDescription, const QString& quantity, const QString& value)
     {
         watcher.handle(QStringLiteral("DialogoItem"), [=](QWidget* d) {
@@ -56,6 +60,8 @@ protected:
             d->findChild<QLineEdit*>(QStringLiteral("edtQuantidade"))->setText(quantity);
             d->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(value);
             d->findChild<QPushButton*>(QStringLiteral("btnAdicionar"))->click();
+            if (d->isVisible())
+                d->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
         });
     }
 };
@@ -161,6 +167,108 @@ TEST_F(TFormOrdServTest, TheItemDialogRefusesBadEntriesAndTotalsTheLines)
     EXPECT_EQ(text(form.get(), "lblTotalGeral"), QStringLiteral("R$ 137,05"));
     EXPECT_EQ(find<QTableWidget>(form.get(), "gridPecas")->item(0, 1)->text(), QStringLiteral("CORREIA"));
     EXPECT_EQ(form->totalServicos() + form->totalPecas(), money("137,05"));
+}
+
+// A refusal is told over the item dialog, which stays open with what was
+// typed and the refused field in focus; corrected there, the line is added.
+TEST_F(TFormOrdServTest, TheItemDialogKeepsWhatWasTypedWhenItRefuses)
+{
+    serviceorderstore::createOrder(main, kToday);
+    auto form = open();
+    form->CarregarOrdem(1);
+    const QString tooLong = QStringLiteral("TROCA DO COMPRESSOR E RECARGA DE GAS DA GELADEIRA X");
+    ASSERT_EQ(tooLong.size(), 51);
+
+    struct Seen {
+        bool openAfterRefusal = false;
+        QString description, quantity, value, focus;
+    } seen;
+    watcher.handle(QStringLiteral("DialogoItem"), [&](QWidget* d) {
+        auto* description = d->findChild<QLineEdit*>(QStringLiteral("edtDescricao"));
+        auto* quantity = d->findChild<QLineEdit*>(QStringLiteral("edtQuantidade"));
+        auto* value = d->findChild<QLineEdit*>(QStringLiteral("edtValor"));
+        auto* add = d->findChild<QPushButton*>(QStringLiteral("btnAdicionar"));
+        description->setText(tooLong);
+        quantity->setText(QStringLiteral("2"));
+        value->setText(QStringLiteral("150,00"));
+        add->click();
+        seen.openAfterRefusal = d->isVisible();
+        seen.description = description->text();
+        seen.quantity = quantity->text();
+        seen.value = value->text();
+        seen.focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        if (!d->isVisible())
+            return;
+        description->setText(QStringLiteral("TROCA DO COMPRESSOR"));
+        add->click();
+    });
+    click(form.get(), "btnAdicionarServico");
+
+    EXPECT_TRUE(seen.openAfterRefusal) << "the refusal closed the dialog";
+    EXPECT_EQ(seen.description, tooLong);
+    EXPECT_EQ(seen.quantity, QStringLiteral("2"));
+    EXPECT_EQ(seen.value, QStringLiteral("150,00"));
+    EXPECT_EQ(seen.focus, QStringLiteral("edtDescricao"));
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("O campo Descrição aceita no máximo 40 caracteres.")).size(), 1)
+        << watcher.messages().join(u'|').toStdString();
+    auto* grid = find<QTableWidget>(form.get(), "gridServicos");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("TROCA DO COMPRESSOR"));
+    EXPECT_EQ(text(form.get(), "lblTotalServicos"), QStringLiteral("R$ 300,00"));
+}
+
+// The counter-only user reaches service orders only through the counter
+// window, whose buttons are large: the order keeps its own buttons' size
+// there and fits a 1024 × 768 screen.
+TEST_F(TFormOrdServTest, OpenedFromTheCounterWindowItKeepsItsOwnSize)
+{
+    struct Measure {
+        QSize window;
+        QMap<QString, QSize> buttons;
+    };
+    const auto measure = [](TFormOrdServ& form) {
+        form.resize(1024, 711); // what it takes on a 1024 × 768 screen
+        form.show();
+        QApplication::processEvents();
+        Measure m;
+        m.window = form.minimumSizeHint();
+        for (QPushButton* b : form.findChildren<QPushButton*>())
+            m.buttons.insert(b->objectName(), b->size());
+        return m;
+    };
+
+    serviceorderstore::createOrder(main, kToday);
+    Measure alone;
+    {
+        TFormOrdServ form(context);
+        form.CarregarOrdem(1);
+        alone = measure(form);
+    }
+    ASSERT_FALSE(alone.buttons.isEmpty());
+    EXPECT_LE(alone.window.width(), 1024);
+    EXPECT_LE(alone.window.height(), 711);
+
+    std::optional<Measure> fromCounter;
+    windowregistry::clear();
+    windowregistry::add(QStringLiteral("TFormOrdServ"), [&](const WindowContext& ctx, QWidget* parent) {
+        TFormOrdServ form(ctx, parent);
+        form.CarregarOrdem(1);
+        fromCounter = measure(form);
+    });
+    {
+        TFormbalcao counter(context);
+        watcher.ignore(&counter);
+        counter.show();
+        auto* button = counter.findChild<QPushButton*>(QStringLiteral("BitBtn6"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->height(), 96) << "the counter's own buttons stay large";
+        button->click();
+    }
+    windowregistry::clear();
+    ASSERT_TRUE(fromCounter.has_value());
+    EXPECT_EQ(fromCounter->window, alone.window);
+    for (auto it = alone.buttons.cbegin(); it != alone.buttons.cend(); ++it)
+        EXPECT_EQ(fromCounter->buttons.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST_F(TFormOrdServTest, DeletionAsksOnNaoAndThenTakesTheOrderWithItsLines)

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -300,6 +301,20 @@ TEST_F(SampleReport, PreviewNavigatesThePages)
     QTest::keyClick(&preview, Qt::Key_PageUp);
     QTest::keyClick(&preview, Qt::Key_PageUp);
     EXPECT_EQ(preview.currentPage(), 0);
+}
+
+// Every preview, whoever opens it, takes the screen's whole working area,
+// even where no window manager maximises it.
+TEST_F(SampleReport, PreviewOpensMaximisedOverTheScreen)
+{
+    QWidget parameters;
+    parameters.resize(400, 300);
+    parameters.show();
+    ReportPreview preview(report, report.render(), &parameters);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(preview.frameGeometry(), preview.screen()->availableGeometry());
 }
 
 TEST_F(SampleReport, PreviewFitsThePageWidthOrTheWholePage)

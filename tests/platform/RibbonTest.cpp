@@ -4,13 +4,15 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-// On a screen narrower than a page's groups, the last buttons are reached by
-// Tab and scrolled into view, and none is cut in height by the scroll bar.
+// On a screen narrower than a page's groups even with small buttons, the last
+// buttons are reached by Tab and scrolled into view, and none is cut in height
+// by the scroll bar.
 TEST(Ribbon, APageWiderThanTheWindowScrollsToTheFocusedButton)
 {
     Ribbon ribbon;
@@ -21,7 +23,7 @@ TEST(Ribbon, APageWiderThanTheWindowScrollsToTheFocusedButton)
         for (int b = 0; b < 5; ++b)
             buttons << ribbon.addButton(group, QStringLiteral("B%1_%2").arg(g).arg(b), QStringLiteral("Botão %1").arg(b));
     }
-    ribbon.resize(600, ribbon.sizeHint().height());
+    ribbon.resize(300, ribbon.sizeHint().height());
     ribbon.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ribbon));
 
@@ -42,6 +44,48 @@ TEST(Ribbon, APageWiderThanTheWindowScrollsToTheFocusedButton)
             EXPECT_LE(seen.bottom(), bar->mapTo(&ribbon, QPoint(0, 0)).y());
         }
     EXPECT_TRUE(barShown);
+}
+
+// Narrowing the window step by step: the group goes from large buttons to
+// small ones, then to small captions without icons, and only then does the
+// page scroll; at every width before that the page shows whole, no caption cut.
+TEST(Ribbon, ANarrowerWindowTakesSmallButtonsThenCaptionsBeforeAScrollBar)
+{
+    Ribbon ribbon;
+    QWidget* page = ribbon.addPage(QStringLiteral("Cadastros"));
+    QWidget* group = ribbon.addGroup(page, QStringLiteral("Cadastros"));
+    QList<QToolButton*> buttons;
+    for (int b = 0; b < 9; ++b) {
+        buttons << ribbon.addButton(group, QStringLiteral("B%1").arg(b), QStringLiteral("Centro de custos %1").arg(b));
+        buttons.back()->setIcon(ribbon.style()->standardIcon(QStyle::SP_FileIcon));
+    }
+    QWidget* exit = ribbon.addGroup(page, QStringLiteral("Sair"));
+    ribbon.addButton(exit, QStringLiteral("Sair"), QStringLiteral("Sair Sistema"));
+    ribbon.resize(1600, ribbon.sizeHint().height());
+    ribbon.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ribbon));
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : ribbon.findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Horizontal)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+
+    QList<int> stages; // 0 large, 1 small, 2 captions alone, 3 scrolls
+    for (int width = 1600; width >= 200; width -= 10) {
+        ribbon.resize(width, ribbon.height());
+        QApplication::processEvents();
+        const int stage = bar->maximum() > 0 ? 3 : !ribbon.isCompact(group) ? 0 : ribbon.showsIcons(group) ? 1 : 2;
+        if (stages.isEmpty() || stages.back() != stage)
+            stages << stage;
+        if (stage == 3)
+            continue;
+        for (QToolButton* b : buttons) {
+            SCOPED_TRACE(width);
+            EXPECT_LE(b->fontMetrics().size(0, b->text()).width(), b->width()) << b->toolTip().toStdString();
+            EXPECT_TRUE(page->rect().contains(QRect(b->mapTo(page, QPoint(0, 0)), b->size())));
+        }
+    }
+    EXPECT_EQ(stages, (QList<int>{0, 1, 2, 3}));
 }
 
 } // namespace

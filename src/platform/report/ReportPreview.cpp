@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -81,7 +82,12 @@ ReportPreview::ReportPreview(Report& report, Document document, QWidget* parent)
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
 
-    resize(1000, 760);
+    // Maximised over the main window. The screen's area is given first, as
+    // the main window's is: without a window manager maximising does nothing,
+    // and a fixed size would leave most of a large screen unused.
+    if (const QScreen* shownOn = screen())
+        setGeometry(shownOn->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     updateZoom();
     updateControls();
 }
@@ -268,7 +274,6 @@ void previewReport(Report& report, QWidget* parent, const QList<ExportFormat>& f
     ReportPreview preview(report, report.render(), parent);
     preview.setFormats(formats, preselected);
     preview.onError = std::move(onError);
-    preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
 

@@ -17,7 +17,7 @@ namespace report {
 
 class PageView;
 
-// The preview window: one page at a time with page navigation (buttons,
+// The preview window, maximised over the main window: one page at a time with page navigation (buttons,
 // PgUp/PgDn, Home/End; the arrows scroll within the page), zoom to the page width or the whole page, printing
 // and saving in the formats the report offers. Printing and saving render the
 // report again, so every output starts its totals from zero.
@@ -82,8 +82,7 @@ private:
     PageView* m_view = nullptr;
 };
 
-// Renders the report and shows its preview modally, maximised and fitted to
-// the page width. Errors of the first rendering reach the caller.
+// Renders the report and shows its preview modally, fitted to the page width. Errors of the first rendering reach the caller.
 void previewReport(Report& report, QWidget* parent, const QList<ExportFormat>& formats,
                    std::optional<ExportFormat> preselected = std::nullopt,
                    std::function<void(const QString&)> onError = {});
