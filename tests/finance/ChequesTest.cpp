@@ -215,6 +215,7 @@ TEST_F(Cheques, AnIssuerLongerThanItsColumnIsRefusedNamingTheField)
 {
     const auto form = open();
     press(*form, "BtNovo");
+    field(*form, "EditValor")->setText(QStringLiteral("10,00")); // a value is required
     field(*form, "EditEmitente")->setText(QString(31, u'A'));
     press(*form, "BtCadastro");
     EXPECT_TRUE(shown(QStringLiteral("O campo Emitente aceita no máximo 30 caracteres.")));
