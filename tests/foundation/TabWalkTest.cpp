@@ -12,6 +12,7 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitVisao.h"
 #include "foundation/uMensInput.h"
+#include "foundation/uMensagem.h"
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitFatura.h"
 #include "support/FormTesting.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QAbstractButton>
 
@@ -517,6 +519,72 @@ TEST_F(TabWalkEnterSweep, EnterFromTheLastFieldNeverThrowsTheTypedRowAway)
     openEveryWindow(m_opening, [this] { return m_met; });
     EXPECT_GT(swept, 10) << "few windows had fields to type into";
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
+}
+
+// The sweep itself, on a small window of two fields and the button Enter
+// reaches from the last one: each way a row is thrown away is found, and
+// each way it is kept, asked about or saved passes.
+TEST_F(TabWalkEnterSweep, TheSweepFindsARowThrownAwayAndPassesOneKept)
+{
+    using Press = std::function<void(QDialog&, const QList<QLineEdit*>&)>;
+    const auto clear = [](const QList<QLineEdit*>& fields) {
+        for (QLineEdit* f : fields)
+            f->clear();
+    };
+    const struct {
+        const char* name;
+        const char* button;
+        Press press;
+        bool lost;
+    } cases[] = {
+        {"Novo empties the row", "&Novo", [&](QDialog&, const QList<QLineEdit*>& f) { clear(f); }, true},
+        {"Retornar closes the window", "&Retornar", [](QDialog& d, const QList<QLineEdit*>&) { d.done(QDialog::Rejected); },
+         true},
+        {"Novo asks first", "&Novo",
+         [&](QDialog& d, const QList<QLineEdit*>& f) {
+             if (AskDefaultNo(QStringLiteral("Descartar a linha digitada?"), QStringLiteral("ATENÇÃO"), &d))
+                 clear(f);
+         },
+         false},
+        {"Salvar stores the row, then empties it for the next", "&Salvar",
+         [&](QDialog&, const QList<QLineEdit*>& f) {
+             main.execute(QStringLiteral("UPDATE TIPOS SET NOME = :NOME WHERE ID = 7"),
+                          {{QStringLiteral("NOME"), f.back()->text()}});
+             clear(f);
+         },
+         false},
+        {"Confirmar hands the row to the caller", "&Confirmar", [](QDialog& d, const QList<QLineEdit*>&) { d.accept(); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        m_opening = QString::fromLatin1(c.name);
+        HouseDialog window(QStringLiteral("Linha"));
+        window.setObjectName(QStringLiteral("FormLinha"));
+        auto* layout = new QVBoxLayout(window.content());
+        QList<QLineEdit*> fields;
+        for (const char* name : {"EditCodigo", "EditFone"}) {
+            fields << new QLineEdit(window.content());
+            fields.back()->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(fields.back());
+        }
+        auto* button = new QPushButton(QString::fromLatin1(c.button), window.content());
+        button->setObjectName(QStringLiteral("BtLinha"));
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &window, [&] { c.press(window, fields); });
+        watcher.ignore(&window); // swept here, not when the watcher meets it
+        window.show();
+        fields.front()->setFocus();
+        shown(&window);
+        if (!c.lost) {
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+        EXPECT_TRUE(failures.front().contains(QStringLiteral("Enter in QLineEdit#EditFone reached QPushButton#BtLinha")))
+            << failures.front().toStdString();
+    }
 }
 
 // The walk itself: each fault it must catch, on a small window of its own.
