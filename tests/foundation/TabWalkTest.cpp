@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -490,8 +491,10 @@ protected:
         if (!m_asked.isEmpty() || writes() != writtenBefore)
             return;
 
+        // Only a row something was typed into can be lost (a code refused and emptied leaves none).
+        const bool rowTyped = std::any_of(typed.cbegin(), typed.cend(), [](const QString& t) { return !t.isEmpty(); });
         QStringList lost;
-        if (!window->isVisible() && result.value_or(QDialog::Rejected) != QDialog::Accepted)
+        if (rowTyped && !window->isVisible() && result.value_or(QDialog::Rejected) != QDialog::Accepted)
             lost << QStringLiteral("the window closed without accepting");
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             if (!kept(it.value(), textOf(it.key())))
