@@ -209,8 +209,17 @@ const cheques::Cheque* TFormContChe::current() const
     return !m_new && row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
+bool TFormContChe::mayReplaceShown()
+{
+    return !unsavedChanges()
+           || AskDefaultNo(QStringLiteral("O cheque em edição não foi gravado.\nDeseja descartá-lo?"),
+                           QStringLiteral("ATENÇÃO"), this);
+}
+
 void TFormContChe::filtrar()
 {
+    if (!mayReplaceShown())
+        return;
     const cheques::Filter f = chosenFilter();
     std::optional<std::int64_t> value;
     if (cheques::needsValue(f)) {
@@ -285,6 +294,8 @@ void TFormContChe::clearFields()
 
 void TFormContChe::novo()
 {
+    if (!mayReplaceShown())
+        return;
     {
         const QSignalBlocker block(m_grid);
         m_grid->clearSelection();

@@ -23,6 +23,8 @@ public:
     static void run(const WindowContext& ctx, QWidget* parent);
 
 private:
+    // A search or "Novo" replaces the cheque on screen: typed changes go only when the clerk says so.
+    bool mayReplaceShown();
     void filtrar();
     void reload(std::int64_t current = 0);
     void showRows(std::int64_t current);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -181,6 +182,36 @@ TEST_F(Cheques, NovoThenCadastroStoresTheTypedCheque)
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM CHEQUES"))->at(0).toInt(), 1);
 }
 
+// A cheque being typed is not thrown away by a search or by "Novo": the
+// question opens on "NÃO", which keeps it; "SIM" gives it up.
+TEST_F(Cheques, FiltrarAndNovoAskBeforeDiscardingATypedCheque)
+{
+    seedThree();
+    for (const char* button : {"BtFiltrar", "BtNovo"}) {
+        SCOPED_TRACE(button);
+        const auto form = open();
+        press(*form, "BtNovo");
+        QLineEdit* issuer = field(*form, "EditEmitente");
+        issuer->setFocus();
+        typeText(issuer, QStringLiteral("JOSE"));
+        watcher.clear();
+        watcher.handleOthers([](QWidget* question) {
+            QTest::keyClick(question->focusWidget() ? question->focusWidget() : question, Qt::Key_Return);
+        });
+        press(*form, button);
+        watcher.handleOthers({});
+        ASSERT_EQ(watcher.windowsSeen(), 1);
+        EXPECT_TRUE(watcher.messages().front().contains(QStringLiteral("descartá-lo"))) << watcher.messages().front().toStdString();
+        EXPECT_EQ(issuer->text(), QStringLiteral("JOSE")) << "Enter on the question keeps the cheque";
+
+        watcher.setAnswer(QStringLiteral("SIM"));
+        press(*form, button);
+        watcher.setAnswer(QStringLiteral("OK"));
+        EXPECT_NE(issuer->text(), QStringLiteral("JOSE"));
+    }
+    EXPECT_EQ(stored().size(), 3);
+}
+
 TEST_F(Cheques, AChequeStartedWithNovoAndAbandonedLeavesNoRow)
 {
     seedThree();
@@ -215,6 +246,7 @@ TEST_F(Cheques, AnIssuerLongerThanItsColumnIsRefusedNamingTheField)
 {
     const auto form = open();
     press(*form, "BtNovo");
+    field(*form, "EditValor")->setText(QStringLiteral("10,00")); // a value is required
     field(*form, "EditEmitente")->setText(QString(31, u'A'));
     press(*form, "BtCadastro");
     EXPECT_TRUE(shown(QStringLiteral("O campo Emitente aceita no máximo 30 caracteres.")));

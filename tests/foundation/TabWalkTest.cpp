@@ -13,8 +13,10 @@
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitVisao.h"
 #include "foundation/uMensInput.h"
+#include "foundation/uMensagem.h"
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitFatura.h"
+#include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/Seeds.h"
 #include "support/StoreTest.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -40,6 +43,11 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QPointer>
+#include <QAbstractButton>
+
+#include <optional>
 
 using namespace testing_support;
 
@@ -61,9 +69,11 @@ void acceptKnown(const QString& window, TabWalkFindings& f)
         });
 }
 
-class TabWalk : public StoreTest {
+// Every window of the program, registered as the ribbon has them, over a
+// store holding a few rows to find.
+class RegisteredWindows : public StoreTest {
 protected:
-    TabWalk()
+    RegisteredWindows()
     {
         windowregistry::clear();
         registerFoundationWindows();
@@ -79,6 +89,30 @@ protected:
         main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (7, 7, 'FRIOS')"));
         main.execute(QStringLiteral("INSERT INTO CONTA (ID, CONTA, NOME) VALUES (7, 7, 'CAIXA LOJA')"));
         main.execute(QStringLiteral("INSERT INTO DESPESA (ID, CODIGO, NOME) VALUES (7, 7, 'ALUGUEL')"));
+    }
+    ~RegisteredWindows() override { windowregistry::clear(); }
+
+    // Opens every registered window in turn, as the ribbon does; `windowsMet`
+    // tells how many windows the handlers have met so far, and each opening
+    // must have met one.
+    void openEveryWindow(QString& opening, const std::function<int()>& windowsMet)
+    {
+        const QStringList names = windowregistry::names();
+        ASSERT_GT(names.size(), 10) << "the program's windows were not registered";
+        const SupervisorConfirmation supervisor{QStringLiteral("MASTER"), true, ~0};
+        for (const QString& name : names) {
+            opening = name;
+            const int before = windowsMet();
+            EXPECT_TRUE(windowregistry::open(name, context, nullptr, &supervisor)) << name.toStdString();
+            EXPECT_GT(windowsMet(), before) << name.toStdString() << " showed no window";
+        }
+    }
+};
+
+class TabWalk : public RegisteredWindows {
+protected:
+    TabWalk()
+    {
         // Every window the openers show on the way is walked, then closed.
         watcher.handleOthers([this](QWidget* window) { walkAndClose(window); });
         watcher.handle(QStringLiteral("FormMensagem"), [this](QWidget* message) {
@@ -86,7 +120,6 @@ protected:
             walkAndClose(message);
         });
     }
-    ~TabWalk() override { windowregistry::clear(); }
 
     // A question that deletes or discards: a reflex Enter must answer "NÃO".
     void checkSafeAnswer(QWidget* message)
@@ -193,15 +226,7 @@ protected:
 
 TEST_F(TabWalk, EveryRegisteredWindowIsWalkedWhole)
 {
-    const QStringList names = windowregistry::names();
-    ASSERT_GT(names.size(), 10) << "the program's windows were not registered";
-    const SupervisorConfirmation supervisor{QStringLiteral("MASTER"), true, ~0};
-    for (const QString& name : names) {
-        m_opening = name;
-        const int before = walked.size();
-        EXPECT_TRUE(windowregistry::open(name, context, nullptr, &supervisor)) << name.toStdString();
-        EXPECT_GT(walked.size(), before) << name.toStdString() << " showed no window";
-    }
+    openEveryWindow(m_opening, [this] { return int(walked.size()); });
     EXPECT_GT(losingQuestionsSeen, 0) << "the delete and discard questions were provoked";
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
 }
@@ -281,6 +306,290 @@ TEST_F(TabWalk, TheMainWindowAndTheViewerAreWalkedWhole)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     f = walkWithTab(&viewer, true);
     EXPECT_TRUE(f.passed()) << f.describe().toStdString();
+}
+
+// A clerk in a hurry: every field of a window typed at in Tab order, then
+// Enter in the last one and, where that only moved the focus to a button,
+// Enter again. The row typed must survive unless the window asked something
+// or wrote it to the store: a window that closes without accepting, or
+// empties what was typed, has thrown the row away with a key.
+class TabWalkEnterSweep : public RegisteredWindows {
+protected:
+    TabWalkEnterSweep()
+    {
+        watcher.handleOthers([this](QWidget* window) { shown(window); });
+    }
+
+    void shown(QWidget* window)
+    {
+        if (m_sweeping) {
+            // Opened by the sweep's keys. While the row is typed, a question
+            // that starts it ("Deseja cadastrá-lo?") is answered yes; after
+            // Enter, whatever shows is told or asked, and answered safely.
+            if (m_entering) {
+                m_asked << describeWindow(window);
+                closeSafely(window);
+            } else {
+                startTheRow(window);
+            }
+            return;
+        }
+        ++m_met;
+        m_sweeping = true;
+        sweep(window);
+        m_sweeping = false;
+        closeSafely(window);
+    }
+
+    static QString describeWindow(QWidget* window)
+    {
+        QString text;
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                text += l->text() + u' ';
+        return QStringLiteral("%1 \"%2\"").arg(window->objectName(), text.simplified().left(80));
+    }
+
+    // A question answered "NÃO"; any other window closed without accepting.
+    static void closeSafely(QWidget* window)
+    {
+        if (!window->isVisible())
+            return;
+        auto* second = window->findChild<QPushButton*>(QStringLiteral("secondButton"));
+        if (window->objectName() == QLatin1String("FormMensagem") && second && second->isVisible())
+            second->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->done(QDialog::Rejected);
+        else
+            window->close();
+    }
+
+    static void startTheRow(QWidget* window)
+    {
+        static const QRegularExpression losing(QStringLiteral("xclu|descart|perder|apagar|remover|limpar"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        auto* first = window->findChild<QPushButton*>(QStringLiteral("firstButton"));
+        auto* second = window->findChild<QPushButton*>(QStringLiteral("secondButton"));
+        if (window->objectName() == QLatin1String("FormMensagem") && first && second && second->isVisible()
+            && !describeWindow(window).contains(losing))
+            first->click();
+        else
+            closeSafely(window);
+    }
+
+    static bool editable(QWidget* w)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return !edit->isReadOnly();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            return !text->isReadOnly();
+        return false;
+    }
+
+    static QString textOf(QWidget* w)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            return text->toPlainText();
+        return {};
+    }
+
+    // What a clerk types where nothing is yet: digits fill a mask (a date, a
+    // telephone), "12" suits a code, a quantity, a value and a name alike.
+    static void fill(QWidget* w)
+    {
+        static const QRegularExpression blank(QStringLiteral("[^0-9A-Za-z]"));
+        if (QString(textOf(w)).remove(blank).isEmpty()) {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            QString value = QStringLiteral("12");
+            if (edit && !edit->inputMask().isEmpty())
+                value = QStringLiteral("0101202612345678");
+            else if (edit && edit->maxLength() == 1)
+                value = QStringLiteral("S");
+            if (edit)
+                edit->selectAll();
+            typeText(w, value);
+        }
+    }
+
+    // What was typed is still there, perhaps formatted ("12" shown as "12,00").
+    static bool kept(const QString& typed, const QString& now)
+    {
+        static const QRegularExpression blank(QStringLiteral("[^0-9A-Za-z]"));
+        return QString(now).remove(blank).contains(QString(typed).remove(blank));
+    }
+
+    // Rows inserted, changed and deleted in both databases since they were opened.
+    qint64 writes()
+    {
+        const QString sql = QStringLiteral(
+            "SELECT R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES + R.MON$RECORD_DELETES "
+            "FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        return main.queryFirst(sql)->at(0).toLongLong() + local.queryFirst(sql)->at(0).toLongLong();
+    }
+
+    void sweep(QWidget* window)
+    {
+        auto* dialog = qobject_cast<HouseDialog*>(window);
+        if (!dialog)
+            return;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            failures << QStringLiteral("%1 (opened by %2) never became active").arg(window->objectName(), m_opening);
+            return;
+        }
+        std::optional<int> result;
+        QObject::connect(dialog, &QDialog::finished, dialog, [&result](int r) { result = r; });
+        const QString name = QStringLiteral("%1 \"%2\" (opened by %3)").arg(window->objectName(), window->windowTitle(), m_opening);
+
+        // Once round the Tab order, typing into every field met.
+        if (!focusedWidget() || focusedWidget()->window() != window)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QList<QPointer<QWidget>> fields;
+        QList<QWidget*> stops;
+        for (QWidget* focus = focusedWidget(); focus && focus->window() == window && !stops.contains(focus);
+             focus = focusedWidget()) {
+            stops << focus;
+            if (editable(focus)) {
+                fields << focus;
+                fill(focus);
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QTest::qWait(10); // what is done on leaving runs once the focus has landed
+            if (!window->isVisible())
+                break;
+        }
+        fields.removeAll(QPointer<QWidget>());
+        if (fields.isEmpty() || !window->isVisible())
+            return;
+        ++swept;
+
+        // Enter in a text of many lines starts a new line: the last field is a line's.
+        QWidget* last = nullptr;
+        for (QWidget* f : std::as_const(fields))
+            if (qobject_cast<QLineEdit*>(f))
+                last = f;
+        if (!last)
+            return;
+        last->setFocus(Qt::TabFocusReason);
+        QMap<QWidget*, QString> typed;
+        for (QWidget* f : std::as_const(fields))
+            typed.insert(f, textOf(f));
+        const qint64 writtenBefore = writes();
+        m_asked.clear();
+        m_entering = true;
+        QTest::keyClick(last, Qt::Key_Return);
+        QTest::qWait(20);
+        QString reached = window->isVisible() ? describeWidget(focusedWidget()) : QStringLiteral("(window closed)");
+        // The second Enter of a clerk who took the button for the save.
+        if (QWidget* button = focusedWidget(); window->isVisible() && m_asked.isEmpty() && writes() == writtenBefore
+                                                && qobject_cast<QAbstractButton*>(button) && button->window() == window) {
+            QTest::keyClick(button, Qt::Key_Return);
+            QTest::qWait(20);
+        }
+        m_entering = false;
+        if (!m_asked.isEmpty() || writes() != writtenBefore)
+            return;
+
+        // Only a row something was typed into can be lost (a code refused and emptied leaves none).
+        const bool rowTyped = std::any_of(typed.cbegin(), typed.cend(), [](const QString& t) { return !t.isEmpty(); });
+        QStringList lost;
+        if (rowTyped && !window->isVisible() && result.value_or(QDialog::Rejected) != QDialog::Accepted)
+            lost << QStringLiteral("the window closed without accepting");
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            if (!kept(it.value(), textOf(it.key())))
+                lost << QStringLiteral("%1 \"%2\" became \"%3\"").arg(describeWidget(it.key()), it.value(), textOf(it.key()));
+        if (!lost.isEmpty())
+            failures << QStringLiteral("%1: Enter in %2 reached %3, and with nothing asked or saved %4")
+                            .arg(name, describeWidget(last), reached, lost.join(QStringLiteral("; ")));
+    }
+
+    QString m_opening;
+    bool m_sweeping = false;
+    bool m_entering = false;
+    QStringList m_asked;
+    int m_met = 0;
+    int swept = 0;
+    QStringList failures;
+};
+
+TEST_F(TabWalkEnterSweep, EnterFromTheLastFieldNeverThrowsTheTypedRowAway)
+{
+    // The measure of what was saved sees a write.
+    const qint64 before = writes();
+    main.execute(QStringLiteral("UPDATE TIPOS SET NOME = 'FRIOS' WHERE ID = 7"));
+    ASSERT_GT(writes(), before) << "the store's writes are not seen";
+    openEveryWindow(m_opening, [this] { return m_met; });
+    EXPECT_GT(swept, 10) << "few windows had fields to type into";
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral("\n\n")).toStdString();
+}
+
+// The sweep itself, on a small window of two fields and the button Enter
+// reaches from the last one: each way a row is thrown away is found, and
+// each way it is kept, asked about or saved passes.
+TEST_F(TabWalkEnterSweep, TheSweepFindsARowThrownAwayAndPassesOneKept)
+{
+    using Press = std::function<void(QDialog&, const QList<QLineEdit*>&)>;
+    const auto clear = [](const QList<QLineEdit*>& fields) {
+        for (QLineEdit* f : fields)
+            f->clear();
+    };
+    const struct {
+        const char* name;
+        const char* button;
+        Press press;
+        bool lost;
+    } cases[] = {
+        {"Novo empties the row", "&Novo", [&](QDialog&, const QList<QLineEdit*>& f) { clear(f); }, true},
+        {"Retornar closes the window", "&Retornar", [](QDialog& d, const QList<QLineEdit*>&) { d.done(QDialog::Rejected); },
+         true},
+        {"Novo asks first", "&Novo",
+         [&](QDialog& d, const QList<QLineEdit*>& f) {
+             if (AskDefaultNo(QStringLiteral("Descartar a linha digitada?"), QStringLiteral("ATENÇÃO"), &d))
+                 clear(f);
+         },
+         false},
+        {"Salvar stores the row, then empties it for the next", "&Salvar",
+         [&](QDialog&, const QList<QLineEdit*>& f) {
+             main.execute(QStringLiteral("UPDATE TIPOS SET NOME = :NOME WHERE ID = 7"),
+                          {{QStringLiteral("NOME"), f.back()->text()}});
+             clear(f);
+         },
+         false},
+        {"Confirmar hands the row to the caller", "&Confirmar", [](QDialog& d, const QList<QLineEdit*>&) { d.accept(); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        m_opening = QString::fromLatin1(c.name);
+        HouseDialog window(QStringLiteral("Linha"));
+        window.setObjectName(QStringLiteral("FormLinha"));
+        auto* layout = new QVBoxLayout(window.content());
+        QList<QLineEdit*> fields;
+        for (const char* name : {"EditCodigo", "EditFone"}) {
+            fields << new QLineEdit(window.content());
+            fields.back()->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(fields.back());
+        }
+        auto* button = new QPushButton(QString::fromLatin1(c.button), window.content());
+        button->setObjectName(QStringLiteral("BtLinha"));
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &window, [&] { c.press(window, fields); });
+        watcher.ignore(&window); // swept here, not when the watcher meets it
+        window.show();
+        fields.front()->setFocus();
+        shown(&window);
+        if (!c.lost) {
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+        EXPECT_TRUE(failures.front().contains(QStringLiteral("Enter in QLineEdit#EditFone reached QPushButton#BtLinha")))
+            << failures.front().toStdString();
+    }
 }
 
 // The walk itself: each fault it must catch, on a small window of its own.
