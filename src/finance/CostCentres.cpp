@@ -1,5 +1,6 @@
 #include "finance/CostCentres.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace costcentres {
@@ -18,6 +19,13 @@ int highestPlusOne(fb::Transaction& t)
 {
     const auto r = t.queryFirst(kHighest);
     return r && !r->at(0).isNull() ? r->at(0).toInt() + 1 : 1;
+}
+
+QString heldMessage(int codigo)
+{
+    return QStringLiteral("O centro de custo %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(codigo);
 }
 
 } // namespace
@@ -54,7 +62,8 @@ Saved save(fb::Connection& main, int codigo, const QString& nome)
     Saved saved = Saved::Inserted;
     // A code typed while another terminal stores it: the second pass finds
     // that row and renames it, as a typed existing code does.
-    main.inTransaction(
+    registerwait::write(
+        main,
         [&](fb::Transaction& t) {
             const auto row = t.queryFirst(kByCode, {{QStringLiteral("CODIGO"), codigo}});
             if (row) {
@@ -65,13 +74,17 @@ Saved save(fb::Connection& main, int codigo, const QString& nome)
                 saved = Saved::Inserted;
             }
         },
-        fb::Retry::ConflictsAndTakenCodes);
+        heldMessage(codigo), fb::Retry::ConflictsAndTakenCodes);
     return saved;
 }
 
 int remove(fb::Connection& main, int codigo)
 {
-    return main.execute(kDelete, {{QStringLiteral("CODIGO"), codigo}});
+    int touched = 0;
+    registerwait::write(
+        main, [&](fb::Transaction& t) { touched = t.execute(kDelete, {{QStringLiteral("CODIGO"), codigo}}); },
+        heldMessage(codigo));
+    return touched;
 }
 
 std::optional<int> codeOf(const QString& text)
