@@ -170,7 +170,7 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
              e.cidade = QStringLiteral("LAGES");
              employees::save(main, stored, e, false);
          },
-         "SELECT COALESCE(CIDADE, '-') FROM VENDEDOR WHERE CODIGO = 3", "-", "LAGES",
+         "SELECT CIDADE FROM VENDEDOR WHERE CODIGO = 3", "", "LAGES",
          held(QStringLiteral("O registro 3"))},
         {"cost centre renamed", "UPDATE CENTROCUSTO SET NOME = NOME WHERE CODIGO = 5",
          [this] { costcentres::save(main, 5, QStringLiteral("DEPOSITO")); },
