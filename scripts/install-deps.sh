@@ -11,6 +11,7 @@ pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick x11vnc fonts-dejavu-core fonts-noto-color-emoji fonts-liberation poppler-utils unzip
   zbar-tools
+  gdb x11-utils
   oxygen-icon-theme
 )
 

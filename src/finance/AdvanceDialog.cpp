@@ -2,6 +2,7 @@
 
 #include "finance/Advances.h"
 #include "finance/Employees.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/WindowContext.h"
 
 #include <QComboBox>
@@ -29,6 +30,7 @@ AdvanceDialog::AdvanceDialog(const WindowContext& ctx, const QString& title, QWi
     RadioCupom->setChecked(true);
     whereLayout->addWidget(RadioCupom);
     whereLayout->addWidget(RadioA4);
+    choiceGroup({RadioCupom, RadioA4}, m_where);
     whereLayout->addStretch(1);
 
     m_balanceRow = new QHBoxLayout;

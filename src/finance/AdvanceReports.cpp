@@ -39,7 +39,7 @@ std::unique_ptr<report::Report> receiptReport(const ReceiptA4& r)
     receiptLabel(t, 136, 128, r.company).name(QStringLiteral("QREmpresa"));
     receiptLabel(t, 40, 160, QStringLiteral("Referente a"));
     receiptLabel(t, 120, 160, r.history).name(QStringLiteral("QRHistorico"));
-    receiptLabel(t, 192, 216, r.city + QStringLiteral("-") + r.state + u' ' + r.date.toString(QStringLiteral("dd/MM/yyyy")))
+    receiptLabel(t, 192, 216, r.city + QStringLiteral("-") + r.state + u' ' + r.date.toString(QStringLiteral("dd/MM/yy")))
         .name(QStringLiteral("QRData"));
     t.line({192, 276, 400, 0}, Qt::black);
     receiptLabel(t, 192, 280, r.employee).name(QStringLiteral("QRFuncionario"));

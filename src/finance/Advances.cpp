@@ -20,7 +20,8 @@ const QString kOpening = QStringLiteral("SELECT COALESCE(SUM(COALESCE(DEBITO, 0)
 const QString kRows = QStringLiteral("SELECT DATA, HISTORICO, DEBITO, CREDITO FROM VALES "
                                      "WHERE CODIGO = :CODIGO AND DATA >= :INICIO ORDER BY DATA, ID");
 
-const QString kDate = QStringLiteral("dd/MM/yyyy");
+// The program's short date: a ledger line keeps 17 characters of history beside it.
+const QString kDate = QStringLiteral("dd/MM/yy");
 
 QString money(Currency c)
 {
@@ -36,15 +37,16 @@ QString padded(const QString& text, int width)
 
 AmountEntry readAmount(const QString& typed)
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9]*(,[0-9]*)?$"));
     const QString text = typed.trimmed();
-    if (text.isEmpty() || text == QLatin1String(",") || !shape.match(text).hasMatch())
-        return {std::nullopt, QStringLiteral("O valor informado não é um número válido.")};
-    if (text.contains(u',') && text.section(u',', 1).size() > 2)
-        return {std::nullopt, QStringLiteral("O valor aceita no máximo duas casas decimais.")};
-    const std::optional<Currency> amount = Currency::parse(text.startsWith(u',') ? u'0' + text : text);
+    // The kind says debit or credit: a sign is no part of the amount.
+    const bool withSign = text.startsWith(u'-') || text.startsWith(u'+');
+    const std::optional<Currency> amount = withSign ? std::nullopt : Currency::parse(text);
     if (!amount)
         return {std::nullopt, QStringLiteral("O valor informado não é um número válido.")};
+    // Counted as typed: "1.000" is three decimals, never one real.
+    const qsizetype separator = text.contains(u',') ? text.indexOf(u',') : text.indexOf(u'.');
+    if (separator >= 0 && text.size() - separator - 1 > 2)
+        return {std::nullopt, QStringLiteral("O valor aceita no máximo duas casas decimais.")};
     if (*amount <= Currency())
         return {std::nullopt, QStringLiteral("Informe um valor maior que zero.")};
     return {amount, {}};

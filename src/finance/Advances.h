@@ -34,8 +34,9 @@ struct Movement {
     Kind kind = Kind::Debit;
 };
 
-// The amount typed: digits with at most one comma and two decimals, above
-// zero. Otherwise the refusal to show, naming what is wrong.
+// The amount typed, read as Currency::parse reads it ("12.5", "1.234,56"),
+// with no sign, at most two decimals typed and above zero. Otherwise the
+// refusal to show, naming what is wrong.
 struct AmountEntry {
     std::optional<Currency> amount;
     QString refusal;

@@ -29,9 +29,6 @@ const QString kPeriodAll =
     QStringLiteral("SELECT %1 FROM CAIXA WHERE DATA BETWEEN :DE AND :ATE ORDER BY DATA, ID").arg(kEntryColumns);
 const QString kAccounts = QStringLiteral("SELECT ID, CONTA, NOME FROM CONTA ORDER BY CONTA");
 const QString kCodes = QStringLiteral("SELECT ID, CODIGO, NOME FROM DESPESA ORDER BY CODIGO");
-const QString kNextAccount = QStringLiteral("SELECT COALESCE(MAX(CONTA), 0) + 1 FROM CONTA");
-const QString kOtherAccount = QStringLiteral("SELECT FIRST 1 ID FROM CONTA WHERE CONTA = :CODIGO AND ID <> :ID");
-const QString kOtherCode = QStringLiteral("SELECT FIRST 1 ID FROM DESPESA WHERE CODIGO = :CODIGO AND ID <> :ID");
 
 const QString kConta = QStringLiteral("CONTA");
 const QString kCodigo = QStringLiteral("CODIGO");
@@ -90,59 +87,31 @@ QString storedName(const QString& typed)
     return typed.trimmed().toUpper();
 }
 
-// One save for both registers: a number over 0, a name that fits, a number
-// no other row holds (a proposed one drawn again when another terminal took it).
+// Both registers' own rule: a number over 0 and a name that fits.
 template <class Row>
-registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>& table, const QString& codeColumn,
-                                   int Row::*code, const QString& otherWithCode, QString (*taken)(int),
-                                   const QString& refusedCode, const QString& nextSql, Row before, Row after,
-                                   bool hasBefore, registerwindow::CodeOrigin origin)
+SaveRules<Row> rulesOf(int Row::*code, const QString& codeColumn, const QString& refusedCode, QString (*taken)(int),
+                       bool redrawProposed)
 {
-    const auto result = [&](const QString& refusal, const QString& field, const Row& row) {
-        registerwindow::Record rec = recordOf(row);
-        return registerwindow::SaveResult{refusal, field, rec};
+    SaveRules<Row> rules;
+    rules.code.redrawProposed = redrawProposed;
+    rules.code.takenMessage = [taken](const fb::Value& c) { return taken(c.toInt()); };
+    rules.refusal = [=](const Row& r) -> std::pair<QString, QString> {
+        if (r.*code <= 0)
+            return {refusedCode, codeColumn};
+        if (r.nome.size() > kNameLength)
+            return {QStringLiteral("O Nome tem mais de %1 caracteres.").arg(kNameLength), kNome};
+        return {};
     };
+    return rules;
+}
+
+template <class Row>
+registerwindow::SaveResult saveRow(fb::Connection& db, const RegisterTable<Row>& table, const SaveRules<Row>& rules,
+                                   const std::optional<Row>& before, Row after, registerwindow::CodeOrigin origin)
+{
     after.nome = storedName(after.nome);
-    if (after.*code <= 0)
-        return result(refusedCode, codeColumn, after);
-    if (after.nome.size() > kNameLength)
-        return result(QStringLiteral("O Nome tem mais de %1 caracteres.").arg(kNameLength), kNome, after);
-    const bool proposed = origin == registerwindow::CodeOrigin::Proposed && !hasBefore;
-    Row stored = after;
-    try {
-        QString refusal;
-        registerwait::write(
-            db,
-            [&](fb::Transaction& t) {
-                refusal.clear();
-                stored = after;
-                const auto takenHere = [&](int c) {
-                    return t.queryFirst(otherWithCode, {{kCodigo, c}, {QStringLiteral("ID"), stored.id}}).has_value();
-                };
-                if (proposed && !nextSql.isEmpty()) {
-                    stored.*code = registerwait::freeProposedCode(
-                        stored.*code, [&] { return t.queryFirst(nextSql)->at(0).toInt(); }, takenHere);
-                } else if (takenHere(stored.*code)) {
-                    refusal = taken(stored.*code);
-                    return;
-                }
-                if (!hasBefore) {
-                    stored.id = 0;
-                    table.insert(t, stored);
-                } else {
-                    table.engine().update(t, before.id, before.*code, {{codeColumn, stored.*code}, {kNome, stored.nome}});
-                }
-            },
-            RegisterEngine::lockedMessage(fb::Value(after.*code)),
-            proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-        if (!refusal.isEmpty())
-            return result(refusal, codeColumn, after);
-    } catch (const fb::Error& e) {
-        if (!e.isUniqueViolation())
-            throw;
-        return result(taken(after.*code), codeColumn, after);
-    }
-    return result({}, {}, stored);
+    const Saved<Row> s = table.save(db, before, after, origin == registerwindow::CodeOrigin::Proposed, rules);
+    return {s.refusal, s.column, recordOf(s.row)};
 }
 
 } // namespace
@@ -272,7 +241,7 @@ std::vector<EntryCode> codes(fb::Connection& db)
 
 int nextAccount(fb::Connection& db)
 {
-    return db.queryFirst(kNextAccount)->at(0).toInt();
+    return accountTable().engine().nextCode(db);
 }
 
 QString accountTakenMessage(int conta)
@@ -308,20 +277,20 @@ EntryCode codeOf(const registerwindow::Record& r)
 registerwindow::SaveResult saveAccount(fb::Connection& db, const registerwindow::Record& before,
                                        const registerwindow::Record& after, registerwindow::CodeOrigin origin)
 {
-    Account edited = accountOf(after);
-    edited.id = before.id;
-    return saveRow(db, accountTable(), kConta, &Account::conta, kOtherAccount, &accountTakenMessage, kAccountRefused,
-                   kNextAccount, accountOf(before), edited, before.id != 0, origin);
+    static const SaveRules<Account> rules =
+        rulesOf(&Account::conta, kConta, kAccountRefused, &accountTakenMessage, true);
+    return saveRow(db, accountTable(), rules, before.id != 0 ? std::optional(accountOf(before)) : std::nullopt,
+                   accountOf(after), origin);
 }
 
 registerwindow::SaveResult saveCode(fb::Connection& db, const registerwindow::Record& before,
                                     const registerwindow::Record& after, registerwindow::CodeOrigin origin)
 {
-    EntryCode edited = codeOf(after);
-    edited.id = before.id;
     // Codes are always typed: none is drawn again.
-    return saveRow(db, codeTable(), kCodigo, &EntryCode::codigo, kOtherCode, &codeTakenMessage, kCodeRefused,
-                   QString(), codeOf(before), edited, before.id != 0, origin);
+    static const SaveRules<EntryCode> rules =
+        rulesOf(&EntryCode::codigo, kCodigo, kCodeRefused, &codeTakenMessage, false);
+    return saveRow(db, codeTable(), rules, before.id != 0 ? std::optional(codeOf(before)) : std::nullopt,
+                   codeOf(after), origin);
 }
 
 Statement statementOf(Currency opening, const std::vector<Entry>& period)
@@ -400,9 +369,6 @@ StatementList statements()
     out.push_back({QStringLiteral("bank book: every account's period"), kPeriodAll});
     out.push_back({QStringLiteral("bank book: accounts"), kAccounts});
     out.push_back({QStringLiteral("bank book: entry codes"), kCodes});
-    out.push_back({QStringLiteral("bank book: next account"), kNextAccount});
-    out.push_back({QStringLiteral("bank book: another account with the number"), kOtherAccount});
-    out.push_back({QStringLiteral("bank book: another code with the number"), kOtherCode});
     return out;
 }
 

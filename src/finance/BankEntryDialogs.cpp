@@ -70,7 +70,6 @@ BankEntryDialog::BankEntryDialog(Kind kind, fb::Connection& main, int conta, qin
     makeUpperCase(m_codigo);
     m_ver = houseButton("BtVer", QStringLiteral("Ver"), QStringLiteral("Escolher o código no cadastro (F2)"));
     m_valor = named(new QLineEdit(QStringLiteral("0"), content()), "EditValor");
-    makeDecimalField(m_valor);
     for (QLineEdit* e : {m_tipo, m_codigo, m_valor})
         e->setMaximumWidth(140);
 

@@ -1,5 +1,6 @@
 #include "finance/BankReports.h"
 
+#include "foundation/Company.h"
 #include "foundation/uMensagem.h"
 
 #include <QCheckBox>
@@ -46,6 +47,34 @@ void summaryValue(HouseReport& r, report::Band& band, const ColumnSpan& col, con
         .right();
 }
 
+// Under the house header's two filter lines, the company's address, city and
+// state, each under its caption.
+void addCompanyAddress(HouseReport& r, const CompanyRow& company)
+{
+    report::Band& h = r.report().pageHeader;
+    constexpr int top = 118;
+    h.setHeight(top + 20);
+    report::Font plain;
+    plain.points = 8;
+    report::Font bold = plain;
+    bold.bold = true;
+    const struct {
+        const char* name;
+        QString caption, value;
+        int left, captionWidth, valueWidth;
+    } parts[] = {
+        {"Endereco", QStringLiteral("ENDEREÇO:"), company.endereco.trimmed(), 8, 62, 300},
+        {"Cidade", QStringLiteral("CIDADE:"), company.cidade.trimmed(), 380, 50, 170},
+        {"Estado", QStringLiteral("ESTADO:"), company.estado.trimmed(), 610, 50, 50},
+    };
+    for (const auto& p : parts) {
+        const QString name = QString::fromLatin1(p.name);
+        h.label({p.left, top, p.captionWidth, 15}, p.caption).name(name + QStringLiteral("Rotulo")).font(bold)
+            .color(Qt::white);
+        h.label({p.left + p.captionWidth + 2, top, p.valueWidth, 15}, p.value).name(name).font(plain).color(Qt::white);
+    }
+}
+
 } // namespace
 
 QString statementPeriod(const QDate& from, const QDate& to)
@@ -66,6 +95,7 @@ std::unique_ptr<HouseReport> statementReport(fb::Connection& main, const bankboo
     r->report().name = QStringLiteral("Extrato do Caixa");
     r->setFilterLine(period);
     r->setSecondFilterLine(QStringLiteral("CONTA : ") + accountText);
+    addCompanyAddress(*r, readCompany(main).value_or(CompanyRow{}));
     r->textColumn(QStringLiteral("Data"), kData.left, kData.width, QStringLiteral("DATA")).mask(QStringLiteral("dd/MM/yy"));
     r->textColumn(QStringLiteral("Cod Desp."), kDesp.left, kDesp.width, QStringLiteral("DESP")).mask(QStringLiteral("0"));
     r->textColumn(QStringLiteral("Histórico"), kHistorico.left, kHistorico.width, QStringLiteral("HISTORICO"));

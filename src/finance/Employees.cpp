@@ -9,9 +9,6 @@ namespace employees {
 namespace {
 
 const QString kCode = QStringLiteral("CODIGO");
-// Read from the top of the descending index, not from every employee.
-const QString kLastCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO DESC");
-const QString kOtherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM VENDEDOR WHERE CODIGO = :CODIGO AND ID <> :ID");
 const QString kByCode = QStringLiteral("SELECT ID, CODIGO, NOME FROM VENDEDOR WHERE CODIGO IS NOT NULL ORDER BY CODIGO, ID");
 // Through the expression index on the seller.
 const QString kSales = QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE COALESCE(VENDEDOR, 0) = :CODIGO");
@@ -20,18 +17,7 @@ const QString kCustomers = QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE V
 const QString kServiceOrders = QStringLiteral("SELECT COUNT(*) FROM ORDSERVICO WHERE TECNICO = :TECNICO");
 const QString kAdvances = QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = :CODIGO");
 
-int nextCode(fb::Transaction& t)
-{
-    const auto r = t.queryFirst(kLastCode);
-    return r ? r->at(0).toInt() + 1 : 1;
-}
-
-bool codeTaken(fb::Transaction& t, int code, qint64 id)
-{
-    return t.queryFirst(kOtherWithCode, {{kCode, code}, {QStringLiteral("ID"), id}}).has_value();
-}
-
-// The text columns, as the register keeps them: trimmed, upper-cased and cut to the column.
+// The text columns, as the register keeps them: trimmed and upper-cased.
 struct TextField {
     QString column;
     QString Employee::*member;
@@ -69,8 +55,7 @@ QString codeTakenMessage(int code)
 
 int nextCode(fb::Connection& db)
 {
-    const auto r = db.queryFirst(kLastCode);
-    return r ? r->at(0).toInt() + 1 : 1;
+    return registerTable().engine().nextCode(db);
 }
 
 std::optional<Employee> byCode(fb::Connection& db, int code)
@@ -121,46 +106,41 @@ QString deleteQuestion(const Usage& u)
     return q + QStringLiteral("\r\nO código ainda consta em ") + list + u'.';
 }
 
+namespace {
+
+SaveRules<Employee> makeSaveRules()
+{
+    SaveRules<Employee> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return codeTakenMessage(code.toInt()); };
+    rules.refusal = [](const Employee& e) -> std::pair<QString, QString> {
+        if (e.codigo <= 0)
+            return {kCodeRefused, kCode};
+        if (e.nome.isEmpty())
+            return {kNameMissing, QStringLiteral("NOME")};
+        return {};
+    };
+    return rules;
+}
+
+const SaveRules<Employee>& saveRules()
+{
+    static const SaveRules<Employee> rules = makeSaveRules();
+    return rules;
+}
+
+Saved<Employee> saved(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
+{
+    for (const TextField& f : kTexts)
+        e.*f.member = (e.*f.member).trimmed().toUpper();
+    return registerTable().save(db, stored, e, proposedCode, saveRules());
+}
+
+} // namespace
+
 SaveResult save(fb::Connection& db, const std::optional<Employee>& stored, Employee e, bool proposedCode)
 {
-    const RegisterTable<Employee>& table = registerTable();
-    for (const TextField& f : kTexts)
-        e.*f.member = (e.*f.member).trimmed().toUpper().left(table.length(f.column));
-    if (e.codigo <= 0)
-        return {kCodeRefused, e};
-    if (e.nome.isEmpty())
-        return {kNameMissing, e};
-    SaveResult result;
-    try {
-        registerwait::write(
-            db,
-            [&](fb::Transaction& t) {
-                Employee row = e;
-                if (stored)
-                    row.id = stored->id;
-                if (!stored && proposedCode) {
-                    row.codigo = registerwait::freeProposedCode(row.codigo, [&] { return nextCode(t); },
-                                                                [&](int code) { return codeTaken(t, code, row.id); });
-                } else if (codeTaken(t, row.codigo, row.id)) {
-                    result = {codeTakenMessage(row.codigo), row};
-                    return;
-                }
-                // Only what was changed here is written: another terminal's changes to the rest stand.
-                if (stored)
-                    table.saveChanged(t, *stored, row);
-                else
-                    table.insert(t, row);
-                result = {{}, row};
-            },
-            RegisterEngine::lockedMessage(stored ? stored->codigo : e.codigo),
-            proposedCode ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-    } catch (const fb::Error& err) {
-        // A typed code another terminal stored between the check and the write.
-        if (!err.isUniqueViolation())
-            throw;
-        return {codeTakenMessage(e.codigo), e};
-    }
-    return result;
+    const Saved<Employee> s = saved(db, stored, std::move(e), proposedCode);
+    return {s.refusal, s.row};
 }
 
 void remove(fb::Connection& db, const Employee& employee)
@@ -192,15 +172,13 @@ registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::
     std::optional<Employee> stored;
     if (before.id != 0)
         stored = employeeOf(before);
-    const SaveResult r = save(db, stored, employeeOf(after), origin == registerwindow::CodeOrigin::Proposed);
-    return {r.refusal, r.refusal == kNameMissing ? QStringLiteral("NOME") : kCode, recordOf(r.saved)};
+    const Saved<Employee> s = saved(db, stored, employeeOf(after), origin == registerwindow::CodeOrigin::Proposed);
+    return {s.refusal, s.column, recordOf(s.row)};
 }
 
 StatementList statements()
 {
     StatementList out = registerTable().statements();
-    out.push_back({QStringLiteral("employees: last code"), kLastCode});
-    out.push_back({QStringLiteral("employees: another employee with the code"), kOtherWithCode});
     out.push_back({QStringLiteral("employees: every employee by code"), kByCode});
     out.push_back({QStringLiteral("employees: sales of a seller"), kSales});
     out.push_back({QStringLiteral("employees: customers of a seller"), kCustomers});

@@ -33,7 +33,7 @@ qint64 whole(double points)
 
 BaseValue readBaseValue(const QString& typed)
 {
-    const std::optional<Currency> n = parseNumber(typed.trimmed());
+    const std::optional<Currency> n = Currency::parse(typed);
     if (!n)
         return {0, kNotANumber};
     if (n->isNegative())

@@ -49,14 +49,7 @@ std::int64_t dividedHalfEven(__int128 num, __int128 den)
 
 std::optional<Currency> readAmount(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.contains(u','))
-        t.remove(u'.');
-    else
-        t.replace(u'.', u',');
-    if (t.isEmpty())
-        return std::nullopt;
-    return Currency::parse(t);
+    return Currency::parse(text);
 }
 
 Currency readRate(const QString& text)
@@ -117,7 +110,8 @@ QStringList receipt(const ReceiptInput& in)
         << rule;
     for (const Line& l : in.titles) {
         out << labelled(QStringLiteral("TÍTULO: "), l.duplicata);
-        out << labelled(QStringLiteral("  VENC.: "), titleDay(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
+        out << labelled(QStringLiteral("  VENC.: "),
+                        shortTitleDay(l.vencimento) + QStringLiteral("  VALOR: ") + money(l.valor));
     }
     out << QString(kWidth, u'-') << labelled(QStringLiteral("PAGAMENTO: "), in.typedDate)
         << labelled(QStringLiteral("PRINCIPAL: R$ "), money(in.principal));
@@ -143,7 +137,9 @@ void settle(fb::Connection& main, const Settlement& s)
             one.id = l.id;
             one.baixa = s.date;
             one.received = l.valor; // in full: VALOR stays, VALOR3 takes it
-            one.juros = l.id == s.excessTitle && s.excess > Currency() ? s.excess : Currency();
+            // Only the title that takes the excess gets interest; the others' JUROS stays as it was.
+            if (l.id == s.excessTitle && s.excess > Currency())
+                one.juros = s.excess;
             one.caixaBaixa = s.caixa;
             one.terminalBaixa = s.terminal;
             if (!receivables::settleTitle(t, one))

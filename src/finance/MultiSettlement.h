@@ -20,10 +20,8 @@ class Connection;
 // titles, the settlement itself and its 40-column receipt.
 namespace multisettlement {
 
-// An amount as the settlement window reads it: trimmed; a text without a
-// comma takes its points as the decimal comma ("12.5" is 12,5), a text with
-// one drops its points as thousands marks ("1.234,56" is 1234,56). Nothing
-// for a text that is no number.
+// An amount as the settlement window reads it, as Currency::parse reads it
+// ("12.5" is 12,5, "1.234,56" is 1234,56). Nothing for a text that is no number.
 std::optional<Currency> readAmount(const QString& text);
 
 // A monthly rate in percent as the rate field keeps it: what does not read,

@@ -139,31 +139,41 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     // Nothing prints without rows: the window says so instead.
     rep.printIfEmpty = false;
 
-    // The columns keep the Part's order and the title, code and type places;
-    // the supplier gives up 74 pixels so that a whole date, "VENCIMENTO" and
-    // the footer's caption fit where Segoe UI is not installed.
+    // The columns keep the Part's order. Each holds its caption and its widest
+    // value where Segoe UI is not installed: a title of twelve characters, a
+    // whole date, "VENCIMENTO", a total under a million; the supplier's name
+    // takes the rest and wraps.
     const bool settled = m == Member::Settled;
     const QString dash = QStringLiteral("--/--/----");
     const QString titulo = settled ? QStringLiteral("TITULO") : QStringLiteral("TÍTULO");
     const QString codigo = settled ? QStringLiteral("CODIGO") : QStringLiteral("CÓDIGO");
-    r->textColumn(titulo, 8, 58, QStringLiteral("DUPLICATA"));
-    r->textColumn(codigo, 70, 50, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("FORNECEDOR"), 124, 198, QStringLiteral("NOME"));
+    constexpr int kGap = 4;
+    constexpr ColumnSpan kTitulo{8, 82};
+    constexpr ColumnSpan kCodigo{kTitulo.right() + kGap, 50};
+    constexpr ColumnSpan kEmissao{kCodigo.right() + kGap + 166 + kGap, 64};
+    constexpr ColumnSpan kFornecedor{kCodigo.right() + kGap, kEmissao.left - kGap - (kCodigo.right() + kGap)};
+    constexpr ColumnSpan kVencimento{kEmissao.right() + kGap, 84};
+    constexpr ColumnSpan kBaixa{kVencimento.right() + kGap, 64};
+    constexpr ColumnSpan kValor{kBaixa.right() + kGap, 76};
+    constexpr ColumnSpan kJuros{kValor.right() + kGap, 70};
+    constexpr ColumnSpan kTipo{kJuros.right() + kGap, 36};
+    static_assert(kTipo.right() == kLetterPortraitBand - 8);
+    r->textColumn(titulo, kTitulo.left, kTitulo.width, QStringLiteral("DUPLICATA"));
+    r->textColumn(codigo, kCodigo.left, kCodigo.width, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("FORNECEDOR"), kFornecedor.left, kFornecedor.width, QStringLiteral("NOME"));
     const struct {
         const char* caption;
-        int left, width;
+        ColumnSpan at;
         const char* column;
-    } dates[] = {{"EMISSÃO", 326, 64, "EMISSAO"}, {"VENCIMENTO", 394, 86, "VENCIMENTO"}, {"BAIXA", 484, 62, "BAIXA"}};
+    } dates[] = {{"EMISSÃO", kEmissao, "EMISSAO"}, {"VENCIMENTO", kVencimento, "VENCIMENTO"}, {"BAIXA", kBaixa, "BAIXA"}};
     for (const auto& d : dates)
-        r->textColumn(QString::fromUtf8(d.caption), d.left, d.width, QString::fromLatin1(d.column))
+        r->textColumn(QString::fromUtf8(d.caption), d.at.left, d.at.width, QString::fromLatin1(d.column))
             .mask(kDate)
             .blankAs(dash)
             .center();
-    constexpr ColumnSpan kValor{550, 76};
-    constexpr ColumnSpan kJuros{630, 58};
     r->moneyColumn(QStringLiteral("VALOR"), kValor.left, kValor.width, QStringLiteral("VALOR"));
     r->moneyColumn(QStringLiteral("JUROS"), kJuros.left, kJuros.width, QStringLiteral("JUROS"));
-    r->textColumn(QStringLiteral("TIPO"), 692, 40, QStringLiteral("TIPO")).center();
+    r->textColumn(QStringLiteral("TIPO"), kTipo.left, kTipo.width, QStringLiteral("TIPO")).center();
     for (const QString& c : {titulo, codigo, QStringLiteral("EMISSÃO"), QStringLiteral("VENCIMENTO"),
                              QStringLiteral("BAIXA"), QStringLiteral("VALOR"), QStringLiteral("JUROS"), QStringLiteral("TIPO")})
         r->columnCaption(c)->center();
@@ -177,8 +187,8 @@ std::unique_ptr<HouseReport> layout(Member m, const QString& company, const QStr
     g.header.find(QStringLiteral("GrupoRotulo"))->move({8, 5, r->width() - 16, 15});
 
     // The footer's caption under the dates, its totals under their columns, a rule over them.
-    constexpr ColumnSpan kCaption{394, 152};
-    constexpr int kRuleLeft = 390;
+    constexpr ColumnSpan kCaption{kVencimento.left, kValor.left - kGap - kVencimento.left};
+    constexpr int kRuleLeft = kVencimento.left - kGap;
     const int ruleWidth = r->width() - 3 - kRuleLeft;
     report::Band& f = r->groupFooter(g, t.footerCaption, kCaption.left, kCaption.width);
     f.line({kRuleLeft, 1, ruleWidth, 0}, r->look().footerRule);

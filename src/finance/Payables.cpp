@@ -193,6 +193,21 @@ std::optional<Title> titleById(fb::Connection& main, std::int64_t id)
     return row ? std::optional(titleOf(*row)) : std::nullopt;
 }
 
+Columns columnsOf(const Title& edited)
+{
+    Columns c;
+    c.codigo = edited.codigo;
+    c.nome = edited.nome;
+    c.emissao = edited.emissao;
+    c.vencimento = edited.vencimento;
+    c.valor = edited.valor;
+    c.juros = edited.juros;
+    c.tipo = edited.tipo;
+    c.banco = edited.banco;
+    c.obs = edited.obs;
+    return c;
+}
+
 Columns changedColumns(const Title& stored, const Columns& screen)
 {
     Columns c = screen;

@@ -63,6 +63,7 @@ struct Title {
     QString obs;
 
     bool settled() const { return baixa.has_value(); }
+    bool operator==(const Title&) const = default;
 };
 
 // The title of that number (exact, as typed); the oldest one where an old
@@ -83,6 +84,9 @@ struct Columns {
     std::optional<QString> banco;
     std::optional<QString> obs;
 };
+
+// What saving `edited` writes: each column it holds a value for; the texts always.
+Columns columnsOf(const Title& edited);
 
 // The columns of `screen` that differ from `stored`: what saving an existing
 // title writes, so that another terminal's change to the others survives.

@@ -26,7 +26,7 @@ QStringList build(const Input& in)
     out << QStringLiteral("CNPJ ") + in.companyCnpj;
     out << QString();
     out << QStringLiteral("Cliente:") + in.customer;
-    out << in.now.date().toString(QStringLiteral("dd/MM/yyyy")) + u'-' + in.now.time().toString(QStringLiteral("HH:mm:ss")) +
+    out << in.now.date().toString(QStringLiteral("dd/MM/yy")) + u'-' + in.now.time().toString(QStringLiteral("HH:mm:ss")) +
                QStringLiteral(" CX:") + QString::number(in.caixa) + QStringLiteral(" Term:") + QString::number(in.terminal);
     out << kRule;
     out << QStringLiteral("TITULO....: ") + in.title;

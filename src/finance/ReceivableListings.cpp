@@ -124,9 +124,10 @@ std::unique_ptr<HouseReport> styleR(const QString& company, const Layout& l)
     const int valueWidth = l.interest ? 80 : 100;
     text("TITULO", 8, 64, "DUPLICATA");
     text("CODIGO", 76, 44, "CODIGO");
-    text("CLIENTE / HISTORICO", 124, 216, "NOME");
-    date(l.issueCaption, 344, 56, "EMISSAO");
-    date(QStringLiteral("VENCIMENTO"), 404, 58, "VENCIMENTO");
+    // The name gives the room "VENCIMENTO" needs.
+    text("CLIENTE / HISTORICO", 124, 212, "NOME");
+    date(l.issueCaption, 340, 56, "EMISSAO");
+    date(QStringLiteral("VENCIMENTO"), 400, 62, "VENCIMENTO");
     date(QStringLiteral("BAIXA"), 466, 58, "BAIXA");
     column(QStringLiteral("VALOR"), 528, valueWidth, r->moneyColumn(QStringLiteral("VALOR"), 528, valueWidth,
                                                                      QStringLiteral("VALOR")));

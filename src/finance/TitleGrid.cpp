@@ -26,6 +26,11 @@ QString titleDay(const std::optional<QDate>& day)
     return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString shortTitleDay(const std::optional<QDate>& day)
+{
+    return day ? day->toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
 std::optional<int> typedCustomerCode(const QString& typed)
 {
     const QString t = typed.trimmed();

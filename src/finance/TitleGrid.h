@@ -18,8 +18,10 @@ QTableView* titleGrid(QStandardItemModel* model, int stretch, QWidget* parent);
 // Columns sized to what they show once rows are in, `stretch` still taking the rest.
 void fitTitleGrid(QTableView* grid, int stretch);
 
-// "dd/MM/yyyy", empty for no date.
+// "dd/MM/yyyy", empty for no date: the multi-title settlement's grid writes the year whole.
 QString titleDay(const std::optional<QDate>& day);
+// The program's short date "dd/MM/yy", empty for no date: every other title list and printout.
+QString shortTitleDay(const std::optional<QDate>& day);
 
 // A customer code as typed: empty is customer 0; nothing for a text that is
 // not a whole number, which kCustomerCodeRefusal tells.

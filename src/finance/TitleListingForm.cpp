@@ -1,5 +1,6 @@
 #include "finance/TitleListingForm.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/RegisterPicker.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitBuscaFor.h"
@@ -88,6 +89,7 @@ QButtonGroup* TitleListingForm::addRadio(const char* name, const QString& title,
     }
     layout->addStretch(1);
     group->button(checked)->setChecked(true);
+    choiceGroup(group);
     fields()->addWidget(box);
     return group;
 }

@@ -1,6 +1,7 @@
 #include "finance/TitleSearchDialog.h"
 
 #include "finance/TitleGrid.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 
@@ -27,6 +28,7 @@ QGroupBox* radioGroup(const QString& title, const QStringList& choices, QButtonG
         group->addButton(b, i);
         row->addWidget(b);
     }
+    choiceGroup(group);
     return box;
 }
 

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
 {
     const auto line = [this](const char* name, int width = 0) {
@@ -21,6 +23,7 @@ void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
     m_number = line("Edit1", 170);
     fieldrules::makeTextField(m_number, kTitleNumberLength);
     makeUpperCase(m_number);
+    connect(m_number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     m_search = houseButton("SpeedButton1", QStringLiteral("F9/"), texts.searchHint);
     m_party = line("Edit2", 110);
     m_partySearch = houseButton("SpeedButton2", QStringLiteral("…"), texts.partySearchHint);
@@ -66,6 +69,21 @@ bool TitleWindow::readTitleNumber(QString& into)
     return true;
 }
 
+bool TitleWindow::readCode(QLineEdit* field, const QString& refusal, std::optional<std::int64_t>& into)
+{
+    const QString text = field->text().trimmed();
+    if (text.isEmpty()) {
+        into.reset();
+        return true;
+    }
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < 0 || v > std::numeric_limits<std::int32_t>::max())
+        return refuse(field, refusal);
+    into = v;
+    return true;
+}
+
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -81,4 +99,65 @@ bool TitleWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return HouseDialog::eventFilter(watched, event);
+}
+
+void TitleWindow::bind(QLineEdit* field, std::function<QString()> show, std::function<bool()> take)
+{
+    m_bound.append({field, std::move(show), std::move(take), field->text()});
+    whenLeft(field, [this, field] {
+        for (Bound& b : m_bound)
+            if (b.field == field)
+                takeField(b);
+    });
+}
+
+void TitleWindow::showValue()
+{
+    m_numberTyped = false;
+    for (Bound& b : m_bound)
+        showBound(b);
+}
+
+void TitleWindow::showField(QLineEdit* field)
+{
+    for (Bound& b : m_bound)
+        if (b.field == field)
+            showBound(b);
+}
+
+void TitleWindow::showBound(Bound& b)
+{
+    const QString text = b.show();
+    // Emptied, a date field's cursor goes back to the day, where typing starts.
+    if (text.isEmpty())
+        b.field->clear();
+    else
+        b.field->setText(text);
+    b.shown = b.field->text();
+}
+
+bool TitleWindow::takeField(Bound& b)
+{
+    if (b.field->text() == b.shown)
+        return true;
+    if (!b.take())
+        return false;
+    b.shown = b.field->text();
+    return true;
+}
+
+bool TitleWindow::takeFields()
+{
+    for (Bound& b : m_bound)
+        if (!takeField(b))
+            return false;
+    return true;
+}
+
+bool TitleWindow::fieldsTyped() const
+{
+    for (const Bound& b : m_bound)
+        if (b.field->text() != b.shown)
+            return true;
+    return false;
 }

@@ -74,9 +74,9 @@ void TFormBusDup::showRows(std::vector<TitleRow> rows)
         cells << QStringList{r.duplicata,
                              QString::number(r.codigo),
                              r.nome,
-                             titleDay(r.emissao),
-                             titleDay(r.vencimento),
-                             titleDay(r.baixa),
+                             shortTitleDay(r.emissao),
+                             shortTitleDay(r.vencimento),
+                             shortTitleDay(r.baixa),
                              formatNumber(QStringLiteral("0.00"), r.valor),
                              formatNumber(QStringLiteral("0.00"), r.juros)};
     }

@@ -78,8 +78,8 @@ void TFormBusDupX::showRows(const std::vector<payables::Title>& rows)
         cells << QStringList{r.duplicata,
                              r.codigo ? QString::number(*r.codigo) : QString(),
                              r.nome,
-                             titleDay(r.emissao),
-                             titleDay(r.vencimento),
+                             shortTitleDay(r.emissao),
+                             shortTitleDay(r.vencimento),
                              r.valor ? formatNumber(QStringLiteral("0.00"), *r.valor) : QString()};
     }
     TitleSearchDialog::showRows(numbers, cells, {1, 5});

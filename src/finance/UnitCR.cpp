@@ -5,6 +5,7 @@
 #include "finance/ReceivableLookups.h"
 #include "finance/TitleGrid.h"
 #include "foundation/AppPaths.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/PrintText.h"
 #include "foundation/RegisterOpenings.h"
 #include "foundation/RegisterPicker.h"
@@ -121,7 +122,6 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     addRow(entry, 0, 0, QStringLiteral("Data"), MaskEdit1);
     Edit2 = named(new QLineEdit(QStringLiteral("0,00"), content()), "Edit2");
     Edit2->setAlignment(Qt::AlignRight);
-    makeDecimalField(Edit2);
     addRow(entry, 1, 0, QStringLiteral("Valor"), Edit2);
     RadioGroup1 = named(new QGroupBox(QStringLiteral("Tipo de lançamento"), content()), "RadioGroup1");
     auto* kinds = new QHBoxLayout(RadioGroup1);
@@ -130,6 +130,7 @@ TFormCR::TFormCR(const WindowContext& ctx, QWidget* parent)
     m_credit->setChecked(true);
     kinds->addWidget(m_credit);
     kinds->addWidget(m_debit);
+    choiceGroup({m_credit, m_debit}, RadioGroup1);
     entry->addWidget(RadioGroup1, 0, 2, 2, 1);
     Edit3 = named(new QLineEdit(kCreditDescription, content()), "Edit3");
     makeUpperCase(Edit3);

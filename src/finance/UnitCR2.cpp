@@ -105,11 +105,9 @@ TFormCR2::TFormCR2(const WindowContext& ctx, QWidget* parent)
     addRow(fields, 1, 0, QStringLiteral("Baixa data"), MaskEdit1);
     Edit2 = named(new QLineEdit(QStringLiteral("0,00"), content()), "Edit2");
     Edit2->setAlignment(Qt::AlignRight);
-    makeDecimalField(Edit2);
     addRow(fields, 2, 0, QStringLiteral("Valor recebido"), Edit2);
     Edit3 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit3");
     Edit3->setAlignment(Qt::AlignRight);
-    makeDecimalField(Edit3);
     addRow(fields, 0, 2, QStringLiteral("Juros %mês"), Edit3);
     Label15 = figure("Label15", content());
     addRow(fields, 1, 2, QStringLiteral("Juros"), Label15);

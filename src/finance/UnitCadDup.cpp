@@ -34,10 +34,33 @@ const QString kRegisterOpenText = QStringLiteral("|     Caixa Aberto      |");
 const QString kRegisterClosedText = QStringLiteral("|    Caixa Fechado      |");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int kNameLength = 39;
+constexpr int kBankLength = 10; // BANCO
 
 QString money(const Currency& c)
 {
     return formatNumber(QStringLiteral("0.00"), c);
+}
+
+QString codeText(const std::optional<std::int64_t>& c)
+{
+    return c ? QString::number(*c) : QString();
+}
+
+TFormCadDup::Edited editedOf(const receivables::Title& t)
+{
+    TFormCadDup::Edited e;
+    e.duplicata = t.duplicata;
+    e.codigo = t.codigo;
+    e.nome = t.nome;
+    e.emissao = t.emissao;
+    e.vencimento = t.vencimento;
+    e.baixa = t.baixa;
+    e.valor = t.valor;
+    e.juros = t.juros;
+    e.tipo = t.tipo;
+    e.banco = t.banco;
+    e.vendedor = t.vendedor;
+    return e;
 }
 
 QString dateText(const std::optional<QDate>& d)
@@ -66,6 +89,7 @@ TFormCadDup::TFormCadDup(const WindowContext& ctx, SaleViewer showSale, QWidget*
             m_types->addItem(FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(t.codigo)) + u' ' + t.nome);
     });
     m_ctx.session.cupom = CfgCupomValues::load();
+    replace({}, std::nullopt);
     resetPreview();
     readRegisterState();
     m_number->setFocus();
@@ -106,7 +130,6 @@ void TFormCadDup::build()
     m_types = named(new QComboBox(content()), "ComboBox1");
     m_seller = line("Edit6", 80);
     m_form = line("EditFpagto", 80);
-    m_form->setText(QStringLiteral("1"));
     m_rate = line("Edit9", 70);
 
     addRow(grid, 4, 0, QStringLiteral("Tipo"), m_type);
@@ -166,14 +189,15 @@ void TFormCadDup::build()
     chainTabOrder({m_number, m_search, m_party, m_partySearch, m_name, m_issued, m_due, m_paid, m_types, m_type,
                    m_bank, m_amount, m_interest, m_seller, m_form, m_rate, m_start, m_confirm, m_close, m_sale});
 
-    // Enter goes down the title as it is typed; from the settlement date to the type.
+    // Enter goes down the title as it is typed; from the settlement date to the type; the last field saves.
     const QList<std::pair<QLineEdit*, QWidget*>> enterRoad = {
-        {m_party, m_name}, {m_name, m_issued},     {m_issued, m_due},     {m_due, m_type},
-        {m_paid, m_type},     {m_type, m_bank},       {m_bank, m_amount},    {m_amount, m_interest},
-        {m_interest, m_seller}, {m_seller, m_form},   {m_form, m_confirm},
+        {m_party, m_name},      {m_name, m_issued},   {m_issued, m_due},     {m_due, m_type},
+        {m_paid, m_type},       {m_type, m_bank},     {m_bank, m_amount},    {m_amount, m_interest},
+        {m_interest, m_seller}, {m_seller, m_form},
     };
     for (const auto& [from, to] : enterRoad)
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
+    connect(m_form, &QLineEdit::returnPressed, this, &TFormCadDup::confirm);
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
         (m_party->isEnabled() ? static_cast<QWidget*>(m_party) : m_close)->setFocus();
     });
@@ -183,11 +207,7 @@ void TFormCadDup::build()
         m_paid->setEnabled(false);
     });
     whenLeft(m_number, [this] { lookUp(); });
-    whenLeft(m_party, [this] { checkCustomer(); });
-    whenLeft(m_paid, [this] {
-        if (!parseDateEntry(m_paid->text()).date)
-            m_paid->clear();
-    });
+    bindFields();
     whenLeft(m_rate, [this] { keepRate(); });
     connect(m_types, &QComboBox::activated, this, [this] { m_type->setText(m_types->currentText().left(3)); });
 
@@ -206,6 +226,53 @@ void TFormCadDup::build()
     m_paid->setEnabled(false);
 }
 
+void TFormCadDup::bindFields()
+{
+    const auto code = [this](QLineEdit* field, const QString& refusal, std::optional<std::int64_t> Edited::*member) {
+        bind(field, [this, member] { return codeText(m_edited.*member); },
+             [this, field, refusal, member] { return readCode(field, refusal, m_edited.*member); });
+    };
+    const auto text = [this](QLineEdit* field, const QString& caption, int length, QString Edited::*member) {
+        bind(field, [this, member] { return m_edited.*member; },
+             [this, field, caption, length, member] {
+                 QString v;
+                 if (!readText(field, caption, length, v))
+                     return false;
+                 m_edited.*member = v.trimmed();
+                 return true;
+             });
+    };
+    const auto date = [this](QLineEdit* field, const QString& subject, std::optional<QDate> Edited::*member) {
+        bind(field, [this, member] { return dateText(m_edited.*member); },
+             [this, field, subject, member] { return readDate(field, subject, m_edited.*member); });
+    };
+    const auto amount = [this](QLineEdit* field, const QString& caption, std::optional<Currency> Edited::*member) {
+        bind(field, [this, member] { return m_edited.*member ? money(*(m_edited.*member)) : QString(); },
+             [this, field, caption, member] {
+                 if (field->text().trimmed().isEmpty()) {
+                     (m_edited.*member).reset();
+                     return true;
+                 }
+                 Currency v;
+                 if (!readNumber(field, caption, v))
+                     return false;
+                 m_edited.*member = v;
+                 return true;
+             });
+    };
+    bind(m_party, [this] { return codeText(m_edited.codigo); }, [this] { return takeCustomer(); });
+    text(m_name, QStringLiteral("Cliente"), kNameLength, &Edited::nome);
+    date(m_issued, QStringLiteral("A Emissao"), &Edited::emissao);
+    date(m_due, QStringLiteral("O Vencimento"), &Edited::vencimento);
+    date(m_paid, QStringLiteral("A Baixa"), &Edited::baixa);
+    code(m_type, QStringLiteral("O Tipo não é um número válido."), &Edited::tipo);
+    text(m_bank, QStringLiteral("Banco"), kBankLength, &Edited::banco);
+    amount(m_amount, QStringLiteral("Valor"), &Edited::valor);
+    amount(m_interest, QStringLiteral("Juros/ -desc"), &Edited::juros);
+    code(m_seller, QStringLiteral("O Vendedor não é um número válido."), &Edited::vendedor);
+    code(m_form, QStringLiteral("A Forma Pgto não é um código válido."), &Edited::fpagto);
+}
+
 void TFormCadDup::readRegisterState()
 {
     int caixa = 0;
@@ -221,7 +288,28 @@ void TFormCadDup::readRegisterState()
 
 bool TFormCadDup::unsavedChanges() const
 {
-    return m_settling || m_newTitle;
+    Edited unchanged = m_title ? editedOf(*m_title) : Edited{};
+    if (!m_title)
+        unchanged.duplicata = m_edited.duplicata;
+    return m_settling || fieldsTyped() || !(m_edited == unchanged);
+}
+
+void TFormCadDup::replace(const Edited& value, const std::optional<receivables::Title>& stored)
+{
+    m_edited = value;
+    m_title = stored;
+    m_number->setText(value.duplicata);
+    showValue();
+}
+
+bool TFormCadDup::mayDiscard()
+{
+    if (!unsavedChanges())
+        return true;
+    const QString question =
+        m_title ? QStringLiteral("As alterações da duplicata %1 não foram gravadas.\nDescartá-las?")
+                : QStringLiteral("A nova duplicata %1 não foi gravada.\nDescartá-la?");
+    return AskDefaultNo(question.arg(m_edited.duplicata), QStringLiteral("ATENÇÃO"), this);
 }
 
 void TFormCadDup::resetPreview()
@@ -231,78 +319,103 @@ void TFormCadDup::resetPreview()
     m_previewInterest->setText(titleinterest::interestText(Currency()));
 }
 
-void TFormCadDup::showTitle(const receivables::Title& t)
-{
-    m_number->setText(t.duplicata);
-    m_party->setText(QString::number(t.codigo));
-    m_name->setText(t.nome);
-    m_amount->setText(money(t.valor));
-    m_interest->setText(money(t.juros));
-    m_seller->setText(QString::number(t.vendedor));
-    m_type->setText(QString::number(t.tipo));
-    m_bank->setText(t.banco);
-    m_issued->setText(dateText(t.emissao));
-    m_due->setText(dateText(t.vencimento));
-    m_paid->setText(dateText(t.baixa));
-}
-
 void TFormCadDup::showTotals()
 {
-    bool ok = false;
-    const int code = m_party->text().trimmed().toInt(&ok);
-    if (!ok)
+    if (!m_edited.codigo)
         return;
     guarded(QStringLiteral("Não foi possível somar os títulos do cliente."), [&] {
-        const auto totals = receivables::customerTotals(m_ctx.main, code, today());
+        const auto totals = receivables::customerTotals(m_ctx.main, int(*m_edited.codigo), today());
         m_toFall->setText(money(totals.toFall));
         m_overdue->setText(money(totals.overdue));
         m_total->setText(money(totals.total()));
     });
 }
 
-void TFormCadDup::lookUp()
+// The interest of the title looked up, and its customer's totals, when it is overdue.
+void TFormCadDup::showPreview()
 {
-    m_paid->setEnabled(true);
+    resetPreview();
     for (QLabel* l : {m_toFall, m_overdue, m_total})
         l->setText(QStringLiteral("0,00"));
-    QString number;
-    if (!readTitleNumber(number))
+    if (!m_title)
         return;
-    if (number.isEmpty()) {
-        m_title.reset();
-        m_close->setFocus();
-        return;
-    }
-    std::optional<receivables::Title> title;
-    if (!guarded(QStringLiteral("Não foi possível ler a duplicata."),
-                 [&] { title = receivables::titleByNumber(m_ctx.main, number); }))
-        return;
-    m_title = title;
-    if (!title) {
-        if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
-                              QStringLiteral("2"), this) == QLatin1String("S")) {
-            m_newTitle = true;
-            m_settling = false;
-            for (QLineEdit* e : {m_party, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
-                e->clear();
-            m_paid->setEnabled(false);
-            m_party->setFocus();
-        } else {
-            m_number->clear();
-            m_number->setFocus();
-        }
-        return;
-    }
-    m_newTitle = false;
-    showTitle(*title);
     const auto rate = titleinterest::readRate(m_rate->text());
-    const auto preview = titleinterest::preview(title->valor, rate.value_or(Currency()), title->vencimento, today());
+    const auto preview =
+        titleinterest::preview(m_title->valor, rate.value_or(Currency()), m_title->vencimento, today());
     if (!preview)
         return; // not overdue: no preview, and the totals stay at zero
     m_days->setText(titleinterest::daysText(preview->days));
     m_totalRate->setText(titleinterest::rateText(preview->totalRate));
     m_previewInterest->setText(titleinterest::interestText(preview->interest));
     showTotals();
+}
+
+void TFormCadDup::lookUp()
+{
+    QString number;
+    if (!readTitleNumber(number))
+        return;
+    if (number == m_edited.duplicata && !m_numberTyped) {
+        // Only passed through: the title on screen stays as edited.
+        if (m_title) {
+            m_paid->setEnabled(true);
+            showPreview();
+        }
+        if (number.isEmpty())
+            m_close->setFocus();
+        return;
+    }
+    // A new title keeps its number until another one is typed.
+    if (number.isEmpty() && m_newTitle) {
+        m_close->setFocus();
+        return;
+    }
+    std::optional<receivables::Title> title;
+    if (!number.isEmpty() && !guarded(QStringLiteral("Não foi possível ler a duplicata."),
+                                      [&] { title = receivables::titleByNumber(m_ctx.main, number); }))
+        return;
+    // A number no title has yet, typed over a new title's, is that title's new number.
+    if (m_newTitle && !title) {
+        m_edited.duplicata = number;
+        m_numberTyped = false;
+        return;
+    }
+    if (!mayDiscard()) {
+        // The title on screen stays: so does its number.
+        m_number->setText(m_edited.duplicata);
+        m_numberTyped = false;
+        m_number->setFocus();
+        if (m_title)
+            m_paid->setEnabled(true);
+        return;
+    }
+    m_newTitle = false;
+    m_settling = false;
+    if (title) {
+        replace(editedOf(*title), title);
+        m_paid->setEnabled(true);
+        showPreview();
+        return;
+    }
+    replace({}, std::nullopt);
+    showPreview();
+    m_paid->setEnabled(false);
+    if (number.isEmpty()) {
+        m_close->setFocus();
+        return;
+    }
+    m_number->setText(number);
+    if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
+                          QStringLiteral("2"), this) == QLatin1String("S")) {
+        Edited fresh;
+        fresh.duplicata = number;
+        replace(fresh, std::nullopt);
+        m_newTitle = true;
+        m_party->setFocus();
+    } else {
+        m_number->clear();
+        m_number->setFocus();
+    }
 }
 
 void TFormCadDup::searchTitle()
@@ -316,15 +429,21 @@ void TFormCadDup::searchTitle()
         m_number->setFocus();
         return;
     }
-    m_number->setText(picked->trimmed());
+    std::optional<receivables::Title> title;
+    if (!guarded(QStringLiteral("Não foi possível ler a duplicata."),
+                 [&] { title = receivables::titleByNumber(m_ctx.main, picked->trimmed()); }))
+        return;
+    if (!title || !mayDiscard()) {
+        m_number->setFocus();
+        return;
+    }
+    m_newTitle = false;
+    m_settling = false;
     // As the look-up fills the title, without the preview.
-    guarded(QStringLiteral("Não foi possível ler a duplicata."), [&] {
-        m_title = receivables::titleByNumber(m_ctx.main, picked->trimmed());
-        if (m_title)
-            showTitle(*m_title);
-    });
-    if (m_title)
-        showTotals();
+    replace(editedOf(*title), title);
+    resetPreview();
+    m_paid->setEnabled(true);
+    showTotals();
     m_party->setFocus();
 }
 
@@ -332,44 +451,58 @@ void TFormCadDup::searchCustomer()
 {
     const auto picked = TFormBusca::pick(m_ctx.main, this);
     if (picked) {
-        m_party->setText(*picked);
         guarded(QStringLiteral("Não foi possível ler o cliente."), [&] {
-            if (const auto c = customers::find(m_ctx.main, picked->toInt()))
-                m_name->setText(c->name.left(kNameLength));
+            const int code = picked->toInt();
+            const auto c = customers::find(m_ctx.main, code);
+            m_edited.codigo = code;
+            if (c)
+                m_edited.nome = c->name.left(kNameLength);
         });
+        showField(m_party);
+        showField(m_name);
     }
     m_party->setFocus();
 }
 
-void TFormCadDup::checkCustomer()
+// The customer code typed; a new title takes the customer's name with it and
+// refuses a code no customer has.
+bool TFormCadDup::takeCustomer()
 {
-    if (!m_newTitle || m_party->text().trimmed().isEmpty())
-        return;
-    bool ok = false;
-    const int code = m_party->text().trimmed().toInt(&ok);
-    if (!ok) {
-        refuse(m_party, QStringLiteral("O Codigo do cliente não é um número válido."));
-        return;
+    std::optional<std::int64_t> code;
+    if (!readCode(m_party, QStringLiteral("O Codigo do cliente não é um número válido."), code))
+        return false;
+    if (!m_newTitle || !code) {
+        m_edited.codigo = code;
+        return true;
     }
     std::optional<customers::Customer> found;
-    if (!guarded(QStringLiteral("Não foi possível ler o cliente."), [&] { found = customers::find(m_ctx.main, code); }))
-        return;
-    if (found)
-        m_name->setText(found->name.left(kNameLength));
-    else
-        refuse(m_party, QStringLiteral("         Cliente não Cadastrado            "));
+    if (!guarded(QStringLiteral("Não foi possível ler o cliente."),
+                 [&] { found = customers::find(m_ctx.main, int(*code)); }))
+        return false;
+    if (!found)
+        return refuse(m_party, QStringLiteral("         Cliente não Cadastrado            "));
+    m_edited.codigo = code;
+    m_edited.nome = found->name.left(kNameLength);
+    showField(m_name);
+    return true;
 }
 
 void TFormCadDup::startSettlement()
 {
-    if (!m_title) {
-        refuse(m_number, QStringLiteral("Informe a duplicata a baixar."));
-        return;
-    }
+    // A number typed and not left yet is looked up first.
+    if (m_number->isEnabled() && (m_number->text().trimmed() != m_edited.duplicata || m_numberTyped))
+        lookUp();
     int caixa = 0;
     if (!guarded(QStringLiteral("Não foi possível ler o caixa aberto."),
                  [&] { caixa = openRegisterNumber(m_ctx.local); }))
         return;
+    if (!m_title) {
+        if (caixa == 0)
+            notify(kRegisterClosed, this);
+        else
+            refuse(m_number, QStringLiteral("Informe a duplicata a baixar."));
+        return;
+    }
     if (!m_title->open()) {
         notify(kAlreadySettled, this);
         return;
@@ -380,7 +513,8 @@ void TFormCadDup::startSettlement()
     }
     m_newTitle = false;
     m_settling = true;
-    m_paid->setText(today().toString(kDateFormat));
+    m_edited.baixa = today();
+    showField(m_paid);
     m_paid->setEnabled(true);
     m_paid->setFocus();
 }
@@ -394,20 +528,34 @@ void TFormCadDup::confirm()
         refuse(m_number, QStringLiteral("Informe o número da duplicata."));
         return;
     }
+    // Typed over the title on screen and not left yet: the look-up comes first.
+    if (number != m_edited.duplicata || (m_numberTyped && !m_newTitle)) {
+        lookUp();
+        return;
+    }
+    if (!takeFields())
+        return;
     std::optional<receivables::Title> title;
     if (!guarded(QStringLiteral("Não foi possível ler a duplicata."),
                  [&] { title = receivables::titleByNumber(m_ctx.main, number); }))
         return;
+    if (m_newTitle) {
+        if (title)
+            refuse(m_number, QStringLiteral("Já existe uma duplicata com esse número; nada foi gravado."));
+        else
+            registerByHand();
+        return;
+    }
     if (!title) {
-        registerByHand();
+        refuse(m_number, QStringLiteral("Duplicata nao Localizada"));
         return;
     }
     if (!title->open()) {
         notify(kAlreadySettled, this);
-        m_settling = false;
+        showSettledMeanwhile(*title);
         return;
     }
-    if (!parseDateEntry(m_paid->text()).date) {
+    if (!m_edited.baixa) {
         refuse(m_start, QStringLiteral("Para baixar a duplicata tecle F6."), MessageKind::Information);
         return;
     }
@@ -419,38 +567,21 @@ bool TFormCadDup::registerByHand()
 {
     if (const QString refusal = handTitleNumberRefusal(m_number->text()); !refusal.isEmpty())
         return refuse(m_number, refusal);
-    bool ok = false;
-    const int code = m_party->text().trimmed().toInt(&ok);
-    if (!ok)
-        return refuse(m_party, QStringLiteral("O Codigo do cliente não é um número válido."));
-    QString name;
-    if (!readText(m_name, QStringLiteral("Cliente"), kNameLength, name))
-        return false;
-    std::optional<QDate> issued;
-    std::optional<QDate> due;
-    if (!readDate(m_issued, QStringLiteral("A Emissao"), issued) || !readDate(m_due, QStringLiteral("O Vencimento"), due))
-        return false;
-    if (!due)
+    if (!m_edited.codigo)
+        return refuse(m_party, QStringLiteral("Informe o Codigo do cliente."));
+    if (!m_edited.vencimento)
         return refuse(m_due, QStringLiteral("Informe o Vencimento."));
-    Currency amount;
-    if (!readNumber(m_amount, QStringLiteral("Valor"), amount))
-        return false;
+    const Currency amount = m_edited.valor.value_or(Currency());
     if (amount <= Currency())
         return refuse(m_amount, QStringLiteral("O Valor deve ser maior que zero."));
-    int seller = 0;
-    if (!m_seller->text().trimmed().isEmpty()) {
-        seller = m_seller->text().trimmed().toInt(&ok);
-        if (!ok)
-            return refuse(m_seller, QStringLiteral("O Vendedor não é um número válido."));
-    }
     receivables::HandTitle t;
-    t.duplicata = m_number->text().trimmed();
-    t.codigo = code;
-    t.nome = name.trimmed();
-    t.emissao = issued.value_or(*due);
-    t.vencimento = *due;
+    t.duplicata = m_edited.duplicata;
+    t.codigo = int(*m_edited.codigo);
+    t.nome = m_edited.nome;
+    t.emissao = m_edited.emissao.value_or(*m_edited.vencimento);
+    t.vencimento = *m_edited.vencimento;
     t.valor = amount;
-    t.vendedor = seller;
+    t.vendedor = int(m_edited.vendedor.value_or(0));
     if (!guarded(QStringLiteral("A duplicata não foi cadastrada."),
                  [&] { m_ctx.main.inTransaction([&](fb::Transaction& tr) { receivables::insertHandTitle(tr, t); }); }))
         return false;
@@ -463,16 +594,14 @@ bool TFormCadDup::settle()
 {
     titlesettlement::Request r;
     r.duplicata = m_title->duplicata;
-    if (!readNumber(m_amount, QStringLiteral("Valor"), r.received) ||
-        !readNumber(m_interest, QStringLiteral("Juros/ -desc"), r.interest))
-        return false;
-    bool ok = false;
-    r.fpagto = m_form->text().trimmed().toInt(&ok);
-    if (!ok || r.fpagto <= 0)
+    r.received = m_edited.valor.value_or(Currency());
+    r.interest = m_edited.juros.value_or(Currency());
+    r.fpagto = int(m_edited.fpagto.value_or(0));
+    if (r.fpagto <= 0)
         return refuse(m_form, QStringLiteral("A Forma Pgto não é um código válido."));
     if (const QString refusal = titlesettlement::refusal(r); !refusal.isEmpty())
         return refuse(r.received <= Currency() ? m_amount : m_interest, refusal);
-    r.baixa = *parseDateEntry(m_paid->text()).date;
+    r.baixa = *m_edited.baixa;
     r.terminal = m_ctx.session.terminal;
 
     titlesettlement::Outcome out;
@@ -487,7 +616,10 @@ bool TFormCadDup::settle()
         return refuse(m_number, QStringLiteral("Duplicata nao Localizada"));
     case titlesettlement::Outcome::AlreadySettled:
         notify(kAlreadySettled, this);
-        m_settling = false;
+        guarded(QStringLiteral("Não foi possível ler a duplicata."), [&] {
+            if (const auto now = receivables::titleByNumber(m_ctx.main, m_title->duplicata))
+                showSettledMeanwhile(*now);
+        });
         return false;
     case titlesettlement::Outcome::Settled:
         break;
@@ -507,6 +639,15 @@ bool TFormCadDup::settle()
     return true;
 }
 
+// Settled by another terminal while this one had it on screen: what was typed
+// for the settlement gives way to the title as it now stands.
+void TFormCadDup::showSettledMeanwhile(const receivables::Title& now)
+{
+    m_settling = false;
+    replace(editedOf(now), now);
+    m_paid->setEnabled(true);
+}
+
 void TFormCadDup::printReceipt(const receivables::Title& t, const Currency& received, const Currency& interest, int caixa)
 {
     const CompanyRow& company = m_ctx.session.company;
@@ -516,14 +657,14 @@ void TFormCadDup::printReceipt(const receivables::Title& t, const Currency& rece
     in.companyCity = company.cidade;
     in.companyState = company.estado;
     in.companyCnpj = company.cnpj;
-    in.customer = m_name->text();
+    in.customer = m_edited.nome;
     in.now = m_clock();
     in.caixa = caixa;
     in.terminal = m_ctx.session.terminal;
     in.title = t.duplicata;
-    in.issued = m_issued->text();
-    in.due = m_due->text();
-    in.paid = m_paid->text();
+    in.issued = dateText(m_edited.emissao);
+    in.due = dateText(m_edited.vencimento);
+    in.paid = dateText(m_edited.baixa);
     in.amount = received;
     in.interest = interest;
     paymentreceipt::print(in, this);
@@ -531,14 +672,14 @@ void TFormCadDup::printReceipt(const receivables::Title& t, const Currency& rece
 
 void TFormCadDup::clearTitle()
 {
-    for (QLineEdit* e : {m_number, m_party, m_name, m_amount, m_interest, m_seller, m_type, m_bank, m_issued, m_due,
-                         m_paid})
-        e->clear();
-    m_title.reset();
+    replace({}, std::nullopt);
     m_paid->setEnabled(false);
     m_number->setEnabled(true);
     m_party->setEnabled(true);
     resetPreview();
+    // Nothing of the title settled reaches the next, its customer's totals included.
+    for (QLabel* l : {m_toFall, m_overdue, m_total})
+        l->clear();
     m_number->setFocus();
 }
 

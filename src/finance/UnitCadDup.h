@@ -20,10 +20,29 @@ class QPushButton;
 // "Arquivo de Duplicatas": one receivable title looked up by number, with its
 // interest preview and its customer's open totals; settled (F6, F7) in full
 // or in part on this terminal's open register, with a payment receipt; a
-// title typed by hand; the sale that wrote it.
+// title typed by hand; the sale that wrote it. The title on screen is a
+// value the window edits (see TitleWindow::bind).
 class TFormCadDup : public TitleWindow {
     Q_OBJECT
 public:
+    // The title as on screen; a field left empty holds no value.
+    struct Edited {
+        QString duplicata;
+        std::optional<std::int64_t> codigo;
+        QString nome;
+        std::optional<QDate> emissao;
+        std::optional<QDate> vencimento;
+        std::optional<QDate> baixa;
+        std::optional<Currency> valor;
+        std::optional<Currency> juros;
+        std::optional<std::int64_t> tipo;
+        QString banco;
+        std::optional<std::int64_t> vendedor;
+        std::optional<std::int64_t> fpagto = 1; // the payment form a settlement comes in: cash unless typed
+
+        bool operator==(const Edited&) const = default;
+    };
+
     using Clock = std::function<QDateTime()>;
     // Shows the sale of FATURA row `faturaId` (the point of sale's reprint).
     using SaleViewer = std::function<void(const WindowContext& ctx, std::int64_t faturaId, QWidget* parent)>;
@@ -34,25 +53,33 @@ public:
     // Today and the receipt's moment; the system clock unless a test sets one.
     void setClock(Clock clock);
 
+    const Edited& edited() const { return m_edited; }
+
 protected:
     bool unsavedChanges() const override;
 
 private:
     void build();
+    void bindFields();
     void readRegisterState();
+    // Puts `value` on screen whole, `stored` being the row it was read from (none: a new title).
+    void replace(const Edited& value, const std::optional<receivables::Title>& stored);
+    // Whether what is on screen may give way to another title: unchanged, or the user lets it go.
+    bool mayDiscard();
+    void showPreview();
     QDate today() const;
 
     void resetPreview();
     void lookUp();
-    void showTitle(const receivables::Title& t);
     void showTotals();
     void searchTitle();
     void searchCustomer();
-    void checkCustomer();
+    bool takeCustomer();
     void startSettlement();
     void confirm();
     bool registerByHand();
     bool settle();
+    void showSettledMeanwhile(const receivables::Title& now);
     void printReceipt(const receivables::Title& t, const Currency& received, const Currency& interest, int caixa);
     void clearTitle();
     void showSale();
@@ -81,7 +108,8 @@ private:
     QPushButton* m_close = nullptr;   // BitBtn4
     QPushButton* m_sale = nullptr;    // BitBtn5
 
-    std::optional<receivables::Title> m_title; // the title looked up
+    std::optional<receivables::Title> m_title; // the title on screen, as read
+    Edited m_edited;                           // the title on screen, as edited
     bool m_newTitle = false;
     bool m_settling = false;
     QString m_lastRate;

@@ -10,6 +10,7 @@
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <limits>
 
 using payables::Outcome;
 
@@ -63,6 +63,7 @@ TFormCadDupX::TFormCadDupX(const WindowContext& ctx, QWidget* parent)
             m_types->addItem(FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(t.codigo)) + u' ' + t.nome);
     });
     m_types->setCurrentIndex(-1);
+    replace({}, std::nullopt);
     setMode(Mode::Browse);
     m_number->setFocus();
 }
@@ -131,24 +132,21 @@ void TFormCadDupX::build()
                    m_delete});
 
     const QList<std::pair<QLineEdit*, QWidget*>> enterRoad = {
-        {m_party, m_name}, {m_name, m_issued},      {m_issued, m_due},  {m_due, m_amount},
-        {m_paid, m_amount},   {m_amount, m_interest},  {m_interest, m_obs}, {m_obs, m_confirm},
-        {m_bank, m_type},     {m_type, m_confirm},
+        {m_party, m_name},    {m_name, m_issued},     {m_issued, m_due},  {m_due, m_amount},
+        {m_paid, m_amount},   {m_amount, m_interest}, {m_interest, m_obs}, {m_bank, m_type},
     };
     for (const auto& [from, to] : enterRoad)
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
+    // Enter from the last field of a row saves the title.
+    for (QLineEdit* last : {m_obs, m_type})
+        connect(last, &QLineEdit::returnPressed, this, &TFormCadDupX::confirm);
     // Enter on an empty number goes to VOLTAR; Tab goes where Tab leads.
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
         (m_number->text().trimmed().isEmpty() ? static_cast<QWidget*>(m_close) : m_party)->setFocus();
     });
 
-    m_number->installEventFilter(this);
-    whenLeft(m_number, [this] {
-        // A title already on screen under this number is not read again.
-        if (!(m_title && m_title->duplicata == m_number->text().trimmed()))
-            lookUp();
-    });
-    whenLeft(m_party, [this] { checkSupplier(); });
+    whenLeft(m_number, [this] { lookUp(); });
+    bindFields();
     connect(m_types, &QComboBox::activated, this, [this] {
         m_type->setText(m_types->currentText().left(3));
         m_type->setFocus();
@@ -162,13 +160,61 @@ void TFormCadDupX::build()
     connect(m_clearSettlement, &QPushButton::clicked, this, &TFormCadDupX::clearSettlement);
     connect(m_delete, &QPushButton::clicked, this, &TFormCadDupX::remove);
 
-    trackChanges({m_party, m_name, m_issued, m_due, m_paid, m_amount, m_interest, m_obs, m_bank, m_type});
-
     m_keys = new FunctionKeys(this);
     m_keys->press(QKeySequence(Qt::Key_F6), m_settle);
     m_keys->press(QKeySequence(Qt::Key_F7), m_confirm);
     m_keys->press(QKeySequence(Qt::Key_F8), m_close);
     m_keys->press(QKeySequence(Qt::Key_F9), m_search);
+}
+
+void TFormCadDupX::bindFields()
+{
+    using payables::Title;
+    const auto code = [this](QLineEdit* field, const QString& caption, std::optional<std::int64_t> Title::*member) {
+        bind(field, [this, member] { return codeText(m_edited.*member); },
+             [this, field, caption, member] {
+                 return readCode(field, QStringLiteral("O valor de %1 não é um número válido.").arg(caption),
+                                 m_edited.*member);
+             });
+    };
+    const auto text = [this](QLineEdit* field, const QString& caption, int length, QString Title::*member) {
+        bind(field, [this, member] { return m_edited.*member; },
+             [this, field, caption, length, member] {
+                 QString v;
+                 if (!readText(field, caption, length, v))
+                     return false;
+                 m_edited.*member = v.trimmed();
+                 return true;
+             });
+    };
+    const auto date = [this](QLineEdit* field, const QString& subject, std::optional<QDate> Title::*member) {
+        bind(field, [this, member] { return dateText(m_edited.*member); },
+             [this, field, subject, member] { return readDate(field, subject, m_edited.*member); });
+    };
+    const auto amount = [this](QLineEdit* field, const QString& caption, std::optional<Currency> Title::*member) {
+        bind(field, [this, member] { return money(m_edited.*member); },
+             [this, field, caption, member] {
+                 if (field->text().trimmed().isEmpty()) {
+                     (m_edited.*member).reset();
+                     return true;
+                 }
+                 Currency v;
+                 if (!readNumber(field, caption, v))
+                     return false;
+                 m_edited.*member = v;
+                 return true;
+             });
+    };
+    bind(m_party, [this] { return codeText(m_edited.codigo); }, [this] { return takeSupplier(); });
+    text(m_name, QStringLiteral("Fornecedor"), payables::kNameLength, &Title::nome);
+    date(m_issued, QStringLiteral("A Emissao"), &Title::emissao);
+    date(m_due, QStringLiteral("O Vencimento"), &Title::vencimento);
+    date(m_paid, QStringLiteral("A Baixa"), &Title::baixa);
+    amount(m_amount, QStringLiteral("Valor"), &Title::valor);
+    amount(m_interest, QStringLiteral("Juros"), &Title::juros);
+    text(m_obs, QStringLiteral("Observações"), payables::kObsLength, &Title::obs);
+    text(m_bank, QStringLiteral("Banco"), payables::kBankLength, &Title::banco);
+    code(m_type, QStringLiteral("Tipo"), &Title::tipo);
 }
 
 void TFormCadDupX::setMode(Mode mode)
@@ -178,74 +224,79 @@ void TFormCadDupX::setMode(Mode mode)
     m_paid->setReadOnly(mode != Mode::Settling);
 }
 
-bool TFormCadDupX::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_number && event->type() == QEvent::FocusIn)
-        m_obs->clear();
-    return TitleWindow::eventFilter(watched, event);
-}
-
 bool TFormCadDupX::unsavedChanges() const
 {
-    return m_mode != Mode::Browse || HouseDialog::unsavedChanges();
+    payables::Title unchanged = m_title.value_or(payables::Title{});
+    if (!m_title)
+        unchanged.duplicata = m_edited.duplicata;
+    return m_mode == Mode::Settling || fieldsTyped() || !(m_edited == unchanged);
 }
 
-void TFormCadDupX::showTitle(const payables::Title& t)
+void TFormCadDupX::replace(const payables::Title& value, const std::optional<payables::Title>& stored)
 {
-    m_title = t;
-    m_number->setText(t.duplicata);
-    m_party->setText(codeText(t.codigo));
-    m_name->setText(t.nome);
-    m_amount->setText(money(t.valor));
-    m_interest->setText(money(t.juros));
-    m_type->setText(codeText(t.tipo));
-    m_bank->setText(t.banco);
-    m_issued->setText(dateText(t.emissao));
-    m_due->setText(dateText(t.vencimento));
-    m_paid->setText(dateText(t.baixa));
-    m_obs->setText(t.obs);
-    changesSaved();
+    m_edited = value;
+    m_title = stored;
+    m_number->setText(value.duplicata);
+    showValue();
+}
+
+bool TFormCadDupX::mayDiscard()
+{
+    if (!unsavedChanges())
+        return true;
+    const QString question =
+        m_title ? QStringLiteral("As alterações do título %1 não foram gravadas.\nDescartá-las?")
+                : QStringLiteral("O novo título %1 não foi gravado.\nDescartá-lo?");
+    return AskDefaultNo(question.arg(m_edited.duplicata), QStringLiteral("ATENÇÃO"), this);
 }
 
 void TFormCadDupX::clearTitle()
 {
-    for (QLineEdit* e : {m_number, m_party, m_name, m_amount, m_interest, m_type, m_bank, m_issued, m_due, m_paid})
-        e->clear();
-    m_title.reset();
+    replace({}, std::nullopt);
     setMode(Mode::Browse);
-    changesSaved();
     m_number->setFocus();
 }
 
 void TFormCadDupX::lookUp()
 {
-    if (m_mode == Mode::NewTitle)
-        return;
     QString number;
-    if (!readTitleNumber(number))
+    if (!readTitleNumber(number) || (number == m_edited.duplicata && !m_numberTyped))
         return;
-    if (number.isEmpty()) {
-        m_title.reset();
-        setMode(Mode::Browse);
+    // A new title keeps its number until another one is typed.
+    if (number.isEmpty() && m_mode == Mode::NewTitle)
         return;
-    }
     std::optional<payables::Title> title;
-    if (!guarded(QStringLiteral("Não foi possível ler a duplicata."),
-                 [&] { title = payables::titleByNumber(m_ctx.main, number); }))
+    if (!number.isEmpty() && !guarded(QStringLiteral("Não foi possível ler a duplicata."),
+                                      [&] { title = payables::titleByNumber(m_ctx.main, number); }))
         return;
-    // Another title on screen ends the settlement of the one before.
-    if (!(m_title && title && m_title->id == title->id))
-        setMode(Mode::Browse);
-    if (title) {
-        showTitle(*title);
+    // A number no title has yet, typed over a new title's, is that title's new number.
+    if (m_mode == Mode::NewTitle && !title) {
+        m_edited.duplicata = number;
+        m_numberTyped = false;
         return;
     }
-    m_title.reset();
+    if (!mayDiscard()) {
+        // The title on screen stays: so does its number.
+        m_number->setText(m_edited.duplicata);
+        m_numberTyped = false;
+        m_number->setFocus();
+        return;
+    }
+    setMode(Mode::Browse);
+    if (title) {
+        replace(*title, title);
+        return;
+    }
+    replace({}, std::nullopt);
+    if (number.isEmpty())
+        return;
+    m_number->setText(number);
     if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("2"), this) == QLatin1String("S")) {
+        payables::Title fresh;
+        fresh.duplicata = number;
+        replace(fresh, std::nullopt);
         setMode(Mode::NewTitle);
-        for (QLineEdit* e : {m_party, m_name, m_amount, m_interest, m_issued, m_due, m_paid})
-            e->clear();
         m_party->setFocus();
     } else {
         m_number->clear();
@@ -260,7 +311,7 @@ bool TFormCadDupX::titleOnScreen()
     const QString number = m_number->text().trimmed();
     if (number.isEmpty() || m_mode == Mode::NewTitle)
         return false;
-    if (!(m_title && m_title->duplicata == number))
+    if (number != m_edited.duplicata || m_numberTyped)
         lookUp();
     return m_mode != Mode::NewTitle && m_title && m_title->duplicata == m_number->text().trimmed();
 }
@@ -272,14 +323,17 @@ void TFormCadDupX::searchTitle()
         m_number->setFocus();
         return;
     }
-    // The chosen title is shown whatever was being typed: a new entry ends here.
     std::optional<payables::Title> title;
     if (!guarded(QStringLiteral("Não foi possível ler a duplicata."),
                  [&] { title = payables::titleByNumber(m_ctx.main, picked->trimmed()); }))
         return;
+    // The chosen title is shown whatever was being typed: a new entry ends here.
+    if (!title || !mayDiscard()) {
+        m_number->setFocus();
+        return;
+    }
     setMode(Mode::Browse);
-    if (title)
-        showTitle(*title);
+    replace(*title, title);
     m_party->setFocus();
 }
 
@@ -287,39 +341,51 @@ void TFormCadDupX::searchSupplier()
 {
     const auto picked = TFormBuscaFor::pick(m_ctx.main, this);
     if (picked) {
-        m_party->setText(*picked);
         guarded(QStringLiteral("Não foi possível ler o fornecedor."), [&] {
-            if (const auto name = payables::supplierName(m_ctx.main, picked->toLongLong()))
-                m_name->setText(*name);
+            const std::int64_t code = picked->toLongLong();
+            const auto name = payables::supplierName(m_ctx.main, code);
+            m_edited.codigo = code;
+            if (name)
+                m_edited.nome = *name;
         });
+        showField(m_party);
+        showField(m_name);
     }
     m_party->setFocus();
 }
 
-void TFormCadDupX::checkSupplier()
+// The supplier code typed; a new title takes the supplier's name with it and
+// refuses a code no supplier has.
+bool TFormCadDupX::takeSupplier()
 {
-    if (m_mode != Mode::NewTitle || m_party->text().trimmed().isEmpty())
-        return;
-    bool ok = false;
-    const qlonglong code = m_party->text().trimmed().toLongLong(&ok);
-    if (!ok) {
-        refuse(m_party, QStringLiteral("O valor de Codigo não é um número válido."));
-        return;
+    std::optional<std::int64_t> code;
+    if (!readCode(m_party, QStringLiteral("O valor de Codigo não é um número válido."), code))
+        return false;
+    if (m_mode != Mode::NewTitle || !code) {
+        m_edited.codigo = code;
+        return true;
     }
     std::optional<QString> name;
     if (!guarded(QStringLiteral("Não foi possível ler o fornecedor."),
-                 [&] { name = payables::supplierName(m_ctx.main, code); }))
-        return;
-    if (name)
-        m_name->setText(*name);
-    else
-        refuse(m_party, QStringLiteral("         Fornecedor não Cadastrado            "));
+                 [&] { name = payables::supplierName(m_ctx.main, *code); }))
+        return false;
+    if (!name)
+        return refuse(m_party, QStringLiteral("         Fornecedor não Cadastrado            "));
+    m_edited.codigo = code;
+    m_edited.nome = *name;
+    showField(m_name);
+    return true;
 }
 
 void TFormCadDupX::startSettlement()
 {
     if (m_mode == Mode::NewTitle) {
-        refuse(m_confirm, QStringLiteral("Confirme o novo título (F7) antes de baixá-lo."));
+        // Told, and the clerk goes on typing the new title where he was.
+        QWidget* typing = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit*>(typing) || !isAncestorOf(typing))
+            typing = m_party;
+        refuse(nullptr, QStringLiteral("Confirme o novo título (F7) antes de baixá-lo."));
+        typing->setFocus();
         return;
     }
     if (!titleOnScreen())
@@ -334,46 +400,6 @@ void TFormCadDupX::startSettlement()
     m_paid->selectAll();
 }
 
-bool TFormCadDupX::readColumns(payables::Columns& out)
-{
-    const auto code = [this](QLineEdit* field, const QString& caption, std::optional<std::int64_t>& into) {
-        const QString text = field->text().trimmed();
-        if (text.isEmpty())
-            return true;
-        bool ok = false;
-        const qlonglong v = text.toLongLong(&ok);
-        if (!ok || v < 0 || v > std::numeric_limits<int>::max())
-            return refuse(field, QStringLiteral("O valor de %1 não é um número válido.").arg(caption));
-        into = v;
-        return true;
-    };
-    const auto amount = [this](QLineEdit* field, const QString& caption, std::optional<Currency>& into) {
-        if (field->text().trimmed().isEmpty())
-            return true;
-        Currency v;
-        if (!readNumber(field, caption, v))
-            return false;
-        into = v;
-        return true;
-    };
-    const auto text = [this](QLineEdit* field, const QString& caption, int length, std::optional<QString>& into) {
-        QString v;
-        if (!readText(field, caption, length, v))
-            return false;
-        into = v.trimmed();
-        return true;
-    };
-    return code(m_party, QStringLiteral("Codigo"), out.codigo) &&
-           text(m_name, QStringLiteral("Fornecedor"), payables::kNameLength, out.nome) &&
-           readDate(m_issued, QStringLiteral("A Emissao"), out.emissao) &&
-           readDate(m_due, QStringLiteral("O Vencimento"), out.vencimento) &&
-           amount(m_amount, QStringLiteral("Valor"), out.valor) &&
-           amount(m_interest, QStringLiteral("Juros"), out.juros) &&
-           text(m_obs, QStringLiteral("Observações"), payables::kObsLength, out.obs) &&
-           text(m_bank, QStringLiteral("Banco"), payables::kBankLength, out.banco) &&
-           code(m_type, QStringLiteral("Tipo"), out.tipo);
-}
-
 void TFormCadDupX::confirm()
 {
     QString number;
@@ -384,21 +410,20 @@ void TFormCadDupX::confirm()
         return;
     }
     if (m_mode == Mode::NewTitle) {
-        QString typed;
-        payables::Columns columns;
-        if (readText(m_number, QStringLiteral("Duplicata"), payables::kNumberLength, typed) && readColumns(columns))
-            create(number, columns);
+        if (!takeFields())
+            return;
+        // The number typed over the new title's and not left yet is its number.
+        m_edited.duplicata = number;
+        create(number, payables::columnsOf(m_edited));
         return;
     }
-    if (!titleOnScreen())
+    if (!titleOnScreen() || !takeFields())
         return;
-    payables::Columns columns;
-    if (!readColumns(columns))
-        return;
+    const payables::Columns changed = payables::changedColumns(*m_title, payables::columnsOf(m_edited));
     if (m_mode == Mode::Settling)
-        settle(columns);
+        settle(changed);
     else
-        save(columns);
+        save(changed);
 }
 
 bool TFormCadDupX::outcomeShown(Outcome outcome)
@@ -431,9 +456,8 @@ void TFormCadDupX::create(const QString& number, const payables::Columns& column
         clearTitle();
 }
 
-void TFormCadDupX::save(const payables::Columns& columns)
+void TFormCadDupX::save(const payables::Columns& changed)
 {
-    const payables::Columns changed = payables::changedColumns(*m_title, columns);
     Outcome out = Outcome::Done;
     if (!guarded(QStringLiteral("O título não foi gravado."),
                  [&] { out = payables::saveTitle(m_ctx.main, m_title->id, changed); }))
@@ -442,19 +466,15 @@ void TFormCadDupX::save(const payables::Columns& columns)
         clearTitle();
 }
 
-void TFormCadDupX::settle(const payables::Columns& columns)
+void TFormCadDupX::settle(const payables::Columns& changed)
 {
-    std::optional<QDate> baixa;
-    if (!readDate(m_paid, QStringLiteral("A Baixa"), baixa))
-        return;
-    if (!baixa) {
+    if (!m_edited.baixa) {
         refuse(m_paid, QStringLiteral("Informe a data da Baixa."));
         return;
     }
-    const payables::Columns changed = payables::changedColumns(*m_title, columns);
     Outcome out = Outcome::Done;
     if (!guarded(QStringLiteral("A baixa do título não foi feita."),
-                 [&] { out = payables::settleTitle(m_ctx.main, m_title->id, changed, *baixa); }))
+                 [&] { out = payables::settleTitle(m_ctx.main, m_title->id, changed, *m_edited.baixa); }))
         return;
     if (!outcomeShown(out))
         clearTitle();
@@ -464,14 +484,21 @@ void TFormCadDupX::clearSettlement()
 {
     if (m_mode == Mode::NewTitle || !titleOnScreen())
         return;
-    Outcome out = Outcome::Done;
-    if (!guarded(QStringLiteral("A baixa do título não foi retirada."),
-                 [&] { out = payables::clearSettlement(m_ctx.main, m_title->id); }))
-        return;
-    if (outcomeShown(out))
-        return;
-    m_title->baixa.reset();
-    m_paid->clear();
+    if (m_title->settled()) {
+        if (!AskDefaultNo(QStringLiteral("Retirar a baixa do título %1 e reabri-lo?").arg(m_title->duplicata),
+                          QStringLiteral("ATENÇÃO"), this))
+            return;
+        Outcome out = Outcome::Done;
+        if (!guarded(QStringLiteral("A baixa do título não foi retirada."),
+                     [&] { out = payables::clearSettlement(m_ctx.main, m_title->id); }))
+            return;
+        if (outcomeShown(out))
+            return;
+        m_title->baixa.reset();
+    }
+    // Reopened, or a settlement under way given up: the title shows no settlement date.
+    m_edited.baixa.reset();
+    showField(m_paid);
     setMode(Mode::Browse);
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 // with its "C" entry (F6, then F7), reopened, or deleted with its entries
 // after a master's confirmation. Every operation acts on the title whose
 // number is on screen; the modes belong to this window and start cleared.
+// The title on screen is a value the window edits (see TitleWindow::bind).
 class TFormCadDupX : public TitleWindow {
     Q_OBJECT
 public:
@@ -25,28 +26,32 @@ public:
     static void run(const WindowContext& ctx, QWidget* parent);
 
     Mode mode() const { return m_mode; }
+    // The title as edited on screen, and the one stored it was read from.
+    const payables::Title& edited() const { return m_edited; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool unsavedChanges() const override;
 
 private:
     void build();
+    void bindFields();
     void setMode(Mode mode);
+    // Puts `value` on screen whole, `stored` being the row it was read from (none: a new title).
+    void replace(const payables::Title& value, const std::optional<payables::Title>& stored);
+    // Whether what is on screen may give way to another title: unchanged, or the user lets it go.
+    bool mayDiscard();
 
     void lookUp();
     bool titleOnScreen();
-    void showTitle(const payables::Title& t);
     void clearTitle();
     void searchTitle();
     void searchSupplier();
-    void checkSupplier();
+    bool takeSupplier();
     void startSettlement();
     void confirm();
-    bool readColumns(payables::Columns& out);
     void create(const QString& number, const payables::Columns& columns);
-    void save(const payables::Columns& columns);
-    void settle(const payables::Columns& columns);
+    void save(const payables::Columns& changed);
+    void settle(const payables::Columns& changed);
     void clearSettlement();
     void remove();
     bool outcomeShown(payables::Outcome outcome);
@@ -55,6 +60,7 @@ private:
     FunctionKeys* m_keys = nullptr;
     Mode m_mode = Mode::Browse;
     std::optional<payables::Title> m_title; // the title on screen, as read
+    payables::Title m_edited;               // the title on screen, as edited
 
     QLineEdit* m_obs = nullptr;               // Edit6
     QPushButton* m_confirm = nullptr;         // BitBtn1

@@ -97,7 +97,6 @@ TFormComissao::TFormComissao(const WindowContext& ctx, QWidget* parent)
     m_percent = named(new QLineEdit(QStringLiteral("0,00"), content()), "EditPercentual");
     m_percent->setAlignment(Qt::AlignRight);
     m_percent->setMaximumWidth(110);
-    makeDecimalField(m_percent);
     m_percentCaption = addRow(g, 4, 0, QStringLiteral("Percentual fi&xo (%)"), m_percent);
     m_percentCaption->setBuddy(m_percent);
     g->setColumnStretch(1, 1);
@@ -151,7 +150,7 @@ void TFormComissao::gerar()
     f.lastRegister = *last;
     f.productRates = !fixedRate();
     if (!f.productRates) {
-        const std::optional<Currency> rate = parseNumber(m_percent->text());
+        const std::optional<Currency> rate = Currency::parse(m_percent->text());
         if (!rate || rate->isNegative() || *rate > Currency::fromUnits(100)) {
             warn(QStringLiteral("Informe um percentual de comissão entre 0 e 100."), m_percent);
             return;

@@ -2,6 +2,7 @@
 
 #include "finance/ChequeReport.h"
 #include "finance/ReadOnlyGrid.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
@@ -34,6 +35,12 @@ QString dayText(const std::optional<QDate>& d)
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// The grid shows the program's short date.
+QString shortDay(const std::optional<QDate>& d)
+{
+    return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
 QString intText(const std::optional<int>& n)
 {
     return n ? QString::number(*n) : QString();
@@ -48,8 +55,8 @@ const QStringList kGridColumns = {QStringLiteral("BANCO"),    QStringLiteral("CO
 QStringList cellsOf(const cheques::Cheque& c)
 {
     return {wholeText(c.banco), wholeText(c.conta), wholeText(c.cheque), intText(c.codcli), c.nomeEmitente,
-            dayText(c.vencimento), dayText(c.baixa), c.valor.format(2), c.juros.format(2), c.fatura,
-            dayText(c.emissao), intText(c.caixa), intText(c.terminal)};
+            shortDay(c.vencimento), shortDay(c.baixa), c.valor.format(2), c.juros.format(2), c.fatura,
+            shortDay(c.emissao), intText(c.caixa), intText(c.terminal)};
 }
 
 // A whole number typed into a number field; empty is no number.
@@ -101,8 +108,6 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     makeUpperCase(m_emitente);
     makeDateField(m_vencimento);
     makeDateField(m_baixa);
-    makeDecimalField(m_valor);
-    makeDecimalField(m_juros);
     addRow(fields, 0, 0, QStringLiteral("Banco"), m_banco);
     addRow(fields, 0, 2, QStringLiteral("Conta"), m_conta);
     addRow(fields, 0, 4, QStringLiteral("Cheque"), m_cheque);
@@ -127,6 +132,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
         filterRow->addWidget(b);
     }
     m_filters->button(0)->setChecked(true);
+    choiceGroup(m_filters);
     auto* searchRow = new QHBoxLayout;
     m_busca = field("EditBusca");
     m_busca->setMinimumWidth(180);

@@ -35,7 +35,6 @@ TFormFidelidade::TFormFidelidade(const WindowContext& ctx, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Informe o Valor base para converção em Pontos"), content()));
     auto* grid = new QGridLayout;
     Edit1 = named(new QLineEdit(QStringLiteral("0"), content()), "Edit1");
-    makeDecimalField(Edit1);
     addRow(grid, 0, 0, QStringLiteral("Valor &Base R$"), Edit1)->setBuddy(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("N"), content()), "Edit2");
     Edit2->setMaximumWidth(48);

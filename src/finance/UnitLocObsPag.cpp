@@ -69,7 +69,7 @@ void TFormLocObsPag::Filtrar()
     m_model->removeRows(0, m_model->rowCount());
     for (const payables::Title& r : m_rows) {
         QList<QStandardItem*> items;
-        items << new QStandardItem(r.duplicata) << new QStandardItem(r.obs) << new QStandardItem(titleDay(r.vencimento))
+        items << new QStandardItem(r.duplicata) << new QStandardItem(r.obs) << new QStandardItem(shortTitleDay(r.vencimento))
               << new QStandardItem(r.valor ? formatNumber(QStringLiteral("0.00"), *r.valor) : QString());
         items[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);

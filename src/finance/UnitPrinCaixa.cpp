@@ -155,7 +155,7 @@ void TFormBan::refreshEntries(std::optional<qint64> select)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     int selectRow = -1;
     for (const bankbook::Entry& e : entries) {
-        QStandardItem* date = cell(e.data.toString(QStringLiteral("dd/MM/yyyy")));
+        QStandardItem* date = cell(e.data.toString(QStringLiteral("dd/MM/yy")));
         date->setData(e.id, Qt::UserRole);
         if (select && *select == e.id)
             selectRow = m_model->rowCount();

@@ -19,6 +19,7 @@ registerwindow::Declaration declaration(fb::Connection& db)
     d.codeName = "Edit1";
     d.codeIsField = true;
     d.fieldColumns = 1;
+    d.enterInLastFieldSaves = true;
     d.fields = {{QStringLiteral("Vendedor"), QStringLiteral("NOME"), FieldKind::Upper, {}, QStringLiteral("EditNome")},
                 {QStringLiteral("Endereço"), QStringLiteral("ENDERECO"), FieldKind::Upper, {}, QStringLiteral("EditEndereco")},
                 {QStringLiteral("Cidade"), QStringLiteral("CIDADE"), FieldKind::Upper, {}, QStringLiteral("EditCidade")},

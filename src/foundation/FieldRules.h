@@ -73,8 +73,7 @@ int widthFor(const QLineEdit* field, int characters, QChar sample = {});
 // A text field of a column of `length` characters, wide enough to show them.
 void makeTextField(QLineEdit* field, int length);
 // A number field of a column of that shape: a minus sign is a number's only
-// where `negative`. The dot of the numeric keypad is left to the form (the
-// house dialog turns it into the comma).
+// where `negative`. A point stays a point: read as Currency::parse reads it.
 void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
 // A whole number of up to `digits` digits (codes, counts, terminals).
 void makeDigitsField(QLineEdit* field, int digits = 9, bool negative = false);

@@ -2,6 +2,7 @@
 
 #include "foundation/HouseColours.h"
 #include "foundation/FieldRules.h"
+#include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/PageKeys.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QLabel>
@@ -82,10 +82,30 @@ const QString HouseDialog::kDiscardQuestion =
 bool HouseDialog::refuse(QWidget* field, const QString& message, MessageKind kind)
 {
     ShowMessage(kind, message, this);
-    // Left by Tab (or Enter), the user goes on: a refusal is told, never a cage.
-    if (field && !m_leavingByTab)
+    // Left by Tab, the user goes on: a refusal is told, never a cage.
+    if (!field || m_leftBy == LeftBy::Tab)
+        return false;
+    if (m_leftBy != LeftBy::Enter) {
         field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        return false;
+    }
+    // Enter meant "this value, then the next field": the value typed again
+    // belongs here, not in the field Enter moved on to.
+    if (m_leftTiming == LeftTiming::AtOnce)
+        QTimer::singleShot(0, field, [this, field] { giveFocusBack(field); });
+    else
+        giveFocusBack(field);
     return false;
+}
+
+void HouseDialog::giveFocusBack(QWidget* field)
+{
+    const QScopedValueRollback to(m_givingBackTo, QPointer<QWidget>(field));
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
 }
 
 void HouseDialog::reject()
@@ -231,14 +251,6 @@ void HouseDialog::makeTextField(QLineEdit* field, int length)
 void HouseDialog::makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative)
 {
     fieldrules::makeNumberField(field, shape, negative);
-    if (shape.scale > 0)
-        makeDecimalField(field);
-}
-
-void HouseDialog::makeDecimalField(QLineEdit* field)
-{
-    m_decimalFields << field;
-    field->installEventFilter(this);
 }
 
 void HouseDialog::centreOnScreen()
@@ -258,36 +270,33 @@ void HouseDialog::whenLeft(QWidget* field, std::function<void()> action, LeftTim
     whenLeft(field, [action = std::move(action)](QWidget*, Qt::FocusReason) { action(); }, timing);
 }
 
-void HouseDialog::leave(const LeftAction& action, Qt::FocusReason reason)
+void HouseDialog::leave(const LeftAction& action, Qt::FocusReason reason, LeftBy by, LeftTiming timing)
 {
-    const QScopedValueRollback byTab(m_leavingByTab,
-                                     reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+    const QScopedValueRollback leftBy(m_leftBy, by);
+    const QScopedValueRollback leftTiming(m_leftTiming, timing);
     action(QApplication::focusWidget(), reason);
 }
 
 bool HouseDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    const QEvent::Type type = event->type();
-    if (type == QEvent::FocusOut && isVisible()) {
+    if (event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        // Read now: the Tab that Enter became is over by the time the focus has landed.
+        const LeftBy by = tab && EnterAsTabMoving() ? LeftBy::Enter : tab ? LeftBy::Tab : LeftBy::Other;
+        const bool crossed = m_givingBackTo && m_givingBackTo != watched;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !crossed)
             for (const Left& left : std::as_const(m_leftActions)) {
                 if (left.field != watched)
                     continue;
                 if (left.timing == LeftTiming::AtOnce)
-                    leave(left.action, reason);
+                    leave(left.action, reason, by, left.timing);
                 else
-                    QTimer::singleShot(0, this, [this, action = left.action, reason] {
+                    QTimer::singleShot(0, this, [this, action = left.action, reason, by, timing = left.timing] {
                         if (isVisible())
-                            leave(action, reason);
+                            leave(action, reason, by, timing);
                     });
             }
-    }
-    if (field && type == QEvent::KeyPress && m_decimalFields.contains(field)
-        && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        field->insert(QStringLiteral(",")); // told as typed, as the comma would have been
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -77,7 +78,9 @@ public:
     // The refusal in the message window (a warning unless said otherwise),
     // then the focus on the field it names (when there is one), unless the
     // refusal comes from leaving a field by Tab: the focus then stays where
-    // Tab led. Always false, so a check can return it.
+    // Tab led. A field refused as Enter leaves it gets the focus back too.
+    // What was typed stays, selected, so the user types it again there.
+    // Always false, so a check can return it.
     bool refuse(QWidget* field, const QString& message, MessageKind kind = MessageKind::Warning);
 
     // Esc, "Sair" and the close box (QDialog sends it here): with changes not saved the user is asked
@@ -121,8 +124,11 @@ protected:
     void pressedBy(QAbstractButton* button, const QKeySequence& key);
 
     // What happens when the user leaves `field` (by Tab, Enter, a click), run
-    // once the focus has landed, so `landed` tells where it went. A message
-    // window or a menu taking the focus is not leaving, nor is a hidden window.
+    // once the focus has landed, so `landed` tells where it went (Enter moves
+    // it as Tab does: `reason` is Tab either way, and refuse() tells them
+    // apart). A message window or a menu taking the focus is not leaving, nor
+    // is a hidden window, nor a field the focus only crosses on its way back
+    // to a refused one.
     // `AtOnce` acts while the focus moves, for a field whose neighbours must
     // show its result before anything else happens (the payment form's code).
     enum class LeftTiming { OnceLanded, AtOnce };
@@ -138,10 +144,8 @@ protected:
     void makeDateField(QLineEdit* field);
     // A field of a text column: its number of characters, and wide enough to show them.
     void makeTextField(QLineEdit* field, int length);
-    // A field of a number column: only what the column can hold; amounts take the keypad's dot as the comma.
+    // A field of a number column: what the column cannot hold is refused when it is read.
     void makeNumberField(QLineEdit* field, const ColumnShape& shape, bool negative = false);
-    // A field of amounts where the dot of the numeric keypad types the decimal comma.
-    void makeDecimalField(QLineEdit* field);
     // In the middle of the screen the dialog is on.
     void centreOnScreen();
 
@@ -165,15 +169,19 @@ protected:
 
 private:
     HouseDialogFrame m_frame;
-    QList<QLineEdit*> m_decimalFields;
     struct Left {
         QWidget* field;
         LeftAction action;
         LeftTiming timing;
     };
     QList<Left> m_leftActions;
-    void leave(const LeftAction& action, Qt::FocusReason reason);
-    bool m_leavingByTab = false;
+    // How the field whose leaving is being acted on was left.
+    enum class LeftBy { Nothing, Enter, Tab, Other };
+    void leave(const LeftAction& action, Qt::FocusReason reason, LeftBy by, LeftTiming timing);
+    void giveFocusBack(QWidget* field);
+    LeftBy m_leftBy = LeftBy::Nothing;
+    LeftTiming m_leftTiming = LeftTiming::OnceLanded;
+    QPointer<QWidget> m_givingBackTo;
     QString m_discardQuestion = kDiscardQuestion;
     bool m_changed = false;
     bool m_closing = false;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -216,14 +217,11 @@ void ListingForm::showEvent(QShowEvent* event)
     // order Tab (and Enter) from the last field would wrap round to "VOLTAR":
     // the operator who walks the fields with Enter must end on the button that
     // generates, with "VOLTAR" after it.
-    QWidget* first = nullptr;
+    QWidget* const first = firstField();
     QWidget* last = nullptr;
     for (QWidget* w = m_voltar->nextInFocusChain(); w != m_voltar; w = w->nextInFocusChain())
-        if (w != m_gerar && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)) {
-            if (!first)
-                first = w;
+        if (w != m_gerar && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this))
             last = w;
-        }
     if (last)
         setTabOrder(last, m_gerar);
     setTabOrder(m_gerar, m_voltar);
@@ -231,6 +229,36 @@ void ListingForm::showEvent(QShowEvent* event)
     QWidget* focus = focusWidget();
     if (first && (!focus || focus == m_gerar || focus == m_voltar))
         first->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* ListingForm::firstField() const
+{
+    for (QWidget* w = m_voltar->nextInFocusChain(); w != m_voltar; w = w->nextInFocusChain()) {
+        if (w == m_gerar || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this)
+            || !w->isEnabled())
+            continue;
+        // Of a set of choices, Tab stops on the one chosen.
+        if (auto* choice = qobject_cast<QRadioButton*>(w); choice && !choice->isChecked() && choice->autoExclusive())
+            for (QRadioButton* other : choice->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (other->isChecked())
+                    return other;
+        return w;
+    }
+    return nullptr;
+}
+
+void ListingForm::focusAfterRun(listing::Outcome outcome, QWidget* before)
+{
+    if (!isVisible())
+        return;
+    QWidget* to = outcome == listing::Outcome::Shown && before && isAncestorOf(before) && before->isEnabled()
+                      ? before
+                      : firstField();
+    if (!to)
+        return;
+    to->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(to))
+        edit->selectAll();
 }
 
 void ListingForm::showStatusLine(const QString& resting)

@@ -116,9 +116,11 @@ protected:
             setStatus(consulting);
             run.preparing = [this] { setStatus(QStringLiteral("Preparando o relatório...")); };
         }
+        const QPointer<QWidget> before = focusWidget();
         const listing::Outcome outcome = listing::run(run, source.settings(), m_gerar, this);
         if (status)
             setStatus(m_resting);
+        focusAfterRun(outcome, before);
         return outcome;
     }
 
@@ -127,6 +129,12 @@ protected:
 
 private:
     bool statusShown() const;
+    // The first field Tab reaches, none when the listing has no field.
+    QWidget* firstField() const;
+    // After a message (nothing found, a failure) or a wait given up: the
+    // first field, where the next try starts; after the report: where the
+    // focus was before the run, which the button turned off may have lost.
+    void focusAfterRun(listing::Outcome outcome, QWidget* before);
 
     QVBoxLayout* m_fields = nullptr;
     QGridLayout* m_grid = nullptr;

@@ -26,12 +26,15 @@ const QString kTitleColumns =
 const QString kTitleByNumber =
     QStringLiteral("select first 1 ") + kTitleColumns + QStringLiteral("where DUPLICATA = :DUPLICATA order by ID + 0");
 const QString kTitleById = QStringLiteral("select ") + kTitleColumns + QStringLiteral("where ID = :ID");
-const QString kSettle =
-    // VALOR1 keeps the title's first amount: the right-hand VALOR is the one before this settlement.
+// VALOR1 keeps the title's first amount: the right-hand VALOR is the one before this settlement.
+const QString kSettleColumns =
     QStringLiteral("update RECARQ set BAIXA = :BAIXA, CAIXABAIXA = :CAIXABAIXA, TERMINALBAIXA = :TERMINALBAIXA, "
                    "VALOR1 = case when VALOR1 is null or VALOR1 = 0 then VALOR else VALOR1 end, "
-                   "VALOR = :VALOR, VALOR3 = :VALOR, JUROS = :JUROS, FPAGTO = :FPAGTO "
-                   "where ID = :ID and BAIXA is null");
+                   "VALOR = :VALOR, VALOR3 = :VALOR, FPAGTO = :FPAGTO");
+const QString kSettleWhere = QStringLiteral(" where ID = :ID and BAIXA is null");
+const QString kSettle = kSettleColumns + QStringLiteral(", JUROS = :JUROS") + kSettleWhere;
+// A title settled without interest of its own keeps JUROS as it was.
+const QString kSettleKeepingInterest = kSettleColumns + kSettleWhere;
 const QString kInsertComplement =
     QStringLiteral("insert into RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, VENDEDOR, CAIXA, "
                    "TERMINAL, NFISCAL) values (:ID, :DUPLICATA, :CODIGO, :NOME, :VENCIMENTO, :VENCIMENTO, :VALOR, "
@@ -173,11 +176,18 @@ std::optional<Title> titleById(fb::Transaction& t, std::int64_t id)
 
 bool settleTitle(fb::Transaction& t, const Settlement& s)
 {
+    if (!s.juros)
+        return t.execute(kSettleKeepingInterest, {{QStringLiteral("BAIXA"), s.baixa},
+                                                  {QStringLiteral("CAIXABAIXA"), s.caixaBaixa},
+                                                  {QStringLiteral("TERMINALBAIXA"), s.terminalBaixa},
+                                                  {QStringLiteral("VALOR"), s.received},
+                                                  {QStringLiteral("FPAGTO"), s.fpagto},
+                                                  {QStringLiteral("ID"), s.id}}) == 1;
     return t.execute(kSettle, {{QStringLiteral("BAIXA"), s.baixa},
                                {QStringLiteral("CAIXABAIXA"), s.caixaBaixa},
                                {QStringLiteral("TERMINALBAIXA"), s.terminalBaixa},
                                {QStringLiteral("VALOR"), s.received},
-                               {QStringLiteral("JUROS"), s.juros},
+                               {QStringLiteral("JUROS"), *s.juros},
                                {QStringLiteral("FPAGTO"), s.fpagto},
                                {QStringLiteral("ID"), s.id}}) == 1;
 }
@@ -292,6 +302,7 @@ StatementList statements()
         {QStringLiteral("receivables: a title by number"), kTitleByNumber},
         {QStringLiteral("receivables: a title by ID"), kTitleById},
         {QStringLiteral("receivables: settle a title"), kSettle},
+        {QStringLiteral("receivables: settle a title keeping its interest"), kSettleKeepingInterest},
         {QStringLiteral("receivables: insert a complementary title"), kInsertComplement},
         {QStringLiteral("receivables: insert a title typed by hand"), kInsertHandTitle},
         {QStringLiteral("receivables: a customer's titles to fall due"), kToFall},

@@ -100,7 +100,7 @@ struct Settlement {
     std::int64_t id = 0;   // the title
     QDate baixa;
     Currency received;     // becomes VALOR and VALOR3
-    Currency juros;        // interest on top of `received`; negative: a discount
+    std::optional<Currency> juros; // interest on top of `received`; negative: a discount; none: JUROS untouched
     int caixaBaixa = 0;    // the open register; a settlement without one is never written
     int terminalBaixa = 0; // the settling terminal; the title's TERMINAL stays the sale's
     int fpagto = 1;        // the payment form it came in (1: cash)

@@ -189,6 +189,29 @@ RegisterEngine::RegisterEngine(RegisterDefinition definition, std::vector<Column
     m_idInUse = QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE ID = :ID").arg(m_def.table);
     // Only the rows above the generator's value are read.
     m_greatestId = QStringLiteral("SELECT MAX(ID) FROM %1 WHERE ID >= :ID").arg(m_def.table);
+    if (hasCode()) {
+        m_lastCode = QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 DESC")
+                         .arg(m_def.codeColumn, m_def.table);
+        m_otherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE %2 = :CODIGO AND ID <> :ID")
+                              .arg(m_def.table, m_def.codeColumn);
+    }
+}
+
+int RegisterEngine::nextCode(fb::Transaction& t) const
+{
+    const auto r = t.queryFirst(m_lastCode);
+    return r && !r->at(0).isNull() ? r->at(0).toInt() + 1 : 1;
+}
+
+int RegisterEngine::nextCode(fb::Connection& db) const
+{
+    const auto r = db.queryFirst(m_lastCode);
+    return r && !r->at(0).isNull() ? r->at(0).toInt() + 1 : 1;
+}
+
+bool RegisterEngine::codeHeldByAnother(fb::Transaction& t, const fb::Value& code, qint64 id) const
+{
+    return t.queryFirst(m_otherWithCode, {{QStringLiteral("CODIGO"), code}, {kId, id}}).has_value();
 }
 
 int RegisterEngine::length(const QString& column) const
@@ -351,8 +374,11 @@ StatementList RegisterEngine::statements() const
         {n + QStringLiteral(": id in use"), m_idInUse, m_def.local},
         {n + QStringLiteral(": greatest id"), m_greatestId, m_def.local},
     };
-    if (hasCode())
+    if (hasCode()) {
         out.push_back({n + QStringLiteral(": by code"), m_byCode, m_def.local});
+        out.push_back({n + QStringLiteral(": last code"), m_lastCode, m_def.local});
+        out.push_back({n + QStringLiteral(": another row with the code"), m_otherWithCode, m_def.local});
+    }
     const std::size_t orders = std::max<std::size_t>(1, m_def.orders.size());
     for (std::size_t i = 0; i < orders; ++i)
         out.push_back({n + QStringLiteral(": last by ")

@@ -216,6 +216,11 @@ public:
     bool update(fb::Transaction& t, qint64 id, const fb::Value& codeAsRead, const fb::Params& changes) const;
     // Deletes the row with this ID and code; StaleRowError when none matched.
     void remove(fb::Transaction& t, qint64 id, const fb::Value& codeAsRead) const;
+    // One past the greatest numeric code (1 for an empty table).
+    int nextCode(fb::Transaction& t) const;
+    int nextCode(fb::Connection& db) const;
+    // Whether a row other than the one with this ID holds the code.
+    bool codeHeldByAnother(fb::Transaction& t, const fb::Value& code, qint64 id) const;
 
     // What the list reads in one of the orders, beginning at a key when given.
     PageQuery pageQuery(std::size_t order = 0, std::optional<fb::Value> startAt = std::nullopt,
@@ -237,7 +242,48 @@ private:
     std::vector<Column> m_columns;
     QString m_generator;
     QStringList m_types; // schema type of each column, for length()
-    QString m_byId, m_byCode, m_insert, m_delete, m_idInUse, m_greatestId;
+    QString m_byId, m_byCode, m_insert, m_delete, m_idInUse, m_greatestId, m_lastCode, m_otherWithCode;
+};
+
+// A register's save, declared once: what it does with the row's code is data,
+// its own checks a hook; the kit writes the changed columns only.
+struct CodePolicy {
+    // A code "Novo" proposed is drawn again while another row holds it; false
+    // where every code is typed.
+    bool redrawProposed = true;
+    // What the clerk reads when a typed code is held by another row.
+    std::function<QString(const fb::Value& code)> takenMessage;
+    // The register's own draw of a free code, where its codes keep to a range;
+    // nothing when none is left. Empty: one past the greatest.
+    std::function<std::optional<int>(fb::Transaction&)> draw;
+    QString noFreeCode; // told when the draw finds none
+};
+
+template <typename Row>
+struct SaveRules {
+    CodePolicy code;
+    // The register's own refusal of the row to save and the column it names;
+    // an empty refusal lets the row through.
+    std::function<std::pair<QString, QString>(const Row&)> refusal;
+    // The register's checks that read the store (a document another row holds),
+    // in the save's transaction before the write; they may complete the row.
+    std::function<std::pair<QString, QString>(fb::Transaction&, Row&)> prepare;
+    // The refusal for a unique index other than the code's, met when another
+    // terminal stored the same value after the check; nothing: the code's.
+    std::function<std::optional<std::pair<QString, QString>>(const fb::Error&)> uniqueRefusal;
+    // What else the save writes, in its transaction, once the row is written
+    // (a group's products following its new code).
+    std::function<void(fb::Transaction&, const std::optional<Row>& before, const Row& stored)> alongside;
+};
+
+// What a declared save answers: the row as stored (its ID and code), or a
+// refusal naming its column, with nothing written.
+template <typename Row>
+struct Saved {
+    QString refusal;
+    QString column;
+    Row row;
+    bool saved() const { return refusal.isEmpty(); }
 };
 
 // A typed register: the row type, where its ID lives, and its column table.
@@ -342,6 +388,83 @@ public:
         registerwait::write(db, [&](fb::Transaction& t) { wrote = saveChanged(t, before, after); },
                             m_engine.lockedMessage(codeOf(before)));
         return wrote;
+    }
+
+    // The register's save: a new row (no `before`) inserted, a stored one
+    // written by its changed columns. A code "Novo" proposed (`proposedCode`)
+    // is drawn again while taken, in this write and, when another terminal
+    // stores it after the draw, in the write run again on its unique index; a
+    // typed code another row holds is refused. Waits on another terminal's
+    // lock as every register write does.
+    Saved<Row> save(fb::Connection& db, const std::optional<Row>& before, const Row& edited, bool proposedCode,
+                    const SaveRules<Row>& rules) const
+    {
+        if (rules.refusal) {
+            auto [why, column] = rules.refusal(edited);
+            if (!why.isEmpty())
+                return {why, column, edited};
+        }
+        const QString& codeColumn = m_engine.definition().codeColumn;
+        const bool draw = m_code >= 0 && proposedCode && !before && rules.code.redrawProposed;
+        const auto taken = [&](const Row& row) {
+            return Saved<Row>{rules.code.takenMessage ? rules.code.takenMessage(codeOf(row)) : QString(), codeColumn,
+                              row};
+        };
+        Saved<Row> out{{}, {}, edited};
+        try {
+            registerwait::write(
+                db,
+                [&](fb::Transaction& t) {
+                    Row row = edited;
+                    row.*m_id = before ? (*before).*m_id : 0;
+                    out = {{}, {}, row};
+                    if (draw && rules.code.draw) {
+                        if (m_engine.codeHeldByAnother(t, codeOf(row), 0)) {
+                            const std::optional<int> drawn = rules.code.draw(t);
+                            if (!drawn) {
+                                out = {rules.code.noFreeCode, codeColumn, row};
+                                return;
+                            }
+                            m_columns[std::size_t(m_code)].set(row, fb::Value(*drawn));
+                        }
+                    } else if (draw) {
+                        const int drawn = registerwait::freeProposedCode(
+                            codeOf(row).toInt(), [&] { return m_engine.nextCode(t); },
+                            [&](int code) { return m_engine.codeHeldByAnother(t, code, 0); });
+                        m_columns[std::size_t(m_code)].set(row, fb::Value(drawn));
+                    } else if (m_code >= 0 && m_engine.codeHeldByAnother(t, codeOf(row), row.*m_id)) {
+                        out = taken(row);
+                        return;
+                    }
+                    if (rules.prepare) {
+                        auto [why, column] = rules.prepare(t, row);
+                        if (!why.isEmpty()) {
+                            out = {why, column, row};
+                            return;
+                        }
+                    }
+                    if (before)
+                        saveChanged(t, *before, row);
+                    else
+                        insert(t, row);
+                    if (rules.alongside)
+                        rules.alongside(t, before, row);
+                    out.row = row;
+                },
+                m_engine.lockedMessage(before ? codeOf(*before) : codeOf(edited)),
+                draw ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
+        } catch (const fb::Error& e) {
+            // A typed code another terminal stored between the check and the write.
+            if (!e.isUniqueViolation())
+                throw;
+            if (rules.uniqueRefusal)
+                if (const auto other = rules.uniqueRefusal(e))
+                    return {other->first, other->second, edited};
+            if (m_code < 0)
+                throw;
+            return taken(edited);
+        }
+        return out;
     }
 
     // Deletes the row as read (its ID and code); StaleRowError when it is gone.

@@ -1,6 +1,7 @@
 #include "foundation/RegisterPicker.h"
 
 #include "foundation/UnitVerCaixa.h"
+#include "platform/widgets/EnterAsTab.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ protected:
             while (next != m_button &&
                    (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
                 next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
+            FocusByEnter(next);
             if (auto* edit = qobject_cast<QLineEdit*>(next))
                 edit->selectAll();
             return true;

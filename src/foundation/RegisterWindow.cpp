@@ -5,7 +5,9 @@
 #include "platform/firebird/Connection.h"
 
 #include <QGridLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,27 @@ void makeLowerCase(QLineEdit* edit)
     });
 }
 
+// Enter in a memo moves on as in every other field of the register, so the
+// save is reached from the last field; a line break stays on Shift+Enter.
+class MemoEnterMovesOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+
 // A question whose usual answer is yes: the first button is the default.
 bool askYes(const QString& message, QWidget* parent)
 {
@@ -61,7 +84,8 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
         setWindowTitle(t.windowTitle);
     if (!t.caption.isEmpty())
         caption()->setText(t.caption);
-    setDiscardQuestion(t.closeQuestion);
+    if (!t.closeQuestion.isEmpty())
+        setDiscardQuestion(t.closeQuestion);
     auto* outer = new QHBoxLayout(content());
     outer->setContentsMargins(10, 8, 10, 8);
     if (m_decl.list) {
@@ -128,6 +152,16 @@ RegisterWindow::RegisterWindow(registerwindow::Declaration declaration, fb::Conn
     if (b.find.name)
         pressedBy(content()->findChild<QPushButton*>(QString::fromLatin1(b.find.name)), QKeySequence(Qt::Key_F2));
     whenLeft(m_code, [this](QWidget* landed, Qt::FocusReason) { codeLeft(landed); });
+    // Enter from the last field reaches the save, never a button that drops or deletes the row.
+    if (auto* last = m_fieldOrder.isEmpty() ? nullptr : qobject_cast<QLineEdit*>(m_fieldOrder.constLast());
+        last && m_saveButton) {
+        connect(last, &QLineEdit::returnPressed, this, [this] {
+            if (m_decl.enterInLastFieldSaves)
+                m_saveButton->click();
+            else
+                m_saveButton->setFocus(Qt::TabFocusReason);
+        });
+    }
     display(std::nullopt);
     reloadList(0);
 }
@@ -162,6 +196,7 @@ void RegisterWindow::buildFields()
         if (f.kind == FieldKind::Memo) {
             auto* memo = new QPlainTextEdit(content());
             memo->setTabChangesFocus(true);
+            memo->installEventFilter(new MemoEnterMovesOn(memo));
             memo->setFixedHeight(70);
             connect(memo, &QPlainTextEdit::textChanged, this, &RegisterWindow::markEdited);
             widget = memo;
@@ -224,10 +259,14 @@ QLineEdit* RegisterWindow::field(const QString& column) const
 void RegisterWindow::finishTabOrder(const QList<QWidget*>& extra)
 {
     // Enter in the code box leads to the first field, as the search it starts expects.
+    // The save button comes right after the fields: where Enter from the last one lands.
     QList<QWidget*> order{m_code};
     order << m_fieldOrder;
+    if (m_saveButton)
+        order << m_saveButton;
     for (QPushButton* b : std::as_const(m_buttons))
-        order << b;
+        if (b != m_saveButton)
+            order << b;
     order << m_codeSearch;
     if (m_list)
         order << m_list->grid();
@@ -247,7 +286,7 @@ void RegisterWindow::showEvent(QShowEvent* event)
 
 bool RegisterWindow::unsavedChanges() const
 {
-    return !m_decl.texts.closeQuestion.isEmpty() && (m_mode == Mode::Edit || m_mode == Mode::Insert);
+    return m_mode == Mode::Edit || m_mode == Mode::Insert;
 }
 
 bool RegisterWindow::confirmSave(const Record&, const Record&)
@@ -403,9 +442,22 @@ void RegisterWindow::rowChosen(const QString& key)
         QTimer::singleShot(0, this, [this, current] { reloadList(current); });
 }
 
+// Pending changes are dropped only on the user's word, "NÃO" being the default.
+bool RegisterWindow::mayDiscard(const QString& question)
+{
+    if (!unsavedChanges())
+        return true;
+    const QString asked = question.isEmpty() ? registerwindow::kDiscardChanges : question;
+    if (!AskDefaultNo(asked, QStringLiteral("ATENÇÃO"), this))
+        return false;
+    cancelChanges();
+    return true;
+}
+
 void RegisterWindow::newRow()
 {
-    cancelChanges();
+    if (!mayDiscard(m_decl.texts.discardToNew))
+        return;
     dropPending();
     int code = 0;
     if (guarded(m_decl.texts.nextCodeFailure, [&] { code = m_decl.rules.nextCode(m_db); }))
@@ -414,7 +466,8 @@ void RegisterWindow::newRow()
 
 void RegisterWindow::locate()
 {
-    cancelChanges();
+    if (!mayDiscard(m_decl.texts.discardToNew))
+        return;
     dropPending();
     const std::optional<QString> picked = pick();
     if (!picked || picked->trimmed().isEmpty())
@@ -525,8 +578,23 @@ std::optional<RegisterWindow::Record> RegisterWindow::screenRecord()
     return r;
 }
 
+// Where the box only looks rows up, it must show the row being saved: a code
+// refused or not yet looked up there is never saved under the row's own.
+bool RegisterWindow::codeBoxHoldsTheRow() const
+{
+    if (m_decl.codeIsField || m_mode == Mode::None)
+        return true;
+    return m_code->text().trimmed() == QString::number(m_current.number(m_decl.codeColumn));
+}
+
 void RegisterWindow::save()
 {
+    if (!codeBoxHoldsTheRow()) {
+        // Looked up now, as leaving the box would have: its refusal, or the question before dropping the changes.
+        m_code->setFocus();
+        searchTypedCode();
+        return;
+    }
     if (!m_decl.texts.nothingToSave.isEmpty() && m_mode != Mode::Edit && m_mode != Mode::Insert) {
         refuse(nullptr, m_decl.texts.nothingToSave, MessageKind::Information);
         return;

@@ -43,7 +43,8 @@ struct Texts {
     QString codeCaption;
     QString discardToSearch;    // a typed code while changes are pending
     QString discardToOpen;      // a row chosen in the list while changes are pending
-    QString closeQuestion;      // empty: closing drops pending changes without asking
+    QString closeQuestion;      // empty: the house's question before closing with changes
+    QString discardToNew;       // "Novo" or Localizar while changes are pending; empty: the house's question
     QString nothingToSave;      // empty: "Salvar" writes the row shown also unchanged
     QString nothingToDelete;    // empty: "Excluir" with nothing shown does nothing
     QString savedNotice;        // told after a save; empty: nothing
@@ -84,11 +85,14 @@ struct Declaration {
     // "Salvar" does not search it.
     bool codeIsField = false;
     int fieldColumns = 2;
+    // Enter in the last field presses the save button; otherwise it only takes the focus there.
+    bool enterInLastFieldSaves = false;
     // The register's list beside the fields, where it has one.
     std::function<RegisterListSetup(fb::Connection&)> list;
 };
 
 inline const QString kNumericCode = QStringLiteral("Informe um código numérico maior que zero.");
+inline const QString kDiscardChanges = QStringLiteral("Existem alterações ainda não salvas.\r\nDeseja descartá-las?");
 
 } // namespace registerwindow
 
@@ -109,6 +113,7 @@ public:
     Mode mode() const { return m_mode; }
     // The row as read or saved; nothing when none (or a new one) is shown.
     const std::optional<Record>& shown() const { return m_shown; }
+    const registerwindow::Declaration& declared() const { return m_decl; }
 
 protected:
     RegisterWindow(registerwindow::Declaration declaration, fb::Connection& db, QWidget* parent);
@@ -151,6 +156,8 @@ private:
     void startNew(int code, registerwindow::CodeOrigin origin);
     std::optional<Record> screenRecord();
     bool codeRefused();
+    bool mayDiscard(const QString& question);
+    bool codeBoxHoldsTheRow() const;
     void codeLeft(QWidget* landed);
     void searchTypedCode();
     void rowChosen(const QString& key);

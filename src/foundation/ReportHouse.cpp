@@ -153,11 +153,12 @@ void HouseReport::buildHeader(const QString& title)
         .font(bandFont(false)).color(kWhite);
     h.system({72, stampTop, 190, 15}, report::SysData::DateTime).name(QStringLiteral("DataHora"))
         .font(bandFont(false)).color(kWhite).mask(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    // "Página:" and its number keep their distance from the right edge.
-    const int labelWidth = landscape ? 42 : 36;
+    // "Página:" and its number keep their distance from the right edge; the
+    // caption, right-aligned, has room for itself in any font.
+    const int labelWidth = 48;
     const int numberWidth = landscape ? 37 : 36;
     const int numberLeft = w - 8 - numberWidth;
-    const int labelLeft = landscape ? numberLeft - 45 : numberLeft - 38;
+    const int labelLeft = numberLeft - (landscape ? 3 : 2) - labelWidth;
     h.label({labelLeft, stampTop, labelWidth, 15}, QStringLiteral("Página:")).name(QStringLiteral("PaginaRotulo"))
         .font(bandFont(false)).color(kWhite).right();
     h.system({numberLeft, stampTop, numberWidth, 15}, report::SysData::PageNumber).name(QStringLiteral("Pagina"))
@@ -239,11 +240,13 @@ void HouseReport::setSecondFilterLine(const QString& text)
 
 report::Element& HouseReport::caption(const QString& text, int left, int width, Align align)
 {
+    // A caption wider than its column goes on to a second line, the header growing.
     return m_report.columnHeader.label({left, m_look.captionTop, width, 16}, text)
         .name(QStringLiteral("Coluna:") + text)
         .font(bandFont(true))
         .color(m_look.columnCaption)
-        .align(align);
+        .align(align)
+        .wrap();
 }
 
 report::Element* HouseReport::columnCaption(const QString& caption)
@@ -256,16 +259,20 @@ report::Element& HouseReport::detailValue(Element& e, Align align)
     return e.font(bandFont(false)).color(m_look.detailText).align(align);
 }
 
+// A text longer than its column wraps at its words and the row grows; a
+// number is never broken, so its column must hold its widest value.
 report::Element& HouseReport::textColumn(const QString& caption, int left, int width, const QString& column)
 {
     this->caption(caption, left, width, Align::Left);
-    return detailValue(m_report.detail.field({left, m_look.valueTop, width, m_look.valueHeight}, column), Align::Left);
+    return detailValue(m_report.detail.field({left, m_look.valueTop, width, m_look.valueHeight}, column), Align::Left)
+        .wrap();
 }
 
 report::Element& HouseReport::textColumn(const QString& caption, int left, int width, report::Expr value)
 {
     this->caption(caption, left, width, Align::Left);
-    return detailValue(m_report.detail.expr({left, m_look.valueTop, width, m_look.valueHeight}, std::move(value)), Align::Left);
+    return detailValue(m_report.detail.expr({left, m_look.valueTop, width, m_look.valueHeight}, std::move(value)), Align::Left)
+        .wrap();
 }
 
 report::Element& HouseReport::numberColumn(const QString& caption, int left, int width, const QString& column,

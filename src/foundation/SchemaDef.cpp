@@ -183,8 +183,9 @@ SchemaDef buildMain()
         {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
         {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::Always},
-        // The courier register takes its IDs from the generator itself and must store the row under the ID it chose.
-        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::WhenMissing},
+        // The courier register takes its IDs from the generator itself and must store the row under the ID it
+        // chose; an ID of 0 is none (older versions insert their couriers so).
+        {QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), QStringLiteral("DELICAD"), IdTrigger::WhenNoneOrZero},
         {QStringLiteral("VALES_BI0"), QStringLiteral("VALES"), QStringLiteral("VALES"), IdTrigger::Always},
         // Ledger writers pass a placeholder ID (or none): every row gets its own.
         {QStringLiteral("ESTFIC_BI"), QStringLiteral("ESTFIC"), QStringLiteral("ESTFIC"), IdTrigger::Always},
@@ -475,9 +476,11 @@ QString TriggerDef::createStatement() const
 {
     if (kind == IdTrigger::Custom)
         return statement;
-    const QString body = kind == IdTrigger::Always
-                             ? QStringLiteral("NEW.ID = GEN_ID(%1, 1);").arg(generator)
-                             : QStringLiteral("IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%1, 1);").arg(generator);
+    const QString body =
+        kind == IdTrigger::Always        ? QStringLiteral("NEW.ID = GEN_ID(%1, 1);").arg(generator)
+        : kind == IdTrigger::WhenMissing ? QStringLiteral("IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%1, 1);").arg(generator)
+                                         : QStringLiteral("IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(%1, 1);")
+                                               .arg(generator);
     return QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS\nBEGIN\n  %3\nEND")
         .arg(name, table, body);
 }

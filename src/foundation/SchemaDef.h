@@ -33,6 +33,7 @@ enum class IdTrigger {
     Custom,        // the statement is given whole
     Always,        // sets NEW.ID from the generator whatever the insert gave
     WhenMissing,   // only when the insert gave no ID
+    WhenNoneOrZero, // when the insert gave no ID or 0, as older versions' inserts do
 };
 
 struct TriggerDef {

@@ -1,4 +1,5 @@
 #include "foundation/UnitConfCor.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
@@ -172,6 +173,7 @@ TFormConfCor::TFormConfCor(fb::Connection& db, HouseTheme& style, QWidget* paren
         // Two columns, filled down the first one.
         menuLayout->addWidget(r, index % 3, index / 3);
     }
+    choiceGroup(m_menu);
     layout->addWidget(menuBox);
 
     auto* buttons = new QHBoxLayout;

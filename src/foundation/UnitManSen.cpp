@@ -1,4 +1,5 @@
 #include "foundation/UnitManSen.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Users.h"
 
 #include "foundation/FieldRules.h"
@@ -137,6 +138,7 @@ TFormManSen::TFormManSen(fb::Connection& db, QWidget* parent) : QDialog(parent),
     for (auto* r : {m_retaguarda, m_venda, m_balcao})
         profileLayout->addWidget(r);
     m_retaguarda->setChecked(true);
+    choiceGroup({m_retaguarda, m_venda, m_balcao}, profile);
     rights->addWidget(profile);
     rights->addWidget(new QLabel(
         QStringLiteral("Para que as alterações sejam reconhecidas pelo sistema. fazer novo Logon ao programa"), this));

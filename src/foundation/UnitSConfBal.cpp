@@ -1,4 +1,5 @@
 #include "foundation/UnitSConfBal.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Company.h"
 
 #include "foundation/HouseColours.h"
@@ -58,6 +59,7 @@ TFormSConfBal::TFormSConfBal(fb::Connection& db, QWidget* parent) : QDialog(pare
         configLayout->addWidget(r);
         m_layouts << r;
     }
+    choiceGroup(layoutGroup);
     auto* legend = new QLabel(kLegend.join(u'\n'), config);
     legend->setObjectName(QStringLiteral("LabelLegenda"));
     configLayout->addWidget(legend);
@@ -75,6 +77,7 @@ TFormSConfBal::TFormSConfBal(fb::Connection& db, QWidget* parent) : QDialog(pare
     m_nao->setObjectName(QStringLiteral("RadioNao"));
     useLayout->addWidget(m_sim);
     useLayout->addWidget(m_nao);
+    choiceGroup({m_sim, m_nao}, use);
     useLayout->addStretch(1);
     layout->addWidget(use);
 

@@ -1,5 +1,6 @@
 #include "foundation/UnitSetupRede.h"
 
+#include "foundation/ChoiceBox.h"
 #include "platform/widgets/EnterAsTab.h"
 
 #include "foundation/AppPaths.h"
@@ -79,6 +80,7 @@ TFormSetupRede::TFormSetupRede(QWidget* parent) : QDialog(parent)
     m_roles = new QButtonGroup(this);
     m_roles->addButton(m_terminal, Terminal);
     m_roles->addButton(m_servidor, Servidor);
+    choiceGroup(m_roles);
     layout->addWidget(roleBox);
 
     m_ipCaption = label(QStringLiteral("IPv4 do computador servidor"), QStringLiteral("LabelIP"), frame.content);

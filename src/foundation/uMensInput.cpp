@@ -49,12 +49,15 @@ TFormMensInput::TFormMensInput(const QString& title, const QString& prompt, cons
     grid->setRowStretch(1, 1);
     grid->addWidget(m_confirm, 2, 1, Qt::AlignRight);
 
-    // The confirm button comes first, so Enter at once takes the default text;
-    // the close sits between it and the box, so Enter in the box still leads to it.
+    // The confirm button comes first in the Tab order; the close sits between
+    // it and the box, so Enter in the box still leads to it.
     setTabOrder(m_confirm, close);
     setTabOrder(close, m_edit);
     m_confirm->setDefault(true);
-    m_confirm->setFocus();
+    // The window opens where the answer is typed: the default text selected, so
+    // a digit typed replaces it and Enter, Enter takes it as it is.
+    m_edit->setFocus();
+    m_edit->selectAll();
     setFixedSize(kWidth, kHeight);
 }
 

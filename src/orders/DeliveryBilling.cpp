@@ -6,6 +6,7 @@
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "orders/DeliverySale.h"
+#include "pos/SaleParties.h"
 #include "pos/UnitVendaRapida.h"
 
 namespace delivery {
@@ -35,11 +36,15 @@ BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx,
     int openCash = 0;
     std::optional<deliverysale::Order> order;
     bool merge = true;
+    // The receipt names the seller the sale stores, as the billing screen shows it.
+    QString sellerName = QStringLiteral("LOJA");
     try {
         openCash = openRegisterNumber(ctx.local);
         if (openCash != 0) {
             order = deliverysale::readOrder(ctx.main, orderId);
             merge = deliverysale::mergesRepeatedProducts(ctx.main);
+            if (const auto seller = parties::findSeller(ctx.main, kStoreSeller))
+                sellerName = seller->name;
         }
     } catch (const std::exception& e) {
         const QString text = QStringLiteral("Erro ao ler o pedido de delivery.");
@@ -63,6 +68,7 @@ BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx,
     input.amount = deliverysale::saleAmount(lines);
     input.customer = QString::number(order->customerCode);
     input.seller = QString::number(kStoreSeller);
+    input.sellerName = sellerName;
     input.openCash = openCash;
     input.deliveryCourier = order->courier;
     if (order->fee > Currency())

@@ -7,27 +7,8 @@ namespace couriers {
 namespace {
 
 const QString kCode = QStringLiteral("CODIGO");
-// Read from the top of the descending index, not from every courier.
-const QString kLastCode = QStringLiteral("SELECT FIRST 1 CODIGO FROM DELICAD WHERE CODIGO IS NOT NULL ORDER BY CODIGO DESC");
-const QString kOtherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM DELICAD WHERE CODIGO = :CODIGO AND ID <> :ID");
 const QString kByName = QStringLiteral("SELECT ID, CODIGO, NOME FROM DELICAD ORDER BY NOME, ID");
 const QString kOpenOrders = QStringLiteral("SELECT COUNT(*) FROM DELIVERE WHERE MOTOBOY = :ID");
-
-int nextCode(fb::Transaction& t)
-{
-    const auto r = t.queryFirst(kLastCode);
-    return r ? r->at(0).toInt() + 1 : 1;
-}
-
-bool codeTaken(fb::Transaction& t, int code, qint64 id)
-{
-    return t.queryFirst(kOtherWithCode, {{kCode, code}, {QStringLiteral("ID"), id}}).has_value();
-}
-
-QString cut(const QString& typed, int length)
-{
-    return typed.trimmed().toUpper().left(length);
-}
 
 } // namespace
 
@@ -49,8 +30,7 @@ QString codeTakenMessage(int code)
 
 int nextCode(fb::Connection& db)
 {
-    const auto r = db.queryFirst(kLastCode);
-    return r ? r->at(0).toInt() + 1 : 1;
+    return registerTable().engine().nextCode(db);
 }
 
 std::optional<Courier> byCode(fb::Connection& db, int code)
@@ -76,58 +56,42 @@ int openOrders(fb::Connection& db, qint64 id)
     return db.queryFirst(kOpenOrders, {{QStringLiteral("ID"), id}})->at(0).toInt();
 }
 
+namespace {
+
+SaveRules<Courier> makeSaveRules()
+{
+    SaveRules<Courier> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return codeTakenMessage(code.toInt()); };
+    rules.refusal = [](const Courier& c) -> std::pair<QString, QString> {
+        if (c.codigo <= 0)
+            return {kCodeRefused, kCode};
+        if (c.nome.isEmpty())
+            return {kNameMissing, QStringLiteral("NOME")};
+        return {};
+    };
+    return rules;
+}
+
+const SaveRules<Courier>& saveRules()
+{
+    static const SaveRules<Courier> rules = makeSaveRules();
+    return rules;
+}
+
+// Only the columns changed here are written: what another terminal changed in the rest stands.
+Saved<Courier> saved(fb::Connection& db, const std::optional<Courier>& stored, Courier c, bool proposedCode)
+{
+    for (QString* text : {&c.nome, &c.endereco, &c.cidade, &c.estado, &c.fone})
+        *text = text->trimmed().toUpper();
+    return registerTable().save(db, stored, c, proposedCode, saveRules());
+}
+
+} // namespace
+
 SaveResult save(fb::Connection& db, const std::optional<Courier>& stored, Courier c, bool proposedCode)
 {
-    const RegisterTable<Courier>& table = registerTable();
-    c.nome = cut(c.nome, table.length(QStringLiteral("NOME")));
-    c.endereco = cut(c.endereco, table.length(QStringLiteral("ENDERECO")));
-    c.cidade = cut(c.cidade, table.length(QStringLiteral("CIDADE")));
-    c.estado = cut(c.estado, table.length(QStringLiteral("ESTADO")));
-    c.fone = cut(c.fone, table.length(QStringLiteral("FONE")));
-    if (c.codigo <= 0)
-        return {kCodeRefused, c};
-    if (c.nome.isEmpty())
-        return {kNameMissing, c};
-    SaveResult result;
-    try {
-        registerwait::write(
-            db,
-            [&](fb::Transaction& t) {
-                Courier row = c;
-                if (!stored) {
-                    if (proposedCode) {
-                        row.codigo = registerwait::freeProposedCode(row.codigo, [&] { return nextCode(t); },
-                                                                    [&](int code) { return codeTaken(t, code, 0); });
-                    } else if (codeTaken(t, row.codigo, 0)) {
-                        result = {codeTakenMessage(row.codigo), row};
-                        return;
-                    }
-                    table.insert(t, row);
-                } else {
-                    row.id = stored->id;
-                    if (codeTaken(t, row.codigo, row.id)) {
-                        result = {codeTakenMessage(row.codigo), row};
-                        return;
-                    }
-                    table.engine().update(t, row.id, stored->codigo,
-                                          {{kCode, row.codigo},
-                                           {QStringLiteral("NOME"), row.nome},
-                                           {QStringLiteral("ENDERECO"), row.endereco},
-                                           {QStringLiteral("CIDADE"), row.cidade},
-                                           {QStringLiteral("ESTADO"), row.estado},
-                                           {QStringLiteral("FONE"), row.fone}});
-                }
-                result = {{}, row};
-            },
-            RegisterEngine::lockedMessage(stored ? stored->codigo : c.codigo),
-            proposedCode ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-    } catch (const fb::Error& e) {
-        // A typed code another terminal stored between the check and the write.
-        if (!e.isUniqueViolation())
-            throw;
-        return {codeTakenMessage(c.codigo), c};
-    }
-    return result;
+    const Saved<Courier> s = saved(db, stored, std::move(c), proposedCode);
+    return {s.refusal, s.row};
 }
 
 void remove(fb::Connection& db, const Courier& courier)
@@ -163,8 +127,8 @@ registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::
     std::optional<Courier> stored;
     if (before.id != 0)
         stored = courierOf(before);
-    const SaveResult r = save(db, stored, courierOf(after), origin == registerwindow::CodeOrigin::Proposed);
-    return {r.refusal, r.refusal == kNameMissing ? QStringLiteral("NOME") : kCode, recordOf(r.saved)};
+    const Saved<Courier> s = saved(db, stored, courierOf(after), origin == registerwindow::CodeOrigin::Proposed);
+    return {s.refusal, s.column, recordOf(s.row)};
 }
 
 QString deleteQuestion(const Courier& c, int orders)
@@ -180,8 +144,6 @@ QString deleteQuestion(const Courier& c, int orders)
 StatementList statements()
 {
     StatementList out = registerTable().statements();
-    out.push_back({QStringLiteral("couriers: last code"), kLastCode});
-    out.push_back({QStringLiteral("couriers: another courier with the code"), kOtherWithCode});
     out.push_back({QStringLiteral("couriers: by name"), kByName});
     out.push_back({QStringLiteral("couriers: open orders of a courier"), kOpenOrders});
     return out;
@@ -211,12 +173,14 @@ QString storedName(const QString& typed)
     return typed.trimmed().toUpper().left(kNameLength).trimmed();
 }
 
-std::optional<Currency> parseFee(const QString& typed)
+FeeEntry readFee(const QString& typed)
 {
-    const std::optional<Currency> fee = Currency::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
+    if (typed.trimmed().isEmpty())
+        return {std::nullopt, kFeeMissing};
+    const std::optional<Currency> fee = Currency::parse(typed);
     if (!fee || *fee < Currency())
-        return std::nullopt;
-    return fee;
+        return {std::nullopt, kFeeRefused};
+    return {fee, {}};
 }
 
 std::vector<District> all(fb::Connection& db)

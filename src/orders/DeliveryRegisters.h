@@ -75,9 +75,16 @@ struct District {
 // column, so that the look-up and the write name the same district.
 QString storedName(const QString& typed);
 inline const QString kNameMissing = QStringLiteral("Informe o nome do bairro.");
+inline const QString kFeeMissing = QStringLiteral("Informe a taxa de entrega.");
 inline const QString kFeeRefused = QStringLiteral("A taxa de entrega deve ser um número maior ou igual a zero.");
-// The fee typed: a number of zero or more (the keypad's point is the comma), else nothing.
-std::optional<Currency> parseFee(const QString& typed);
+// The fee typed, read as Currency::parse reads it, or why it is refused: a
+// district without a fee is not one delivered for free, so an empty fee is
+// asked for, never taken as 0.
+struct FeeEntry {
+    std::optional<Currency> fee;
+    QString refusal;
+};
+FeeEntry readFee(const QString& typed);
 
 // Every district by name.
 std::vector<District> all(fb::Connection& db);

@@ -33,7 +33,7 @@ QComboBox* DeliveryReportForm::addChoice(const QString& caption, const char* nam
 void DeliveryReportForm::fillRegisters(QComboBox* list)
 {
     for (const deliveryreports::RegisterOpening& r : m_registers)
-        list->addItem(QStringLiteral("%1   %2").arg(r.caixa).arg(r.data.toString(QStringLiteral("dd/MM/yyyy"))),
+        list->addItem(QStringLiteral("%1   %2").arg(r.caixa).arg(r.data.toString(QStringLiteral("dd/MM/yy"))),
                       r.caixa);
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }

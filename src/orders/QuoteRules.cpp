@@ -103,11 +103,7 @@ LabelQuantity labelQuantity(const itemcode::ScaleLabel& label, Currency tableA)
 
 std::optional<Currency> readNumber(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(u'.', u',');
-    if (t.isEmpty())
-        return std::nullopt;
-    return Currency::parse(t);
+    return Currency::parse(text);
 }
 
 QuantityLeave leaveQuantity(const QString& typed)

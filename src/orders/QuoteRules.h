@@ -55,8 +55,8 @@ LabelQuantity labelQuantity(const itemcode::ScaleLabel& label, Currency tableA);
 
 // ---- quantities ---------------------------------------------------------------
 
-// The quantity field as a number: "." read as ",", pt-BR; nothing for a text
-// that is no number.
+// The quantity field as a number, read as Currency::parse reads it; nothing
+// for an empty text or one that is no number.
 std::optional<Currency> readNumber(const QString& text);
 
 // Leaving the quantity field: a text of 6 or more characters is refused with

@@ -77,7 +77,7 @@ QStringList miniText(const Quote& q, const Company& company, const QDateTime& no
     out << trimText(company.name).left(38) << trimText(company.address)
         << trimText(company.city + QStringLiteral("  -  ") + company.state) << QStringLiteral("CNPJ ") + company.cnpj;
     out << q.customer.nome.left(38);
-    out << now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  -  ") +
+    out << now.date().toString(QStringLiteral("dd/MM/yy")) + QStringLiteral("  -  ") +
                now.time().toString(QStringLiteral("hh:mm:ss"));
     out << QStringLiteral("Pagamento :") + q.prazo;
     const QString rule = QString(40, u'=');
@@ -92,18 +92,15 @@ QStringList miniText(const Quote& q, const Company& company, const QDateTime& no
     const auto amountLine = [](const QString& caption, Currency value) {
         return PadRight(caption, 27) + FormatRightAligned(QStringLiteral("#0.00"), 12, value);
     };
-    out << QString(40, u'-');
+    out << QString(40, u'-') << amountLine(QStringLiteral("Total"), t.subtotal);
     if (q.discountPercent > 0 || !t.promotions.empty()) {
-        // As the window shows it: the discount is the percentage and the
-        // promotions reached together, so Sub-Total − Desconto = Total on paper;
-        // the indented "Desc" lines only tell which promotions are inside it.
-        out << amountLine(QStringLiteral("Sub-Total"), t.subtotal);
-        out << amountLine(QStringLiteral("Desconto"), t.discount());
+        // "Desconto" is the window's discount, the percentage and the promotions
+        // reached together; the "Desc" lines only tell which promotions are inside it.
+        if (q.discountPercent > 0)
+            out << amountLine(QStringLiteral("Desconto"), t.discount());
         for (const Totals::Promotion& p : t.promotions)
-            out << amountLine(QStringLiteral("  Desc ") + p.nome, p.reduction);
+            out << amountLine(QStringLiteral("Desc ") + p.nome, p.reduction);
         out << amountLine(QStringLiteral("Total"), t.total());
-    } else {
-        out << amountLine(QStringLiteral("Total"), t.subtotal);
     }
     for (int i = 0; i < 9; ++i)
         out << QString();

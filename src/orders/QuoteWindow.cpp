@@ -147,7 +147,6 @@ void QuoteWindow::buildEntry(QWidget* parent, const QString& confirmCaption)
     makeUpperCase(Edit1);
     Edit2 = named(new QLineEdit(QStringLiteral("1"), parent), "Edit2");
     Edit2->setMaximumWidth(110);
-    makeDecimalField(Edit2);
     Edit3 = named(new QLineEdit(parent), "Edit3");
     Edit3->setMaximumWidth(110);
     if (m_stored) {
@@ -157,8 +156,6 @@ void QuoteWindow::buildEntry(QWidget* parent, const QString& confirmCaption)
         Edit3->setToolTip(QStringLiteral("Informe o valor vendido"));
         Edit3->setReadOnly(true);
         Edit3->setFocusPolicy(Qt::NoFocus);
-    } else {
-        makeDecimalField(Edit3);
     }
     BitBtn2 = houseButton("BitBtn2", confirmCaption, {}, parent);
     Label18 = named(new QLabel(parent), "Label18");
@@ -244,9 +241,7 @@ void QuoteWindow::buildPanels(QWidget* parent)
     if (m_stored)
         makeUpperCase(DBEdit1);
     DBEdit2 = named(new QLineEdit(Panel2), "DBEdit2");
-    makeDecimalField(DBEdit2);
     DBEdit3 = named(new QLineEdit(Panel2), "DBEdit3");
-    makeDecimalField(DBEdit3);
     BitBtn9 = houseButton("BitBtn9", QStringLiteral("Confirme"), {}, Panel2);
     edit->addWidget(new QLabel(QStringLiteral("Nome"), Panel2), 1, 0);
     edit->addWidget(DBEdit1, 1, 1, 1, 3);
@@ -450,9 +445,13 @@ void QuoteWindow::confirm()
     std::optional<quotes::NewLine> line;
     const auto quantity = quoterules::readNumber(Edit2->text());
     const auto price = quoterules::readNumber(Edit3->text());
-    if (!quantity || !price || *quantity <= Currency() || price->isNegative()) {
-        if (!m_stored)
-            Edit2->setFocus();
+    // A figure refused keeps the line as typed, the header being stored all the same; an empty
+    // code is a line not filled in, as a price or quantity missing is.
+    QLineEdit* wrong = nullptr;
+    const bool noCode = Edit1->text().trimmed().isEmpty();
+    if (noCode || !quantity || !price || *quantity <= Currency() || price->isNegative()) {
+        // The maintenance's price is the product's, so its code is what to type again.
+        wrong = noCode ? Edit1 : !quantity || *quantity <= Currency() ? Edit2 : m_stored ? Edit1 : Edit3;
         tell(quoterules::fillErrorMessage());
     } else if (const QString refusal = quoterules::unitPriceRefusal(QStringLiteral("Valor"), *price);
                !refusal.isEmpty()) {
@@ -462,8 +461,7 @@ void QuoteWindow::confirm()
     } else {
         // Only a registered product becomes a line, so a sale of it later finds its code.
         std::optional<itemlookup::Product> product;
-        const QString code = Edit1->text().trimmed();
-        if (!code.isEmpty() && !readProduct(code, product))
+        if (!readProduct(Edit1->text().trimmed(), product))
             return;
         if (!product) {
             tell(quoterules::productNotFoundMessage());
@@ -488,7 +486,10 @@ void QuoteWindow::confirm()
         return;
     }
     showContents(c, true);
-    clearEntry();
+    if (!wrong)
+        return clearEntry();
+    wrong->setFocus();
+    wrong->selectAll();
 }
 
 void QuoteWindow::clearEntry()

@@ -244,13 +244,7 @@ QStringList warrantyPrintDefaults()
 
 std::optional<Currency> LerNumero(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.contains(u'.') && t.contains(u','))
-        return std::nullopt;
-    t.replace(u'.', u',');
-    if (t.count(u',') > 1)
-        return std::nullopt;
-    return Currency::parse(t);
+    return Currency::parse(text);
 }
 
 namespace {

@@ -126,8 +126,8 @@ QStringList warrantyPrintDefaults();
 
 // ---- Number entry ----
 
-// LerNumero: "." or "," is the decimal sign; a text holding both, an empty
-// text or anything else that is not a number gives nothing.
+// LerNumero: the text read as Currency::parse reads it ("2.5", "2,5" and
+// "1.234,5"); an empty text or anything else that is not a number gives nothing.
 std::optional<Currency> LerNumero(const QString& text);
 
 // ---- The order printout ----

@@ -1,6 +1,7 @@
 #include "orders/UnitAltOrcamento.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Customers.h"
 #include "foundation/LinesGrid.h"
 #include "foundation/UnitAcessos.h"
@@ -92,18 +93,11 @@ QWidget* TFormAltOrcamento::buildList()
         modeRow->addWidget(b);
     }
     modeRow->addStretch();
-    // The modes are one Tab stop, the mode chosen; the arrows choose another.
-    const auto oneStop = [this] {
-        for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
-            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    };
     RadioButton1->setChecked(true);
-    oneStop();
-    connect(group, &QButtonGroup::idToggled, this, [this, oneStop](int, bool checked) {
-        if (!checked)
-            return;
-        oneStop();
-        loadList();
+    choiceGroup(group);
+    connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            loadList();
     });
     box->addWidget(modes);
 
@@ -202,7 +196,7 @@ void TFormAltOrcamento::loadList(bool keepChosen)
     m_rows = std::move(rows);
     DBGrid2->showLines(m_rows, [](const quotemaint::ListRow& r) {
         return QStringList{QString::number(r.id), r.billed ? QStringLiteral("X") : QString(), r.customer,
-                           r.date ? r.date->toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                           r.date ? r.date->toString(QStringLiteral("dd/MM/yy")) : QString(),
                            QString::number(r.seller), quoteMoney(r.value)};
     });
     int current = std::max(0, before);

@@ -48,7 +48,6 @@ TFormCadServ::TFormCadServ(fb::Connection& main, QWidget* parent)
     makeUpperCase(m_nome);
     m_valor = named(new QLineEdit(kZero, content()), "EditValor");
     m_valor->setAlignment(Qt::AlignRight);
-    makeDecimalField(m_valor);
     addRow(grid, 0, 0, QStringLiteral("Código"), m_codigo);
     addRow(grid, 1, 0, QStringLiteral("Serviço"), m_nome);
     addRow(grid, 2, 0, QStringLiteral("Valor"), m_valor);

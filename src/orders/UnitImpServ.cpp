@@ -1,5 +1,6 @@
 #include "orders/UnitImpServ.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/uMensInput.h"
 #include "foundation/ServiceOrderItems.h"
@@ -63,6 +64,7 @@ TFormImpServ::TFormImpServ(const WindowContext& ctx, QWidget* parent)
     m_byNumber->setChecked(true);
     orderRow->addWidget(m_byNumber);
     orderRow->addWidget(m_byCustomer);
+    choiceGroup({m_byNumber, m_byCustomer}, orderBox);
     left->addWidget(orderBox);
 
     m_model = new SearchRowsModel(this);

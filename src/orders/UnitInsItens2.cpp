@@ -58,7 +58,6 @@ TFormInsItens2::TFormInsItens2(fb::Connection& main, qint64 order, std::function
     grid->addWidget(LabelNome, 2, 1);
 
     EditQuant = named(new QLineEdit(content()), "EditQuant");
-    makeDecimalField(EditQuant);
     addRow(grid, 3, 0, QStringLiteral("Quantidade"), EditQuant);
     LabelValor = named(new QLabel(content()), "LabelValor");
     LabelValor->setFont(bold);

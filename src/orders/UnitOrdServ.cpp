@@ -1,6 +1,7 @@
 #include "orders/UnitOrdServ.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
@@ -269,6 +270,7 @@ QWidget* TFormOrdServ::buildAttendancePage()
         etapas->addButton(r, s.code);
         sg->addWidget(r, (s.code - 1) % 4, (s.code - 1) / 4);
     }
+    choiceGroup(etapas);
     tg->addWidget(grpEtapa);
     tg->addStretch();
     grid->addWidget(duty, 0, 1, 4, 1);

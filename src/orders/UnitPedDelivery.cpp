@@ -340,7 +340,7 @@ void TFormPedDelivery::fillOrders()
         m_orderGrid->setItem(i, 0, GridCell(QString::number(o.id), true));
         m_orderGrid->setItem(i, 1, GridCell(o.phone));
         m_orderGrid->setItem(i, 2, GridCell(o.customer));
-        m_orderGrid->setItem(i, 3, GridCell(o.date ? o.date->toString(QStringLiteral("dd/MM/yyyy")) : QString()));
+        m_orderGrid->setItem(i, 3, GridCell(o.date ? o.date->toString(QStringLiteral("dd/MM/yy")) : QString()));
         m_orderGrid->setItem(i, 4, GridCell(o.time));
         m_orderGrid->setItem(i, 5, GridCell(o.courier ? QString::number(*o.courier) : QString(), true));
         m_orderGrid->setItem(i, 6, GridCell(o.value.format(2), true));

@@ -64,7 +64,6 @@ TFormRelServ::TFormRelServ(const WindowContext& ctx, QWidget* parent)
     m_comissao = named(new QLineEdit(QStringLiteral("0"), content()), "EditComissao");
     m_comissao->setAlignment(Qt::AlignRight);
     m_comissao->setMaximumWidth(90);
-    makeDecimalField(m_comissao);
     m_commissionCaption = addRow(g, 3, 0, QStringLiteral("&Comissão (%)"), m_comissao);
     m_commissionCaption->setBuddy(m_comissao);
     g->setColumnStretch(4, 1);

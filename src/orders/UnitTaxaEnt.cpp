@@ -35,7 +35,6 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     makeUpperCase(EditBairro);
     makeTextField(EditBairro, 20);
     EditTaxa = named(new QLineEdit(box), "EditTaxa");
-    makeDecimalField(EditTaxa);
     addRow(grid, 0, 0, QStringLiteral("Bairro"), EditBairro);
     addRow(grid, 1, 0, QStringLiteral("taxa"), EditTaxa);
     BtConfirme = houseButton("BtConfirme", QStringLiteral("C&onfirme"), QStringLiteral("Gravar o bairro e a taxa"), box);
@@ -119,14 +118,14 @@ void TFormTaxaEnt::confirm()
         refuse(EditBairro, districts::kNameMissing);
         return;
     }
-    const std::optional<Currency> fee = districts::parseFee(EditTaxa->text());
-    if (!fee) {
-        refuse(EditTaxa, districts::kFeeRefused);
+    const districts::FeeEntry fee = districts::readFee(EditTaxa->text());
+    if (!fee.fee) {
+        refuse(EditTaxa, fee.refusal);
         EditTaxa->selectAll();
         return;
     }
     districts::District saved;
-    if (!guarded(QStringLiteral("O bairro não foi gravado."), [&] { saved = districts::save(m_db, name, *fee); }))
+    if (!guarded(QStringLiteral("O bairro não foi gravado."), [&] { saved = districts::save(m_db, name, *fee.fee); }))
         return;
     reload(saved.id);
     EditBairro->setFocus();

@@ -172,7 +172,7 @@ CashReportFigures readCashReportFigures(fb::Connection& main, int caixa, int ter
         if (rc.customer.isEmpty())
             rc.customer = QStringLiteral("Cliente ") + r.at(2).toString();
         rc.dueOrForm =
-            r.at(5).isNull() ? r.at(4).toString().trimmed() : r.at(5).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            r.at(5).isNull() ? r.at(4).toString().trimmed() : r.at(5).toDate().toString(QStringLiteral("dd/MM/yy"));
         rc.total = r.at(6).toCurrency().roundedToCents();
         f.receivedTotal += rc.total;
         if (rc.form == 1)
@@ -216,7 +216,7 @@ QStringList cashReportText(const CashReportFigures& f, const CashReportCompany& 
       << QStringLiteral("Cid: ") + company.city + QStringLiteral(" Estado: ") + company.state
       << QStringLiteral("Cx.:%1 Data:%2 Ter.:%3")
              .arg(f.caixa, 7, 10, QLatin1Char('0'))
-             .arg(f.reportDate.toString(QStringLiteral("dd/MM/yyyy")))
+             .arg(f.reportDate.toString(QStringLiteral("dd/MM/yy")))
              .arg(f.terminal)
       << QStringLiteral("Operador: ") + f.opening.operador
       << QStringLiteral("Emissão: ") + issuedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm"))

@@ -396,7 +396,7 @@ report::Table printoutRows(const std::vector<SaleReceivable>& receivables, const
 
 namespace {
 
-const QString kDateMask = QStringLiteral("dd/MM/yyyy");
+const QString kDateMask = QStringLiteral("dd/MM/yy");
 
 report::Element& caption(report::Band& band, QRect rect, const QString& text, double size = 8)
 {

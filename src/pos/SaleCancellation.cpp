@@ -137,7 +137,7 @@ QStringList saleItemLines(const std::vector<SaleItem>& items)
     QStringList out;
     out << line(QStringLiteral("Data"), QStringLiteral("Codigo"), QStringLiteral("Quant"), QStringLiteral("Produto"));
     for (const SaleItem& item : items)
-        out << line(item.data.toString(QStringLiteral("dd/MM/yyyy")), item.codigo,
+        out << line(item.data.toString(QStringLiteral("dd/MM/yy")), item.codigo,
                     FormatRightAligned(QStringLiteral("###.#"), 10, item.saida),
                     item.nome ? *item.nome : QStringLiteral("(produto nao localizado)"));
     return out;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kDateFormat = QStringLiteral("dd/MM/yy");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 } // namespace

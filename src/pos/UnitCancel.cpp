@@ -1,4 +1,5 @@
 #include "pos/UnitCancel.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/Company.h"
 
 #include "platform/firebird/LostCommit.h"
@@ -97,6 +98,7 @@ TFormCancel::TFormCancel(fb::Connection& main, const Session& session, QString c
     m_ultimas->setChecked(true);
     choiceLayout->addWidget(m_ultimas);
     choiceLayout->addWidget(m_todas);
+    choiceGroup({m_ultimas, m_todas}, choice);
     filters->addWidget(choice);
     layout->addLayout(filters);
 
@@ -210,7 +212,7 @@ void TFormCancel::fillList(std::vector<pos::SaleToCancel> rows)
         m_grid->setItem(i, 0, cell(QString::number(s.terminal)));
         m_grid->setItem(i, 1, cell(QString::number(s.caixa)));
         m_grid->setItem(i, 2, cell(QString::number(s.nota)));
-        m_grid->setItem(i, 3, cell(s.data.toString(QStringLiteral("dd/MM/yyyy")), Qt::AlignLeft | Qt::AlignVCenter));
+        m_grid->setItem(i, 3, cell(s.data.toString(QStringLiteral("dd/MM/yy")), Qt::AlignLeft | Qt::AlignVCenter));
         m_grid->setItem(i, 4, cell(formatNumber(QStringLiteral("#,##0.00"), s.valor)));
     }
     if (!m_rows.empty()) {

@@ -217,7 +217,7 @@ void TFormDesp::readList(std::int64_t selectId)
     int current = m_rows.empty() ? -1 : 0;
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const Expense& e = m_rows[size_t(i)];
-        m_grid->setItem(i, 0, cell(e.data.toString(QStringLiteral("dd/MM/yyyy"))));
+        m_grid->setItem(i, 0, cell(e.data.toString(QStringLiteral("dd/MM/yy"))));
         m_grid->setItem(i, 1, cell(QString::number(e.ccusto), Qt::AlignRight | Qt::AlignVCenter));
         m_grid->setItem(i, 2, cell(trimText(e.historico)));
         m_grid->setItem(i, 3, cell(amountText(e.valor), Qt::AlignRight | Qt::AlignVCenter));

@@ -2,6 +2,7 @@
 
 #include "foundation/AccessRules.h"
 #include "foundation/AppPaths.h"
+#include "foundation/ChoiceBox.h"
 #include "foundation/CommandIcons.h"
 #include "foundation/Company.h"
 #include "foundation/Customers.h"
@@ -194,6 +195,7 @@ void TFormFatura::buildControls()
         tables->addWidget(m_tableButtons[i]);
     }
     m_tableButtons[0]->setChecked(true);
+    choiceGroup(m_tables);
     options->addWidget(RadioGroup1);
     auto* boxes = new QVBoxLayout;
     CheckBox1 = named(new QCheckBox(QStringLiteral("F9 Venda Automatica"), m_content), QStringLiteral("CheckBox1"));

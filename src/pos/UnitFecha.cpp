@@ -1,5 +1,6 @@
 #include "pos/UnitFecha.h"
 
+#include "foundation/ChoiceBox.h"
 #include "platform/widgets/FormControls.h"
 
 #include "foundation/CupomIni.h"
@@ -74,6 +75,7 @@ TFormFecha::TFormFecha(fb::Connection& main, fb::Connection& local, const Sessio
     m_resumido->setChecked(true);
     tipoLayout->addWidget(m_resumido);
     tipoLayout->addWidget(m_completo);
+    choiceGroup({m_resumido, m_completo}, tipo);
     layout->addWidget(tipo);
 
     m_visualizar = new QCheckBox(QStringLiteral("    Visualizar Relatório"), frame.content);

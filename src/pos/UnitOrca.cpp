@@ -103,7 +103,7 @@ void TFormOrca::reload(std::int64_t keep, int fallbackRow)
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         DBGrid1->setItem(i, 0, number);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(q.cliente.left(30)));
-        DBGrid1->setItem(i, 2, new QTableWidgetItem(q.data.isValid() ? q.data.toString(QStringLiteral("dd/MM/yyyy"))
+        DBGrid1->setItem(i, 2, new QTableWidgetItem(q.data.isValid() ? q.data.toString(QStringLiteral("dd/MM/yy"))
                                                                       : QString()));
         DBGrid1->setItem(i, 3, new QTableWidgetItem(q.vendedor ? QString::number(*q.vendedor) : QString()));
     }

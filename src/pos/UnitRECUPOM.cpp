@@ -1,5 +1,6 @@
 #include "pos/UnitRECUPOM.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/uMensagem.h"
@@ -125,6 +126,7 @@ TFormReCupom::TFormReCupom(fb::Connection& main, const Session& session, QWidget
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     filterLayout->addWidget(RadioButton1);
     filterLayout->addWidget(RadioButton2);
+    choiceGroup({RadioButton1, RadioButton2}, filter);
     bottom->addWidget(filter);
 
     auto* find = new QVBoxLayout;

@@ -6,19 +6,12 @@ namespace groups {
 
 namespace {
 
-const QString kNextCode = QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM TIPOS");
-const QString kOtherWithCode = QStringLiteral("SELECT FIRST 1 ID FROM TIPOS WHERE CODIGO = :CODIGO AND ID <> :ID");
 const QString kProductCount = QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CLASSE = :CLASSE");
 const QString kMoveProducts = QStringLiteral("UPDATE PRODUTOS SET CLASSE = :NOVO WHERE CLASSE = :ANTIGO");
 const QString kAll = QStringLiteral("SELECT ID, CODIGO, NOME FROM TIPOS WHERE CODIGO IS NOT NULL ORDER BY CODIGO");
 
 const QString kCode = QStringLiteral("CODIGO");
 constexpr int kNameLength = 20;
-
-bool codeTaken(fb::Transaction& t, int code, qint64 id)
-{
-    return t.queryFirst(kOtherWithCode, {{kCode, code}, {QStringLiteral("ID"), id}}).has_value();
-}
 
 } // namespace
 
@@ -60,7 +53,7 @@ QString moveQuestion(int from, int to, int products)
 
 int nextCode(fb::Connection& db)
 {
-    return db.queryFirst(kNextCode)->at(0).toInt();
+    return registerTable().engine().nextCode(db);
 }
 
 std::optional<Group> byCode(fb::Connection& db, int code)
@@ -81,54 +74,29 @@ std::vector<Group> all(fb::Connection& db)
     return out;
 }
 
-SaveResult save(fb::Transaction& t, const Save& request)
-{
-    SaveResult result;
-    Group g = request.edited;
-    g.nome = storedName(g.nome);
-    if (g.codigo <= 0)
-        return {kCodeRefused, g, 0};
-    if (g.nome.isEmpty())
-        return {kNameMissing, g, 0};
-    if (!request.stored) {
-        if (request.proposedCode) {
-            g.codigo = registerwait::freeProposedCode(g.codigo, [&] { return t.queryFirst(kNextCode)->at(0).toInt(); },
-                                                      [&](int code) { return codeTaken(t, code, 0); });
-        } else if (codeTaken(t, g.codigo, 0)) {
-            return {codeTakenMessage(g.codigo), g, 0};
-        }
-        registerTable().insert(t, g);
-        return {{}, g, 0};
-    }
-    const Group& before = *request.stored;
-    g.id = before.id;
-    if (codeTaken(t, g.codigo, g.id))
-        return {codeTakenMessage(g.codigo), g, 0};
-    // Unchanged, the row is still written: the save reports what is stored.
-    registerTable().engine().update(t, g.id, before.codigo,
-                                    {{kCode, g.codigo}, {QStringLiteral("NOME"), g.nome}});
-    if (g.codigo != before.codigo)
-        result.movedProducts =
-            t.execute(kMoveProducts, {{QStringLiteral("NOVO"), g.codigo}, {QStringLiteral("ANTIGO"), before.codigo}});
-    result.saved = g;
-    return result;
-}
-
 SaveResult save(fb::Connection& db, const Save& request)
 {
-    SaveResult result;
-    const fb::Value code = request.stored ? fb::Value(request.stored->codigo) : fb::Value(request.edited.codigo);
-    try {
-        // A proposed code that another terminal stored first is drawn again.
-        registerwait::write(db, [&](fb::Transaction& t) { result = save(t, request); },
-                            RegisterEngine::lockedMessage(code),
-                            request.proposedCode ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-    } catch (const fb::Error& e) {
-        if (!e.isUniqueViolation())
-            throw;
-        return {codeTakenMessage(request.edited.codigo), request.edited, 0};
-    }
-    return result;
+    Group g = request.edited;
+    g.nome = storedName(g.nome);
+    int moved = 0;
+    SaveRules<Group> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return codeTakenMessage(code.toInt()); };
+    rules.refusal = [](const Group& r) -> std::pair<QString, QString> {
+        if (r.codigo <= 0)
+            return {kCodeRefused, kCode};
+        if (r.nome.isEmpty())
+            return {kNameMissing, QStringLiteral("NOME")};
+        return {};
+    };
+    // The products of a group follow its new code in the same transaction.
+    rules.alongside = [&moved](fb::Transaction& t, const std::optional<Group>& before, const Group& stored) {
+        moved = 0;
+        if (before && stored.codigo != before->codigo)
+            moved = t.execute(kMoveProducts,
+                              {{QStringLiteral("NOVO"), stored.codigo}, {QStringLiteral("ANTIGO"), before->codigo}});
+    };
+    const Saved<Group> s = registerTable().save(db, request.stored, g, request.proposedCode, rules);
+    return {s.refusal, s.row, s.saved() ? moved : 0};
 }
 
 void remove(fb::Connection& db, const Group& group)
@@ -162,8 +130,6 @@ registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::
 StatementList statements()
 {
     StatementList out = registerTable().statements();
-    out.push_back({QStringLiteral("groups: next code"), kNextCode});
-    out.push_back({QStringLiteral("groups: another group with the code"), kOtherWithCode});
     out.push_back({QStringLiteral("groups: products of a group"), kProductCount});
     out.push_back({QStringLiteral("groups: products follow a new code"), kMoveProducts});
     out.push_back({QStringLiteral("groups: every group"), kAll});

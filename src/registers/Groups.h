@@ -61,7 +61,6 @@ struct SaveResult {
 // changes takes its products' CLASSE along in the same transaction, so either
 // both move or neither does. A code another group holds is refused.
 SaveResult save(fb::Connection& db, const Save& request);
-SaveResult save(fb::Transaction& t, const Save& request);
 
 // Deletes the group; its products keep their CLASSE.
 void remove(fb::Connection& db, const Group& group);

@@ -65,7 +65,7 @@ QString deleteQuestion(const Title& title, const QString& party)
 {
     const QString owed = party.isEmpty() ? QString() : QStringLiteral(" de ") + party;
     return QStringLiteral("Excluir o título %1%2, vencimento %3, valor %4?")
-        .arg(title.titulo, owed, title.vencimento.toString(QStringLiteral("dd/MM/yyyy")), title.valor.format(2));
+        .arg(title.titulo, owed, title.vencimento.toString(QStringLiteral("dd/MM/yy")), title.valor.format(2));
 }
 
 QString titleOf(const QString& typed)

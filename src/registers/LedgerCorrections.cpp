@@ -68,7 +68,7 @@ bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to
 
 QString deleteQuestion(const Line& line)
 {
-    const QString day = line.date ? line.date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
+    const QString day = line.date ? line.date->toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("sem data");
     return QStringLiteral("Excluir o lançamento de %1 do produto %2: %3?").arg(day, line.code, line.history.trimmed());
 }
 

@@ -33,14 +33,12 @@ fb::Value normalised(FieldKind kind, const fb::Value& v)
 }
 
 struct Statements {
-    QString greatestCode, codeTaken, cnpjTaken;
+    QString cnpjTaken;
 };
 
 Statements statementsFor(const Kind& kind)
 {
-    return {QStringLiteral("SELECT FIRST 1 CODIGO FROM %1 ORDER BY CODIGO DESC").arg(kind.table),
-            QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CODIGO = :VALOR AND ID <> :ID").arg(kind.table),
-            // The same expression as the unique index, so the look-up is an indexed equality.
+    return {// The same expression as the unique index, so the look-up is an indexed equality.
             QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE NULLIF(UPPER(TRIM(CNPJ)), '') = :VALOR AND ID <> :ID")
                 .arg(kind.table)};
 }
@@ -79,13 +77,6 @@ const RegisterTable<Record>& tableOf(const Kind& kind)
     }
     static const RegisterTable<Record> s = make(kind, "supplier register", "O fornecedor %1 não está mais no cadastro.");
     return s;
-}
-
-template <typename Runner>
-int greatestPlusOne(Runner& q, const Kind& kind)
-{
-    const auto r = q.queryFirst(statementsFor(kind).greatestCode);
-    return r && !r->at(0).isNull() ? r->at(0).toInt() + 1 : 1;
 }
 
 QString normalisedCnpj(const QString& cnpj)
@@ -175,13 +166,7 @@ std::optional<Record> byCode(fb::Connection& db, const Kind& kind, int code)
 
 int nextCode(fb::Connection& db, const Kind& kind)
 {
-    return greatestPlusOne(db, kind);
-}
-
-bool codeTaken(fb::Transaction& t, const Kind& kind, int code, qint64 ownId)
-{
-    return t.queryFirst(statementsFor(kind).codeTaken, {{QStringLiteral("VALOR"), code}, {QStringLiteral("ID"), ownId}})
-        .has_value();
+    return tableOf(kind).engine().nextCode(db);
 }
 
 bool cnpjTaken(fb::Transaction& t, const Kind& kind, const QString& cnpj, qint64 ownId)
@@ -275,43 +260,30 @@ Checked check(const Kind& kind, const Record& row, const Lookups& lookups, const
 SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, const Record& after, CodeOrigin origin,
                 const QDate& today)
 {
-    const bool proposed = origin == CodeOrigin::Proposed && after.id == 0;
-    SaveResult result;
-    try {
-        registerwait::write(
-            db,
-            [&](fb::Transaction& t) {
-                result = {};
-                Record row = after;
-                // A proposed code another terminal stored first gives way to the next free one.
-                if (proposed)
-                    row.values[kCodigo] = registerwait::freeProposedCode(
-                        row.code(), [&] { return greatestPlusOne(t, kind); },
-                        [&](int code) { return codeTaken(t, kind, code, 0); });
-                const Lookups lookups{[&](int code, qint64 id) { return !proposed && codeTaken(t, kind, code, id); },
-                                      [&](const QString& cnpj, qint64 id) { return cnpjTaken(t, kind, cnpj, id); }};
-                Checked c = check(kind, row, lookups, today);
-                if (!c.ok()) {
-                    result = {c.refusal, c.field, {}};
-                    return;
-                }
-                if (c.stored.id == 0)
-                    tableOf(kind).insert(t, c.stored);
-                else
-                    tableOf(kind).saveChanged(t, before, c.stored);
-                result.stored = c.stored;
-            },
-            RegisterEngine::lockedMessage(after.code()),
-            proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-    } catch (const fb::Error& e) {
-        if (!e.isUniqueViolation())
-            throw;
-        // Another terminal stored the same code or CPF/CNPJ between the check and the write.
+    SaveRules<Record> rules;
+    rules.code.takenMessage = [&kind](const fb::Value& code) { return codeOfAnother(kind, code.toInt()); };
+    // The code is the kit's to check; the rest of the register's rules read the store in the save's transaction.
+    rules.prepare = [&](fb::Transaction& t, Record& row) -> std::pair<QString, QString> {
+        const Lookups lookups{[](int, qint64) { return false; },
+                              [&](const QString& cnpj, qint64 id) { return cnpjTaken(t, kind, cnpj, id); }};
+        Checked c = check(kind, row, lookups, today);
+        if (!c.ok())
+            return {c.refusal, c.field};
+        row = c.stored;
+        return {};
+    };
+    // Another terminal stored the same CPF/CNPJ between the check and the write.
+    rules.uniqueRefusal = [&kind](const fb::Error& e) -> std::optional<std::pair<QString, QString>> {
         if (e.message().contains(kCnpj))
-            return {cnpjOfAnother(kind), kCnpj, {}};
-        return {codeOfAnother(kind, after.code()), kCodigo, {}};
-    }
-    return result;
+            return std::pair{cnpjOfAnother(kind), kCnpj};
+        return std::nullopt;
+    };
+    if (after.code() < 1)
+        return {QStringLiteral("Informe um código válido para o %1.").arg(kind.noun), kCodigo, {}};
+    const std::optional<Record> stored = before.id != 0 ? std::optional(before) : std::nullopt;
+    const Saved<Record> s =
+        tableOf(kind).save(db, stored, after, origin == CodeOrigin::Proposed && after.id == 0, rules);
+    return {s.refusal, s.column, s.saved() ? s.row : Record{}};
 }
 
 QString remove(fb::Connection& db, const Kind& kind, const Record& row)
@@ -336,8 +308,6 @@ StatementList statements()
         out.insert(out.end(), kit.begin(), kit.end());
         const Statements s = statementsFor(*k);
         const QString n = k->table.toLower();
-        out.push_back({n + QStringLiteral(" register: greatest code"), s.greatestCode});
-        out.push_back({n + QStringLiteral(" register: code in use"), s.codeTaken});
         out.push_back({n + QStringLiteral(" register: CPF/CNPJ in use"), s.cnpjTaken});
     }
     out.push_back({QStringLiteral("customer register: balance"), kBalance});

@@ -55,9 +55,8 @@ std::optional<Record> byCode(fb::Connection& db, const Kind& kind, int code);
 // The greatest code plus one (1 for an empty table).
 int nextCode(fb::Connection& db, const Kind& kind);
 
-// Whether a row other than ownId holds the code / the CPF/CNPJ (trimmed and
+// Whether a row other than ownId holds the CPF/CNPJ (trimmed and
 // upper-cased; an empty one never counts).
-bool codeTaken(fb::Transaction& t, const Kind& kind, int code, qint64 ownId);
 bool cnpjTaken(fb::Transaction& t, const Kind& kind, const QString& cnpj, qint64 ownId);
 bool cnpjTaken(fb::Connection& db, const Kind& kind, const QString& cnpj, qint64 ownId);
 

@@ -131,41 +131,22 @@ registerwindow::SaveResult saveRecord(fb::Connection& db, const registerwindow::
     const std::optional<PaymentForm> stored = before.id != 0 ? std::optional(formOf(before)) : std::nullopt;
     const PaymentForm typed = formOf(after);
     PaymentForm row{0, typed.cd, storedName(typed.nome), storedSettlement(typed.bx), storedDav(typed.dav)};
-    const bool proposed = !stored && origin == registerwindow::CodeOrigin::Proposed;
     QString refusal = codeRefusal(row.cd);
     if (refusal.isEmpty() && stored && stored->cd != row.cd)
         refusal = deleteRefusal(stored->cd); // the system's own codes are never changed
     if (!refusal.isEmpty())
         return {refusal, kCd, after};
-    try {
-        registerwait::write(db, [&](fb::Transaction& t) {
-            refusal.clear();
-            row.id = stored ? stored->id : 0;
-            row.cd = typed.cd;
-            std::optional<PaymentForm> holder = registerTable().byCode(t, row.cd);
-            if (proposed && holder) {
-                const std::optional<int> next = nextFree(t);
-                if (!next)
-                    return void(refusal = kNoFreeCode);
-                row.cd = *next;
-                holder.reset();
-            }
-            if (holder && holder->id != row.id)
-                refusal = codeTakenMessage(row.cd);
-            else if (stored)
-                registerTable().saveChanged(t, *stored, row);
-            else
-                registerTable().insert(t, row);
-        }, RegisterEngine::lockedMessage(stored ? stored->cd : row.cd),
-           proposed ? fb::Retry::ConflictsAndTakenCodes : fb::Retry::Conflicts);
-    } catch (const fb::Error& e) {
-        // Another terminal stored a payment form under this code meanwhile.
-        if (!e.isUniqueViolation())
-            throw;
-        return {QStringLiteral("O código %1 acaba de ser cadastrado em outro terminal.").arg(codeText(row.cd)), kCd,
-                after};
-    }
-    return {refusal, kCd, refusal.isEmpty() ? recordOf(row) : after};
+    static const SaveRules<PaymentForm> rules = [] {
+        SaveRules<PaymentForm> r;
+        r.code.takenMessage = [](const fb::Value& cd) { return codeTakenMessage(cd.toInt()); };
+        // Codes keep to 01–99: a taken one gives way to the first free one there.
+        r.code.draw = [](fb::Transaction& t) { return nextFree(t); };
+        r.code.noFreeCode = kNoFreeCode;
+        return r;
+    }();
+    const Saved<PaymentForm> s =
+        registerTable().save(db, stored, row, origin == registerwindow::CodeOrigin::Proposed, rules);
+    return {s.refusal, kCd, s.saved() ? recordOf(s.row) : after};
 }
 
 std::optional<PaymentForm> byCode(fb::Connection& db, int cd)

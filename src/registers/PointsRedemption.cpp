@@ -91,7 +91,7 @@ QStringList voucher(const CompanyRow& company, const VoucherCustomer& c, int ter
         << QStringLiteral("Enderec:") + c.endereco << QStringLiteral("Bairro :") + c.bairro
         << QStringLiteral("Cidade :") + c.cidade + QStringLiteral(" - ") + c.estado << QStringLiteral("Fone   :") + c.fone;
     out << QStringLiteral("Term:%1 ").arg(terminal, 3);
-    out << now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") + now.toString(QStringLiteral("hh:mm:ss"));
+    out << now.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" - ") + now.toString(QStringLiteral("hh:mm:ss"));
     out << kRule << kBlank << QStringLiteral("     RESGATE DE PONTOS FIDELIDADE") << kBlank
         << QStringLiteral(" PONTOS RESGATADOS (%1)").arg(code4(redeemed)) << kBlank << kBlank
         << QStringLiteral("----------------------------   ") << c.nome << kBlank << kRule;

@@ -117,7 +117,7 @@ const Column kColumns[] = {
 
 QString dateText(const std::optional<QDate>& d)
 {
-    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
 } // namespace

@@ -64,8 +64,9 @@ std::unique_ptr<HouseReport> outgoing(const QString& company, const std::vector<
                   row.total(), row.grupoNome});
     r->report().setData(std::move(t));
 
-    r->textColumn(QStringLiteral("CÓDIGO"), 5, 82, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("PRODUTO"), 90, 220, QStringLiteral("NOME"));
+    // A code's 14 digits.
+    r->textColumn(QStringLiteral("CÓDIGO"), 5, 88, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("PRODUTO"), 96, 214, QStringLiteral("NOME"));
     r->numberColumn(QStringLiteral("FORNECEDOR"), 313, 86, QStringLiteral("FORNECEDOR"), QStringLiteral("0"));
     r->numberColumn(QStringLiteral("SAÍDAS"), 402, 98, QStringLiteral("SAIDA"), kQuantityMask);
     r->moneyColumn(custo ? QStringLiteral("VALOR DE CUSTO") : QStringLiteral("VALOR DE VENDA"), 503, 113,
@@ -107,8 +108,9 @@ std::unique_ptr<HouseReport> listing(const QString& company, const std::vector<s
         r->report().columnHeader.label({left, 6, width, 14}, caption).font(arial(7, true)).color(kWhite).align(align);
         return r->report().detail.field({left, 1, width, 14}, field).font(arial(7, false)).color(kText).align(align);
     };
-    column(QStringLiteral("CÓDIGO"), 8, 52, QStringLiteral("CODIGO"), Align::Right);
-    column(QStringLiteral("PRODUTO"), 64, 232, QStringLiteral("NOME"), Align::Left);
+    // A code's 14 digits; a long name wraps.
+    column(QStringLiteral("CÓDIGO"), 8, 76, QStringLiteral("CODIGO"), Align::Right);
+    column(QStringLiteral("PRODUTO"), 90, 206, QStringLiteral("NOME"), Align::Left).wrap();
     column(QStringLiteral("UN."), 304, 32, QStringLiteral("UNIDADE"), Align::Left);
     column(QStringLiteral("FORNECEDOR"), 336, 76, QStringLiteral("FORNECEDOR"), Align::Right).mask(QStringLiteral("0"));
     column(QStringLiteral("CUSTO"), 440, 72, QStringLiteral("CUSTO"), Align::Right).money();
@@ -279,9 +281,10 @@ std::unique_ptr<HouseReport> countSheet(const QString& company, const std::vecto
     r->report().detail.setHeight(20);
     r->report().columnHeader.setHeight(24);
 
-    r->textColumn(QStringLiteral("CÓDIGO"), 8, 80, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("PRODUTO"), 90, 216, QStringLiteral("NOME"));
-    r->textColumn(QStringLiteral("LOCAL"), 312, 48, QStringLiteral("LOCACAO"));
+    // A code's 14 digits and a place's five letters.
+    r->textColumn(QStringLiteral("CÓDIGO"), 8, 88, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("PRODUTO"), 100, 200, QStringLiteral("NOME"));
+    r->textColumn(QStringLiteral("LOCAL"), 304, 60, QStringLiteral("LOCACAO"));
     r->textColumn(QStringLiteral("UN."), 368, 48, QStringLiteral("UNIDADE"));
     r->numberColumn(QStringLiteral("ESTOQUE"), 424, 64, QStringLiteral("ESTOQUE"), QStringLiteral("##,##0.000"));
     r->report().columnHeader.label({504, 6, 224, 16}, QStringLiteral("CONTAGEM")).font(arial(8, true))

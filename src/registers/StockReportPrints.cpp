@@ -57,9 +57,9 @@ report::Table balanceTable(const std::vector<BalanceRow>& rows)
 
 // ---- the entries and exits ----
 
-constexpr ColumnSpan kECodigo = firstColumn(80);
+constexpr ColumnSpan kECodigo = firstColumn(88); // a code's 14 digits
 constexpr ColumnSpan kEData = kECodigo.then(62);
-constexpr ColumnSpan kEProduto = kEData.then(280);
+constexpr ColumnSpan kEProduto = kEData.then(272);
 constexpr ColumnSpan kEEntrada = kEProduto.then(80);
 constexpr ColumnSpan kECusto = kEEntrada.then(80);
 constexpr ColumnSpan kETotal = kECusto.then(90);
@@ -118,15 +118,16 @@ std::unique_ptr<HouseReport> supplierBalance(const QString& company, const std::
                                            report::Orientation::Portrait);
     r->report().name = QStringLiteral("Balancete de estoque por fornecedor");
     r->setCompanyName(company);
+    // "REFERÊNCIA" and a total of millions fit; the name wraps.
     constexpr ColumnSpan codigo = firstColumn(70);
-    constexpr ColumnSpan referencia = codigo.then(66);
+    constexpr ColumnSpan referencia = codigo.then(72);
     constexpr ColumnSpan forn = referencia.then(40);
-    constexpr ColumnSpan produto = forn.then(146);
+    constexpr ColumnSpan produto = forn.then(131);
     constexpr ColumnSpan entradas = produto.then(64);
     constexpr ColumnSpan saidas = entradas.then(56);
     constexpr ColumnSpan atual = saidas.then(56);
     constexpr ColumnSpan custo = atual.then(50);
-    constexpr ColumnSpan total = custo.then(62);
+    constexpr ColumnSpan total = custo.then(71);
     // The A4 band is narrower than Letter's.
     static_assert(total.right() <= 690);
     small(r->textColumn(QStringLiteral("CÓDIGO"), codigo.left, codigo.width, QStringLiteral("CODIGO")));
@@ -145,7 +146,7 @@ std::unique_ptr<HouseReport> supplierBalance(const QString& company, const std::
         return QStringLiteral("FORNECEDOR: ") + c.text(QStringLiteral("FORNECEDOR")) +
                (name.isEmpty() ? QString() : QStringLiteral(" - ") + name);
     });
-    report::Band& footer = r->groupFooter(g, QStringLiteral("TOTAL DO FORNECEDOR"), produto.left, produto.width);
+    report::Band& footer = r->groupFooter(g, QStringLiteral("TOTAL DO FORNECEDOR"), forn.left, produto.right() - forn.left);
     r->total(footer, QStringLiteral("ENTRADA"), entradas.left, entradas.width, kQuantityMask);
     r->total(footer, QStringLiteral("SAIDA"), saidas.left, saidas.width, kQuantityMask);
     r->total(footer, QStringLiteral("TOTAL"), total.left, total.width);

@@ -1,5 +1,6 @@
 #include "registers/StockReportWindows.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/ReportHouse.h"
 #include "foundation/Listing.h"
@@ -47,6 +48,7 @@ QGroupBox* choiceBox(QWidget* parent, const char* name, const QString& caption, 
     row->addWidget(first);
     row->addWidget(second);
     row->addStretch(1);
+    choiceGroup({first, second}, box);
     return box;
 }
 

@@ -33,9 +33,9 @@ QLineEdit* field(QWidget* parent, const char* name, int width)
     return e;
 }
 
-QString dateText(const std::optional<QDate>& d, const QString& format = QStringLiteral("dd/MM/yyyy"))
+QString dateText(const std::optional<QDate>& d)
 {
-    return d ? d->toString(format) : QString();
+    return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
 QString quantity(const std::optional<Currency>& q)
@@ -240,8 +240,6 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     makeUpperCase(DBEdit3);
     DBEdit4 = field(content(), "DBEdit4", 90);
     DBEdit5 = field(content(), "DBEdit5", 90);
-    makeDecimalField(DBEdit4);
-    makeDecimalField(DBEdit5);
     for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit4, DBEdit5})
         e->setMaximumWidth(140);
     addRow(fields, 0, 0, QStringLiteral("Codigo"), DBEdit1);
@@ -332,7 +330,7 @@ void TFormAltLan2::showCurrent()
 {
     const Line* l = current();
     DBEdit1->setText(l ? l->code : QString());
-    DBEdit2->setText(l ? dateText(l->date, QStringLiteral("dd/MM/yy")) : QString());
+    DBEdit2->setText(l ? dateText(l->date) : QString());
     DBEdit3->setText(l ? l->history : QString());
     DBEdit4->setText(l ? quantity(l->entrada) : QString());
     DBEdit5->setText(l ? quantity(l->saida) : QString());

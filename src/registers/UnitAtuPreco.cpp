@@ -72,8 +72,6 @@ QLineEdit* TFormAtuPreco::percentField(QWidget* parent, const char* name)
     auto* e = named(new QLineEdit(QStringLiteral("0"), parent), name);
     e->setFixedWidth(90);
     e->setAlignment(Qt::AlignRight);
-    makeDecimalField(e);
-    e->installEventFilter(this);
     return e;
 }
 
@@ -144,8 +142,7 @@ QWidget* TFormAtuPreco::buildReferencePage()
     const auto value = [&](const char* name, int row, const QString& caption) {
         auto* e = named(new QLineEdit(QStringLiteral("0"), page), name);
         e->setAlignment(Qt::AlignRight);
-        makeDecimalField(e);
-        // The decimal point becomes the comma; the currency sign, typed by habit, is no part of the number.
+        // The currency sign, typed by habit, is no part of the number.
         e->installEventFilter(this);
         addRow(grid, row, 0, caption, e);
         return e;
@@ -174,14 +171,9 @@ void TFormAtuPreco::showEvent(QShowEvent* event)
 bool TFormAtuPreco::eventFilter(QObject* watched, QEvent* event)
 {
     const bool value = watched == Edit6 || watched == Edit7 || watched == Edit8 || watched == Edit9;
-    const bool percent = watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit4;
-    if (event->type() == QEvent::KeyPress && (value || percent)) {
+    if (event->type() == QEvent::KeyPress && value) {
         const QString text = static_cast<QKeyEvent*>(event)->text().toUpper();
-        if (text == QLatin1String(".")) {
-            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
-            return true;
-        }
-        if (value && (text == QLatin1String("R") || text == QLatin1String("S") || text == QLatin1String("$")))
+        if (text == QLatin1String("R") || text == QLatin1String("S") || text == QLatin1String("$"))
             return true;
     }
     return HouseDialog::eventFilter(watched, event);

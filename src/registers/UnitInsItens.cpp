@@ -69,8 +69,6 @@ TFormInsItens::TFormInsItens(const ItemInput& input, fb::Connection& main, QWidg
     m_cost = named(new QLineEdit(content()), "EditCusto");
     m_icms = named(new QLineEdit(content()), "EditIcms");
     m_ipi = named(new QLineEdit(content()), "EditIpi");
-    for (QLineEdit* e : {m_quant, m_cost, m_icms, m_ipi})
-        makeDecimalField(e);
     addRow(grid, 2, 0, QStringLiteral("Quantidade"), m_quant);
     addRow(grid, 3, 0, QStringLiteral("Custo"), m_cost);
     addRow(grid, 4, 0, QStringLiteral("Aliq ICMS"), m_icms);

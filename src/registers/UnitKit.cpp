@@ -106,7 +106,6 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     makeUpperCase(m_name);
     addRow(fields, 1, 0, QStringLiteral("Nome"), m_name);
     m_price = named(new QLineEdit(content()), "DBEdit6");
-    makeDecimalField(m_price);
     addRow(fields, 2, 0, QStringLiteral("Preço de Venda"), m_price);
     fields->setColumnStretch(1, 1);
     layout->addLayout(fields);

@@ -67,7 +67,6 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     m_name = named(new QLineEdit(content()), "Edit3");
     m_name->setEnabled(false);
     m_quantity = named(new QLineEdit(content()), "Edit4");
-    makeDecimalField(m_quantity);
     auto* productLabel = new QLabel(QStringLiteral("Produto"), content());
     auto* quantityLabel = new QLabel(QStringLiteral("Quant"), content());
     m_entry = {productLabel, m_product, m_search, m_name, quantityLabel, m_quantity};

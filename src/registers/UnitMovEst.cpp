@@ -102,7 +102,6 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addLayout(kindRow, 3, 3);
 
     Edit3 = field(c, "Edit3", 100);
-    makeDecimalField(Edit3);
     Button1 = houseButton("Button1", QStringLiteral("Grade"), QStringLiteral("Quantidades por tamanho e cor"));
     Button1->hide();
     auto* quantityRow = new QHBoxLayout;
@@ -112,9 +111,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     grid->addLayout(quantityRow, 4, 1);
 
     Edit4 = field(c, "Edit4", 100);
-    makeDecimalField(Edit4);
     Edit5 = field(c, "Edit5", 100);
-    makeDecimalField(Edit5);
     QLabel* costCaption = addRow(grid, 5, 0, QStringLiteral("Custo"), Edit4);
     QLabel* priceCaption = addRow(grid, 5, 2, QStringLiteral("Venda"), Edit5);
 
@@ -141,7 +138,6 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     addRow(grid, 7, 0, QStringLiteral("Validade produto"), MaskEdit3);
 
     Edit8 = field(c, "Edit8", 60);
-    makeDecimalField(Edit8);
     Edit8->setToolTip(QStringLiteral("Informe aqui o percentual\ndesejado para formar o preço\nde vanda. Ex: 50  = 50%\n"
                                      "para o sistema não calcular\nInforme 0"));
     SpeedButton7 = houseButton("SpeedButton7", QStringLiteral("Calcular"), QStringLiteral("Calcular o preço de venda"));

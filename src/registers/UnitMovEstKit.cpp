@@ -52,7 +52,6 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     makeUpperCase(m_history);
     addRow(grid, 2, 0, QStringLiteral("Historico"), m_history, 2);
     m_quantity = named(new QLineEdit(content()), "Edit3");
-    makeDecimalField(m_quantity);
     addRow(grid, 3, 0, QStringLiteral("Quantidade"), m_quantity);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);

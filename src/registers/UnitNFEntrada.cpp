@@ -93,8 +93,6 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     m_quant = named(new QLineEdit(entryBox), "EditQuant");
     m_cost = named(new QLineEdit(entryBox), "EditCusto");
     m_price = named(new QLineEdit(entryBox), "EditVenda");
-    for (QLineEdit* e : {m_quant, m_cost, m_price})
-        makeDecimalField(e);
     m_add = houseButton("BtnConfirme", QStringLiteral("Confirme"), {}, entryBox);
     auto* undo = houseButton("BtnEstornar", QStringLiteral("Estornar"), {}, entryBox);
     const QStringList captions{QStringLiteral("Produto"), QStringLiteral("Nome do Produto"), QStringLiteral("Quantidade"),

@@ -1,5 +1,6 @@
 #include "registers/UnitPromocao.h"
 
+#include "foundation/ChoiceBox.h"
 #include "foundation/UnitLcProd.h"
 #include "foundation/WindowContext.h"
 #include "foundation/WindowRegistry.h"
@@ -60,11 +61,9 @@ TFormPromocao::TFormPromocao(fb::Connection& main, QWidget* parent)
     addRow(edit, 2, 0, QStringLiteral("A Vista"), m_cashPrice);
     m_price = named(new QLineEdit(content()), "EdtPromocao");
     m_price->setAlignment(Qt::AlignRight);
-    makeDecimalField(m_price);
     m_priceCaption = addRow(edit, 3, 0, promotions::kPriceCaption, m_price);
     m_quantity = named(new QLineEdit(content()), "EdtQuant");
     m_quantity->setAlignment(Qt::AlignRight);
-    makeDecimalField(m_quantity);
     m_quantityCaption = addRow(edit, 4, 0, promotions::kQuantityCaption, m_quantity);
     m_status = named(new QGroupBox(QStringLiteral("Status Promoção"), content()), "RgStatus");
     auto* statusLayout = new QHBoxLayout(m_status);
@@ -72,6 +71,7 @@ TFormPromocao::TFormPromocao(fb::Connection& main, QWidget* parent)
     m_off = named(new QRadioButton(QStringLiteral("&Desativar"), m_status), "RbDesativar");
     statusLayout->addWidget(m_on);
     statusLayout->addWidget(m_off);
+    choiceGroup({m_on, m_off}, m_status);
     edit->addWidget(m_status, 2, 2, 3, 1);
     m_confirm = houseButton("BtnConfirmar", QStringLiteral("&Confirmar"));
     edit->addWidget(m_confirm, 5, 1);

@@ -39,7 +39,6 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
     m_due = named(new QLineEdit(content()), "EditVencimento");
     makeDateField(m_due);
     m_value = named(new QLineEdit(content()), "EditValor");
-    makeDecimalField(m_value);
     addRow(fields, 0, 0, QStringLiteral("Titulo"), m_title);
     addRow(fields, 0, 2, QStringLiteral("Vencimento"), m_due);
     addRow(fields, 0, 4, QStringLiteral("Valor"), m_value);
@@ -90,7 +89,7 @@ void TFormTPagar::refill()
     for (int i = 0; i < int(m_titles.size()); ++i) {
         const Title& t = m_titles[size_t(i)];
         m_grid->setItem(i, 0, new QTableWidgetItem(t.titulo));
-        m_grid->setItem(i, 1, new QTableWidgetItem(t.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+        m_grid->setItem(i, 1, new QTableWidgetItem(t.vencimento.toString(QStringLiteral("dd/MM/yy"))));
         auto* value = new QTableWidgetItem(t.valor.format(2));
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->setItem(i, 2, value);

@@ -152,8 +152,9 @@ std::unique_ptr<HouseReport> layout(const QString& companyName, const Period& pe
     // By record number: the first row white, the second tinted.
     rep.detail.setStripes(QColor(0xFF, 0xFF, 0xFF), QColor(0xF8, 0xFA, 0xFC), report::StripeBy::Record);
 
-    r->textColumn(QStringLiteral("CÓDIGO"), 8, 84, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("PRODUTO"), 96, 270, QStringLiteral("NOME"));
+    // A code's 14 digits.
+    r->textColumn(QStringLiteral("CÓDIGO"), 8, 88, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("PRODUTO"), 100, 266, QStringLiteral("NOME"));
     r->textColumn(QStringLiteral("ÚLT. VENDA"), 370, 78, QStringLiteral("ULTIMA_DATA"));
     r->numberColumn(QStringLiteral("QUANT."), 452, 72, QStringLiteral("QUANTIDADE"), QStringLiteral("#,##0.###"));
     r->moneyColumn(QStringLiteral("VALOR MÉDIO"), 528, 82, QStringLiteral("VALOR_MEDIO"));

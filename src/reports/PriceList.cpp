@@ -93,8 +93,9 @@ std::unique_ptr<HouseReport> layout(const QString& companyName, bool grouped, co
     r->setFilterLine(filter);
     r->report().name = QStringLiteral("Tabela de vendas");
 
-    r->textColumn(QStringLiteral("CÓDIGO"), 8, 80, QStringLiteral("CODIGO"));
-    r->textColumn(QStringLiteral("PRODUTO"), 93, 280, QStringLiteral("NOME"));
+    // A code's 14 digits, apart from the name.
+    r->textColumn(QStringLiteral("CÓDIGO"), 8, 88, QStringLiteral("CODIGO"));
+    r->textColumn(QStringLiteral("PRODUTO"), 101, 272, QStringLiteral("NOME"));
     r->textColumn(QStringLiteral("UN."), 378, 45, QStringLiteral("UNIDADE"));
     r->textColumn(QStringLiteral("REFERÊNCIA"), 428, 80, QStringLiteral("REFERENCIA"));
     r->moneyColumn(QStringLiteral("TABELA A"), 513, 70, QStringLiteral("VALOR"));

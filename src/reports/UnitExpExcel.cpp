@@ -104,7 +104,8 @@ QString TFormExpExcel::askFileName(const csvexport::Export& what)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Arquivo CSV (*.csv)"), QStringLiteral("Todos os arquivos (*.*)")});
     dialog.setSizeGripEnabled(true);
-    // Where the last file went, so a second export proposes its place.
+    // Where the last file was written, so a second export proposes its place; a
+    // folder that refused the file (such as /proc, whose files block a reader) is never proposed.
     QString folder = m_lastFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -115,8 +116,6 @@ QString TFormExpExcel::askFileName(const csvexport::Export& what)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = csvexport::withCsvExtension(dialog.selectedFiles().constFirst());
-    if (const QFileInfo folderOf(QFileInfo(path).path()); folderOf.isDir())
-        m_lastFolder = folderOf.absoluteFilePath();
     if (QFileInfo::exists(path) &&
         !AskDefaultNo(QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)),
                       QStringLiteral("ATENÇÃO"), this))
@@ -186,6 +185,7 @@ bool TFormExpExcel::exportTo(csvexport::Register which, const QString& chosen)
                     QStringLiteral("Informação"));
     } else {
         written = true;
+        m_lastFolder = QFileInfo(path).absolutePath();
         m_progress->setRange(0, 100);
         m_progress->setValue(100);
         setStatus(QStringLiteral("%1 registros exportados.").arg(rows));

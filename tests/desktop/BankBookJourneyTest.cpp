@@ -105,5 +105,58 @@ TEST_P(DesktopJourney, AnEntryOfTheSecondAccountIsBookedAndReportedByKeyboardOnl
     EXPECT_TRUE(bankbook::entriesOf(main, 1).empty());
 }
 
+// A new account whose code is typed over with one the register refuses: the
+// save is refused too, never stored under the code "Nova Conta" proposed,
+// and the name typed meanwhile is kept; Enter from the name reaches "Confirme".
+TEST_P(DesktopJourney, ANewAccountIsNeverStoredUnderACodeTheBoxRefused)
+{
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        for (const auto& [conta, nome] : {std::pair{1, "CAIXA LOJA"}, std::pair{2, "BANCO DO BRASIL"}}) {
+            bankbook::Account a{0, conta, QString::fromLatin1(nome)};
+            bankbook::accountTable().insert(main, a);
+        }
+    }
+    ASSERT_TRUE(startSignedIn());
+    ASSERT_TRUE(openFromTabs("Venda", "Controle Bancario", kBook));
+
+    step("Alt+5, Alt+N: account 3 proposed; its code typed over with 0 and left by Tab");
+    ASSERT_TRUE(mnemonic("alt+5"));
+    ASSERT_TRUE(keyboardIn(kAccounts));
+    ASSERT_TRUE(mnemonic("alt+n"));
+    ASSERT_TRUE(press("shift+Tab ctrl+a"));
+    ASSERT_TRUE(type("0"));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(keyboardIn(kMessage)); // "Informe um código numérico maior que zero."
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kAccounts));
+
+    step("the name typed, Alt+C: refused again, the focus on the code");
+    ASSERT_TRUE(type("poupanca"));
+    ASSERT_TRUE(mnemonic("alt+c"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("69-banco-conta-recusada");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kAccounts));
+
+    step("3 typed in the code, Enter to the name, Enter to Confirme, Enter");
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("3"));
+    ASSERT_TRUE(press("Return Return Return"));
+    picture("70-banco-conta-salva");
+    ASSERT_TRUE(mnemonic("alt+r"));
+    ASSERT_TRUE(keyboardIn(kBook));
+    ASSERT_TRUE(mnemonic("alt+9"));
+    ASSERT_TRUE(gone(kBook));
+    ASSERT_TRUE(leaveFrom("Venda", "Controle Bancario"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    const auto stored = main.query(QStringLiteral("SELECT CONTA, NOME FROM CONTA ORDER BY CONTA"));
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].at(0).toInt(), 3);
+    EXPECT_EQ(stored[2].at(1).toString().trimmed(), QStringLiteral("POUPANCA"));
+}
+
 } // namespace
 } // namespace desktop

@@ -92,7 +92,7 @@ TEST_P(DesktopJourney, TwoTitlesAreSettledWithInterestByKeyboardOnly)
     }
     EXPECT_EQ(rows[0].at(5).toCurrency(), money("100,00"));
     EXPECT_EQ(rows[1].at(5).toCurrency(), money("200,00"));
-    EXPECT_EQ(rows[0].at(6).toCurrency(), Currency());
+    EXPECT_TRUE(rows[0].at(6).isNull()) << "only the title that takes the excess gets interest";
     EXPECT_EQ(rows[1].at(6).toCurrency(), money("3,00"));
     EXPECT_TRUE(rows[2].at(1).isNull());
 }

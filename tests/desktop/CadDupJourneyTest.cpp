@@ -1,7 +1,9 @@
 // The receivables window by keyboard only: a credit sale's first instalment
 // looked up, settled in part with F6 and F7, its receipt in the viewer; the
 // rest is left open under the same sale and the settlement booked on the
-// register opened for the journey.
+// register opened for the journey. Then a number typed over a title shown
+// starts a new title from nothing: the seller of the title before stays
+// behind.
 
 #include "DesktopKit.h"
 
@@ -109,6 +111,83 @@ TEST_P(DesktopJourney, AnInstalmentIsSettledInPartAndItsReceiptShownByKeyboardOn
     EXPECT_EQ(rest.at(10).toDate(), settled.at(10).toDate());
     for (size_t i : {1u, 2u})
         EXPECT_TRUE(rows[i].at(4).isNull()) << "the other instalments stay open";
+}
+
+TEST_P(DesktopJourney, ANewReceivableStartsEmptyAfterAnotherWasShownByKeyboardOnly)
+{
+    prepareStore();
+    std::int64_t id = 0;
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        receivables::SaleTitle s;
+        s.form = 4;
+        s.codigo = 7;
+        s.nome = QStringLiteral("JOAQUINA DAS DORES");
+        s.vendedor = 2;
+        s.terminal = 1;
+        s.caixa = 3;
+        s.nfiscal = 4200;
+        id = seedSaleTitle(main, money("30,00"), QDate::currentDate().addDays(-10), s);
+    }
+    const QString number = receivables::titleNumber(4, id);
+    ASSERT_TRUE(startSignedIn());
+    ASSERT_TRUE(openCashRegister("100,00"));
+    ASSERT_TRUE(backToTabs("Venda", "Abrir Mov Caixa"));
+    ASSERT_TRUE(openFromTabs("C. Receber", "Controle C. Receber", kCadDup, "Venda"));
+
+    step("the title of seller 2 by its number; back to Duplicata, X-9 typed over it: Cadastra? F3");
+    ASSERT_TRUE(type(number.toUtf8().constData()));
+    ASSERT_TRUE(press("Return shift+Tab shift+Tab"));
+    ASSERT_TRUE(type("X-9"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kCadDup));
+    picture("86-contas-receber-nova");
+
+    step("customer 7, Enter down to the due date, Enter down to the amount, F7");
+    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(press("Return Return Return"));
+    ASSERT_TRUE(type("10012027"));
+    ASSERT_TRUE(press("Return Return Return"));
+    ASSERT_TRUE(type("75,50"));
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kCadDup));
+
+    step("the title of seller 2 settled whole: F6, F7, the receipt, Esc; the window shows nothing of it");
+    ASSERT_TRUE(type(number.toUtf8().constData()));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(press("F6"));
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kViewer));
+    ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kCadDup));
+    picture("87-contas-receber-depois-da-baixa");
+
+    step("F8 closes the window");
+    ASSERT_TRUE(press("F8"));
+    ASSERT_TRUE(gone(kCadDup));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("C. Receber", "Controle C. Receber"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    QStringList rows;
+    main.forEach(QStringLiteral("SELECT DUPLICATA, CODIGO, VENDEDOR, VENCIMENTO, VALOR, VALOR3, BAIXA "
+                                "FROM RECARQ ORDER BY ID"),
+                 {}, [&](const fb::Row& r) {
+                     QStringList cells;
+                     for (int i = 0; i < r.size(); ++i)
+                         cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
+                     rows << cells.join(u'|');
+                 });
+    const QString due = QDate::currentDate().addDays(-10).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("%1|7|2|%2|30.0000|30.0000|%3").arg(number, due, today),
+                        QStringLiteral("X-9|7|0|2027-01-10|75.5000|-|-"),
+                    }));
 }
 
 } // namespace

@@ -173,6 +173,13 @@ public:
         return out && !out->trimmed().isEmpty();
     }
 
+    // Every window the server holds, with its name and size, mapped or not.
+    QString windowTree() const
+    {
+        return tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).value_or(
+            QStringLiteral("(xwininfo failed)"));
+    }
+
     QString screenshot(const QString& name) const
     {
         QDir().mkpath(m_outputDir);
@@ -310,6 +317,45 @@ bool DesktopJourney::startProgram()
     return signInAsMaster();
 }
 
+namespace {
+
+// What every thread of a running program is doing, read by attaching gdb for a moment.
+QString threadStacks(qint64 pid)
+{
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                      QStringLiteral("-nx"), QStringLiteral("-ex"), QStringLiteral("set pagination off"),
+                                      QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+    if (!gdb.waitForStarted(10000))
+        return QStringLiteral("(gdb did not start: %1)").arg(gdb.errorString());
+    if (!gdb.waitForFinished(90000)) {
+        gdb.kill();
+        gdb.waitForFinished(2000);
+        return QStringLiteral("(gdb did not finish in 90 s)\n") + QString::fromUtf8(gdb.readAll());
+    }
+    // Only the stacks: gdb's notes on symbols and the threads it attached to say nothing here.
+    QStringList kept;
+    for (const QString& line : QString::fromUtf8(gdb.readAll()).split(u'\n')) {
+        if (line.startsWith(u'#') || line.startsWith(QStringLiteral("Thread ")) || line.isEmpty())
+            kept << line;
+    }
+    return kept.join(u'\n');
+}
+
+} // namespace
+
+::testing::AssertionResult DesktopJourney::stuck(const QString& what)
+{
+    // A wait that ran out says what the program was doing, not only what the screen showed.
+    QString detail;
+    if (m_desk)
+        detail += QStringLiteral("\n  windows on the display:\n") + m_desk->windowTree();
+    if (m_app && m_app->state() != QProcess::NotRunning)
+        detail += QStringLiteral("\n  the program's threads:\n") + threadStacks(m_app->processId());
+    return failed(what + detail);
+}
+
 ::testing::AssertionResult DesktopJourney::failed(const QString& what)
 {
     QString slug = m_step;
@@ -347,7 +393,7 @@ bool DesktopJourney::startProgram()
         }
         QThread::msleep(50);
     }
-    return failed(QStringLiteral("no window named /%1/ took the keyboard within %2 s; it is in \"%3\"")
+    return stuck(QStringLiteral("no window named /%1/ took the keyboard within %2 s; it is in \"%3\"")
                       .arg(pattern)
                       .arg(timeoutMs / 1000)
                       .arg(w.name));
@@ -363,7 +409,7 @@ bool DesktopJourney::startProgram()
             return ::testing::AssertionSuccess();
         QThread::msleep(50);
     }
-    return failed(QStringLiteral("the window /%1/ is still open").arg(pattern));
+    return stuck(QStringLiteral("the window /%1/ is still open").arg(pattern));
 }
 
 ::testing::AssertionResult DesktopJourney::press(const char* keys)
@@ -587,7 +633,7 @@ QString DesktopJourney::picture(const char* name)
 ::testing::AssertionResult DesktopJourney::ended()
 {
     if (!m_app->waitForFinished(kWindowTimeoutMs))
-        return failed(QStringLiteral("the program is still running"));
+        return stuck(QStringLiteral("the program is still running"));
     if (m_app->exitStatus() != QProcess::NormalExit || m_app->exitCode() != 0)
         return failed(QStringLiteral("the program ended with code %1").arg(m_app->exitCode()));
     return ::testing::AssertionSuccess();

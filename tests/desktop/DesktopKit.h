@@ -132,6 +132,8 @@ protected:
 
     // A failure naming the size and step, with a screenshot and the program's output.
     ::testing::AssertionResult failed(const QString& what);
+    // failed(), for a wait that ran out: with the display's windows and the program's thread stacks.
+    ::testing::AssertionResult stuck(const QString& what);
 
     QTemporaryDir m_dir;
     QString m_base;

@@ -1,9 +1,13 @@
 // The payable titles by keyboard only, from the ribbon's "C. Pagar": a new
 // title typed and confirmed with F7, found again by the title search on F9,
-// settled with F6 and F7; then the observation search finds it.
+// settled with F6 and F7; then the observation search finds it. Then the
+// title on screen as a value: back to its number and confirmed, or settled,
+// it keeps its observation; "Limpar Baixa" asks first; F6 on a new title
+// leaves the clerk typing; a number refused for a new title is typed again.
 
 #include "DesktopKit.h"
 
+#include "finance/Payables.h"
 #include "support/Seeds.h"
 #include "platform/firebird/Connection.h"
 
@@ -108,6 +112,117 @@ TEST_P(DesktopJourney, APayableIsCreatedSettledAndFoundByKeyboardOnly)
         EXPECT_EQ(e.at(3).toCurrency(), money("2,50"));
         EXPECT_EQ(e.at(4).toInt(), 7);
     }
+}
+
+TEST_P(DesktopJourney, APayableOnScreenKeepsWhatTheClerkDidNotChangeByKeyboardOnly)
+{
+    prepareStore();
+    {
+        fb::Connection main(settingsFor(mainDatabase()));
+        seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
+        payables::Columns c;
+        c.codigo = 7;
+        c.nome = QStringLiteral("ACME PAPEIS");
+        c.emissao = QDate(2026, 12, 1);
+        c.vencimento = QDate(2027, 1, 1);
+        c.valor = money("90,00");
+        c.obs = QStringLiteral("CAFE D'OURO 3 FARDOS");
+        payables::createTitle(main, QStringLiteral("CF-9"), c);
+        c.obs = QStringLiteral("100% FRETE INCLUSO");
+        payables::createTitle(main, QStringLiteral("CF-10"), c);
+    }
+    ASSERT_TRUE(startSignedIn());
+    ASSERT_TRUE(openFromTabs("C. Pagar", "Cadastro Titulos", kTitles));
+
+    step("CF-9, Enter; Shift+Tab twice back to Duplicata, Enter, F7");
+    ASSERT_TRUE(type("CF-9"));
+    ASSERT_TRUE(press("Return"));
+    picture("b0-contas-pagar-cf9");
+    ASSERT_TRUE(press("shift+Tab shift+Tab Return"));
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+
+    step("CF-10, Enter; Shift+Tab twice, F6, the settlement date, F7");
+    ASSERT_TRUE(type("CF-10"));
+    ASSERT_TRUE(press("Return shift+Tab shift+Tab F6"));
+    ASSERT_TRUE(type("05012027"));
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+
+    step("a new CF-11 with supplier 7; F6 is refused and the clerk goes on typing; Enter on the observation saves");
+    ASSERT_TRUE(type("CF-11"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(press("Return F6"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("b2-contas-pagar-confirme-primeiro");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("01122026"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("10012027"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(type("80,00"));
+    ASSERT_TRUE(press("Return Return"));
+    ASSERT_TRUE(type("ESCRITORIO"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+
+    step("a new CF-12 given CF-9's number is refused; CF-13 typed over it is the new title's");
+    ASSERT_TRUE(type("CF-12"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    ASSERT_TRUE(press("F3"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    ASSERT_TRUE(type("7"));
+    ASSERT_TRUE(press("Return shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a"));
+    ASSERT_TRUE(type("CF-9"));
+    ASSERT_TRUE(press("F7"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("b3-contas-pagar-numero-recusado");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    ASSERT_TRUE(press("ctrl+a"));
+    ASSERT_TRUE(type("CF-13"));
+    ASSERT_TRUE(press("Return F7"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+    picture("b4-contas-pagar-depois");
+
+    step("CF-10 again, Limpar Baixa: the question opens on NÃO, Enter keeps the settlement");
+    ASSERT_TRUE(type("CF-10"));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(mnemonic("alt+l"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("b1-contas-pagar-limpar-baixa");
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kTitles));
+
+    step("F8 closes the window");
+    ASSERT_TRUE(press("F8"));
+    ASSERT_TRUE(gone(kTitles));
+    ASSERT_TRUE(keyboardIn(kMain));
+    ASSERT_TRUE(leaveFrom("C. Pagar", "Cadastro Titulos"));
+
+    fb::Connection main(settingsFor(mainDatabase()));
+    QStringList rows;
+    main.forEach(QStringLiteral("SELECT DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, OBS FROM PAGARQ "
+                                "ORDER BY DUPLICATA"),
+                 {}, [&](const fb::Row& r) {
+                     QStringList cells;
+                     for (int i = 0; i < r.size(); ++i)
+                         cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
+                     rows << cells.join(u'|');
+                 });
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("CF-10|7|2026-12-01|2027-01-01|2027-01-05|90.0000|100% FRETE INCLUSO"),
+                        QStringLiteral("CF-11|7|2026-12-01|2027-01-10|-|80.0000|ESCRITORIO"),
+                        QStringLiteral("CF-13|7|-|-|-|-|"),
+                        QStringLiteral("CF-9|7|2026-12-01|2027-01-01|-|90.0000|CAFE D'OURO 3 FARDOS"),
+                    }));
 }
 
 } // namespace

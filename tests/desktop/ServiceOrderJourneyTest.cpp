@@ -74,7 +74,8 @@ TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly
     ASSERT_TRUE(press("Tab Tab Tab Tab Tab Tab Tab"));
     ASSERT_TRUE(type("nao gela"));
     ASSERT_TRUE(press("Tab Tab Tab Down Tab"));
-    ASSERT_TRUE(press("Right Down Down Down"));
+    // The stages are one choice: each arrow chooses the next one, from the first to the eighth, Concluído.
+    ASSERT_TRUE(press("Right Down Down Down Down Down Down"));
     picture("53-ordem-concluida");
 
     step("Ctrl+S: saved, Enter on the notice");

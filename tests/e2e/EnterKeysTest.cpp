@@ -142,11 +142,14 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              EXPECT_EQ(current<TFormMensagem>()->answer(), QStringLiteral("S"));
              hidden();
          }},
-        {"TFormMensInput", "confirmButton", "", Press::Return,
+        // It opens in the edit, its text selected: what is typed replaces it.
+        {"TFormMensInput", "editBox", "07", Press::Return,
          [&] { opened(std::make_unique<TFormMensInput>(QStringLiteral("Terminal"), QStringLiteral("Numero do terminal"),
                                                        QStringLiteral("01"))); },
+         [&] { expectFocus("confirmButton"); }},
+        {"TFormMensInput", "confirmButton", "", Press::Return, {},
          [&] {
-             EXPECT_EQ(current<TFormMensInput>()->answer(), QStringLiteral("01"));
+             EXPECT_EQ(current<TFormMensInput>()->answer(), QStringLiteral("07"));
              hidden();
          }},
         // Billing screen: the code field

@@ -102,14 +102,15 @@ TEST_F(MultiSettlementJourney, TheRestOfACreditSaleIsSettledAtOnceWithInterest)
     EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT DUPLICATA, VENCIMENTO, BAIXA, CAIXABAIXA, TERMINALBAIXA, TERMINAL, "
                                           "CAIXA, NFISCAL, VALOR3, JUROS FROM RECARQ ORDER BY ID")),
               (QStringList{
+                  // Only the title that takes the excess gets interest; the others keep what they held.
                   QStringLiteral("%1|%2|%3|12|2|3|8|80010|20.0000|0.0000")
                       .arg(first.duplicata, today.addDays(-30).toString(QStringLiteral("yyyy-MM-dd")), day),
-                  QStringLiteral("%1|%2|%3|12|2|3|8|80010|30.0000|0.0000")
+                  QStringLiteral("%1|%2|%3|12|2|3|8|80010|30.0000|-")
                       .arg(receivables::titleNumber(4, ids[1]), day, day),
                   QStringLiteral("%1|%2|%3|12|2|3|8|80010|30.0000|0.2000")
                       .arg(receivables::titleNumber(4, ids[2]),
                            today.addDays(30).toString(QStringLiteral("yyyy-MM-dd")), day),
-                  QStringLiteral("%1|%2|%3|12|2|3|8|80010|10.0000|0.0000")
+                  QStringLiteral("%1|%2|%3|12|2|3|8|80010|10.0000|-")
                       .arg(*outcome.complement, today.addDays(-30).toString(QStringLiteral("yyyy-MM-dd")), day),
               }))
         << watcher.messages().join(u'|').toStdString();

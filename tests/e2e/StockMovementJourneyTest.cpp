@@ -211,7 +211,7 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
 
     EXPECT_EQ(shownExit, QStringLiteral("2,5")) << "the list shows what the database holds";
     EXPECT_TRUE(refusal.contains(QStringLiteral("O valor de Entrada não é um número válido."))) << refusal.toStdString();
-    EXPECT_TRUE(deleteQuestion.contains(QStringLiteral("Excluir o lançamento de 10/12/2026 do produto 000042: COMPRA DO MES?")))
+    EXPECT_TRUE(deleteQuestion.contains(QStringLiteral("Excluir o lançamento de 10/12/26 do produto 000042: COMPRA DO MES?")))
         << deleteQuestion.toStdString();
     EXPECT_EQ(rowAfterNo, 0);
     rows = ledger();

@@ -21,7 +21,7 @@ using namespace testing_support;
 
 namespace {
 
-TEST(AdvanceAmount, DigitsAndOneCommaAboveZeroAreAnAmount)
+TEST(AdvanceAmount, ANumberOfTwoDecimalsAtMostAboveZeroIsAnAmount)
 {
     const struct {
         const char* typed;
@@ -39,7 +39,11 @@ TEST(AdvanceAmount, DigitsAndOneCommaAboveZeroAreAnAmount)
         {"abc", "", "O valor informado não é um número válido."},
         {"1,2,3", "", "O valor informado não é um número válido."},
         {"-5", "", "O valor informado não é um número válido."},
-        {"1.000", "", "O valor informado não é um número válido."},
+        {"12.5", "12,50", ""},       // a lone point is the decimal point
+        {"1.234,56", "1234,56", ""},
+        {"1,234,56", "", "O valor informado não é um número válido."},
+        {"+5", "", "O valor informado não é um número válido."},
+        {"1.000", "", "O valor aceita no máximo duas casas decimais."}, // never one real
         {"1,234", "", "O valor aceita no máximo duas casas decimais."},
     };
     for (const auto& c : cases) {
@@ -184,8 +188,9 @@ TEST_F(Advances, LedgerEdgesOfEmptyCreditAndLongHistories)
     ASSERT_EQ(p.ledger.rows.size(), 2u);
     EXPECT_EQ(p.ledger.rows[0].history, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     const QStringList text = advances::ledgerText(p);
-    // The text's 38 columns leave 26 for the date and the history together.
-    EXPECT_TRUE(text.contains(QStringLiteral("01/12/2026 ABCDEFGHIJKLMNO D     10,00"))) << text.join(u'\n').toStdString();
+    // The text's 38 columns leave 26 for the date and the history together:
+    // 17 characters of history beside the short date.
+    EXPECT_TRUE(text.contains(QStringLiteral("01/12/26 ABCDEFGHIJKLMNOPQ D     10,00"))) << text.join(u'\n').toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("        Saldo credor Total      -30,00")));
     for (const QString& line : text)
         EXPECT_LE(line.size(), advances::kTextWidth) << line.toStdString();
@@ -212,7 +217,7 @@ TEST_F(Advances, TheA4ReceiptShowsAmountCompanyReferenceAndEmployee)
     const QString pdf = pdfOf(*r, QStringLiteral("advance_receipt_a4.pdf"));
     EXPECT_TRUE(QString(pdf).remove(u' ').contains(QStringLiteral("RECIBO"))) << "letter-spaced in the PDF";
     for (const char* expected : {"R$ 150,00", "Recebemos da", "MERCADINHO SAO JUDAS", "Referente a",
-                                 "ADIANTAMENTO", "CAMPINAS-SP 12/12/2026", "ANA PAULA SOUZA"})
+                                 "ADIANTAMENTO", "CAMPINAS-SP 12/12/26", "ANA PAULA SOUZA"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
 }
 

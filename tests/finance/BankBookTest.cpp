@@ -290,6 +290,7 @@ TEST_F(BankBook, TwoCodeReportsAtOnceEachGetTheirOwnPeriodAndLeaveTheCodesAlone)
 
 TEST_F(BankBook, StatementPrintsItsBalancesAndAnEmptyPeriodItsOpeningUnderSaldo)
 {
+    main.execute(QStringLiteral("UPDATE EMPRESA SET ENDERECO = 'RUA DAS FLORES, 120', CIDADE = 'CAMPINAS', ESTADO = 'SP'"));
     bankbook::addEntry(main, entry(1, kFrom.addDays(-1), "30", "100"));
     bankbook::addEntry(main, entry(1, kFrom, "20", "0", 3, QStringLiteral("TARIFA")));
     bankbook::addEntry(main, entry(1, kTo, "0", "5", 3, QStringLiteral("DEPOSITO")));
@@ -308,8 +309,9 @@ TEST_F(BankBook, StatementPrintsItsBalancesAndAnEmptyPeriodItsOpeningUnderSaldo)
     }
     const report::Document d = render(kFrom, kTo);
     const QStringList page = d.texts(0);
-    for (const char* t : {"EXTRATO DO CAIXA", "PERIODO DE 10/11/26 A 20/11/26", "CONTA : 00001 - CAIXA", "TARIFA",
-                          "DEPOSITO", "50,00", "55,00", "5,00", "20,00", "Saldo"})
+    for (const char* t : {"EXTRATO DO CAIXA", "PERIODO DE 10/11/26 A 20/11/26", "CONTA : 00001 - CAIXA", "ENDEREÇO:",
+                          "RUA DAS FLORES, 120", "CIDADE:", "CAMPINAS", "ESTADO:", "SP", "TARIFA", "DEPOSITO", "50,00",
+                          "55,00", "5,00", "20,00", "Saldo"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << " in " << page.join(u'|').toStdString();
     const QString pdf = dir.file(QStringLiteral("extrato.pdf"));
     report::exportPdf(d, pdf);

@@ -3,6 +3,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
+#include "foundation/FieldRules.h"
 #include "foundation/Receivables.h"
 #include "foundation/Session.h"
 #include "pos/CashMovementReport.h"
@@ -388,7 +389,7 @@ TEST_F(CadDup, TheReceiptOfASettlement)
     EXPECT_TRUE(r.contains(QStringLiteral("TITULO....: ") + number()));
     EXPECT_TRUE(r.contains(QStringLiteral("DESCONTO..: 5,00")));
     EXPECT_TRUE(r.contains(QStringLiteral("TOTAL.....: 55,00")));
-    EXPECT_TRUE(r.contains(QStringLiteral("13/12/2026-15:04:05 CX:12 Term:2")));
+    EXPECT_TRUE(r.contains(QStringLiteral("13/12/26-15:04:05 CX:12 Term:2")));
 }
 
 TEST_F(CadDup, AReceiptThatCannotBePrintedLeavesTheSettlementWritten)
@@ -432,6 +433,84 @@ TEST_F(CadDup, F2OpensTheCalculatorOnlyWhileTheWindowIsOpen)
     other.show();
     QTest::keyClick(&other, Qt::Key_F2);
     EXPECT_EQ(opened, 1);
+}
+
+// A number not found and registered starts from an empty title: nothing of
+// the title shown before (its seller, type, bank) reaches the new one.
+TEST_F(CadDup, ANewTitleStartsFromAnEmptyTitle)
+{
+    main.execute(QStringLiteral("UPDATE RECARQ SET VENDEDOR = 2, TIPO = 4, BANCO = 'BRADESCO' WHERE ID = :ID"),
+                 {{QStringLiteral("ID"), titleId}});
+    answer(QStringLiteral("SIM"));
+    const auto form = create();
+    retype(field(*form, "Edit1"), number());
+    key(*form, Qt::Key_Return);
+    ASSERT_EQ(field(*form, "Edit6")->text(), QStringLiteral("2"));
+    retype(field(*form, "Edit1"), QStringLiteral("X-9"));
+    key(*form, Qt::Key_Return); // "Cadastra?" answered yes
+    TFormCadDup::Edited fresh;
+    fresh.duplicata = QStringLiteral("X-9");
+    EXPECT_EQ(form->edited(), fresh);
+    for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "MaskEdit2"})
+        EXPECT_EQ(fieldrules::dateText(field(*form, name)), QString()) << name;
+    EXPECT_EQ(label(*form, "Label26"), QStringLiteral("0,00"));
+    retype(field(*form, "Edit2"), QStringLiteral("25"));
+    key(*form, Qt::Key_Return, field(*form, "Edit2"));
+    retype(field(*form, "MaskEdit2"), QStringLiteral("20012027"));
+    retype(field(*form, "Edit4"), QStringLiteral("75,50"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, VENDEDOR, TIPO, BANCO, VALOR FROM RECARQ "
+                                          "WHERE DUPLICATA = 'X-9'")),
+              QStringList{QStringLiteral("25|0|-|-|75.5000")});
+}
+
+// Back in the number and out again with it unchanged, the title is not read
+// again: the amount typed for the settlement is the one settled.
+TEST_F(CadDup, LeavingTheNumberUnchangedKeepsWhatWasTyped)
+{
+    const auto form = create();
+    retype(field(*form, "Edit1"), number());
+    key(*form, Qt::Key_Return);
+    key(*form, Qt::Key_F6);
+    retype(field(*form, "Edit4"), QStringLiteral("60,00"));
+    field(*form, "Edit1")->setFocus();
+    key(*form, Qt::Key_Tab);
+    EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("60,00"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT VALOR3 FROM RECARQ WHERE ID = :ID"),
+                              {{QStringLiteral("ID"), titleId}})->at(0).toCurrency(),
+              money("60,00"));
+    EXPECT_TRUE(shown(QStringLiteral("com o saldo R$ 40,00"))) << watcher.messages().join(u'|').toStdString();
+}
+
+// After a settlement nothing of the title stays on screen, its customer's
+// totals included.
+TEST_F(CadDup, ASettlementEmptiesTheTitleAndTheCustomersTotals)
+{
+    const auto form = create();
+    retype(field(*form, "Edit1"), number());
+    key(*form, Qt::Key_Return);
+    ASSERT_EQ(label(*form, "Label26"), QStringLiteral("100,00"));
+    key(*form, Qt::Key_F6);
+    key(*form, Qt::Key_F7);
+    ASSERT_FALSE(main.queryFirst(QStringLiteral("SELECT BAIXA FROM RECARQ WHERE ID = :ID"),
+                                 {{QStringLiteral("ID"), titleId}})->at(0).isNull());
+    for (const char* name : {"Label21", "Label23", "Label26"})
+        EXPECT_EQ(label(*form, name), QString()) << name;
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "MaskEdit3"})
+        EXPECT_EQ(fieldrules::dateText(field(*form, name)), QString()) << name;
+}
+
+// F6 with the register closed answers that the register is closed, whether a
+// title was looked up or not.
+TEST_F(CadDup, F6WithTheRegisterClosedShowsTheClosedRegisterBox)
+{
+    setOpenRegister(0);
+    const auto form = create();
+    key(*form, Qt::Key_F6);
+    EXPECT_TRUE(shown(QStringLiteral("Para baixar titulo é obrigatorio o caixa aberto")))
+        << watcher.messages().join(u'|').toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("Informe a duplicata a baixar.")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "finance/UnitCadDupX.h"
 #include "finance/UnitLocObsPag.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/Passwords.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
@@ -27,6 +28,7 @@ using namespace testing_support;
 namespace {
 
 using Mode = TFormCadDupX::Mode;
+const QString kT1 = QStringLiteral("7|ACME PAPEIS|50.0000|CAFE D'OURO 3 FARDOS|ITAU|3|-");
 
 // Supplier 7; an open title T-1 (50,00, issued 01/12/2026) and a title T-2
 // settled on 05/12/2026, each with its ledger; a master MASTER and an
@@ -133,6 +135,37 @@ protected:
             if (m.contains(text))
                 return true;
         return false;
+    }
+    std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
+
+    // T-1 with an observation, a bank and a type, as an invoice's title edited later holds them.
+    void describeT1()
+    {
+        main.execute(QStringLiteral("UPDATE PAGARQ SET OBS = :O, BANCO = 'ITAU', TIPO = 3 WHERE DUPLICATA = 'T-1'"),
+                     {{QStringLiteral("O"), QStringLiteral("CAFE D'OURO 3 FARDOS")}});
+    }
+    // The title's columns as rowsOf shows them.
+    QString columns(const QString& number)
+    {
+        QStringList out;
+        main.forEach(QStringLiteral("SELECT CODIGO, NOME, VALOR, OBS, BANCO, TIPO, BAIXA FROM PAGARQ WHERE DUPLICATA = :D"),
+                     {{QStringLiteral("D"), number}}, [&](const fb::Row& r) {
+                         QStringList cells;
+                         for (int i = 0; i < r.size(); ++i)
+                             cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
+                         out << cells.join(u'|');
+                     });
+        return out.join(u' ');
+    }
+    void shiftTab(TFormCadDupX& f)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::qWait(20);
+    }
+    // Questions are answered by Enter, as the clerk who only reads them would: their default.
+    void questionsTakeEnter()
+    {
+        watcher.handleOthers([](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return); });
     }
 };
 
@@ -385,6 +418,259 @@ TEST_F(CadDupX, TheObservationSearchFindsATextWithAQuote)
         EXPECT_EQ(form.rowCount(), rows);
     }
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+// Going back to the number and leaving it unchanged reads nothing again and
+// empties nothing: the save that follows, plain or a settlement, writes the
+// title as it is, its observation included.
+TEST_F(CadDupX, BackToTheNumberAndConfirmedUnchangedTheTitleKeepsEveryColumn)
+{
+    describeT1();
+    const struct {
+        const char* road;
+        bool settle;
+        QString stored;
+    } cases[] = {
+        {"Shift+Tab twice to Duplicata, Enter, F7", false, kT1},
+        {"Shift+Tab twice to Duplicata, F6, a date, F7", true,
+         QStringLiteral("7|ACME PAPEIS|50.0000|CAFE D'OURO 3 FARDOS|ITAU|3|2027-01-08")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        seedTitles();
+        describeT1();
+        watcher.clear();
+        auto form = open();
+        lookUp(*form, QStringLiteral("T-1"));
+        ASSERT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit2"));
+        shiftTab(*form);
+        shiftTab(*form);
+        ASSERT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit1"));
+        EXPECT_EQ(field(*form, "Edit6")->text(), QStringLiteral("CAFE D'OURO 3 FARDOS"));
+        if (c.settle) {
+            key(*form, Qt::Key_F6);
+            retype(*form, "MaskEdit3", QStringLiteral("08/01/2027"));
+        } else {
+            key(*form, Qt::Key_Return);
+        }
+        key(*form, Qt::Key_F7);
+        EXPECT_EQ(columns(QStringLiteral("T-1")), c.stored) << seen();
+        form->hide();
+    }
+}
+
+// The title on screen is a value the window edits: what each road of keys
+// leaves stored, on screen and in the value.
+TEST_F(CadDupX, TheTitleOnScreenIsAValueTheWindowEdits)
+{
+    const struct {
+        const char* what;
+        std::function<void(TFormCadDupX&)> keys;
+        QString t1;          // T-1 as stored afterwards
+        const char* message; // a part of it; empty: none
+        std::function<void(TFormCadDupX&)> check;
+    } cases[] = {
+        {"a refused field keeps its text and blocks the save",
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             retype(f, "Edit4", QStringLiteral("12,5X"));
+             key(f, Qt::Key_Tab);
+             key(f, Qt::Key_F7);
+         },
+         kT1, "O valor de Valor não é um número válido.",
+         [this](TFormCadDupX& f) {
+             EXPECT_EQ(field(f, "Edit4")->text(), QStringLiteral("12,5X"));
+             EXPECT_EQ(f.edited().valor, money("50"));
+             EXPECT_EQ(watcher.messages().filter(QStringLiteral("O valor de Valor não é um número válido.")).size(), 2)
+                 << "told on leaving, and again by the save it stopped: " << seen();
+         }},
+        {"Enter from the last field saves",
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             retype(f, "Edit6", QStringLiteral("PAGO NO BANCO"));
+             key(f, Qt::Key_Return);
+         },
+         QStringLiteral("7|ACME PAPEIS|50.0000|PAGO NO BANCO|ITAU|3|-"), "",
+         [this](TFormCadDupX& f) {
+             EXPECT_EQ(field(f, "Edit1")->text(), QString());
+             EXPECT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit1"));
+         }},
+        {"a look-up replaces the whole title",
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             lookUp(f, QStringLiteral("N-5")); // "Cadastra?" answered yes
+         },
+         kT1, "Duplicata nao Localizada, Cadastra?",
+         [this](TFormCadDupX& f) {
+             payables::Title fresh;
+             fresh.duplicata = QStringLiteral("N-5");
+             EXPECT_EQ(f.edited(), fresh);
+             for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit6", "Edit7", "Edit8", "MaskEdit1"})
+                 EXPECT_EQ(fieldrules::dateText(field(f, name)), QString()) << name;
+             retype(f, "Edit2", QStringLiteral("7"));
+             key(f, Qt::Key_F7);
+             EXPECT_EQ(columns(QStringLiteral("N-5")), QStringLiteral("7|ACME PAPEIS|-|||-|-"));
+         }},
+        {"moving the focus never changes the title",
+         [this](TFormCadDupX& f) {
+             lookUp(f, QStringLiteral("T-1"));
+             for (int i = 0; i < 40; ++i)
+                 key(f, Qt::Key_Tab);
+         },
+         kT1, "",
+         [this](TFormCadDupX& f) {
+             EXPECT_EQ(f.edited(), payables::titleByNumber(main, QStringLiteral("T-1")));
+             EXPECT_EQ(f.mode(), Mode::Browse);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedTitles();
+        describeT1();
+        watcher.clear();
+        auto form = open();
+        c.keys(*form);
+        EXPECT_EQ(columns(QStringLiteral("T-1")), c.t1);
+        if (*c.message) {
+            EXPECT_TRUE(shown(QString::fromUtf8(c.message))) << seen();
+        } else {
+            EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
+        }
+        c.check(*form);
+        form->hide();
+    }
+}
+
+// A new title typed asks before it is closed, the question opening on NÃO;
+// one where nothing was typed yet closes at once.
+TEST_F(CadDupX, ANewTitleWithChangesAsksBeforeItIsDropped)
+{
+    auto form = open();
+    lookUp(*form, QStringLiteral("N-1"));
+    ASSERT_EQ(form->mode(), Mode::NewTitle);
+    questionsTakeEnter();
+    watcher.clear();
+    retype(*form, "Edit4", QStringLiteral("20,00"));
+    QTest::keyClick(focusedWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.windowsSeen() == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(form->isVisible()) << "Enter on the question keeps the title: " << seen();
+    EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("20,00"));
+
+    form->hide();
+    form = open();
+    watcher.setAnswer(QStringLiteral("SIM"));
+    watcher.handleOthers({});
+    lookUp(*form, QStringLiteral("N-1"));
+    watcher.clear();
+    QTest::keyClick(focusedWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(watcher.windowsSeen(), 0) << seen();
+    EXPECT_EQ(stored(), kStart);
+}
+
+// A number refused for a new title (another title has it) is typed again:
+// an existing one is looked up and shown, a free one becomes the new title's.
+TEST_F(CadDupX, AfterARefusedNumberTheNextNumberTypedIsLookedUp)
+{
+    const struct {
+        const char* next;
+        Mode mode;
+        const char* supplier; // what Edit2 shows then
+        QString stored;       // after F7
+    } cases[] = {
+        {"T-1", Mode::Browse, "7", kStart},
+        {"N-7", Mode::NewTitle, "7",
+         QStringLiteral("N-7|-|20.0000 T-1|-|50.0000 T-2|2026-12-05|12.5000 / N-7|D|2026-12-03 T-1|D|2026-12-01 "
+                        "T-2|C|2026-12-05 T-2|D|2026-12-02")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        seedTitles();
+        watcher.clear();
+        auto form = open();
+        lookUp(*form, QStringLiteral("N-1"));
+        retype(*form, "Edit2", QStringLiteral("7"));
+        key(*form, Qt::Key_Return);
+        retype(*form, "MaskEdit1", QStringLiteral("03/12/2026"));
+        retype(*form, "Edit4", QStringLiteral("20,00"));
+        retype(*form, "Edit1", QStringLiteral("T-2"));
+        key(*form, Qt::Key_F7);
+        ASSERT_TRUE(shown(QStringLiteral("Já existe um título com esse número"))) << seen();
+        ASSERT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit1"));
+        lookUp(*form, QString::fromLatin1(c.next));
+        EXPECT_EQ(form->mode(), c.mode);
+        EXPECT_EQ(field(*form, "Edit1")->text(), QString::fromLatin1(c.next));
+        EXPECT_EQ(field(*form, "Edit2")->text(), QString::fromLatin1(c.supplier));
+        key(*form, Qt::Key_F7);
+        EXPECT_EQ(stored(), c.stored) << seen();
+        form->hide();
+    }
+}
+
+// F6 on a new title is refused, and the clerk's next key goes on into the
+// field he was typing, not onto CONFIRMAR.
+TEST_F(CadDupX, F6OnANewTitleLeavesTheFocusInTheFieldBeingTyped)
+{
+    auto form = open();
+    lookUp(*form, QStringLiteral("N-1"));
+    retype(*form, "Edit4", QStringLiteral("20"));
+    key(*form, Qt::Key_F6);
+    EXPECT_TRUE(shown(QStringLiteral("Confirme o novo título (F7) antes de baixá-lo."))) << seen();
+    EXPECT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit4"));
+    typeText(focusedWidget(), QStringLiteral(",50"));
+    EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("20,50"));
+}
+
+// "Limpar Baixa" asks before it reopens a settled title, naming it; Enter
+// keeps the settlement, "SIM" reopens it.
+TEST_F(CadDupX, ClearingASettlementAsksNamingTheTitle)
+{
+    auto form = open();
+    questionsTakeEnter();
+    lookUp(*form, QStringLiteral("T-2"));
+    watcher.clear();
+    press(*form, "BitBtn4");
+    ASSERT_EQ(watcher.windowsSeen(), 1) << seen();
+    EXPECT_TRUE(shown(QStringLiteral("Retirar a baixa do título T-2"))) << seen();
+    EXPECT_EQ(stored(), kStart);
+    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/2026"));
+
+    watcher.handleOthers({});
+    watcher.setAnswer(QStringLiteral("SIM"));
+    press(*form, "BitBtn4");
+    EXPECT_EQ(columns(QStringLiteral("T-2")), QStringLiteral("7|ACME PAPEIS|12.5000|-|-|-|-"));
+    EXPECT_EQ(fieldrules::dateText(field(*form, "MaskEdit3")), QString());
+}
+
+// A new title typed down the Enter road, key by key into whatever has the
+// focus, as the clerk types it: every field typed is stored.
+TEST_F(CadDupX, ANewTitleTypedDownTheEnterRoadIsStoredWhole)
+{
+    auto form = open();
+    const auto typeKeys = [&](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(focusedWidget(), c.toLatin1());
+    };
+    typeKeys(QStringLiteral("N-8"));
+    key(*form, Qt::Key_Return); // "Cadastra?" answered yes
+    typeKeys(QStringLiteral("7"));
+    key(*form, Qt::Key_Return);
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("01122026"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("10012027"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("150,00"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("2,50"));
+    key(*form, Qt::Key_Return);
+    typeKeys(QStringLiteral("ALUGUEL"));
+    key(*form, Qt::Key_F7);
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, EMISSAO, VENCIMENTO, VALOR, JUROS, OBS FROM PAGARQ "
+                                          "WHERE DUPLICATA = 'N-8'")),
+              QStringList{QStringLiteral("7|2026-12-01|2027-01-10|150.0000|2.5000|ALUGUEL")})
+        << seen();
 }
 
 } // namespace

@@ -64,7 +64,8 @@ TEST(LoyaltyBase, TheBaseIsRoundedToAWholeNumberAndWhatIsNoUsableNumberIsRefused
         {"0,49", 0, "O Valor Base R$ arredondado fica 0"},
         {"abc", 0, "O Valor Base R$ não é um número válido."},
         {"", 0, "O Valor Base R$ não é um número válido."},
-        {"2.60", 0, "O Valor Base R$ não é um número válido."}, // never 260
+        {"2.60", 3, ""}, // a lone point is the decimal point, never 260
+        {"1.234,5", 1235, ""},
         {"-3", 0, "O Valor Base R$ não pode ser negativo."},
     };
     for (const auto& c : cases) {

@@ -19,6 +19,7 @@ TEST(MultiSettlementRules, AnAmountTakesAPointAsTheCommaUnlessItHasOne)
     } cases[] = {
         {"1.234,56", "1234,56"}, {"12.5", "12,5"}, {" 303,00 ", "303"}, {"1.000.000,5", "1000000,5"},
         {"7", "7"},              {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt},
+        {"1,234,56", std::nullopt}, {"1.23,45", std::nullopt}, // a misplaced group is no thousands mark
     };
     for (const Case& c : cases) {
         const std::optional<Currency> got = readAmount(QString::fromUtf8(c.typed));

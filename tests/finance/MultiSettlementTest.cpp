@@ -80,7 +80,7 @@ TEST_F(MultiSettlement, InterestOnTheOverdueTitleIsProposedAndTheExcessIsTheLate
     ASSERT_TRUE(child<QGroupBox>(form, "GroupBox1")->isVisible()) << seen();
     form->Sim();
     EXPECT_EQ(settled(), (QStringList{
-                             QStringLiteral("1|%1|7|1|3|100.0000|100.0000|0.0000").arg(day()),
+                             QStringLiteral("1|%1|7|1|3|100.0000|100.0000|-").arg(day()),
                              QStringLiteral("2|%1|7|1|3|200.0000|200.0000|3.0000").arg(day()),
                          }));
     // Each title keeps its first amount.
@@ -103,7 +103,7 @@ TEST_F(MultiSettlement, OfTwoTitlesDueTheSameDayTheHigherIdTakesTheExcess)
     auto form = confirmed(QStringLiteral("0"), QStringLiteral("110"));
     form->Sim();
     EXPECT_EQ(settled(), (QStringList{
-                             QStringLiteral("4|%1|7|1|3|50.0000|50.0000|0.0000").arg(day()),
+                             QStringLiteral("4|%1|7|1|3|50.0000|50.0000|-").arg(day()),
                              QStringLiteral("9|%1|7|1|3|50.0000|50.0000|10.0000").arg(day()),
                          }));
 }
@@ -115,9 +115,24 @@ TEST_F(MultiSettlement, PayingThePrincipalWritesNoInterestAndTheReceiptHasNoInte
     auto form = confirmed(QStringLiteral("3"), QStringLiteral("300"));
     form->Sim();
     EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT ID, JUROS, BAIXA FROM RECARQ ORDER BY ID")),
-              (QStringList{QStringLiteral("1|0.0000|%1").arg(day()), QStringLiteral("2|0.0000|%1").arg(day())}));
+              (QStringList{QStringLiteral("1|-|%1").arg(day()), QStringLiteral("2|-|%1").arg(day())}));
     ASSERT_EQ(viewed.size(), 1);
     EXPECT_TRUE(viewed[0].filter(QStringLiteral("JUROS: R$ ")).isEmpty()) << viewed[0].join(u'\n').toStdString();
+}
+
+// Only the title that takes the excess is given interest; the others keep
+// what their JUROS held, so a title that holds one keeps it.
+TEST_F(MultiSettlement, TheTitlesWithoutTheExcessKeepTheirInterest)
+{
+    title(1, -30, "100");
+    title(2, -20, "100");
+    title(3, 5, "100");
+    main.execute(QStringLiteral("UPDATE RECARQ SET JUROS = 1.25 WHERE ID = 2"));
+    auto form = confirmed(QStringLiteral("0"), QStringLiteral("304"));
+    form->Sim();
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT ID, JUROS, BAIXA FROM RECARQ ORDER BY ID")),
+              (QStringList{QStringLiteral("1|-|%1").arg(day()), QStringLiteral("2|1.2500|%1").arg(day()),
+                           QStringLiteral("3|4.0000|%1").arg(day())}));
 }
 
 TEST_F(MultiSettlement, ATitleSettledMeanwhileRollsEveryTitleBackAndIsNamed)

@@ -87,6 +87,20 @@ TEST_F(ReceivableSearch, TheWindowOpensEmptyOnOpenTitlesByNumberAndHandsBackTheC
     EXPECT_EQ(form.picked(), QStringLiteral("01,00000004"));
 }
 
+// Dates in the grid are the program's short ones.
+TEST_F(ReceivableSearch, TheGridShowsTheShortDate)
+{
+    TFormBusDup form(context);
+    watcher.ignore(&form);
+    form.show();
+    child<QRadioButton>(&form, "RadioGroup2_2")->setChecked(true);
+    child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("01.000000002"));
+    child<QPushButton>(&form, "BtnFiltrar")->click();
+    ASSERT_EQ(form.rowCount(), 1);
+    const QAbstractItemModel* grid = child<QTableView>(&form, "DBGrid1")->model();
+    EXPECT_EQ(grid->index(0, 5).data().toString(), QStringLiteral("02/11/26")); // BAIXA
+}
+
 TEST_F(ReceivableSearch, ACustomerCodeThatIsNoNumberIsToldAndListsNothing)
 {
     TFormBusDup form(context);

@@ -1,6 +1,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/HouseDialog.h"
 #include "platform/firebird/Error.h"
+#include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -30,7 +33,7 @@ public:
         day = new QLineEdit(content());
         addRow(grid, 0, 0, QStringLiteral("Valor"), amount);
         addRow(grid, 1, 0, QStringLiteral("Data"), day);
-        makeDecimalField(amount);
+        makeNumberField(amount, ColumnShape::ofType(QStringLiteral("NUMERIC(18,2)")));
         makeDateField(day);
     }
     using HouseDialog::readDate;
@@ -96,7 +99,7 @@ TEST(HouseDialog, AWrongNumberOrDateIsRefusedNamingTheFieldWhichTakesTheFocus)
     EXPECT_EQ(form.focusWidget(), form.day);
 }
 
-TEST(HouseDialog, DotTypesTheCommaInAnAmountAndADateIsTypedOverItsMask)
+TEST(HouseDialog, AnAmountKeepsTheKeysTypedAndADateIsTypedOverItsMask)
 {
     ModalWatcher watcher;
     TwoFields form;
@@ -104,12 +107,27 @@ TEST(HouseDialog, DotTypesTheCommaInAnAmountAndADateIsTypedOverItsMask)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    int edits = 0;
-    QObject::connect(form.amount, &QLineEdit::textEdited, &form, [&] { ++edits; });
-    form.amount->setFocus();
-    QTest::keyClicks(form.amount, QStringLiteral("4.5"));
-    EXPECT_EQ(form.amount->text(), QStringLiteral("4,5"));
-    EXPECT_EQ(edits, 3) << "the comma counts as typed";
+    const struct {
+        const char* typed;
+        std::optional<const char*> read; // nothing: refused naming the field
+    } cases[] = {
+        {"1.234,56", "1234,56"},
+        {"727.5", "727,5"},
+        {"1,234,56", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.amount->clear();
+        form.amount->setFocus();
+        QTest::keyClicks(form.amount, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.amount->text(), QString::fromLatin1(c.typed));
+        Currency amount = Currency::fromUnits(7);
+        EXPECT_EQ(form.readNumber(form.amount, QStringLiteral("Valor"), amount), c.read.has_value());
+        EXPECT_EQ(amount, c.read ? *Currency::parse(QString::fromLatin1(*c.read)) : Currency::fromUnits(7));
+        EXPECT_EQ(form.amount->text(), QString::fromLatin1(c.typed)) << "read, never rewritten";
+    }
+    EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("\nO valor de Valor não é um número válido.")))
+        << watcher.messages().last().toStdString();
 
     form.day->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(form.day->displayText(), QStringLiteral("  /  /    "));
@@ -144,6 +162,86 @@ TEST(HouseDialog, AFailureSaysWhatDidNotHappenAndTheEnginesText)
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("salvar:\ndisco cheio"))
                 || watcher.messages().last().endsWith(QStringLiteral("salvar:\r\ndisco cheio")))
         << watcher.messages().last().toStdString();
+}
+
+// A code, a date and a quantity; a code that is not all digits is refused as it is left.
+class RefusingCode : public HouseDialog {
+public:
+    using HouseDialog::LeftTiming;
+    explicit RefusingCode(LeftTiming timing) : HouseDialog(QStringLiteral("Movimento"))
+    {
+        auto* grid = new QGridLayout(content());
+        code = named(new QLineEdit(content()), "code");
+        date = named(new QLineEdit(content()), "date");
+        quantity = named(new QLineEdit(content()), "quantity");
+        addRow(grid, 0, 0, QStringLiteral("Produto"), code);
+        addRow(grid, 1, 0, QStringLiteral("Data"), date);
+        addRow(grid, 2, 0, QStringLiteral("Quantidade"), quantity);
+        chainTabOrder({code, date, quantity});
+        whenLeft(
+            code,
+            [this] {
+                static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+                if (!digits.match(code->text()).hasMatch())
+                    refuse(code, QStringLiteral("O código do produto deve ter só algarismos."));
+            },
+            timing);
+        whenLeft(date, [this] { ++dateLeft; });
+    }
+    QLineEdit* code = nullptr;
+    QLineEdit* date = nullptr;
+    QLineEdit* quantity = nullptr;
+    int dateLeft = 0;
+};
+
+TEST(HouseDialog, ARefusedFieldLeftByEnterGetsTheFocusBackWithItsTextAndByTabTheFocusGoesOn)
+{
+    using Timing = RefusingCode::LeftTiming;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Timing timing;
+        bool back; // the focus back in the code, its text selected
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Timing::OnceLanded, true},
+        {"keypad Enter", Qt::Key_Enter, Timing::OnceLanded, true},
+        {"Enter, acted on at once", Qt::Key_Return, Timing::AtOnce, true},
+        {"Tab", Qt::Key_Tab, Timing::OnceLanded, false},
+        {"Tab, acted on at once", Qt::Key_Tab, Timing::AtOnce, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalWatcher watcher;
+        RefusingCode form(c.timing);
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.code->setFocus();
+        QTest::keyClicks(form.code, QStringLiteral("12A"));
+        QTest::keyClick(form.code, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        // A safety net against a hung test, not a measured time.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                return watcher.windowsSeen() == 1 && (!top || top == &form);
+            },
+            5000))
+            << "the refusal was never shown and answered";
+        EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("só algarismos.")))
+            << watcher.messages().last().toStdString();
+        QCoreApplication::processEvents();
+        QWidget* focus = focusedWidget();
+        EXPECT_EQ(focus, c.back ? form.code : form.date) << (focus ? focus->objectName().toStdString() : "none");
+        EXPECT_EQ(form.code->text(), QStringLiteral("12A")) << "what was typed is kept";
+        if (c.back) {
+            EXPECT_EQ(form.code->selectedText(), QStringLiteral("12A")) << "so a key typed replaces it";
+            EXPECT_EQ(form.dateLeft, 0) << "a field crossed on the way back is not left";
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+            EXPECT_EQ(form.code->text(), QStringLiteral("77"));
+            EXPECT_EQ(form.date->text(), QString());
+        }
+    }
 }
 
 } // namespace

@@ -96,6 +96,8 @@ TEST_F(ListingBase, RowsArePreviewedNothingIsShownWhenCancelledAndAFailureKeepsT
         ProductListing form(main, c.sql, c.held);
         watcher.ignore(&form);
         form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         form.limite->setText(QString::fromLatin1(c.limit));
         auto* gerar = form.findChild<QPushButton*>(QStringLiteral("BtGerar"));
         watcher.clear();
@@ -126,6 +128,8 @@ TEST_F(ListingBase, RowsArePreviewedNothingIsShownWhenCancelledAndAFailureKeepsT
             poll.start(20);
         }
 
+        // Reached as the operator reaches it, by Enter from the field.
+        gerar->setFocus();
         gerar->click();
         if (c.escape) {
             // The worker ends on its own; what it read is dropped then too.
@@ -139,6 +143,13 @@ TEST_F(ListingBase, RowsArePreviewedNothingIsShownWhenCancelledAndAFailureKeepsT
         EXPECT_EQ(CurrentWaitWindow(), nullptr);
         EXPECT_EQ(form.statusText(), kResting);
         EXPECT_EQ(form.limite->text(), QString::fromLatin1(c.limit));
+        // After a message or a wait given up the next key goes to the field to
+        // try again, never to "VOLTAR", which the button turned off handed the focus to.
+        QWidget* const focusAfter = c.outcome == listing::Outcome::Shown ? static_cast<QWidget*>(gerar) : form.limite;
+        EXPECT_EQ(form.focusWidget(), focusAfter) << (form.focusWidget() ? qPrintable(form.focusWidget()->objectName()) : "");
+        if (c.outcome != listing::Outcome::Shown) {
+            EXPECT_EQ(form.limite->selectedText(), form.limite->text());
+        }
         if (c.outcome == listing::Outcome::Shown) {
             EXPECT_EQ(page, c.shown);
             EXPECT_EQ(statusMeanwhile, QStringLiteral("Preparando o relatório..."));

@@ -268,11 +268,24 @@ TEST(MessageDialog, HouseLookAndPlace)
 
 // Input window
 
-TEST(InputDialog, EnterAtOnceTakesTheDefaultTextUnchanged)
+TEST(InputDialog, ItOpensInTheEditWhereTypingReplacesTheDefaultAndEnterTwiceTakesIt)
 {
-    whenModal([](QDialog* d) { pressEnterOnFocus(d, "confirmButton"); });
-    EXPECT_EQ(ShowInputDialog(QStringLiteral("terminal"), QStringLiteral("Número:"), QStringLiteral(" 01 ")),
-              QStringLiteral(" 01 "));
+    const struct {
+        const char* typed;
+        const char* answer;
+    } cases[] = {{"", " 01 "}, {"42", "42"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        whenModal([&c](QDialog* d) {
+            auto* edit = child<QLineEdit>(d, "editBox");
+            ASSERT_EQ(d->focusWidget(), edit);
+            typeText(edit, QString::fromLatin1(c.typed));
+            pressEnterOnFocus(d, "editBox");
+            pressEnterOnFocus(d, "confirmButton");
+        });
+        EXPECT_EQ(ShowInputDialog(QStringLiteral("terminal"), QStringLiteral("Número:"), QStringLiteral(" 01 ")),
+                  QString::fromLatin1(c.answer));
+    }
 }
 
 TEST(InputDialog, SimReturnsTheTextAsTypedAndCloseReturnsNothing)
@@ -317,8 +330,9 @@ TEST(InputDialog, LayoutTitleAndTabOrder)
     auto* edit = child<QLineEdit>(&form, "editBox");
     EXPECT_EQ(confirm->text(), QStringLiteral("SIM"));
     EXPECT_EQ(edit->text(), QStringLiteral("3"));
-    EXPECT_EQ(form.focusWidget(), confirm);
+    EXPECT_EQ(form.focusWidget(), edit) << "it opens where the answer is typed";
     auto* close = child<QToolButton>(&form, "closeButton");
+    confirm->setFocus();
     QTest::keyClick(confirm, Qt::Key_Tab);
     EXPECT_EQ(form.focusWidget(), close) << "the title bar's close follows the confirm button";
     QTest::keyClick(close, Qt::Key_Tab);

@@ -195,6 +195,69 @@ TEST_F(RegisterFixture, ASaveWritesOnlyTheColumnsTheFormChanged)
     EXPECT_FALSE(items().saveChanged(db, before, before)) << "nothing changed, nothing written";
 }
 
+// The one declared save: its code policy as data, its own refusal as a hook,
+// the changed columns only; what it answers and what the table then holds.
+TEST_F(RegisterFixture, TheDeclaredSaveKeepsItsCodePolicyAndWritesTheChangedColumnsOnly)
+{
+    addCustomer(5, QStringLiteral("ANA"));
+    const qint64 bento = addCustomer(6, QStringLiteral("BENTO"));
+    SaveRules<Client> rules;
+    rules.code.takenMessage = [](const fb::Value& code) { return QStringLiteral("%1 é de outro").arg(code.toInt()); };
+    rules.refusal = [](const Client& c) -> std::pair<QString, QString> {
+        if (c.name.isEmpty())
+            return {QStringLiteral("Informe o nome."), QStringLiteral("NOME")};
+        return {};
+    };
+    const auto named = [&](int code, const char* name) {
+        Client c;
+        c.code = code;
+        c.name = QString::fromLatin1(name);
+        return c;
+    };
+    // Another terminal changes Bento's telephone after the form read him.
+    const Client read = *clients().byId(db, bento);
+    db.execute(QStringLiteral("UPDATE CLIENTES SET FONE = '3333-0000' WHERE ID = :ID"), {{QStringLiteral("ID"), bento}});
+    Client renamed = read;
+    renamed.name = QStringLiteral("BENTO FILHO");
+
+    const struct {
+        const char* what;
+        std::optional<Client> before;
+        Client edited;
+        bool proposed;
+        QString refusal, column;
+        int storedCode;
+    } cases[] = {
+        {"a typed code another row holds", std::nullopt, named(5, "CARLA"), false, QStringLiteral("5 é de outro"),
+         QStringLiteral("CODIGO"), 0},
+        {"the register's own refusal", std::nullopt, named(9, ""), false, QStringLiteral("Informe o nome."),
+         QStringLiteral("NOME"), 0},
+        {"a proposed code another row holds, drawn again", std::nullopt, named(5, "CARLA"), true, {}, {}, 7},
+        {"a typed free code", std::nullopt, named(20, "DIRCE"), false, {}, {}, 20},
+        {"a stored row renamed", read, renamed, false, {}, {}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+        const Saved<Client> s = clients().save(db, c.before, c.edited, c.proposed, rules);
+        EXPECT_EQ(s.refusal, c.refusal);
+        EXPECT_EQ(s.column, c.column);
+        const int after = count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(after, before) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(after, before + (c.before ? 0 : 1));
+        EXPECT_EQ(s.row.code, c.storedCode);
+        const std::optional<Client> stored = clients().byCode(db, c.storedCode);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->id, s.row.id);
+        EXPECT_EQ(stored->name, c.edited.name);
+    }
+    // The name was the form's change; the telephone, the other terminal's, stays.
+    EXPECT_EQ(clients().byId(db, bento)->phone, QStringLiteral("3333-0000"));
+}
+
 // NUMERIC columns come back as the exact decimal the engine holds; the first
 // figure is one that a double cannot hold (2^53 + 1 ten-thousandths).
 TEST_F(RegisterFixture, NumericValuesAreReadAndWrittenExactly)

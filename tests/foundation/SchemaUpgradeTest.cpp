@@ -266,24 +266,58 @@ TEST(SchemaUpgrade, UniqueIndexWaitsForStoredRowsThatShareAValue)
     }
 }
 
+// A trigger an older version created differently is brought to its
+// description; afterwards the inserts it was mended for get distinct IDs.
 TEST(SchemaUpgrade, TriggerCreatedDifferentlyByAnOlderVersionIsReplaced)
 {
-    TempDir dir;
-    fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
-    db.execute(QStringLiteral("CREATE OR ALTER TRIGGER ESTFIC_BI FOR ESTFIC ACTIVE BEFORE INSERT POSITION 0 AS\n"
-                              "BEGIN\n  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(ESTFIC, 1);\nEND"));
-    const UpgradeReport r = upgradeDatabase(db, mainSchema());
-    EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
-    ASSERT_EQ(r.executed.filter(QStringLiteral("TRIGGER")).size(), 1) << r.executed.join(u'\n').toStdString();
-    EXPECT_TRUE(r.executed.filter(QStringLiteral("TRIGGER"))[0].contains(QStringLiteral("ESTFIC_BI")));
+    const struct {
+        const char* trigger;
+        const char* older;       // as the older version created it
+        const char* table;
+        QStringList inserts;     // each must get an ID of its own
+        const char* kept;        // an insert whose ID must stay as given, or none
+    } cases[] = {
+        // Ledger writers pass a placeholder ID.
+        {"ESTFIC_BI",
+         "CREATE OR ALTER TRIGGER ESTFIC_BI FOR ESTFIC ACTIVE BEFORE INSERT POSITION 0 AS\n"
+         "BEGIN\n  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(ESTFIC, 1);\nEND",
+         "ESTFIC",
+         {QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 1)"),
+          QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 2)")},
+         nullptr},
+        // Another version inserts its couriers with ID 0; the courier register keeps the ID it chose.
+        {"DELICAD",
+         "CREATE OR ALTER TRIGGER DELICAD FOR DELICAD ACTIVE BEFORE INSERT POSITION 0 AS\n"
+         "BEGIN\n  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(DELICAD, 1);\nEND",
+         "DELICAD",
+         {QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 1, 'JOAO')"),
+          QStringLiteral("INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (0, 2, 'PEDRO')"),
+          QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (3, 'ANA')")},
+         "INSERT INTO DELICAD (ID, CODIGO, NOME) VALUES (500, 4, 'LUIZ')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        TempDir dir;
+        fb::Connection db(settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb")))));
+        db.execute(QString::fromLatin1(c.older));
+        const UpgradeReport r = upgradeDatabase(db, mainSchema());
+        EXPECT_TRUE(r.ok()) << r.errors.join(u'\n').toStdString();
+        ASSERT_EQ(r.executed.filter(QStringLiteral("TRIGGER")).size(), 1) << r.executed.join(u'\n').toStdString();
+        EXPECT_TRUE(r.executed.filter(QStringLiteral("TRIGGER"))[0].contains(QString::fromLatin1(c.trigger)));
 
-    // Rows inserted with a placeholder ID get distinct ones.
-    db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 1)"));
-    db.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, ENTRADA) VALUES (1, '000001', 2)"));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM ESTFIC")).front().at(0).toInt(), 2);
+        for (const QString& insert : c.inserts)
+            EXPECT_NO_THROW(db.execute(insert)) << insert.toStdString();
+        const QString table = QString::fromLatin1(c.table);
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM %1 WHERE ID > 0").arg(table)).front().at(0).toInt(),
+                  int(c.inserts.size()));
+        if (c.kept) {
+            db.execute(QString::fromLatin1(c.kept));
+            EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 500").arg(table)).front().at(0).toInt(), 1);
+        }
 
-    db.disconnect();
-    EXPECT_TRUE(upgradeDatabase(db, mainSchema()).executed.isEmpty());
+        db.disconnect();
+        EXPECT_TRUE(upgradeDatabase(db, mainSchema()).executed.isEmpty());
+    }
 }
 
 // The copy a trigger keeps holds what an older trigger failed to write once

@@ -313,9 +313,18 @@ TEST_F(BackgroundSearchQueue, ARequestNotYetStartedIsReplacedByTheNewest)
             delivered << ticket;
             answers << (error ? *error : rows.at(0).at(0).toString());
         };
-        for (int ticket = 1; ticket <= 3; ++ticket)
+        const auto submit = [&](int ticket) {
             search.submit(ticket, {QStringLiteral("SELECT CAST(:T AS VARCHAR(5)) FROM RDB$DATABASE"),
                                    {{QStringLiteral("T"), QString::number(ticket)}}});
+        };
+        // The first is held running, so the second is surely still waiting when the third comes.
+        HeldSearches held;
+        held.hold();
+        submit(1);
+        ASSERT_TRUE(held.waitEntered(1));
+        submit(2);
+        submit(3);
+        held.release();
         QTRY_VERIFY(delivered.contains(3));
         EXPECT_LE(search.statementsRun(), 2);
     }

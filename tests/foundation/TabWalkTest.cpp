@@ -165,6 +165,9 @@ protected:
             acceptKnown(window->objectName(), f);
             if (!f.passed())
                 failures << QStringLiteral("%1 (opened by %2):\n%3").arg(name, m_opening, f.describe());
+            if (window->isVisible())
+                if (const QStringList radios = radioGroupFaults(window); !radios.isEmpty())
+                    failures << QStringLiteral("%1 (opened by %2):\n%3").arg(name, m_opening, radios.join(u'\n'));
             walked << name;
         } else {
             failures << QStringLiteral("%1 (opened by %2) never became active").arg(window->objectName(), m_opening);

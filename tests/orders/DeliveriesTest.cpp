@@ -74,19 +74,30 @@ TEST(DeliveryProductCode, AWholeNumberGetsSixDigitsAnyOtherCodeIsTrimmed)
         EXPECT_EQ(deliveries::productCode(QString::fromLatin1(c.typed)), QString::fromLatin1(c.code)) << c.typed;
 }
 
-TEST(DeliveryDistrictFee, ANumberOfZeroOrMoreIsAFee)
+TEST(DeliveryDistrictFee, ANumberOfZeroOrMoreIsAFeeAndAnEmptyOneIsAskedFor)
 {
     const struct {
         const char* typed;
         std::optional<const char*> fee;
-    } cases[] = {{"5,50", "5,50"}, {"5.50", "5,50"}, {"", "0"}, {"0", "0"},
-                 {"-1", std::nullopt}, {"-0,01", std::nullopt}, {"abc", std::nullopt}, {"5,5x", std::nullopt}};
+        QString refusal;
+    } cases[] = {{"5,50", "5,50", {}},
+                 {"5.50", "5,50", {}},
+                 {"1.234,50", "1234,50", {}},
+                 {"0", "0", {}},
+                 {"", std::nullopt, districts::kFeeMissing},
+                 {"   ", std::nullopt, districts::kFeeMissing},
+                 {"-1", std::nullopt, districts::kFeeRefused},
+                 {"-0,01", std::nullopt, districts::kFeeRefused},
+                 {"abc", std::nullopt, districts::kFeeRefused},
+                 {"5,5x", std::nullopt, districts::kFeeRefused},
+                 {"1,234,50", std::nullopt, districts::kFeeRefused}};
     for (const auto& c : cases) {
-        const std::optional<Currency> fee = districts::parseFee(QString::fromLatin1(c.typed));
-        ASSERT_EQ(fee.has_value(), c.fee.has_value()) << c.typed;
-        if (fee) {
-            EXPECT_EQ(*fee, money(*c.fee)) << c.typed;
+        const districts::FeeEntry e = districts::readFee(QString::fromLatin1(c.typed));
+        ASSERT_EQ(e.fee.has_value(), c.fee.has_value()) << c.typed;
+        if (e.fee) {
+            EXPECT_EQ(*e.fee, money(*c.fee)) << c.typed;
         }
+        EXPECT_EQ(e.refusal, c.refusal) << c.typed;
     }
 }
 

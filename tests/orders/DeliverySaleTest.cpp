@@ -1,6 +1,7 @@
 #include "orders/DeliveryBilling.h"
 #include "orders/DeliverySale.h"
 
+#include "foundation/CupomIni.h"
 #include "foundation/StockBalance.h"
 #include "pos/SaleCancellation.h"
 #include "support/Money.h"
@@ -209,6 +210,21 @@ TEST_F(DeliveryBilling, ABilledOrderIsASaleOfItsCustomerAndIsGone)
     EXPECT_EQ(orderRows(), 0);
     EXPECT_EQ(itemRows(), 0);
     EXPECT_TRUE(currentSale.isEmpty());
+}
+
+TEST_F(DeliveryBilling, TheReceiptNamesTheSellerTheSaleStores)
+{
+    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'ANA PAULA')"));
+    writeCupom({{cupomini::Destination, cupomini::Viewer}});
+    captureViewer();
+    watcher.setAnswer(QStringLiteral("SIM")); // "Deseja Imprimir cupom?"
+    payInCash();
+    const delivery::BillingOutcome outcome = delivery::billDeliveryOrder(order, context, nullptr);
+    ASSERT_EQ(outcome.end, delivery::BillingEnd::Billed) << watcher.messages().join(u'|').toStdString();
+
+    EXPECT_EQ(count(QStringLiteral("SELECT VENDEDOR FROM FATURA")), 1);
+    ASSERT_EQ(viewed.size(), 1);
+    EXPECT_TRUE(viewed[0].contains(QStringLiteral("Vend:ANA PAULA"))) << viewed[0].join(u'\n').toStdString();
 }
 
 TEST_F(DeliveryBilling, AnOrderChangedOrGoneBeforeTheConfirmationLeavesNoSale)

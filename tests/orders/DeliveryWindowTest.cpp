@@ -3,6 +3,7 @@
 #include "orders/Deliveries.h"
 #include "orders/DeliveryRegisters.h"
 #include "orders/UnitInsItens2.h"
+#include "orders/UnitTaxaEnt.h"
 #include "foundation/WindowRegistry.h"
 #include "app/SubsystemWindows.h"
 #include "support/FormTesting.h"
@@ -298,6 +299,31 @@ TEST_F(DeliveryWindowTest, WithTheRegisterClosedTheOrderCommandsAreRefusedAndThe
     EXPECT_FALSE(child<QWidget>(form.get(), "Panel5")->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIVERE")), 1);
     EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 1) << "the order is still shown";
+}
+
+TEST_F(DeliveryWindowTest, ADistrictWithoutAFeeIsRefusedNamingItAndAFeeIsReadAsTyped)
+{
+    TFormTaxaEnt form(main);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* fee = child<QLineEdit>(&form, "EditTaxa");
+    child<QPushButton>(&form, "BtNovo")->click();
+    QTest::keyClicks(child<QLineEdit>(&form, "EditBairro"), QStringLiteral("CENTRO"));
+    child<QPushButton>(&form, "BtConfirme")->click();
+    ASSERT_FALSE(watcher.messages().isEmpty());
+    EXPECT_TRUE(watcher.messages().last().endsWith(districts::kFeeMissing)) << watcher.messages().last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ENTREGA")), 0) << "an empty fee is no 0,00";
+    EXPECT_EQ(form.focusWidget(), fee);
+
+    QTest::keyClicks(fee, QStringLiteral("1.234,50"));
+    EXPECT_EQ(fee->text(), QStringLiteral("1.234,50")) << "every key kept as typed";
+    child<QPushButton>(&form, "BtConfirme")->click();
+    const std::vector<districts::District> stored = districts::all(main);
+    ASSERT_EQ(stored.size(), 1u) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(stored[0].bairro, QStringLiteral("CENTRO"));
+    EXPECT_EQ(stored[0].taxa, money("1234,50"));
 }
 
 TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhatItChanged)

@@ -107,19 +107,21 @@ TEST_F(OrcamentoTest, KeysTakeALineByCodeAndAWeightLabelWithoutAFurtherKey)
     EXPECT_EQ(child<QTableView>(form.get(), "DBGrid1")->model()->rowCount(), 2);
 }
 
-TEST_F(OrcamentoTest, ConfirmarRefusesACodeThatIsNoProduct)
+TEST_F(OrcamentoTest, ConfirmarRefusesAnEmptyCodeAsNotFilledInAndACodeThatIsNoProductAsNotFound)
 {
     auto form = open();
     struct Case {
         QString code;
-    } cases[] = {{QString()}, {QStringLiteral("NAOEXISTE")}};
+        QString message;
+    } cases[] = {{QString(), QStringLiteral("|       Erro no Preenchimento       |")},
+                 {QStringLiteral("   "), QStringLiteral("|       Erro no Preenchimento       |")},
+                 {QStringLiteral("NAOEXISTE"), QStringLiteral("       Produto não Localizado        ")}};
     for (const Case& c : cases) {
         watcher.clear();
         child<QLineEdit>(form.get(), "Edit1")->setText(c.code);
         child<QLineEdit>(form.get(), "Edit3")->setText(QStringLiteral("5,00"));
         child<QPushButton>(form.get(), "BitBtn2")->click();
-        EXPECT_EQ(watcher.messages(), told(QStringLiteral("       Produto não Localizado        ")))
-            << c.code.toStdString();
+        EXPECT_EQ(watcher.messages(), told(c.message)) << c.code.toStdString();
     }
     EXPECT_TRUE(lines(form->quote()).empty());
 }
@@ -179,7 +181,8 @@ TEST_F(OrcamentoTest, TheLabelLayoutIsTheStoresAsItIsWhenTheLabelIsRead)
 
 // A label scanned while the focus is in "Valor", or any price no store asks
 // for one unit, is refused naming the field, the focus left there and nothing
-// stored; the bound itself is a price.
+// stored; the bound itself is a price. A price that is no number, or below
+// zero, is refused too, the line's code and quantity kept for the price typed again.
 TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
 {
     auto form = open();
@@ -191,6 +194,8 @@ TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
         {"2000800005009", "O valor de Valor passa de 1.000.000,00 por unidade"},
         {"1000000,01", "O valor de Valor passa de 1.000.000,00 por unidade"},
         {"123456789012345", "O valor de Valor é grande demais para o cadastro."},
+        {"1,2,3", "Erro no Preenchimento"},
+        {"-5,00", "Erro no Preenchimento"},
         {"1000000,00", nullptr},
     };
     for (const auto& c : cases) {
@@ -210,6 +215,9 @@ TEST_F(OrcamentoTest, APriceBeyondTheColumnOrTheStoresBoundIsRefusedNamingValor)
                 << watcher.messages().first().toStdString();
             EXPECT_EQ(form->focusWidget(), price);
             EXPECT_EQ(price->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+            EXPECT_EQ(price->selectedText(), price->text()) << "for the price typed again";
+            EXPECT_EQ(child<QLineEdit>(form.get(), "Edit1")->text(), QStringLiteral("000001"));
+            EXPECT_EQ(child<QLineEdit>(form.get(), "Edit2")->text(), QStringLiteral("1"));
             QApplication::setActiveWindow(form.get());
             EXPECT_TRUE(rows.empty());
         } else {

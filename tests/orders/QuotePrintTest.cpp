@@ -96,27 +96,28 @@ TEST(QuoteText, MiniTextMatchesTheGoldenFile)
     EXPECT_EQ(file, GOLDEN("quote_mini.txt", file));
 }
 
-// The window's "Desconto" holds the percentage and the promotions reached;
-// the paper prints the same figure, so its lines add up: Sub-Total − Desconto
-// = Total, for the compact print and its reprint alike.
-TEST(QuoteText, PrintedSubTotalLessDiscountIsThePrintedTotal)
+// The totals block: the gross "Total" always; "Desconto" (the window's, the
+// percentage and the promotions reached) only with a percentage; a "Desc" line
+// per promotion reached; the "Total" to pay after any of them. The same for
+// the compact print and its reprint.
+TEST(QuoteText, TheTotalsBlockPrintsTheGrossTotalThenTheDiscountsAndTheTotalToPay)
 {
-    const auto figure = [](const QStringList& text, const QString& caption) -> std::optional<Currency> {
-        for (const QString& l : text)
-            if (l.startsWith(caption + u' '))
-                return money(l.mid(27).trimmed().toLatin1().constData());
-        return std::nullopt;
-    };
     const struct {
         const char* what;
         int percent;
         bool promotions;
-        const char* discount; // the window's, as the tally shows it
-        const char* total;
+        QStringList block;
     } cases[] = {
-        {"percentage and promotion", 10, true, "30,19", "171,69"},
-        {"promotion alone", 0, true, "10,00", "191,88"},
-        {"percentage alone", 10, false, "20,19", "181,69"},
+        {"percentage and promotion", 10, true,
+         {QStringLiteral("Total                            201,88"), QStringLiteral("Desconto                          30,19"),
+          QStringLiteral("Desc ARROZ TIPO 1 5KG             10,00"), QStringLiteral("Total                            171,69")}},
+        {"promotion alone", 0, true,
+         {QStringLiteral("Total                            201,88"), QStringLiteral("Desc ARROZ TIPO 1 5KG             10,00"),
+          QStringLiteral("Total                            191,88")}},
+        {"percentage alone", 10, false,
+         {QStringLiteral("Total                            201,88"), QStringLiteral("Desconto                          20,19"),
+          QStringLiteral("Total                            181,69")}},
+        {"neither", 0, false, {QStringLiteral("Total                            201,88")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,18 +128,10 @@ TEST(QuoteText, PrintedSubTotalLessDiscountIsThePrintedTotal)
                 l.promotion = false;
         for (const Layout layout : {Layout::Entry, Layout::Reprint}) {
             const QStringList text = miniText(q, kCompany, kPrinted, layout);
-            const auto subtotal = figure(text, QStringLiteral("Sub-Total"));
-            const auto discount = figure(text, QStringLiteral("Desconto"));
-            ASSERT_TRUE(subtotal && discount) << text.join(u'\n').toStdString();
-            // The last "Total" is the one to pay.
-            std::optional<Currency> total;
-            for (const QString& l : text)
-                if (l.startsWith(QStringLiteral("Total ")))
-                    total = money(l.mid(27).trimmed().toLatin1().constData());
-            ASSERT_TRUE(total);
-            EXPECT_EQ(*discount, money(c.discount));
-            EXPECT_EQ(*total, money(c.total));
-            EXPECT_EQ(*subtotal - *discount, *total);
+            const qsizetype rule = text.indexOf(QString(40, u'-'));
+            ASSERT_GE(rule, 0) << text.join(u'\n').toStdString();
+            const qsizetype end = text.indexOf(QString(), rule);
+            EXPECT_EQ(text.mid(rule + 1, end - rule - 1), c.block) << text.join(u'\n').toStdString();
         }
     }
 }

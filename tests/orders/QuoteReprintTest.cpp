@@ -80,9 +80,10 @@ TEST(QuoteReprintText, CompactReprintMatchesTheGoldenFile)
     for (const QString& l : text)
         EXPECT_LE(l.size(), 40) << l.toStdString();
     // Names are cut at 38 characters, and without a percentage the promotion
-    // is the whole "Desconto", detailed on its "Desc" line.
+    // is told on its "Desc" line alone, with no "Desconto".
     EXPECT_TRUE(text.contains(QStringLiteral("000002 SABONETE HIDRATANTE ERVA DOCE 9")));
-    EXPECT_EQ(text.filter(QStringLiteral("Desconto")).size(), 1);
+    EXPECT_TRUE(text.filter(QStringLiteral("Desconto")).isEmpty());
+    EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Desc "))).size(), 1);
     const QByteArray file = asFile(text);
     EXPECT_EQ(file, GOLDEN("quote_reprint_compact.txt", file));
 }
@@ -214,7 +215,7 @@ TEST_F(CompactReprint, TheTextReachesTheQueueOfLineNineByteForByte)
     // Every line: the condensed-print byte, the text in Windows-1252, CR LF.
     EXPECT_TRUE(job.contains("\x0F" "JO\xC3O\r\n"));
     EXPECT_TRUE(job.contains("\x0F" "000001 A\xC7\xDA" "CAR CRISTAL 5KG\r\n"));
-    EXPECT_TRUE(job.contains("\x0F" "14/03/2026  -  09:30:05\r\n"));
+    EXPECT_TRUE(job.contains("\x0F" "14/03/26  -  09:30:05\r\n"));
     EXPECT_TRUE(job.endsWith(QByteArray("\x0F\r\n").repeated(9)));
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         EXPECT_TRUE(lines[i].startsWith('\x0F') && lines[i].endsWith('\r')) << i;

@@ -100,6 +100,8 @@ TEST(QuoteQuantityTest, LeavingRefusesSixCharactersAndConfirmingSeven)
         EXPECT_EQ(quantityTooLongToConfirm(QString::fromLatin1(c.typed)), c.confirmRefused) << c.typed;
     }
     EXPECT_EQ(readNumber(QStringLiteral("1.5")), money("1,5"));
+    EXPECT_EQ(readNumber(QStringLiteral("1.234,5")), money("1234,5")) << "a price typed with its thousands point";
+    EXPECT_FALSE(readNumber(QStringLiteral("1,234,5")));
     EXPECT_EQ(labelQuantityText(money("1,234")), QStringLiteral("   1,234"));
     EXPECT_FALSE(quantityTooLongToConfirm(labelQuantityText(money("12,345"))));
 }

@@ -89,14 +89,14 @@ TEST(ServiceOrderTechnicianTest, NameAndNumberedTexts)
     EXPECT_EQ(technicianNumbered(QStringLiteral("AB"), QStringLiteral("X")), QStringLiteral("Nao informado"));
 }
 
-TEST(ServiceOrderNumberTest, LerNumeroTakesEitherSignButNotBoth)
+TEST(ServiceOrderNumberTest, LerNumeroTakesAPointOrACommaAndThousandsBeforeTheComma)
 {
     struct Case {
         const char* typed;
         const char* value; // nullptr: refused
     } cases[] = {
         {"2,5", "2,5"},  {"2.5", "2,5"}, {" 3 ", "3"},   {"-1", "-1"},  {"0", "0"},
-        {"1.234,5", nullptr}, {"1,234.5", nullptr}, {"1.2.3", nullptr}, {"", nullptr}, {"abc", nullptr},
+        {"1.234,5", "1234,5"}, {"1,234.5", nullptr}, {"1,234,5", nullptr}, {"1.2.3", nullptr}, {"", nullptr}, {"abc", nullptr},
         {"2,5x", nullptr},
     };
     for (const Case& c : cases) {

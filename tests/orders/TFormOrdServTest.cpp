@@ -136,7 +136,7 @@ TEST_F(TFormOrdServTest, TheItemDialogRefusesBadEntriesAndTotalsTheLines)
         {"btnAdicionarPeca", "", "1", "10", "Informe o código do produto."},
         {"btnAdicionarServico", "MAO DE OBRA", "0", "10", "Informe uma quantidade maior que zero."},
         {"btnAdicionarServico", "MAO DE OBRA", "-1", "10", "Informe uma quantidade maior que zero."},
-        {"btnAdicionarServico", "MAO DE OBRA", "1.234,5", "10", "Informe uma quantidade maior que zero."},
+        {"btnAdicionarServico", "MAO DE OBRA", "1,234,5", "10", "Informe uma quantidade maior que zero."},
         {"btnAdicionarServico", "MAO DE OBRA", "1", "-1", "Informe um valor válido."},
         {"btnAdicionarServico", "MAO DE OBRA", "1", "abc", "Informe um valor válido."},
         {"btnAdicionarPeca", "999", "1", "1", "Produto não localizado."},

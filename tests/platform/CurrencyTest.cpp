@@ -32,6 +32,8 @@ TEST(CurrencyParse, AcceptsBrazilianAndPlainTexts)
         {"-0", 0},
         // Without a decimal comma a point is the decimal separator.
         {"1.234", 12340},
+        {"727.5", 7275000},
+        {",5", 5000},
         {"922.337.203.685.477,5807", kMax},
         {"-922337203685477,5807", -kMax},
     };
@@ -54,6 +56,8 @@ TEST(CurrencyParse, RefusesMalformedTexts)
         "12a",
         "1e3",
         "1,2,3",
+        "12,5,0",
+        "1,234,56",   // a comma never groups thousands
         "1.23,4",     // a thousands group must have three digits
         "1.2345,6",   // ... and not four
         ".123,4",     // nor be empty

@@ -272,7 +272,7 @@ TEST(CreditPrintouts, CarneHasOneCouponPerReceivable)
     const QString text = pdfText(fileBytes(exportedPdf(carne.report(), dir, QStringLiteral("carne.pdf"))));
     EXPECT_EQ(text.count(QStringLiteral("CARNE DE COBRANÇA")), 10);
     EXPECT_EQ(text.count(QStringLiteral("Nota.: 0042")), 5);
-    for (const char* expected : {"04.000000013", "10/05/2026", "1.234,56", "JOAQUINA DAS DORES", "123.456.789-09",
+    for (const char* expected : {"04.000000013", "10/05/26", "1.234,56", "JOAQUINA DAS DORES", "123.456.789-09",
                                  "Pago em.", "____/____/____", "Valor Recebibo", "Juros", "Ass.", "AV. BRASIL, 1500"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
@@ -336,7 +336,7 @@ TEST(CreditPrintouts, PromissoryNotesCarryTheTextAndBothParties)
     const QString text = pdfText(fileBytes(exportedPdf(notes.report(), dir, QStringLiteral("promissoria.pdf"))));
     EXPECT_EQ(text.count(QStringLiteral("NOTA PROMISSÓRIA")), 10); // title and note text of each
     for (const char* expected : {"Num. Duplicata", "Valor da Promissória", "Data do Vencimento", "Data da Emissao",
-                                 "10/03/2026", "Avalista 1:", "Avalista 2:", "123.456.789-09", "Aos dez dias do mês Abril",
+                                 "10/03/26", "Avalista 1:", "Avalista 2:", "123.456.789-09", "Aos dez dias do mês Abril",
                                  "cento e cinquenta reais", "cinquenta e seis centavos"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -379,7 +379,7 @@ TEST_F(RegisterScenario, TheReportAddsUpTheDay)
         "Emp: MERCADINHO BOA VISTA",
         "End: RUA DAS FLORES, 120",
         "Cid: CAMPINAS Estado: SP",
-        "Cx.:0000005 Data:14/04/2026 Ter.:3",
+        "Cx.:0000005 Data:14/04/26 Ter.:3",
         "Operador: ANA PAULA",
         "Emissão: 14/04/2026 19:30",
         "Observações",

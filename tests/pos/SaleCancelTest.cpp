@@ -392,9 +392,9 @@ TEST_F(CancelForm, ShowsTheItemsOfTheSelectedSaleOnly)
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 50042 AND CAIXA = 5"));
     ASSERT_EQ(lines.size(), rows + 1);
     EXPECT_EQ(lines[0], QStringLiteral("Data        Codigo         Quant        Produto                  "));
-    EXPECT_EQ(lines[1], QStringLiteral("15/03/2024  000101                  1   ARROZ 5KG                "));
+    EXPECT_EQ(lines[1], QStringLiteral("15/03/24    000101                  1   ARROZ 5KG                "));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("15/03/2024  SERVICO")) && l.contains(QStringLiteral("(produto nao localizado)"));
+        return l.startsWith(QStringLiteral("15/03/24    SERVICO")) && l.contains(QStringLiteral("(produto nao localizado)"));
     }));
 }
 

@@ -144,9 +144,9 @@ TEST_F(TillExpenses, ListsTheOpenRegisterOfThisTerminalNewestFirstWithItsSaleDis
     EXPECT_EQ(child<QLabel>(*form, "LabelCaixa")->text(), QStringLiteral("7"));
     auto* grid = child<QTableWidget>(*form, "GridDespesas");
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(gridRow(*form, 0), (QStringList{"16/05/2024", "1", "LIMPEZA DA VITRINE", "1.234,50"}));
-    EXPECT_EQ(gridRow(*form, 1), (QStringList{"16/05/2024", "0", "Desconto Cupom 0070012", "1,50"}));
-    EXPECT_EQ(gridRow(*form, 2), (QStringList{"16/05/2024", "2", "GAS", "45,50"}));
+    EXPECT_EQ(gridRow(*form, 0), (QStringList{"16/05/24", "1", "LIMPEZA DA VITRINE", "1.234,50"}));
+    EXPECT_EQ(gridRow(*form, 1), (QStringList{"16/05/24", "0", "Desconto Cupom 0070012", "1,50"}));
+    EXPECT_EQ(gridRow(*form, 2), (QStringList{"16/05/24", "2", "GAS", "45,50"}));
 
     auto* ccusto = child<QComboBox>(*form, "ComboCCusto");
     ASSERT_EQ(ccusto->count(), 2);
@@ -410,7 +410,7 @@ TEST_F(TillExpenses, AReceiptThatCannotBePrintedIsExplainedAndShownOnScreen)
     EXPECT_EQ(doc.first(), QStringLiteral("MERCADINHO BOA VISTA"));
     EXPECT_TRUE(doc.contains(QStringLiteral("VALOR......:        45,50")));
     EXPECT_TRUE(doc.contains(QStringLiteral("DESCRICAO..: GAS")));
-    EXPECT_TRUE(doc.contains(QStringLiteral("SÃO JOÃO DEL-REI ,  17/05/2024 14:03:09")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("SÃO JOÃO DEL-REI ,  17/05/24 14:03:09")));
     // Line 15 above five adds its dot after the signature's five.
     EXPECT_EQ(doc.mid(doc.size() - 6), QStringList(6, QStringLiteral(".")));
 }

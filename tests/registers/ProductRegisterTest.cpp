@@ -194,9 +194,9 @@ TEST_F(ProductRegister, ASaveIsRefusedInTheOrderAndWordsOfItsChecksAndWritesNoth
         EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.focus)) << c.message;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
-    // A price field keeps what is typed, the second dot (typed as a comma) too; the save refuses it naming the field.
+    // A price field keeps what is typed, every point too; the save refuses it naming the field.
     type(&form, "EditVALOR", QStringLiteral("1.2.3"));
-    EXPECT_EQ(child<QLineEdit>(form, "EditVALOR")->text(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(child<QLineEdit>(form, "EditVALOR")->text(), QStringLiteral("1.2.3"));
     child<QPushButton>(form, "BtSalvar")->click();
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("não é um número válido."))) << seen();
     EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "EditVALOR"));

@@ -405,7 +405,7 @@ TEST_F(InvoiceForm, TheTitlesArePickedByArrowsAndEnter)
     // The question names the title chosen and whom it is owed to.
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_TRUE(watcher.messages().last().contains(
-        QStringLiteral("Excluir o título T2 de 7 - ACME, vencimento 10/02/2027, valor 20,00?")))
+        QStringLiteral("Excluir o título T2 de 7 - ACME, vencimento 10/02/27, valor 20,00?")))
         << watcher.messages().last().toStdString();
     EXPECT_EQ(form.titles().size(), 2u);
     EXPECT_EQ(grid->currentRow(), 1);

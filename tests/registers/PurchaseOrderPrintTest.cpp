@@ -100,7 +100,7 @@ TEST_F(PurchaseOrderPrint, TheOrderPrintsItsCompanySupplierLinesAndSummary)
     const QString text = printed(15);
     for (const char* expected :
          {"PEDIDO DE COMPRAS", "CONFECCOES BOA VISTA", "DADOS DA EMPRESA", "12.345.678/0001-90", "DADOS DO FORNECEDOR",
-          "TECIDOS DO NORTE LTDA", "RECIFE", "98.765.432/0001-10", "02/03/2026", "20/03/2026", "30/60 DIAS",
+          "TECIDOS DO NORTE LTDA", "RECIFE", "98.765.432/0001-10", "02/03/26", "20/03/26", "30/60 DIAS",
           "ENTREGAR PELA MANHA", "CÓDIGO", "PRODUTO", "QUANT.", "CUSTO", "ICMS %", "IPI %", "TOTAL", "CAMISETA BRANCA",
           "Compras", "Gerência"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

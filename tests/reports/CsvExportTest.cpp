@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -229,6 +230,41 @@ TEST_F(CsvExportWindow, AFolderThatCannotBeWrittenShowsTheErrorAndTheWindowRests
         QStringLiteral("Não foi possível exportar o arquivo CSV.\nNão foi possível criar o arquivo %1: ").arg(chosen)))
         << watcher.messages().front().toStdString();
     EXPECT_FALSE(QFileInfo::exists(chosen));
+    expectIdle();
+}
+
+// The save dialog proposes the folder of the last file written: a folder
+// that refused its file (as /proc does) is not proposed again.
+TEST_F(CsvExportWindow, TheNextSaveDialogOpensWhereTheLastFileWasWrittenNotWhereOneFailed)
+{
+    seedSuppliers();
+    const QString written = dir.file(QStringLiteral("gravados"));
+    const QString refusing = dir.file(QStringLiteral("recusa"));
+    ASSERT_TRUE(QDir().mkpath(written));
+    ASSERT_TRUE(QDir().mkpath(refusing));
+    // A name in an existing folder that cannot be created: a link to a folder that is not there.
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("nao-existe/f.csv")), refusing + QStringLiteral("/fornecedores.csv")));
+
+    QStringList opened;      // the folder each save dialog opened on
+    // Each under the name the dialog proposes.
+    QStringList toChoose{written + QStringLiteral("/fornecedores.csv"), refusing + QStringLiteral("/fornecedores.csv")};
+    watcher.handle(QStringLiteral("SaveDialog1"), [&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        opened << dialog->directory().absolutePath();
+        if (toChoose.isEmpty())
+            return dialog->reject();
+        dialog->selectFile(toChoose.takeFirst());
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own check of the name runs
+    });
+    for (int i = 0; i < 3; ++i)
+        form.exportar(csvexport::Register::Suppliers);
+
+    ASSERT_EQ(opened.size(), 3) << opened.join(u'|').toStdString();
+    EXPECT_EQ(opened[1], written);
+    EXPECT_EQ(opened[2], written);
+    EXPECT_TRUE(QFileInfo::exists(written + QStringLiteral("/fornecedores.csv")));
+    ASSERT_EQ(watcher.messages().filter(QStringLiteral("Não foi possível exportar o arquivo CSV.")).size(), 1)
+        << watcher.messages().join(u'|').toStdString();
     expectIdle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -255,6 +256,51 @@ void addWalk(TabWalkFindings& f, QWidget* window, QSet<QWidget*>& reached, QSet<
 }
 
 } // namespace
+
+QStringList radioGroupFaults(QWidget* window)
+{
+    // A group is its QButtonGroup, or the parent of auto-exclusive buttons.
+    QMap<QObject*, QList<QRadioButton*>> groups;
+    for (QRadioButton* b : window->findChildren<QRadioButton*>())
+        if (b->isVisible() && b->isEnabled() && b->window() == window)
+            groups[b->group() ? static_cast<QObject*>(b->group()) : b->parentWidget()] << b;
+    groups.removeIf([](const auto& g) { return g.value().size() < 2; });
+    QStringList faults;
+    if (groups.isEmpty())
+        return faults;
+    const QList<QWidget*> stops = walkOnce(window).stops;
+    for (const QList<QRadioButton*>& buttons : std::as_const(groups)) {
+        QRadioButton* chosen = nullptr;
+        QStringList landed;
+        for (QRadioButton* b : buttons) {
+            if (b->isChecked())
+                chosen = b;
+            if (stops.contains(b))
+                landed << describeWidget(b);
+        }
+        const QString group = describeWidget(buttons.front()->parentWidget());
+        if (landed.size() > 1)
+            faults << QStringLiteral("%1: Tab stops on %2").arg(group, landed.join(QStringLiteral(", ")));
+        else if (chosen && landed.size() == 1 && landed.front() != describeWidget(chosen))
+            faults << QStringLiteral("%1: Tab lands on %2, not on the chosen %3")
+                          .arg(group, landed.front(), describeWidget(chosen));
+        QRadioButton* from = chosen ? chosen : buttons.front();
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Down);
+        auto* moved = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        if (!moved || moved == from || !buttons.contains(moved)) {
+            faults << QStringLiteral("%1: Down on %2 does not move to another choice").arg(group, describeWidget(from));
+            continue;
+        }
+        if (!moved->isChecked())
+            faults << QStringLiteral("%1: Down moves to %2 without choosing it").arg(group, describeWidget(moved));
+        QTest::keyClick(moved, Qt::Key_Up);
+        if (QApplication::focusWidget() != from || (chosen && !chosen->isChecked()))
+            faults << QStringLiteral("%1: Up from %2 does not choose %3 again")
+                          .arg(group, describeWidget(moved), describeWidget(from));
+    }
+    return faults;
+}
 
 QString describeWidget(const QWidget* w)
 {

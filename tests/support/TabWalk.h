@@ -37,6 +37,11 @@ struct TabWalkFindings {
 // turns each page control with Ctrl+Tab and Ctrl+PageDown.
 TabWalkFindings walkWithTab(QWidget* window, bool probe = false);
 
+// Radio groups that are not one choice for the keyboard: Tab stops on more
+// than one of their buttons or on one that is not chosen, or an arrow does not
+// move to the next button and choose it. The arrows leave the choice as it was.
+QStringList radioGroupFaults(QWidget* window);
+
 // "QPushButton#BtConfirma", or the caption when the widget has no name.
 QString describeWidget(const QWidget* w);
 

@@ -31,9 +31,11 @@ public:
     // arrives). More than four decimals are rounded half away from zero.
     static Currency fromScaled(std::int64_t value, int scale);
 
-    // Accepts "1.234,56", "1234,56", "1234.56", "-0,0001", with blanks around;
-    // thousands points are only taken before a decimal comma. Anything else,
-    // including more than four decimals, is refused.
+    // The one reader of a number typed in any field. Accepts "1.234,56",
+    // "1234,56", "1234.56", "727.5", "-0,0001", with blanks around: points
+    // group thousands only before a decimal comma, and a lone point is the
+    // decimal point ("1.234" is 1,234). Anything else ("12,5,0", "1,234,56",
+    // more than four decimals) is refused.
     static std::optional<Currency> parse(const QString& text);
 
     constexpr std::int64_t raw() const { return m_raw; }

@@ -1,5 +1,8 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/TextMetrics.h"
+
+#include <cmath>
 #include <unordered_map>
 
 namespace report {
@@ -290,10 +293,18 @@ private:
     int styleOf(const Element& e);
     Value groupKey(int level, int row);
 
+    // A band's items with its top at 0, and its height once wrapped texts have grown it.
+    struct Laid {
+        std::vector<Item> items;
+        std::vector<int> pageCountItems;
+        double height = 0;
+    };
+
     void newPage(int reprintLevels);
     void finishPage();
     bool place(Band& band, int level, bool repeated, bool force = false);
-    void emitBand(const Band& band, BandContext& context, int level, bool repeated);
+    Laid layBand(const Band& band, BandContext& context);
+    void emitBand(const Band& band, BandContext& context, Laid laid, int level, bool repeated);
     void closeGroups(int from, int lastRow);
     void openGroups(int from, int row, std::vector<Value>& keys);
     void detail(int row);
@@ -308,6 +319,7 @@ private:
     std::unordered_map<const Band*, std::vector<Prepared>> m_prepared;
     std::vector<Accumulator> m_accumulators;
     std::vector<std::pair<int, int>> m_pageCountItems; // page, item
+    TextMetrics m_metrics;
     QDateTime m_now;
     double m_margin = 0;
     double m_bottom = 0;
@@ -547,11 +559,17 @@ bool Renderer::place(Band& band, int level, bool repeated, bool force)
         return false;
     // A band that does not fit goes to the next page, unless the page holds
     // nothing but headers: then it prints here, cut at the bottom, rather than
-    // opening empty pages for ever.
-    if (!force && m_pageHasBody && m_y + band.height() > m_bottom + 1e-6)
+    // opening empty pages for ever. Its values are read on the page it prints
+    // on; one that wrapped texts lengthened past the foot moves after them.
+    const auto overflows = [&](double height) { return !force && m_pageHasBody && m_y + height > m_bottom + 1e-6; };
+    if (overflows(band.height()))
         newPage(m_open);
-    emitBand(band, context, level, repeated);
-    m_y += band.height();
+    Laid laid = layBand(band, context);
+    if (overflows(laid.height))
+        newPage(m_open);
+    const double height = laid.height;
+    emitBand(band, context, std::move(laid), level, repeated);
+    m_y += height;
     if (!force)
         m_pageHasBody = true;
     if (band.afterPrint)
@@ -559,20 +577,13 @@ bool Renderer::place(Band& band, int level, bool repeated, bool force)
     return true;
 }
 
-void Renderer::emitBand(const Band& band, BandContext& context, int level, bool repeated)
+Renderer::Laid Renderer::layBand(const Band& band, BandContext& context)
 {
-    Page& page = m_doc.pages.back();
-    PlacedBand placed;
-    placed.kind = band.kind();
-    placed.level = level;
-    placed.rect = QRectF(m_margin, m_y, m_report.page.bandWidth(), band.height());
-    placed.color = context.m_color;
-    placed.repeated = repeated;
-    placed.firstItem = int(page.items.size());
-
+    Laid laid;
+    std::vector<Item>& items = laid.items;
     for (const Prepared& p : m_prepared[&band]) {
         const Element& e = *p.element;
-        const QRectF rect(m_margin + e.m_rect.x(), m_y + e.m_rect.y(), e.m_rect.width(), e.m_rect.height());
+        const QRectF rect(m_margin + e.m_rect.x(), e.m_rect.y(), e.m_rect.width(), e.m_rect.height());
         if (e.m_kind == Element::Kind::Box || e.m_kind == Element::Kind::Line) {
             Item it;
             it.kind = e.m_kind == Element::Kind::Box ? Item::Kind::Box : Item::Kind::Line;
@@ -580,7 +591,7 @@ void Renderer::emitBand(const Band& band, BandContext& context, int level, bool 
             it.fill = e.m_fill;
             it.pen = e.m_pen;
             it.penWidth = e.m_penWidth;
-            page.items.push_back(std::move(it));
+            items.push_back(std::move(it));
             continue;
         }
         if (e.m_kind == Element::Kind::Image) {
@@ -588,7 +599,7 @@ void Renderer::emitBand(const Band& band, BandContext& context, int level, bool 
             it.kind = Item::Kind::Image;
             it.rect = rect;
             it.image = p.image;
-            page.items.push_back(std::move(it));
+            items.push_back(std::move(it));
             continue;
         }
         if (e.m_fill.isValid()) {
@@ -596,7 +607,7 @@ void Renderer::emitBand(const Band& band, BandContext& context, int level, bool 
             box.kind = Item::Kind::Box;
             box.rect = rect;
             box.fill = e.m_fill;
-            page.items.push_back(std::move(box));
+            items.push_back(std::move(box));
         }
 
         Value v;
@@ -659,8 +670,46 @@ void Renderer::emitBand(const Band& band, BandContext& context, int level, bool 
         }
         if (pageCount) {
             it.mask = e.m_mask;
-            m_pageCountItems.emplace_back(int(m_doc.pages.size() - 1), int(page.items.size()));
+            laid.pageCountItems.push_back(int(items.size()));
         }
+        items.push_back(std::move(it));
+    }
+
+    // A wrapped text is never cut at the bottom: its lines lengthen the band,
+    // and the boxes that reach the band's foot come down with it.
+    double grow = 0;
+    for (Item& it : items) {
+        if (it.kind != Item::Kind::Text || it.text.isEmpty() || !m_doc.styles[size_t(it.style)].wrap)
+            continue;
+        const double needed = m_metrics.wrapped(m_doc.styles[size_t(it.style)].font, it.text, it.rect.width()).height();
+        if (needed > it.rect.height() + 0.5) {
+            grow = std::max(grow, needed - it.rect.height());
+            it.rect.setHeight(needed);
+        }
+    }
+    grow = std::ceil(grow);
+    if (grow > 0)
+        for (Item& it : items)
+            if (it.kind == Item::Kind::Box && it.rect.bottom() >= band.height() - 0.5)
+                it.rect.setHeight(it.rect.height() + grow);
+    laid.height = band.height() + grow;
+    return laid;
+}
+
+void Renderer::emitBand(const Band& band, BandContext& context, Laid laid, int level, bool repeated)
+{
+    Page& page = m_doc.pages.back();
+    PlacedBand placed;
+    placed.kind = band.kind();
+    placed.level = level;
+    placed.rect = QRectF(m_margin, m_y, m_report.page.bandWidth(), laid.height);
+    placed.color = context.m_color;
+    placed.repeated = repeated;
+    placed.firstItem = int(page.items.size());
+    for (int i : laid.pageCountItems)
+        m_pageCountItems.emplace_back(int(m_doc.pages.size() - 1), placed.firstItem + i);
+    for (Item& it : laid.items) {
+        it.rect.translate(0, m_y);
         page.items.push_back(std::move(it));
     }
     placed.itemCount = int(page.items.size()) - placed.firstItem;

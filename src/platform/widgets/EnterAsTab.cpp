@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace {
 
 const char* const kProperty = "enterAsTab";
+
+// Set while the Tab that a declined Enter became is being delivered.
+bool g_movingByEnter = false;
 
 bool keepsItsOwnEnter(const QWidget* w)
 {
@@ -65,6 +69,17 @@ bool EnterAsTabApplies(const QWidget* widget)
     return !keepsItsOwnEnter(widget);
 }
 
+bool EnterAsTabMoving()
+{
+    return g_movingByEnter;
+}
+
+void FocusByEnter(QWidget* to)
+{
+    const QScopedValueRollback byEnter(g_movingByEnter, true);
+    to->setFocus(Qt::TabFocusReason);
+}
+
 void SetEnterAsTab(QWidget* widget, bool enabled)
 {
     if (widget)
@@ -103,7 +118,11 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
     }
 
     m_deliveries.push_back({event, widget});
-    QCoreApplication::sendEvent(widget, event);
+    {
+        // An Enter inside a window opened while Enter moved the focus moves nothing yet.
+        const QScopedValueRollback notYet(g_movingByEnter, false);
+        QCoreApplication::sendEvent(widget, event);
+    }
     Delivery d = m_deliveries.back();
     m_deliveries.pop_back();
 
@@ -114,6 +133,7 @@ bool EnterAsTabFilter::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (EnterAsTabApplies(field)) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        const QScopedValueRollback byEnter(g_movingByEnter, true);
         QCoreApplication::sendEvent(field, &tab);
         return true;
     }

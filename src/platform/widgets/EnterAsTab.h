@@ -48,3 +48,13 @@ void SetEnterAsTab(QWidget* widget, bool enabled);
 
 // Whether a declined Enter in `widget` moves the focus on.
 bool EnterAsTabApplies(const QWidget* widget);
+
+// Whether the focus is moving now because Enter was declined by the field it
+// leaves: true while the Tab that Enter became is delivered, so a form can
+// tell a field left by Enter from one left by Tab.
+bool EnterAsTabMoving();
+
+// The focus to `to` as the Tab that Enter becomes gives it, for a field whose
+// own Enter goes elsewhere than Tab would (past a search button): the field
+// it leaves is known to be left by Enter.
+void FocusByEnter(QWidget* to);
