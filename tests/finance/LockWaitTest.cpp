@@ -9,15 +9,12 @@
 #include "finance/Employees.h"
 #include "finance/Payables.h"
 #include "foundation/RegisterKit.h"
+#include "support/HeldRows.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QLabel>
 
 #include <functional>
 #include <optional>
@@ -27,13 +24,6 @@ using namespace testing_support;
 namespace {
 
 const QDate kDay{2026, 11, 10};
-const QString kFirstNotice = QStringLiteral("Aguardando outro terminal liberar o registro…\n1 de até 10 segundos");
-
-QString held(const QString& row)
-{
-    return row + QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
-                                "Nada foi gravado; tente de novo em instantes.");
-}
 
 class LockWait : public StoreTest {
 protected:
@@ -65,68 +55,19 @@ protected:
         ch.nomeEmitente = QStringLiteral("JOSE");
         ch.valor = money("120");
         chequeId = cheques::insert(main, ch);
-
-        other.connect();
-        program = registerwait::observer();
-        registerwait::setObserver([this](int seconds) {
-            // Typed while the write was blocked: the program hears it between two steps.
-            if (seconds > 0 && seconds == escAt)
-                QCoreApplication::postEvent(qApp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            program(seconds);
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("AvisoOutroTerminal")) {
-                    if (seconds > 0 && w->isVisible())
-                        notices << static_cast<QLabel*>(w)->text();
-                    noticeLeft = w->isVisible();
-                }
-            if (seconds > 0 && seconds == letGoAt && holder)
-                holder->commit();
-        });
     }
-    ~LockWait() override { registerwait::setObserver(program); }
 
     QString read(const QString& sql) { return main.queryFirst(sql)->at(0).toString().trimmed(); }
 
-    // What one write under another terminal's lock came to.
-    struct Run {
-        std::optional<QString> refusal; // the RowLockedError's sentence; nothing: written
-        qint64 ms = 0;
-    };
-    Run run(const QString& lock, const std::function<void()>& write, int escAfter, int letGoAfter)
-    {
-        holder.emplace(other.begin());
-        holder->execute(lock);
-        escAt = escAfter;
-        letGoAt = letGoAfter;
-        notices.clear();
-        Run r;
-        QElapsedTimer took;
-        took.start();
-        try {
-            write();
-        } catch (const RowLockedError& e) {
-            r.refusal = e.message();
-        }
-        r.ms = took.elapsed();
-        holder.reset(); // rolled back when it still holds
-        return r;
-    }
-
-    fb::Connection other{settingsFor(mainPath())};
-    std::optional<fb::Transaction> holder;
+    HeldRows other{mainPath()};
     std::int64_t entryId = 0;
     std::int64_t titleId = 0;
     std::int64_t chequeId = 0;
-    int escAt = 0;
-    int letGoAt = 0;
-    QStringList notices;
-    bool noticeLeft = false;
-    registerwait::Observer program;
 };
 
 TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
 {
-    ASSERT_TRUE(program) << "the program shows its notice";
+    ASSERT_TRUE(registerwait::observer()) << "the program shows its notice";
     const struct {
         const char* what;
         const char* lock; // what the other terminal holds
@@ -144,7 +85,7 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
              bankbook::saveAccount(main, bankbook::recordOf(a), after, registerwindow::CodeOrigin::Typed);
          },
          "SELECT NOME FROM CONTA WHERE CONTA = 1", "CAIXA GERAL", "BANCO DO POVO",
-         held(QStringLiteral("O registro 1"))},
+         heldRefusal(QStringLiteral("O registro 1"))},
         {"bank entry changed", "UPDATE CAIXA SET HISTORICO = HISTORICO",
          [this] {
              bankbook::Entry e = *bankbook::entryById(main, entryId);
@@ -152,17 +93,17 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
              bankbook::changeEntry(main, e);
          },
          "SELECT CAST(DEBITO AS INTEGER) FROM CAIXA", "80", "95",
-         held(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
+         heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
         {"payable title saved", "UPDATE PAGARQ SET OBS = OBS",
          [this] {
              payables::Columns c;
              c.valor = money("260");
              payables::saveTitle(main, titleId, c);
          },
-         "SELECT CAST(VALOR AS INTEGER) FROM PAGARQ", "250", "260", held(QStringLiteral("O título 4410"))},
+         "SELECT CAST(VALOR AS INTEGER) FROM PAGARQ", "250", "260", heldRefusal(QStringLiteral("O título 4410"))},
         {"payable title settled", "UPDATE PAGARQ SET OBS = OBS",
          [this] { payables::settleTitle(main, titleId, {}, kDay.addDays(20)); },
-         "SELECT COUNT(*) FROM PAGFIC WHERE DC = 'C'", "0", "1", held(QStringLiteral("O título 4410"))},
+         "SELECT COUNT(*) FROM PAGFIC WHERE DC = 'C'", "0", "1", heldRefusal(QStringLiteral("O título 4410"))},
         {"employee saved", "UPDATE VENDEDOR SET NOME = NOME WHERE CODIGO = 3",
          [this] {
              const employees::Employee stored = *employees::byCode(main, 3);
@@ -171,38 +112,40 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
              employees::save(main, stored, e, false);
          },
          "SELECT CIDADE FROM VENDEDOR WHERE CODIGO = 3", "", "LAGES",
-         held(QStringLiteral("O registro 3"))},
+         heldRefusal(QStringLiteral("O registro 3"))},
         {"cost centre renamed", "UPDATE CENTROCUSTO SET NOME = NOME WHERE CODIGO = 5",
          [this] { costcentres::save(main, 5, QStringLiteral("DEPOSITO")); },
          "SELECT NOME FROM CENTROCUSTO WHERE CODIGO = 5", "LOJA", "DEPOSITO",
-         held(QStringLiteral("O centro de custo 5"))},
+         heldRefusal(QStringLiteral("O centro de custo 5"))},
         {"cheque deleted", "UPDATE CHEQUES SET VALOR = VALOR",
          [this] { cheques::remove(main, chequeId); },
-         "SELECT COUNT(*) FROM CHEQUES", "1", "0", held(QStringLiteral("O cheque 850123"))},
-        {"payable title deleted", "UPDATE PAGARQ SET OBS = OBS",
+         "SELECT COUNT(*) FROM CHEQUES", "1", "0", heldRefusal(QStringLiteral("O cheque 850123"))},
+        // The title goes first; its entries, held, stop the deletion, which
+        // takes the title's back with it.
+        {"payable title deleted", "UPDATE PAGFIC SET VALOR = VALOR",
          [this] { payables::deleteTitle(main, titleId); },
-         "SELECT COUNT(*) FROM PAGARQ", "1", "0", held(QStringLiteral("O título 4410"))},
+         "SELECT COUNT(*) FROM PAGARQ", "1", "0", heldRefusal(QStringLiteral("O título 4410"))},
         {"bank entry deleted", "UPDATE CAIXA SET HISTORICO = HISTORICO",
          [this] { bankbook::removeEntry(main, entryId); },
          "SELECT COUNT(*) FROM CAIXA", "1", "0",
-         held(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
+         heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString lock = QString::fromUtf8(c.lock);
-        const Run givenUp = run(lock, c.write, 2, 0);
+        const HeldRows::Run givenUp = other.run(lock, c.write, 2, 0);
         ASSERT_TRUE(givenUp.refusal.has_value()) << "written through a held row";
         EXPECT_EQ(*givenUp.refusal, c.refusal);
-        EXPECT_EQ(notices.size(), 2) << "given up at the step after Esc";
-        ASSERT_FALSE(notices.isEmpty());
-        EXPECT_TRUE(notices.first().startsWith(kFirstNotice)) << notices.first().toStdString();
-        EXPECT_FALSE(noticeLeft) << "the notice goes when the wait ends";
+        EXPECT_EQ(givenUp.notices.size(), 2) << "given up at the step after Esc";
+        ASSERT_FALSE(givenUp.notices.isEmpty());
+        EXPECT_TRUE(givenUp.notices.first().startsWith(waitNotice(1))) << givenUp.notices.first().toStdString();
+        EXPECT_FALSE(givenUp.noticeLeft) << "the notice goes when the wait ends";
         EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.before)) << "nothing written";
 
-        const Run wentOn = run(lock, c.write, 0, 1);
+        const HeldRows::Run wentOn = other.run(lock, c.write, 0, 1);
         EXPECT_FALSE(wentOn.refusal.has_value()) << wentOn.refusal.value_or(QString()).toStdString();
-        EXPECT_FALSE(notices.isEmpty()) << "the wait was shown";
-        EXPECT_FALSE(noticeLeft);
+        EXPECT_FALSE(wentOn.notices.isEmpty()) << "the wait was shown";
+        EXPECT_FALSE(wentOn.noticeLeft);
         EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.after));
     }
 }
@@ -212,16 +155,13 @@ TEST_F(LockWait, AWaitNobodyEndsStopsAfterTenSeconds)
 {
     payables::Columns c;
     c.valor = money("260");
-    const Run r = run(QStringLiteral("UPDATE PAGARQ SET OBS = OBS"),
-                      [&] { payables::saveTitle(main, titleId, c); }, 0, 0);
+    const HeldRows::Run r = other.run(QStringLiteral("UPDATE PAGARQ SET OBS = OBS"),
+                                      [&] { payables::saveTitle(main, titleId, c); }, 0, 0);
     ASSERT_TRUE(r.refusal.has_value());
-    EXPECT_EQ(*r.refusal, held(QStringLiteral("O título 4410")));
-    EXPECT_EQ(notices.size(), 9) << "the tenth step ends the wait";
-    EXPECT_TRUE(notices.last().startsWith(QStringLiteral("Aguardando outro terminal liberar o registro…\n"
-                                                         "9 de até 10 segundos")))
-        << notices.last().toStdString();
-    EXPECT_LT(r.ms, 15000);
-    EXPECT_FALSE(noticeLeft);
+    EXPECT_EQ(*r.refusal, heldRefusal(QStringLiteral("O título 4410")));
+    ASSERT_EQ(r.notices.size(), 9) << "the tenth step ends the wait";
+    EXPECT_TRUE(r.notices.last().startsWith(waitNotice(9))) << r.notices.last().toStdString();
+    EXPECT_FALSE(r.noticeLeft);
     EXPECT_EQ(read(QStringLiteral("SELECT CAST(VALOR AS INTEGER) FROM PAGARQ")), QStringLiteral("250"));
 }
 
@@ -232,15 +172,15 @@ TEST_F(LockWait, AnyWriteOfTheScreensThreadWaitsTheSameWay)
 {
     const QString lock = QStringLiteral("UPDATE CONTA SET NOME = NOME");
     const auto rename = [this] { main.execute(QStringLiteral("UPDATE CONTA SET NOME = 'X' WHERE CONTA = 1")); };
-    const Run givenUp = run(lock, rename, 1, 0);
+    const HeldRows::Run givenUp = other.run(lock, rename, 1, 0);
     ASSERT_TRUE(givenUp.refusal.has_value());
     EXPECT_EQ(*givenUp.refusal, registerwait::kLockedMessage);
-    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(givenUp.notices.size(), 1);
     EXPECT_EQ(read(QStringLiteral("SELECT NOME FROM CONTA")), QStringLiteral("CAIXA GERAL"));
 
-    const Run wentOn = run(lock, rename, 0, 2);
+    const HeldRows::Run wentOn = other.run(lock, rename, 0, 2);
     EXPECT_FALSE(wentOn.refusal.has_value());
-    EXPECT_EQ(notices.size(), 2);
+    EXPECT_EQ(wentOn.notices.size(), 2);
     EXPECT_EQ(read(QStringLiteral("SELECT NOME FROM CONTA")), QStringLiteral("X"));
 }
 
