@@ -53,6 +53,16 @@ Entry entryOfRow(const fb::Row& r)
     return e;
 }
 
+// An entry another terminal held through the wait, named by its day and history.
+QString heldEntry(const std::optional<Entry>& e)
+{
+    const QString named =
+        e ? QStringLiteral("O lançamento de %1 (%2)").arg(e->data.toString(QStringLiteral("dd/MM/yyyy")), e->historico)
+          : QStringLiteral("O lançamento");
+    return named + QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
+                                  "Nada foi gravado; tente de novo em instantes.");
+}
+
 std::vector<Entry> entriesOfRows(const fb::Rows& rows)
 {
     std::vector<Entry> out;
@@ -178,14 +188,18 @@ Entry addEntry(fb::Connection& db, Entry entry)
 bool changeEntry(fb::Connection& db, const Entry& entry)
 {
     int touched = 0;
-    db.inTransaction([&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); });
+    registerwait::write(
+        db, [&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); },
+        [&] { return heldEntry(entryById(db, entry.id)); });
     return touched == 1;
 }
 
 bool removeEntry(fb::Connection& db, qint64 id)
 {
     int touched = 0;
-    db.inTransaction([&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); });
+    registerwait::write(
+        db, [&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); },
+        [&] { return heldEntry(entryById(db, id)); });
     return touched == 1;
 }
 

@@ -80,6 +80,8 @@ std::optional<Entry> entryById(fb::Connection& db, qint64 id);
 // Stores a new entry (its ID from the generator) and returns it.
 Entry addEntry(fb::Connection& db, Entry entry);
 // Rewrites date, history, amounts and code; false when the entry is gone.
+// Both wait for an entry another terminal holds; held to the end,
+// RowLockedError naming the entry by its day and history, nothing written.
 bool changeEntry(fb::Connection& db, const Entry& entry);
 // False when the entry was already gone.
 bool removeEntry(fb::Connection& db, qint64 id);

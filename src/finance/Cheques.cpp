@@ -1,5 +1,6 @@
 #include "finance/Cheques.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <cmath>
@@ -17,6 +18,7 @@ const QString kUpdate = QStringLiteral(
     "UPDATE CHEQUES SET BANCO = :BANCO, CONTA = :CONTA, CHEQUE = :CHEQUE, NOMEEMITENTE = :NOMEEMITENTE, "
     "VENCIMENTO = :VENCIMENTO, BAIXA = :BAIXA, VALOR = :VALOR, JUROS = :JUROS WHERE ID = :ID");
 const QString kDelete = QStringLiteral("DELETE FROM CHEQUES WHERE ID = :ID");
+const QString kNumberOf = QStringLiteral("SELECT CHEQUE FROM CHEQUES WHERE ID = :ID");
 const QString kDeleteSettled = QStringLiteral("DELETE FROM CHEQUES WHERE BAIXA IS NOT NULL");
 
 QString listStatement(Filter f)
@@ -124,6 +126,17 @@ std::vector<Cheque> list(fb::Connection& main, Filter filter, std::optional<std:
     return out;
 }
 
+namespace {
+
+QString heldMessage(const std::optional<std::int64_t>& number)
+{
+    return (number ? QStringLiteral("O cheque %1").arg(*number) : QStringLiteral("O cheque")) +
+           QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.");
+}
+
+} // namespace
+
 std::int64_t insert(fb::Connection& main, const Cheque& c)
 {
     std::int64_t id = 0;
@@ -139,13 +152,21 @@ std::int64_t insert(fb::Connection& main, const Cheque& c)
 bool update(fb::Connection& main, const Cheque& c)
 {
     int touched = 0;
-    main.inTransaction([&](fb::Transaction& t) { touched = t.execute(kUpdate, typed(c)); });
+    registerwait::write(
+        main, [&](fb::Transaction& t) { touched = t.execute(kUpdate, typed(c)); }, heldMessage(c.cheque));
     return touched == 1;
 }
 
 int remove(fb::Connection& main, std::int64_t id)
 {
-    return main.execute(kDelete, {{QStringLiteral("ID"), id}});
+    int touched = 0;
+    registerwait::write(
+        main, [&](fb::Transaction& t) { touched = t.execute(kDelete, {{QStringLiteral("ID"), id}}); },
+        [&] {
+            const auto row = main.queryFirst(kNumberOf, {{QStringLiteral("ID"), id}});
+            return heldMessage(row && !row->at(0).isNull() ? std::optional(row->at(0).toLongLong()) : std::nullopt);
+        });
+    return touched;
 }
 
 int removeSettled(fb::Connection& main)
@@ -175,6 +196,7 @@ StatementList statements()
     out.push_back({QStringLiteral("cheques: insert"), kInsert});
     out.push_back({QStringLiteral("cheques: update"), kUpdate});
     out.push_back({QStringLiteral("cheques: delete"), kDelete});
+    out.push_back({QStringLiteral("cheques: number of a cheque"), kNumberOf});
     out.push_back({QStringLiteral("cheques: delete settled"), kDeleteSettled});
     return out;
 }

@@ -1,5 +1,6 @@
 #include "finance/CostCentres.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace costcentres {
@@ -21,6 +22,13 @@ SaveRules<CostCentre> makeSaveRules()
         return {};
     };
     return rules;
+}
+
+QString heldMessage(int codigo)
+{
+    return QStringLiteral("O centro de custo %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(codigo);
 }
 
 } // namespace
@@ -70,7 +78,10 @@ SaveResult save(fb::Connection& main, const std::optional<CostCentre>& shown, Co
 
 int remove(fb::Connection& main, int codigo)
 {
-    return main.execute(kDelete, {{kCode, codigo}});
+    int touched = 0;
+    registerwait::write(
+        main, [&](fb::Transaction& t) { touched = t.execute(kDelete, {{kCode, codigo}}); }, heldMessage(codigo));
+    return touched;
 }
 
 std::optional<int> codeOf(const QString& text)

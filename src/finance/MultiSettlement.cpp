@@ -3,6 +3,7 @@
 #include "finance/TitleGrid.h"
 #include "foundation/CupomIni.h"
 #include "foundation/Receivables.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
@@ -127,7 +128,10 @@ QStringList receipt(const ReceiptInput& in)
 
 void settle(fb::Connection& main, const Settlement& s)
 {
-    main.inTransaction([&](fb::Transaction& t) {
+    QStringList numbers;
+    for (const Line& l : s.titles)
+        numbers << l.duplicata.trimmed();
+    registerwait::write(main, [&](fb::Transaction& t) {
         for (const Line& l : s.titles) {
             receivables::Settlement one;
             one.id = l.id;
@@ -142,7 +146,10 @@ void settle(fb::Connection& main, const Settlement& s)
                 throw std::runtime_error(
                     QStringLiteral("O título %1 já foi baixado ou não existe mais.").arg(l.duplicata).toStdString());
         }
-    });
+    }, (numbers.size() == 1 ? QStringLiteral("O título ") : QStringLiteral("Um dos títulos ")) +
+           numbers.join(QStringLiteral(", ")) +
+           QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nenhum título foi baixado; tente de novo em instantes."));
 }
 
 std::optional<int> paperAdvanceSetting()

@@ -1,5 +1,6 @@
 #include "finance/Payables.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
@@ -133,6 +134,24 @@ void keepChangedText(std::optional<QString>& screen, const QString& stored)
         screen.reset();
 }
 
+QString heldMessage(const QString& duplicata)
+{
+    const QString number = duplicata.trimmed();
+    return QStringLiteral("O título %1está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(number.isEmpty() ? QString() : number + u' ');
+}
+
+// A write of title `id` that waits for another terminal holding it; refused,
+// it names the title by the number it has then.
+void writeTitle(fb::Connection& main, std::int64_t id, const std::function<void(fb::Transaction&)>& work)
+{
+    registerwait::write(main, work, [&main, id] {
+        const std::optional<Title> title = titleById(main, id);
+        return heldMessage(title ? title->duplicata : QString());
+    });
+}
+
 } // namespace
 
 bool titleTaken(fb::Connection& db, const QString& duplicata)
@@ -208,7 +227,7 @@ Outcome createTitle(fb::Connection& main, const QString& duplicata, const Column
 {
     Outcome out = Outcome::Done;
     try {
-        main.inTransaction([&](fb::Transaction& t) {
+        registerwait::write(main, [&](fb::Transaction& t) {
             out = Outcome::Done;
             if (titleTaken(t, duplicata)) {
                 out = Outcome::NumberTaken;
@@ -228,7 +247,7 @@ Outcome createTitle(fb::Connection& main, const QString& duplicata, const Column
             insertEntry(t, title, columns.emissao, QStringLiteral("D"));
             if (id)
                 *id = title.id;
-        });
+        }, heldMessage(duplicata));
     } catch (const fb::Error& e) {
         if (!e.isUniqueViolation())
             throw;
@@ -241,13 +260,15 @@ Outcome saveTitle(fb::Connection& main, std::int64_t id, const Columns& changed)
 {
     fb::Params p = columnParams(changed);
     p.push_back({QStringLiteral("ID"), id});
-    return main.execute(kSave, p) == 1 ? Outcome::Done : Outcome::Gone;
+    int touched = 0;
+    writeTitle(main, id, [&](fb::Transaction& t) { touched = t.execute(kSave, p); });
+    return touched == 1 ? Outcome::Done : Outcome::Gone;
 }
 
 Outcome settleTitle(fb::Connection& main, std::int64_t id, const Columns& changed, const QDate& baixa)
 {
     Outcome out = Outcome::Done;
-    main.inTransaction([&](fb::Transaction& t) {
+    writeTitle(main, id, [&](fb::Transaction& t) {
         out = Outcome::Done;
         fb::Params p = columnParams(changed);
         p.push_back({QStringLiteral("ID"), id});
@@ -263,13 +284,16 @@ Outcome settleTitle(fb::Connection& main, std::int64_t id, const Columns& change
 
 Outcome clearSettlement(fb::Connection& main, std::int64_t id)
 {
-    return main.execute(kClearSettlement, {{QStringLiteral("ID"), id}}) == 1 ? Outcome::Done : Outcome::Gone;
+    int touched = 0;
+    writeTitle(main, id,
+               [&](fb::Transaction& t) { touched = t.execute(kClearSettlement, {{QStringLiteral("ID"), id}}); });
+    return touched == 1 ? Outcome::Done : Outcome::Gone;
 }
 
 Outcome deleteTitle(fb::Connection& main, std::int64_t id)
 {
     Outcome out = Outcome::Done;
-    main.inTransaction([&](fb::Transaction& t) {
+    writeTitle(main, id, [&](fb::Transaction& t) {
         const auto title = titleIn(t, id);
         if (!title) {
             out = Outcome::Gone;

@@ -99,6 +99,10 @@ enum class Outcome {
     AlreadySettled, // the title was settled before (maybe by another terminal)
 };
 
+// Each write below waits for a title another terminal holds, as the register
+// kit's writes do; when it is held to the end, RowLockedError naming the title
+// by its number, and nothing is written.
+
 // A new title and its "D" entry dated on the issue date, in one transaction.
 // The unique index on the number decides between two terminals.
 Outcome createTitle(fb::Connection& main, const QString& duplicata, const Columns& columns,

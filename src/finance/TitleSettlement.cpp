@@ -1,6 +1,7 @@
 #include "finance/TitleSettlement.h"
 
 #include "foundation/AccessRules.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace titlesettlement {
@@ -35,7 +36,7 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
         out.kind = Outcome::NotFound;
         return out;
     }
-    main.inTransaction([&](fb::Transaction& t) {
+    registerwait::write(main, [&](fb::Transaction& t) {
         // Read again inside: the stored value is what the rest is figured from.
         const auto title = receivables::titleById(t, found->id);
         out.complement.reset();
@@ -60,7 +61,9 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
             out.rest = title->valor - request.received;
             out.complement = receivables::insertComplementaryTitle(t, *title, out.rest);
         }
-    });
+    }, QStringLiteral("O título %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                      "Nada foi gravado; tente de novo em instantes.")
+           .arg(found->duplicata.trimmed()));
     return out;
 }
 

@@ -112,6 +112,8 @@ void SetUpApplication(QApplication& app)
     InstallModalReturn(&app);
     fb::setReconnectObserver(showReconnecting);
     registerwait::setObserver(showLockWait);
+    // Any write of the screen's thread may meet another terminal's lock.
+    registerwait::waitOnThisThread();
     report::ReportPreview::setDefaultErrorHandler([](QWidget* parent, const QString& title, const QString& message) {
         ShowMessageDialog(message, title, QStringLiteral("1"), parent);
     });

@@ -260,7 +260,10 @@ void trimChanges(fb::Connection& db, std::int64_t version)
     if (version <= 2 * kReloadAbove)
         return;
     try {
-        db.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}});
+        // Never waited for: the user is not kept for housekeeping.
+        db.inTransaction(
+            [&](fb::Transaction& t) { t.execute(kTrimChanges, {{QStringLiteral("S"), version - kReloadAbove}}); },
+            fb::LockWait{0, 1, {}});
     } catch (const fb::Error& e) {
         // Another terminal pruning the same rows is no failure.
         if (!e.isTransient())

@@ -31,6 +31,9 @@ Observer& current()
 }
 // Only the UI thread waits with a notice, so only it can be given up.
 thread_local bool g_givenUp = false;
+// Writes under way on this thread: one begun while another waits (a look-up
+// run as the notice repaints) must not forget an Esc meant for the outer one.
+thread_local int g_writing = 0;
 } // namespace
 
 void giveUp()
@@ -52,10 +55,13 @@ void setObserver(Observer o)
 }
 
 void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage,
-           fb::Retry retry)
+           fb::Retry retry, fb::Isolation isolation)
 {
     bool waited = false;
-    g_givenUp = false;
+    if (g_writing == 0)
+        g_givenUp = false;
+    ++g_writing;
+    const auto left = qScopeGuard([] { --g_writing; });
     const QString refusal = lockedMessage.isEmpty() ? kLockedMessage : lockedMessage;
     const auto over = qScopeGuard([&] {
         if (waited && observer())
@@ -70,12 +76,30 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
                               throw RowLockedError(refusal);
                       }};
     try {
-        db.inTransaction(work, wait, retry);
+        db.inTransaction(work, wait, retry, isolation);
     } catch (const fb::Error& e) {
         if (!e.isLockTimeout() && !(waited && e.isTransient()))
             throw;
         throw RowLockedError(refusal);
     }
+}
+
+void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+           const std::function<QString()>& lockedMessage, fb::Retry retry)
+{
+    try {
+        write(db, work, QString(), retry);
+    } catch (const RowLockedError&) {
+        throw RowLockedError(lockedMessage());
+    }
+}
+
+void waitOnThisThread()
+{
+    fb::setThreadTransactionRunner([](fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                                      fb::Retry retry, fb::Isolation isolation) {
+        write(db, work, {}, retry, isolation);
+    });
 }
 
 int freeProposedCode(int proposed, const std::function<int()>& next, const std::function<bool(int)>& taken)

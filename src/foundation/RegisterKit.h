@@ -55,7 +55,16 @@ extern const QString kLockedMessage;
 // lock held by another terminal is waited for as above; when the wait runs
 // out or is given up, RowLockedError with `lockedMessage` (kLockedMessage when empty).
 void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work, const QString& lockedMessage = {},
-           fb::Retry retry = fb::Retry::Conflicts);
+           fb::Retry retry = fb::Retry::Conflicts, fb::Isolation isolation = fb::Isolation::ReadCommitted);
+// The same, the refusal worded by `lockedMessage` only once the wait ended
+// refused: a module names the row by what it reads then (a read never waits
+// for another terminal's lock).
+void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+           const std::function<QString()>& lockedMessage, fb::Retry retry = fb::Retry::Conflicts);
+// Every transaction this thread runs through Connection::inTransaction (its
+// queries and executes too) waits as write() does, refused with kLockedMessage,
+// unless its module words the refusal itself. Called by the screen's thread.
+void waitOnThisThread();
 // The code "Novo" proposed, drawn again while another row holds it: the
 // greater of it and `next()`, then one past while `taken`. Nothing checks it
 // again: a terminal storing it after the draw meets the code's unique index,

@@ -1,5 +1,6 @@
 #include "registers/LedgerCorrections.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
@@ -15,6 +16,13 @@ const QString kChange = QStringLiteral(
     "UPDATE ESTFIC SET DATA = :DATA, HISTORICO = :HISTORICO, ENTRADA = :ENTRADA, SAIDA = :SAIDA "
     "WHERE ID = :ID AND CODIGO = :C");
 const QString kDelete = QStringLiteral("DELETE FROM ESTFIC WHERE ID = :ID AND CODIGO = :C");
+
+QString heldMessage(const QString& code)
+{
+    return QStringLiteral("O lançamento do produto %1 está sendo alterado em outro terminal, que não o liberou a "
+                          "tempo. Nada foi gravado; tente de novo em instantes.")
+        .arg(code.trimmed());
+}
 
 } // namespace
 
@@ -43,14 +51,17 @@ std::vector<Line> rows(fb::Connection& db, const QString& code, const QDate& fro
 bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to)
 {
     int touched = 0;
-    db.inTransaction([&](fb::Transaction& t) {
-        touched = t.execute(kChange, {{QStringLiteral("DATA"), to.date},
-                                      {QStringLiteral("HISTORICO"), to.history.left(kHistoryLength)},
-                                      {QStringLiteral("ENTRADA"), to.entrada},
-                                      {QStringLiteral("SAIDA"), to.saida},
-                                      {QStringLiteral("ID"), id},
-                                      {QStringLiteral("C"), code}});
-    });
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            touched = t.execute(kChange, {{QStringLiteral("DATA"), to.date},
+                                          {QStringLiteral("HISTORICO"), to.history.left(kHistoryLength)},
+                                          {QStringLiteral("ENTRADA"), to.entrada},
+                                          {QStringLiteral("SAIDA"), to.saida},
+                                          {QStringLiteral("ID"), id},
+                                          {QStringLiteral("C"), code}});
+        },
+        heldMessage(code));
     stockbalance::foldWritten(db, {code});
     return touched > 0;
 }
@@ -64,9 +75,12 @@ QString deleteQuestion(const Line& line)
 bool remove(fb::Connection& db, qint64 id, const QString& code)
 {
     int touched = 0;
-    db.inTransaction([&](fb::Transaction& t) {
-        touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
-    });
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
+        },
+        heldMessage(code));
     stockbalance::foldWritten(db, {code});
     return touched > 0;
 }

@@ -1,5 +1,6 @@
 #include "registers/PointsRedemption.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>
@@ -56,14 +57,16 @@ Amount readAmount(const QString& typed)
 std::optional<qint64> redeem(fb::Connection& db, int customerCode, qint64 points)
 {
     std::optional<qint64> left;
-    db.inTransaction([&](fb::Transaction& t) {
+    registerwait::write(db, [&](fb::Transaction& t) {
         left.reset();
         const fb::Params p{{QStringLiteral("PONTOS"), points}, {QStringLiteral("CODIGO"), customerCode}};
         if (t.execute(kRedeem, p) != 1)
             return;
         const auto r = t.queryFirst(kPoints, {{QStringLiteral("CODIGO"), customerCode}});
         left = r && !r->at(0).isNull() ? qint64(std::floor(r->at(0).toDouble())) : 0;
-    });
+    }, QStringLiteral("O cliente %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                      "Nenhum ponto foi resgatado; tente de novo em instantes.")
+           .arg(customerCode));
     return left;
 }
 

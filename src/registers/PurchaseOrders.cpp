@@ -1,5 +1,6 @@
 #include "registers/PurchaseOrders.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <stdexcept>
@@ -72,6 +73,13 @@ fb::Params lineParams(int codped, const LineInput& in)
             {QStringLiteral("IPI"), in.ipi}};
 }
 
+QString heldMessage(int codigo)
+{
+    return QStringLiteral("O pedido de compra %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nada foi gravado; tente de novo em instantes.")
+        .arg(codigo);
+}
+
 } // namespace
 
 Currency lineTotal(const Line& l)
@@ -126,12 +134,17 @@ Order create(fb::Connection& db)
 
 void saveHeader(fb::Connection& db, const Order& o)
 {
-    db.execute(kSaveHeader, {{QStringLiteral("FORNE"), orNull(o.forne)},
-                             {QStringLiteral("DATA"), orNull(o.data)},
-                             {QStringLiteral("ENTREGA"), orNull(o.entrega)},
-                             {QStringLiteral("PRAZO"), o.prazo},
-                             {QStringLiteral("OBS"), o.obs},
-                             {kId, o.id}});
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            t.execute(kSaveHeader, {{QStringLiteral("FORNE"), orNull(o.forne)},
+                                    {QStringLiteral("DATA"), orNull(o.data)},
+                                    {QStringLiteral("ENTREGA"), orNull(o.entrega)},
+                                    {QStringLiteral("PRAZO"), o.prazo},
+                                    {QStringLiteral("OBS"), o.obs},
+                                    {kId, o.id}});
+        },
+        heldMessage(o.codigo));
 }
 
 std::optional<Order> byCode(fb::Connection& db, int codigo)
@@ -172,18 +185,21 @@ std::vector<Line> lines(fb::Connection& db, int codped)
 
 void addLine(fb::Connection& db, int codped, const LineInput& in)
 {
-    db.inTransaction([&](fb::Transaction& t) {
-        fb::Params p = lineParams(codped, in);
-        p.push_back({kId, t.nextValue(QStringLiteral("PEDCOMP"))});
-        t.execute(kInsertLine, p);
-    });
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            fb::Params p = lineParams(codped, in);
+            p.push_back({kId, t.nextValue(QStringLiteral("PEDCOMP"))});
+            t.execute(kInsertLine, p);
+        },
+        heldMessage(codped));
 }
 
 void changeLine(fb::Connection& db, qint64 lineId, int codped, const LineInput& in)
 {
     fb::Params p = lineParams(codped, in);
     p.push_back({kId, lineId});
-    db.execute(kChangeLine, p);
+    registerwait::write(db, [&](fb::Transaction& t) { t.execute(kChangeLine, p); }, heldMessage(codped));
 }
 
 void removeLine(fb::Connection& db, qint64 lineId)
@@ -194,7 +210,7 @@ void removeLine(fb::Connection& db, qint64 lineId)
 std::optional<int> remove(fb::Connection& db, const Order& o)
 {
     std::optional<int> next;
-    db.inTransaction([&](fb::Transaction& t) {
+    registerwait::write(db, [&](fb::Transaction& t) {
         t.execute(kRemoveLines, {{kP, o.codigo}});
         t.execute(kRemoveOrder, {{kId, o.id}});
         next.reset();
@@ -202,7 +218,7 @@ std::optional<int> remove(fb::Connection& db, const Order& o)
             next = r->at(0).toInt();
         else if (auto before = t.queryFirst(kPrevious, {{kC, o.codigo}}))
             next = before->at(0).toInt();
-    });
+    }, heldMessage(o.codigo));
     return next;
 }
 

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,14 +26,18 @@ using testing_support::createEmptyDatabase;
 using testing_support::settingsFor;
 
 // Each test gets an empty database of its own and makes the tables it needs.
+// The connection is tried bare: without the wait the program's screen
+// thread puts around its transactions.
 class FirebirdConnection : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_screenRunner = fb::setThreadTransactionRunner({});
         m_path = createEmptyDatabase(m_dir.file(QStringLiteral("teste.fdb")));
         m_con = std::make_unique<fb::Connection>(settingsFor(m_path));
         m_con->connect();
     }
+    void TearDown() override { fb::setThreadTransactionRunner(std::move(m_screenRunner)); }
 
     fb::Connection& con() { return *m_con; }
     const QString& path() const { return m_path; }
@@ -44,6 +50,7 @@ protected:
     TempDir m_dir;
     QString m_path;
     std::unique_ptr<fb::Connection> m_con;
+    fb::TransactionRunner m_screenRunner;
 };
 
 TEST_F(FirebirdConnection, Numeric18And4RoundTripsExactly)
@@ -472,6 +479,37 @@ TEST_F(FirebirdConnection, LockHeldThroughoutSurfacesAsLockErrorAfterBoundedRetr
 
     holder->rollback();
     EXPECT_EQ(con().queryFirst(QStringLiteral("SELECT V FROM SALDOS WHERE ID = 1"))->at(0).toInt(), 10);
+}
+
+// The thread that set a runner has every transaction inTransaction is given
+// without a wait of its own (queries and executes too) run by it, with the
+// isolation asked for; a transaction given its wait, and other threads, not.
+TEST_F(FirebirdConnection, AThreadsTransactionRunnerRunsThatThreadsTransactionsOnly)
+{
+    con().execute(QStringLiteral("CREATE TABLE ITENS (ID INTEGER)"));
+    std::vector<fb::Isolation> ran;
+    fb::setThreadTransactionRunner([&](fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                                       fb::Retry retry, fb::Isolation isolation) {
+        ran.push_back(isolation);
+        db.inTransaction(work, fb::LockWait{}, retry, isolation);
+    });
+    con().execute(QStringLiteral("INSERT INTO ITENS VALUES (1)"));
+    EXPECT_EQ(count(QStringLiteral("ITENS")), 1);
+    con().inTransaction([](fb::Transaction& t) { t.execute(QStringLiteral("INSERT INTO ITENS VALUES (2)")); },
+                        fb::Retry::Conflicts, fb::Isolation::Snapshot);
+    EXPECT_EQ(ran, (std::vector{fb::Isolation::ReadCommitted, fb::Isolation::ReadCommitted, fb::Isolation::Snapshot}))
+        << "the insert, the count and the snapshot";
+
+    ran.clear();
+    con().inTransaction([](fb::Transaction& t) { t.execute(QStringLiteral("INSERT INTO ITENS VALUES (3)")); },
+                        fb::LockWait{});
+    std::thread([&] {
+        fb::Connection own(settingsFor(path()));
+        own.execute(QStringLiteral("INSERT INTO ITENS VALUES (4)"));
+    }).join();
+    EXPECT_TRUE(ran.empty());
+    fb::setThreadTransactionRunner({});
+    EXPECT_EQ(count(QStringLiteral("ITENS")), 4);
 }
 
 TEST_F(FirebirdConnection, UniqueViolationsAreRecognised)

@@ -723,18 +723,37 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     t.commit();
 }
 
+namespace {
+TransactionRunner& threadRunner()
+{
+    thread_local TransactionRunner runner;
+    return runner;
+}
+} // namespace
+
+TransactionRunner setThreadTransactionRunner(TransactionRunner runner)
+{
+    return std::exchange(threadRunner(), std::move(runner));
+}
+
 void Connection::inTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation)
 {
+    if (const TransactionRunner& runner = threadRunner()) {
+        runner(*this, work, retry, isolation);
+        return;
+    }
     runInTransaction(work, retry, isolation, nullptr);
 }
 
-void Connection::inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait, Retry retry)
+void Connection::inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait, Retry retry,
+                               Isolation isolation)
 {
     // A step of no seconds: its statements never wait for a row another
-    // transaction holds; they fail at once (-1 below).
-    m_lockStepSeconds = wait.stepSeconds > 0 ? wait.stepSeconds : -1;
-    const auto restore = qScopeGuard([this] { m_lockStepSeconds = 0; });
-    runInTransaction(work, retry, Isolation::ReadCommitted, &wait);
+    // transaction holds; they fail at once (-1 below). A wait begun inside
+    // another one hands the outer its own step back.
+    const int outer = std::exchange(m_lockStepSeconds, wait.stepSeconds > 0 ? wait.stepSeconds : -1);
+    const auto restore = qScopeGuard([this, outer] { m_lockStepSeconds = outer; });
+    runInTransaction(work, retry, isolation, &wait);
 }
 
 void Connection::runInTransaction(const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation,

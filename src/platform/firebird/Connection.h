@@ -54,6 +54,18 @@ struct LockWait {
 using ReconnectObserver = std::function<void(bool waiting)>;
 void setReconnectObserver(ReconnectObserver observer);
 
+class Connection;
+
+// Runs, on the thread that set it, every transaction Connection::inTransaction
+// is given without a LockWait of its own (and so every query and execute).
+// The screen's thread sets one that waits for other terminals' locks in short
+// steps, telling the user, instead of freezing through the settings' time-out
+// and retries. Other threads keep the plain behaviour below.
+using TransactionRunner =
+    std::function<void(Connection& db, const std::function<void(Transaction&)>& work, Retry retry, Isolation isolation)>;
+// Returns the runner set before on this thread (empty: none).
+TransactionRunner setThreadTransactionRunner(TransactionRunner runner);
+
 // One attachment to a database. Statements outside an explicit transaction
 // commit on their own; Transaction groups several into one unit.
 // Not thread-safe: a worker thread opens a connection of its own.
@@ -90,7 +102,8 @@ public:
     // statement run on every keystroke then never waits for the disk.
     Transaction begin(Isolation isolation = Isolation::ReadCommitted, bool readOnly = false);
 
-    // Runs `work` in one transaction and commits it. An update conflict or a lock
+    // Runs `work` in one transaction and commits it; on a thread with a
+    // TransactionRunner, through that runner. An update conflict or a lock
     // time-out (and, when asked, a code taken by another terminal) rolls it back
     // and runs `work` again after a short random pause that grows with each try,
     // so that two terminals do not meet again in step; after the bounded number
@@ -101,9 +114,10 @@ public:
     // transaction that only read is run again like any other lost one.
     void inTransaction(const std::function<void(Transaction&)>& work, Retry retry = Retry::Conflicts,
                        Isolation isolation = Isolation::ReadCommitted);
-    // The same, waiting for other transactions' locks as `wait` says.
+    // The same, waiting for other transactions' locks as `wait` says. It never
+    // goes through the thread's TransactionRunner: the runner itself calls it.
     void inTransaction(const std::function<void(Transaction&)>& work, const LockWait& wait,
-                       Retry retry = Retry::Conflicts);
+                       Retry retry = Retry::Conflicts, Isolation isolation = Isolation::ReadCommitted);
 
     // Called once, after the engine committed the next transaction that wrote
     // rows and before the commit returns: a test that throws a lost-connection

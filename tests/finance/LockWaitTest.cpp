@@ -1,0 +1,187 @@
+// Another terminal holds a row (an update it has not committed). The finance
+// writes of this terminal's screen wait for it in one-second steps, saying so;
+// Esc gives the wait up, and ten steps end it, with a sentence naming the row
+// and nothing written; when the other terminal lets go, the write goes on.
+
+#include "finance/BankBook.h"
+#include "finance/Cheques.h"
+#include "finance/CostCentres.h"
+#include "finance/Employees.h"
+#include "finance/Payables.h"
+#include "foundation/RegisterKit.h"
+#include "support/HeldRows.h"
+#include "support/Money.h"
+#include "support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+
+#include <functional>
+#include <optional>
+
+using namespace testing_support;
+
+namespace {
+
+const QDate kDay{2026, 11, 10};
+
+class LockWait : public StoreTest {
+protected:
+    LockWait()
+    {
+        bankbook::Account account{0, 1, QStringLiteral("CAIXA GERAL")};
+        bankbook::accountTable().insert(main, account);
+        bankbook::Entry e;
+        e.conta = 1;
+        e.data = kDay;
+        e.historico = QStringLiteral("CONTA DE LUZ");
+        e.debito = money("80");
+        entryId = bankbook::addEntry(main, e).id;
+
+        payables::Columns c;
+        c.emissao = kDay;
+        c.vencimento = kDay.addDays(30);
+        c.valor = money("250");
+        EXPECT_EQ(payables::createTitle(main, QStringLiteral("4410"), c, &titleId), payables::Outcome::Done);
+
+        employees::Employee ana;
+        ana.codigo = 3;
+        ana.nome = QStringLiteral("ANA");
+        EXPECT_TRUE(employees::save(main, std::nullopt, ana, false).ok());
+
+        costcentres::save(main, 5, QStringLiteral("LOJA"));
+        cheques::Cheque ch;
+        ch.cheque = 850123;
+        ch.nomeEmitente = QStringLiteral("JOSE");
+        ch.valor = money("120");
+        chequeId = cheques::insert(main, ch);
+    }
+
+    QString read(const QString& sql) { return main.queryFirst(sql)->at(0).toString().trimmed(); }
+
+    HeldRows other{mainPath()};
+    std::int64_t entryId = 0;
+    std::int64_t titleId = 0;
+    std::int64_t chequeId = 0;
+};
+
+TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
+{
+    ASSERT_TRUE(registerwait::observer()) << "the program shows its notice";
+    const struct {
+        const char* what;
+        const char* lock; // what the other terminal holds
+        std::function<void()> write;
+        const char* check;  // read afterwards
+        const char* before; // what it holds while the wait is given up
+        const char* after;  // and once the other terminal let go
+        QString refusal;
+    } cases[] = {
+        {"bank account renamed", "UPDATE CONTA SET NOME = NOME WHERE CONTA = 1",
+         [this] {
+             const bankbook::Account a = *bankbook::accountTable().byCode(main, 1);
+             registerwindow::Record after = bankbook::recordOf(a);
+             after.values[QStringLiteral("NOME")] = QStringLiteral("BANCO DO POVO");
+             bankbook::saveAccount(main, bankbook::recordOf(a), after, registerwindow::CodeOrigin::Typed);
+         },
+         "SELECT NOME FROM CONTA WHERE CONTA = 1", "CAIXA GERAL", "BANCO DO POVO",
+         heldRefusal(QStringLiteral("O registro 1"))},
+        {"bank entry changed", "UPDATE CAIXA SET HISTORICO = HISTORICO",
+         [this] {
+             bankbook::Entry e = *bankbook::entryById(main, entryId);
+             e.debito = money("95");
+             bankbook::changeEntry(main, e);
+         },
+         "SELECT CAST(DEBITO AS INTEGER) FROM CAIXA", "80", "95",
+         heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
+        {"payable title saved", "UPDATE PAGARQ SET OBS = OBS",
+         [this] {
+             payables::Columns c;
+             c.valor = money("260");
+             payables::saveTitle(main, titleId, c);
+         },
+         "SELECT CAST(VALOR AS INTEGER) FROM PAGARQ", "250", "260", heldRefusal(QStringLiteral("O título 4410"))},
+        {"payable title settled", "UPDATE PAGARQ SET OBS = OBS",
+         [this] { payables::settleTitle(main, titleId, {}, kDay.addDays(20)); },
+         "SELECT COUNT(*) FROM PAGFIC WHERE DC = 'C'", "0", "1", heldRefusal(QStringLiteral("O título 4410"))},
+        {"employee saved", "UPDATE VENDEDOR SET NOME = NOME WHERE CODIGO = 3",
+         [this] {
+             const employees::Employee stored = *employees::byCode(main, 3);
+             employees::Employee e = stored;
+             e.cidade = QStringLiteral("LAGES");
+             employees::save(main, stored, e, false);
+         },
+         "SELECT CIDADE FROM VENDEDOR WHERE CODIGO = 3", "", "LAGES",
+         heldRefusal(QStringLiteral("O registro 3"))},
+        {"cost centre renamed", "UPDATE CENTROCUSTO SET NOME = NOME WHERE CODIGO = 5",
+         [this] { costcentres::save(main, 5, QStringLiteral("DEPOSITO")); },
+         "SELECT NOME FROM CENTROCUSTO WHERE CODIGO = 5", "LOJA", "DEPOSITO",
+         heldRefusal(QStringLiteral("O centro de custo 5"))},
+        {"cheque deleted", "UPDATE CHEQUES SET VALOR = VALOR",
+         [this] { cheques::remove(main, chequeId); },
+         "SELECT COUNT(*) FROM CHEQUES", "1", "0", heldRefusal(QStringLiteral("O cheque 850123"))},
+        // The title goes first; its entries, held, stop the deletion, which
+        // takes the title's back with it.
+        {"payable title deleted", "UPDATE PAGFIC SET VALOR = VALOR",
+         [this] { payables::deleteTitle(main, titleId); },
+         "SELECT COUNT(*) FROM PAGARQ", "1", "0", heldRefusal(QStringLiteral("O título 4410"))},
+        {"bank entry deleted", "UPDATE CAIXA SET HISTORICO = HISTORICO",
+         [this] { bankbook::removeEntry(main, entryId); },
+         "SELECT COUNT(*) FROM CAIXA", "1", "0",
+         heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString lock = QString::fromUtf8(c.lock);
+        const HeldRows::Run givenUp = other.run(lock, c.write, 2, 0);
+        ASSERT_TRUE(givenUp.refusal.has_value()) << "written through a held row";
+        EXPECT_EQ(*givenUp.refusal, c.refusal);
+        EXPECT_EQ(givenUp.notices.size(), 2) << "given up at the step after Esc";
+        ASSERT_FALSE(givenUp.notices.isEmpty());
+        EXPECT_TRUE(givenUp.notices.first().startsWith(waitNotice(1))) << givenUp.notices.first().toStdString();
+        EXPECT_FALSE(givenUp.noticeLeft) << "the notice goes when the wait ends";
+        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.before)) << "nothing written";
+
+        const HeldRows::Run wentOn = other.run(lock, c.write, 0, 1);
+        EXPECT_FALSE(wentOn.refusal.has_value()) << wentOn.refusal.value_or(QString()).toStdString();
+        EXPECT_FALSE(wentOn.notices.isEmpty()) << "the wait was shown";
+        EXPECT_FALSE(wentOn.noticeLeft);
+        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.after));
+    }
+}
+
+// Held for the whole wait: ten steps of a second, then the sentence.
+TEST_F(LockWait, AWaitNobodyEndsStopsAfterTenSeconds)
+{
+    payables::Columns c;
+    c.valor = money("260");
+    const HeldRows::Run r = other.run(QStringLiteral("UPDATE PAGARQ SET OBS = OBS"),
+                                      [&] { payables::saveTitle(main, titleId, c); }, 0, 0);
+    ASSERT_TRUE(r.refusal.has_value());
+    EXPECT_EQ(*r.refusal, heldRefusal(QStringLiteral("O título 4410")));
+    ASSERT_EQ(r.notices.size(), 9) << "the tenth step ends the wait";
+    EXPECT_TRUE(r.notices.last().startsWith(waitNotice(9))) << r.notices.last().toStdString();
+    EXPECT_FALSE(r.noticeLeft);
+    EXPECT_EQ(read(QStringLiteral("SELECT CAST(VALOR AS INTEGER) FROM PAGARQ")), QStringLiteral("250"));
+}
+
+// A write of the screen's thread no module words (a hand-typed receivable
+// title, an advance, a stock correction...) waits the same way and ends in
+// the kit's own sentence.
+TEST_F(LockWait, AnyWriteOfTheScreensThreadWaitsTheSameWay)
+{
+    const QString lock = QStringLiteral("UPDATE CONTA SET NOME = NOME");
+    const auto rename = [this] { main.execute(QStringLiteral("UPDATE CONTA SET NOME = 'X' WHERE CONTA = 1")); };
+    const HeldRows::Run givenUp = other.run(lock, rename, 1, 0);
+    ASSERT_TRUE(givenUp.refusal.has_value());
+    EXPECT_EQ(*givenUp.refusal, registerwait::kLockedMessage);
+    EXPECT_EQ(givenUp.notices.size(), 1);
+    EXPECT_EQ(read(QStringLiteral("SELECT NOME FROM CONTA")), QStringLiteral("CAIXA GERAL"));
+
+    const HeldRows::Run wentOn = other.run(lock, rename, 0, 2);
+    EXPECT_FALSE(wentOn.refusal.has_value());
+    EXPECT_EQ(wentOn.notices.size(), 2);
+    EXPECT_EQ(read(QStringLiteral("SELECT NOME FROM CONTA")), QStringLiteral("X"));
+}
+
+} // namespace
