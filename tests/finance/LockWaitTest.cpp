@@ -47,9 +47,9 @@ protected:
         employees::Employee ana;
         ana.codigo = 3;
         ana.nome = QStringLiteral("ANA");
-        EXPECT_TRUE(employees::save(main, std::nullopt, ana, false).ok());
+        EXPECT_TRUE(employees::save(main, std::nullopt, ana, false).saved());
 
-        costcentres::save(main, 5, QStringLiteral("LOJA"));
+        EXPECT_TRUE(costcentres::save(main, std::nullopt, {0, 5, QStringLiteral("LOJA")}, false).ok());
         cheques::Cheque ch;
         ch.cheque = 850123;
         ch.nomeEmitente = QStringLiteral("JOSE");
@@ -80,9 +80,9 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
         {"bank account renamed", "UPDATE CONTA SET NOME = NOME WHERE CONTA = 1",
          [this] {
              const bankbook::Account a = *bankbook::accountTable().byCode(main, 1);
-             registerwindow::Record after = bankbook::recordOf(a);
-             after.values[QStringLiteral("NOME")] = QStringLiteral("BANCO DO POVO");
-             bankbook::saveAccount(main, bankbook::recordOf(a), after, registerwindow::CodeOrigin::Typed);
+             bankbook::Account after = a;
+             after.nome = QStringLiteral("BANCO DO POVO");
+             bankbook::saveAccount(main, a, after, false);
          },
          "SELECT NOME FROM CONTA WHERE CONTA = 1", "CAIXA GERAL", "BANCO DO POVO",
          heldRefusal(QStringLiteral("O registro 1"))},
@@ -114,9 +114,14 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
          "SELECT CIDADE FROM VENDEDOR WHERE CODIGO = 3", "", "LAGES",
          heldRefusal(QStringLiteral("O registro 3"))},
         {"cost centre renamed", "UPDATE CENTROCUSTO SET NOME = NOME WHERE CODIGO = 5",
-         [this] { costcentres::save(main, 5, QStringLiteral("DEPOSITO")); },
+         [this] {
+             const costcentres::CostCentre shown = *costcentres::registerTable().byCode(main, 5);
+             costcentres::CostCentre renamed = shown;
+             renamed.nome = QStringLiteral("DEPOSITO");
+             costcentres::save(main, shown, renamed, false);
+         },
          "SELECT NOME FROM CENTROCUSTO WHERE CODIGO = 5", "LOJA", "DEPOSITO",
-         heldRefusal(QStringLiteral("O centro de custo 5"))},
+         heldRefusal(QStringLiteral("O registro 5"))},
         {"cheque deleted", "UPDATE CHEQUES SET VALOR = VALOR",
          [this] { cheques::remove(main, chequeId); },
          "SELECT COUNT(*) FROM CHEQUES", "1", "0", heldRefusal(QStringLiteral("O cheque 850123"))},
