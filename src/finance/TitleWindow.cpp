@@ -56,7 +56,7 @@ void TitleWindow::buildTitleFields(QGridLayout* grid, const Texts& texts)
     addRow(grid, 3, 2, QStringLiteral("Vencimento"), m_due);
     addRow(grid, 3, 4, QStringLiteral("Baixa"), m_paid);
 
-    for (QLineEdit* e : {m_issued, m_due, m_paid, m_amount, m_interest})
+    for (QLineEdit* e : {m_number, m_issued, m_due, m_paid})
         e->installEventFilter(this);
 }
 
@@ -88,13 +88,14 @@ bool TitleWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // An empty number with nothing on screen has nothing to look up, and
+        // the next stop would be a button a second Enter presses: it stays.
+        if (watched == m_number && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_number->text().trimmed().isEmpty() && m_party->text().trimmed().isEmpty())
+            return true;
         if (key->key() == Qt::Key_Space && (watched == m_issued || watched == m_due || watched == m_paid) &&
             !static_cast<QLineEdit*>(watched)->isReadOnly()) {
             static_cast<QLineEdit*>(watched)->clear();
-            return true;
-        }
-        if (key->text() == QStringLiteral(".") && (watched == m_amount || watched == m_interest)) {
-            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
             return true;
         }
     }

@@ -14,7 +14,7 @@ class QPushButton;
 // Duplicatas") share: the number with its search, the customer's or
 // supplier's code with its search and the name, the three dates and the two
 // amounts, made and laid out one way; Space empties a date that can be
-// typed in, and a "." typed in an amount is its decimal comma.
+// typed in, and Enter in an empty number with nothing shown stays there.
 class TitleWindow : public HouseDialog {
     Q_OBJECT
 protected:

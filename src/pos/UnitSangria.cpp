@@ -107,11 +107,6 @@ TFormSangria::TFormSangria(fb::Connection& main, fb::Connection& local, Session&
 
 bool TFormSangria::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_valor && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-        m_valor->insert(QStringLiteral(","));
-        return true;
-    }
     if (watched == m_dc && event->type() == QEvent::FocusOut)
         normaliseKind();
     return QDialog::eventFilter(watched, event);

@@ -246,6 +246,10 @@ Checked check(const Kind& kind, const Record& row, const Lookups& lookups, const
         return refuse(kPersonType, "TIPOFISJUR");
     if (lookups.codeTaken(row.code(), row.id))
         return refuse(codeOfAnother(kind, row.code()), "CODIGO");
+    // "150385" reads as 2085 (two-digit years are this century's); a birth or
+    // foundation yet to come is a year mistyped, never a date to keep.
+    if (const fb::Value born = row.values.value(QStringLiteral("NASC")); !born.isNull() && born.toDate() > today)
+        return refuse(QStringLiteral("A data de Fundação/Nascimento não pode ser posterior a hoje."), "NASC");
     const QString cnpj = normalisedCnpj(row.text(kCnpj));
     if (!cnpj.isEmpty() && lookups.cnpjTaken(cnpj, row.id))
         return refuse(cnpjOfAnother(kind), "CNPJ");

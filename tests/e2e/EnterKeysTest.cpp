@@ -511,7 +511,8 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
          [&] { opened(std::make_unique<TFormSangria>(main, local, session)); },
          [&] {
              expectFocus("EditDC");
-             EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("EditValor"))->text(), QStringLiteral("25,50"));
+             EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("EditValor"))->text(), QStringLiteral("25.50"))
+                 << "the keys stay as typed";
          }},
         {"TFormSangria", "EditDC", "", Press::Return, {}, [&] { expectFocus("EditHistorico"); }},
         {"TFormSangria", "EditHistorico", "TROCO", Press::Return, {}, [&] { expectFocus("BtConfirmar"); }},

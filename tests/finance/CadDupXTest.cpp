@@ -296,10 +296,12 @@ TEST_F(CadDupX, AmountsShowTwoDecimalsAndOneThatDoesNotReadIsRefused)
     EXPECT_TRUE(shown(QStringLiteral("O valor de Valor não é um número válido."))) << watcher.messages().join(u'|').toStdString();
     EXPECT_EQ(stored(), kStart);
 
-    retype(*form, "Edit4", QStringLiteral("13.75"));
+    // The keys stay as typed; a point groups thousands before a comma and is the decimal point alone.
+    retype(*form, "Edit4", QStringLiteral("1.234,56"));
+    EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("1.234,56"));
     key(*form, Qt::Key_F7);
     EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT VALOR FROM PAGARQ WHERE DUPLICATA = 'T-2'")),
-              QStringList({QStringLiteral("13.7500")}));
+              QStringList({QStringLiteral("1234.5600")}));
 }
 
 // Nothing typed is cut: a number, a name, an observation or a bank one
@@ -606,6 +608,23 @@ TEST_F(CadDupX, AfterARefusedNumberTheNextNumberTypedIsLookedUp)
         EXPECT_EQ(stored(), c.stored) << seen();
         form->hide();
     }
+}
+
+// "Cadastra?" answered NÃO empties the number; the reflex Enters that follow
+// stay in it, so none of them reaches VOLTAR and closes the window.
+TEST_F(CadDupX, EnterInTheEmptyNumberAfterNoStaysThere)
+{
+    auto form = open();
+    watcher.setAnswer(QStringLiteral("NÃO"));
+    lookUp(*form, QStringLiteral("N-9"));
+    ASSERT_TRUE(shown(QStringLiteral("Cadastra?"))) << seen();
+    EXPECT_EQ(field(*form, "Edit1")->text(), QString());
+    for (int i = 0; i < 2; ++i)
+        key(*form, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(focusedWidget()->objectName(), QStringLiteral("Edit1"));
+    lookUp(*form, QStringLiteral("T-1"));
+    EXPECT_EQ(field(*form, "Edit2")->text(), QStringLiteral("7")) << "the next number typed is looked up";
 }
 
 // F6 on a new title is refused, and the clerk's next key goes on into the

@@ -133,9 +133,9 @@ TEST_F(Withdrawals, AWithdrawalIsRecordedAndItsVoucherThenTheDrawerKickGoToThePo
     EXPECT_EQ(child<QLineEdit>(*form, "EditValor")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(*form, "EditDC")->text(), QStringLiteral("1"));
 
-    // A point is the decimal comma; a kind other than 1 or 2 becomes a withdrawal.
+    // A point alone is the decimal point, kept as typed; a kind other than 1 or 2 becomes a withdrawal.
     fill(*form, QStringLiteral("12.5"), QStringLiteral("3"), QStringLiteral("troco p/ banco"));
-    EXPECT_EQ(child<QLineEdit>(*form, "EditValor")->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(child<QLineEdit>(*form, "EditValor")->text(), QStringLiteral("12.5"));
     EXPECT_EQ(child<QLineEdit>(*form, "EditDC")->text(), QStringLiteral("1"));
     EXPECT_EQ(form->focusWidget(), child<QPushButton>(*form, "BtConfirmar"));
     child<QPushButton>(*form, "BtConfirmar")->click();

@@ -20,6 +20,13 @@ Record row(int code, const QString& name, const QString& type = QStringLiteral("
     return r;
 }
 
+Record bornOn(const QDate& day)
+{
+    Record r = row(5, QStringLiteral("ANA"));
+    r.values[QStringLiteral("NASC")] = day;
+    return r;
+}
+
 // Look-ups that answer as a store holding code 7 and CPF/CNPJ "111" would.
 partyregister::Lookups storeWithSevenAnd111()
 {
@@ -48,6 +55,9 @@ TEST(PartyChecks, ACustomerIsCheckedInTheRegistersOrderAndStoredNormalised)
          "O código 7 já pertence a outro cliente.", "CODIGO"},
         {"CPF/CNPJ in use, blanks around", row(5, QStringLiteral("ANA"), QStringLiteral("F"), QStringLiteral(" 111 ")),
          "Este CPF/CNPJ já pertence a outro cliente.", "CNPJ"},
+        {"born after today", bornOn(QDate(2085, 3, 15)), "A data de Fundação/Nascimento não pode ser posterior a hoje.",
+         "NASC"},
+        {"born today", bornOn(kToday), "", ""},
         {"accepted", row(5, QStringLiteral(" ana maria "), QStringLiteral(" j "), QStringLiteral(" ab-12 ")), "", ""},
     };
     for (const Case& c : cases) {
