@@ -68,15 +68,7 @@ protected:
 TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
 {
     ASSERT_TRUE(registerwait::observer()) << "the program shows its notice";
-    const struct {
-        const char* what;
-        const char* lock; // what the other terminal holds
-        std::function<void()> write;
-        const char* check;  // read afterwards
-        const char* before; // what it holds while the wait is given up
-        const char* after;  // and once the other terminal let go
-        QString refusal;
-    } cases[] = {
+    const HeldWrite cases[] = {
         {"bank account renamed", "UPDATE CONTA SET NOME = NOME WHERE CONTA = 1",
          [this] {
              const bankbook::Account a = *bankbook::accountTable().byCode(main, 1);
@@ -135,24 +127,8 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
          "SELECT COUNT(*) FROM CAIXA", "1", "0",
          heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString lock = QString::fromUtf8(c.lock);
-        const HeldRows::Run givenUp = other.run(lock, c.write, 2, 0);
-        ASSERT_TRUE(givenUp.refusal.has_value()) << "written through a held row";
-        EXPECT_EQ(*givenUp.refusal, c.refusal);
-        EXPECT_EQ(givenUp.notices.size(), 2) << "given up at the step after Esc";
-        ASSERT_FALSE(givenUp.notices.isEmpty());
-        EXPECT_TRUE(givenUp.notices.first().startsWith(waitNotice(1))) << givenUp.notices.first().toStdString();
-        EXPECT_FALSE(givenUp.noticeLeft) << "the notice goes when the wait ends";
-        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.before)) << "nothing written";
-
-        const HeldRows::Run wentOn = other.run(lock, c.write, 0, 1);
-        EXPECT_FALSE(wentOn.refusal.has_value()) << wentOn.refusal.value_or(QString()).toStdString();
-        EXPECT_FALSE(wentOn.notices.isEmpty()) << "the wait was shown";
-        EXPECT_FALSE(wentOn.noticeLeft);
-        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.after));
-    }
+    for (const HeldWrite& c : cases)
+        expectWaitThenWrite(other, main, c);
 }
 
 // Held for the whole wait: ten steps of a second, then the sentence.

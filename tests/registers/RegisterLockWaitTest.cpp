@@ -32,8 +32,6 @@ protected:
         purchaseorders::addLine(main, order.codigo, {QStringLiteral("000042"), money("2"), money("7,50"), 0, 0});
     }
 
-    QString read(const QString& sql) { return main.queryFirst(sql)->at(0).toString().trimmed(); }
-
     HeldRows other{mainPath()};
     qint64 ledgerRow = 0;
     purchaseorders::Order order;
@@ -41,15 +39,7 @@ protected:
 
 TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenceNamingTheRow)
 {
-    const struct {
-        const char* what;
-        const char* lock; // what the other terminal holds
-        std::function<void()> write;
-        const char* check;  // read afterwards
-        const char* before; // what it holds while the wait is given up
-        const char* after;  // and once the other terminal let go
-        QString refusal;
-    } cases[] = {
+    const HeldWrite cases[] = {
         {"stock row corrected", "UPDATE ESTFIC SET HISTORICO = HISTORICO",
          [this] {
              ledgercorrections::change(main, ledgerRow, QStringLiteral("000042"),
@@ -77,24 +67,8 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
          "SELECT (SELECT COUNT(*) FROM COMPPED) || '/' || (SELECT COUNT(*) FROM COMPRAS) FROM RDB$DATABASE", "1/1",
          "0/0", heldRefusal(QStringLiteral("O pedido de compra %1").arg(order.codigo))},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString lock = QString::fromUtf8(c.lock);
-        const HeldRows::Run givenUp = other.run(lock, c.write, 2, 0);
-        ASSERT_TRUE(givenUp.refusal.has_value()) << "written through a held row";
-        EXPECT_EQ(*givenUp.refusal, c.refusal);
-        ASSERT_EQ(givenUp.notices.size(), 2) << "given up at the step after Esc";
-        EXPECT_TRUE(givenUp.notices.first().startsWith(waitNotice(1))) << givenUp.notices.first().toStdString();
-        EXPECT_TRUE(givenUp.notices.last().startsWith(waitNotice(2))) << givenUp.notices.last().toStdString();
-        EXPECT_FALSE(givenUp.noticeLeft) << "the notice goes when the wait ends";
-        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.before)) << "nothing written";
-
-        const HeldRows::Run wentOn = other.run(lock, c.write, 0, 1);
-        EXPECT_FALSE(wentOn.refusal.has_value()) << wentOn.refusal.value_or(QString()).toStdString();
-        EXPECT_FALSE(wentOn.notices.isEmpty()) << "the wait was shown";
-        EXPECT_FALSE(wentOn.noticeLeft);
-        EXPECT_EQ(read(QString::fromUtf8(c.check)), QString::fromUtf8(c.after));
-    }
+    for (const HeldWrite& c : cases)
+        expectWaitThenWrite(other, main, c);
 }
 
 } // namespace

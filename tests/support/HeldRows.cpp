@@ -2,6 +2,8 @@
 
 #include "support/TestDatabases.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +64,27 @@ QString waitNotice(int seconds)
 {
     // Ten seconds at most, whatever the steps.
     return QStringLiteral("Aguardando outro terminal liberar o registro…\n%1 de até 10 segundos").arg(seconds);
+}
+
+void expectWaitThenWrite(HeldRows& other, fb::Connection& db, const HeldWrite& c)
+{
+    SCOPED_TRACE(c.what);
+    const QString lock = QString::fromUtf8(c.lock);
+    const auto read = [&] { return db.queryFirst(QString::fromUtf8(c.check))->at(0).toString().trimmed(); };
+    const HeldRows::Run givenUp = other.run(lock, c.write, 2, 0);
+    ASSERT_TRUE(givenUp.refusal.has_value()) << "written through a held row";
+    EXPECT_EQ(*givenUp.refusal, c.refusal);
+    ASSERT_EQ(givenUp.notices.size(), 2) << "given up at the step after Esc";
+    EXPECT_TRUE(givenUp.notices.first().startsWith(waitNotice(1))) << givenUp.notices.first().toStdString();
+    EXPECT_TRUE(givenUp.notices.last().startsWith(waitNotice(2))) << givenUp.notices.last().toStdString();
+    EXPECT_FALSE(givenUp.noticeLeft) << "the notice goes when the wait ends";
+    EXPECT_EQ(read(), QString::fromUtf8(c.before)) << "nothing written";
+
+    const HeldRows::Run wentOn = other.run(lock, c.write, 0, 1);
+    EXPECT_FALSE(wentOn.refusal.has_value()) << wentOn.refusal.value_or(QString()).toStdString();
+    EXPECT_FALSE(wentOn.notices.isEmpty()) << "the wait was shown";
+    EXPECT_FALSE(wentOn.noticeLeft);
+    EXPECT_EQ(read(), QString::fromUtf8(c.after));
 }
 
 } // namespace testing_support

@@ -42,6 +42,23 @@ private:
     int m_letGoAt = 0;
 };
 
+// One write that meets another terminal's lock: what that terminal holds,
+// the write, and a query whose answer shows whether it was written.
+struct HeldWrite {
+    const char* what;
+    const char* lock;
+    std::function<void()> write;
+    const char* check;  // read afterwards
+    const char* before; // what it answers while the wait is given up
+    const char* after;  // and once the other terminal let go
+    QString refusal;
+};
+
+// The write waits showing the seconds, Esc at the second gives it up with
+// its sentence and nothing written; run again, the other terminal letting go
+// at the first second, it is written.
+void expectWaitThenWrite(HeldRows& other, fb::Connection& db, const HeldWrite& c);
+
 // The sentence of a write refused because another terminal held `row`
 // ("O título 4410") past the wait.
 QString heldRefusal(const QString& row);
