@@ -234,10 +234,6 @@ bool TFormAbrFec::amountKey(QKeyEvent* key)
         m_valor->setText(text.left(text.size() - 1));
         return true;
     }
-    if (key->text() == QStringLiteral(".")) {
-        m_valor->insert(QStringLiteral(","));
-        return true;
-    }
     return false;
 }
 

@@ -78,10 +78,6 @@ bool TFormEstIni::eventFilter(QObject* watched, QEvent* event)
             m_confirm->setFocus();
             return true;
         }
-        if (key->text() == QLatin1String(".")) {
-            m_quantity->insert(QStringLiteral(","));
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

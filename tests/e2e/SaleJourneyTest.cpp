@@ -165,8 +165,8 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
         auto* valor = child<QLineEdit>(opening, "EditValor");
         valor->setFocus();
         valor->selectAll();
-        typeText(valor, QStringLiteral("100.00")); // the point is taken as the decimal comma
-        EXPECT_EQ(valor->text(), QStringLiteral("100,00"));
+        typeText(valor, QStringLiteral("100.00")); // a point alone is the decimal point, kept as typed
+        EXPECT_EQ(valor->text(), QStringLiteral("100.00"));
         child<QPushButton>(opening, "BtConfirmar")->click();
         EXPECT_EQ(child<QLabel>(opening, "LabelEstado")->text(), QStringLiteral("Caixa Aberto"));
         EXPECT_EQ(child<QLabel>(opening, "LabelNumero")->text(), QStringLiteral("0000042"));

@@ -95,8 +95,8 @@ TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndThe
     QTest::keyClick(data, Qt::Key_Return);
     auto* valor = child<QLineEdit>(form, "EditValor");
     EXPECT_EQ(form.focusWidget(), valor);
-    retype(valor, QStringLiteral("150.50"));
-    EXPECT_EQ(valor->text(), QStringLiteral("150,50"));
+    retype(valor, QStringLiteral("1.150,50"));
+    EXPECT_EQ(valor->text(), QStringLiteral("1.150,50")) << "the keys stay as typed";
     retype(child<QLineEdit>(form, "EditOperador"), QStringLiteral("joana da silva pereira santos"));
     click(form, "BtConfirmar");
 
@@ -105,7 +105,7 @@ TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndThe
     const auto row = openingRow(42);
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[QStringLiteral("DATA")].toDate(), QDate::currentDate());
-    EXPECT_EQ((*row)[QStringLiteral("ABERTURA")].toCurrency(), Currency::fromCents(15050));
+    EXPECT_EQ((*row)[QStringLiteral("ABERTURA")].toCurrency(), Currency::fromCents(115050));
     EXPECT_EQ((*row)[QStringLiteral("OPERADOR")].toString(), QStringLiteral("JOANA DA SILVA PEREIRA SA"));
     EXPECT_TRUE((*row)[QStringLiteral("MENSAGEM1")].isNull());
     EXPECT_EQ(text(form, "LabelNumero"), QStringLiteral("0000042"));
