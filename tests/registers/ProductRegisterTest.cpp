@@ -506,7 +506,7 @@ TEST_F(ProductRegister, TheInitialStockDialogKeepsAskingForANumberAndWritesTheTy
 
     q->selectAll();
     typeText(q, QStringLiteral("12.5"));
-    EXPECT_EQ(q->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(q->text(), QStringLiteral("12.5")) << "the keys stay as typed";
     dialog.close(); // the close box writes as the button does
     EXPECT_TRUE(dialog.written());
     EXPECT_EQ(stockbalance::total(db(), QStringLiteral("000010")), *Currency::parse("12,5"));
