@@ -59,8 +59,7 @@ QString heldEntry(const std::optional<Entry>& e)
     const QString named =
         e ? QStringLiteral("O lançamento de %1 (%2)").arg(e->data.toString(QStringLiteral("dd/MM/yyyy")), e->historico)
           : QStringLiteral("O lançamento");
-    return named + QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
-                                  "Nada foi gravado; tente de novo em instantes.");
+    return registerwait::heldMessage(named);
 }
 
 std::vector<Entry> entriesOfRows(const fb::Rows& rows)

@@ -130,9 +130,7 @@ namespace {
 
 QString heldMessage(const std::optional<std::int64_t>& number)
 {
-    return (number ? QStringLiteral("O cheque %1").arg(*number) : QStringLiteral("O cheque")) +
-           QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.");
+    return registerwait::heldMessage(number ? QStringLiteral("O cheque %1").arg(*number) : QStringLiteral("O cheque"));
 }
 
 } // namespace

@@ -26,9 +26,7 @@ SaveRules<CostCentre> makeSaveRules()
 
 QString heldMessage(int codigo)
 {
-    return QStringLiteral("O centro de custo %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(codigo);
+    return registerwait::heldMessage(QStringLiteral("O centro de custo %1").arg(codigo));
 }
 
 } // namespace

@@ -146,10 +146,9 @@ void settle(fb::Connection& main, const Settlement& s)
                 throw std::runtime_error(
                     QStringLiteral("O título %1 já foi baixado ou não existe mais.").arg(l.duplicata).toStdString());
         }
-    }, (numbers.size() == 1 ? QStringLiteral("O título ") : QStringLiteral("Um dos títulos ")) +
-           numbers.join(QStringLiteral(", ")) +
-           QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nenhum título foi baixado; tente de novo em instantes."));
+    }, registerwait::heldMessage((numbers.size() == 1 ? QStringLiteral("O título ") : QStringLiteral("Um dos títulos ")) +
+                                     numbers.join(QStringLiteral(", ")),
+                                 QStringLiteral("Nenhum título foi baixado")));
 }
 
 std::optional<int> paperAdvanceSetting()

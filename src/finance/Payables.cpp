@@ -137,9 +137,8 @@ void keepChangedText(std::optional<QString>& screen, const QString& stored)
 QString heldMessage(const QString& duplicata)
 {
     const QString number = duplicata.trimmed();
-    return QStringLiteral("O título %1está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(number.isEmpty() ? QString() : number + u' ');
+    return registerwait::heldMessage(number.isEmpty() ? QStringLiteral("O título")
+                                                      : QStringLiteral("O título %1").arg(number));
 }
 
 // A write of title `id` that waits for another terminal holding it; refused,

@@ -61,9 +61,7 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
             out.rest = title->valor - request.received;
             out.complement = receivables::insertComplementaryTitle(t, *title, out.rest);
         }
-    }, QStringLiteral("O título %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                      "Nada foi gravado; tente de novo em instantes.")
-           .arg(found->duplicata.trimmed()));
+    }, registerwait::heldMessage(QStringLiteral("O título %1").arg(found->duplicata.trimmed())));
     return out;
 }
 

@@ -49,6 +49,12 @@ const Observer& observer()
 const QString kLockedMessage = QStringLiteral(
     "Outro terminal está alterando este registro e não o liberou a tempo. Nada foi gravado; tente de novo em instantes.");
 
+QString heldMessage(const QString& row, const QString& notDone)
+{
+    return row + QStringLiteral(" está sendo alterado em outro terminal, que não o liberou a tempo. ") + notDone +
+           QStringLiteral("; tente de novo em instantes.");
+}
+
 void setObserver(Observer o)
 {
     current() = std::move(o);
@@ -257,9 +263,7 @@ QString RegisterEngine::lockedMessage(const fb::Value& code)
     const QString shown = code.isNull() ? QString() : code.toString().trimmed();
     if (shown.isEmpty())
         return registerwait::kLockedMessage;
-    return QStringLiteral("O registro %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(shown);
+    return registerwait::heldMessage(QStringLiteral("O registro %1").arg(shown));
 }
 
 qint64 RegisterEngine::freeId(fb::Transaction& t) const

@@ -51,6 +51,9 @@ const Observer& observer();
 void giveUp();
 // What the user reads when the wait ran out and the register has no words of its own.
 extern const QString kLockedMessage;
+// The same sentence naming the row held ("O título 4410"), telling what was
+// not done ("Nada foi gravado" unless said otherwise).
+QString heldMessage(const QString& row, const QString& notDone = QStringLiteral("Nada foi gravado"));
 // Runs `work` in one transaction as Connection::inTransaction does, but a
 // lock held by another terminal is waited for as above; when the wait runs
 // out or is given up, RowLockedError with `lockedMessage` (kLockedMessage when empty).

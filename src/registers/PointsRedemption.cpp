@@ -64,9 +64,8 @@ std::optional<qint64> redeem(fb::Connection& db, int customerCode, qint64 points
             return;
         const auto r = t.queryFirst(kPoints, {{QStringLiteral("CODIGO"), customerCode}});
         left = r && !r->at(0).isNull() ? qint64(std::floor(r->at(0).toDouble())) : 0;
-    }, QStringLiteral("O cliente %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                      "Nenhum ponto foi resgatado; tente de novo em instantes.")
-           .arg(customerCode));
+    }, registerwait::heldMessage(QStringLiteral("O cliente %1").arg(customerCode),
+                                 QStringLiteral("Nenhum ponto foi resgatado")));
     return left;
 }
 

@@ -134,9 +134,7 @@ QString refusalFor(const fb::Error& e, const QString& code, const QString& barco
 
 QString lockedMessage(const QString& code)
 {
-    return QStringLiteral("O produto %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(code.trimmed());
+    return registerwait::heldMessage(QStringLiteral("O produto %1").arg(code.trimmed()));
 }
 
 std::optional<Product> byCode(fb::Connection& db, const QString& code)

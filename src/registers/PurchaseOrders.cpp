@@ -75,9 +75,7 @@ fb::Params lineParams(int codped, const LineInput& in)
 
 QString heldMessage(int codigo)
 {
-    return QStringLiteral("O pedido de compra %1 está sendo alterado em outro terminal, que não o liberou a tempo. "
-                          "Nada foi gravado; tente de novo em instantes.")
-        .arg(codigo);
+    return registerwait::heldMessage(QStringLiteral("O pedido de compra %1").arg(codigo));
 }
 
 } // namespace
