@@ -293,9 +293,17 @@ void RegisterWindow::showEvent(QShowEvent* event)
         m_code->setFocus();
 }
 
+// A new row only proposed, nothing typed into it, loses nothing when dropped.
 bool RegisterWindow::unsavedChanges() const
 {
-    return m_mode == Mode::Edit || m_mode == Mode::Insert;
+    if (m_mode != Mode::Insert)
+        return m_mode == Mode::Edit;
+    if (!(m_current == m_start))
+        return true;
+    for (const registerwindow::Field& f : m_decl.fields)
+        if (typedSinceShown(f))
+            return true;
+    return false;
 }
 
 bool RegisterWindow::confirmSave(const std::optional<Row>&, const Row&)
@@ -326,6 +334,7 @@ void RegisterWindow::put(const std::optional<Row>& shown, const Row& current, Mo
 {
     m_shown = shown;
     m_current = current;
+    m_start = current;
     m_mode = mode;
     const bool any = mode != Mode::None;
     m_filling = true;
@@ -488,7 +497,7 @@ void RegisterWindow::searchTypedCode()
             focusFirstField();
         return;
     }
-    if (m_mode == Mode::Edit || m_mode == Mode::Insert) {
+    if (unsavedChanges()) {
         if (!AskDefaultNo(m_decl.texts.discardToSearch, QStringLiteral("ATENÇÃO"), this)) {
             m_code->setText(current > 0 ? QString::number(current) : QString());
             m_code->setFocus();
@@ -524,7 +533,7 @@ void RegisterWindow::rowChosen(const QString& key)
     const std::optional<int> code = positive(key);
     if (!code || !isVisible())
         return;
-    const bool changed = m_mode == Mode::Edit || m_mode == Mode::Insert;
+    const bool changed = unsavedChanges();
     const int current = m_current.number(m_decl.codeColumn);
     if (changed && *code == current)
         return;

@@ -221,6 +221,7 @@ private:
     Mode m_mode = Mode::None;
     std::optional<Row> m_shown; // as read
     Row m_current;              // being edited: the row shown, or the new one, with what was typed and taken
+    Row m_start;                // the row put on the screen: as read, or the new one as proposed
     // Each field's text as the row's value was put there or taken from it: a
     // field whose text differs holds typing not yet taken (or refused).
     QHash<QString, QString> m_takenText;

@@ -178,10 +178,11 @@ protected:
     std::unique_ptr<TestWindow> form;
 };
 
-// How each state is reached, and what it is: whether closing asks first.
+// How each state is reached, and what it is: whether closing asks first. A
+// new row nothing was typed into loses nothing.
 TEST_F(RegisterWindowTest, TheStatesAndWhetherClosingAsks)
 {
-    enum class Step { Nothing, Stored, Changed, Novo, TypedNew };
+    enum class Step { Nothing, Stored, Changed, Novo, NovoTyped, TypedNew, TypedNewTyped };
     const struct {
         Step step;
         RegisterWindow::Mode mode;
@@ -191,8 +192,10 @@ TEST_F(RegisterWindowTest, TheStatesAndWhetherClosingAsks)
         {Step::Nothing, RegisterWindow::Mode::None, false, ""},
         {Step::Stored, RegisterWindow::Mode::Browse, false, "3"},
         {Step::Changed, RegisterWindow::Mode::Edit, true, "3"},
-        {Step::Novo, RegisterWindow::Mode::Insert, true, "4"},
-        {Step::TypedNew, RegisterWindow::Mode::Insert, true, "9"},
+        {Step::Novo, RegisterWindow::Mode::Insert, false, "4"},
+        {Step::NovoTyped, RegisterWindow::Mode::Insert, true, "4"},
+        {Step::TypedNew, RegisterWindow::Mode::Insert, false, "9"},
+        {Step::TypedNewTyped, RegisterWindow::Mode::Insert, true, "9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.step));
@@ -202,10 +205,12 @@ TEST_F(RegisterWindowTest, TheStatesAndWhetherClosingAsks)
             enter("EditCodigo", QStringLiteral("3"));
         if (c.step == Step::Changed)
             type("EditNOME", QStringLiteral("x"));
-        if (c.step == Step::Novo)
+        if (c.step == Step::Novo || c.step == Step::NovoTyped)
             click("BtNovo");
-        if (c.step == Step::TypedNew)
+        if (c.step == Step::TypedNew || c.step == Step::TypedNewTyped)
             enter("EditCodigo", QStringLiteral("9"));
+        if (c.step == Step::NovoTyped || c.step == Step::TypedNewTyped)
+            type("EditNOME", QStringLiteral("x"));
         EXPECT_EQ(form->mode(), c.mode) << seen();
         EXPECT_EQ(edit("EditCodigo")->text(), QString::fromLatin1(c.code));
         EXPECT_EQ(form->unsavedChanges(), c.closeAsks);

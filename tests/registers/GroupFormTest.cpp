@@ -72,8 +72,8 @@ TEST_F(GroupForm, EachStateWithAndWithoutChangesClosesAndSavesAsExpected)
         {State::None, true, true, "Informe um código numérico maior que zero.", 0, ""},
         {State::Stored, false, false, "Grupo/família salvo com sucesso.", 3, "FRIOS"},
         {State::Stored, true, true, "Grupo/família salvo com sucesso.", 3, "FRIOS FINOS"},
-        // "Novo grupo" counts as a change of its own: the new group is not stored yet.
-        {State::New, false, true, "Informe o nome do grupo/família.", 0, ""},
+        // Closing asks only once the name was changed: a new group only proposed loses nothing.
+        {State::New, false, false, "Informe o nome do grupo/família.", 0, ""},
         {State::New, true, true, "Grupo/família salvo com sucesso.", 6, "PADARIA"},
     };
     for (const auto& c : cases) {
