@@ -168,9 +168,19 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     connect(excluirButton, &QPushButton::clicked, this, &TFormContChe::excluirCheque);
     connect(imprimirButton, &QPushButton::clicked, this, &TFormContChe::imprimir);
     connect(sairButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int column) {
+        if (row < 0 || row == previous)
+            return;
+        if (mayReplaceShown()) {
             showCheque(row);
+            return;
+        }
+        // The list goes back to the cheque being edited (none for a new one).
+        const QSignalBlocker block(m_grid);
+        if (m_new || previous < 0)
+            m_grid->setCurrentIndex({});
+        else
+            m_grid->setCurrentCell(previous, column);
     });
 
     QList<QWidget*> order{m_banco, m_conta, m_cheque, m_emitente, m_vencimento, m_baixa, m_valor, m_juros, cadastroButton};

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,28 +186,48 @@ TEST_F(Cheques, NovoThenCadastroStoresTheTypedCheque)
 
 // A cheque being typed is not thrown away by a search or by "Novo": the
 // question opens on "NÃO", which keeps it; "SIM" gives it up.
-TEST_F(Cheques, FiltrarAndNovoAskBeforeDiscardingATypedCheque)
+// A typed cheque, new or changed, is replaced by nothing (Filtrar, Novo, another
+// row of the list) before the question, which Enter answers NÃO.
+TEST_F(Cheques, FiltrarNovoAndAnotherRowAskBeforeDiscardingATypedCheque)
 {
     seedThree();
-    for (const char* button : {"BtFiltrar", "BtNovo"}) {
-        SCOPED_TRACE(button);
+    const struct {
+        const char* what;
+        bool novo; // a new cheque typed; else the first row changed
+        std::function<void(TFormContChe&)> leave;
+    } cases[] = {
+        {"Filtrar", true, [](TFormContChe& f) { press(f, "BtFiltrar"); }},
+        {"Novo", true, [](TFormContChe& f) { press(f, "BtNovo"); }},
+        {"a row of the list, new cheque", true,
+         [](TFormContChe& f) { child<QTableWidget>(f, "DBGrid1")->setCurrentCell(1, 0); }},
+        {"a row of the list, changed cheque", false,
+         [](TFormContChe& f) { child<QTableWidget>(f, "DBGrid1")->setCurrentCell(1, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto form = open();
-        press(*form, "BtNovo");
+        auto* grid = child<QTableWidget>(*form, "DBGrid1");
+        if (c.novo)
+            press(*form, "BtNovo");
         QLineEdit* issuer = field(*form, "EditEmitente");
         issuer->setFocus();
+        issuer->selectAll();
         typeText(issuer, QStringLiteral("JOSE"));
         watcher.clear();
         watcher.handleOthers([](QWidget* question) {
             QTest::keyClick(question->focusWidget() ? question->focusWidget() : question, Qt::Key_Return);
         });
-        press(*form, button);
+        c.leave(*form);
         watcher.handleOthers({});
         ASSERT_EQ(watcher.windowsSeen(), 1);
         EXPECT_TRUE(watcher.messages().front().contains(QStringLiteral("descartá-lo"))) << watcher.messages().front().toStdString();
         EXPECT_EQ(issuer->text(), QStringLiteral("JOSE")) << "Enter on the question keeps the cheque";
+        if (!c.novo) {
+            EXPECT_EQ(grid->currentRow(), 0) << "the list stays on the cheque being edited";
+        }
 
         watcher.setAnswer(QStringLiteral("SIM"));
-        press(*form, button);
+        c.leave(*form);
         watcher.setAnswer(QStringLiteral("OK"));
         EXPECT_NE(issuer->text(), QStringLiteral("JOSE"));
     }
