@@ -109,40 +109,6 @@ DatabaseChoice chooseDatabases(bool networked, const QString& settingsFolder, co
     return c;
 }
 
-// SharedQuery
-
-void SharedQuery::setSql(const QString& sql)
-{
-    close();
-    m_sql = sql;
-}
-
-void SharedQuery::open(const fb::Params& params)
-{
-    close();
-    m_rows = m_db->query(m_sql, params);
-    m_open = true;
-}
-
-int SharedQuery::exec(const fb::Params& params)
-{
-    close();
-    return m_db->execute(m_sql, params);
-}
-
-void SharedQuery::close()
-{
-    m_rows.clear();
-    m_open = false;
-}
-
-fb::Value SharedQuery::fieldByName(const QString& column) const
-{
-    if (m_rows.empty())
-        return {};
-    return m_rows.front()[column];
-}
-
 // TLogon
 
 TLogon::TLogon(QObject* parent) : QObject(parent)
@@ -154,91 +120,12 @@ TLogon::TLogon(QObject* parent) : QObject(parent)
         return form.aborted();
     };
     onError = [](const QString& message) { ShowMessageDialog(message); };
-
-    fb::Connection* main = &Conecta;
-    fb::Connection* local = &ConLocal;
-    for (const char* scratch : {"Atualiza", "Atualiza2", "Atualiza3", "Pesquisa"})
-        addQuery(QString::fromLatin1(scratch), main);
-    for (const char* scratch : {"LocalAtu1", "LocalAtu2", "LocalPesq", "LocalPesq2", "ContCaixa", "ContData"})
-        addQuery(QString::fromLatin1(scratch), local);
-
-    const QList<QPair<QString, QString>> tableQueries = {
-        {QStringLiteral("Clientes"), QStringLiteral("Select * from Clientes")},
-        {QStringLiteral("Fornecedor"), QStringLiteral("select * from fornecedor")},
-        {QStringLiteral("Produtos"), QStringLiteral("select * from produtos")},
-        {QStringLiteral("Tipos"), QStringLiteral("select * from tipos")},
-        {QStringLiteral("Empresa"), QStringLiteral("Select * from empresa")},
-        {QStringLiteral("FormaPaga"), QStringLiteral("select * from FormaPaga")},
-        {QStringLiteral("Vendedor"), QStringLiteral("select * from vendedor")},
-        {QStringLiteral("Mirtuso"), QStringLiteral("select * from Mirtuso")},
-        {QStringLiteral("CHEQUES"), QStringLiteral("select * from cheques")},
-        {QStringLiteral("Despesas"), QStringLiteral("select * from desploja")},
-        {QStringLiteral("RecArq"), QStringLiteral("select * from RecArq")},
-        {QStringLiteral("CentroCusto"), QStringLiteral("select * from CentroCusto")},
-        {QStringLiteral("EstFic"), QStringLiteral("Select * from estfic")},
-        {QStringLiteral("OrcaPed"), QStringLiteral("Select * from OrcaPed")},
-        {QStringLiteral("OrcaItem"), QStringLiteral("Select * from OrcaItem")},
-        {QStringLiteral("KitProd"), QStringLiteral("select * from kitprod")},
-        {QStringLiteral("KitMaster"), QStringLiteral("select * from kitMaster")},
-        {QStringLiteral("Entregador"), QStringLiteral("select * from DELICAD")},
-        {QStringLiteral("ENTREGA"), QStringLiteral("select * from ENTREGA")},
-        {QStringLiteral("DELIVERE"),
-         QStringLiteral("select DELI.*,entr.bairro, entr.taxa,mboy.nome from DELIVERE deli left join entrega entr on "
-                        "deli.entrega = entr.id left join delicad mboy on  deli.motoboy = mboy.id")},
-        {QStringLiteral("DELIITEM"),
-         QStringLiteral("select ditem.*,prod.nome as NOMEPROD from DELIITEM ditem left join produtos prod on "
-                        "ditem.codigo = prod.codigo")},
-        {QStringLiteral("Navegar"), QStringLiteral("select Codigo,Nome  from produtos order by nome")},
-        {QStringLiteral("OrcaClientes"), QStringLiteral("select codigo, nome from clientes order by nome")},
-        {QStringLiteral("PesqBusca"), QStringLiteral("select first 30 * from clientes order by nome")},
-    };
-    for (const auto& [name, sql] : tableQueries)
-        addQuery(name, main, sql);
 }
 
 TLogon::~TLogon() = default;
 
-void TLogon::addQuery(const QString& name, fb::Connection* db, const QString& statement)
-{
-    m_queries.push_back(std::make_unique<SharedQuery>(name, db, statement));
-    m_byName.insert(name.toUpper(), m_queries.back().get());
-}
-
-SharedQuery& TLogon::query(const QString& name)
-{
-    SharedQuery* q = m_byName.value(name.toUpper());
-    return q ? *q : *m_byName.value(QStringLiteral("ATUALIZA"));
-}
-
-SharedQuery& TLogon::RunNamedQuery(const QString& name, const QString& statement, const QString& mode,
-                                   const fb::Params& params)
-{
-    // Only these names reach their own query; every other name works on Atualiza.
-    static const QStringList routed = {
-        QStringLiteral("ATUALIZA2"), QStringLiteral("ATUALIZA3"), QStringLiteral("PESQUISA"),
-        QStringLiteral("EMPRESA"),   QStringLiteral("PRODUTOS"),  QStringLiteral("TIPOS"),
-        QStringLiteral("CLIENTES"),  QStringLiteral("ESTFIC"),    QStringLiteral("RECARQ"),
-        QStringLiteral("VENDEDOR"),  QStringLiteral("FORNECEDOR"), QStringLiteral("CONTCAIXA"),
-        QStringLiteral("CONTDATA"),  QStringLiteral("KITPROD"),   QStringLiteral("KITMASTER"),
-        QStringLiteral("DESPESAS"),  QStringLiteral("NAVEGAR"),   QStringLiteral("ORCAPED"),
-        QStringLiteral("ORCAITEM"),  QStringLiteral("FORMAPAGA"), QStringLiteral("ENTREGA"),
-        QStringLiteral("ENTREGADOR"), QStringLiteral("DELIVERE"), QStringLiteral("DELIITEM"),
-    };
-    const QString key = name.toUpper();
-    SharedQuery& q = query(routed.contains(key) ? key : QStringLiteral("ATUALIZA"));
-    q.setSql(statement);
-    const QString m = mode.toUpper();
-    if (m == QLatin1String("OPEN"))
-        q.open(params);
-    else if (m == QLatin1String("EXEC"))
-        q.exec(params);
-    return q;
-}
-
 void TLogon::LogonClose() noexcept
 {
-    for (auto& q : m_queries)
-        q->close();
     Conecta.disconnect();
     ConLocal.disconnect();
 }

@@ -40,37 +40,7 @@ bool writeInstallationSettings(const QString& settingsFolder, const Installation
 DatabaseChoice chooseDatabases(bool networked, const QString& settingsFolder, const QString& mainPath,
                                const QString& localPath);
 
-// A shared query: its statement is replaced at every use.
-class SharedQuery {
-public:
-    SharedQuery(QString name, fb::Connection* db, QString statement)
-        : m_name(std::move(name)), m_db(db), m_sql(std::move(statement)) {}
-
-    const QString& name() const { return m_name; }
-    fb::Connection& connection() const { return *m_db; }
-    const QString& sql() const { return m_sql; }
-    void setSql(const QString& sql);
-
-    void open(const fb::Params& params = {});
-    int exec(const fb::Params& params = {});
-    void close();
-    bool isOpen() const { return m_open; }
-
-    const fb::Rows& rows() const { return m_rows; }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recordCount() const { return int(m_rows.size()); }
-    // A column of the first row; null when there is no row.
-    fb::Value fieldByName(const QString& column) const;
-
-private:
-    QString m_name;
-    fb::Connection* m_db;
-    QString m_sql;
-    fb::Rows m_rows;
-    bool m_open = false;
-};
-
-// The connection module: both databases, the shared queries and the current sale.
+// The connection module: both databases and the current sale.
 class TLogon : public QObject {
     Q_OBJECT
 public:
@@ -110,17 +80,10 @@ public:
     // The signed-in session, handed by the window openers to the windows that read it.
     Session session;
 
-    // Picks a shared query by name (upper-cased; unknown names use Atualiza),
-    // replaces its statement and, by mode, opens ("OPEN") or executes ("EXEC") it.
-    SharedQuery& RunNamedQuery(const QString& name, const QString& statement, const QString& mode,
-                               const fb::Params& params = {});
-    SharedQuery& query(const QString& name);
-
-    // Closes every shared query and both connections; the next use reconnects.
+    // Closes both connections; the next use reconnects.
     void LogonClose() noexcept;
 
 private:
-    void addQuery(const QString& name, fb::Connection* db, const QString& statement = {});
     void report(const QString& message);
     struct OpenFailure {
         QString database;
@@ -132,8 +95,6 @@ private:
     QString cannotOpenMessage(const OpenFailure& failure, bool networked) const;
 
     fb::ConnectionSettings m_settings; // both connections' settings but the database
-    std::vector<std::unique_ptr<SharedQuery>> m_queries;
-    QHash<QString, SharedQuery*> m_byName;
 };
 
 // The program's start up to its first window, on the installation in
