@@ -10,6 +10,7 @@
 #include "support/RegisterBench.h"
 
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "foundation/StockFolder.h"
 
 #include "platform/firebird/Connection.h"
@@ -271,7 +272,7 @@ WriteTime writeMovement(fb::Connection& db, const QString& code, bool now, bool 
 {
     const auto a = std::chrono::steady_clock::now();
     db.inTransaction([&](fb::Transaction& t) {
-        stockbalance::append(t, {code, QDate(2026, 1, 2), kWaitHistory, Currency::fromUnits(1), std::nullopt,
+        stockledger::append(t, {code, QDate(2026, 1, 2), kWaitHistory, Currency::fromUnits(1), std::nullopt,
                                  std::nullopt, std::nullopt});
         if (!now)
             stockbalance::fold(t, code);

@@ -8,6 +8,7 @@
 #include "support/KeptStore.h"
 
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "foundation/StockFolder.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
@@ -335,7 +336,7 @@ void BM_FirstBalanceAfterImport(benchmark::State& state)
             const auto a = std::chrono::steady_clock::now();
             db.inTransaction([&](fb::Transaction& t) {
                 for (int i = 0; i < kImported; ++i)
-                    stockbalance::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
+                    stockledger::append(t, {code, QDate(2026, 1, 2), history, Currency::fromUnits(1), std::nullopt,
                                              std::nullopt, std::nullopt});
                 if (folding && !writersWay)
                     stockbalance::fold(t, code);

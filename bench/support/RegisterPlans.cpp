@@ -48,7 +48,7 @@ int printRegisterPlans()
         for (std::size_t i = 0; i < std::size(after); ++i) {
             if (kBefore[i]) {
                 const QString before =
-                    QString::fromLatin1(kBefore[i]).replace(QStringLiteral("%KIT%"), QLatin1String(pos::kKitComponentRow));
+                    QString::fromLatin1(kBefore[i]).replace(QStringLiteral("%KIT%"), QLatin1String(stockledger::kKitComponentRow));
                 show("cash report, before:", before, db.plan(before));
                 show("cash report, now:", *after[i], db.plan(*after[i]));
             } else {
@@ -67,7 +67,7 @@ int printRegisterPlans()
                            "order by ID"),
             QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
                            "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-                QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID"),
+                QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" order by E.ID"),
         };
         for (const QString& sql : others)
             show("listing:", sql, db.plan(sql));

@@ -1,7 +1,7 @@
 #include "finance/Commissions.h"
 
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 
 #include <QStringList>
 
@@ -42,7 +42,7 @@ QString lineStatement(bool oneSeller)
         QStringLiteral("where E.DATA between :DATA_INICIAL and :DATA_FINAL"),
         // Kept off the sale index, whose first column this would walk whole.
         QStringLiteral("  and E.NFISCAL + 0 > 0"),
-        QStringLiteral("  and not ") + QLatin1String(pos::kKitComponentRow),
+        QStringLiteral("  and not ") + QLatin1String(stockledger::kKitComponentRow),
     };
     if (oneSeller)
         sql << QStringLiteral("  and E.VENDEDOR = :VENDEDOR");

@@ -1,7 +1,7 @@
 #include "finance/CurrentAccount.h"
 
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 
 namespace currentaccount {
 
@@ -18,7 +18,7 @@ const QString kSaleLines =
                    "left join PRODUTOS P on P.CODIGO = E.CODIGO "
                    "left join KITMASTER K on E.CODIGO starting with '/' and K.CODIGO = substring(E.CODIGO from 2) "
                    "where E.NFISCAL = :NFISCAL and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-    QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
+    QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
 
 Currency amountOf(const fb::Value& v)
 {

@@ -148,8 +148,6 @@ const QString kAfterDay = QStringLiteral("SELECT COALESCE(SUM(ENTRADA), 0) - COA
 // Walking the index in its order stops at the first row; a plain look-up would
 // first gather every row of the product.
 const QString kHasRows = QStringLiteral("SELECT FIRST 1 1 FROM ESTFIC WHERE CODIGO = :C ORDER BY CODIGO, DATA");
-const QString kAppend = QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, GCOL, GROW) "
-                                       "VALUES (:C, :DATA, :HISTORICO, :ENTRADA, :SAIDA, :GCOL, :GROW)");
 
 // A fold is housekeeping after a read that already has its answer. The
 // program hands it to its background fold, so no cashier's key waits for it.
@@ -242,18 +240,6 @@ Currency totalAt(fb::Connection& db, const QString& code, const QDate& day)
 bool hasRows(fb::Connection& db, const QString& code)
 {
     return db.queryFirst(kHasRows, {{kCode, code}}).has_value();
-}
-
-void append(fb::Transaction& t, const Entry& e)
-{
-    const auto opt = [](const auto& v) { return v ? fb::Value(*v) : fb::Value::null(); };
-    t.execute(kAppend, {{kCode, e.code},
-                        {QStringLiteral("DATA"), e.date.isValid() ? fb::Value(e.date) : fb::Value::null()},
-                        {QStringLiteral("HISTORICO"), e.history},
-                        {QStringLiteral("ENTRADA"), opt(e.entrada)},
-                        {QStringLiteral("SAIDA"), opt(e.saida)},
-                        {QStringLiteral("GCOL"), opt(e.gcol)},
-                        {QStringLiteral("GROW"), opt(e.grow)}});
 }
 
 void inNeverWaitingTransaction(fb::Connection& db, const std::function<void(fb::Transaction&)>& work)
@@ -508,7 +494,6 @@ StatementList statements()
         {QStringLiteral("stock balance: collect a range of products"), kCollectRange},
         {QStringLiteral("stock balance: ledger movement after a day"), kAfterDay},
         {QStringLiteral("stock balance: has ledger rows"), kHasRows},
-        {QStringLiteral("stock balance: append a ledger row"), kAppend},
     };
 }
 

@@ -59,21 +59,6 @@ Currency totalAt(fb::Connection& db, const QString& code, const QDate& day);
 // Whether the product has any ledger row (the first one found answers).
 bool hasRows(fb::Connection& db, const QString& code);
 
-// One ledger row as the registers write it; the database numbers it.
-struct Entry {
-    QString code;
-    QDate date;
-    QString history;
-    std::optional<Currency> entrada; // nothing leaves the column empty
-    std::optional<Currency> saida;
-    std::optional<int> gcol;
-    std::optional<int> grow;
-};
-
-// Appends the row inside the caller's transaction, so it stands or falls with
-// the rest of the caller's work.
-void append(fb::Transaction& t, const Entry& entry);
-
 // Replaces the product's deltas by one row per cell. Exact while other
 // terminals write: it removes exactly the rows it summed, one by one. It
 // never waits (inNeverWaitingTransaction): returns false when another

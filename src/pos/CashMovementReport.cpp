@@ -2,6 +2,7 @@
 #include "pos/SaleWriter.h"
 
 #include "foundation/Session.h"
+#include "foundation/StockLedger.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
@@ -81,7 +82,7 @@ const CashReportStatements& cashReportStatements()
                        "left join KITMASTER K on E.CODIGO starting with '/' and "
                        "K.CODIGO = substring(E.CODIGO from 2) "
                        "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL + 0 > 0 and not ") +
-            QLatin1String(pos::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2"),
+            QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2"),
         QStringLiteral("select coalesce(sum(FRETE), 0) as FRETE from FATURA where CAIXA = :CAIXA and TERMINAL = :TERMINAL"),
         QStringLiteral("select CD, NOME from FORMAPAGA order by CD"),
         QStringLiteral("select DUPLICATA, VALOR, JUROS from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL and "
@@ -298,7 +299,7 @@ QString paymentFormSaleLinesStatement()
 {
     return QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
                           "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-           QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
+           QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" order by E.ID + 0");
 }
 
 std::optional<int> highestRegister(fb::Connection& main)

@@ -152,7 +152,7 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
         std::vector<StockRow> rows = stockRowsOfLine(t, c, line, order, costs);
         tagRowsOfLine(rows, order, credit.discountTag);
         for (const StockRow& r : rows)
-            InsertStockRow(t, r);
+            appendStockRow(t, r);
     }
     markServiceOrdersBilled(t, sale.lines, out.nota, sale.openCash, sale.terminal);
     return out;

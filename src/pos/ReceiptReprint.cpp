@@ -3,6 +3,7 @@
 #include "foundation/CupomIni.h"
 #include "foundation/PrintText.h"
 #include "foundation/Session.h"
+#include "foundation/StockLedger.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
@@ -61,7 +62,7 @@ const QString kSaleById =
 // kit's own row is the line that was sold.
 const QString kSaleItems = QStringLiteral("SELECT E.CODIGO, E.SAIDA, E.VALOR FROM ESTFIC E WHERE E.NFISCAL = :NFISCAL "
                                           "AND E.CAIXA = :CAIXA AND E.TERMINAL = :TERMINAL AND NOT ") +
-                           QLatin1String(kKitComponentRow) + QStringLiteral(" ORDER BY E.ID + 0");
+                           QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" ORDER BY E.ID + 0");
 const QString kSalePayments = QStringLiteral("SELECT DUPLICATA, VALOR FROM RECARQ WHERE NFISCAL = :NFISCAL "
                                              "AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL ORDER BY ID + 0");
 

@@ -3,6 +3,7 @@
 
 #include "foundation/Company.h"
 #include "foundation/Receivables.h"
+#include "foundation/StockLedger.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
@@ -44,8 +45,6 @@ const QString kReceivableCustomer = QStringLiteral(
     "select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
 const QString kLogCancellation = QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
                                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)");
-const QString kDeleteStockRows =
-    QStringLiteral("delete from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 const QString kDeleteDiscount =
     QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and HISTORICO = :HISTORICO");
 const QString kWholePoints =
@@ -190,7 +189,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
 
             result.receivables = receivables::deleteSaleTitles(t, sale.nota, sale.caixa, sale.terminal);
             // Exits, return entries, kit components and service-order parts alike.
-            result.stockRows = t.execute(kDeleteStockRows, key);
+            result.stockRows = stockledger::removeSale(t, sale.nota, sale.caixa, sale.terminal);
 
             const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
             for (const QString& historico : histories)
@@ -241,7 +240,6 @@ StatementList statements()
         {QStringLiteral("cancellation: customer from the ledger"), kStockCustomer},
         {QStringLiteral("cancellation: customer from the receivables"), kReceivableCustomer},
         {QStringLiteral("cancellation: log"), kLogCancellation},
-        {QStringLiteral("cancellation: delete ledger rows"), kDeleteStockRows},
         {QStringLiteral("cancellation: delete the discount row"), kDeleteDiscount},
         {QStringLiteral("cancellation: whole points"), kWholePoints},
         {QStringLiteral("cancellation: take points back"), kTakePointsBack},

@@ -21,12 +21,6 @@ const QString kKitComponents =
 const QString kSaleCustomer =
     QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
                    "WHERE CODIGO = :CODIGO");
-// The ledger's trigger numbers every row from its generator.
-const QString kInsertStockRow =
-    QStringLiteral("insert into ESTFIC (DATA, GCOL, GROW, HISTORICO, CODIGO, ENTRADA, SAIDA, VALOR, "
-                   "CUSTO, VENDEDOR, CLIENTE, CAIXA, TERMINAL, TABELA, NFISCAL) values ("
-                   ":DATA, :GCOL, :GROW, :HISTORICO, :CODIGO, :ENTRADA, :SAIDA, :VALOR, :CUSTO, :VENDEDOR, "
-                   ":CLIENTE, :CAIXA, :TERMINAL, :TABELA, :NFISCAL)");
 const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
 const QString kAddPoints = QStringLiteral("update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
                                           "where CODIGO = :CODIGO");
@@ -263,23 +257,17 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 
 // Rows
 
-void InsertStockRow(fb::Transaction& t, const StockRow& row)
+StockRow::StockRow()
 {
-    t.execute(kInsertStockRow, {{QStringLiteral("DATA"), row.data},
-                                {QStringLiteral("GCOL"), row.gcol},
-                                {QStringLiteral("GROW"), row.grow},
-                                {QStringLiteral("HISTORICO"), row.historico.left(kHistoryLength)},
-                                {QStringLiteral("CODIGO"), row.codigo},
-                                {QStringLiteral("ENTRADA"), row.entrada},
-                                {QStringLiteral("SAIDA"), row.saida},
-                                {QStringLiteral("VALOR"), row.valor},
-                                {QStringLiteral("CUSTO"), row.custo},
-                                {QStringLiteral("VENDEDOR"), row.vendedor},
-                                {QStringLiteral("CLIENTE"), row.cliente},
-                                {QStringLiteral("CAIXA"), row.caixa},
-                                {QStringLiteral("TERMINAL"), row.terminal},
-                                {QStringLiteral("TABELA"), row.tabela},
-                                {QStringLiteral("NFISCAL"), row.nfiscal}});
+    gcol = grow = vendedor = cliente = caixa = terminal = tabela = 0;
+    entrada = saida = valor = custo = Currency();
+    nfiscal = 0;
+}
+
+void appendStockRow(fb::Transaction& t, StockRow row)
+{
+    row.historico = row.historico.left(kHistoryLength);
+    stockledger::append(t, row);
 }
 
 ProductAmounts OpenProductRow(fb::Transaction& t, const QString& code)
@@ -542,7 +530,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
             continue;
         const ServiceOrderDetail* order = line.isServiceOrder() ? sale.serviceOrder(line.Codigo) : nullptr;
         for (const StockRow& r : stockRowsOfLine(t, c, line, order, costs))
-            InsertStockRow(t, r);
+            appendStockRow(t, r);
     }
     markServiceOrdersBilled(t, sale.lines, nota, sale.openCash, sale.terminal);
 }
@@ -637,7 +625,6 @@ StatementList statements()
     return {
         {QStringLiteral("sale writer: a kit's components"), kKitComponents},
         {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
-        {QStringLiteral("sale writer: insert a ledger row"), kInsertStockRow},
         {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
         {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},
         {QStringLiteral("sale writer: add loyalty points"), kAddPoints},

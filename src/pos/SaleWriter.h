@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "foundation/StockLedger.h"
 #include "pos/ConcludedSale.h"
 
 #include <QDate>
@@ -56,25 +57,12 @@ std::vector<ServiceOrderDetail> loadServiceOrders(fb::Connection& main, const st
 // Receivable number of a sale payment: "03.000004521" for form 3 and ID 4521.
 QString receivableNumber(int formCode, std::int64_t id);
 
-// One ESTFIC row of a sale (its ID comes from the generator in the statement).
-struct StockRow {
-    QDate data;
-    int gcol = 0;
-    int grow = 0;
-    QString historico;         // cut to 39 characters when written
-    QString codigo;
-    Currency entrada;
-    Currency saida;
-    Currency valor;
-    Currency custo;
-    int vendedor = 0;
-    int cliente = 0;
-    int caixa = 0;
-    int terminal = 0;
-    int tabela = 0;
-    std::int64_t nfiscal = 0;
+// A sale's ledger row: every column written, 0 where the sale has nothing.
+struct StockRow : stockledger::Row {
+    StockRow();
 };
-void InsertStockRow(fb::Transaction& t, const StockRow& row);
+// Appends it to the ledger, its history cut to what a sale's history holds.
+void appendStockRow(fb::Transaction& t, StockRow row);
 
 // PRODUTOS.VALOR and CUSTO of a code; both 0 when there is no such product.
 struct ProductAmounts {
@@ -196,14 +184,6 @@ QString lostSaleLeaveQuestion(const QString& reference);
 QString saleFailureMessage(const std::exception& e);
 // The failure left it unknown whether the sale is stored.
 bool saleOutcomeUnknown(const std::exception& e);
-
-// SQL condition true for a kit component's stock row (alias `E`). Components
-// carry the sale's number so that a cancellation finds them, but readers that
-// list what was sold must leave them out: the kit's own row already counts.
-// The credit close may put its discount tag in front of the history.
-inline constexpr const char* kKitComponentRow =
-    "(E.CODIGO not starting with '/' and (coalesce(E.HISTORICO, '') starting with 'KIT: ' "
-    "or coalesce(E.HISTORICO, '') like 'DSC:%KIT: %'))";
 
 // Every statement the sale writers share, for the plan check.
 namespace salewriter {

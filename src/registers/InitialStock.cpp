@@ -1,6 +1,7 @@
 #include "registers/InitialStock.h"
 
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Quantity.h"
 
@@ -19,7 +20,7 @@ std::optional<Currency> quantityOf(const QString& typed)
 void writePlain(fb::Connection& db, const QString& code, Currency quantity, const QDate& day)
 {
     db.inTransaction([&](fb::Transaction& t) {
-        stockbalance::append(t, {code, day, kHistory, quantity, std::nullopt, std::nullopt, std::nullopt});
+        stockledger::append(t, {.codigo = code, .data = day, .historico = kHistory, .entrada = quantity});
     });
     stockbalance::foldWritten(db, {code});
 }
@@ -29,7 +30,8 @@ void writeGrid(fb::Connection& db, const QString& code, const std::vector<gridte
 {
     db.inTransaction([&](fb::Transaction& t) {
         for (const auto& c : cells)
-            stockbalance::append(t, {code, day, kHistory, c.quantity, std::nullopt, c.gcol, c.grow});
+            stockledger::append(
+                t, {.codigo = code, .data = day, .historico = kHistory, .entrada = c.quantity, .gcol = c.gcol, .grow = c.grow});
     });
     stockbalance::foldWritten(db, {code});
 }

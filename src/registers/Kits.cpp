@@ -2,6 +2,7 @@
 
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
 
@@ -190,7 +191,7 @@ void lowerComponents(fb::Transaction& t, const StockDown& down, StockDownResult&
         const QString product = r.at(0).toString();
         lowering = product;
         const Currency quantity = ledgerQuantity(down.quantity, r.at(1).isNull() ? 0 : r.at(1).toDouble());
-        stockbalance::append(t, {product, down.date, history, std::nullopt, quantity, std::nullopt, std::nullopt});
+        stockledger::append(t, {.codigo = product, .data = down.date, .historico = history, .saida = quantity});
         // A missing product's figure cannot be lowered; no other product's is in its place.
         if (t.execute(kLowerStock, {{QStringLiteral("QUANT"), quantity}, {kCode, product}}) == 0)
             result.missingProducts << product.trimmed();

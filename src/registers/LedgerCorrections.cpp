@@ -2,6 +2,7 @@
 
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "platform/firebird/Connection.h"
 
 namespace ledgercorrections {
@@ -11,11 +12,6 @@ namespace {
 const QString kRows = QStringLiteral(
     "SELECT ID, CODIGO, DATA, CCUSTO, HISTORICO, ENTRADA, SAIDA FROM ESTFIC "
     "WHERE CODIGO = :C AND DATA BETWEEN :D1 AND :D2 ORDER BY CODIGO, DATA, ID");
-// The code keeps a row whose ID an old store gave twice to its own product.
-const QString kChange = QStringLiteral(
-    "UPDATE ESTFIC SET DATA = :DATA, HISTORICO = :HISTORICO, ENTRADA = :ENTRADA, SAIDA = :SAIDA "
-    "WHERE ID = :ID AND CODIGO = :C");
-const QString kDelete = QStringLiteral("DELETE FROM ESTFIC WHERE ID = :ID AND CODIGO = :C");
 
 QString heldMessage(const QString& code)
 {
@@ -54,12 +50,7 @@ bool change(fb::Connection& db, qint64 id, const QString& code, const Change& to
     registerwait::write(
         db,
         [&](fb::Transaction& t) {
-            touched = t.execute(kChange, {{QStringLiteral("DATA"), to.date},
-                                          {QStringLiteral("HISTORICO"), to.history.left(kHistoryLength)},
-                                          {QStringLiteral("ENTRADA"), to.entrada},
-                                          {QStringLiteral("SAIDA"), to.saida},
-                                          {QStringLiteral("ID"), id},
-                                          {QStringLiteral("C"), code}});
+            touched = stockledger::correct(t, id, code, to.date, to.history.left(kHistoryLength), to.entrada, to.saida);
         },
         heldMessage(code));
     stockbalance::foldWritten(db, {code});
@@ -78,7 +69,7 @@ bool remove(fb::Connection& db, qint64 id, const QString& code)
     registerwait::write(
         db,
         [&](fb::Transaction& t) {
-            touched = t.execute(kDelete, {{QStringLiteral("ID"), id}, {QStringLiteral("C"), code}});
+            touched = stockledger::remove(t, id, code);
         },
         heldMessage(code));
     stockbalance::foldWritten(db, {code});
@@ -87,9 +78,7 @@ bool remove(fb::Connection& db, qint64 id, const QString& code)
 
 StatementList statements()
 {
-    return {{QStringLiteral("ledger corrections: rows"), kRows},
-            {QStringLiteral("ledger corrections: change"), kChange},
-            {QStringLiteral("ledger corrections: delete"), kDelete}};
+    return {{QStringLiteral("ledger corrections: rows"), kRows}};
 }
 
 const statementregistry::Entry kStatements{"ledger corrections", &statements};

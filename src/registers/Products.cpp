@@ -3,6 +3,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/PagedSearchModel.h"
 #include "foundation/RegisterKit.h"
+#include "foundation/StockLedger.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
@@ -23,7 +24,6 @@ const QString kBarcodeInUse =
 // two terminals cannot each store a code and a barcode that clash across the
 // two columns, which no index sees.
 const QString kSaveTurn = QStringLiteral("SELECT FIRST 1 N FROM PRODVERSAO WITH LOCK");
-const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :CODIGO");
 const QString kCompanyGrid = QStringLiteral("SELECT FIRST 1 GRADECOL, GRADEROW FROM EMPRESA");
 const QString kWriteCompanyGrid = QStringLiteral("UPDATE EMPRESA SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW");
 const QString kGridTexts = QStringLiteral("UPDATE PRODUTOS SET GRADECOL = :GRADECOL, GRADEROW = :GRADEROW WHERE CODIGO = :CODIGO");
@@ -277,7 +277,7 @@ void remove(fb::Connection& db, qint64 id, const QString& code)
     registerwait::write(
         db,
         [&](fb::Transaction& t) {
-            t.execute(kDeleteLedger, {{QStringLiteral("CODIGO"), code}});
+            stockledger::removeProduct(t, code);
             registerTable().remove(t, id, code);
         },
         lockedMessage(code));
@@ -353,7 +353,6 @@ StatementList statements()
         {QStringLiteral("products: code in use"), kCodeInUse},
         {QStringLiteral("products: barcode in use"), kBarcodeInUse},
         {QStringLiteral("products: save turn"), kSaveTurn},
-        {QStringLiteral("products: delete ledger rows"), kDeleteLedger},
         {QStringLiteral("products: grid texts"), kGridTexts},
         {QStringLiteral("products: company grid"), kCompanyGrid},
         {QStringLiteral("products: write company grid"), kWriteCompanyGrid},

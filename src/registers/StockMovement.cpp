@@ -2,6 +2,7 @@
 
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
@@ -26,12 +27,6 @@ const QString kWritePercent = QStringLiteral("UPDATE EMPRESA SET VENDA = :V");
 // this one commits, and then read the stock and average this one left.
 const QString kLockFigures =
     QStringLiteral("SELECT MEDIO, CUSTO FROM PRODUTOS WHERE CODIGO = :C WITH LOCK");
-const QString kInsertPlain = QStringLiteral(
-    "INSERT INTO ESTFIC (CODIGO, NFISCAL, VALOR, CUSTO, DATA, HISTORICO, SAIDA, ENTRADA) "
-    "VALUES (:CODIGO, :NFISCAL, :VALOR, :CUSTO, :DATA, :HISTORICO, :SAIDA, :ENTRADA)");
-const QString kInsertCell = QStringLiteral(
-    "INSERT INTO ESTFIC (CODIGO, GCOL, GROW, NFISCAL, VALOR, CUSTO, DATA, HISTORICO, SAIDA, ENTRADA) "
-    "VALUES (:CODIGO, :GCOL, :GROW, :NFISCAL, :VALOR, :CUSTO, :DATA, :HISTORICO, :SAIDA, :ENTRADA)");
 // Each column keeps what it held unless the entry brings a value for it.
 const QString kUpdateProduct = QStringLiteral(
     "UPDATE PRODUTOS SET CUSTO = :CUSTO, MEDIO = COALESCE(CAST(:MEDIO AS NUMERIC(18,4)), MEDIO), "
@@ -210,15 +205,18 @@ std::optional<ProductFigures> lockFigures(fb::Transaction& t, const QString& cod
 
 void writeRow(fb::Transaction& t, const LedgerRow& r)
 {
-    fb::Params p{{QStringLiteral("CODIGO"), r.code},       {QStringLiteral("NFISCAL"), r.nfiscal},
-                 {QStringLiteral("VALOR"), r.valor},       {QStringLiteral("CUSTO"), r.custo.toDouble()},
-                 {QStringLiteral("DATA"), r.data},         {QStringLiteral("HISTORICO"), r.historico},
-                 {QStringLiteral("SAIDA"), r.saida},       {QStringLiteral("ENTRADA"), r.entrada}};
-    if (r.gcol) {
-        p.push_back({QStringLiteral("GCOL"), *r.gcol});
-        p.push_back({QStringLiteral("GROW"), *r.grow});
-    }
-    t.execute(r.gcol ? kInsertCell : kInsertPlain, p);
+    stockledger::Row row;
+    row.codigo = r.code;
+    row.data = r.data;
+    row.historico = r.historico;
+    row.entrada = r.entrada;
+    row.saida = r.saida;
+    row.gcol = r.gcol;
+    row.grow = r.grow;
+    row.valor = r.valor;
+    row.custo = r.custo;
+    row.nfiscal = r.nfiscal;
+    stockledger::append(t, row);
 }
 
 void writeUpdate(fb::Transaction& t, const QString& code, const ProductUpdate& u)
@@ -263,8 +261,6 @@ StatementList statements()
             {QStringLiteral("stock movement: sale percent"), kReadPercent},
             {QStringLiteral("stock movement: write sale percent"), kWritePercent},
             {QStringLiteral("stock movement: lock figures"), kLockFigures},
-            {QStringLiteral("stock movement: plain row"), kInsertPlain},
-            {QStringLiteral("stock movement: cell row"), kInsertCell},
             {QStringLiteral("stock movement: product update"), kUpdateProduct}};
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 #include "reports/PeriodCheck.h"
 
 namespace bestsellers {
@@ -40,7 +40,7 @@ QString statement()
         QStringLiteral("    and coalesce(E.SAIDA, 0) <> 0"),
         QStringLiteral("    and coalesce(E.NFISCAL, 0) <> 0"),
         QStringLiteral("    and trim(coalesce(E.CODIGO, '')) <> ''"),
-        QStringLiteral("    and not ") + QLatin1String(pos::kKitComponentRow),
+        QStringLiteral("    and not ") + QLatin1String(stockledger::kKitComponentRow),
         QStringLiteral("  group by coalesce(E.CODIGO, '')"),
         QStringLiteral("  order by 3 desc, 1)"),
         QStringLiteral("select R.CODIGO, coalesce(P.NOME, '%1') as NOME, R.QUANTIDADE, R.TOTAL, R.VALOR_EXATO,"

@@ -1,7 +1,7 @@
 #include "reports/CustomerProducts.h"
 
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 #include "reports/PeriodCheck.h"
 
 #include <QStringList>
@@ -49,7 +49,7 @@ QString statement()
         QStringLiteral("  coalesce(E.SAIDA, 0) as SAIDA, coalesce(P.NOME, 'PRODUTO NAO LOCALIZADO') as NOME,"),
         // Components carry their sale's number since sales were traceable;
         // rows stored before then have none.
-        QStringLiteral("  iif(coalesce(E.NFISCAL, 0) = 0 or ") + QLatin1String(pos::kKitComponentRow) +
+        QStringLiteral("  iif(coalesce(E.NFISCAL, 0) = 0 or ") + QLatin1String(stockledger::kKitComponentRow) +
             QStringLiteral(", 1, 0) as COMPONENTE"),
         QStringLiteral("from ESTFIC E"),
         QStringLiteral("left join PRODUTOS P on P.CODIGO = E.CODIGO"),

@@ -1,7 +1,7 @@
 #include "reports/PeriodResult.h"
 
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 
 namespace periodresult {
 
@@ -21,7 +21,7 @@ const QString kRead = QStringLiteral(
     "  where E.DATA between :DATA_INICIAL and :DATA_FINAL\n"
     "    and coalesce(E.SAIDA, 0) > 0\n"
     "    and not ") +
-                      QLatin1String(pos::kKitComponentRow) + QStringLiteral(
+                      QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(
     "\n),\n"
     "CUSTOS_KIT as (\n"
     "  select K.CODIGO, sum(cast(coalesce(K.QUANT, 0) as numeric(18,4)) * coalesce(P.CUSTO, 0)) as CUSTO_UNITARIO\n"

@@ -1,7 +1,7 @@
 #include "reports/ProductsSold.h"
 
 #include "platform/firebird/Connection.h"
-#include "pos/SaleWriter.h"
+#include "foundation/StockLedger.h"
 
 #include <QStringList>
 
@@ -37,7 +37,7 @@ QString statement(bool byGroup, bool byProduct)
         QStringLiteral("  where E.CAIXA between :CAIXA_INICIAL and :CAIXA_FINAL"),
         QStringLiteral("    and E.SAIDA is not null"),
         QStringLiteral("    and (trim(E.CODIGO) starting with '/' or coalesce(E.NFISCAL, 0) > 0)"),
-        QStringLiteral("    and not ") + QLatin1String(pos::kKitComponentRow),
+        QStringLiteral("    and not ") + QLatin1String(stockledger::kKitComponentRow),
     };
     if (byGroup)
         sql << QStringLiteral("    and P.CLASSE = :CLASSE");

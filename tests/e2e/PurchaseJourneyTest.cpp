@@ -1,5 +1,6 @@
 #include "foundation/Permissions.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
@@ -38,7 +39,7 @@ protected:
                  .cost = money("5,00")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET MEDIO = 9 WHERE CODIGO = '000012'"));
         main.inTransaction([](fb::Transaction& t) {
-            stockbalance::append(t, {QStringLiteral("000012"), QDate(2026, 11, 2), QStringLiteral("Estoque Inicial"),
+            stockledger::append(t, {QStringLiteral("000012"), QDate(2026, 11, 2), QStringLiteral("Estoque Inicial"),
                                      money("10"), std::nullopt, std::nullopt, std::nullopt});
         });
         watcher.setAnswer(QStringLiteral("SIM"));

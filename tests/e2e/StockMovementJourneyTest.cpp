@@ -2,6 +2,7 @@
 #include "foundation/Passwords.h"
 #include "foundation/Permissions.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
@@ -37,7 +38,7 @@ protected:
                  .cost = money("6")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET MEDIO = 6 WHERE CODIGO = '000042'"));
         main.inTransaction([](fb::Transaction& t) {
-            stockbalance::append(t, {QStringLiteral("000042"), QDate(2026, 1, 2), QStringLiteral("Estoque Inicial"),
+            stockledger::append(t, {QStringLiteral("000042"), QDate(2026, 1, 2), QStringLiteral("Estoque Inicial"),
                                      money("30"), std::nullopt, std::nullopt, std::nullopt});
         });
         for (const auto& [id, name, pass, mask] : {std::tuple{90, "SUPER", "1234", int(perm::AbrirFecharCaixa)},

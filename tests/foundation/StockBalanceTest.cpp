@@ -2,6 +2,7 @@
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/StockFolder.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -442,7 +443,7 @@ TEST_F(StockBalance, NeitherAWriterNorASecondPassWaitsForAPassHoldingTheirRows)
         EXPECT_EQ(stockbalance::foldRange(t, {kCodes[1], kCodes[2], 0, 0}).deleted, 60);
         EXPECT_TRUE(doneWhileThePassIsOpen([&](fb::Connection& w) {
             w.inTransaction([&](fb::Transaction& wt) {
-                stockbalance::append(wt, {code, QDate::currentDate(), QStringLiteral("ENTRADA"), Currency::fromUnits(5),
+                stockledger::append(wt, {code, QDate::currentDate(), QStringLiteral("ENTRADA"), Currency::fromUnits(5),
                                           std::nullopt, 1, 1});
             });
             stockbalance::foldWritten(w, {code});
@@ -519,7 +520,7 @@ TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
         const QString& code = writerCollects ? kCodes[0] : kCodes[1];
         a.inTransaction([&](fb::Transaction& t) {
             for (int i = 0; i < 200; ++i)
-                stockbalance::append(t, {code, QDate::currentDate(), QStringLiteral("IMPORTADO"),
+                stockledger::append(t, {code, QDate::currentDate(), QStringLiteral("IMPORTADO"),
                                          Currency::fromRaw(2500 + i), std::nullopt, std::nullopt, 1 + i % 2});
         });
         if (writerCollects) {
@@ -542,7 +543,7 @@ TEST_F(StockBalance, AWriterThatFoldedAtLengthLeavesNoRowsForATillToCollect)
     // A fold of a few rows is left to the background fold to collect.
     a.inTransaction([&](fb::Transaction& t) {
         for (int i = 0; i < 3; ++i)
-            stockbalance::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
+            stockledger::append(t, {kCodes[2], QDate::currentDate(), QStringLiteral("X"), Currency::fromUnits(1),
                                      std::nullopt, std::nullopt, std::nullopt});
     });
     handed.clear();

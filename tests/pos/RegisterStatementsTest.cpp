@@ -2,6 +2,7 @@
 // grow with the store's history; they must give exactly the rows the plain
 // forms gave, and read through the register's own indexes.
 
+#include "foundation/StockLedger.h"
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFecDiaPag.h"
@@ -27,13 +28,13 @@ const QString kPlainProducts =
                    "from ESTFIC E left join PRODUTOS P on P.CODIGO = E.CODIGO "
                    "left join KITMASTER K on ('/' || K.CODIGO) = E.CODIGO "
                    "where E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and E.NFISCAL > 0 and not ") +
-    QLatin1String(pos::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2");
+    QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" group by E.CODIGO, P.NOME, K.NOME order by 2");
 const QString kPlainReceivables = QStringLiteral(
     "select NFISCAL, DUPLICATA, VALOR from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID");
 const QString kPlainSaleLines =
     QStringLiteral("select E.SAIDA, E.VALOR, P.NOME from ESTFIC E left join PRODUTOS P on E.CODIGO = P.CODIGO "
                    "where E.NFISCAL = :NOTA and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL and not ") +
-    QLatin1String(pos::kKitComponentRow) + QStringLiteral(" order by E.ID");
+    QLatin1String(stockledger::kKitComponentRow) + QStringLiteral(" order by E.ID");
 const QString kPlainSalePayments = QStringLiteral(
     "select DUPLICATA, VALOR, JUROS from RECARQ where CAIXA = :CAIXA and TERMINAL = :TERMINAL and NFISCAL > 0");
 

@@ -1,4 +1,5 @@
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,13 @@ protected:
     void move(const QString& code, const QDate& day, int in, int out, std::optional<int> gcol = {}, std::optional<int> grow = {})
     {
         db.inTransaction([&](fb::Transaction& t) {
-            stockbalance::append(t, {code, day, QStringLiteral("TESTE"), Currency::fromUnits(in), Currency::fromUnits(out), gcol, grow});
+            stockledger::append(t, {.codigo = code,
+                                     .data = day,
+                                     .historico = QStringLiteral("TESTE"),
+                                     .entrada = Currency::fromUnits(in),
+                                     .saida = Currency::fromUnits(out),
+                                     .gcol = gcol,
+                                     .grow = grow});
         });
     }
 
@@ -57,7 +64,7 @@ TEST_F(StockLedgerTest, HasRowsAndRowsAppendedInTheCallersTransaction)
     EXPECT_FALSE(stockbalance::hasRows(db, code));
     try {
         db.inTransaction([&](fb::Transaction& t) {
-            stockbalance::append(t, {code, QDate(2026, 1, 1), QStringLiteral("TESTE"), Currency::fromUnits(1), {}, {}, {}});
+            stockledger::append(t, {code, QDate(2026, 1, 1), QStringLiteral("TESTE"), Currency::fromUnits(1), {}, {}, {}});
             throw fb::Error(QStringLiteral("the caller's work fails after the append"));
         });
     } catch (const fb::Error&) {

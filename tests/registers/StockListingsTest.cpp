@@ -266,7 +266,7 @@ protected:
             r.valor = money("5");
             r.caixa = 3;
             r.terminal = 1;
-            pos::InsertStockRow(t, r);
+            pos::appendStockRow(t, r);
         });
     }
 
@@ -286,7 +286,7 @@ protected:
             r.gcol = gcol;
             r.grow = grow;
             r.nfiscal = 1;
-            pos::InsertStockRow(t, r);
+            pos::appendStockRow(t, r);
         });
     }
 

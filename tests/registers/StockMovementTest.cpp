@@ -1,4 +1,5 @@
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "registers/StockMovement.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
@@ -167,7 +168,7 @@ protected:
                  .cost = money("10"), .grid = true});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET MEDIO = 6 WHERE CODIGO = '000042'"));
         main.inTransaction([](fb::Transaction& t) {
-            stockbalance::append(t, {QStringLiteral("000042"), QDate(2026, 1, 2), QStringLiteral("Estoque Inicial"),
+            stockledger::append(t, {QStringLiteral("000042"), QDate(2026, 1, 2), QStringLiteral("Estoque Inicial"),
                                      money("30"), std::nullopt, std::nullopt, std::nullopt});
         });
     }

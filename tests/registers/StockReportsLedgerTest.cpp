@@ -1,4 +1,5 @@
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
 #include "pos/SaleWriter.h"
 #include "registers/InitialStock.h"
 #include "registers/Kits.h"
@@ -159,7 +160,7 @@ protected:
             r.caixa = 5;
             r.terminal = terminal;
             r.nfiscal = nota;
-            pos::InsertStockRow(t, r);
+            pos::appendStockRow(t, r);
         });
     }
 
@@ -553,7 +554,7 @@ TEST(StockReportSides, TheSideThatSpansFewerDaysOfTheLedger)
 TEST_F(StockReportsLedger, EitherSideOfAPeriodGivesTheSameRows)
 {
     main.inTransaction([](fb::Transaction& t) {
-        stockbalance::append(t, {QStringLiteral("000002"), QDate(), QStringLiteral("SEM DATA"), money("7"), {}, {}, {}});
+        stockledger::append(t, {QStringLiteral("000002"), QDate(), QStringLiteral("SEM DATA"), money("7"), {}, {}, {}});
     });
     hand("000006", QDate(2025, 6, 1), "COMPRA ANTIGA", 0, stockmovement::Kind::Entry, "9", "4");
 
