@@ -30,15 +30,31 @@ protected:
         customer({.id = 2, .code = 25, .name = QStringLiteral("ANA SOUZA"), .points = 12.0});
         order = purchaseorders::create(main);
         purchaseorders::addLine(main, order.codigo, {QStringLiteral("000042"), money("2"), money("7,50"), 0, 0});
+        // A second order, a line of which is removed.
+        received = purchaseorders::create(main);
+        purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("3"), money("6"), 0, 0});
+        purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("1"), money("6"), 0, 0});
+    }
+
+    // A query of one purchase order: `sql` holds its number as %1.
+    QByteArray ofOrder(const char* sql, const purchaseorders::Order& o) const
+    {
+        return QString::fromUtf8(sql).arg(o.codigo).toUtf8();
     }
 
     HeldRows other{mainPath()};
     qint64 ledgerRow = 0;
     purchaseorders::Order order;
+    purchaseorders::Order received;
 };
 
 TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenceNamingTheRow)
 {
+    const QByteArray headerOfOrder = ofOrder("SELECT COALESCE(OBS, '-') FROM COMPRAS WHERE CODIGO = %1", order);
+    const QByteArray wholeOrder = ofOrder("SELECT (SELECT COUNT(*) FROM COMPPED WHERE CODPED = %1) || '/' || "
+                                          "(SELECT COUNT(*) FROM COMPRAS WHERE CODIGO = %1) FROM RDB$DATABASE",
+                                          order);
+    const QByteArray linesReceived = ofOrder("SELECT COUNT(*) FROM COMPPED WHERE CODPED = %1", received);
     const HeldWrite cases[] = {
         {"stock row corrected", "UPDATE ESTFIC SET HISTORICO = HISTORICO",
          [this] {
@@ -58,14 +74,20 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
              o.obs = QStringLiteral("URGENTE");
              purchaseorders::saveHeader(main, o);
          },
-         "SELECT COALESCE(OBS, '-') FROM COMPRAS", "-", "URGENTE",
+         headerOfOrder.constData(), "-", "URGENTE",
          heldRefusal(QStringLiteral("O pedido de compra %1").arg(order.codigo))},
         // Its lines go first; the order, held, stops the deletion, which
         // takes the lines' back with it.
         {"purchase order deleted", "UPDATE COMPRAS SET OBS = OBS",
          [this] { purchaseorders::remove(main, order); },
-         "SELECT (SELECT COUNT(*) FROM COMPPED) || '/' || (SELECT COUNT(*) FROM COMPRAS) FROM RDB$DATABASE", "1/1",
-         "0/0", heldRefusal(QStringLiteral("O pedido de compra %1").arg(order.codigo))},
+         wholeOrder.constData(), "1/1", "0/0", heldRefusal(QStringLiteral("O pedido de compra %1").arg(order.codigo))},
+        // A line held alone (being changed there) is named by its order.
+        {"purchase order line removed", "UPDATE COMPPED SET QUANT = QUANT",
+         [this] {
+             purchaseorders::removeLine(main, purchaseorders::lines(main, received.codigo).front().id, received.codigo);
+         },
+         linesReceived.constData(), "2", "1",
+         heldRefusal(QStringLiteral("O pedido de compra %1").arg(received.codigo))},
     };
     for (const HeldWrite& c : cases)
         expectWaitThenWrite(other, main, c);
