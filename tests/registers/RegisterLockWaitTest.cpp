@@ -1,11 +1,14 @@
 // Another terminal holds a row (an update it has not committed). The stock
-// corrections, the points redemption and the purchase orders of this
-// terminal's screen wait for it saying so, are given up by Esc with a
+// corrections, the points redemption, the purchase orders, the promotions and
+// the price tables' titles of this terminal's screen wait for it saying so,
+// are given up by Esc with a
 // sentence naming the row and nothing of the write kept, and go on once the
 // other terminal lets go.
 
 #include "registers/LedgerCorrections.h"
 #include "registers/PointsRedemption.h"
+#include "registers/PriceTitles.h"
+#include "registers/Promotions.h"
 #include "registers/PurchaseOrders.h"
 #include "support/HeldRows.h"
 #include "support/Money.h"
@@ -88,6 +91,19 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
          },
          linesReceived.constData(), "2", "1",
          heldRefusal(QStringLiteral("O pedido de compra %1").arg(received.codigo))},
+        {"promotion switched on", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000042'",
+         [this] {
+             promotions::apply(main, {QStringLiteral("000042"), QStringLiteral("4,50"), QStringLiteral("3"), true});
+         },
+         "SELECT ATIVAPROM FROM PRODUTOS WHERE CODIGO = '000042'", "N", "S",
+         heldRefusal(QStringLiteral("O produto 000042"))},
+        // The company row is also held while another terminal draws a number.
+        {"price tables' titles", "UPDATE EMPRESA SET SCL5 = SCL5",
+         [this] {
+             pricetitles::write(main, {QStringLiteral("VAREJO"), QStringLiteral("ATACADO"), QStringLiteral("OFERTA")});
+         },
+         "SELECT TRIM(SUBSTRING(CHAVE FROM 27 FOR 13)) FROM EMPRESA", "Promocao", "OFERTA",
+         heldRefusal(QStringLiteral("O cadastro da empresa"))},
     };
     for (const HeldWrite& c : cases)
         expectWaitThenWrite(other, main, c);
