@@ -1,13 +1,14 @@
 // Another terminal holds a row (an update it has not committed). The stock
-// corrections, the points redemption, the purchase orders, the promotions and
-// the price tables' titles of this terminal's screen wait for it saying so,
-// are given up by Esc with a
+// corrections, the points redemption, the purchase orders, the promotions, the
+// price updates and the price tables' titles of this terminal's screen wait
+// for it saying so, are given up by Esc with a
 // sentence naming the row and nothing of the write kept, and go on once the
 // other terminal lets go.
 
 #include "registers/LedgerCorrections.h"
 #include "registers/PointsRedemption.h"
 #include "registers/PriceTitles.h"
+#include "registers/PriceUpdate.h"
 #include "registers/Promotions.h"
 #include "registers/PurchaseOrders.h"
 #include "support/HeldRows.h"
@@ -37,6 +38,10 @@ protected:
         received = purchaseorders::create(main);
         purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("3"), money("6"), 0, 0});
         purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("1"), money("6"), 0, 0});
+        // A product whose prices change with its group's or its reference's.
+        seedGroup(main, {.id = 1, .code = 3, .name = QStringLiteral("BEBIDAS")});
+        product({.id = 3, .code = QStringLiteral("000043"), .name = QStringLiteral("SUCO"), .price = money("10"),
+                 .cost = money("4"), .reference = QStringLiteral("LATA"), .group = 3});
     }
 
     // A query of one purchase order: `sql` holds its number as %1.
@@ -50,6 +55,14 @@ protected:
     purchaseorders::Order order;
     purchaseorders::Order received;
 };
+
+// A write over many products names the products chosen, as the window shows them.
+QString heldAmong(const QString& chosen)
+{
+    return QStringLiteral("Um dos produtos%1 está sendo alterado em outro terminal, que não o liberou a tempo. "
+                          "Nenhum preço foi alterado; tente de novo em instantes.")
+        .arg(chosen);
+}
 
 TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenceNamingTheRow)
 {
@@ -104,6 +117,21 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
          },
          "SELECT TRIM(SUBSTRING(CHAVE FROM 27 FOR 13)) FROM EMPRESA", "Promocao", "OFERTA",
          heldRefusal(QStringLiteral("O cadastro da empresa"))},
+        {"prices of a group raised", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000043'",
+         [this] { priceupdate::raiseTableA(main, 3, money("10")); },
+         "SELECT CAST(VALOR * 100 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '000043'", "1000", "1100",
+         heldAmong(QStringLiteral(" do grupo 0003 - BEBIDAS"))},
+        {"costs of every product raised", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000043'",
+         [this] { priceupdate::raiseCost(main, std::nullopt, money("10")); },
+         "SELECT CAST(CUSTO * 100 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '000043'", "400", "440", heldAmong(QString())},
+        {"prices of a reference set", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000043'",
+         [this] {
+             priceupdate::ReferenceValues v;
+             v.promotion = money("8,90");
+             priceupdate::setByReference(main, QStringLiteral("LATA"), v);
+         },
+         "SELECT CAST(VALOR2 * 100 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '000043'", "1000", "890",
+         heldAmong(QStringLiteral(" da referência LATA"))},
     };
     for (const HeldWrite& c : cases)
         expectWaitThenWrite(other, main, c);
