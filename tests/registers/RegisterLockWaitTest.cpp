@@ -1,10 +1,11 @@
 // Another terminal holds a row (an update it has not committed). The stock
-// corrections, the points redemption, the purchase orders, the promotions, the
-// price updates and the price tables' titles of this terminal's screen wait
-// for it saying so, are given up by Esc with a
+// corrections, the points redemption, the purchase orders, the incoming
+// invoice, the promotions, the price updates and the price tables' titles of
+// this terminal's screen wait for it saying so, are given up by Esc with a
 // sentence naming the row and nothing of the write kept, and go on once the
 // other terminal lets go.
 
+#include "registers/IncomingInvoice.h"
 #include "registers/LedgerCorrections.h"
 #include "registers/PointsRedemption.h"
 #include "registers/PriceTitles.h"
@@ -34,7 +35,7 @@ protected:
         customer({.id = 2, .code = 25, .name = QStringLiteral("ANA SOUZA"), .points = 12.0});
         order = purchaseorders::create(main);
         purchaseorders::addLine(main, order.codigo, {QStringLiteral("000042"), money("2"), money("7,50"), 0, 0});
-        // A second order, a line of which is removed.
+        // A second order: a line of it is removed, then an incoming invoice receives it.
         received = purchaseorders::create(main);
         purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("3"), money("6"), 0, 0});
         purchaseorders::addLine(main, received.codigo, {QStringLiteral("000042"), money("1"), money("6"), 0, 0});
@@ -48,6 +49,20 @@ protected:
     QByteArray ofOrder(const char* sql, const purchaseorders::Order& o) const
     {
         return QString::fromUtf8(sql).arg(o.codigo).toUtf8();
+    }
+
+    // An invoice of one line of 000042, numbered `number`, receiving the order
+    // `from` when one is given.
+    incominginvoice::Invoice invoice(const QString& number, std::optional<int> from) const
+    {
+        incominginvoice::Invoice inv;
+        inv.number = number;
+        inv.date = QDate(2026, 11, 12);
+        inv.lines = {
+            {QStringLiteral("000042"), QStringLiteral("CAFE"), money("3"), money("6"), money("11"), from.value_or(0)}};
+        if (from)
+            inv.importedOrders = {*from};
+        return inv;
     }
 
     HeldRows other{mainPath()};
@@ -71,6 +86,10 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
                                           "(SELECT COUNT(*) FROM COMPRAS WHERE CODIGO = %1) FROM RDB$DATABASE",
                                           order);
     const QByteArray linesReceived = ofOrder("SELECT COUNT(*) FROM COMPPED WHERE CODPED = %1", received);
+    const QByteArray receivedLock = ofOrder("UPDATE COMPRAS SET OBS = OBS WHERE CODIGO = %1", received);
+    const QByteArray orderReceived = ofOrder("SELECT (SELECT COUNT(*) FROM COMPRAS WHERE CODIGO = %1) || '/' || "
+                                             "(SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 778) FROM RDB$DATABASE",
+                                             received);
     const HeldWrite cases[] = {
         {"stock row corrected", "UPDATE ESTFIC SET HISTORICO = HISTORICO",
          [this] {
@@ -103,6 +122,14 @@ TEST_F(RegisterLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenc
              purchaseorders::removeLine(main, purchaseorders::lines(main, received.codigo).front().id, received.codigo);
          },
          linesReceived.constData(), "2", "1",
+         heldRefusal(QStringLiteral("O pedido de compra %1").arg(received.codigo))},
+        {"incoming invoice, a product held", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000042'",
+         [this] { incominginvoice::post(main, invoice(QStringLiteral("777"), std::nullopt)); },
+         "SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = 777", "0", "1", heldRefusal(QStringLiteral("O produto 000042"))},
+        // The ledger row written before the order was met goes back with it.
+        {"incoming invoice, its order held", receivedLock.constData(),
+         [this] { incominginvoice::post(main, invoice(QStringLiteral("778"), received.codigo)); },
+         orderReceived.constData(), "1/0", "0/1",
          heldRefusal(QStringLiteral("O pedido de compra %1").arg(received.codigo))},
         {"promotion switched on", "UPDATE PRODUTOS SET VALOR = VALOR WHERE CODIGO = '000042'",
          [this] {
