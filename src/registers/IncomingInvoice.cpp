@@ -1,6 +1,7 @@
 #include "registers/IncomingInvoice.h"
 
 #include "finance/Payables.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
@@ -129,7 +130,11 @@ Posted post(fb::Connection& db, const Invoice& inv)
         throw Refused(kNumberRefused);
     const QString history = historyOf(inv.number, inv.obs);
     QStringList codes;
-    db.inTransaction([&](fb::Transaction& t) {
+    // What the write was at when another terminal's lock stopped it: each try
+    // runs from the start, so the last one set names the row it waited for.
+    QString held;
+    registerwait::write(db, [&](fb::Transaction& t) {
+        held.clear();
         QString supplierName;
         if (inv.supplier) {
             if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
@@ -153,6 +158,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
         for (const Line& line : inv.lines) {
             // Read after the rows of the lines before: a product on two lines
             // averages in line order.
+            held = QStringLiteral("O produto %1").arg(line.code.trimmed());
             const auto before = stockmovement::lockFigures(t, line.code);
             if (!before)
                 throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
@@ -175,10 +181,11 @@ Posted post(fb::Connection& db, const Invoice& inv)
             // An order whose lines were all reversed was not received: it stays.
             if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
                 continue;
+            held = QStringLiteral("O pedido de compra %1").arg(order);
             t.execute(kRemoveOrderLines, {{kP, order}});
             t.execute(kRemoveOrder, {{kP, order}});
         }
-    });
+    }, [&] { return held.isEmpty() ? registerwait::kLockedMessage : registerwait::heldMessage(held); });
     // The invoice leaves its products folded, so the next invoice's stock
     // reads find one row per cell and not the deltas of every sale since.
     for (const Line& line : inv.lines)

@@ -109,7 +109,9 @@ struct Posted {
 // Everything in one transaction: on any error nothing stays written. Throws
 // Refused for a number that is not a whole number, a title stored meanwhile, a
 // supplier not registered when there are titles and a product not registered.
-// Of the imported orders, only those with a line posted are removed.
+// Of the imported orders, only those with a line posted are removed. A
+// product or order another terminal holds is waited for; given up,
+// RowLockedError names it.
 Posted post(fb::Connection& db, const Invoice& invoice);
 
 StatementList statements();

@@ -1,6 +1,7 @@
 #include "registers/PriceTitles.h"
 
 #include "foundation/FieldRules.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>
@@ -64,7 +65,12 @@ QString read(fb::Connection& db)
 
 void write(fb::Connection& db, const Titles& titles)
 {
-    db.execute(kWrite, {{QStringLiteral("CHAVE"), pack(titles)}});
+    const QString chave = pack(titles);
+    // The company row also keeps the store's counters, which other terminals
+    // hold while they draw a number.
+    registerwait::write(
+        db, [&](fb::Transaction& t) { t.execute(kWrite, {{QStringLiteral("CHAVE"), chave}}); },
+        registerwait::heldMessage(QStringLiteral("O cadastro da empresa")));
 }
 
 StatementList statements()

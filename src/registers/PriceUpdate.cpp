@@ -1,5 +1,6 @@
 #include "registers/PriceUpdate.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>
@@ -21,6 +22,7 @@ const QString kCost = QStringLiteral("UPDATE PRODUTOS SET CUSTO = ROUND(CUSTO * 
 const QString kTablesBC = QStringLiteral("UPDATE PRODUTOS SET VALOR1 = ROUND(VALOR * %1, 2), VALOR2 = ROUND(VALOR * %2, 2)")
                               .arg(kFactorB, kFactorC);
 const QString kByReference = QStringLiteral(" WHERE REFERENCIA = :REFERENCIA");
+const QString kGroupName = QStringLiteral("SELECT FIRST 1 NOME FROM TIPOS WHERE CODIGO = :CLASSE");
 
 fb::Params withGroup(fb::Params params, std::optional<int> group)
 {
@@ -29,10 +31,31 @@ fb::Params withGroup(fb::Params params, std::optional<int> group)
     return params;
 }
 
-int runOne(fb::Connection& db, const QString& sql, const fb::Params& params)
+// One statement changes many products, and the engine does not say which of
+// them another terminal held: the refusal names the products chosen, as the
+// window shows them.
+QString heldIn(const QString& chosen)
+{
+    return registerwait::heldMessage(QStringLiteral("Um dos produtos") + chosen,
+                                     QStringLiteral("Nenhum preço foi alterado"));
+}
+
+std::function<QString()> heldInGroup(fb::Connection& db, std::optional<int> group)
+{
+    return [&db, group] {
+        if (!group)
+            return heldIn(QString());
+        QString shown = QStringLiteral("%1").arg(*group, 4, 10, QLatin1Char('0'));
+        if (const auto r = db.queryFirst(kGroupName, {{QStringLiteral("CLASSE"), *group}}))
+            shown += QStringLiteral(" - ") + r->at(0).toString().trimmed();
+        return heldIn(QStringLiteral(" do grupo ") + shown);
+    };
+}
+
+int runOne(fb::Connection& db, const QString& sql, const fb::Params& params, const std::function<QString()>& held)
 {
     int changed = 0;
-    db.inTransaction([&](fb::Transaction& t) { changed = t.execute(sql, params); });
+    registerwait::write(db, [&](fb::Transaction& t) { changed = t.execute(sql, params); }, held);
     return changed;
 }
 
@@ -55,18 +78,21 @@ QString referenceStatement(const ReferenceValues& v)
 
 int raiseTableA(fb::Connection& db, std::optional<int> group, Currency percent)
 {
-    return runOne(db, group ? kTableA + kOfGroup : kTableA, withGroup({{QStringLiteral("P"), percent}}, group));
+    return runOne(db, group ? kTableA + kOfGroup : kTableA, withGroup({{QStringLiteral("P"), percent}}, group),
+                  heldInGroup(db, group));
 }
 
 int raiseCost(fb::Connection& db, std::optional<int> group, Currency percent)
 {
-    return runOne(db, group ? kCost + kOfGroup : kCost, withGroup({{QStringLiteral("P"), percent}}, group));
+    return runOne(db, group ? kCost + kOfGroup : kCost, withGroup({{QStringLiteral("P"), percent}}, group),
+                  heldInGroup(db, group));
 }
 
 int tablesFromA(fb::Connection& db, std::optional<int> group, Currency percentB, Currency percentC)
 {
     return runOne(db, group ? kTablesBC + kOfGroup : kTablesBC,
-                  withGroup({{QStringLiteral("B"), percentB}, {QStringLiteral("C"), percentC}}, group));
+                  withGroup({{QStringLiteral("B"), percentB}, {QStringLiteral("C"), percentC}}, group),
+                  heldInGroup(db, group));
 }
 
 int setByReference(fb::Connection& db, const QString& reference, const ReferenceValues& values)
@@ -82,7 +108,8 @@ int setByReference(fb::Connection& db, const QString& reference, const Reference
         params.push_back({QStringLiteral("VALOR1"), *values.wholesale});
     if (values.promotion)
         params.push_back({QStringLiteral("VALOR2"), *values.promotion});
-    return runOne(db, referenceStatement(values), params);
+    return runOne(db, referenceStatement(values), params,
+                  [reference] { return heldIn(QStringLiteral(" da referência ") + reference); });
 }
 
 StatementList statements()
@@ -93,6 +120,7 @@ StatementList statements()
         {QStringLiteral("price update: cost of a group"), kCost + kOfGroup},
         {QStringLiteral("price update: tables B and C of a group"), kTablesBC + kOfGroup},
         {QStringLiteral("price update: every value of a reference"), referenceStatement(all)},
+        {QStringLiteral("price update: group name"), kGroupName},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "registers/Promotions.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace promotions {
@@ -96,10 +97,16 @@ Checked apply(fb::Connection& db, const Change& change)
     Checked c = check(change);
     if (!c.refusal.isEmpty() || change.code.trimmed().isEmpty())
         return c;
-    db.execute(kWrite, {{QStringLiteral("ATIVAPROM"), change.activate ? QStringLiteral("S") : QStringLiteral("N")},
-                        {QStringLiteral("QUANTPROM"), c.quantity},
-                        {QStringLiteral("VLRPROM"), c.price.toDouble()},
-                        {QStringLiteral("CODIGO"), change.code.trimmed()}});
+    const QString code = change.code.trimmed();
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            t.execute(kWrite, {{QStringLiteral("ATIVAPROM"), change.activate ? QStringLiteral("S") : QStringLiteral("N")},
+                               {QStringLiteral("QUANTPROM"), c.quantity},
+                               {QStringLiteral("VLRPROM"), c.price.toDouble()},
+                               {QStringLiteral("CODIGO"), code}});
+        },
+        registerwait::heldMessage(QStringLiteral("O produto %1").arg(code)));
     return c;
 }
 

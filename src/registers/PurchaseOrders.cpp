@@ -200,9 +200,9 @@ void changeLine(fb::Connection& db, qint64 lineId, int codped, const LineInput& 
     registerwait::write(db, [&](fb::Transaction& t) { t.execute(kChangeLine, p); }, heldMessage(codped));
 }
 
-void removeLine(fb::Connection& db, qint64 lineId)
+void removeLine(fb::Connection& db, qint64 lineId, int codped)
 {
-    db.execute(kRemoveLine, {{kId, lineId}});
+    registerwait::write(db, [&](fb::Transaction& t) { t.execute(kRemoveLine, {{kId, lineId}}); }, heldMessage(codped));
 }
 
 std::optional<int> remove(fb::Connection& db, const Order& o)

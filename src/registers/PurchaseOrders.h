@@ -78,7 +78,8 @@ std::vector<Line> lines(fb::Connection& db, int codped);
 void addLine(fb::Connection& db, int codped, const LineInput& in);
 // Rewrites the line (its CODPED set again to the order).
 void changeLine(fb::Connection& db, qint64 lineId, int codped, const LineInput& in);
-void removeLine(fb::Connection& db, qint64 lineId);
+// A refusal because another terminal held it names the order `codped`.
+void removeLine(fb::Connection& db, qint64 lineId, int codped);
 // The lines and the header in one transaction; the number of the order
 // shown next (the following one, else the one before; nothing when none is left).
 std::optional<int> remove(fb::Connection& db, const Order& o);

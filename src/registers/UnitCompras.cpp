@@ -349,7 +349,8 @@ void TFormCompras::removeLine()
     const purchaseorders::Line& chosen = m_lines[size_t(row)];
     if (!AskDefaultNo(QStringLiteral("Excluir o item %1 - %2?").arg(chosen.codigo, chosen.nome.trimmed()), kTitle, this))
         return;
-    guarded(QStringLiteral("O item não foi excluído."), [&] { purchaseorders::removeLine(m_ctx.main, m_lines[size_t(row)].id); });
+    guarded(QStringLiteral("O item não foi excluído."),
+            [&] { purchaseorders::removeLine(m_ctx.main, m_lines[size_t(row)].id, m_current->codigo); });
     showLines();
     m_grid->setFocus();
 }

@@ -134,7 +134,7 @@ TEST_F(PurchaseOrders, LinesAreAddedChangedAndRemoved)
     held = lines(main, o.codigo);
     EXPECT_EQ(held[1].quant, money("3"));
     EXPECT_EQ(held[1].ipi, 5);
-    removeLine(main, held[0].id);
+    removeLine(main, held[0].id, o.codigo);
     EXPECT_EQ(lines(main, o.codigo).size(), 1u);
 }
 
