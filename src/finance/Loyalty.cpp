@@ -1,10 +1,14 @@
 #include "finance/Loyalty.h"
 
 #include "foundation/Company.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace loyalty {
 
@@ -12,7 +16,10 @@ namespace {
 
 const QString kBase = QStringLiteral("select first 1 PONTOS from EMPRESA");
 const QString kSetBase = QStringLiteral("UPDATE EMPRESA SET PONTOS = :PONTOS");
-const QString kResetAll = QStringLiteral("update CLIENTES set PONTOS = 0");
+// One customer at a time, so the one another terminal holds is named; those
+// already at 0 are left untouched and never waited for.
+const QString kToReset = QStringLiteral("select ID, CODIGO from CLIENTES where PONTOS is distinct from 0");
+const QString kReset = QStringLiteral("update CLIENTES set PONTOS = 0 where ID = :ID");
 const QString kWithPoints =
     QStringLiteral("select CODIGO, NOME, FONE, PONTOS from CLIENTES where coalesce(PONTOS, 0) > 0 "
                    "order by PONTOS desc, NOME, CODIGO");
@@ -54,11 +61,29 @@ qint64 baseValue(fb::Connection& db)
 
 void save(fb::Connection& db, qint64 base, bool resetPoints)
 {
-    db.inTransaction([&](fb::Transaction& t) {
-        saveCompany(t, {{QStringLiteral("PONTOS"), base}});
-        if (resetPoints)
-            t.execute(kResetAll);
-    });
+    // The customer the write stood on when the wait ran out; none: the company row.
+    std::optional<fb::Value> reached;
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            reached.reset();
+            saveCompany(t, {{QStringLiteral("PONTOS"), base}});
+            if (!resetPoints)
+                return;
+            std::vector<std::pair<qint64, fb::Value>> customers;
+            t.forEach(kToReset, {}, [&](const fb::Row& r) { customers.emplace_back(r.at(0).toLongLong(), r.at(1)); });
+            for (const auto& [id, code] : customers) {
+                reached = code;
+                t.execute(kReset, {{QStringLiteral("ID"), id}});
+            }
+            reached.reset();
+        },
+        [&] {
+            return registerwait::heldMessage(
+                !reached ? QStringLiteral("O cadastro da empresa")
+                         : reached->isNull() ? QStringLiteral("Um cliente sem código")
+                                             : QStringLiteral("O cliente %1").arg(reached->toString().trimmed()));
+        });
 }
 
 std::vector<PointsRow> customersWithPoints(fb::Connection& db)
@@ -74,7 +99,8 @@ StatementList statements()
 {
     return {{QStringLiteral("loyalty: base value"), kBase},
             {QStringLiteral("loyalty: set base value"), kSetBase},
-            {QStringLiteral("loyalty: reset every customer"), kResetAll},
+            {QStringLiteral("loyalty: customers to reset"), kToReset},
+            {QStringLiteral("loyalty: reset a customer"), kReset},
             {QStringLiteral("loyalty: customers with points"), kWithPoints}};
 }
 

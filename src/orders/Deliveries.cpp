@@ -34,6 +34,7 @@ const QString kInsertItem = QStringLiteral(
 const QString kDeleteItem = QStringLiteral("DELETE FROM DELIITEM WHERE ID = :ID");
 const QString kDeleteItems = QStringLiteral("DELETE FROM DELIITEM WHERE PEDIDO = :PEDIDO");
 const QString kDeleteOrder = QStringLiteral("DELETE FROM DELIVERE WHERE ID = :ID");
+const QString kItemNamed = QStringLiteral("SELECT PEDIDO, CODIGO FROM DELIITEM WHERE ID = :ID");
 
 const QString kId = QStringLiteral("ID");
 const QString kPedido = QStringLiteral("PEDIDO");
@@ -82,6 +83,26 @@ Order orderOf(const fb::Row& r)
 QString cut(const QString& typed, const QString& column)
 {
     return typed.trimmed().toUpper().left(customerTable().length(column));
+}
+
+// The customer as the quick edit shows it: by the telephone that is its code.
+QString heldCustomer(int code)
+{
+    return registerwait::heldMessage(QStringLiteral("O cliente do telefone %1").arg(code));
+}
+
+QString heldOrder(qint64 orderId)
+{
+    return registerwait::heldMessage(QStringLiteral("O pedido %1").arg(orderId));
+}
+
+// One UPDATE of the order row, waiting for another terminal that holds it.
+bool setOrderColumn(fb::Connection& db, const QString& statement, qint64 orderId, const fb::Value& value)
+{
+    const fb::Params p{{QStringLiteral("VALOR"), value}, {kId, orderId}};
+    int touched = 0;
+    registerwait::write(db, [&](fb::Transaction& t) { touched = t.execute(statement, p); }, heldOrder(orderId));
+    return touched == 1;
 }
 
 } // namespace
@@ -146,7 +167,11 @@ Customer customerFor(fb::Connection& db, int code)
         if (!e.isUniqueViolation())
             throw;
     }
-    return *table.byCode(db, code);
+    if (auto c = table.byCode(db, code))
+        return *c;
+    // The engine refuses the code at once, without a wait, while the other
+    // terminal has not committed its row: there is no customer to show yet.
+    throw RowLockedError(heldCustomer(code));
 }
 
 void saveCustomer(fb::Connection& db, const Customer& c)
@@ -160,7 +185,7 @@ void saveCustomer(fb::Connection& db, const Customer& c)
     after.city = cut(c.city, QStringLiteral("CIDADE"));
     after.state = cut(c.state, QStringLiteral("ESTADO"));
     after.reference = cut(c.reference, QStringLiteral("REF"));
-    table.saveChanged(db, before, after);
+    registerwait::write(db, [&](fb::Transaction& t) { table.saveChanged(t, before, after); }, heldCustomer(c.code));
 }
 
 qint64 openOrder(fb::Connection& db, int code, const QString& phone, const QDateTime& now)
@@ -186,17 +211,17 @@ qint64 openOrder(fb::Connection& db, int code, const QString& phone, const QDate
 
 bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId)
 {
-    return db.execute(kSetCourier, {{QStringLiteral("VALOR"), courierId}, {kId, orderId}}) == 1;
+    return setOrderColumn(db, kSetCourier, orderId, courierId);
 }
 
 bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId)
 {
-    return db.execute(kSetDistrict, {{QStringLiteral("VALOR"), districtId}, {kId, orderId}}) == 1;
+    return setOrderColumn(db, kSetDistrict, orderId, districtId);
 }
 
 bool storeTotal(fb::Connection& db, qint64 orderId, Currency total)
 {
-    return db.execute(kSetTotal, {{QStringLiteral("VALOR"), total}, {kId, orderId}}) == 1;
+    return setOrderColumn(db, kSetTotal, orderId, total);
 }
 
 QString productCode(const QString& typed)
@@ -234,15 +259,22 @@ bool addItem(fb::Connection& db, qint64 orderId, const Product& p, Currency quan
 
 void removeItem(fb::Connection& db, qint64 itemId)
 {
-    db.execute(kDeleteItem, {{kId, itemId}});
+    registerwait::write(db, [&](fb::Transaction& t) { t.execute(kDeleteItem, {{kId, itemId}}); }, [&db, itemId] {
+        // Named as the grid shows it, by its product, once the wait is over.
+        const auto r = db.queryFirst(kItemNamed, {{kId, itemId}});
+        if (!r)
+            return registerwait::heldMessage(QStringLiteral("O item"));
+        return registerwait::heldMessage(QStringLiteral("O item %1 do pedido %2")
+                                             .arg(r->at(1).toString().trimmed(), r->at(0).toString().trimmed()));
+    });
 }
 
 void deleteOrder(fb::Connection& db, qint64 orderId)
 {
-    db.inTransaction([&](fb::Transaction& t) {
+    registerwait::write(db, [&](fb::Transaction& t) {
         t.execute(kDeleteOrder, {{kId, orderId}});
         t.execute(kDeleteItems, {{kPedido, QString::number(orderId)}});
-    });
+    }, heldOrder(orderId));
 }
 
 StatementList statements()
@@ -262,6 +294,7 @@ StatementList statements()
     out.push_back({QStringLiteral("deliveries: delete an item"), kDeleteItem});
     out.push_back({QStringLiteral("deliveries: delete the items of an order"), kDeleteItems});
     out.push_back({QStringLiteral("deliveries: delete an order"), kDeleteOrder});
+    out.push_back({QStringLiteral("deliveries: what names an item"), kItemNamed});
     return out;
 }
 

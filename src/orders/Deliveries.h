@@ -68,7 +68,9 @@ struct Customer {
     QString name, address, district, city, state, reference;
 };
 // The customer with this code; one with only the code is inserted when there
-// is none (by the unique code, so two terminals never make two).
+// is none (by the unique code, so two terminals never make two). While
+// another terminal is storing the same code, RowLockedError naming the
+// customer; nothing written.
 Customer customerFor(fb::Connection& db, int code);
 // The quick edit's save: each text trimmed, upper-cased and cut to its column.
 void saveCustomer(fb::Connection& db, const Customer& customer);

@@ -1,5 +1,6 @@
 #include "orders/Quotes.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/PaymentForms.h"
 #include "registers/PriceTitles.h"
@@ -101,7 +102,7 @@ std::int64_t create(fb::Connection& main)
 
 QString heldMessage(std::int64_t id)
 {
-    return QStringLiteral("O orçamento %1 está em uso em outro terminal; nada foi gravado.").arg(id);
+    return registerwait::heldMessage(QStringLiteral("O orçamento %1").arg(id));
 }
 
 void write(fb::Connection& main, std::int64_t id, const std::function<void(Write&)>& work)

@@ -1,6 +1,7 @@
 #include "pos/TillMovements.h"
 
 #include "foundation/Receivables.h"
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 
 #include "platform/firebird/Connection.h"
@@ -23,6 +24,7 @@ const QString kUpdateExpense =
     kNotDiscount;
 const QString kDeleteExpense =
     QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") + kNotDiscount;
+const QString kExpenseNamed = QStringLiteral("SELECT DATA, HISTORICO FROM DESPLOJA WHERE ID = :ID");
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                                  "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
 
@@ -54,6 +56,19 @@ const char* const kRegisterTables[] = {"ESTFIC", "FATURA", "SANGRIA", "DESPLOJA"
 
 const QString kCaixa = QStringLiteral("CAIXA");
 const QString kTerminal = QStringLiteral("TERMINAL");
+
+// An expense another terminal held through the wait, named as the list shows
+// it, by its day and history, read once the wait is over.
+QString heldExpense(fb::Connection& main, std::int64_t id)
+{
+    QString named = QStringLiteral("O lançamento");
+    if (const auto r = main.queryFirst(kExpenseNamed, {{QStringLiteral("ID"), id}})) {
+        if (!r->at(0).isNull())
+            named += QStringLiteral(" de ") + r->at(0).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        named += QStringLiteral(" (%1)").arg(r->at(1).toString().trimmed());
+    }
+    return registerwait::heldMessage(named);
+}
 
 } // namespace
 
@@ -91,19 +106,27 @@ int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int term
                                       {QStringLiteral("VALOR"), row.valor}});
 }
 
-int updateExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal)
+int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal)
 {
-    return t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
-                                      {QStringLiteral("CCUSTO"), row.ccusto},
-                                      {QStringLiteral("VALOR"), row.valor},
-                                      {QStringLiteral("ID"), row.id},
-                                      {kCaixa, caixa},
-                                      {kTerminal, terminal}});
+    int touched = 0;
+    registerwait::write(main, [&](fb::Transaction& t) {
+        touched = t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
+                                             {QStringLiteral("CCUSTO"), row.ccusto},
+                                             {QStringLiteral("VALOR"), row.valor},
+                                             {QStringLiteral("ID"), row.id},
+                                             {kCaixa, caixa},
+                                             {kTerminal, terminal}});
+    }, [&] { return heldExpense(main, row.id); });
+    return touched;
 }
 
-int deleteExpense(fb::Transaction& t, std::int64_t id, int caixa, int terminal)
+int deleteExpense(fb::Connection& main, std::int64_t id, int caixa, int terminal)
 {
-    return t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
+    int touched = 0;
+    registerwait::write(main, [&](fb::Transaction& t) {
+        touched = t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
+    }, [&] { return heldExpense(main, id); });
+    return touched;
 }
 
 void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int terminal, Currency valor, const QString& dc,
@@ -140,18 +163,21 @@ std::vector<std::pair<int, QDate>> registerDays(fb::Connection& db, const QStrin
     return out;
 }
 
-MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int terminal)
+MovementRowsDeleted deleteRegisterRows(fb::Connection& main, int caixa, int terminal)
 {
     const fb::Params key = {{kCaixa, caixa}, {kTerminal, terminal}};
     MovementRowsDeleted d;
-    // Each deleted ledger row leaves an opposite delta: the register's products
-    // are folded once the deletion committed, as every writer of many rows does.
-    t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { d.toFold << r.at(0).toString(); });
-    d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
-    d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
-    d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
-    d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
-    d.despesas = t.execute(deleteRowsStatement("DESPLOJA"), key);
+    registerwait::write(main, [&](fb::Transaction& t) {
+        d = {};
+        // Each deleted ledger row leaves an opposite delta: the register's products
+        // are folded once the deletion committed, as every writer of many rows does.
+        t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { d.toFold << r.at(0).toString(); });
+        d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
+        d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
+        d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
+        d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
+        d.despesas = t.execute(deleteRowsStatement("DESPLOJA"), key);
+    }, registerwait::heldMessage(QStringLiteral("O movimento do caixa %1 do terminal %2").arg(caixa).arg(terminal)));
     return d;
 }
 
@@ -163,6 +189,7 @@ StatementList statements()
         {QStringLiteral("till expense: insert"), kInsertExpense},
         {QStringLiteral("till expense: update"), kUpdateExpense},
         {QStringLiteral("till expense: delete"), kDeleteExpense},
+        {QStringLiteral("till expense: what names it"), kExpenseNamed},
         {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
         {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
         {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},

@@ -39,8 +39,11 @@ std::vector<ExpenseRow> registerExpenses(fb::Connection& main, int caixa, int te
 // Each returns the rows it wrote; the update and the delete leave a sale's
 // discount row alone even when it was rewritten after the list was read.
 int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal);
-int updateExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal);
-int deleteExpense(fb::Transaction& t, std::int64_t id, int caixa, int terminal);
+// The update and the delete are a transaction each, waiting for another
+// terminal that holds the expense; when the wait runs out or is given up,
+// RowLockedError naming it by its day and history, nothing written.
+int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal);
+int deleteExpense(fb::Connection& main, std::int64_t id, int caixa, int terminal);
 
 // One withdrawal (DC "1") or top-up (DC "2").
 void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int terminal, Currency valor, const QString& dc,
@@ -63,8 +66,10 @@ struct MovementRowsDeleted {
     // committed (stockbalance::foldWritten).
     QStringList toFold;
 };
-// Every ledger, sale, receivable, withdrawal and expense row of one register.
-MovementRowsDeleted deleteRegisterRows(fb::Transaction& t, int caixa, int terminal);
+// Every ledger, sale, receivable, withdrawal and expense row of one register,
+// in one transaction that waits for another terminal holding any of them;
+// given up, RowLockedError naming the register and terminal, nothing deleted.
+MovementRowsDeleted deleteRegisterRows(fb::Connection& main, int caixa, int terminal);
 
 StatementList statements();
 

@@ -330,19 +330,19 @@ void TFormDesp::confirmar()
             warn(kClosedRegister, m_historico);
             return;
         }
-        m_main.inTransaction([&](fb::Transaction& t) {
-            int changed = 0;
-            if (m_editId == 0) {
+        const QString notWritten = QStringLiteral("A despesa nao foi gravada. Tente novamente.");
+        if (m_editId == 0) {
+            m_main.inTransaction([&](fb::Transaction& t) {
                 written = t.nextValue(QStringLiteral("DESPESAS"));
-                changed = pos::tillmovements::insertExpense(
-                    t, {written, tillNow(m_clock).date(), ccusto, historico, *valor}, m_caixa, m_session.terminal);
-            } else {
-                changed = pos::tillmovements::updateExpense(t, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
-                                                            m_session.terminal);
-            }
-            if (changed != 1)
-                throw fb::Error(QStringLiteral("A despesa nao foi gravada. Tente novamente."));
-        });
+                if (pos::tillmovements::insertExpense(t, {written, tillNow(m_clock).date(), ccusto, historico, *valor},
+                                                      m_caixa, m_session.terminal) != 1)
+                    throw fb::Error(notWritten);
+            });
+        } else if (pos::tillmovements::updateExpense(m_main, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
+                                                       m_session.terminal) != 1) {
+            // No row matched: nothing was written.
+            throw fb::Error(notWritten);
+        }
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel gravar a despesa."), e, this);
         return;
@@ -367,11 +367,8 @@ void TFormDesp::excluir()
     if (!ask(QStringLiteral("Confirma a exclusao da despesa selecionada?")))
         return;
     try {
-        m_main.inTransaction([&](fb::Transaction& t) {
-            const int deleted = pos::tillmovements::deleteExpense(t, id, m_caixa, m_session.terminal);
-            if (deleted != 1)
-                throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
-        });
+        if (pos::tillmovements::deleteExpense(m_main, id, m_caixa, m_session.terminal) != 1)
+            throw fb::Error(QStringLiteral("O registro nao foi localizado para exclusao."));
     } catch (const fb::Error& err) {
         ShowErrorDialog(QStringLiteral("Nao foi possivel excluir a despesa."), err, this);
         // Show the register as it now stands.

@@ -44,9 +44,7 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
         result.abertura = registeropenings::deleteOpening(*localWork, caixa);
     }
 
-    main.inTransaction([&](fb::Transaction& t) {
-        static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(t, caixa, terminal);
-    });
+    static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(main, caixa, terminal);
     stockbalance::foldWritten(main, result.toFold);
     // Committed only once the main rows are gone; an error above rolls it back.
     if (localWork)

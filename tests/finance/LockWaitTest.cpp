@@ -3,10 +3,12 @@
 // Esc gives the wait up, and ten steps end it, with a sentence naming the row
 // and nothing written; when the other terminal lets go, the write goes on.
 
+#include "finance/Advances.h"
 #include "finance/BankBook.h"
 #include "finance/Cheques.h"
 #include "finance/CostCentres.h"
 #include "finance/Employees.h"
+#include "finance/Loyalty.h"
 #include "finance/Payables.h"
 #include "foundation/RegisterKit.h"
 #include "support/HeldRows.h"
@@ -55,6 +57,10 @@ protected:
         ch.nomeEmitente = QStringLiteral("JOSE");
         ch.valor = money("120");
         chequeId = cheques::insert(main, ch);
+
+        main.execute(QStringLiteral("UPDATE EMPRESA SET PONTOS = 10"));
+        customer({.id = 2, .code = 25, .name = QStringLiteral("MARIA"), .points = 12.0});
+        customer({.id = 3, .code = 26, .name = QStringLiteral("JOSE"), .points = 7.0});
     }
 
     QString read(const QString& sql) { return main.queryFirst(sql)->at(0).toString().trimmed(); }
@@ -126,6 +132,14 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
          [this] { bankbook::removeEntry(main, entryId); },
          "SELECT COUNT(*) FROM CAIXA", "1", "0",
          heldRefusal(QStringLiteral("O lançamento de 10/11/2026 (CONTA DE LUZ)"))},
+        // One customer held stops the whole reset, the base with it.
+        {"loyalty points reset", "UPDATE CLIENTES SET PONTOS = PONTOS WHERE CODIGO = 25",
+         [this] { loyalty::save(main, 4, true); },
+         "SELECT CAST(SUM(PONTOS) AS INTEGER) || '/' || (SELECT CAST(PONTOS AS INTEGER) FROM EMPRESA) "
+         "FROM CLIENTES WHERE CODIGO IN (25, 26)",
+         "19/10", "0/4", heldRefusal(QStringLiteral("O cliente 25"))},
+        {"loyalty base stored", "UPDATE EMPRESA SET PONTOS = PONTOS", [this] { loyalty::save(main, 6, false); },
+         "SELECT CAST(PONTOS AS INTEGER) FROM EMPRESA", "4", "6", heldRefusal(QStringLiteral("O cadastro da empresa"))},
     };
     for (const HeldWrite& c : cases)
         expectWaitThenWrite(other, main, c);
@@ -147,8 +161,8 @@ TEST_F(LockWait, AWaitNobodyEndsStopsAfterTenSeconds)
 }
 
 // A write of the screen's thread no module words (a hand-typed receivable
-// title, an advance, a stock correction...) waits the same way and ends in
-// the kit's own sentence.
+// title, a stock correction...) waits the same way and ends in the kit's own
+// sentence.
 TEST_F(LockWait, AnyWriteOfTheScreensThreadWaitsTheSameWay)
 {
     const QString lock = QStringLiteral("UPDATE CONTA SET NOME = NOME");
@@ -163,6 +177,20 @@ TEST_F(LockWait, AnyWriteOfTheScreensThreadWaitsTheSameWay)
     EXPECT_FALSE(wentOn.refusal.has_value());
     EXPECT_EQ(wentOn.notices.size(), 2);
     EXPECT_EQ(read(QStringLiteral("SELECT NOME FROM CONTA")), QStringLiteral("X"));
+}
+
+// An advance is a new row of its own, numbered by a trigger, with no unique
+// key and no row of the employee written: nothing another terminal holds
+// delays it.
+TEST_F(LockWait, AnAdvanceIsRecordedAtOnceWhileTheEmployeesAdvancesAreHeld)
+{
+    const advances::Movement lent{3, kDay, QStringLiteral("VALE"), money("50"), advances::Kind::Debit};
+    advances::record(main, lent);
+    const HeldRows::Run r = other.run(QStringLiteral("UPDATE VALES SET HISTORICO = HISTORICO WHERE CODIGO = 3"),
+                                      [&] { advances::record(main, lent); }, 0, 0);
+    EXPECT_FALSE(r.refusal.has_value());
+    EXPECT_TRUE(r.notices.isEmpty()) << "it waited";
+    EXPECT_EQ(advances::balance(main, 3), money("100"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/firebird/Error.h"
 
 #include "support/FormTesting.h"
+#include "support/HeldRows.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
@@ -567,7 +568,7 @@ TEST_F(QuoteMaintenanceTest, EachWriteOfAQuoteHeldElsewhereWaitsAndEscGivesUpNam
         EXPECT_FALSE(held.notices.isEmpty());
         const QStringList refused = watcher.messages().filter(QStringLiteral("terminal"));
         ASSERT_EQ(refused.size(), 1) << watcher.messages().join(u'|').toStdString();
-        EXPECT_TRUE(refused.first().contains(QStringLiteral("O orçamento 1 está em uso em outro terminal; nada foi gravado.")))
+        EXPECT_TRUE(refused.first().contains(heldRefusal(QStringLiteral("O orçamento 1"))))
             << refused.first().toStdString();
         held.letGo();
         EXPECT_EQ(header(1)[QString::fromLatin1(c.column)], before) << "nothing of the quote was written";
