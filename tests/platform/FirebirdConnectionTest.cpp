@@ -624,6 +624,32 @@ TEST_F(FirebirdConnection, StatementsArePreparedOnceAndReused)
     EXPECT_EQ(count(QStringLiteral("ITENS")), 5);
 }
 
+// A row handler that throws leaves the cached statement's cursor closed: the
+// same statement opens again in the same transaction and reads every row.
+TEST_F(FirebirdConnection, AThrowingRowHandlerLeavesTheStatementReadyToOpenAgain)
+{
+    con().execute(QStringLiteral("CREATE TABLE ITENS (ID INTEGER)"));
+    for (int i = 1; i <= 3; ++i)
+        con().execute(QStringLiteral("INSERT INTO ITENS VALUES (:id)"), {{QStringLiteral("id"), i}});
+    const QString select = QStringLiteral("SELECT ID FROM ITENS WHERE ID > :min ORDER BY ID");
+    const fb::Params params = {{QStringLiteral("min"), 0}};
+
+    fb::Transaction t = con().begin();
+    int seen = 0;
+    EXPECT_THROW(t.forEach(select, params,
+                           [&](const fb::Row&) {
+                               ++seen;
+                               throw std::runtime_error("falha no tratamento da linha");
+                           }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 1);
+
+    std::vector<int> ids;
+    t.forEach(select, params, [&](const fb::Row& r) { ids.push_back(r.at(0).toInt()); });
+    EXPECT_EQ(ids, (std::vector{1, 2, 3}));
+    t.commit();
+}
+
 } // namespace
 
 namespace {

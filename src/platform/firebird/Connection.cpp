@@ -474,7 +474,15 @@ struct Connection::Impl {
                     }
                     rs->close(&st);
                 } catch (...) {
-                    rs->release();
+                    // The statement stays cached: a cursor left open would refuse
+                    // its next open in this transaction. The first error is the
+                    // one to report, not the close's.
+                    try {
+                        Status closing;
+                        rs->close(&closing);
+                    } catch (const FbException&) {
+                        rs->release();
+                    }
                     throw;
                 }
                 return 0;
