@@ -6,8 +6,6 @@
 #include "platform/firebird/Connection.h"
 
 #include <cmath>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace loyalty {
@@ -16,10 +14,8 @@ namespace {
 
 const QString kBase = QStringLiteral("select first 1 PONTOS from EMPRESA");
 const QString kSetBase = QStringLiteral("UPDATE EMPRESA SET PONTOS = :PONTOS");
-// One customer at a time, so the one another terminal holds is named; those
-// already at 0 are left untouched and never waited for.
-const QString kToReset = QStringLiteral("select ID, CODIGO from CLIENTES where PONTOS is distinct from 0");
-const QString kReset = QStringLiteral("update CLIENTES set PONTOS = 0 where ID = :ID");
+// Those already at 0 are left untouched and never waited for.
+const QString kResetAll = QStringLiteral("update CLIENTES set PONTOS = 0 where PONTOS is distinct from 0");
 const QString kWithPoints =
     QStringLiteral("select CODIGO, NOME, FONE, PONTOS from CLIENTES where coalesce(PONTOS, 0) > 0 "
                    "order by PONTOS desc, NOME, CODIGO");
@@ -61,28 +57,20 @@ qint64 baseValue(fb::Connection& db)
 
 void save(fb::Connection& db, qint64 base, bool resetPoints)
 {
-    // The customer the write stood on when the wait ran out; none: the company row.
-    std::optional<fb::Value> reached;
+    // Whether the wait ran out on the customers, the company row being written.
+    bool onCustomers = false;
     registerwait::write(
         db,
         [&](fb::Transaction& t) {
-            reached.reset();
+            onCustomers = false;
             saveCompany(t, {{QStringLiteral("PONTOS"), base}});
-            if (!resetPoints)
-                return;
-            std::vector<std::pair<qint64, fb::Value>> customers;
-            t.forEach(kToReset, {}, [&](const fb::Row& r) { customers.emplace_back(r.at(0).toLongLong(), r.at(1)); });
-            for (const auto& [id, code] : customers) {
-                reached = code;
-                t.execute(kReset, {{QStringLiteral("ID"), id}});
-            }
-            reached.reset();
+            onCustomers = resetPoints;
+            if (resetPoints)
+                t.execute(kResetAll);
         },
         [&] {
-            return registerwait::heldMessage(
-                !reached ? QStringLiteral("O cadastro da empresa")
-                         : reached->isNull() ? QStringLiteral("Um cliente sem código")
-                                             : QStringLiteral("O cliente %1").arg(reached->toString().trimmed()));
+            return registerwait::heldMessage(onCustomers ? QStringLiteral("Um dos clientes com pontos")
+                                                         : QStringLiteral("O cadastro da empresa"));
         });
 }
 
@@ -99,8 +87,7 @@ StatementList statements()
 {
     return {{QStringLiteral("loyalty: base value"), kBase},
             {QStringLiteral("loyalty: set base value"), kSetBase},
-            {QStringLiteral("loyalty: customers to reset"), kToReset},
-            {QStringLiteral("loyalty: reset a customer"), kReset},
+            {QStringLiteral("loyalty: reset every customer"), kResetAll},
             {QStringLiteral("loyalty: customers with points"), kWithPoints}};
 }
 

@@ -137,7 +137,7 @@ TEST_F(LockWait, FinanceWritesWaitForAHeldRowSayingSoAndEndInASentenceNamingIt)
          [this] { loyalty::save(main, 4, true); },
          "SELECT CAST(SUM(PONTOS) AS INTEGER) || '/' || (SELECT CAST(PONTOS AS INTEGER) FROM EMPRESA) "
          "FROM CLIENTES WHERE CODIGO IN (25, 26)",
-         "19/10", "0/4", heldRefusal(QStringLiteral("O cliente 25"))},
+         "19/10", "0/4", heldRefusal(QStringLiteral("Um dos clientes com pontos"))},
         {"loyalty base stored", "UPDATE EMPRESA SET PONTOS = PONTOS", [this] { loyalty::save(main, 6, false); },
          "SELECT CAST(PONTOS AS INTEGER) FROM EMPRESA", "4", "6", heldRefusal(QStringLiteral("O cadastro da empresa"))},
     };
