@@ -1,6 +1,7 @@
 #include "finance/Loyalty.h"
 
 #include "foundation/Company.h"
+#include "foundation/LoyaltyPoints.h"
 #include "foundation/RegisterKit.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
@@ -14,8 +15,6 @@ namespace {
 
 const QString kBase = QStringLiteral("select first 1 PONTOS from EMPRESA");
 const QString kSetBase = QStringLiteral("UPDATE EMPRESA SET PONTOS = :PONTOS");
-// Those already at 0 are left untouched and never waited for.
-const QString kResetAll = QStringLiteral("update CLIENTES set PONTOS = 0 where PONTOS is distinct from 0");
 const QString kWithPoints =
     QStringLiteral("select CODIGO, NOME, FONE, PONTOS from CLIENTES where coalesce(PONTOS, 0) > 0 "
                    "order by PONTOS desc, NOME, CODIGO");
@@ -66,7 +65,7 @@ void save(fb::Connection& db, qint64 base, bool resetPoints)
             saveCompany(t, {{QStringLiteral("PONTOS"), base}});
             onCustomers = resetPoints;
             if (resetPoints)
-                t.execute(kResetAll);
+                loyaltypoints::resetAll(t);
         },
         [&] {
             return registerwait::heldMessage(onCustomers ? QStringLiteral("Um dos clientes com pontos")
@@ -87,7 +86,6 @@ StatementList statements()
 {
     return {{QStringLiteral("loyalty: base value"), kBase},
             {QStringLiteral("loyalty: set base value"), kSetBase},
-            {QStringLiteral("loyalty: reset every customer"), kResetAll},
             {QStringLiteral("loyalty: customers with points"), kWithPoints}};
 }
 

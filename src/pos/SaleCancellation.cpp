@@ -2,6 +2,7 @@
 #include "foundation/ServiceOrderBilling.h"
 
 #include "foundation/Company.h"
+#include "foundation/LoyaltyPoints.h"
 #include "foundation/Receivables.h"
 #include "foundation/StockLedger.h"
 #include "foundation/UnitBiblioteca.h"
@@ -47,10 +48,6 @@ const QString kLogCancellation = QStringLiteral("insert into EXCLUIDOS (ID, DATA
                                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)");
 const QString kDeleteDiscount =
     QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and HISTORICO = :HISTORICO");
-const QString kWholePoints =
-    QStringLiteral("select FLOOR(ROUND(CAST(:EARNED AS DOUBLE PRECISION), 4)) from RDB$DATABASE");
-const QString kTakePointsBack =
-    QStringLiteral("update CLIENTES set PONTOS = MAXVALUE(0, COALESCE(PONTOS, 0) - :POINTS) where CODIGO = :CODIGO");
 const QString kSaleStillThere = QStringLiteral("select first 1 1 from FATURA where ID = :ID");
 
 std::vector<SaleToCancel> readSales(fb::Connection& main, const QString& sql, const fb::Params& params)
@@ -202,15 +199,11 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
             const int code = customer && !customer->at(0).isNull() ? customer->at(0).toInt() : 0;
             if (code != 0 && code != 1) {
                 const auto company = readCompany(t);
-                const auto earned = pointsEarned(valor, company ? company->pontos : 0.0);
-                if (earned) {
-                    const auto whole = t.queryFirst(kWholePoints, {{QStringLiteral("EARNED"), *earned}});
-                    const std::int64_t points = whole ? whole->at(0).toLongLong() : 0;
-                    if (points != 0 && t.execute(kTakePointsBack, {{QStringLiteral("POINTS"), points},
-                                                                   {QStringLiteral("CODIGO"), code}}) > 0) {
-                        result.customer = code;
-                        result.pointsRemoved = points;
-                    }
+                const auto earned = loyaltypoints::earned(valor, company ? company->pontos : 0.0);
+                const std::int64_t points = earned ? loyaltypoints::whole(t, *earned) : 0;
+                if (points != 0 && loyaltypoints::takeBack(t, code, points)) {
+                    result.customer = code;
+                    result.pointsRemoved = points;
                 }
             }
         });
@@ -241,8 +234,6 @@ StatementList statements()
         {QStringLiteral("cancellation: customer from the receivables"), kReceivableCustomer},
         {QStringLiteral("cancellation: log"), kLogCancellation},
         {QStringLiteral("cancellation: delete the discount row"), kDeleteDiscount},
-        {QStringLiteral("cancellation: whole points"), kWholePoints},
-        {QStringLiteral("cancellation: take points back"), kTakePointsBack},
         {QStringLiteral("cancellation: is the sale still there"), kSaleStillThere},
     };
 }

@@ -1,5 +1,6 @@
 #include "pos/SaleWriter.h"
 #include "foundation/Company.h"
+#include "foundation/LoyaltyPoints.h"
 #include "foundation/Receivables.h"
 #include "foundation/ServiceOrderBilling.h"
 #include "foundation/ServiceOrderItems.h"
@@ -22,8 +23,6 @@ const QString kSaleCustomer =
     QStringLiteral("SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES "
                    "WHERE CODIGO = :CODIGO");
 const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
-const QString kAddPoints = QStringLiteral("update CLIENTES set PONTOS = FLOOR(ROUND(COALESCE(PONTOS, 0) + :EARNED, 4)) "
-                                          "where CODIGO = :CODIGO");
 const QString kLastPurchase = QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
                                              "and ULTCOMPRA is distinct from :ULTCOMPRA");
 const QString kInsertDiscount =
@@ -372,23 +371,12 @@ std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext&
     return stockRowsOfLine(t, c, line, serviceOrder, costs);
 }
 
-std::optional<double> pointsEarned(Currency amount, double moneyPerPoint)
-{
-    if (!(moneyPerPoint > 0))
-        return std::nullopt;
-    return amount.toDouble() / moneyPerPoint;
-}
-
 void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount)
 {
     if (customer == 1)
         return;
-    const auto earned = pointsEarned(amount, companyPointsRate(t));
-    if (!earned)
-        return;
-    // Rounded to four places before the fraction is cut, so that 0,30 at 0,10
-    // a point gives 3 and not 2 through binary arithmetic.
-    t.execute(kAddPoints, {{QStringLiteral("EARNED"), *earned}, {QStringLiteral("CODIGO"), customer}});
+    if (const auto earned = loyaltypoints::earned(amount, companyPointsRate(t)))
+        loyaltypoints::add(t, customer, *earned);
 }
 
 void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
@@ -627,7 +615,6 @@ StatementList statements()
         {QStringLiteral("sale writer: the sale's customer"), kSaleCustomer},
         {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
         {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},
-        {QStringLiteral("sale writer: add loyalty points"), kAddPoints},
         {QStringLiteral("sale writer: last purchase"), kLastPurchase},
         {QStringLiteral("sale writer: insert the discount row"), kInsertDiscount},
         {QStringLiteral("sale writer: insert the sale row"), kInsertSale},

@@ -108,10 +108,6 @@ std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext&
 std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext& context, const PedidoLine& line,
                                       const ServiceOrderDetail* serviceOrder);
 
-// Points earned by a purchase: `amount` / the company's money per point.
-// Nothing when the company gives no points (0 or less).
-std::optional<double> pointsEarned(Currency amount, double moneyPerPoint);
-
 // Adds the points `amount` earns to the customer in one relative update
 // (never written back from a value read earlier); customer 1, the walk-in
 // consumer, earns none. The new total loses its fraction.

@@ -1,5 +1,6 @@
 #include "registers/PointsRedemption.h"
 
+#include "foundation/LoyaltyPoints.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
@@ -11,10 +12,6 @@ namespace pointsredemption {
 
 namespace {
 
-const QString kPoints = QStringLiteral("SELECT FIRST 1 PONTOS FROM CLIENTES WHERE CODIGO = :CODIGO");
-// Points are whole; an empty balance counts as none.
-const QString kRedeem = QStringLiteral(
-    "UPDATE CLIENTES SET PONTOS = COALESCE(PONTOS, 0) - :PONTOS WHERE CODIGO = :CODIGO AND COALESCE(PONTOS, 0) >= :PONTOS");
 const QString kCustomer = QStringLiteral(
     "SELECT FIRST 1 CODIGO, NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES WHERE CODIGO = :CODIGO");
 
@@ -36,10 +33,7 @@ QString code4(qint64 n)
 
 qint64 available(fb::Connection& db, int customerCode)
 {
-    const auto r = db.queryFirst(kPoints, {{QStringLiteral("CODIGO"), customerCode}});
-    if (!r || r->at(0).isNull())
-        return 0;
-    return qint64(std::floor(r->at(0).toDouble()));
+    return loyaltypoints::held(db, customerCode);
 }
 
 Amount readAmount(const QString& typed)
@@ -58,12 +52,7 @@ std::optional<qint64> redeem(fb::Connection& db, int customerCode, qint64 points
 {
     std::optional<qint64> left;
     registerwait::write(db, [&](fb::Transaction& t) {
-        left.reset();
-        const fb::Params p{{QStringLiteral("PONTOS"), points}, {QStringLiteral("CODIGO"), customerCode}};
-        if (t.execute(kRedeem, p) != 1)
-            return;
-        const auto r = t.queryFirst(kPoints, {{QStringLiteral("CODIGO"), customerCode}});
-        left = r && !r->at(0).isNull() ? qint64(std::floor(r->at(0).toDouble())) : 0;
+        left = loyaltypoints::redeem(t, customerCode, points);
     }, registerwait::heldMessage(QStringLiteral("O cliente %1").arg(customerCode),
                                  QStringLiteral("Nenhum ponto foi resgatado")));
     return left;
@@ -101,9 +90,7 @@ QStringList voucher(const CompanyRow& company, const VoucherCustomer& c, int ter
 
 StatementList statements()
 {
-    return {{QStringLiteral("points redemption: points"), kPoints},
-            {QStringLiteral("points redemption: redeem"), kRedeem},
-            {QStringLiteral("points redemption: customer"), kCustomer}};
+    return {{QStringLiteral("points redemption: customer"), kCustomer}};
 }
 
 const statementregistry::Entry kStatements{"points redemption", &statements};

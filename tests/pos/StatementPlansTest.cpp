@@ -137,7 +137,7 @@ const QStringList kWholeByDesign = {
     QStringLiteral("payables: search by observation"),
     // The points report lists every customer holding points; the reset looks at every customer.
     QStringLiteral("loyalty: customers with points"),
-    QStringLiteral("loyalty: reset every customer"),
+    QStringLiteral("loyalty points: reset every customer"),
     // The price table of every group, the customer listing and the
     // cancelled-sales log print their whole table.
     QStringLiteral("price table: grouped, by name, every group"),
