@@ -117,20 +117,10 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
     // Points are earned on the sub-total, after discount and surcharge.
     addLoyaltyPoints(t, typedCustomer, credit.subtotal);
 
-    SaleRow f;
-    f.nota = out.nota;
-    f.data = sale.date;
-    f.cliente = name.left(kSaleCustomerLength);
-    f.valor = credit.subtotal;
-    f.vendedor = seller;
-    f.terminal = sale.terminal;
-    f.hora = sale.confirmedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     // The sub-total already has the discount and surcharge in it; only the
     // surcharge is kept apart, as freight. No price table, discount or
     // surcharge column: that is how a credit sale is told from a quick one.
-    f.frete = sale.surcharge;
-    f.caixa = sale.openCash;
-    insertSaleRow(t, f);
+    insertSaleRow(t, saleRow(sale, out.nota, name.left(kSaleCustomerLength), credit.subtotal, seller));
 
     StockRowContext c;
     c.data = sale.date;

@@ -397,6 +397,21 @@ void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int ter
                                 {QStringLiteral("VALOR"), valor}});
 }
 
+SaleRow saleRow(const ConcludedSale& sale, std::int64_t nota, const QString& customer, Currency valor, int seller)
+{
+    SaleRow f;
+    f.nota = nota;
+    f.data = sale.date;
+    f.cliente = customer;
+    f.valor = valor;
+    f.vendedor = seller;
+    f.terminal = sale.terminal;
+    f.hora = sale.confirmedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    f.frete = sale.surcharge;
+    f.caixa = sale.openCash;
+    return f;
+}
+
 void insertSaleRow(fb::Transaction& t, const SaleRow& row)
 {
     t.execute(kInsertSale, {{QStringLiteral("NOTA"), row.nota},
@@ -480,19 +495,10 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
     setLastPurchase(t, customer, sale.date);
 
     // 5.
-    SaleRow f;
-    f.nota = nota;
-    f.data = sale.date;
-    f.cliente = name;
-    f.valor = sale.amount;
-    f.vendedor = seller;
-    f.terminal = sale.terminal;
-    f.hora = sale.confirmedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    SaleRow f = saleRow(sale, nota, name, sale.amount, seller);
     f.tabela = sale.priceTable;
-    f.frete = sale.surcharge;
     f.descontos = sale.discount;
     f.acrescimo = sale.surcharge;
-    f.caixa = sale.openCash;
     f.delyEntrega = sale.deliveryCourier;
     f.delyTaxa = sale.deliveryFee;
     insertSaleRow(t, f);

@@ -134,6 +134,11 @@ struct SaleRow {
     std::optional<int> delyEntrega{};     // a delivery sale's courier
     std::optional<Currency> delyTaxa{};   // and its fee, which VALOR includes
 };
+// The FATURA row as both closes write it: the sale's number, customer name,
+// value and seller, and what the sale itself holds (date, terminal, time,
+// freight, register). The quick close adds its price table, discount,
+// surcharge and delivery.
+SaleRow saleRow(const ConcludedSale& sale, std::int64_t nota, const QString& customer, Currency valor, int seller);
 void insertSaleRow(fb::Transaction& t, const SaleRow& row);
 
 // Marks each service order the sale bills as billed by it; an order billed
