@@ -65,7 +65,10 @@ void PayableListingForm::gerar()
     if (!period)
         return;
     pl::Filters f{period->first, period->second};
+    // What the subtitle names: the type chosen, or the supplier typed, whose
+    // name the worker looks up with the titles.
     QString filterText;
+    int supplier = 0;
     if (m_tipo) {
         f.type = chosenCode(m_tipo);
         filterText = m_tipo->currentText();
@@ -75,18 +78,8 @@ void PayableListingForm::gerar()
         if (!code)
             return;
         m_fornecedor->setText(QString::number(*code));
-        f.supplier = *code;
+        f.supplier = supplier = *code;
         filterText = QStringLiteral("Todos");
-        if (*code > 0) {
-            std::optional<QString> name;
-            if (!guarded(QString(), [&] { name = pl::supplierName(m_ctx.main, *code); }))
-                return;
-            if (!name) {
-                warn(QStringLiteral("Fornecedor não encontrado."), m_fornecedor);
-                return;
-            }
-            filterText = QStringLiteral("%1 - %2").arg(*code).arg(*name);
-        }
     }
     QString situation;
     if (m_situacao) {
@@ -94,18 +87,27 @@ void PayableListingForm::gerar()
         situation = m_situacao->checkedButton()->text();
     }
     const pl::Member member = m_member;
-    const QString subtitle = pl::subtitle(member, f.from, f.to, filterText, situation);
 
     const pl::MemberTexts& t = pl::texts(member);
-    listing::Run<report::Table> run;
+    listing::Run<listing::Found<QString, report::Table>> run;
     run.waitMessage = t.waitMessage;
     run.noDataSentence = t.noRows;
     run.failure = QString();
     run.formats = {report::ExportFormat::Rtf, report::ExportFormat::Xlsx, report::ExportFormat::Text,
                    report::ExportFormat::Pdf};
     run.output = m_saida->checkedId() == 0 ? listing::Output::Printer : listing::Output::Preview;
-    run.query = [q = pl::query(member, f)](fb::Connection& db) { return pl::read(db, q); };
-    run.build = [&](report::Table&) { return pl::layout(member, reportCompanyName(m_ctx.main), subtitle); };
+    run.query = listing::afterLookUp<QString, report::Table>(
+        [supplier, filterText](fb::Connection& db) -> std::optional<QString> {
+            if (supplier == 0)
+                return filterText;
+            const std::optional<QString> name = pl::supplierName(db, supplier);
+            return name ? std::optional<QString>(QStringLiteral("%1 - %2").arg(supplier).arg(*name)) : std::nullopt;
+        },
+        [q = pl::query(member, f)](fb::Connection& db, const QString&) { return pl::read(db, q); });
+    run.missing = [this] { warn(QStringLiteral("Fornecedor não encontrado."), m_fornecedor); };
+    run.buildWithCompany = [&](listing::Found<QString, report::Table>& found, const QString& company) {
+        return pl::layout(member, company, pl::subtitle(member, f.from, f.to, *found.record, situation));
+    };
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
 }

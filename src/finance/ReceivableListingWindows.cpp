@@ -21,6 +21,9 @@ namespace {
 
 const QString kFailure = QStringLiteral("Não foi possível gerar o relatório.");
 const QString kSellerRefused = QStringLiteral("Informe um código de vendedor válido ou zero para todos.");
+// The customer's line under its code.
+const QString kAllCustomers = QStringLiteral("Todos os clientes");
+const QString kCustomerNotFound = QStringLiteral("Cliente não encontrado");
 
 const QStringList kOutputs{QStringLiteral("Imprimir diretamente"), QStringLiteral("Visualizar antes")};
 
@@ -54,17 +57,17 @@ rl::Situation situationOf(int id)
 }
 
 // A run of the style R listings: their wait and no-row sentences, the one
-// failure sentence, PDF first among the formats, over `query`'s rows.
-listing::Run<report::Table> styleRRun(const QString& wait, const QString& noData, const rl::Query& query)
+// failure sentence, PDF first among the formats.
+template <class Rows>
+listing::Run<Rows> styleRRun(const QString& wait, const QString& noData)
 {
-    listing::Run<report::Table> run;
+    listing::Run<Rows> run;
     run.waitMessage = wait;
     run.noDataSentence = noData;
     run.failure = kFailure;
     run.formats = {report::ExportFormat::Pdf, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,
                    report::ExportFormat::Text};
     run.preselected = report::ExportFormat::Pdf;
-    run.query = [query](fb::Connection& db) { return rl::read(db, query); };
     return run;
 }
 
@@ -86,9 +89,10 @@ std::optional<SellerPeriodListing::Checked> SellerPeriodListing::checkFilters()
 void SellerPeriodListing::runTitles(const QString& wait, const QString& noData, const rl::Query& query,
                                     const Build& build)
 {
-    listing::Run<report::Table> run = styleRRun(wait, noData, query);
+    listing::Run<report::Table> run = styleRRun<report::Table>(wait, noData);
+    run.query = [query](fb::Connection& db) { return rl::read(db, query); };
     run.output = outputOf(m_saida, 0);
-    run.build = [&](report::Table&) { return build(reportCompanyName(m_ctx.main)); };
+    run.buildWithCompany = [&](report::Table&, const QString& company) { return build(company); };
     runListing(run, m_ctx.main);
 }
 
@@ -172,7 +176,7 @@ TFormRelPorCli::TFormRelPorCli(const WindowContext& ctx, QWidget* parent)
                        ctx, parent)
 {
     Edit1 = addCodeField(QStringLiteral("&Código do cliente (0 = todos)"), "Edit1", "BtBuscaCliente", customerSearch());
-    Label4 = named(new QLabel(QStringLiteral("Todos os clientes"), content()), "Label4");
+    Label4 = named(new QLabel(kAllCustomers, content()), "Label4");
     fields()->addWidget(Label4);
     m_dateCaption = new QLabel(QStringLiteral("Vencimentos a partir de"), content());
     maskedit1 = named(new QDateEdit(QDate::currentDate().addDays(-365), content()), "maskedit1");
@@ -207,13 +211,13 @@ void TFormRelPorCli::showCustomer()
         return;
     }
     if (code == 0) {
-        Label4->setText(QStringLiteral("Todos os clientes"));
+        Label4->setText(kAllCustomers);
         return;
     }
     std::optional<customers::Customer> c;
     if (!guarded(kFailure, [&] { c = customers::find(m_ctx.main, code); }))
         return;
-    Label4->setText(c ? c->name.trimmed() : QStringLiteral("Cliente não encontrado"));
+    Label4->setText(c ? c->name.trimmed() : kCustomerNotFound);
 }
 
 void TFormRelPorCli::gerar()
@@ -222,27 +226,31 @@ void TFormRelPorCli::gerar()
         wholeNumber(Edit1, QStringLiteral("Informe um código de cliente válido ou zero para todos."));
     if (!code)
         return;
-    showCustomer();
-    if (*code > 0) {
-        std::optional<customers::Customer> c;
-        if (!guarded(kFailure, [&] { c = customers::find(m_ctx.main, *code); }))
-            return;
-        if (!c) {
-            warn(QStringLiteral("O cliente informado não foi encontrado."), Edit1);
-            return;
-        }
-    }
     rl::CustomerFilters f{*code, std::nullopt};
     if (!m_ignorar->isChecked())
         f.dueFrom = maskedit1->date();
     const QString typed = Edit1->text().trimmed();
-    const QString name = Label4->text();
 
-    listing::Run<report::Table> run =
-        styleRRun(QStringLiteral("Gerando o relatório de títulos por cliente..."),
-                  QStringLiteral("Nenhum título em aberto foi encontrado para os filtros informados."),
-                  rl::customerQuery(f));
-    run.build = [&](report::Table&) { return rl::customerReport(reportCompanyName(m_ctx.main), f, typed, name); };
+    // The customer typed is looked up with the titles, its name then shown and printed.
+    auto run = styleRRun<listing::Found<QString, report::Table>>(
+        QStringLiteral("Gerando o relatório de títulos por cliente..."),
+        QStringLiteral("Nenhum título em aberto foi encontrado para os filtros informados."));
+    run.query = listing::afterLookUp<QString, report::Table>(
+        [customer = *code](fb::Connection& db) -> std::optional<QString> {
+            if (customer == 0)
+                return kAllCustomers;
+            const std::optional<customers::Customer> c = customers::find(db, customer);
+            return c ? std::optional<QString>(c->name.trimmed()) : std::nullopt;
+        },
+        [query = rl::customerQuery(f)](fb::Connection& db, const QString&) { return rl::read(db, query); });
+    run.missing = [this] {
+        Label4->setText(kCustomerNotFound);
+        warn(QStringLiteral("O cliente informado não foi encontrado."), Edit1);
+    };
+    run.buildWithCompany = [&](listing::Found<QString, report::Table>& found, const QString& company) {
+        Label4->setText(*found.record);
+        return rl::customerReport(company, f, typed, *found.record);
+    };
     runListing(run, m_ctx.main);
 }
 
@@ -332,7 +340,9 @@ void TFormRelPeriodo::gerar()
                    report::ExportFormat::Pdf};
     run.output = outputOf(m_saida, 0);
     run.query = [q = rl::periodQuery(f)](fb::Connection& db) { return rl::read(db, q); };
-    run.build = [&](report::Table&) { return rl::periodReport(reportCompanyName(m_ctx.main), fromText, toText); };
+    run.buildWithCompany = [&](report::Table&, const QString& company) {
+        return rl::periodReport(company, fromText, toText);
+    };
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
 }

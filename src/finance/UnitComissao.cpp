@@ -164,8 +164,8 @@ void TFormComissao::gerar()
 
     listing::Run<report::Table> run;
     run.query = [f](fb::Connection& db) { return commissions::table(commissions::read(db, f)); };
-    run.build = [this, filters](report::Table&) {
-        TFormComissaoQui qui(reportCompanyName(m_ctx.main));
+    run.buildWithCompany = [filters](report::Table&, const QString& company) {
+        TFormComissaoQui qui(company);
         qui.Configurar(filters);
         return qui.takeReport();
     };

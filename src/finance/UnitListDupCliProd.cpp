@@ -3,8 +3,7 @@
 #include "finance/DupProducts.h"
 #include "foundation/PrintText.h"
 #include "foundation/RegisterPicker.h"
-#include "foundation/ReportHouse.h"
-#include "foundation/UnitAguardeRelatorio.h"
+#include "foundation/Listing.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/WindowContext.h"
 #include "foundation/FieldRules.h"
@@ -134,19 +133,18 @@ void TFormListDupCliProd::gerar()
     filter.customer = *customer;
     filter.paymentForm = type.form;
 
-    // Off until the viewer is closed: one listing at a time.
-    generateButton()->setEnabled(false);
-    QStringList lines;
-    guarded(QStringLiteral("Não foi possível gerar o relatório."), [&] {
-        // Owned with the worker, which may end after this call when the user gives up.
-        auto titles = std::make_shared<std::vector<dupproducts::Title>>();
-        if (!RunCancellableWithWaitWindow(QStringLiteral("Gerando a listagem de produtos por clientes..."),
-                                          m_ctx.main.settings(),
-                                          [titles, filter](fb::Connection& db) { *titles = dupproducts::read(db, filter); }))
-            return;
-        lines = dupproducts::listing(*titles, reportCompanyName(m_ctx.main), filter.from, filter.to);
-    });
-    if (!lines.isEmpty())
-        ShowTextInViewer(lines, this);
-    generateButton()->setEnabled(true);
+    // Through the listing base (the button off until the viewer is closed),
+    // which reads the company's name with the titles on its worker.
+    listing::Run<std::vector<dupproducts::Title>> run;
+    run.waitMessage = QStringLiteral("Gerando a listagem de produtos por clientes...");
+    run.failure = QStringLiteral("Não foi possível gerar o relatório.");
+    run.query = [filter](fb::Connection& db) { return dupproducts::read(db, filter); };
+    run.buildWithCompany = [this, from = filter.from, to = filter.to](std::vector<dupproducts::Title>& titles,
+                                                                      const QString& company) {
+        const QStringList lines = dupproducts::listing(titles, company, from, to);
+        if (!lines.isEmpty())
+            ShowTextInViewer(lines, this);
+        return std::unique_ptr<HouseReport>();
+    };
+    listing::run(run, m_ctx.main.settings(), generateButton(), this);
 }

@@ -34,7 +34,7 @@ void run(const WindowContext& ctx, QWidget* parent)
     listing::Run<report::Table> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de fidelidade...");
     run.query = [](fb::Connection& db) { return table(loyalty::customersWithPoints(db)); };
-    run.build = [&ctx](report::Table&) { return layout(reportCompanyName(ctx.main)); };
+    run.buildWithCompany = [](report::Table&, const QString& company) { return layout(company); };
     run.noDataSentence = QStringLiteral("Nenhum cliente possui pontos de fidelidade.");
     run.failure = QStringLiteral("Não foi possível gerar o relatório de fidelidade.");
     run.formats = {report::ExportFormat::Pdf, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,

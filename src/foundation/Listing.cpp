@@ -40,6 +40,8 @@ Outcome run(const Texts& texts, const Job& job, const fb::ConnectionSettings& so
     try {
         if (!RunCancellableWithWaitWindow(texts.waitMessage, source, job.query))
             return Outcome::Cancelled;
+        if (job.missing())
+            return Outcome::Missing;
         if (!texts.noDataSentence.isEmpty() && job.empty()) {
             ShowMessageDialog(texts.noDataSentence, QStringLiteral("Informação"), QStringLiteral("1"), parent);
             return Outcome::NoData;

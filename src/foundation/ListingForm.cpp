@@ -251,7 +251,8 @@ QWidget* ListingForm::firstField() const
 
 void ListingForm::focusAfterRun(listing::Outcome outcome, QWidget* before)
 {
-    if (!isVisible())
+    // A missing record's message has put the focus on its field already.
+    if (!isVisible() || outcome == listing::Outcome::Missing)
         return;
     QWidget* to = outcome == listing::Outcome::Shown && before && isAncestorOf(before) && before->isEnabled()
                       ? before

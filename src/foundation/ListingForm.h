@@ -133,7 +133,8 @@ private:
     QWidget* firstField() const;
     // After a message (nothing found, a failure) or a wait given up: the
     // first field, where the next try starts; after the report: where the
-    // focus was before the run, which the button turned off may have lost.
+    // focus was before the run, which the button turned off may have lost;
+    // after a missing record: the field its message focused.
     void focusAfterRun(listing::Outcome outcome, QWidget* before);
 
     QVBoxLayout* m_fields = nullptr;

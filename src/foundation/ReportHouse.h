@@ -97,7 +97,8 @@ struct HouseLook {
 };
 
 // The company name every report header shows: the company row's EMPRESA,
-// read afresh from the main database. Database errors reach the caller.
+// read afresh from the main database. Database errors reach the caller. A
+// listing's worker reads it with the rows (listing::Run::buildWithCompany).
 QString reportCompanyName(fb::Connection& main);
 
 // A house listing: the engine's report with the house page header (title,

@@ -112,8 +112,8 @@ void TFormRelServ::gerar()
 
     listing::Run<report::Table> run;
     run.query = [filters](fb::Connection& db) { return sr::read(db, filters); };
-    run.build = [this, line, commission](report::Table& rows) {
-        return sr::layout(reportCompanyName(m_ctx.main), line, commission, rows);
+    run.buildWithCompany = [line, commission](report::Table& rows, const QString& company) {
+        return sr::layout(company, line, commission, rows);
     };
     run.noDataSentence = QStringLiteral("Nenhuma ordem de servico foi encontrada para os filtros informados.");
     run.failure = QStringLiteral("Nao foi possivel gerar o relatorio de servicos.");

@@ -153,9 +153,9 @@ void TFormBalCen::gerar()
     run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando o relatório por centro de custo...");
     run.query = [f](fb::Connection& db) { return stocklistings::readOutgoing(db, f); };
-    run.build = [&](const std::vector<stocklistings::OutgoingRow>& rows) {
+    run.buildWithCompany = [&](const std::vector<stocklistings::OutgoingRow>& rows, const QString& company) {
         m_progress->setValue(100);
-        return stocklistingreports::outgoing(reportCompanyName(m_ctx.main), rows, f.custo, filterLine);
+        return stocklistingreports::outgoing(company, rows, f.custo, filterLine);
     };
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
@@ -190,9 +190,9 @@ void TFormListGeral::gerar()
     run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Gerando a listagem geral dos produtos...");
     run.query = [grupo, order](fb::Connection& db) { return stocklistings::readListing(db, grupo, order); };
-    run.build = [&](const std::vector<stocklistings::ListingRow>& rows) {
+    run.buildWithCompany = [&](const std::vector<stocklistings::ListingRow>& rows, const QString& company) {
         m_progress->setValue(100);
-        return stocklistingreports::listing(reportCompanyName(m_ctx.main), rows);
+        return stocklistingreports::listing(company, rows);
     };
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();
@@ -234,8 +234,8 @@ void TFormDatValid::gerar()
     run.formats = stocklistingreports::kFormats;
     run.waitMessage = QStringLiteral("Consultando produtos e movimentações...");
     run.query = [day, positive](fb::Connection& db) { return stocklistings::readExpiry(db, day, positive); };
-    run.build = [&](const std::vector<stocklistings::ExpiryRow>& rows) {
-        return stocklistingreports::expiry(reportCompanyName(m_ctx.main), rows, day, positive);
+    run.buildWithCompany = [&](const std::vector<stocklistings::ExpiryRow>& rows, const QString& company) {
+        return stocklistingreports::expiry(company, rows, day, positive);
     };
     run.noDataSentence = QStringLiteral("Nenhum produto foi encontrado até a data informada.");
     run.output = m_destino->checkedId() == 1 ? listing::Output::Preview : listing::Output::Printer;
@@ -274,8 +274,8 @@ void TFormImpRap::gerar()
     run.query = [grupo, custo](fb::Connection& db) {
         return stockprint::buildLines(stocklistings::readStockPrint(db, grupo), custo);
     };
-    run.build = [this](const std::vector<stockprint::Line>& lines) {
-        return stocklistingreports::stockPrint(reportCompanyName(m_ctx.main), lines);
+    run.buildWithCompany = [](const std::vector<stockprint::Line>& lines, const QString& company) {
+        return stocklistingreports::stockPrint(company, lines);
     };
     run.output = m_destino->checkedId() == 1 ? listing::Output::Preview : listing::Output::Printer;
     runListing(run, m_ctx.main);
@@ -314,9 +314,9 @@ void TFormContar::gerar()
     run.query = [grupo, onlyWithStock, order](fb::Connection& db) {
         return stocklistings::readCountSheet(db, grupo, onlyWithStock, order);
     };
-    run.build = [&](const std::vector<stocklistings::CountRow>& rows) {
+    run.buildWithCompany = [&](const std::vector<stocklistings::CountRow>& rows, const QString& company) {
         m_progress->setValue(100);
-        return stocklistingreports::countSheet(reportCompanyName(m_ctx.main), rows);
+        return stocklistingreports::countSheet(company, rows);
     };
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();

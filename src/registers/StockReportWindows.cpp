@@ -73,23 +73,17 @@ ListingForm::Texts stockTexts(const char* objectName, const QString& caption, co
     return t;
 }
 
-// The company name read with the rows, on the worker's connection.
+// A run of a stock report: the report built from `rows` and the company's
+// name, both read by the worker (so `rows` captures values only).
 template <class Rows>
-using WithCompany = std::pair<QString, Rows>;
-
-template <class Rows>
-using BuildWithCompany = std::function<std::unique_ptr<HouseReport>(const QString& company, const Rows&)>;
-
-// A run of a stock report: `rows` and the company's name read on the worker's
-// connection (so `rows` captures values only), the report built from both.
-template <class Rows>
-listing::Run<WithCompany<Rows>> companyRun(const QString& wait, std::function<Rows(fb::Connection&)> rows,
-                                           BuildWithCompany<Rows> build, QList<ExportFormat> formats)
+listing::Run<Rows> companyRun(const QString& wait, std::function<Rows(fb::Connection&)> rows,
+                              std::function<std::unique_ptr<HouseReport>(const QString& company, const Rows&)> build,
+                              QList<ExportFormat> formats)
 {
-    listing::Run<WithCompany<Rows>> run;
+    listing::Run<Rows> run;
     run.waitMessage = wait;
-    run.query = [rows](fb::Connection& db) { return WithCompany<Rows>{reportCompanyName(db), rows(db)}; };
-    run.build = [build](WithCompany<Rows>& read) { return build(read.first, read.second); };
+    run.query = std::move(rows);
+    run.buildWithCompany = [build](Rows& read, const QString& company) { return build(company, read); };
     run.formats = std::move(formats);
     return run;
 }
@@ -240,19 +234,35 @@ void TFormFicMov::gerar()
     const auto period = typedPeriod(Maskedit1);
     if (!period)
         return;
-    if (!lookUp(Edit1->text())) {
+    const QString typed = Edit1->text();
+    // A code longer than a product's cannot be one: refused without a look-up.
+    if (!fieldrules::fitsLength(typed.trimmed(), 14)) {
+        Edit2->clear();
         refuse(Edit1, stockreports::kProductNotFound);
         return;
     }
-    const stockreports::ProductName product{Edit1->text(), Edit2->text()};
-    const stockreports::CardFilter filter{product.codigo, period->first, period->second};
-    auto run = companyRun<stockreports::Card>(
+    const QDate from = period->first;
+    const QDate to = period->second;
+    // The product typed is looked up with its card, its code and name then shown.
+    using Card = listing::Found<stockreports::ProductName, stockreports::Card>;
+    auto run = companyRun<Card>(
         QStringLiteral("Gerando a ficha de movimentação do produto..."),
-        [filter](fb::Connection& db) { return stockreports::movementCard(db, filter); },
-        [&](const QString& company, const auto& card) {
-            return stockprints::movementCard(company, product, filter, card);
+        listing::afterLookUp<stockreports::ProductName, stockreports::Card>(
+            [typed](fb::Connection& db) { return stockreports::findProduct(db, typed); },
+            [from, to](fb::Connection& db, const stockreports::ProductName& product) {
+                return stockreports::movementCard(db, {product.codigo, from, to});
+            }),
+        [this, from, to](const QString& company, const Card& card) {
+            const stockreports::ProductName& product = *card.record;
+            Edit1->setText(product.codigo);
+            Edit2->setText(product.nome);
+            return stockprints::movementCard(company, product, {product.codigo, from, to}, card.rows);
         },
         {ExportFormat::Text, ExportFormat::Xlsx, ExportFormat::Rtf});
+    run.missing = [this] {
+        Edit2->clear();
+        refuse(Edit1, stockreports::kProductNotFound);
+    };
     // The window stays for the next product.
     runListing(run, m_main);
 }

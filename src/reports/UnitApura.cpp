@@ -10,13 +10,6 @@ namespace {
 
 const QString kFailure = QStringLiteral("Não foi possível gerar a apuração de resultado.");
 
-// The company name read with the lines, on the worker's connection.
-struct Read {
-    QString company;
-    std::vector<periodresult::Line> lines;
-    bool empty() const { return lines.empty(); }
-};
-
 } // namespace
 
 void TFormApura::run(const WindowContext& ctx, QWidget* parent)
@@ -76,14 +69,16 @@ void TFormApura::gerar()
         return;
     }
 
-    listing::Run<Read> run;
+    listing::Run<std::vector<periodresult::Line>> run;
     run.waitMessage = QStringLiteral("Gerando a apuração de resultado...");
     run.noDataSentence = QStringLiteral("Nenhuma venda foi encontrada no período informado.");
     run.failure = kFailure;
     run.formats = {report::ExportFormat::Text, report::ExportFormat::Xlsx, report::ExportFormat::Rtf,
                    report::ExportFormat::Pdf};
     run.preselected = report::ExportFormat::Pdf;
-    run.query = [period](fb::Connection& db) { return Read{reportCompanyName(db), periodresult::read(db, period)}; };
-    run.build = [period](Read& read) { return periodresult::layout(read.company, period, read.lines); };
+    run.query = [period](fb::Connection& db) { return periodresult::read(db, period); };
+    run.buildWithCompany = [period](std::vector<periodresult::Line>& lines, const QString& company) {
+        return periodresult::layout(company, period, lines);
+    };
     runListing(run, m_ctx.main);
 }

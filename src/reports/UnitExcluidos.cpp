@@ -12,7 +12,7 @@ void run(const WindowContext& ctx, QWidget* parent)
     listing::Run<report::Table> run;
     run.waitMessage = QStringLiteral("Gerando o relatório de vendas excluídas...");
     run.query = [](fb::Connection& db) { return cancelledsales::table(cancelledsales::read(db)); };
-    run.build = [&ctx](report::Table&) { return cancelledsales::layout(reportCompanyName(ctx.main)); };
+    run.buildWithCompany = [](report::Table&, const QString& company) { return cancelledsales::layout(company); };
     run.noDataSentence = QStringLiteral("Nenhuma venda excluída foi encontrada.");
     run.failure = QStringLiteral("Não foi possível gerar o relatório de vendas excluídas.");
     listing::run(run, ctx.main.settings(), nullptr, parent);

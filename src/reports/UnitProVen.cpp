@@ -145,8 +145,8 @@ void TFormProVen::gerar()
         std::vector<productssold::Line> lines = productssold::read(db, f);
         return agrupado ? productssold::condensed(lines) : lines;
     };
-    run.build = [this, f, classe, agrupado](const std::vector<productssold::Line>& lines) {
-        TFormProQ qui(reportCompanyName(m_ctx.main), lines);
+    run.buildWithCompany = [f, classe, agrupado](const std::vector<productssold::Line>& lines, const QString& company) {
+        TFormProQ qui(company, lines);
         qui.ConfigurarFiltros(f.caixaInicial, f.caixaFinal, classe, f.produto, agrupado);
         return qui.takeReport();
     };

@@ -86,22 +86,21 @@ void TFormProdCliente::gerar()
         return;
     const customerproducts::Period period{dates->first, dates->second};
 
-    std::optional<QString> name;
-    if (!guarded(QStringLiteral("Não foi possível gerar o relatório."),
-                 [&] { name = customerproducts::customerName(m_ctx.main, *code); }))
-        return;
-    if (!name) {
-        refuse(EditCliente, QStringLiteral("Cliente não encontrado."), MessageKind::Information);
-        EditCliente->selectAll();
-        return;
-    }
-
-    listing::Run<std::vector<customerproducts::Line>> run;
+    using Lines = std::vector<customerproducts::Line>;
+    listing::Run<listing::Found<QString, Lines>> run;
     run.noDataSentence = QStringLiteral("Não existem produtos movimentados por este cliente no período informado.");
     run.failure = QStringLiteral("Não foi possível gerar o relatório.");
-    run.query = [customer = *code, period](fb::Connection& db) { return customerproducts::read(db, customer, period); };
-    run.build = [this, customer = *name, period](const std::vector<customerproducts::Line>& lines) {
-        return customerproducts::layout(reportCompanyName(m_ctx.main), customer, period, lines);
+    run.query = listing::afterLookUp<QString, Lines>(
+        [customer = *code](fb::Connection& db) { return customerproducts::customerName(db, customer); },
+        [customer = *code, period](fb::Connection& db, const QString&) {
+            return customerproducts::read(db, customer, period);
+        });
+    run.missing = [this] {
+        refuse(EditCliente, QStringLiteral("Cliente não encontrado."), MessageKind::Information);
+        EditCliente->selectAll();
+    };
+    run.buildWithCompany = [period](listing::Found<QString, Lines>& found, const QString& company) {
+        return customerproducts::layout(company, *found.record, period, found.rows);
     };
     if (runListing(run, m_ctx.main, QStringLiteral("Consultando as movimentações do cliente...")) ==
         listing::Outcome::Shown)

@@ -29,7 +29,9 @@ void PartyListingForm::gerar()
     run.noDataSentence = t.noRows;
     run.failure = t.failure;
     run.query = [party = m_party, order](fb::Connection& db) { return partylistings::read(db, party, order); };
-    run.build = [this](report::Table&) { return partylistings::layout(m_party, reportCompanyName(m_ctx.main)); };
+    run.buildWithCompany = [party = m_party](report::Table&, const QString& company) {
+        return partylistings::layout(party, company);
+    };
     // Without rows or on a failure the window stays for another try.
     if (runListing(run, m_ctx.main) == listing::Outcome::Shown)
         accept();

@@ -42,8 +42,8 @@ void TFormRelDesp::gerar()
     run.formats = {report::ExportFormat::Xlsx, report::ExportFormat::Rtf, report::ExportFormat::Text,
                    report::ExportFormat::Pdf};
     run.query = [range](fb::Connection& db) { return expensesreport::read(db, range); };
-    run.build = [this, range](const std::vector<expensesreport::Expense>& rows) {
-        return expensesreport::layout(reportCompanyName(m_ctx.main), range, rows);
+    run.buildWithCompany = [range](const std::vector<expensesreport::Expense>& rows, const QString& company) {
+        return expensesreport::layout(company, range, rows);
     };
     // The window stays open for another range.
     runListing(run, m_ctx.main);

@@ -93,8 +93,8 @@ void TFormRelSaiABC::gerar()
     run.noDataSentence = kNoSales;
     run.failure = kReportFailure;
     run.query = [p = *p](fb::Connection& db) { return bestsellers::read(db, p); };
-    run.build = [this, p = *p](const std::vector<bestsellers::Row>& rows) {
-        return bestsellers::layout(reportCompanyName(m_ctx.main), p, rows);
+    run.buildWithCompany = [p = *p](const std::vector<bestsellers::Row>& rows, const QString& company) {
+        return bestsellers::layout(company, p, rows);
     };
     if (runListing(run, m_ctx.main, QStringLiteral("Consultando as vendas do período...")) == listing::Outcome::Shown)
         accept();

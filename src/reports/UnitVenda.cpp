@@ -82,8 +82,8 @@ void TFormVenda::gerar()
                    report::ExportFormat::Pdf};
     run.preselected = report::ExportFormat::Pdf;
     run.query = [f](fb::Connection& db) { return pricelist::read(db, f); };
-    run.build = [this, grouped = f.grouped, line](report::Table&) {
-        return pricelist::layout(reportCompanyName(m_ctx.main), grouped, line);
+    run.buildWithCompany = [grouped = f.grouped, line](report::Table&, const QString& company) {
+        return pricelist::layout(company, grouped, line);
     };
     runListing(run, m_ctx.main);
 }

@@ -1,3 +1,4 @@
+#include "foundation/Customers.h"
 #include "foundation/ListingForm.h"
 #include "foundation/ReportHouse.h"
 #include "foundation/UnitAguardeRelatorio.h"
@@ -65,6 +66,49 @@ private:
     fb::Connection& m_main;
     QString m_sql;
     std::chrono::milliseconds m_held;
+};
+
+// A listing of the customer typed: the worker looks the customer up, then
+// reads the rows and the company's name; the window shows what it is handed.
+class CustomerListing : public ListingForm {
+public:
+    explicit CustomerListing(fb::Connection& main)
+        : ListingForm({QStringLiteral("FormListagemCliente"), QStringLiteral("Listagem do cliente")}, nullptr),
+          m_main(main)
+    {
+        codigo = named(new QLineEdit(content()), "EditCliente");
+        fields()->addWidget(codigo);
+    }
+
+    void gerar() override
+    {
+        using Read = listing::Found<QString, report::Table>;
+        listing::Run<Read> run;
+        run.query = listing::afterLookUp<QString, report::Table>(
+            [code = codigo->text().toInt()](fb::Connection& db) -> std::optional<QString> {
+                const std::optional<customers::Customer> c = customers::find(db, code);
+                return c ? std::optional<QString>(c->name.trimmed()) : std::nullopt;
+            },
+            [](fb::Connection& db, const QString&) {
+                return houseQuery(db, QStringLiteral("select 'A1' as CODIGO from rdb$database"));
+            });
+        run.missing = [this] { warn(QStringLiteral("Cliente não encontrado."), codigo); };
+        run.buildWithCompany = [](Read& read, const QString& company) {
+            auto r = std::make_unique<HouseReport>(QStringLiteral("Listagem do cliente"), report::Paper::Letter,
+                                                   report::Orientation::Portrait);
+            r->setCompanyName(company);
+            r->setFilterLine(QStringLiteral("CLIENTE: ") + *read.record);
+            r->textColumn(QStringLiteral("CÓDIGO"), 8, 80, QStringLiteral("CODIGO"));
+            return r;
+        };
+        outcome = runListing(run, m_main);
+    }
+
+    QLineEdit* codigo = nullptr;
+    std::optional<listing::Outcome> outcome;
+
+private:
+    fb::Connection& m_main;
 };
 
 class ListingBase : public StoreTest {};
@@ -168,6 +212,55 @@ TEST_F(ListingBase, RowsArePreviewedNothingIsShownWhenCancelledAndAFailureKeepsT
         if (c.outcome == listing::Outcome::Failed) {
             // The engine's own text follows the sentence.
             EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")));
+        }
+    }
+}
+
+TEST_F(ListingBase, ARunReadsNothingOnTheScreensConnection)
+{
+    customer({.code = 7, .name = QStringLiteral("MARIA DAS DORES")});
+    const struct {
+        const char* name;
+        const char* code;
+        listing::Outcome outcome;
+    } cases[] = {
+        {"customer found", "7", listing::Outcome::Shown},
+        {"customer missing", "8", listing::Outcome::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerListing form(main);
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.codigo->setText(QString::fromLatin1(c.code));
+        // Renamed while the window was open: the header names the company as the run finds it.
+        main.execute(QStringLiteral("update EMPRESA set EMPRESA = :N"),
+                     {{QStringLiteral("N"), QStringLiteral("LOJA RENOMEADA %1").arg(QString::fromLatin1(c.code))}});
+        watcher.clear();
+        QStringList page;
+        watcher.handle(QStringLiteral("ReportPreview"), [&](QWidget* w) {
+            auto* preview = static_cast<report::ReportPreview*>(w);
+            page = preview->document().texts(0);
+            preview->reject();
+        });
+
+        const int onScreen = main.executedCount();
+        form.findChild<QPushButton*>(QStringLiteral("BtGerar"))->click();
+        EXPECT_EQ(main.executedCount(), onScreen) << "the screen's connection ran a statement";
+
+        EXPECT_EQ(form.outcome, c.outcome);
+        if (c.outcome == listing::Outcome::Shown) {
+            EXPECT_TRUE(page.contains(QStringLiteral("LOJA RENOMEADA 7"))) << page.join(u'|').toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("CLIENTE: MARIA DAS DORES"))) << page.join(u'|').toStdString();
+        } else {
+            // The window's own words, after the worker's answer; no report.
+            EXPECT_TRUE(page.isEmpty());
+            ASSERT_EQ(watcher.messages().size(), 1);
+            EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("Cliente não encontrado.")))
+                << watcher.messages()[0].toStdString();
+            EXPECT_EQ(form.focusWidget(), form.codigo);
         }
     }
 }
