@@ -18,6 +18,7 @@ const QString kRemove = QStringLiteral("DELETE FROM ESTFIC WHERE ID = :ID AND CO
 const QString kRemoveProduct = QStringLiteral("DELETE FROM ESTFIC WHERE CODIGO = :C");
 const QString kRemoveSale =
     QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = :NOTA AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL");
+const QString kRemoveRegister = QStringLiteral("DELETE FROM ESTFIC WHERE TERMINAL = :TERMINAL AND CAIXA = :CAIXA");
 
 template <typename T>
 fb::Value orNull(const std::optional<T>& v)
@@ -74,13 +75,19 @@ int removeSale(fb::Transaction& t, std::int64_t nota, int caixa, int terminal)
                                    {QStringLiteral("TERMINAL"), terminal}});
 }
 
+int removeRegister(fb::Transaction& t, int caixa, int terminal)
+{
+    return t.execute(kRemoveRegister, {{QStringLiteral("CAIXA"), caixa}, {QStringLiteral("TERMINAL"), terminal}});
+}
+
 StatementList statements()
 {
     return {{QStringLiteral("stock ledger: append"), kAppend},
             {QStringLiteral("stock ledger: correct"), kCorrect},
             {QStringLiteral("stock ledger: remove a row"), kRemove},
             {QStringLiteral("stock ledger: remove a product's rows"), kRemoveProduct},
-            {QStringLiteral("stock ledger: remove a sale's rows"), kRemoveSale}};
+            {QStringLiteral("stock ledger: remove a sale's rows"), kRemoveSale},
+            {QStringLiteral("stock ledger: remove a register's rows"), kRemoveRegister}};
 }
 
 const statementregistry::Entry kStatements{"stock ledger", &statements};

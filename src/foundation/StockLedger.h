@@ -54,6 +54,9 @@ void removeProduct(fb::Transaction& t, const QString& code);
 // Removes every row a sale wrote (exits, return entries, kit components and
 // service-order parts alike); returns how many.
 int removeSale(fb::Transaction& t, std::int64_t nota, int caixa, int terminal);
+// Removes every row of one register of a terminal (its movement is being
+// erased); returns how many.
+int removeRegister(fb::Transaction& t, int caixa, int terminal);
 
 // SQL condition true for a kit component's row (alias `E`). Components carry
 // the sale's number so that a cancellation finds them, but readers that list

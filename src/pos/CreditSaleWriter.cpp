@@ -1,4 +1,5 @@
 #include "pos/CreditSaleWriter.h"
+#include "pos/TillMovements.h"
 #include "foundation/Receivables.h"
 #include "pos/PaymentForms.h"
 
@@ -67,7 +68,7 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
     out.reference = creditSaleReference(sale.openCash, out.tipbaixa);
 
     if (!sale.discount.isZero())
-        insertDiscountRow(t, sale.date, sale.openCash, sale.terminal, QStringLiteral("Desconto Cupom") + out.reference,
+        tillmovements::insertDiscountRow(t, sale.date, sale.openCash, sale.terminal, QStringLiteral("Desconto Cupom") + out.reference,
                           sale.discount);
 
     const int typedCustomer = storedCode(sale.customerCode);
@@ -120,7 +121,7 @@ CreditSaleWritten writeCreditSaleRows(fb::Transaction& t, const CreditSale& cred
     // The sub-total already has the discount and surcharge in it; only the
     // surcharge is kept apart, as freight. No price table, discount or
     // surcharge column: that is how a credit sale is told from a quick one.
-    insertSaleRow(t, saleRow(sale, out.nota, name.left(kSaleCustomerLength), credit.subtotal, seller));
+    salerecords::insert(t, saleRow(sale, out.nota, name.left(kSaleCustomerLength), credit.subtotal, seller));
 
     StockRowContext c;
     c.data = sale.date;

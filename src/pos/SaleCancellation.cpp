@@ -1,4 +1,6 @@
 #include "pos/SaleCancellation.h"
+#include "pos/SaleRecords.h"
+#include "pos/TillMovements.h"
 #include "foundation/ServiceOrderBilling.h"
 
 #include "foundation/Company.h"
@@ -37,8 +39,6 @@ const QString kSaleItems =
                    "where E.NFISCAL = :NFISCAL and E.CAIXA = :CAIXA and E.TERMINAL = :TERMINAL order by E.ID + 0");
 const QString kSaleRow = QStringLiteral(
     "select VALOR, DATA from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
-const QString kDeleteSale =
-    QStringLiteral("delete from FATURA where ID = :ID and NOTA = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL");
 // "ID + 0": ordered by the bare ID the engine would walk the whole ID index.
 const QString kStockCustomer = QStringLiteral(
     "select first 1 CLIENTE from ESTFIC where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
@@ -46,8 +46,6 @@ const QString kReceivableCustomer = QStringLiteral(
     "select first 1 CODIGO from RECARQ where NFISCAL = :NOTA and CAIXA = :CAIXA and TERMINAL = :TERMINAL order by ID + 0");
 const QString kLogCancellation = QStringLiteral("insert into EXCLUIDOS (ID, DATA, USUARIO, CUPOM, VALOR) "
                                                 "values (GEN_ID(EXCLUIDOS, 1), :DATA, :USUARIO, :CUPOM, :VALOR)");
-const QString kDeleteDiscount =
-    QStringLiteral("delete from DESPLOJA where CAIXA = :CAIXA and TERMINAL = :TERMINAL and HISTORICO = :HISTORICO");
 const QString kSaleStillThere = QStringLiteral("select first 1 1 from FATURA where ID = :ID");
 
 std::vector<SaleToCancel> readSales(fb::Connection& main, const QString& sql, const fb::Params& params)
@@ -164,8 +162,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
             // The sale row goes first: of two terminals cancelling the same sale
             // only one finds it, and the other changes nothing.
             const auto row = t.queryFirst(kSaleRow, {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]});
-            const int deleted =
-                row ? t.execute(kDeleteSale, {{QStringLiteral("ID"), sale.id}, key[0], key[1], key[2]}) : 0;
+            const int deleted = row ? salerecords::remove(t, sale.id, sale.nota, sale.caixa, sale.terminal) : 0;
             if (deleted != 1)
                 throw fb::Error(QStringLiteral("A venda nao existe mais ou ja foi cancelada."));
             const Currency valor = row->at(0).toCurrency();
@@ -190,8 +187,7 @@ CancellationResult cancelSale(fb::Connection& main, const SaleToCancel& sale, co
 
             const QStringList histories = saleDiscountHistories(sale.nota, sale.caixa);
             for (const QString& historico : histories)
-                result.discountRows +=
-                    t.execute(kDeleteDiscount, {key[1], key[2], {QStringLiteral("HISTORICO"), historico}});
+                result.discountRows += tillmovements::removeDiscountRow(t, sale.caixa, sale.terminal, historico);
 
             // The points the sale earned go back, computed as the sale computed
             // them: on FATURA.VALOR (the amount both closes earn points on), the
@@ -229,11 +225,9 @@ StatementList statements()
         {QStringLiteral("cancellation: sales of a terminal of a value"), kSalesOfValue},
         {QStringLiteral("cancellation: a sale's ledger rows"), kSaleItems},
         {QStringLiteral("cancellation: the sale row"), kSaleRow},
-        {QStringLiteral("cancellation: delete the sale row"), kDeleteSale},
         {QStringLiteral("cancellation: customer from the ledger"), kStockCustomer},
         {QStringLiteral("cancellation: customer from the receivables"), kReceivableCustomer},
         {QStringLiteral("cancellation: log"), kLogCancellation},
-        {QStringLiteral("cancellation: delete the discount row"), kDeleteDiscount},
         {QStringLiteral("cancellation: is the sale still there"), kSaleStillThere},
     };
 }

@@ -5,6 +5,7 @@
 #include "foundation/ServiceOrderBilling.h"
 #include "foundation/ServiceOrderItems.h"
 #include "pos/PaymentForms.h"
+#include "pos/TillMovements.h"
 
 #include "platform/firebird/LostCommit.h"
 
@@ -25,14 +26,6 @@ const QString kSaleCustomer =
 const QString kProductAmounts = QStringLiteral("SELECT FIRST 1 VALOR, CUSTO FROM PRODUTOS WHERE CODIGO = :CODIGO");
 const QString kLastPurchase = QStringLiteral("update CLIENTES set ULTCOMPRA = :ULTCOMPRA where CODIGO = :CODIGO "
                                              "and ULTCOMPRA is distinct from :ULTCOMPRA");
-const QString kInsertDiscount =
-    QStringLiteral("insert into DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) values (:DATA, :CAIXA, "
-                   ":TERMINAL, :HISTORICO, :VALOR)");
-const QString kInsertSale =
-    QStringLiteral("insert into FATURA (ID, NOTA, DATA, CLIENTE, VALOR, VENDEDOR, TERMINAL, HORA, TABELA, "
-                   "FRETE, DESCONTOS, ACRESCIMO, CAIXA, DELYENTREGA, DELYTAXA) values (GEN_ID(FATURA, 1), :NOTA, :DATA, "
-                   ":CLIENTE, :VALOR, :VENDEDOR, :TERMINAL, :HORA, :TABELA, :FRETE, :DESCONTOS, :ACRESCIMO, :CAIXA, "
-                   ":DELYENTREGA, :DELYTAXA)");
 // A fixed number of parameters keeps one prepared statement for every sale;
 // a short batch repeats its last code.
 constexpr int kBatch = 16;
@@ -387,16 +380,6 @@ void setLastPurchase(fb::Transaction& t, int customer, const QDate& date)
     t.execute(kLastPurchase, {{QStringLiteral("ULTCOMPRA"), date}, {QStringLiteral("CODIGO"), customer}});
 }
 
-void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
-                       Currency valor)
-{
-    t.execute(kInsertDiscount, {{QStringLiteral("DATA"), date},
-                                {QStringLiteral("CAIXA"), caixa},
-                                {QStringLiteral("TERMINAL"), terminal},
-                                {QStringLiteral("HISTORICO"), historico},
-                                {QStringLiteral("VALOR"), valor}});
-}
-
 SaleRow saleRow(const ConcludedSale& sale, std::int64_t nota, const QString& customer, Currency valor, int seller)
 {
     SaleRow f;
@@ -410,24 +393,6 @@ SaleRow saleRow(const ConcludedSale& sale, std::int64_t nota, const QString& cus
     f.frete = sale.surcharge;
     f.caixa = sale.openCash;
     return f;
-}
-
-void insertSaleRow(fb::Transaction& t, const SaleRow& row)
-{
-    t.execute(kInsertSale, {{QStringLiteral("NOTA"), row.nota},
-                            {QStringLiteral("DATA"), row.data},
-                            {QStringLiteral("CLIENTE"), row.cliente.left(kNameLength)},
-                            {QStringLiteral("VALOR"), row.valor},
-                            {QStringLiteral("VENDEDOR"), row.vendedor},
-                            {QStringLiteral("TERMINAL"), row.terminal},
-                            {QStringLiteral("HORA"), row.hora},
-                            {QStringLiteral("TABELA"), row.tabela ? fb::Value(*row.tabela) : fb::Value()},
-                            {QStringLiteral("FRETE"), row.frete},
-                            {QStringLiteral("DESCONTOS"), row.descontos ? fb::Value(*row.descontos) : fb::Value()},
-                            {QStringLiteral("ACRESCIMO"), row.acrescimo ? fb::Value(*row.acrescimo) : fb::Value()},
-                            {QStringLiteral("CAIXA"), row.caixa},
-                            {QStringLiteral("DELYENTREGA"), row.delyEntrega ? fb::Value(*row.delyEntrega) : fb::Value()},
-                            {QStringLiteral("DELYTAXA"), row.delyTaxa ? fb::Value(*row.delyTaxa) : fb::Value()}});
 }
 
 // The sale
@@ -487,7 +452,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
 
     // 3.
     if (!sale.discount.isZero())
-        insertDiscountRow(t, sale.date, sale.openCash, sale.terminal,
+        tillmovements::insertDiscountRow(t, sale.date, sale.openCash, sale.terminal,
                           QStringLiteral("Desconto Cupom ") + saleNumberText(sale.openCash, sale.tipbaixa),
                           sale.discount);
 
@@ -501,7 +466,7 @@ void writeSaleRows(fb::Transaction& t, const ConcludedSale& sale)
     f.acrescimo = sale.surcharge;
     f.delyEntrega = sale.deliveryCourier;
     f.delyTaxa = sale.deliveryFee;
-    insertSaleRow(t, f);
+    salerecords::insert(t, f);
 
     // 6.
     StockRowContext c;
@@ -622,8 +587,6 @@ StatementList statements()
         {QStringLiteral("sale writer: a product's price and cost"), kProductAmounts},
         {QStringLiteral("sale writer: costs of a batch of products"), kCostBatch},
         {QStringLiteral("sale writer: last purchase"), kLastPurchase},
-        {QStringLiteral("sale writer: insert the discount row"), kInsertDiscount},
-        {QStringLiteral("sale writer: insert the sale row"), kInsertSale},
         {QStringLiteral("sale writer: is the sale written"), kSaleWritten},
     };
 }

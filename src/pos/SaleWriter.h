@@ -3,6 +3,7 @@
 #include "foundation/NamedStatement.h"
 #include "foundation/StockLedger.h"
 #include "pos/ConcludedSale.h"
+#include "pos/SaleRecords.h"
 
 #include <QDate>
 #include <QHash>
@@ -113,33 +114,13 @@ std::vector<StockRow> stockRowsOfLine(fb::Transaction& t, const StockRowContext&
 // consumer, earns none. The new total loses its fraction.
 void addLoyaltyPoints(fb::Transaction& t, int customer, Currency amount);
 void setLastPurchase(fb::Transaction& t, int customer, const QDate& date);
-void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
-                       Currency valor);
 
-// The FATURA row of a quick-close sale.
-struct SaleRow {
-    std::int64_t nota = 0;
-    QDate data;
-    QString cliente;           // the customer's name, cut to 39 characters when written
-    Currency valor;
-    int vendedor = 0;
-    int terminal = 0;
-    QString hora;
-    // The credit close leaves these three empty; readers tell the two closes apart by them.
-    std::optional<int> tabela;
-    Currency frete;
-    std::optional<Currency> descontos;
-    std::optional<Currency> acrescimo;
-    int caixa = 0;
-    std::optional<int> delyEntrega{};     // a delivery sale's courier
-    std::optional<Currency> delyTaxa{};   // and its fee, which VALOR includes
-};
+using SaleRow = salerecords::SaleRow;
 // The FATURA row as both closes write it: the sale's number, customer name,
 // value and seller, and what the sale itself holds (date, terminal, time,
 // freight, register). The quick close adds its price table, discount,
 // surcharge and delivery.
 SaleRow saleRow(const ConcludedSale& sale, std::int64_t nota, const QString& customer, Currency valor, int seller);
-void insertSaleRow(fb::Transaction& t, const SaleRow& row);
 
 // Marks each service order the sale bills as billed by it; an order billed
 // meanwhile throws serviceorderbilling::AlreadyBilled and the sale rolls back.

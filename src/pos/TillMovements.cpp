@@ -3,6 +3,8 @@
 #include "foundation/Receivables.h"
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
+#include "foundation/StockLedger.h"
+#include "pos/SaleRecords.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -24,6 +26,11 @@ const QString kUpdateExpense =
     kNotDiscount;
 const QString kDeleteExpense =
     QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") + kNotDiscount;
+const QString kInsertDiscount =
+    QStringLiteral("INSERT INTO DESPLOJA (DATA, CAIXA, TERMINAL, HISTORICO, VALOR) "
+                   "VALUES (:DATA, :CAIXA, :TERMINAL, :HISTORICO, :VALOR)");
+const QString kDeleteDiscount =
+    QStringLiteral("DELETE FROM DESPLOJA WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL AND HISTORICO = :HISTORICO");
 const QString kExpenseNamed = QStringLiteral("SELECT DATA, HISTORICO FROM DESPLOJA WHERE ID = :ID");
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                                  "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
@@ -51,8 +58,8 @@ QString deleteRowsStatement(const char* table)
 // Table names reach a statement only from these fixed lists.
 const QStringList kBoundsTables = {QStringLiteral("SANGRIA"), QStringLiteral("CONTDATA")};
 const QStringList kDaysTables = {QStringLiteral("FATURA"), QStringLiteral("CONTDATA")};
-// The register's titles go through their own module (foundation/Receivables).
-const char* const kRegisterTables[] = {"ESTFIC", "FATURA", "SANGRIA", "DESPLOJA"};
+// The register's titles, ledger rows and sales go through their own books.
+const char* const kRegisterTables[] = {"SANGRIA", "DESPLOJA"};
 
 const QString kCaixa = QStringLiteral("CAIXA");
 const QString kTerminal = QStringLiteral("TERMINAL");
@@ -172,13 +179,28 @@ MovementRowsDeleted deleteRegisterRows(fb::Connection& main, int caixa, int term
         // Each deleted ledger row leaves an opposite delta: the register's products
         // are folded once the deletion committed, as every writer of many rows does.
         t.forEach(kRegisterProducts, key, [&](const fb::Row& r) { d.toFold << r.at(0).toString(); });
-        d.estfic = t.execute(deleteRowsStatement("ESTFIC"), key);
-        d.fatura = t.execute(deleteRowsStatement("FATURA"), key);
+        d.estfic = stockledger::removeRegister(t, caixa, terminal);
+        d.fatura = salerecords::removeRegister(t, caixa, terminal);
         d.recarq = receivables::deleteRegisterTitles(t, caixa, terminal);
         d.sangria = t.execute(deleteRowsStatement("SANGRIA"), key);
         d.despesas = t.execute(deleteRowsStatement("DESPLOJA"), key);
     }, registerwait::heldMessage(QStringLiteral("O movimento do caixa %1 do terminal %2").arg(caixa).arg(terminal)));
     return d;
+}
+
+void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
+                       Currency valor)
+{
+    t.execute(kInsertDiscount, {{QStringLiteral("DATA"), date},
+                                {kCaixa, caixa},
+                                {kTerminal, terminal},
+                                {QStringLiteral("HISTORICO"), historico},
+                                {QStringLiteral("VALOR"), valor}});
+}
+
+int removeDiscountRow(fb::Transaction& t, int caixa, int terminal, const QString& historico)
+{
+    return t.execute(kDeleteDiscount, {{kCaixa, caixa}, {kTerminal, terminal}, {QStringLiteral("HISTORICO"), historico}});
 }
 
 StatementList statements()
@@ -190,6 +212,8 @@ StatementList statements()
         {QStringLiteral("till expense: update"), kUpdateExpense},
         {QStringLiteral("till expense: delete"), kDeleteExpense},
         {QStringLiteral("till expense: what names it"), kExpenseNamed},
+        {QStringLiteral("sale discount row: insert"), kInsertDiscount},
+        {QStringLiteral("sale discount row: delete"), kDeleteDiscount},
         {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
         {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
         {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},

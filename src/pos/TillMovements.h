@@ -71,6 +71,12 @@ struct MovementRowsDeleted {
 // given up, RowLockedError naming the register and terminal, nothing deleted.
 MovementRowsDeleted deleteRegisterRows(fb::Connection& main, int caixa, int terminal);
 
+// A sale's discount row ("Desconto Cupom …"), written by its close and
+// removed by its cancellation inside their own transactions.
+void insertDiscountRow(fb::Transaction& t, const QDate& date, int caixa, int terminal, const QString& historico,
+                       Currency valor);
+int removeDiscountRow(fb::Transaction& t, int caixa, int terminal, const QString& historico);
+
 StatementList statements();
 
 } // namespace pos::tillmovements
