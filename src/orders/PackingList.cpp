@@ -1,14 +1,11 @@
 #include "orders/PackingList.h"
 
+#include "foundation/DocumentPrint.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
 
-#include <QFontDatabase>
-
 #include <algorithm>
-#include <cmath>
-
 #include <map>
 
 namespace packinglist {
@@ -151,11 +148,14 @@ std::optional<Order> findOrder(fb::Connection& main, int number)
 std::vector<Line> linesOf(fb::Connection& main, const std::vector<Order>& orders)
 {
     std::vector<Line> out;
-    for (const Order& o : orders)
-        for (const fb::Row& r : main.query(kLines, {{QStringLiteral("ORCA"), o.pedido}}))
-            out.push_back({int(r[QStringLiteral("ORCA")].toLongLong()), r[QStringLiteral("CODIGO")].toString(),
-                           r[QStringLiteral("NOME")].toString(), money(r[QStringLiteral("QUANTIDADE")]),
-                           money(r[QStringLiteral("VALOR")]), r[QStringLiteral("GRADE")].toString()});
+    docprint::read(main, [&](fb::Transaction& t) {
+        out.clear();
+        for (const Order& o : orders)
+            for (const fb::Row& r : t.query(kLines, {{QStringLiteral("ORCA"), o.pedido}}))
+                out.push_back({int(r[QStringLiteral("ORCA")].toLongLong()), r[QStringLiteral("CODIGO")].toString(),
+                               r[QStringLiteral("NOME")].toString(), money(r[QStringLiteral("QUANTIDADE")]),
+                               money(r[QStringLiteral("VALOR")]), r[QStringLiteral("GRADE")].toString()});
+    });
     return out;
 }
 
@@ -178,79 +178,26 @@ StatementList statements()
 
 const statementregistry::Entry kStatements{"packing list", &statements};
 
-namespace {
-
-const QColor kNavy(0x1F, 0x4E, 0x79);
-const QColor kText(0x2D, 0x2D, 0x2D);
-const QColor kStripe(0xF8, 0xFA, 0xFC);
-
-QString courier()
-{
-    for (const char* family : {"Courier New", "Liberation Mono"})
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
-            return QString::fromLatin1(family);
-    return QStringLiteral("DejaVu Sans Mono");
-}
-
-// Right edge, in report pixels, of the body character column `chars`: the
-// face is drawn at whole pixel sizes (8 points → 11 pixels), 0.6 of a size wide.
-int rightEdge(int chars)
-{
-    return 10 + int(std::lround(chars * std::round(8.0 * 96.0 / 72.0) * 0.6));
-}
-
-} // namespace
-
 std::unique_ptr<report::Report> report(const Body& body, const QString& companyName, std::function<QDateTime()> clock)
 {
-    auto r = std::make_unique<report::Report>();
-    r->name = QStringLiteral("Romaneio de produção");
-    r->page.paper = report::Paper::A4;
-    r->page.orientation = report::Orientation::Portrait;
-    r->clock = std::move(clock);
+    auto r = docprint::a4(QStringLiteral("Romaneio de produção"), std::move(clock));
     const int w = r->page.bandWidth();
-    const QString mono = courier();
+    const docprint::MonoFace face = docprint::monoFace({"Courier New", "Liberation Mono"}, 0.6);
+    const auto rightEdge = [&](int chars) { return face.rightEdge(chars); };
 
     report::Band& head = r->pageHeader;
-    head.setHeight(82).setColor(kNavy);
-    head.label({0, 6, w, 24}, QStringLiteral("ROMANEIO DE PRODUÇÃO")).size(15).bold().color(Qt::white).center();
-    head.label({0, 32, w, 16}, companyName.trimmed()).size(10).bold().color(Qt::white).center();
-    head.expr({10, 50, 300, 12},
-              [](const report::BandContext& c) -> report::Value {
-                  return QStringLiteral("Emitido em: ") + c.printedAt().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-              })
-        .size(8).color(Qt::white);
-    head.label({w - 110, 50, 60, 12}, QStringLiteral("Página:")).size(8).color(Qt::white).right();
-    head.system({w - 48, 50, 38, 12}, report::SysData::PageNumber).size(8).color(Qt::white).right();
+    head.setHeight(82).setColor(docprint::colour::navy);
+    docprint::banner(head, w, QStringLiteral("ROMANEIO DE PRODUÇÃO"), companyName, {6, 24, 32, 16, 10});
+    docprint::issuedAndPage(head, w, {.top = 50, .height = 12, .captionWidth = 60, .numberWidth = 38}, 300);
     head.label({10, 66, 300, 12}, QStringLiteral("PRODUTO / DESCRIÇÃO")).size(8).bold().color(Qt::white);
     head.label({rightEdge(66) - 90, 66, 90, 12}, QStringLiteral("QUANTIDADE")).size(8).bold().color(Qt::white).right();
     head.label({rightEdge(78) - 90, 66, 90, 12}, QStringLiteral("VLR. UNITÁRIO")).size(8).bold().color(Qt::white).right();
     head.label({rightEdge(92) - 90, 66, 90, 12}, QStringLiteral("TOTAL")).size(8).bold().color(Qt::white).right();
 
-    report::Table rows({QStringLiteral("linha"), QStringLiteral("TEXTO")});
-    for (int i = 0; i < body.lines.size(); ++i)
-        rows.addRow({std::int64_t(i), body.lines[i]});
-    r->setData(std::move(rows));
-
-    report::Band& detail = r->detail;
-    detail.setHeight(15).setStripes(Qt::white, kStripe);
-    const auto isMatrix = [](const report::BandContext& c) { return c.text(QStringLiteral("TEXTO")).startsWith(u'#'); };
-    detail.expr({10, 1, w - 20, 13},
-                [isMatrix](const report::BandContext& c) -> report::Value {
-                    return isMatrix(c) ? QString() : c.text(QStringLiteral("TEXTO")).trimmed();
-                })
-        .family(mono).size(8).color(kText).keepBlanks();
-    detail.expr({10, 0, w - 20, 9},
-                [isMatrix](const report::BandContext& c) -> report::Value {
-                    return isMatrix(c) ? QStringLiteral("  ") + c.text(QStringLiteral("TEXTO")).mid(1).trimmed()
-                                       : QString();
-                })
-        .family(mono).size(6).color(kText).keepBlanks();
-    report::Band* detailBand = &detail;
-    detail.beforePrint = [detailBand, isMatrix](report::BandContext& c) { detailBand->setHeight(isMatrix(c) ? 9 : 15); };
+    docprint::textBody(*r, body.lines, face.family, {15, 1, 9, 6});
 
     report::Band& summary = r->summary;
-    summary.setHeight(32).setColor(kNavy);
+    summary.setHeight(32).setColor(docprint::colour::navy);
     summary.label({10, 9, 300, 14}, QStringLiteral("TOTAIS DO ROMANEIO")).size(8).bold().color(Qt::white);
     summary.label({rightEdge(66) - 110, 9, 110, 14}, report::formatNumber(body.quantity, QStringLiteral("#,##0.###")))
         .name(QStringLiteral("TotalQuantidade")).size(8).bold().color(Qt::white).right();

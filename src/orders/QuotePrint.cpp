@@ -1,7 +1,6 @@
 #include "orders/QuotePrint.h"
 
-#include "foundation/Company.h"
-#include "foundation/Session.h"
+#include "foundation/DocumentPrint.h"
 #include "foundation/UnitVisao.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
@@ -9,8 +8,6 @@
 #include "platform/firebird/Error.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-
-#include <QFontDatabase>
 
 #include <cmath>
 
@@ -39,61 +36,59 @@ Currency money(const fb::Value& v)
 Quote readQuote(fb::Connection& main, std::int64_t id)
 {
     Quote q;
-    main.inTransaction(
-        [&](fb::Transaction& t) {
-            q = Quote{};
-            const auto head = t.queryFirst(kHead, {{QStringLiteral("ID"), id}});
-            if (!head)
-                throw fb::Error(QStringLiteral("O orçamento %1 não existe.").arg(id));
-            const fb::Row& h = *head;
-            q.id = id;
-            const fb::Value& desconto = h[QStringLiteral("DESCONTO")];
-            q.discountPercent = desconto.isNull() ? 0 : std::llround(desconto.toDouble());
-            q.prazo = h[QStringLiteral("PRAZO")].toString();
-            q.nparcela = h[QStringLiteral("NPARCELA")].toString();
-            q.parcela = h[QStringLiteral("PARCELA")].toString();
-            q.observacao = h[QStringLiteral("OBSERVACAO")].toString();
+    docprint::read(main, [&](fb::Transaction& t) {
+        q = Quote{};
+        const auto head = t.queryFirst(kHead, {{QStringLiteral("ID"), id}});
+        if (!head)
+            throw fb::Error(QStringLiteral("O orçamento %1 não existe.").arg(id));
+        const fb::Row& h = *head;
+        q.id = id;
+        const fb::Value& desconto = h[QStringLiteral("DESCONTO")];
+        q.discountPercent = desconto.isNull() ? 0 : std::llround(desconto.toDouble());
+        q.prazo = h[QStringLiteral("PRAZO")].toString();
+        q.nparcela = h[QStringLiteral("NPARCELA")].toString();
+        q.parcela = h[QStringLiteral("PARCELA")].toString();
+        q.observacao = h[QStringLiteral("OBSERVACAO")].toString();
 
-            const fb::Value& customer = h[QStringLiteral("CODCLIENTE")];
-            if (!customer.isNull()) {
-                if (const auto c = t.queryFirst(kCustomer, {{QStringLiteral("CODIGO"), customer.toLongLong()}})) {
-                    const auto text = [&](const char* column) { return (*c)[QString::fromLatin1(column)].toString(); };
-                    q.customer.codigo = text("CODIGO");
-                    q.customer.nome = text("NOME");
-                    q.customer.endereco = text("ENDERECO");
-                    q.customer.bairro = text("BAIRRO");
-                    q.customer.cidade = text("CIDADE");
-                    q.customer.estado = text("ESTADO");
-                    q.customer.cep = text("CEP");
-                    q.customer.cnpj = text("CNPJ");
-                    q.customer.estadual = text("ESTADUAL");
-                    q.customer.fone = text("FONE");
-                    q.customer.email = text("EMAIL");
-                }
+        const fb::Value& customer = h[QStringLiteral("CODCLIENTE")];
+        if (!customer.isNull()) {
+            if (const auto c = t.queryFirst(kCustomer, {{QStringLiteral("CODIGO"), customer.toLongLong()}})) {
+                const auto text = [&](const char* column) { return (*c)[QString::fromLatin1(column)].toString(); };
+                q.customer.codigo = text("CODIGO");
+                q.customer.nome = text("NOME");
+                q.customer.endereco = text("ENDERECO");
+                q.customer.bairro = text("BAIRRO");
+                q.customer.cidade = text("CIDADE");
+                q.customer.estado = text("ESTADO");
+                q.customer.cep = text("CEP");
+                q.customer.cnpj = text("CNPJ");
+                q.customer.estadual = text("ESTADUAL");
+                q.customer.fone = text("FONE");
+                q.customer.email = text("EMAIL");
             }
-            const fb::Value& seller = h[QStringLiteral("VENDEDOR")];
-            if (!seller.isNull())
-                if (const auto s = t.queryFirst(kSeller, {{QStringLiteral("CODIGO"), seller.toLongLong()}}))
-                    q.sellerName = s->at(0).toString().trimmed();
+        }
+        const fb::Value& seller = h[QStringLiteral("VENDEDOR")];
+        if (!seller.isNull())
+            if (const auto s = t.queryFirst(kSeller, {{QStringLiteral("CODIGO"), seller.toLongLong()}}))
+                q.sellerName = s->at(0).toString().trimmed();
 
-            for (const fb::Row& r : t.query(kLines, {{QStringLiteral("ORCA"), id}})) {
-                Line l;
-                l.codigo = r[QStringLiteral("CODIGO")].toString();
-                l.nome = r[QStringLiteral("NOME")].toString();
-                l.quantidade = money(r[QStringLiteral("QUANTIDADE")]);
-                l.valor = money(r[QStringLiteral("VALOR")]);
-                l.grade = r[QStringLiteral("GRADE")].toString();
-                l.gradeColumns = r[QStringLiteral("GRADECOL")].toString();
-                l.gradeRows = r[QStringLiteral("GRADEROW")].toString();
-                l.promotion = r[QStringLiteral("ATIVAPROM")].toString().trimmed() == QLatin1String("S");
-                l.productName = r[QStringLiteral("PNOME")].toString();
-                l.listPrice = money(r[QStringLiteral("PVALOR")]);
-                l.promoPrice = money(r[QStringLiteral("VLRPROM")]);
-                l.promoFrom = money(r[QStringLiteral("QUANTPROM")]);
-                q.lines.push_back(std::move(l));
-            }
-        },
-        fb::Retry::Conflicts, fb::Isolation::Snapshot);
+        for (const fb::Row& r : t.query(kLines, {{QStringLiteral("ORCA"), id}})) {
+            Line l;
+            l.codigo = r[QStringLiteral("CODIGO")].toString();
+            l.nome = r[QStringLiteral("NOME")].toString();
+            l.quantidade = money(r[QStringLiteral("QUANTIDADE")]);
+            l.valor = money(r[QStringLiteral("VALOR")]);
+            l.grade = r[QStringLiteral("GRADE")].toString();
+            l.gradeColumns = r[QStringLiteral("GRADECOL")].toString();
+            l.gradeRows = r[QStringLiteral("GRADEROW")].toString();
+            l.promotion = r[QStringLiteral("ATIVAPROM")].toString().trimmed() == QLatin1String("S");
+            l.productName = r[QStringLiteral("PNOME")].toString();
+            l.listPrice = money(r[QStringLiteral("PVALOR")]);
+            l.promoPrice = money(r[QStringLiteral("VLRPROM")]);
+            l.promoFrom = money(r[QStringLiteral("QUANTPROM")]);
+            q.lines.push_back(std::move(l));
+        }
+    });
     return q;
 }
 
@@ -109,57 +104,29 @@ StatementList statements()
 
 const statementregistry::Entry kStatements{"quote print", &statements};
 
-namespace {
-
-const QColor kNavy(0x1F, 0x4E, 0x79);
-const QColor kFrame(0xBE, 0xD2, 0xE6);
-const QColor kText(0x2D, 0x2D, 0x2D);
-const QColor kStripe(0xF8, 0xFA, 0xFC);
-const QColor kSummary(0xEB, 0xEF, 0xF3);
-
-QString monoFamily()
-{
-    // The body's columns line up only in a fixed-pitch face.
-    return QFontDatabase::hasFamily(QStringLiteral("Lucida Console")) ? QStringLiteral("Lucida Console")
-                                                                      : QStringLiteral("DejaVu Sans Mono");
-}
-
-// Width of one character of the body font, in report pixels: the face is
-// drawn at whole pixel sizes (8 points → 11 pixels), 0.602 of a size wide.
-double bodyCharWidth()
-{
-    return std::round(8.0 * 96.0 / 72.0) * 0.602;
-}
-
-} // namespace
-
 std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyName, bool production,
                                          const QDate& today, Layout layout)
 {
     const bool reprint = layout == Layout::Reprint;
-    auto r = std::make_unique<report::Report>();
-    r->name = reprint ? QStringLiteral("Alteração de orçamento / Pedido de venda")
-                      : QStringLiteral("Orçamento / Pedido de venda");
-    r->page.paper = report::Paper::A4;
-    r->page.orientation = report::Orientation::Portrait;
+    auto r = docprint::a4(reprint ? QStringLiteral("Alteração de orçamento / Pedido de venda")
+                                  : QStringLiteral("Orçamento / Pedido de venda"));
     const int w = r->page.bandWidth();
-    const QString mono = monoFamily();
+    const docprint::MonoFace face = docprint::monoFace({"Lucida Console"}, 0.602);
 
     // Title band: the heading, the company, the number, the page and the customer block.
     report::Band& title = r->title;
-    title.setHeight(176).setColor(kNavy);
-    title.label({0, 8, w, 26}, QStringLiteral("ORÇAMENTO / PEDIDO DE VENDA")).size(15).bold().color(Qt::white).center();
-    title.label({0, 36, w, 18}, companyName.trimmed()).size(10).bold().color(Qt::white).center();
+    title.setHeight(176).setColor(docprint::colour::navy);
+    docprint::banner(title, w, QStringLiteral("ORÇAMENTO / PEDIDO DE VENDA"), companyName, {8, 26, 36, 18, 10});
     title.label({w - 200, 8, 190, 16}, QStringLiteral("Pedido N.") + QString::number(q.id))
         .name(QStringLiteral("QRLabel5")).bold().color(Qt::white).right();
-    title.label({w - 200, 26, 150, 14}, reprint ? QStringLiteral("PÁG.:") : QStringLiteral("Pagina"))
-        .color(Qt::white).right();
-    title.system({w - 46, 26, 36, 14}, report::SysData::PageNumber).color(Qt::white).right();
+    docprint::pageNumber(title, w, reprint ? QStringLiteral("PÁG.:") : QStringLiteral("Pagina"),
+                         {.top = 26, .height = 14, .captionWidth = 150, .numberWidth = 36, .gap = 4});
 
+    const docprint::CaptionLook white{Qt::white, Qt::white};
     const auto field = [&](int x, int y, int captionWidth, const QString& caption, const QString& value,
                            bool captionBold = true) {
-        title.label({x, y, captionWidth, 14}, caption).size(8).bold(captionBold).color(Qt::white).keepBlanks();
-        title.label({x + captionWidth, y, w / 2 - captionWidth - 16, 14}, value).size(8).color(Qt::white);
+        docprint::captioned(title, {x, y}, captionWidth, w / 2 - captionWidth - 16, caption, value,
+                            {Qt::white, Qt::white, captionBold});
     };
     const int left = 10, right = w / 2 + 10;
     int y = 62;
@@ -170,10 +137,8 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     field(right, y, 64, QStringLiteral("Bairro  :"), q.customer.bairro);
     y += 16;
     field(left, y, 70, QStringLiteral("Cidade   :"), q.customer.cidade);
-    title.label({right, y, 64, 14}, QStringLiteral("Estado  :")).size(8).bold().color(Qt::white);
-    title.label({right + 64, y, 40, 14}, q.customer.estado).size(8).color(Qt::white);
-    title.label({right + 110, y, 36, 14}, QStringLiteral("CEP :")).size(8).bold().color(Qt::white);
-    title.label({right + 146, y, 120, 14}, q.customer.cep).size(8).color(Qt::white);
+    docprint::captioned(title, {right, y}, 64, 40, QStringLiteral("Estado  :"), q.customer.estado, white);
+    docprint::captioned(title, {right + 110, y}, 36, 120, QStringLiteral("CEP :"), q.customer.cep, white);
     y += 16;
     field(left, y, 70, QStringLiteral("CNPJ/CPF :"), q.customer.cnpj);
     field(right, y, 64, QStringLiteral("I.E/RG  :"), q.customer.estadual);
@@ -183,10 +148,9 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
 
     // The column titles over the body's fixed-pitch columns (characters 53-61, 63-70, 72-80; the
     // reprint's quantities and totals end one character further).
-    const double cw = bodyCharWidth();
-    const auto rightEdge = [&](int chars) { return 10 + int(std::lround(chars * cw)); };
-    title.box({4, 150, w - 8, 22}, QColor(), kFrame, 0.75);
-    title.line({4, 147, w - 8, 0}, kFrame, 0.75);
+    const auto rightEdge = [&](int chars) { return face.rightEdge(chars); };
+    title.box({4, 150, w - 8, 22}, QColor(), docprint::colour::frame, 0.75);
+    title.line({4, 147, w - 8, 0}, docprint::colour::frame, 0.75);
     title.label({10, 154, 200, 14}, QStringLiteral("Descrição")).size(8).bold().color(Qt::white);
     if (!production) {
         title.label({rightEdge(61) - 90, 154, 90, 14}, QStringLiteral("Vlr Unitário")).size(8).bold().color(Qt::white).right();
@@ -195,30 +159,7 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     title.label({rightEdge(reprint ? 71 : 70) - 60, 154, 60, 14}, QStringLiteral("Quant")).size(8).bold().color(Qt::white).right();
 
     // Detail: the body lines; a "#" line is a line of a grid table, in small print.
-    report::Table rows({QStringLiteral("linha"), QStringLiteral("TEXTO")});
-    const QStringList body = a4Body(q, production, layout);
-    for (int i = 0; i < body.size(); ++i)
-        rows.addRow({std::int64_t(i), body[i]});
-    r->setData(std::move(rows));
-
-    report::Band& detail = r->detail;
-    detail.setHeight(13).setStripes(Qt::white, kStripe);
-    const auto isMatrix = [](const report::BandContext& c) { return c.text(QStringLiteral("TEXTO")).startsWith(u'#'); };
-    detail.expr({10, 0, w - 20, 13},
-                [isMatrix](const report::BandContext& c) -> report::Value {
-                    return isMatrix(c) ? QString() : c.text(QStringLiteral("TEXTO")).trimmed();
-                })
-        .family(mono).size(8).color(kText).keepBlanks();
-    detail.expr({10, 0, w - 20, 7},
-                [isMatrix](const report::BandContext& c) -> report::Value {
-                    return isMatrix(c) ? QStringLiteral("  ") + c.text(QStringLiteral("TEXTO")).mid(1).trimmed()
-                                       : QString();
-                })
-        .family(mono).size(5).color(kText).keepBlanks();
-    report::Band* detailBand = &detail;
-    detail.beforePrint = [detailBand, isMatrix](report::BandContext& c) {
-        detailBand->setHeight(isMatrix(c) ? 7 : 13);
-    };
+    docprint::textBody(*r, a4Body(q, production, layout), face.family, {13, 0, 7, 5});
 
     // Summary: the plan, the totals, the payment form and the notes.
     const Totals t = totalsOf(q);
@@ -227,14 +168,14 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     // Without prices the summary holds the notes only.
     const int planHeight = production ? 0 : 14 * std::max<int>(3, int(plan.size()));
     const int notesY = production ? 8 : 30 + planHeight;
-    summary.setHeight(notesY + 24).setColor(kSummary);
+    summary.setHeight(notesY + 24).setColor(docprint::colour::summary);
     const auto navy = [&](QRect rect, const QString& text, const char* name, bool bold = true) -> report::Element& {
-        return summary.label(rect, text).name(QString::fromLatin1(name)).size(8).bold(bold).color(kNavy);
+        return summary.label(rect, text).name(QString::fromLatin1(name)).size(8).bold(bold).color(docprint::colour::navy);
     };
     if (!production) {
         navy({10, 6, 200, 14}, QStringLiteral("Parcelamento"), "QRLabel27");
         for (int i = 0; i < plan.size(); ++i)
-            summary.label({10, 22 + 14 * i, w / 2 + 60, 14}, plan[i]).size(8).color(kText);
+            summary.label({10, 22 + 14 * i, w / 2 + 60, 14}, plan[i]).size(8).color(docprint::colour::text);
         navy({w - 250, 6, 60, 14}, QStringLiteral("Total"), "QRLabel13");
         navy({w - 190, 6, 70, 14}, report::formatNumber(t.quantity, QStringLiteral("0.##")), "QRLabel3").right();
         navy({w - 110, 6, 100, 14}, report::formatNumber(t.subtotal, QStringLiteral("0.00")), "QRLabel11").right();
@@ -252,7 +193,7 @@ std::unique_ptr<report::Report> a4Report(const Quote& q, const QString& companyN
     }
     navy({10, notesY, 80, 14}, QStringLiteral("Observação:"), "QRLabel14Caption");
     navy({90, notesY, w - 100, 14}, q.observacao, "QRLabel14", false);
-    summary.line({0, summary.height() - 1, w, 0}, kNavy, 1);
+    summary.line({0, summary.height() - 1, w, 0}, docprint::colour::navy, 1);
     return r;
 }
 
@@ -264,8 +205,7 @@ const QString kReportFailure = QStringLiteral(" Erro ao gerar relatorio ");
 
 quoteprint::Company companyOf(const WindowContext& ctx)
 {
-    const auto row = readCompany(ctx.main);
-    const CompanyRow& c = row ? *row : ctx.session.company;
+    const CompanyRow c = docprint::company(ctx);
     return {c.empresa, c.endereco, c.cidade, c.estado, c.cnpj};
 }
 

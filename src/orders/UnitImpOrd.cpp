@@ -1,8 +1,7 @@
 #include "orders/UnitImpOrd.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/Company.h"
-#include "foundation/Session.h"
+#include "foundation/DocumentPrint.h"
 #include "foundation/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
@@ -23,11 +22,8 @@ using report::Align;
 using report::Band;
 using report::Element;
 
-const QColor kBlue(0x1F, 0x4E, 0x78);
-const QColor kHeading(0xDD, 0xEB, 0xF7);
-const QColor kDark(0x33, 0x33, 0x33);
-const QColor kGrey(0x50, 0x50, 0x50);
-const QColor kRule(0xBF, 0xBF, 0xBF);
+using docprint::arial;
+namespace colour = docprint::colour;
 
 const QString kContact = QStringLiteral(
     "SELECT FIRST 1 ENDERECO, BAIRRO, CIDADE, ESTADO, FONE FROM CLIENTES WHERE CODIGO = :CODIGO");
@@ -55,15 +51,6 @@ const Column kColumns[] = {
     {"TOTAL", "TOTAL", 632, 78, Align::Right},
 };
 
-report::Font arial(double points, bool bold = false)
-{
-    report::Font f;
-    f.family = QStringLiteral("Arial");
-    f.points = points;
-    f.bold = bold;
-    return f;
-}
-
 // The height a wrapped text takes in report pixels (96 per inch).
 int wrappedHeight(const QString& text, double points, int width)
 {
@@ -87,28 +74,28 @@ void buildTitle(Band& b, const Printout& p)
     b.setHeight(kTitleHeight + grow);
     if (!p.logo.isNull())
         b.image(QRect(0, 0, 128, 72), p.logo);
-    text(b, QRect(140, 2, 578, 20), p.companyName, arial(12, true), kDark);
-    text(b, QRect(140, 26, 578, 16), p.addressLine, arial(9), kDark);
-    text(b, QRect(140, 44, 578, 16), p.phoneLine, arial(9), kDark);
-    text(b, QRect(0, 84, 420, 32), QStringLiteral("ORDEM DE SERVIÇO"), arial(17, true), kBlue);
-    text(b, QRect(420, 88, 298, 26), p.numberText, arial(14, true), kBlue, Align::Right);
-    text(b, QRect(0, 124, 400, 18), p.stageLine, arial(9, true), kBlue);
+    text(b, QRect(140, 2, 578, 20), p.companyName, arial(12, true), colour::dark);
+    text(b, QRect(140, 26, 578, 16), p.addressLine, arial(9), colour::dark);
+    text(b, QRect(140, 44, 578, 16), p.phoneLine, arial(9), colour::dark);
+    text(b, QRect(0, 84, 420, 32), QStringLiteral("ORDEM DE SERVIÇO"), arial(17, true), colour::serviceBlue);
+    text(b, QRect(420, 88, 298, 26), p.numberText, arial(14, true), colour::serviceBlue, Align::Right);
+    text(b, QRect(0, 124, 400, 18), p.stageLine, arial(9, true), colour::serviceBlue);
     text(b, QRect(400, 124, 318, 18), p.technicianLine, arial(9, true), Qt::black, Align::Right);
-    text(b, QRect(0, 152, 90, 14), QStringLiteral("CLIENTE"), arial(8, true), kBlue);
+    text(b, QRect(0, 152, 90, 14), QStringLiteral("CLIENTE"), arial(8, true), colour::serviceBlue);
     text(b, QRect(kRelatoLeft, 150, 622, 16), p.customerLine, arial(9, true), Qt::black);
-    text(b, QRect(kRelatoLeft, 168, 622, 14), p.contactLine, arial(8), kGrey);
-    text(b, QRect(0, 190, 90, 14), QStringLiteral("EQUIPAMENTO"), arial(8, true), kBlue);
+    text(b, QRect(kRelatoLeft, 168, 622, 14), p.contactLine, arial(8), colour::grey);
+    text(b, QRect(0, 190, 90, 14), QStringLiteral("EQUIPAMENTO"), arial(8, true), colour::serviceBlue);
     text(b, QRect(kRelatoLeft, 188, 622, 16), p.equipmentLine, arial(9), Qt::black);
-    text(b, QRect(kRelatoLeft, 204, 622, 14), p.datesLine, arial(8), kGrey);
-    text(b, QRect(0, kRelatoTop + 2, 90, 14), QStringLiteral("RELATO"), arial(8, true), kBlue);
+    text(b, QRect(kRelatoLeft, 204, 622, 14), p.datesLine, arial(8), colour::grey);
+    text(b, QRect(0, kRelatoTop + 2, 90, 14), QStringLiteral("RELATO"), arial(8, true), colour::serviceBlue);
     text(b, QRect(kRelatoLeft, kRelatoTop, kWidth - kRelatoLeft, relato), p.defectsText, arial(9), Qt::black).wrap();
     // The column captions' bar.
     const int bar = 266 + grow;
-    b.box(QRect(0, bar, kWidth, 24), kBlue, kBlue, 1);
+    b.box(QRect(0, bar, kWidth, 24), colour::serviceBlue, colour::serviceBlue, 1);
     for (const Column& c : kColumns)
         text(b, QRect(c.left, bar + 5, c.width, 14), QString::fromUtf8(c.caption), arial(8, true), Qt::white,
              c.align);
-    b.line(QRect(0, b.height() - 1, kWidth, 0), kRule);
+    b.line(QRect(0, b.height() - 1, kWidth, 0), colour::rule);
 }
 
 void buildLines(report::Report& r)
@@ -116,8 +103,8 @@ void buildLines(report::Report& r)
     // A heading row is the group header of its section; its items follow as detail rows.
     report::Group& g = r.addGroup(QStringLiteral("SECAO"));
     g.reprintHeader = false;
-    g.header.setHeight(24).setColor(kHeading);
-    g.header.field(QRect(8, 5, kWidth - 16, 14), QStringLiteral("SECAO")).font(arial(9, true)).color(kBlue);
+    g.header.setHeight(24).setColor(colour::light);
+    g.header.field(QRect(8, 5, kWidth - 16, 14), QStringLiteral("SECAO")).font(arial(9, true)).color(colour::serviceBlue);
     g.footer.setHeight(0);
 
     Band& d = r.detail;
@@ -129,7 +116,7 @@ void buildLines(report::Report& r)
         else if (c.align == Align::Right)
             e.money();
     }
-    d.line(QRect(0, 19, kWidth, 0), kRule);
+    d.line(QRect(0, 19, kWidth, 0), colour::rule);
 
     report::Table t({QStringLiteral("SECAO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
                      QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"), QStringLiteral("TOTAL")});
@@ -142,12 +129,12 @@ void buildSummary(Band& b, const Printout& p)
     const int h = std::max(kWarrantyHeight, wrappedHeight(warranty, 7, kWidth));
     const int grow = h - kWarrantyHeight;
     b.setHeight(kSummaryHeight + grow);
-    b.box(QRect(0, 8, kWidth, 36), kBlue, kBlue, 1);
+    b.box(QRect(0, 8, kWidth, 36), colour::serviceBlue, colour::serviceBlue, 1);
     text(b, QRect(10, 17, 200, 18), p.totals.services, arial(10, true), Qt::white);
     text(b, QRect(215, 17, 200, 18), p.totals.parts, arial(10, true), Qt::white);
     text(b, QRect(400, 13, 308, 24), p.totals.total, arial(13, true), Qt::white, Align::Right);
-    text(b, QRect(0, 52, 300, 14), QStringLiteral("CONDIÇÕES E GARANTIA"), arial(8, true), kBlue);
-    text(b, QRect(0, kWarrantyTop, kWidth, h), warranty, arial(7), kGrey).wrap();
+    text(b, QRect(0, 52, 300, 14), QStringLiteral("CONDIÇÕES E GARANTIA"), arial(8, true), colour::serviceBlue);
+    text(b, QRect(0, kWarrantyTop, kWidth, h), warranty, arial(7), colour::grey).wrap();
     const int sign = kWarrantyTop + h + 38;
     for (auto [left, caption] : {std::pair{60, QStringLiteral("Assinatura do cliente")},
                                  std::pair{398, QStringLiteral("Assinatura do técnico")}}) {
@@ -159,10 +146,10 @@ void buildSummary(Band& b, const Printout& p)
 void buildFooter(Band& b)
 {
     b.setHeight(22);
-    text(b, QRect(0, 6, 58, 14), QStringLiteral("Emitido em:"), arial(7), kGrey);
-    b.system(QRect(60, 6, 200, 14), report::SysData::DateTime).font(arial(7)).color(kGrey);
-    text(b, QRect(600, 6, 70, 14), QStringLiteral("Página"), arial(7), kGrey, Align::Right);
-    b.system(QRect(674, 6, 44, 14), report::SysData::PageNumber).font(arial(7)).color(kGrey).right();
+    text(b, QRect(0, 6, 58, 14), QStringLiteral("Emitido em:"), arial(7), colour::grey);
+    b.system(QRect(60, 6, 200, 14), report::SysData::DateTime).font(arial(7)).color(colour::grey);
+    text(b, QRect(600, 6, 70, 14), QStringLiteral("Página"), arial(7), colour::grey, Align::Right);
+    b.system(QRect(674, 6, 44, 14), report::SysData::PageNumber).font(arial(7)).color(colour::grey).right();
 }
 
 } // namespace
@@ -180,10 +167,7 @@ SettingsFiles readSettingsFiles(const QString& settingsFolder)
 
 std::unique_ptr<report::Report> orderReport(const Printout& p)
 {
-    auto r = std::make_unique<report::Report>();
-    r->name = QStringLiteral("Ordem de serviço");
-    r->page.paper = report::Paper::A4;
-    r->page.orientation = report::Orientation::Portrait;
+    auto r = docprint::a4(QStringLiteral("Ordem de serviço"));
     r->page.marginMm = 10;
     r->printIfEmpty = true;
     buildTitle(r->title, p);
@@ -246,7 +230,7 @@ std::unique_ptr<report::Report> orderReport(fb::Connection& main, const serviceo
 
 bool printOrder(const serviceorders::PrintRequest& request, const WindowContext& ctx, QWidget* parent)
 {
-    std::unique_ptr<report::Report> r = orderReport(ctx.main, request, ctx.session.company, apppaths::settingsFolder());
+    std::unique_ptr<report::Report> r = orderReport(ctx.main, request, docprint::company(ctx), apppaths::settingsFolder());
     if (!r)
         return false;
     preview(*r, parent);

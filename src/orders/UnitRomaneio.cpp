@@ -1,7 +1,6 @@
 #include "orders/UnitRomaneio.h"
 
-#include "foundation/Company.h"
-#include "foundation/Session.h"
+#include "foundation/DocumentPrint.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "platform/report/Report.h"
@@ -175,8 +174,7 @@ void TFormRomanio::print()
         const std::vector<packinglist::Item> items = packinglist::merge(packinglist::linesOf(m_ctx.main, m_orders));
         const packinglist::Body body = packinglist::body(
             items, m_orders, [&](const QString& code) { return packinglist::gridTitles(m_ctx.main, code); });
-        const auto company = readCompany(m_ctx.main);
-        const auto form = packinglist::report(body, (company ? *company : m_ctx.session.company).empresa, m_clock);
+        const auto form = packinglist::report(body, docprint::company(m_ctx).empresa, m_clock);
         report::previewReport(*form, this,
                               {report::ExportFormat::Pdf, report::ExportFormat::Html, report::ExportFormat::Rtf,
                                report::ExportFormat::Xlsx},

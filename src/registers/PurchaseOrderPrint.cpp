@@ -1,7 +1,6 @@
 #include "registers/PurchaseOrderPrint.h"
 
-#include "foundation/Company.h"
-#include "foundation/Session.h"
+#include "foundation/DocumentPrint.h"
 #include "foundation/UnitAguardeRelatorio.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
@@ -51,32 +50,30 @@ Totals totalsOf(const std::vector<Line>& lines)
 Order readOrder(fb::Connection& main, int codigo)
 {
     Order o;
-    main.inTransaction(
-        [&](fb::Transaction& t) {
-            o = Order{};
-            const auto h = t.queryFirst(kHeader, {{QStringLiteral("CODIGO"), codigo}});
-            if (!h)
-                throw fb::Error(QStringLiteral("O pedido de compras %1 não existe.").arg(codigo));
-            o.codigo = codigo;
-            o.data = dateOf((*h)[QStringLiteral("DATA")]);
-            o.entrega = dateOf((*h)[QStringLiteral("ENTREGA")]);
-            o.prazo = (*h)[QStringLiteral("PRAZO")].toString().trimmed();
-            o.obs = (*h)[QStringLiteral("OBS")].toString().trimmed();
-            const fb::Value& forne = (*h)[QStringLiteral("FORNE")];
-            if (!forne.isNull())
-                if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("CODIGO"), forne.toLongLong()}})) {
-                    QString* const into[] = {&o.supplier.nome,   &o.supplier.endereco, &o.supplier.cidade,
-                                             &o.supplier.estado, &o.supplier.cnpj,     &o.supplier.estadual};
-                    for (int i = 0; i < 6; ++i)
-                        *into[i] = s->at(i).toString().trimmed();
-                }
-            for (const fb::Row& r : t.query(kLines, {{QStringLiteral("PEDIDO"), codigo}}))
-                o.lines.push_back({r[QStringLiteral("CODIGO")].toString().trimmed(),
-                                   r[QStringLiteral("NOME")].toString().trimmed(), r[QStringLiteral("QUANT")].toCurrency(),
-                                   r[QStringLiteral("CUSTO")].toCurrency(), int(r[QStringLiteral("ICM")].toLongLong()),
-                                   int(r[QStringLiteral("IPI")].toLongLong())});
-        },
-        fb::Retry::Conflicts, fb::Isolation::Snapshot);
+    docprint::read(main, [&](fb::Transaction& t) {
+        o = Order{};
+        const auto h = t.queryFirst(kHeader, {{QStringLiteral("CODIGO"), codigo}});
+        if (!h)
+            throw fb::Error(QStringLiteral("O pedido de compras %1 não existe.").arg(codigo));
+        o.codigo = codigo;
+        o.data = dateOf((*h)[QStringLiteral("DATA")]);
+        o.entrega = dateOf((*h)[QStringLiteral("ENTREGA")]);
+        o.prazo = (*h)[QStringLiteral("PRAZO")].toString().trimmed();
+        o.obs = (*h)[QStringLiteral("OBS")].toString().trimmed();
+        const fb::Value& forne = (*h)[QStringLiteral("FORNE")];
+        if (!forne.isNull())
+            if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("CODIGO"), forne.toLongLong()}})) {
+                QString* const into[] = {&o.supplier.nome,   &o.supplier.endereco, &o.supplier.cidade,
+                                         &o.supplier.estado, &o.supplier.cnpj,     &o.supplier.estadual};
+                for (int i = 0; i < 6; ++i)
+                    *into[i] = s->at(i).toString().trimmed();
+            }
+        for (const fb::Row& r : t.query(kLines, {{QStringLiteral("PEDIDO"), codigo}}))
+            o.lines.push_back({r[QStringLiteral("CODIGO")].toString().trimmed(),
+                               r[QStringLiteral("NOME")].toString().trimmed(), r[QStringLiteral("QUANT")].toCurrency(),
+                               r[QStringLiteral("CUSTO")].toCurrency(), int(r[QStringLiteral("ICM")].toLongLong()),
+                               int(r[QStringLiteral("IPI")].toLongLong())});
+    });
     return o;
 }
 
@@ -93,12 +90,7 @@ const statementregistry::Entry kStatements{"purchase order print", &statements};
 
 namespace {
 
-const QColor kNavy(0x1F, 0x4E, 0x79);
-const QColor kLight(0xDD, 0xEB, 0xF7);
-const QColor kHeading(0x44, 0x72, 0xC4);
-const QColor kCaption(0x37, 0x37, 0x37);
-const QColor kValue(0x2D, 0x2D, 0x2D);
-const QColor kStripe(0xF7, 0xF9, 0xFC);
+namespace colour = docprint::colour;
 
 const QString kRate = QStringLiteral("0");
 const QString kQuantity = QStringLiteral("#,##0.###");
@@ -124,35 +116,25 @@ QString dateText(const std::optional<QDate>& d)
 
 std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& company, std::function<QDateTime()> clock)
 {
-    auto r = std::make_unique<report::Report>();
-    r->name = QStringLiteral("Pedido de compras");
-    r->page.paper = report::Paper::A4;
-    r->page.orientation = report::Orientation::Portrait;
-    r->clock = std::move(clock);
+    auto r = docprint::a4(QStringLiteral("Pedido de compras"), std::move(clock));
     const int w = r->page.bandWidth();
 
     report::Band& title = r->title;
     title.setColor(Qt::white);
-    title.box({0, 0, w, 44}, kNavy);
-    title.label({0, 4, w, 22}, QStringLiteral("PEDIDO DE COMPRAS")).size(15).bold().color(Qt::white).center();
-    title.label({0, 27, w, 13}, company.empresa.trimmed()).size(8).bold().color(Qt::white).center();
-    title.expr({8, 28, 200, 12},
-               [](const report::BandContext& c) -> report::Value {
-                   return QStringLiteral("Emitido em: ") + c.printedAt().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-               })
-        .size(7).color(Qt::white);
-    title.label({w - 90, 28, 50, 12}, QStringLiteral("Página:")).size(7).color(Qt::white).right();
-    title.system({w - 38, 28, 30, 12}, report::SysData::PageNumber).size(7).color(Qt::white).right();
+    title.box({0, 0, w, 44}, colour::navy);
+    docprint::banner(title, w, QStringLiteral("PEDIDO DE COMPRAS"), company.empresa, {4, 22, 27, 13, 8});
+    docprint::issuedAndPage(title, w,
+                            {.top = 28, .height = 12, .points = 7, .margin = 8, .captionWidth = 50, .numberWidth = 30},
+                            200);
 
     int y = 52;
     const auto strip = [&](const QString& text) {
-        title.box({0, y, w, 20}, kLight);
-        title.label({6, y + 3, w - 12, 14}, text).size(8).bold().color(kNavy);
+        title.box({0, y, w, 20}, colour::light);
+        title.label({6, y + 3, w - 12, 14}, text).size(8).bold().color(colour::navy);
         y += 24;
     };
     const auto pair = [&](int x, int captionWidth, int valueWidth, const QString& caption, const QString& value) {
-        title.label({x, y, captionWidth, 14}, caption).size(8).bold().color(kCaption);
-        title.label({x + captionWidth, y, valueWidth, 14}, value).size(8).color(kValue);
+        docprint::captioned(title, {x, y}, captionWidth, valueWidth, caption, value, {colour::caption, colour::text});
     };
     strip(QStringLiteral("DADOS DA EMPRESA"));
     pair(6, 70, 420, QStringLiteral("ENDEREÇO:"), company.endereco.trimmed());
@@ -172,7 +154,7 @@ std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& com
     pair(6, 70, 300, QStringLiteral("CIDADE:"), order.supplier.cidade);
     pair(380, 30, 80, QStringLiteral("UF:"), order.supplier.estado);
     y += 24;
-    title.line({0, y - 4, w, 0}, kLight, 1);
+    title.line({0, y - 4, w, 0}, colour::light, 1);
     pair(6, 70, 80, QStringLiteral("PEDIDO Nº:"), QString::number(order.codigo));
     pair(170, 40, 90, QStringLiteral("DATA:"), dateText(order.data));
     pair(320, 60, 90, QStringLiteral("ENTREGA:"), dateText(order.entrega));
@@ -184,7 +166,7 @@ std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& com
 
     // The headings on every page, so a long order stays readable after the first.
     report::Band& head = r->columnHeader;
-    head.setHeight(22).setColor(kHeading);
+    head.setHeight(22).setColor(colour::heading);
     for (const Column& c : kColumns)
         head.label({c.left, 4, c.width, 14}, QString::fromUtf8(c.heading)).size(8).bold().color(Qt::white).align(c.align);
 
@@ -195,12 +177,12 @@ std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& com
     r->setData(std::move(rows));
 
     report::Band& detail = r->detail;
-    detail.setHeight(20).setStripes(Qt::white, kStripe);
+    detail.setHeight(20).setStripes(Qt::white, colour::paleStripe);
     const char* columns[] = {"CODIGO", "NOME", "QUANT", "CUSTO", "ICM", "IPI", "TOTAL"};
     const QString masks[] = {QString(), QString(), kQuantity, report::kMoneyMask, kRate, kRate, report::kMoneyMask};
     for (int i = 0; i < 7; ++i) {
         report::Element& e = detail.field({kColumns[i].left, 3, kColumns[i].width, 14}, QString::fromLatin1(columns[i]))
-                                 .size(8).color(kValue).align(kColumns[i].align);
+                                 .size(8).color(colour::text).align(kColumns[i].align);
         if (!masks[i].isEmpty())
             e.mask(masks[i]);
     }
@@ -209,21 +191,21 @@ std::unique_ptr<report::Report> report(const Order& order, const CompanyRow& com
     report::Band& summary = r->summary;
     summary.setHeight(180).setColor(Qt::white);
     const auto total = [&](int top, const QString& caption, Currency value, const char* name) -> report::Element& {
-        summary.label({500, top, 120, 14}, caption).size(8).bold().color(kCaption).right();
+        summary.label({500, top, 120, 14}, caption).size(8).bold().color(colour::caption).right();
         return summary.label({623, top, 90, 14}, report::formatNumber(value, report::kMoneyMask))
-            .name(QString::fromLatin1(name)).size(8).color(kValue).right();
+            .name(QString::fromLatin1(name)).size(8).color(colour::text).right();
     };
-    summary.line({500, 4, w - 500, 0}, kLight, 1);
+    summary.line({500, 4, w - 500, 0}, colour::light, 1);
     total(10, QStringLiteral("SUBTOTAL"), t.subtotal, "SubTotal");
     total(28, QStringLiteral("IPI"), t.ipi, "TotalIPI");
     total(46, QStringLiteral("ICMS"), t.icms, "TotalICMS");
-    summary.box({500, 64, w - 500, 22}, kNavy);
+    summary.box({500, 64, w - 500, 22}, colour::navy);
     summary.label({500, 68, 120, 14}, QStringLiteral("TOTAL")).size(8).bold().color(Qt::white).right();
     summary.label({623, 67, 90, 16}, report::formatNumber(t.total(), report::kMoneyMask))
         .name(QStringLiteral("Total")).size(9).bold().color(Qt::white).right();
     for (const auto& [left, caption] : {std::pair{40, "Compras"}, std::pair{w / 2 + 40, "Gerência"}}) {
-        summary.line({left, 150, w / 2 - 80, 0}, kCaption, 0.75);
-        summary.label({left, 154, w / 2 - 80, 14}, QString::fromUtf8(caption)).size(8).color(kCaption).center();
+        summary.line({left, 150, w / 2 - 80, 0}, colour::caption, 0.75);
+        summary.label({left, 154, w / 2 - 80, 14}, QString::fromUtf8(caption)).size(8).color(colour::caption).center();
     }
     return r;
 }
@@ -235,8 +217,7 @@ void printPurchaseOrder(const WindowContext& ctx, int orderCode, QWidget* parent
     const bool opened = ShowWaitWindow(QStringLiteral("Gerando o pedido de compras..."));
     try {
         const purchaseprint::Order order = purchaseprint::readOrder(ctx.main, orderCode);
-        const auto company = readCompany(ctx.main);
-        const auto form = purchaseprint::report(order, company ? *company : ctx.session.company);
+        const auto form = purchaseprint::report(order, docprint::company(ctx));
         if (opened)
             HideWaitWindow();
         report::previewReport(*form, parent,
