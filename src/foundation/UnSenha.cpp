@@ -24,15 +24,10 @@
 
 namespace {
 const QString kDefaultPriceTitles = QStringLiteral("Varejo       Atacado      Promocao     ");
-DatabaseOpening* g_opening = nullptr;
 } // namespace
 
-void TFormProtecao::setDatabasesOpening(DatabaseOpening* opening)
-{
-    g_opening = opening;
-}
-
-TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(parent), m_db(db)
+TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent, DatabaseOpening* opening)
+    : QDialog(parent), m_db(db), m_opening(opening)
 {
     setObjectName(QStringLiteral("FormProtecao"));
     setWindowTitle(QStringLiteral("Acesso sistema"));
@@ -102,8 +97,8 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
     RoundPanelCorners(m_picture, 25);
     RoundFormCorners(this, 20);
     m_nome->setFocus();
-    if (g_opening && !g_opening->finished())
-        connect(g_opening, &DatabaseOpening::done, this, [this](bool opened) {
+    if (m_opening && !m_opening->finished())
+        connect(m_opening, &DatabaseOpening::done, this, [this](bool opened) {
             if (opened) {
                 paintColours(); // the store's, read as the databases opened
                 return;
@@ -111,7 +106,7 @@ TFormProtecao::TFormProtecao(fb::Connection& db, QWidget* parent) : QDialog(pare
             m_terminate = true;
             reject();
         });
-    else if (g_opening && !g_opening->succeeded())
+    else if (m_opening && !m_opening->succeeded())
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -149,7 +144,7 @@ void TFormProtecao::entrar()
         return;
     m_entering = true;
     const auto entered = qScopeGuard([this] { m_entering = false; });
-    if (g_opening && !g_opening->wait()) {
+    if (m_opening && !m_opening->wait()) {
         m_terminate = true;
         reject();
         return;

@@ -17,7 +17,11 @@ class QPushButton;
 class TFormProtecao : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormProtecao(fb::Connection& db, QWidget* parent = nullptr);
+    // With `opening` the databases are still opening when the window shows:
+    // "Entrar" waits for them (the window answering keys meanwhile), the
+    // store's colours are painted once they are open, and a failure to open
+    // them closes the window as one that ends the program.
+    explicit TFormProtecao(fb::Connection& db, QWidget* parent = nullptr, DatabaseOpening* opening = nullptr);
 
     QString found() const { return m_found; }
     QString userName() const { return m_userName; }
@@ -30,12 +34,6 @@ public:
 
     static constexpr int MaxFailures = 3;
 
-    // The databases still opening when the window shows: "Entrar" waits for
-    // them (the window answering keys meanwhile), the store's colours are
-    // painted once they are open, and a failure to open them closes the window
-    // as one that ends the program. Set at start-up, cleared after.
-    static void setDatabasesOpening(DatabaseOpening* opening);
-
     // Paints the colours of the style this window, or a window above it, holds.
     void paintColours();
 
@@ -44,6 +42,7 @@ private:
     void prepareCompanyRow();
 
     fb::Connection& m_db;
+    DatabaseOpening* m_opening = nullptr;
     QLineEdit* m_nome;
     QLineEdit* m_senha;
     QLabel* m_picture;

@@ -243,9 +243,9 @@ void readStoreColours(const WindowContext& ctx, QWidget* parent)
     }
 }
 
-bool signInOn(const WindowContext& ctx, QWidget* parent)
+bool signInOn(const WindowContext& ctx, QWidget* parent, DatabaseOpening* opening)
 {
-    TFormProtecao form(ctx.main, parent);
+    TFormProtecao form(ctx.main, parent, opening);
     // Without the main window above it, the sign-in holds the style itself.
     ctx.style.holdFor(&form);
     form.paintColours();
@@ -265,12 +265,8 @@ std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& c
                                                           const std::function<void()>& registerWindows)
 {
     const QString terminal = prepareRun(ctx.session);
-    TFormProtecao::setDatabasesOpening(opening);
     QMetaObject::Connection coloursOnOpen;
-    const auto restore = qScopeGuard([&coloursOnOpen] {
-        QObject::disconnect(coloursOnOpen);
-        TFormProtecao::setDatabasesOpening(nullptr);
-    });
+    const auto restore = qScopeGuard([&coloursOnOpen] { QObject::disconnect(coloursOnOpen); });
     // Connected before the sign-in window connects its own repaint, so that it repaints in them.
     if (opening && !opening->finished())
         coloursOnOpen = QObject::connect(opening, &DatabaseOpening::done, opening, [&ctx](bool opened) {
@@ -280,7 +276,7 @@ std::unique_ptr<TFormPrincipal> signInThenBuildMainWindow(const WindowContext& c
     else if (!opening || opening->succeeded())
         readStoreColours(ctx, nullptr);
 
-    if (!signInOn(ctx, nullptr))
+    if (!signInOn(ctx, nullptr, opening))
         return nullptr;
     if (registerWindows)
         registerWindows();

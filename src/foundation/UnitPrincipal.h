@@ -91,8 +91,9 @@ QString prepareRun(Session& session);
 void readStoreColours(const WindowContext& ctx, QWidget* parent);
 
 // The sign-in window over `parent`, in the context's colours; fills the
-// session. False when nobody signed in.
-bool signInOn(const WindowContext& ctx, QWidget* parent);
+// session. False when nobody signed in. `opening`: the databases still
+// opening behind it, if any.
+bool signInOn(const WindowContext& ctx, QWidget* parent, DatabaseOpening* opening = nullptr);
 
 // The program's start from its first window on: the sign-in shows on its own,
 // and the main window (with the windows' registrations it needs) is built only

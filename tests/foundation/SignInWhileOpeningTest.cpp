@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        TFormProtecao::setDatabasesOpening(nullptr);
         DatabaseOpening::setBeforeOpening({});
     }
 
@@ -80,8 +79,7 @@ TEST_F(SignInWhileOpening, TheWindowTakesKeysWhileTheDatabasesOpenAndOneEnterSig
             held.unlock();
     });
     opening.start();
-    TFormProtecao::setDatabasesOpening(&opening);
-    TFormProtecao form(logon.Conecta);
+    TFormProtecao form(logon.Conecta, nullptr, &opening);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return openingStarted.load(); }, 10000));
@@ -128,8 +126,7 @@ TEST_F(SignInWhileOpening, ADatabaseThatCannotBeOpenedIsReportedAsBeforeAndEndsT
 
     DatabaseOpening opening(logon, base(), InstallationSettings{});
     opening.start();
-    TFormProtecao::setDatabasesOpening(&opening);
-    TFormProtecao form(logon.Conecta);
+    TFormProtecao form(logon.Conecta, nullptr, &opening);
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening.finished(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
