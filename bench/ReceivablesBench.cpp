@@ -61,8 +61,9 @@ void BM_TitleLookUp(benchmark::State& state, const Store& (*which)())
                     [&] {
                         const auto title = receivables::titleByNumber(*db, p.number);
                         const auto totals = receivables::customerTotals(*db, p.customer, s.lastDay);
-                        const auto openTitles = receivables::openReceivables(*db, p.customer);
-                        benchmark::DoNotOptimize(title.has_value() + totals.total().raw() + openTitles.size());
+                        const auto openRows =
+                            receivables::openTitles(*db, p.customer, receivables::TitleOrder::ByNumber);
+                        benchmark::DoNotOptimize(title.has_value() + totals.total().raw() + openRows.size());
                     },
                 .bare =
                     [&] {

@@ -7,66 +7,42 @@ namespace receivablelookups {
 
 namespace {
 
-const QString kColumns =
-    QStringLiteral("SELECT ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS FROM RECARQ WHERE ");
-
 QString searchStatement(const QString& condition, SearchStatus status)
 {
-    return kColumns + condition + titleStatusCondition(status) + QStringLiteral(" ORDER BY VENCIMENTO, ID");
+    return receivables::titleStatement(QStringLiteral("WHERE ") + condition + titleStatusCondition(status) +
+                                       QStringLiteral(" ORDER BY VENCIMENTO, ID"));
 }
 
 const QString kByNumber = containsCondition(QStringLiteral("DUPLICATA"));
 const QString kByCustomer = QStringLiteral("CODIGO = :CODIGO");
 const QString kByName = containsCondition(QStringLiteral("UPPER(NOME)"));
 
-const QString kBalance = QStringLiteral(
-    "SELECT COALESCE(SUM(CASE WHEN BAIXA IS NULL THEN VALOR ELSE -VALOR END), 0) FROM RECARQ "
-    "WHERE CODIGO = :CODIGO AND (BAIXA IS NULL OR VENCIMENTO IS NULL)");
 const QString kCustomerName = QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = :CODIGO");
-const QString kOpenByDue = QStringLiteral("SELECT ID, DUPLICATA, EMISSAO, VENCIMENTO, VALOR, NOME FROM RECARQ "
-                                          "WHERE CODIGO = :CODIGO AND BAIXA IS NULL ORDER BY VENCIMENTO, ID");
 const QString kReceiptCustomer = QStringLiteral(
     "SELECT FIRST 1 NOME, ENDERECO, CIDADE, ESTADO, FONE FROM CLIENTES WHERE CODIGO = :CODIGO");
 
-std::optional<QDate> dateOf(const fb::Value& v)
-{
-    return v.isNull() ? std::nullopt : std::optional(v.toDate());
-}
-
-std::vector<TitleRow> titles(fb::Connection& main, const QString& sql, const fb::Params& params)
-{
-    std::vector<TitleRow> out;
-    main.forEach(sql, params, [&](const fb::Row& r) {
-        out.push_back({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).isNull() ? 0 : r.at(2).toLongLong(),
-                       r.at(3).toString(), dateOf(r.at(4)), dateOf(r.at(5)), dateOf(r.at(6)),
-                       r.at(7).isNull() ? Currency() : r.at(7).toCurrency(),
-                       r.at(8).isNull() ? Currency() : r.at(8).toCurrency()});
-    });
-    return out;
-}
-
 } // namespace
 
-std::vector<TitleRow> searchByNumber(fb::Connection& main, const QString& text, SearchStatus status)
+std::vector<receivables::Title> searchByNumber(fb::Connection& main, const QString& text, SearchStatus status)
 {
-    return titles(main, searchStatement(kByNumber, status), {{QStringLiteral("P"), containsPattern(text.trimmed())}});
+    return receivables::readTitles(main, searchStatement(kByNumber, status),
+                                   {{QStringLiteral("P"), containsPattern(text.trimmed())}});
 }
 
-std::vector<TitleRow> searchByCustomer(fb::Connection& main, int code, SearchStatus status)
+std::vector<receivables::Title> searchByCustomer(fb::Connection& main, int code, SearchStatus status)
 {
-    return titles(main, searchStatement(kByCustomer, status), {{QStringLiteral("CODIGO"), code}});
+    return receivables::readTitles(main, searchStatement(kByCustomer, status), {{QStringLiteral("CODIGO"), code}});
 }
 
-std::vector<TitleRow> searchByName(fb::Connection& main, const QString& text, SearchStatus status)
+std::vector<receivables::Title> searchByName(fb::Connection& main, const QString& text, SearchStatus status)
 {
-    return titles(main, searchStatement(kByName, status),
-                  {{QStringLiteral("P"), containsPattern(text.trimmed().toUpper())}});
+    return receivables::readTitles(main, searchStatement(kByName, status),
+                                   {{QStringLiteral("P"), containsPattern(text.trimmed().toUpper())}});
 }
 
 Currency balance(fb::Connection& main, int customer)
 {
-    const auto row = main.queryFirst(kBalance, {{QStringLiteral("CODIGO"), customer}});
-    return row ? row->at(0).toCurrency() : Currency();
+    return receivables::accountBalance(main, customer);
 }
 
 std::optional<QString> customerName(fb::Connection& main, int customer)
@@ -77,14 +53,9 @@ std::optional<QString> customerName(fb::Connection& main, int customer)
     return row->at(0).toString();
 }
 
-std::vector<OpenTitle> openTitlesByDue(fb::Connection& main, int customer)
+std::vector<receivables::Title> openTitlesByDue(fb::Connection& main, int customer)
 {
-    std::vector<OpenTitle> out;
-    main.forEach(kOpenByDue, {{QStringLiteral("CODIGO"), customer}}, [&](const fb::Row& r) {
-        out.push_back({r.at(0).toLongLong(), r.at(1).toString(), dateOf(r.at(2)), dateOf(r.at(3)),
-                       r.at(4).isNull() ? Currency() : r.at(4).toCurrency(), r.at(5).toString()});
-    });
-    return out;
+    return receivables::openTitles(main, customer, receivables::TitleOrder::ByDue);
 }
 
 std::optional<ReceiptCustomer> receiptCustomer(fb::Connection& main, int customer)
@@ -108,9 +79,7 @@ StatementList statements()
         out.push_back({QStringLiteral("receivable search: customer, %1").arg(name), searchStatement(kByCustomer, status)});
         out.push_back({QStringLiteral("receivable search: name, %1").arg(name), searchStatement(kByName, status)});
     }
-    out.push_back({QStringLiteral("receivable lookups: a customer's balance"), kBalance});
     out.push_back({QStringLiteral("receivable lookups: a customer's name"), kCustomerName});
-    out.push_back({QStringLiteral("receivable lookups: open titles by due date"), kOpenByDue});
     out.push_back({QStringLiteral("receivable lookups: the receipt's customer"), kReceiptCustomer});
     return out;
 }

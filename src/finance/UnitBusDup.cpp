@@ -46,7 +46,7 @@ void TFormBusDup::Filtrar()
         refuse(Edit1, kCustomerCodeRefusal);
         return;
     }
-    std::vector<TitleRow> rows;
+    std::vector<receivables::Title> rows;
     const bool done = guarded(QStringLiteral("Não foi possível localizar as duplicatas."), [&] {
         switch (by) {
         case SearchBy::Number:
@@ -60,16 +60,16 @@ void TFormBusDup::Filtrar()
             break;
         }
     });
-    showRows(done ? std::move(rows) : std::vector<TitleRow>{});
+    showRows(done ? std::move(rows) : std::vector<receivables::Title>{});
     if (rowCount() > 0)
         DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormBusDup::showRows(std::vector<TitleRow> rows)
+void TFormBusDup::showRows(std::vector<receivables::Title> rows)
 {
     QStringList numbers;
     QList<QStringList> cells;
-    for (const TitleRow& r : rows) {
+    for (const receivables::Title& r : rows) {
         numbers << r.duplicata;
         cells << QStringList{r.duplicata,
                              QString::number(r.codigo),

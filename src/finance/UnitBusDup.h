@@ -25,7 +25,7 @@ public:
     void Filtrar() override;
 
 private:
-    void showRows(std::vector<receivablelookups::TitleRow> rows);
+    void showRows(std::vector<receivables::Title> rows);
 
     const WindowContext& m_ctx;
 };

@@ -238,7 +238,7 @@ void TFormCR2::CarregarCliente()
     FClienteCarregado = 0;
     Label14->clear();
     std::optional<QString> name;
-    std::vector<receivablelookups::OpenTitle> open;
+    std::vector<receivables::Title> open;
     const bool read = code > 0 && guarded(QStringLiteral("Não foi possível consultar os títulos do cliente."), [&] {
         name = receivablelookups::customerName(m_ctx.main, code);
         if (name)

@@ -8,9 +8,6 @@ namespace {
 
 const QString kOverdue = QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) AS DEBX FROM RECARQ "
                                         "WHERE VENCIMENTO < :HOJE AND CODIGO = :CODIGO AND BAIXA IS NULL");
-const QString kOpen =
-    QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO "
-                   "FROM RECARQ WHERE CODIGO = :CODIGO AND BAIXA IS NULL ORDER BY DUPLICATA || ''");
 const QString kInsertSaleTitle =
     QStringLiteral("insert into RECARQ (ID, DUPLICATA, HORA, CODIGO, NOME, EMISSAO, VENCIMENTO, VENDEDOR, "
                    "BAIXA, VALOR, TERMINAL, CAIXA, NFISCAL) values (:ID, :DUPLICATA, :HORA, :CODIGO, :NOME, "
@@ -20,12 +17,16 @@ const QString kDeleteSaleTitles =
 const QString kDeleteRegisterTitles =
     QStringLiteral("delete from RECARQ where TERMINAL = :TERMINAL and CAIXA = :CAIXA");
 
-const QString kTitleColumns =
-    QStringLiteral("ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO, VENDEDOR, "
-                   "CAIXA, TERMINAL, NFISCAL from RECARQ ");
-const QString kTitleByNumber =
-    QStringLiteral("select first 1 ") + kTitleColumns + QStringLiteral("where DUPLICATA = :DUPLICATA order by ID + 0");
-const QString kTitleById = QStringLiteral("select ") + kTitleColumns + QStringLiteral("where ID = :ID");
+// Fixed at compile time: statements other files build at start-up read it too.
+constexpr char kTitleColumns[] = "ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO, BANCO, "
+                                 "VENDEDOR, CAIXA, TERMINAL, NFISCAL from RECARQ ";
+const QString kTitleByNumber = QStringLiteral("select first 1 ") + QLatin1String(kTitleColumns) +
+                               QStringLiteral("where DUPLICATA = :DUPLICATA order by ID + 0");
+const QString kTitleById = titleStatement(QStringLiteral("where ID = :ID"));
+const QString kOpenByNumber =
+    titleStatement(QStringLiteral("where CODIGO = :CODIGO and BAIXA is null order by DUPLICATA || ''"));
+const QString kOpenByDue =
+    titleStatement(QStringLiteral("where CODIGO = :CODIGO and BAIXA is null order by VENCIMENTO, ID"));
 // VALOR1 keeps the title's first amount: the right-hand VALOR is the one before this settlement.
 const QString kSettleColumns =
     QStringLiteral("update RECARQ set BAIXA = :BAIXA, CAIXABAIXA = :CAIXABAIXA, TERMINALBAIXA = :TERMINALBAIXA, "
@@ -105,24 +106,22 @@ Currency overdueDebt(fb::Connection& main, int customer, const QDate& today)
     return row ? row->at(0).toCurrency() : Currency();
 }
 
-std::vector<OpenReceivable> openReceivables(fb::Connection& main, int customer)
+QString titleStatement(const QString& where)
 {
-    std::vector<OpenReceivable> out;
-    for (const fb::Row& r : main.query(kOpen, {{QStringLiteral("CODIGO"), customer}})) {
-        OpenReceivable o;
-        o.duplicata = r.at(0).toString();
-        o.codigo = r.at(1).toLongLong();
-        o.nome = r.at(2).toString();
-        o.emissao = dateOf(r.at(3));
-        o.vencimento = dateOf(r.at(4));
-        o.baixa = dateOf(r.at(5));
-        o.valor = r.at(6).toCurrency();
-        o.juros = r.at(7).toCurrency();
-        o.tipo = r.at(8).toLongLong();
-        o.banco = r.at(9).toString();
-        out.push_back(o);
-    }
+    return QStringLiteral("select ") + QLatin1String(kTitleColumns) + where;
+}
+
+std::vector<Title> readTitles(fb::Connection& main, const QString& sql, const fb::Params& params)
+{
+    std::vector<Title> out;
+    main.forEach(sql, params, [&](const fb::Row& r) { out.push_back(titleOf(r)); });
     return out;
+}
+
+std::vector<Title> openTitles(fb::Connection& main, int customer, TitleOrder order)
+{
+    return readTitles(main, order == TitleOrder::ByDue ? kOpenByDue : kOpenByNumber,
+                      {{QStringLiteral("CODIGO"), customer}});
 }
 
 QString titleNumber(int form, std::int64_t id)
@@ -257,6 +256,11 @@ std::vector<AccountLine> accountStatement(fb::Connection& main, int customer)
     return out;
 }
 
+Currency accountBalance(fb::Connection& main, int customer)
+{
+    return main.queryFirst(kAccountBalance, {{QStringLiteral("CODIGO"), customer}})->at(0).toCurrency();
+}
+
 Currency accountBalance(fb::Transaction& t, int customer)
 {
     return t.queryFirst(kAccountBalance, {{QStringLiteral("CODIGO"), customer}})->at(0).toCurrency();
@@ -308,7 +312,8 @@ StatementList statements()
         {QStringLiteral("receivables: a customer's titles to fall due"), kToFall},
         {QStringLiteral("receivables: a customer's titles due"), kOverdueToday},
         {QStringLiteral("receivables: a customer's overdue debt"), kOverdue},
-        {QStringLiteral("receivables: a customer's open receivables"), kOpen},
+        {QStringLiteral("receivables: a customer's open receivables"), kOpenByNumber},
+        {QStringLiteral("receivables: a customer's open titles by due date"), kOpenByDue},
         {QStringLiteral("receivables: insert a sale's title"), kInsertSaleTitle},
         {QStringLiteral("receivables: delete a sale's titles"), kDeleteSaleTitles},
         {QStringLiteral("receivables: delete a register's titles"), kDeleteRegisterTitles},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
+#include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -15,28 +16,44 @@ class Connection;
 class Transaction;
 }
 
-// The receivable titles (RECARQ): what the credit close reads of a customer's,
-// and every write of them but the data purge's, so that a sale, a
-// cancellation, a register's deletion and a settlement keep them one way.
+// The receivable titles (RECARQ): how a title is read, what a customer owes
+// and has open, and every write of them but the data purge's, so that a sale,
+// a cancellation, a register's deletion and a settlement keep them one way.
 namespace receivables {
 
 // The open receivables due before `today`.
 Currency overdueDebt(fb::Connection& main, int customer, const QDate& today);
 
-struct OpenReceivable {
+// One title as every window reads it: the settlements, the searches, the
+// open titles of a customer.
+struct Title {
+    std::int64_t id = 0;
     QString duplicata;
-    std::int64_t codigo = 0;
+    int codigo = 0;
     QString nome;
     std::optional<QDate> emissao;
     std::optional<QDate> vencimento;
     std::optional<QDate> baixa;
     Currency valor;
     Currency juros;
-    std::int64_t tipo = 0;
+    int tipo = 0;
     QString banco;
+    int vendedor = 0;
+    int caixa = 0;
+    int terminal = 0;
+    std::int64_t nfiscal = 0;
+
+    bool open() const { return !baixa; }
 };
-// Every open receivable of a customer, by number.
-std::vector<OpenReceivable> openReceivables(fb::Connection& main, int customer);
+
+// A statement reading whole titles: `where` holds the conditions and the order.
+QString titleStatement(const QString& where);
+// The titles such a statement reads.
+std::vector<Title> readTitles(fb::Connection& main, const QString& sql, const fb::Params& params);
+
+enum class TitleOrder { ByNumber, ByDue };
+// Every open title of a customer, by number, or by due date then ID.
+std::vector<Title> openTitles(fb::Connection& main, int customer, TitleOrder order);
 
 // One title of a sale: a payment line of the quick close, or the down payment
 // or an instalment of the credit close.
@@ -69,27 +86,6 @@ int deleteSaleTitles(fb::Transaction& t, std::int64_t nota, int caixa, int termi
 // Deletes every title of a register of a terminal, with that register's
 // movement. Returns how many.
 int deleteRegisterTitles(fb::Transaction& t, int caixa, int terminal);
-
-// One title as the settlement windows read it.
-struct Title {
-    std::int64_t id = 0;
-    QString duplicata;
-    int codigo = 0;
-    QString nome;
-    std::optional<QDate> emissao;
-    std::optional<QDate> vencimento;
-    std::optional<QDate> baixa;
-    Currency valor;
-    Currency juros;
-    int tipo = 0;
-    QString banco;
-    int vendedor = 0;
-    int caixa = 0;
-    int terminal = 0;
-    std::int64_t nfiscal = 0;
-
-    bool open() const { return !baixa; }
-};
 
 // The title with that number (the oldest when several share it).
 std::optional<Title> titleByNumber(fb::Connection& main, const QString& duplicata);
@@ -159,7 +155,10 @@ struct AccountLine {
 };
 // The account's rows by issue date, then ID.
 std::vector<AccountLine> accountStatement(fb::Connection& main, int customer);
-// Debits less credits: what the customer owes, as `t` sees it.
+// What the customer owes: the open titles less the payments posted to the
+// account (settled rows without a due date); a settled title with a due date
+// is neither. The second as `t` sees it.
+Currency accountBalance(fb::Connection& main, int customer);
 Currency accountBalance(fb::Transaction& t, int customer);
 
 // One posting of the account window.

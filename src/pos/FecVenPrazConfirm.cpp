@@ -73,10 +73,10 @@ QStringList TFormFecVenPraz::debtListing(fb::Connection& main, const QString& co
         const auto date = [](const std::optional<QDate>& d) {
             return d ? d->toString(QStringLiteral("dd/MM/yy")) : QString();
         };
-        for (const receivables::OpenReceivable& r : receivables::openReceivables(main, *code)) {
+        for (const receivables::Title& r : receivables::openTitles(main, *code, receivables::TitleOrder::ByNumber)) {
             const Currency valor = r.valor;
             const Currency juros = r.juros;
-            out << PadRight(r.duplicata, 12) + FormatRightAligned(QStringLiteral("000000"), 6, r.codigo) +
+            out << PadRight(r.duplicata, 12) + FormatRightAligned(QStringLiteral("000000"), 6, std::int64_t(r.codigo)) +
                        QStringLiteral("  ") + PadRight(r.nome, 40) + PadRight(date(r.emissao), 11) +
                        PadRight(date(r.vencimento), 11) + PadRight(date(r.baixa), 11) +
                        FormatRightAligned(QStringLiteral("0.00"), 13, valor) + u' ' +

@@ -1,6 +1,7 @@
 #include "registers/PartyRegister.h"
 
 #include "foundation/FieldRules.h"
+#include "foundation/Receivables.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
@@ -42,10 +43,6 @@ Statements statementsFor(const Kind& kind)
             QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE NULLIF(UPPER(TRIM(CNPJ)), '') = :VALOR AND ID <> :ID")
                 .arg(kind.table)};
 }
-
-const QString kBalance = QStringLiteral(
-    "SELECT COALESCE(SUM(CASE WHEN BAIXA IS NULL THEN VALOR ELSE -VALOR END), 0) FROM RECARQ "
-    "WHERE CODIGO = :CODIGO AND (BAIXA IS NULL OR VENCIMENTO IS NULL)");
 
 } // namespace
 
@@ -304,8 +301,7 @@ QString remove(fb::Connection& db, const Kind& kind, const Record& row)
 
 Currency balance(fb::Connection& db, int customerCode)
 {
-    const auto r = db.queryFirst(kBalance, {{kCodigo, customerCode}});
-    return r ? r->at(0).toCurrency() : Currency();
+    return receivables::accountBalance(db, customerCode);
 }
 
 StatementList statements()
@@ -318,7 +314,6 @@ StatementList statements()
         const QString n = k->table.toLower();
         out.push_back({n + QStringLiteral(" register: CPF/CNPJ in use"), s.cnpjTaken});
     }
-    out.push_back({QStringLiteral("customer register: balance"), kBalance});
     return out;
 }
 

@@ -122,7 +122,8 @@ SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, cons
 // Deletes the row as read; the refusal (customer 1) or empty when deleted.
 QString remove(fb::Connection& db, const Kind& kind, const Record& row);
 
-// A customer's balance: open receivables add, settled rows without a due date subtract.
+// What a customer owes, as foundation/Receivables counts it: open receivables
+// add, settled rows without a due date subtract.
 Currency balance(fb::Connection& db, int customerCode);
 
 StatementList statements();

@@ -34,10 +34,10 @@ protected:
         seedTitle(main, {.id = 5, .duplicata = QStringLiteral("01_000000005"), .codigo = 9, .valor = money("50")});
     }
 
-    static QList<qint64> ids(const std::vector<TitleRow>& rows)
+    static QList<qint64> ids(const std::vector<receivables::Title>& rows)
     {
         QList<qint64> out;
-        for (const TitleRow& r : rows)
+        for (const receivables::Title& r : rows)
             out << r.id;
         return out;
     }

@@ -118,4 +118,50 @@ TEST_F(ReceivablesTest, CustomerTotalsSplitAtToday)
     EXPECT_EQ(totals.total(), money("70,00"));
 }
 
+TEST_F(ReceivablesTest, WhatACustomerOwesIsTheOpenTitlesAndPartRestsLessThePaymentsOnAccount)
+{
+    const QDate today(2026, 12, 13);
+    const auto later = saleTitle(money("50,00"), today.addDays(20));
+    const auto sooner = saleTitle(money("30,00"), today.addDays(5)); // numbered after `later`, due before it
+    const auto paid = saleTitle(money("80,00"), today.addDays(-1));
+    const auto part = saleTitle(money("100,00"), today.addDays(-3));
+    receivables::SaleTitle elsewhere;
+    elsewhere.form = 3;
+    elsewhere.codigo = 26;
+    testing_support::seedSaleTitle(main, money("77,00"), today, elsewhere);
+    QString rest;
+    main.inTransaction([&](fb::Transaction& t) {
+        ASSERT_TRUE(receivables::settleTitle(t, settlement(paid, money("80,00"))));
+        ASSERT_TRUE(receivables::settleTitle(t, settlement(part, money("60,00"))));
+        rest = receivables::insertComplementaryTitle(t, part, money("40,00"));
+    });
+    const std::int64_t restId = receivables::titleByNumber(main, rest)->id;
+
+    receivables::AccountEntry payment;
+    payment.codigo = 25;
+    payment.nome = QStringLiteral("PAGAMENTO");
+    payment.date = today;
+    payment.valor = money("25,00");
+    payment.fpagto = 1;
+    payment.caixa = 12;
+    payment.terminal = 2;
+    EXPECT_EQ(receivables::postAccountEntry(main, payment).previousBalance, money("120,00"));
+
+    EXPECT_EQ(receivables::accountBalance(main, 25), money("95,00"));
+    main.inTransaction([&](fb::Transaction& t) { EXPECT_EQ(receivables::accountBalance(t, 25), money("95,00")); });
+
+    const auto ids = [](const std::vector<receivables::Title>& titles) {
+        std::vector<std::int64_t> out;
+        for (const receivables::Title& t : titles)
+            out.push_back(t.id);
+        return out;
+    };
+    using Ids = std::vector<std::int64_t>;
+    // "03-…" sorts before "03.…".
+    EXPECT_EQ(ids(receivables::openTitles(main, 25, receivables::TitleOrder::ByNumber)),
+              (Ids{restId, later.id, sooner.id}));
+    EXPECT_EQ(ids(receivables::openTitles(main, 25, receivables::TitleOrder::ByDue)),
+              (Ids{restId, sooner.id, later.id}));
+}
+
 } // namespace
