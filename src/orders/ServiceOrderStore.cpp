@@ -89,8 +89,7 @@ const ServicesDocument& servicesDocument()
         &ServiceRow::id,
         {column("CODIGO", &ServiceRow::order), column("NOME", &ServiceRow::nome), column("QUANT", &ServiceRow::quant),
          column("VALOR", &ServiceRow::valor)});
-    static const ServicesDocument d(linesOrderTable(), lines, QStringLiteral("CODIGO"),
-                                    kGone);
+    static const ServicesDocument d(linesOrderTable(), lines, QStringLiteral("CODIGO"), kGone);
     return d;
 }
 
@@ -104,8 +103,7 @@ const PartsDocument& partsDocument()
         &PartRow::id,
         {column("CODIGO", &PartRow::order), column("CODPROD", &PartRow::codprod), column("QUANT", &PartRow::quant),
          column("VALOR", &PartRow::valor)});
-    static const PartsDocument d(linesOrderTable(), lines, QStringLiteral("CODIGO"),
-                                 kGone);
+    static const PartsDocument d(linesOrderTable(), lines, QStringLiteral("CODIGO"), kGone);
     return d;
 }
 
