@@ -3,11 +3,10 @@
 #include "orders/ServiceOrderStore.h"
 #include "orders/UnitOrdServ.h"
 
+#include "foundation/LinesGrid.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
-#include "foundation/FieldRules.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,12 +27,13 @@ const QString kBadQuantity = QStringLiteral("Informe uma quantidade maior que ze
 const QString kBadValue = QStringLiteral("Informe um valor válido.");
 const QString kNoProduct = QStringLiteral("Produto não localizado.");
 
-QTableWidget* itemGrid(QWidget* parent, const char* name, const QStringList& headers)
+// The description (or the product's name) takes the width the figures leave.
+LinesGrid* itemGrid(QWidget* parent, const char* name, const QList<LinesGridColumn>& columns, int stretched)
 {
-    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    auto* g = new LinesGrid(columns, parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headers);
-    MakeRowGrid(g);
+    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setSectionResizeMode(stretched, QHeaderView::Stretch);
     return g;
 }
 
@@ -63,9 +62,11 @@ QWidget* TFormOrdServ::buildItemsPage()
     auto* services = new QGroupBox(QStringLiteral("Serviços executados / previstos"), page);
     auto* sl = new QHBoxLayout(services);
     gridServicos = itemGrid(services, "gridServicos",
-                            {QStringLiteral("Descrição do serviço"), QStringLiteral("Quantidade"),
-                             QStringLiteral("Valor unit."), QStringLiteral("Total")});
-    gridServicos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+                            {{QStringLiteral("Descrição do serviço")},
+                             {QStringLiteral("Quantidade"), 0, true},
+                             {QStringLiteral("Valor unit."), 0, true},
+                             {QStringLiteral("Total"), 0, true}},
+                            0);
     sl->addWidget(gridServicos, 1);
     auto* sb = new QVBoxLayout;
     btnAdicionarServico = houseButton("btnAdicionarServico", QStringLiteral("Adicionar"),
@@ -81,9 +82,12 @@ QWidget* TFormOrdServ::buildItemsPage()
     auto* parts = new QGroupBox(QStringLiteral("Peças e produtos utilizados"), page);
     auto* pl = new QHBoxLayout(parts);
     gridPecas = itemGrid(parts, "gridPecas",
-                         {QStringLiteral("Código"), QStringLiteral("Produto / peça"), QStringLiteral("Quantidade"),
-                          QStringLiteral("Valor unit."), QStringLiteral("Total")});
-    gridPecas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+                         {{QStringLiteral("Código")},
+                          {QStringLiteral("Produto / peça")},
+                          {QStringLiteral("Quantidade"), 0, true},
+                          {QStringLiteral("Valor unit."), 0, true},
+                          {QStringLiteral("Total"), 0, true}},
+                         1);
     pl->addWidget(gridPecas, 1);
     auto* pb = new QVBoxLayout;
     btnAdicionarPeca = houseButton("btnAdicionarPeca", QStringLiteral("Adicionar"),
@@ -127,27 +131,20 @@ void TFormOrdServ::CarregarItens()
     if (m_numero <= 0)
         return;
     serviceorderitems::Items items;
-    if (!guarded(QStringLiteral("Não foi possível ler os itens da ordem."),
-                 [&] { items = serviceorderitems::itemsAndTotals(m_ctx.main, m_numero); }))
-        return;
-    m_items = std::move(items);
-    gridServicos->setRowCount(int(m_items.services.size()));
-    for (int r = 0; r < int(m_items.services.size()); ++r) {
-        const auto& s = m_items.services[size_t(r)];
-        gridServicos->setItem(r, 0, GridCell(s.nome));
-        gridServicos->setItem(r, 1, GridCell(plain(s.quant), true));
-        gridServicos->setItem(r, 2, GridCell(plain(s.valor), true));
-        gridServicos->setItem(r, 3, GridCell(s.total.format(2), true));
-    }
-    gridPecas->setRowCount(int(m_items.parts.size()));
-    for (int r = 0; r < int(m_items.parts.size()); ++r) {
-        const auto& p = m_items.parts[size_t(r)];
-        gridPecas->setItem(r, 0, GridCell(p.codprod));
-        gridPecas->setItem(r, 1, GridCell(p.nome));
-        gridPecas->setItem(r, 2, GridCell(plain(p.quant), true));
-        gridPecas->setItem(r, 3, GridCell(plain(p.valor), true));
-        gridPecas->setItem(r, 4, GridCell(p.total.format(2), true));
-    }
+    if (guarded(QStringLiteral("Não foi possível ler os itens da ordem."),
+                [&] { items = serviceorderitems::itemsAndTotals(m_ctx.main, m_numero); }))
+        showItems(items);
+}
+
+void TFormOrdServ::showItems(const serviceorderitems::Items& items)
+{
+    m_items = items;
+    gridServicos->showLines(m_items.services, [](const serviceorderitems::ServiceLine& s) {
+        return QStringList{s.nome, plain(s.quant), plain(s.valor), s.total.format(2)};
+    });
+    gridPecas->showLines(m_items.parts, [](const serviceorderitems::PartLine& p) {
+        return QStringList{p.codprod, p.nome, plain(p.quant), plain(p.valor), p.total.format(2)};
+    });
     AtualizarTotais();
 }
 
@@ -225,8 +222,8 @@ bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaptio
         if (part && typed.codigo.isEmpty())
             return refuse(kNoCode, code);
         // Too long for the column is refused whole, never cut.
-        if (const QString refusal = part ? fieldrules::textRefusal(QStringLiteral("Código"), typed.codigo, 14)
-                                         : fieldrules::textRefusal(QStringLiteral("Descrição"), typed.descricao, 40);
+        if (const QString refusal = part ? serviceorderstore::partCodeRefusal(typed.codigo)
+                                         : serviceorderstore::descriptionRefusal(typed.descricao);
             !refusal.isEmpty())
             return refuse(refusal, part ? code : description);
         if (!part && typed.descricao.isEmpty())
@@ -249,60 +246,68 @@ bool TFormOrdServ::DialogoItem(const QString& caption, const QString& codeCaptio
 
 void TFormOrdServ::adicionarServico()
 {
-    if (m_numero <= 0)
+    if (m_numero <= 0 || !m_row)
         return;
     ItemValues v{Currency::fromUnits(1), Currency(), QString(), QString()};
     if (!DialogoItem(QStringLiteral("Adicionar serviço"), QString(), false, v))
         return;
-    if (guarded(QStringLiteral("Não foi possível adicionar o serviço."),
-                [&] { serviceorderstore::addService(m_ctx.main, m_numero, v.descricao, v.quant, v.valor); }))
-        CarregarItens();
+    serviceorderitems::Items items;
+    if (guarded(QStringLiteral("Não foi possível adicionar o serviço."), [&] {
+            items = serviceorderstore::addService(m_ctx.main, *m_row, v.descricao, v.quant, v.valor);
+        }))
+        showItems(items);
     pages->setCurrentIndex(1);
     btnAdicionarServico->setFocus();
 }
 
 void TFormOrdServ::adicionarPeca()
 {
-    if (m_numero <= 0)
+    if (m_numero <= 0 || !m_row)
         return;
     ItemValues v{Currency::fromUnits(1), Currency(), QString(), QString()};
     if (!DialogoItem(QStringLiteral("Adicionar peça / produto"), QStringLiteral("Código do produto"), true, v))
         return;
-    bool found = true;
-    if (!guarded(QStringLiteral("Não foi possível adicionar a peça."), [&] {
-            found = serviceorderstore::addPart(m_ctx.main, m_numero, v.codigo, v.quant, v.valor);
-        }))
+    std::optional<serviceorderitems::Items> items;
+    if (!guarded(QStringLiteral("Não foi possível adicionar a peça."),
+                 [&] { items = serviceorderstore::addPart(m_ctx.main, *m_row, v.codigo, v.quant, v.valor); }))
         return;
-    if (!found) {
+    if (!items) {
         ShowMessage(MessageKind::Warning, kNoProduct, this);
         return;
     }
-    CarregarItens();
+    showItems(*items);
     pages->setCurrentIndex(1);
     btnAdicionarPeca->setFocus();
 }
 
 void TFormOrdServ::excluirServico()
 {
-    const int row = gridServicos->currentRow();
-    if (row < 0 || row >= int(m_items.services.size()))
-        return;
-    if (!askNo(this, QStringLiteral("Excluir o serviço selecionado?")))
-        return;
-    const qint64 id = m_items.services[size_t(row)].id;
-    guarded(QStringLiteral("Não foi possível excluir o serviço."),
-            [&] { serviceorderstore::removeService(m_ctx.main, id); });
-    CarregarItens();
+    const int row = gridServicos->currentLine();
+    if (row >= 0 && row < int(m_items.services.size()))
+        excluirLinha(gridServicos, m_items.services[size_t(row)].id, QStringLiteral("Excluir o serviço selecionado?"),
+                     QStringLiteral("Não foi possível excluir o serviço."), &serviceorderstore::removeService);
 }
 
 void TFormOrdServ::excluirPeca()
 {
-    const int row = gridPecas->currentRow();
-    if (row < 0 || row >= int(m_items.parts.size()))
+    const int row = gridPecas->currentLine();
+    if (row >= 0 && row < int(m_items.parts.size()))
+        excluirLinha(gridPecas, m_items.parts[size_t(row)].id, QStringLiteral("Excluir a peça selecionada?"),
+                     QStringLiteral("Não foi possível excluir a peça."), &serviceorderstore::removePart);
+}
+
+// The highlighted line goes after "SIM" (the question opens on "NÃO"); the
+// highlight stays on its place, never jumping to another line.
+void TFormOrdServ::excluirLinha(LinesGrid* grid, qint64 id, const QString& question, const QString& failure,
+                                RemoveLine remove)
+{
+    if (!m_row || !askNo(this, question))
         return;
-    if (!askNo(this, QStringLiteral("Excluir a peça selecionada?")))
-        return;
-    const qint64 id = m_items.parts[size_t(row)].id;
-    guarded(QStringLiteral("Não foi possível excluir a peça."), [&] { serviceorderstore::removePart(m_ctx.main, id); });
-    CarregarItens();
+    const int row = grid->currentLine();
+    serviceorderitems::Items items;
+    if (guarded(failure, [&] { items = remove(m_ctx.main, *m_row, id); }))
+        showItems(items);
+    else
+        CarregarItens();
+    grid->selectLine(row);
 }

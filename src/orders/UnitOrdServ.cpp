@@ -3,6 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
+#include "foundation/LinesGrid.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "orders/ServiceOrderStore.h"
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QAbstractButton>
 #include <QVBoxLayout>
 

@@ -9,13 +9,16 @@
 #include <optional>
 
 struct WindowContext;
+namespace fb {
+class Connection;
+}
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class LinesGrid;
 class QTabWidget;
 
 // "Ordem de serviço": one repair job at a time — customer, equipment, dates,
@@ -36,6 +39,8 @@ public:
     bool SalvarOrdem(bool withMessage);
     void CarregarItens();
     void AtualizarTotais();
+    // The lines and totals as a write of the lines left them.
+    void showItems(const serviceorderitems::Items& items);
 
     int numeroOrdem() const { return m_numero; }
     Currency totalServicos() const { return m_items.servicesTotal; }
@@ -82,6 +87,8 @@ private:
     void adicionarPeca();
     void excluirServico();
     void excluirPeca();
+    using RemoveLine = serviceorderitems::Items (*)(fb::Connection&, const serviceorders::OrderRow&, qint64);
+    void excluirLinha(LinesGrid* grid, qint64 id, const QString& question, const QString& failure, RemoveLine remove);
 
     const WindowContext& m_ctx;
     std::function<QDate()> m_today;
@@ -126,8 +133,8 @@ private:
     QComboBox* cbTecnico = nullptr;
     QGroupBox* grpEtapa = nullptr;
     QButtonGroup* etapas = nullptr;
-    QTableWidget* gridServicos = nullptr;
-    QTableWidget* gridPecas = nullptr;
+    LinesGrid* gridServicos = nullptr;
+    LinesGrid* gridPecas = nullptr;
     QPushButton* btnAdicionarServico = nullptr;
     QPushButton* btnExcluirServico = nullptr;
     QPushButton* btnAdicionarPeca = nullptr;

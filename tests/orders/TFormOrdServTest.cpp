@@ -1,6 +1,7 @@
 #include "orders/UnitOrdServ.h"
 
 #include "orders/ServiceOrderStore.h"
+#include "foundation/LinesGrid.h"
 #include "foundation/WindowRegistry.h"
 #include "pos/UnitBalcao.h"
 #include "platform/firebird/Connection.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +47,11 @@ protected:
     }
     static QString text(QWidget* form, const char* label) { return find<QLabel>(form, label)->text(); }
     static void click(QWidget* form, const char* button) { find<QPushButton>(form, button)->click(); }
+    static QString cell(QWidget* form, const char* grid, int row, int column)
+    {
+        LinesGrid* g = find<LinesGrid>(form, grid);
+        return g->model()->index(row, column).data().toString();
+    }
 
     // The item dialog, filled as the user would and confirmed; a dialog that
     // refused (it stays open) is cancelled.
@@ -155,8 +160,8 @@ TEST_F(TFormOrdServTest, TheItemDialogRefusesBadEntriesAndTotalsTheLines)
         EXPECT_EQ(watcher.messages().filter(QString::fromUtf8(c.refusal)).size(), 1)
             << watcher.messages().join(u'|').toStdString();
     }
-    EXPECT_EQ(find<QTableWidget>(form.get(), "gridServicos")->rowCount(), 0);
-    EXPECT_EQ(find<QTableWidget>(form.get(), "gridPecas")->rowCount(), 0);
+    EXPECT_EQ(find<LinesGrid>(form.get(), "gridServicos")->lineCount(), 0);
+    EXPECT_EQ(find<LinesGrid>(form.get(), "gridPecas")->lineCount(), 0);
 
     fillItemDialog(QStringLiteral("mao de obra"), QStringLiteral("2"), QStringLiteral("50,00"));
     click(form.get(), "btnAdicionarServico");
@@ -165,7 +170,7 @@ TEST_F(TFormOrdServTest, TheItemDialogRefusesBadEntriesAndTotalsTheLines)
     EXPECT_EQ(text(form.get(), "lblTotalServicos"), QStringLiteral("R$ 100,00"));
     EXPECT_EQ(text(form.get(), "lblTotalPecas"), QStringLiteral("R$ 37,05"));
     EXPECT_EQ(text(form.get(), "lblTotalGeral"), QStringLiteral("R$ 137,05"));
-    EXPECT_EQ(find<QTableWidget>(form.get(), "gridPecas")->item(0, 1)->text(), QStringLiteral("CORREIA"));
+    EXPECT_EQ(cell(form.get(), "gridPecas", 0, 1), QStringLiteral("CORREIA"));
     EXPECT_EQ(form->totalServicos() + form->totalPecas(), money("137,05"));
 }
 
@@ -211,10 +216,77 @@ TEST_F(TFormOrdServTest, TheItemDialogKeepsWhatWasTypedWhenItRefuses)
     EXPECT_EQ(seen.focus, QStringLiteral("edtDescricao"));
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("O campo Descrição aceita no máximo 40 caracteres.")).size(), 1)
         << watcher.messages().join(u'|').toStdString();
-    auto* grid = find<QTableWidget>(form.get(), "gridServicos");
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("TROCA DO COMPRESSOR"));
+    ASSERT_EQ(find<LinesGrid>(form.get(), "gridServicos")->lineCount(), 1);
+    EXPECT_EQ(cell(form.get(), "gridServicos", 0, 0), QStringLiteral("TROCA DO COMPRESSOR"));
     EXPECT_EQ(text(form.get(), "lblTotalServicos"), QStringLiteral("R$ 300,00"));
+}
+
+// Another terminal deletes the order while it is open here: the service and
+// the part are refused naming the order, and no line is written.
+TEST_F(TFormOrdServTest, LinesForAnOrderDeletedAtAnotherTerminalAreRefusedNamingIt)
+{
+    product({.code = QStringLiteral("000123"), .name = QStringLiteral("CORREIA"), .price = money("12,35")});
+    serviceorderstore::createOrder(main, kToday);
+    auto form = open();
+    form->CarregarOrdem(1);
+    fb::Connection other(testing_support::settingsFor(mainPath()));
+    serviceorderstore::deleteOrder(other, 1);
+
+    const struct {
+        const char* button;
+        const char* first;
+        const char* failure;
+    } cases[] = {
+        {"btnAdicionarServico", "MAO DE OBRA", "Não foi possível adicionar o serviço."},
+        {"btnAdicionarPeca", "000123", "Não foi possível adicionar a peça."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        watcher.clear();
+        fillItemDialog(QString::fromUtf8(c.first), QStringLiteral("1"), QStringLiteral("10"));
+        click(form.get(), c.button);
+        const QStringList told = watcher.messages().filter(QString::fromUtf8(c.failure));
+        ASSERT_EQ(told.size(), 1) << watcher.messages().join(u'|').toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("A ordem de serviço nº 1 foi excluída em outro terminal.")))
+            << told[0].toStdString();
+    }
+    EXPECT_EQ(main.queryFirst(QStringLiteral("select (select count(*) from ORDARQSERV) + (select count(*) from "
+                                             "ORDARQPROD) from RDB$DATABASE"))
+                  ->at(0)
+                  .toInt(),
+              0);
+}
+
+// The services in the lines grid: the last one added is highlighted, the
+// arrows walk the lines and Tab leaves for "Adicionar"; "Excluir selecionado"
+// takes the highlighted line after "SIM", and the highlight stays on its place.
+TEST_F(TFormOrdServTest, TheLinesGridIsWalkedByKeysAndRemovesTheHighlightedLine)
+{
+    serviceorderstore::createOrder(main, kToday);
+    for (const char* name : {"LIMPEZA", "REGULAGEM", "TROCA DE PECA"})
+        serviceorderstore::addService(main, *serviceorders::readOrder(main, 1), QString::fromUtf8(name), money("1"),
+                                      money("10"));
+    auto form = open();
+    form->CarregarOrdem(1);
+    find<QTabWidget>(form.get(), "pages")->setCurrentIndex(1);
+    auto* grid = find<LinesGrid>(form.get(), "gridServicos");
+    EXPECT_EQ(grid->currentLine(), 2);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->currentLine(), 1);
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    click(form.get(), "btnExcluirServico");
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("Excluir o serviço selecionado?")).size(), 1);
+    ASSERT_EQ(grid->lineCount(), 2);
+    EXPECT_EQ(cell(form.get(), "gridServicos", 0, 0), QStringLiteral("LIMPEZA"));
+    EXPECT_EQ(cell(form.get(), "gridServicos", 1, 0), QStringLiteral("TROCA DE PECA"));
+    EXPECT_EQ(grid->currentLine(), 1);
+    EXPECT_EQ(text(form.get(), "lblTotalServicos"), QStringLiteral("R$ 20,00"));
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), find<QPushButton>(form.get(), "btnAdicionarServico"));
 }
 
 // The counter-only user reaches service orders only through the counter
@@ -274,7 +346,7 @@ TEST_F(TFormOrdServTest, OpenedFromTheCounterWindowItKeepsItsOwnSize)
 TEST_F(TFormOrdServTest, DeletionAsksOnNaoAndThenTakesTheOrderWithItsLines)
 {
     serviceorderstore::createOrder(main, kToday);
-    serviceorderstore::addService(main, 1, QStringLiteral("X"), money("1"), money("1"));
+    serviceorderstore::addService(main, *serviceorders::readOrder(main, 1), QStringLiteral("X"), money("1"), money("1"));
     auto form = open();
     form->CarregarOrdem(1);
 
