@@ -1,5 +1,6 @@
 #include "foundation/Company.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>
@@ -98,6 +99,19 @@ void saveCompany(fb::Transaction& t, const fb::Params& columns)
         t.execute(QStringLiteral("INSERT INTO EMPRESA (%1) VALUES (%2)")
                       .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                   columns);
+}
+
+std::optional<CompanyRow> saveCompany(fb::Connection& db, const fb::Params& columns)
+{
+    std::optional<CompanyRow> written;
+    registerwait::write(
+        db,
+        [&](fb::Transaction& t) {
+            saveCompany(t, columns);
+            written = readCompany(t);
+        },
+        registerwait::heldMessage(QStringLiteral("O cadastro da empresa")));
+    return written;
 }
 
 namespace company {

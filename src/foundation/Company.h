@@ -48,6 +48,10 @@ double companyPointsRate(fb::Transaction& t);
 // none: a setting a window reported saved must still be there at the next start.
 // The parameter names are the columns: fixed names from the code, never input.
 void saveCompany(fb::Transaction& t, const fb::Params& columns);
+// The same in a transaction of its own that waits for another terminal holding
+// the row (as one drawing a number does); given up, RowLockedError naming the
+// company's record, nothing written. Returns the row as written.
+std::optional<CompanyRow> saveCompany(fb::Connection& db, const fb::Params& columns);
 
 namespace company {
 StatementList statements();

@@ -1,6 +1,7 @@
 #include "foundation/Customers.h"
 
 #include "foundation/FieldRules.h"
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>
@@ -15,6 +16,7 @@ const QString kCreditCustomer =
     QStringLiteral("SELECT FIRST 1 CODIGO, NOME, BLOQUEADO, LIMITE FROM CLIENTES WHERE CODIGO = :CODIGO");
 const QString kNames = QStringLiteral("SELECT ID, NOME FROM CLIENTES ORDER BY CODIGO");
 const QString kRename = QStringLiteral("UPDATE CLIENTES SET NOME = :NOME WHERE ID = :ID");
+const QString kCodeOfId = QStringLiteral("SELECT FIRST 1 CODIGO FROM CLIENTES WHERE ID = :ID");
 
 const QString kSearchColumns = QStringLiteral("CODIGO, NOME, ENDERECO, FONE, CNPJ");
 // The search choices "Nome", "Endereço", "Telefone".
@@ -63,7 +65,16 @@ std::vector<NamedRow> names(fb::Connection& main)
 
 void rename(fb::Connection& main, std::int64_t id, const QString& name)
 {
-    main.execute(kRename, {{QStringLiteral("NOME"), name}, {QStringLiteral("ID"), qint64(id)}});
+    const fb::Param byId{QStringLiteral("ID"), qint64(id)};
+    registerwait::write(
+        main, [&](fb::Transaction& t) { t.execute(kRename, {{QStringLiteral("NOME"), name}, byId}); },
+        [&] {
+            // Named by its code, as the register shows it, read once refused: a read never waits.
+            const auto code = main.queryFirst(kCodeOfId, {byId});
+            const QString shown = code ? code->at(0).toString().trimmed() : QString::number(id);
+            return registerwait::heldMessage(QStringLiteral("O cliente %1").arg(shown),
+                                             QStringLiteral("Seu nome não foi alterado"));
+        });
 }
 
 SearchStatement searchFirstPage()
@@ -95,6 +106,7 @@ StatementList statements()
         {QStringLiteral("first customer"), kFirst},
         {QStringLiteral("names of CLIENTES by code"), kNames},
         {QStringLiteral("rename a row of CLIENTES"), kRename},
+        {QStringLiteral("code of a row of CLIENTES"), kCodeOfId},
         {QStringLiteral("customer search: first page"), searchFirstPage().sql},
     };
     for (int i = 0; i < kSearchedColumns.size(); ++i)

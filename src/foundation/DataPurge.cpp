@@ -1,5 +1,6 @@
 #include "foundation/DataPurge.h"
 
+#include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
@@ -15,28 +16,55 @@ const QString kDetachReceivables = QStringLiteral("UPDATE RECARQ SET CAIXABAIXA 
 const QString kDeleteLedger = QStringLiteral("DELETE FROM ESTFIC");
 const QString kDetachLedger = QStringLiteral("UPDATE ESTFIC SET CAIXA = 0");
 
-} // namespace
+// The rows each step writes, as the refusal names them when another terminal
+// held one of them.
+enum class Reached { Products, Receivables, Ledger };
 
-void run(fb::Transaction& t, const Steps& steps)
+void runSteps(fb::Transaction& t, const Steps& steps, Reached& reached)
 {
+    reached = Reached::Products;
     if (steps.deleteProducts)
         t.execute(kDeleteProducts);
     if (steps.zeroStockAndMinimum)
         t.execute(kZeroStockAndMinimum);
     if (steps.zeroStock)
         t.execute(kZeroStock);
+    reached = Reached::Receivables;
     if (steps.deleteReceivables)
         t.execute(kDeleteReceivables);
     else
         t.execute(kDetachReceivables);
+    reached = Reached::Ledger;
     if (steps.deleteLedger) {
         t.execute(kDeleteLedger);
         // Each deleted row left its opposite delta: fold them away with it.
         stockbalance::foldAll(t);
+        reached = Reached::Products;
         t.execute(kZeroStock);
     } else {
         t.execute(kDetachLedger);
     }
+}
+
+} // namespace
+
+void run(fb::Transaction& t, const Steps& steps)
+{
+    Reached reached = Reached::Products;
+    runSteps(t, steps, reached);
+}
+
+void run(fb::Connection& db, const Steps& steps)
+{
+    // Each step changes a whole table, and the engine does not say which row
+    // another terminal held: the refusal names the table's rows.
+    Reached reached = Reached::Products;
+    registerwait::write(db, [&](fb::Transaction& t) { runSteps(t, steps, reached); }, [&] {
+        return registerwait::heldMessage(reached == Reached::Products      ? QStringLiteral("Um dos produtos")
+                                         : reached == Reached::Receivables ? QStringLiteral("Um dos títulos a receber")
+                                                                           : QStringLiteral("Um dos lançamentos de estoque"),
+                                         QStringLiteral("Nada foi alterado"));
+    });
 }
 
 StatementList statements()

@@ -3,8 +3,9 @@
 #include "foundation/NamedStatement.h"
 
 namespace fb {
+class Connection;
 class Transaction;
-}
+} // namespace fb
 
 // The store's start-over: each step clears or detaches a whole table, by design.
 namespace datapurge {
@@ -19,6 +20,10 @@ struct Steps {
 
 // Runs the chosen steps in the caller's transaction, so that they stand or fall together.
 void run(fb::Transaction& t, const Steps& steps);
+// The same in a transaction of its own that waits for what another terminal
+// holds; given up, RowLockedError naming the rows the step waited for (the
+// products, the receivable titles or the stock movement), nothing changed.
+void run(fb::Connection& db, const Steps& steps);
 
 StatementList statements();
 

@@ -118,7 +118,7 @@ std::optional<UserRecord> authenticateUser(fb::Connection& db, const QString& na
 void setUserPassword(fb::Connection& db, qint64 userId, const QString& password)
 {
     const QString hash = passwords::hash(password);
-    db.inTransaction([&](fb::Transaction& t) { users::setPasswordHash(t, userId, hash); });
+    users::setPasswordHash(db, userId, hash);
 }
 
 namespace passwords {

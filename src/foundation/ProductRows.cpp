@@ -1,5 +1,6 @@
 #include "foundation/ProductRows.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace productrows {
@@ -17,6 +18,7 @@ const QString kPriced = QStringLiteral("SELECT CODIGO, NOME, VALOR FROM PRODUTOS
 const QString kGroups = QStringLiteral("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO");
 const QString kNames = QStringLiteral("SELECT ID, NOME FROM PRODUTOS ORDER BY CODIGO");
 const QString kRename = QStringLiteral("UPDATE PRODUTOS SET NOME = :NOME WHERE ID = :ID");
+const QString kCodeOfId = QStringLiteral("SELECT FIRST 1 CODIGO FROM PRODUTOS WHERE ID = :ID");
 
 const QString kCodigo = QStringLiteral("CODIGO");
 
@@ -80,7 +82,16 @@ std::vector<NamedRow> names(fb::Connection& main)
 
 void rename(fb::Connection& main, std::int64_t id, const QString& name)
 {
-    main.execute(kRename, {{QStringLiteral("NOME"), name}, {QStringLiteral("ID"), qint64(id)}});
+    const fb::Param byId{QStringLiteral("ID"), qint64(id)};
+    registerwait::write(
+        main, [&](fb::Transaction& t) { t.execute(kRename, {{QStringLiteral("NOME"), name}, byId}); },
+        [&] {
+            // Named by its code, as the register shows it, read once refused: a read never waits.
+            const auto code = main.queryFirst(kCodeOfId, {byId});
+            const QString shown = code ? code->at(0).toString().trimmed() : QString::number(id);
+            return registerwait::heldMessage(QStringLiteral("O produto %1").arg(shown),
+                                             QStringLiteral("Seu nome não foi alterado"));
+        });
 }
 
 StatementList statements()
@@ -95,6 +106,7 @@ StatementList statements()
         {QStringLiteral("product groups"), kGroups},
         {QStringLiteral("names of PRODUTOS by code"), kNames},
         {QStringLiteral("rename a row of PRODUTOS"), kRename},
+        {QStringLiteral("code of a row of PRODUTOS"), kCodeOfId},
     };
 }
 

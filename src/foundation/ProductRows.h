@@ -51,6 +51,8 @@ struct NamedRow {
     QString nome;
 };
 std::vector<NamedRow> names(fb::Connection& main);
+// Waits for another terminal holding the row; given up, RowLockedError naming
+// the product by code, the name left as it was.
 void rename(fb::Connection& main, std::int64_t id, const QString& name);
 
 StatementList statements();

@@ -1,5 +1,6 @@
 #include "foundation/RegisterOpenings.h"
 
+#include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace registeropenings {
@@ -27,6 +28,39 @@ template <class Db> std::optional<ControlRow> controlOf(Db& db)
 {
     const auto row = db.queryFirst(kControl);
     return row ? std::optional(ControlRow{row->at(0).toInt(), row->at(1).toInt()}) : std::nullopt;
+}
+
+// The control row every opening and closing starts from, read inside the
+// operation's own transaction so that the decision and the writes agree.
+ControlRow readControlRow(fb::Transaction& t)
+{
+    const auto row = controlOf(t);
+    if (!row)
+        throw fb::Error(QStringLiteral("A tabela CONTCAIXA deste terminal está vazia."));
+    return *row;
+}
+
+const QString kStateHeld = QStringLiteral("O estado do caixa deste terminal");
+
+bool openedHere(fb::Transaction& t, int caixa)
+{
+    return t.queryFirst(kOpenedHere, {{kCaixa, caixa}}).has_value();
+}
+
+void writeOpening(fb::Transaction& t, int number, std::int64_t id, const QDate& day, Currency amount,
+                  const QString& operatorName)
+{
+    t.execute(kIssue, {{QStringLiteral("NUMERO"), number}, {kCaixa, number}});
+    t.execute(kInsertOpening, {{QStringLiteral("ID"), id},
+                               {kCaixa, number},
+                               {QStringLiteral("DATA"), day},
+                               {QStringLiteral("ABERTURA"), amount},
+                               {QStringLiteral("OPERADOR"), operatorName}});
+}
+
+void markOpen(fb::Transaction& t, int caixa)
+{
+    t.execute(kMarkOpen, {{kCaixa, caixa}});
 }
 
 } // namespace
@@ -69,36 +103,79 @@ std::vector<std::pair<int, QString>> operators(fb::Connection& local)
     return out;
 }
 
-bool openedHere(fb::Transaction& t, int caixa)
-{
-    return t.queryFirst(kOpenedHere, {{kCaixa, caixa}}).has_value();
-}
-
-void writeOpening(fb::Transaction& t, int number, std::int64_t id, const QDate& day, Currency amount,
-                  const QString& operatorName)
-{
-    t.execute(kIssue, {{QStringLiteral("NUMERO"), number}, {kCaixa, number}});
-    t.execute(kInsertOpening, {{QStringLiteral("ID"), id},
-                               {kCaixa, number},
-                               {QStringLiteral("DATA"), day},
-                               {QStringLiteral("ABERTURA"), amount},
-                               {QStringLiteral("OPERADOR"), operatorName}});
-}
-
-void writeClosing(fb::Transaction& t, int caixa, const QString& line1, const QString& line2)
-{
-    t.execute(kCloseMessage, {{QStringLiteral("M1"), line1}, {QStringLiteral("M2"), line2}, {kCaixa, caixa}});
-    t.execute(kMarkClosed);
-}
-
-void markOpen(fb::Transaction& t, int caixa)
-{
-    t.execute(kMarkOpen, {{kCaixa, caixa}});
-}
-
 int deleteOpening(fb::Transaction& t, int caixa)
 {
     return t.execute(kDeleteOpening, {{kCaixa, caixa}});
+}
+
+std::optional<int> openNext(fb::Connection& local, const QDate& day, Currency amount, const QString& operatorName)
+{
+    std::optional<int> opened;
+    // The new number and its opening row are written together or not at all.
+    registerwait::write(
+        local,
+        [&](fb::Transaction& t) {
+            opened.reset();
+            const ControlRow control = readControlRow(t);
+            if (control.open != 0)
+                return;
+            const int number = control.issued + 1;
+            writeOpening(t, number, t.nextValue(QStringLiteral("CONTDATA")), day, amount, operatorName);
+            opened = number;
+        },
+        registerwait::heldMessage(kStateHeld));
+    return opened;
+}
+
+bool closeOpen(fb::Connection& local, const QString& line1, const QString& line2)
+{
+    // The register whose row the close stood on when the wait ran out; 0: the control row.
+    int reached = 0;
+    bool closed = false;
+    registerwait::write(
+        local,
+        [&](fb::Transaction& t) {
+            reached = 0;
+            closed = false;
+            const ControlRow control = readControlRow(t);
+            if (control.open == 0)
+                return;
+            reached = control.open;
+            t.execute(kCloseMessage, {{QStringLiteral("M1"), line1}, {QStringLiteral("M2"), line2}, {kCaixa, control.open}});
+            reached = 0;
+            t.execute(kMarkClosed);
+            closed = true;
+        },
+        [&] { return registerwait::heldMessage(reached == 0 ? kStateHeld : QStringLiteral("O caixa %1").arg(reached)); });
+    return closed;
+}
+
+Reopening reopen(fb::Connection& local, int number)
+{
+    Reopening outcome = Reopening::NoNumber;
+    registerwait::write(
+        local,
+        [&](fb::Transaction& t) {
+            const ControlRow control = readControlRow(t);
+            if (control.open != 0) {
+                outcome = Reopening::AlreadyOpen;
+                return;
+            }
+            if (number == 0) {
+                outcome = Reopening::NoNumber;
+                return;
+            }
+            // Only a register this terminal opened can be reopened: its movements
+            // in the main database belong to that opening.
+            if (number < 0 || number > control.issued || !openedHere(t, number)) {
+                outcome = Reopening::NotIssued;
+                return;
+            }
+            markOpen(t, number);
+            outcome = Reopening::Reopened;
+        },
+        registerwait::heldMessage(kStateHeld));
+    return outcome;
 }
 
 StatementList statements()

@@ -37,16 +37,27 @@ QDate openingDay(fb::Connection& local, int caixa);
 int saleSequence(fb::Connection& local, int caixa);
 // Register number -> operator, for every register opened here.
 std::vector<std::pair<int, QString>> operators(fb::Connection& local);
-bool openedHere(fb::Transaction& t, int caixa);
-
-// Issues `number`, marks it open and writes its opening row.
-void writeOpening(fb::Transaction& t, int number, std::int64_t id, const QDate& day, Currency amount,
-                  const QString& operatorName);
-// Writes the closing message and marks no register open.
-void writeClosing(fb::Transaction& t, int caixa, const QString& line1, const QString& line2);
-void markOpen(fb::Transaction& t, int caixa);
 // Removes a register's opening row; the rows removed.
 int deleteOpening(fb::Transaction& t, int caixa);
+
+// The opening and closing window's writes, each in one transaction of the
+// local database that reads the control row and writes by what it says, and
+// waits for another program holding these rows; given up, RowLockedError
+// naming the register's state (the control row) or the register, nothing
+// written. fb::Error when the terminal's CONTCAIXA is empty.
+//
+// Opens the next register on `day`: its number, or nothing when one is open.
+std::optional<int> openNext(fb::Connection& local, const QDate& day, Currency amount, const QString& operatorName);
+// Closes the open register with its message: false when none was open.
+bool closeOpen(fb::Connection& local, const QString& line1, const QString& line2);
+// Reopens a register this terminal opened, when none is open.
+enum class Reopening {
+    Reopened,
+    AlreadyOpen, // another register is open: nothing reopened
+    NotIssued,   // not a register opened here
+    NoNumber,    // 0: nothing asked
+};
+Reopening reopen(fb::Connection& local, int number);
 
 StatementList statements();
 

@@ -277,6 +277,9 @@ bool gridInBlobs(const Catalogue& cat)
 
 } // namespace
 
+// The upgrade's writes keep the connection's plain lock wait: they run on the opening
+// thread, before any window can show a notice or hear Esc; a step another
+// terminal held past it is tried again at the next start.
 UpgradeReport upgradeDatabase(fb::Connection& db, const SchemaDef& schema)
 {
     UpgradeReport report;

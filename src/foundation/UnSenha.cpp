@@ -130,8 +130,7 @@ void TFormProtecao::prepareCompanyRow()
     if (!company)
         return;
     if (company->chave.left(26).trimmed().isEmpty()) {
-        m_db.inTransaction(
-            [](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("CHAVE"), kDefaultPriceTitles}}); });
+        saveCompany(m_db, {{QStringLiteral("CHAVE"), kDefaultPriceTitles}});
         company->chave = kDefaultPriceTitles;
     }
     m_company = *company;

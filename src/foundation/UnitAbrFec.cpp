@@ -53,18 +53,6 @@ bool isEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-using registeropenings::ControlRow;
-
-// The control row every opening and closing starts from, read inside the
-// operation's own transaction so that the decision and the writes agree.
-ControlRow readControlRow(fb::Transaction& t)
-{
-    const auto row = registeropenings::controlRow(t);
-    if (!row)
-        throw fb::Error(QStringLiteral("A tabela CONTCAIXA deste terminal está vazia."));
-    return *row;
-}
-
 } // namespace
 
 TFormAbrFec::TFormAbrFec(fb::Connection& local, const Session& session, QWidget* parent)
@@ -286,17 +274,8 @@ void TFormAbrFec::confirmarAbertura()
     const QString operatorName = m_operador->text().trimmed().left(kOperatorColumn);
     bool alreadyOpen = false;
     try {
-        // The new number and its opening row are written together or not at all.
-        m_local.inTransaction([&](fb::Transaction& t) {
-            const ControlRow control = readControlRow(t);
-            alreadyOpen = control.open != 0;
-            if (alreadyOpen)
-                return;
-            const int number = control.issued + 1;
-            // The register opens today; the typed date is only checked.
-            registeropenings::writeOpening(t, number, t.nextValue(QStringLiteral("CONTDATA")), QDate::currentDate(),
-                                           *amount, operatorName);
-        });
+        // The register opens today; the typed date is only checked.
+        alreadyOpen = !registeropenings::openNext(m_local, QDate::currentDate(), *amount, operatorName);
     } catch (const std::exception& e) {
         m_data->setEnabled(true);
         m_btConfirmar->setEnabled(true);
@@ -337,14 +316,7 @@ void TFormAbrFec::confirmarFechamento()
     const QString line2 = m_mensagem2->text().trimmed();
     bool alreadyClosed = false;
     try {
-        // The closing message and the closed state are written together.
-        m_local.inTransaction([&](fb::Transaction& t) {
-            const ControlRow control = readControlRow(t);
-            alreadyClosed = control.open == 0;
-            if (alreadyClosed)
-                return;
-            registeropenings::writeClosing(t, control.open, line1, line2);
-        });
+        alreadyClosed = !registeropenings::closeOpen(m_local, line1, line2);
     } catch (const std::exception& e) {
         m_btConfirma->setEnabled(true);
         ShowErrorDialog(QStringLiteral("O caixa não foi fechado; nada foi gravado."), e, this);
@@ -383,26 +355,12 @@ void TFormAbrFec::reabrir()
     enum class Outcome { Nothing, Reopened, AlreadyOpen, NotIssued, Failed } outcome = Outcome::Nothing;
     QString error;
     try {
-        m_local.inTransaction([&](fb::Transaction& t) {
-            const ControlRow control = readControlRow(t);
-            if (control.open != 0) {
-                outcome = Outcome::AlreadyOpen;
-                return;
-            }
-            if (!isNumber || number == 0) {
-                outcome = Outcome::Nothing;
-                return;
-            }
-            // Only a register this terminal opened can be reopened: its movements
-            // in the main database belong to that opening.
-            const bool issued = number > 0 && number <= control.issued && registeropenings::openedHere(t, number);
-            if (!issued) {
-                outcome = Outcome::NotIssued;
-                return;
-            }
-            registeropenings::markOpen(t, number);
-            outcome = Outcome::Reopened;
-        });
+        switch (registeropenings::reopen(m_local, isNumber ? number : 0)) {
+        case registeropenings::Reopening::Reopened: outcome = Outcome::Reopened; break;
+        case registeropenings::Reopening::AlreadyOpen: outcome = Outcome::AlreadyOpen; break;
+        case registeropenings::Reopening::NotIssued: outcome = Outcome::NotIssued; break;
+        case registeropenings::Reopening::NoNumber: outcome = Outcome::Nothing; break;
+        }
     } catch (const std::exception& e) {
         outcome = Outcome::Failed;
         error = errorText(e);

@@ -266,7 +266,7 @@ void TFormConfCor::aplicar()
                                {QStringLiteral("CORTITULO"), chosenText},
                                {QStringLiteral("CORMENU"), accent}};
     try {
-        m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
+        saveCompany(m_db, params);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("As cores não foram gravadas."), e, this);
         return;

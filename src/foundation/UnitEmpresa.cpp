@@ -4,7 +4,6 @@
 
 
 #include "foundation/Company.h"
-#include "foundation/RegisterKit.h"
 #include "foundation/Session.h"
 #include "foundation/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
@@ -138,10 +137,7 @@ void TFormEmpresa::salvar()
 
     std::optional<CompanyRow> saved;
     if (!guarded(QStringLiteral("Os dados da empresa não foram gravados."), [&] {
-            registerwait::write(m_db, [&](fb::Transaction& t) {
-                saveCompany(t, params);
-                saved = readCompany(t);
-            });
+            saved = saveCompany(m_db, params);
         }))
         return;
 

@@ -164,9 +164,7 @@ void TFormLimpa::executar()
         try {
             // One transaction: a store that starts over must never be left
             // with half of its files cleared.
-            m_db.inTransaction([&](fb::Transaction& t) {
-                datapurge::run(t, {excluirProdutos, zerarMinimo, zerarTotal, excluirReceber, excluirEstoque});
-            });
+            datapurge::run(m_db, {excluirProdutos, zerarMinimo, zerarTotal, excluirReceber, excluirEstoque});
         } catch (const std::exception& e) {
             failed = true;
             failure = errorText(e);

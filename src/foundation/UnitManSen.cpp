@@ -313,19 +313,9 @@ void TFormManSen::confirmar()
         return;
     }
     try {
-        m_db.inTransaction([&](fb::Transaction& t) {
-            if (users::nameTaken(t, name, m_currentId))
-                throw fb::Error(QStringLiteral("Já existe um usuário com o nome %1.").arg(name));
-            if (m_currentId == 0) {
-                const qint64 id = t.nextValue(QStringLiteral("SENHA"));
-                users::insertUser(t, {id, name, master, mask}, passwords::hash(password));
-            } else {
-                users::updateUser(t, {m_currentId, name, master, mask});
-                // An empty password field keeps the current password.
-                if (!password.isEmpty())
-                    users::setPasswordHash(t, m_currentId, passwords::hash(password));
-            }
-        });
+        // An empty password field keeps a stored user's password.
+        users::save(m_db, {m_currentId, name, master, mask},
+                    m_currentId == 0 || !password.isEmpty() ? passwords::hash(password) : QString());
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("O usuário não foi gravado."), e, this);
         return;

@@ -151,7 +151,7 @@ void TFormSConfBal::confirmar()
     const fb::Params params = {{QStringLiteral("CONFIGBALANCA"), layout},
                                {QStringLiteral("USARBALANCA"), useLabels() ? QStringLiteral("S") : QStringLiteral("N")}};
     try {
-        m_db.inTransaction([&](fb::Transaction& t) { saveCompany(t, params); });
+        saveCompany(m_db, params);
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("A configuração da etiqueta não foi gravada."), e, this);
         return;

@@ -10,7 +10,6 @@
 
 namespace fb {
 class Connection;
-class Transaction;
 } // namespace fb
 
 // The users table MIRTUSO as user maintenance reads and writes it. Passwords
@@ -25,12 +24,18 @@ struct UserRow {
 };
 
 std::vector<UserRow> allUsers(fb::Connection& main);
-// Another user whose trimmed name, in capitals, is `upperName`.
-bool nameTaken(fb::Transaction& t, const QString& upperName, std::int64_t exceptId);
-void insertUser(fb::Transaction& t, const UserRow& user, const QString& passwordHash);
-void updateUser(fb::Transaction& t, const UserRow& user);
+
+// The writes of user maintenance and of the sign-in, each in a transaction of
+// its own that waits for another terminal holding the user's row; given up,
+// RowLockedError naming the user, nothing written.
+//
+// Stores a user: a new one (ID 0) under the next ID with `passwordHash`, a
+// stored one by its ID, its password replaced unless `passwordHash` is empty.
+// Throws fb::Error, writing nothing, when another user's trimmed name in
+// capitals is the user's name (given in capitals).
+void save(fb::Connection& main, const UserRow& user, const QString& passwordHash);
 // Replaces the password and empties the plain column.
-void setPasswordHash(fb::Transaction& t, std::int64_t id, const QString& passwordHash);
+void setPasswordHash(fb::Connection& main, std::int64_t id, const QString& passwordHash);
 void deleteUser(fb::Connection& main, std::int64_t id);
 
 StatementList statements();
