@@ -831,7 +831,7 @@ void TFormFecVenPraz::toggleKeyboard()
     try {
         const auto company = readCompany(m_main);
         const bool on = company && company->scl1 == 1;
-        m_main.inTransaction([on](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SCL1"), on ? 0 : 1}}); });
+        saveCompany(m_main, {{QStringLiteral("SCL1"), on ? 0 : 1}});
         TouchKeyboard1->setVisible(!on);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao gravar a opção do teclado."), e, this);

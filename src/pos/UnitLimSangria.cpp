@@ -83,8 +83,7 @@ void TFormLimSangria::alterar()
         return;
     }
     try {
-        m_main.inTransaction(
-            [&](fb::Transaction& t) { saveCompany(t, {{QStringLiteral("SANGRIA"), *limit}}); });
+        saveCompany(m_main, {{QStringLiteral("SANGRIA"), *limit}});
     } catch (const fb::Error& e) {
         ShowErrorDialog(QStringLiteral("O limite para sangria nao foi gravado."), e, this);
         return;
