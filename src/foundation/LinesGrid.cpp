@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStandardItemModel>
 
+#include <ibase.h>
+
 #include <algorithm>
 
 namespace {
@@ -54,6 +56,12 @@ void LinesEngine::touchHeader(fb::Transaction& t, const DocumentKey& key, const 
     try {
         m_header.update(t, key.id, key.code, columns);
     } catch (const StaleRowError&) {
+        throw DocumentGone(goneMessage(key));
+    } catch (const fb::Error& e) {
+        // Deleted by another terminal while this write waited for the row.
+        // The engine words it with no code of its own.
+        if (!e.hasCode(isc_random) || !e.message().contains(QLatin1String("cannot update erased record")))
+            throw;
         throw DocumentGone(goneMessage(key));
     }
 }

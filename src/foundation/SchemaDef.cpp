@@ -180,8 +180,10 @@ SchemaDef buildMain()
             s.generators << t.generator;
 
     s.triggers = {
-        {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::Always},
-        {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::Always},
+        // A delivery order's items are written by the lines kit, which stores each under the ID it chose; the
+        // order is written with them. Other versions' inserts, with ID 0 or none, still get the generator's.
+        {QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), QStringLiteral("DELIITEM"), IdTrigger::WhenNoneOrZero},
+        {QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), QStringLiteral("DELIVERE"), IdTrigger::WhenNoneOrZero},
         // The district register takes its IDs from the generator, as the courier register does.
         {QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), QStringLiteral("ENTREGA"), IdTrigger::WhenNoneOrZero},
         // The courier register takes its IDs from the generator itself and must store the row under the ID it

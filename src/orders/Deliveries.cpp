@@ -1,5 +1,6 @@
 #include "orders/Deliveries.h"
 
+#include "foundation/FieldRules.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
@@ -21,17 +22,15 @@ const QString kItems = QStringLiteral(
     "SELECT I.ID, I.CODIGO, P.NOME, I.QUANT, I.VALOR, I.OBS FROM DELIITEM I "
     "LEFT JOIN PRODUTOS P ON P.CODIGO = I.CODIGO WHERE I.PEDIDO = :PEDIDO ORDER BY I.ID");
 const QString kOrderOfCode = QStringLiteral("SELECT FIRST 1 ID FROM DELIVERE WHERE CODIGO = :CODIGO ORDER BY ID");
-const QString kOrderExists = QStringLiteral("SELECT FIRST 1 ID FROM DELIVERE WHERE ID = :ID");
 const QString kInsertOrder = QStringLiteral(
     "INSERT INTO DELIVERE (CODIGO, DATA, HORA, CLIENTE, FONE) VALUES (:CODIGO, :DATA, :HORA, :CLIENTE, :FONE) "
     "RETURNING ID");
 const QString kSetCourier = QStringLiteral("UPDATE DELIVERE SET MOTOBOY = :VALOR WHERE ID = :ID");
-const QString kSetDistrict = QStringLiteral("UPDATE DELIVERE SET ENTREGA = :VALOR WHERE ID = :ID");
 const QString kSetTotal = QStringLiteral("UPDATE DELIVERE SET VALOR = :VALOR WHERE ID = :ID");
+const QString kFeeOfOrder = QStringLiteral(
+    "SELECT E.TAXA FROM DELIVERE D JOIN ENTREGA E ON E.ID = D.ENTREGA WHERE D.ID = :ID");
+const QString kOrdersOfDistrict = QStringLiteral("SELECT ID FROM DELIVERE WHERE ENTREGA = :ENTREGA");
 const QString kProduct = QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = :CODIGO");
-const QString kInsertItem = QStringLiteral(
-    "INSERT INTO DELIITEM (PEDIDO, CODIGO, QUANT, OBS, VALOR) VALUES (:PEDIDO, :CODIGO, :QUANT, :OBS, :VALOR)");
-const QString kDeleteItem = QStringLiteral("DELETE FROM DELIITEM WHERE ID = :ID");
 const QString kDeleteItems = QStringLiteral("DELETE FROM DELIITEM WHERE PEDIDO = :PEDIDO");
 const QString kDeleteOrder = QStringLiteral("DELETE FROM DELIVERE WHERE ID = :ID");
 const QString kItemNamed = QStringLiteral("SELECT PEDIDO, CODIGO FROM DELIITEM WHERE ID = :ID");
@@ -105,7 +104,67 @@ bool setOrderColumn(fb::Connection& db, const QString& statement, qint64 orderId
     return touched == 1;
 }
 
+using Write = LinesDocument<Header, Line>::Write;
+
+// The order's items hold its ID as text in PEDIDO.
+DocumentKey keyOf(qint64 orderId)
+{
+    return DocumentKey(orderId, fb::Value(), fb::Value(QString::number(orderId)));
+}
+
+// What the order adds up to as its transaction sees it: its items and its district's fee.
+Currency totalIn(fb::Transaction& t, qint64 orderId, const std::vector<Line>& lines)
+{
+    std::vector<Item> items;
+    for (const Line& l : lines)
+        items.push_back({l.id, l.code, QString(), l.quantity, l.price, l.obs});
+    const auto fee = t.queryFirst(kFeeOfOrder, {{kId, orderId}});
+    return orderTotal(items, fee ? fee->at(0).toCurrency() : Currency());
+}
+
+// A write of the order's items: its VALOR stored last, after what `work` did.
+// False when the order is gone; nothing is written then.
+bool writeOrder(fb::Connection& db, qint64 orderId, const std::function<void(Write&)>& work,
+                const std::function<QString()>& held)
+{
+    try {
+        document().write(db, keyOf(orderId), [&](Write& w) {
+            work(w);
+            w.header({{QStringLiteral("VALOR"), totalIn(w.t, orderId, w.lines())}});
+        });
+    } catch (const DocumentGone&) {
+        return false;
+    } catch (const RowLockedError&) {
+        throw RowLockedError(held());
+    }
+    return true;
+}
+
 } // namespace
+
+const LinesDocument<Header, Line>& document()
+{
+    static const RegisterTable<Header> header(
+        {QStringLiteral("delivery orders"), QStringLiteral("DELIVERE"), QString(), {}, {},
+         QStringLiteral("O pedido%1 não está mais aberto.")}, // no code: %1 stays empty
+        &Header::id, {column("ENTREGA", &Header::district), column("VALOR", &Header::value)});
+    static const RegisterTable<Line> lines(
+        {QStringLiteral("delivery items"), QStringLiteral("DELIITEM"), QString(),
+         {QStringLiteral("CODIGO"), QStringLiteral("QUANT"), QStringLiteral("VALOR")}, {{QStringLiteral("PEDIDO")}},
+         QStringLiteral("O item%1 não está mais no pedido: foi excluído em outro terminal.")},
+        &Line::id,
+        {column("PEDIDO", &Line::order), column("CODIGO", &Line::code), column("QUANT", &Line::quantity),
+         column("VALOR", &Line::price), column("OBS", &Line::obs)});
+    static const LinesDocument<Header, Line> d(
+        header, lines, QStringLiteral("PEDIDO"),
+        QStringLiteral("O pedido %1 foi faturado ou excluído em outro terminal. Nada foi gravado nele."));
+    return d;
+}
+
+QString goneMessage(qint64 orderId)
+{
+    return document().engine().goneMessage(keyOf(orderId));
+}
 
 std::optional<int> parseTelephone(const QString& typed)
 {
@@ -216,12 +275,18 @@ bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId)
 
 bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId)
 {
-    return setOrderColumn(db, kSetDistrict, orderId, districtId);
+    return writeOrder(
+        db, orderId, [&](Write& w) { w.header({{QStringLiteral("ENTREGA"), districtId}}); },
+        [orderId] { return heldOrder(orderId); });
 }
 
-bool storeTotal(fb::Connection& db, qint64 orderId, Currency total)
+void storeTotalsOfDistrict(fb::Transaction& t, qint64 districtId)
 {
-    return setOrderColumn(db, kSetTotal, orderId, total);
+    std::vector<qint64> ids;
+    t.forEach(kOrdersOfDistrict, {{QStringLiteral("ENTREGA"), districtId}},
+              [&](const fb::Row& r) { ids.push_back(r.at(0).toLongLong()); });
+    for (const qint64 id : ids)
+        t.execute(kSetTotal, {{QStringLiteral("VALOR"), totalIn(t, id, document().linesOf(t, keyOf(id)))}, {kId, id}});
 }
 
 QString productCode(const QString& typed)
@@ -241,25 +306,25 @@ std::optional<Product> product(fb::Connection& db, const QString& code)
     return Product{r->at(0).toString().trimmed(), r->at(1).toString().trimmed(), r->at(2).toCurrency()};
 }
 
-bool addItem(fb::Connection& db, qint64 orderId, const Product& p, Currency quantity, const QString& obs)
+ItemWrite addItem(fb::Connection& db, qint64 orderId, const Product& p, Currency quantity, const QString& obs)
 {
-    bool added = false;
-    db.inTransaction([&](fb::Transaction& t) {
-        added = t.queryFirst(kOrderExists, {{kId, orderId}}).has_value();
-        if (!added)
-            return;
-        t.execute(kInsertItem, {{kPedido, QString::number(orderId)},
-                                {QStringLiteral("CODIGO"), p.code},
-                                {QStringLiteral("QUANT"), quantity},
-                                {QStringLiteral("OBS"), obs.trimmed().toUpper().left(40)},
-                                {QStringLiteral("VALOR"), p.price}});
-    });
-    return added;
+    const RegisterTable<Line>& table = document().lines();
+    Line line{0, QString(), p.code, quantity, p.price, obs.trimmed().toUpper()};
+    const struct {
+        QString column, caption, text;
+    } texts[] = {{QStringLiteral("CODIGO"), QStringLiteral("Produto"), line.code},
+                 {QStringLiteral("OBS"), QStringLiteral("Observação"), line.obs}};
+    for (const auto& t : texts)
+        if (const QString r = fieldrules::textRefusal(t.caption, t.text, table.length(t.column)); !r.isEmpty())
+            return {r, t.column, false};
+    if (!writeOrder(db, orderId, [&](Write& w) { w.add(line); }, [orderId] { return heldOrder(orderId); }))
+        return {goneMessage(orderId), QString(), true};
+    return {};
 }
 
-void removeItem(fb::Connection& db, qint64 itemId)
+bool removeItem(fb::Connection& db, qint64 orderId, qint64 itemId)
 {
-    registerwait::write(db, [&](fb::Transaction& t) { t.execute(kDeleteItem, {{kId, itemId}}); }, [&db, itemId] {
+    return writeOrder(db, orderId, [&](Write& w) { w.remove(itemId); }, [&db, itemId] {
         // Named as the grid shows it, by its product, once the wait is over.
         const auto r = db.queryFirst(kItemNamed, {{kId, itemId}});
         if (!r)
@@ -280,18 +345,18 @@ void deleteOrder(fb::Connection& db, qint64 orderId)
 StatementList statements()
 {
     StatementList out = customerTable().statements();
+    for (const NamedStatement& s : document().statements())
+        out.push_back(s);
     out.push_back({QStringLiteral("deliveries: open orders"), kOrders});
     out.push_back({QStringLiteral("deliveries: order by ID"), kOrder});
     out.push_back({QStringLiteral("deliveries: items of an order"), kItems});
     out.push_back({QStringLiteral("deliveries: order of a customer"), kOrderOfCode});
-    out.push_back({QStringLiteral("deliveries: order still there"), kOrderExists});
     out.push_back({QStringLiteral("deliveries: new order"), kInsertOrder});
     out.push_back({QStringLiteral("deliveries: courier of an order"), kSetCourier});
-    out.push_back({QStringLiteral("deliveries: district of an order"), kSetDistrict});
     out.push_back({QStringLiteral("deliveries: total of an order"), kSetTotal});
+    out.push_back({QStringLiteral("deliveries: district fee of an order"), kFeeOfOrder});
+    out.push_back({QStringLiteral("deliveries: open orders of a district"), kOrdersOfDistrict});
     out.push_back({QStringLiteral("deliveries: product of an item"), kProduct});
-    out.push_back({QStringLiteral("deliveries: new item"), kInsertItem});
-    out.push_back({QStringLiteral("deliveries: delete an item"), kDeleteItem});
     out.push_back({QStringLiteral("deliveries: delete the items of an order"), kDeleteItems});
     out.push_back({QStringLiteral("deliveries: delete an order"), kDeleteOrder});
     out.push_back({QStringLiteral("deliveries: what names an item"), kItemNamed});

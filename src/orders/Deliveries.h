@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LinesGrid.h"
 #include "foundation/NamedStatement.h"
 #include "platform/money/Currency.h"
 
@@ -79,13 +80,34 @@ void saveCustomer(fb::Connection& db, const Customer& customer);
 // customer's name: one order per code, whichever terminal asks first. The ID.
 qint64 openOrder(fb::Connection& db, int code, const QString& phone, const QDateTime& now);
 
-// The order row's courier or district, by the order's ID. False when the
-// order is gone (billed or deleted at another terminal).
-bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId);
-bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId);
+// An order is a document with lines: DELIVERE its header, DELIITEM its
+// items by PEDIDO (the order's ID as text). Every write of items stores the
+// order's VALOR with them, in one transaction that must touch the order row.
+struct Header {
+    qint64 id = 0;
+    std::optional<qint64> district; // ENTREGA
+    Currency value;                 // VALOR: the items' rounded totals plus the district's fee
+};
+struct Line {
+    qint64 id = 0;
+    QString order; // PEDIDO
+    QString code;
+    Currency quantity;
+    Currency price;
+    QString obs;
+};
+const LinesDocument<Header, Line>& document();
+// The sentence that names an order billed or deleted at another terminal.
+QString goneMessage(qint64 orderId);
 
-// Stores VALOR when it differs from `total`; false when the order is gone.
-bool storeTotal(fb::Connection& db, qint64 orderId, Currency total);
+// The order row's courier, by the order's ID. False when the order is gone
+// (billed or deleted at another terminal).
+bool assignCourier(fb::Connection& db, qint64 orderId, qint64 courierId);
+// The district and, with its fee, VALOR, in one write; false when the order is gone.
+bool assignDistrict(fb::Connection& db, qint64 orderId, qint64 districtId);
+// Inside a district's own write: VALOR of the open orders of that district
+// again, after its fee changed or it was deleted.
+void storeTotalsOfDistrict(fb::Transaction& t, qint64 districtId);
 
 // A product as the item dialog takes it.
 struct Product {
@@ -97,9 +119,20 @@ struct Product {
 QString productCode(const QString& typed);
 std::optional<Product> product(fb::Connection& db, const QString& code);
 
-// An item added to the order at the product's price. False when the order is gone.
-bool addItem(fb::Connection& db, qint64 orderId, const Product& product, Currency quantity, const QString& obs);
-void removeItem(fb::Connection& db, qint64 itemId);
+// What an item write answered: stored, or why nothing was written.
+struct ItemWrite {
+    QString refusal;        // empty when stored
+    QString column;         // the item's column a refused text was for ("CODIGO", "OBS")
+    bool orderGone = false; // the refusal is goneMessage: billed or deleted at another terminal
+    bool stored() const { return refusal.isEmpty(); }
+};
+// An item added to the order at the product's price, with the order's VALOR.
+// The observation is trimmed and upper-cased; a code or observation longer
+// than its column is refused naming its field, never cut.
+ItemWrite addItem(fb::Connection& db, qint64 orderId, const Product& product, Currency quantity, const QString& obs);
+// An item of the order removed, with the order's VALOR. False when the order
+// is gone; StaleRowError when only the item is (removed at another terminal).
+bool removeItem(fb::Connection& db, qint64 orderId, qint64 itemId);
 // The order and its items, in one transaction: both go or neither does.
 void deleteOrder(fb::Connection& db, qint64 orderId);
 

@@ -1,5 +1,7 @@
 #include "orders/DeliveryRegisters.h"
 
+#include "orders/Deliveries.h"
+
 #include "platform/firebird/Connection.h"
 
 namespace couriers {
@@ -134,6 +136,11 @@ SaveRules<District> makeSaveRules()
             return {kFeeRefused, QStringLiteral("TAXA")};
         return {};
     };
+    // The open orders of the district add its new fee in the same transaction.
+    rules.alongside = [](fb::Transaction& t, const std::optional<District>& before, const District& stored) {
+        if (before && before->taxa != stored.taxa)
+            deliveries::storeTotalsOfDistrict(t, stored.id);
+    };
     return rules;
 }
 
@@ -205,7 +212,11 @@ int openOrders(fb::Connection& db, qint64 id)
 
 void remove(fb::Connection& db, const District& district)
 {
-    registerTable().remove(db, district);
+    // Its open orders no longer count its fee, from the same transaction on.
+    registerwait::write(db, [&](fb::Transaction& t) {
+        registerTable().remove(t, district);
+        deliveries::storeTotalsOfDistrict(t, district.id);
+    }, registerTable().engine().lockedMessage(district.bairro));
 }
 
 QString deleteQuestion(const District& d, int orders)

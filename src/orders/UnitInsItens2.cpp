@@ -166,20 +166,20 @@ void TFormInsItens2::confirm()
         EditQuant->selectAll();
         return;
     }
-    if (const QString r = fieldrules::refusal(EditObs, QStringLiteral("Observação")); !r.isEmpty()) {
-        refuse(EditObs, r);
-        return;
-    }
-    bool added = false;
+    // A code or an observation its column cannot hold comes back refused, naming its field.
+    deliveries::ItemWrite written;
     if (!guarded(QStringLiteral("|        Erro no preenchimento....         |"),
-                 [&] { added = deliveries::addItem(m_db, m_order, *m_product, *quantity, EditObs->text()); })) {
+                 [&] { written = deliveries::addItem(m_db, m_order, *m_product, *quantity, EditObs->text()); })) {
         EditCodigo->setFocus();
         return;
     }
-    if (!added) {
-        ShowMessageDialog(QStringLiteral("Este pedido foi faturado ou excluído em outro terminal."),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
+    if (written.orderGone) {
+        ShowMessageDialog(written.refusal, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
         done(QDialog::Rejected);
+        return;
+    }
+    if (!written.stored()) {
+        refuse(written.column == QLatin1String("OBS") ? EditObs : EditCodigo, written.refusal);
         return;
     }
     EditCodigo->clear();

@@ -3,6 +3,7 @@
 #include "foundation/UnitBiblioteca.h"
 
 #include "foundation/CommandIcons.h"
+#include "foundation/LinesGrid.h"
 #include "foundation/RegisterOpenings.h"
 #include "foundation/RibbonCommands.h"
 #include "foundation/UnitBusca.h"
@@ -39,20 +40,24 @@ namespace {
 const QString kTitle = QStringLiteral("ATENÇÃO");
 const QString kClosed = QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |");
 const QString kDeleteQuestion = QStringLiteral("Deseja Excluir Este Registro ?");
-const QString kGone = QStringLiteral("Este pedido foi faturado ou excluído em outro terminal.");
 const QString kNoCourier = QStringLiteral("Selecione um Entregador");
 const QString kNoDistrict = QStringLiteral("Selecione Local Entrega");
 const QString kNoCouriers = QStringLiteral("Nenhum entregador cadastrado.");
 const QString kNoDistricts = QStringLiteral("Nenhum local de entrega cadastrado.");
 
 // The delivery window's grids are read from across the counter: large print.
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
+void largePrint(QTableView* g)
 {
-    QTableWidget* g = deliverychoice::readOnlyGrid(parent, name, headers);
     QFont f = g->font();
     f.setPointSize(14);
     g->setFont(f);
     g->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 8);
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    QTableWidget* g = deliverychoice::readOnlyGrid(parent, name, headers);
+    largePrint(g);
     return g;
 }
 
@@ -164,13 +169,16 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     strip->setColumnStretch(7, 1);
     layout->addLayout(strip);
 
-    m_itemGrid = grid(content(), "DBGrid2",
-                      {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("QUANT"), QStringLiteral("VALOR"),
-                       QStringLiteral("TOTAL"), QStringLiteral("OBSERVACAO")});
-    const int itemWidths[] = {130, 0, 90, 110, 110, 260};
-    for (int i = 0; i < 6; ++i)
-        if (itemWidths[i] > 0)
-            m_itemGrid->setColumnWidth(i, itemWidths[i]);
+    // The order's items on the lines kit's grid, as the quote's: the arrows walk it, Tab leaves it.
+    m_itemGrid = named(new LinesGrid({{QStringLiteral("CODIGO"), 130},
+                                      {QStringLiteral("PRODUTO")},
+                                      {QStringLiteral("QUANT"), 90, true},
+                                      {QStringLiteral("VALOR"), 110, true},
+                                      {QStringLiteral("TOTAL"), 110, true},
+                                      {QStringLiteral("OBSERVACAO"), 260}},
+                                     content()),
+                       "DBGrid2");
+    largePrint(m_itemGrid);
     m_itemGrid->horizontalHeader()->setStretchLastSection(false);
     m_itemGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_itemGrid, 2);
@@ -374,7 +382,7 @@ void TFormPedDelivery::showSelected()
         for (QLabel* l : {Label3, Label5, Label8, Label9, Label10})
             l->clear();
         Label6->setText(Currency().format(2));
-        m_itemGrid->setRowCount(0);
+        m_itemGrid->showRows({});
         return;
     }
     const deliveries::Order& o = *at;
@@ -387,35 +395,17 @@ void TFormPedDelivery::showSelected()
     if (!guarded(QStringLiteral("Não foi possível ler os itens do pedido."),
                  [&] { m_items = deliveries::items(m_ctx.main, o.id); }))
         m_items.clear();
-    m_itemGrid->setRowCount(int(m_items.size()));
-    for (int i = 0; i < int(m_items.size()); ++i) {
-        const deliveries::Item& it = m_items[size_t(i)];
-        m_itemGrid->setItem(i, 0, GridCell(it.code));
-        m_itemGrid->setItem(i, 1, GridCell(it.productName));
-        m_itemGrid->setItem(i, 2, GridCell(quantityText(it.quantity), true));
-        m_itemGrid->setItem(i, 3, GridCell(it.price.format(2), true));
-        m_itemGrid->setItem(i, 4, GridCell(it.total().format(2), true));
-        m_itemGrid->setItem(i, 5, GridCell(it.obs));
-    }
-    if (!m_items.empty())
-        m_itemGrid->setCurrentCell(int(m_items.size()) - 1, 0);
+    m_itemGrid->showLines(m_items, [](const deliveries::Item& it) {
+        return QStringList{it.code, it.productName, quantityText(it.quantity), it.price.format(2), it.total().format(2),
+                           it.obs};
+    });
     // The district's fee counts only while the district exists.
-    const Currency total = deliveries::orderTotal(m_items, o.districtName.isEmpty() ? Currency() : o.fee);
-    Label6->setText(total.format(2));
-    if (total != o.value) {
-        bool stored = false;
-        guarded(QStringLiteral("Não foi possível gravar o total do pedido."),
-                [&] { stored = deliveries::storeTotal(m_ctx.main, o.id, total); });
-        if (stored) {
-            at->value = total;
-            m_orderGrid->item(int(at - m_orders.begin()), 6)->setText(total.format(2));
-        }
-    }
+    Label6->setText(deliveries::orderTotal(m_items, o.districtName.isEmpty() ? Currency() : o.fee).format(2));
 }
 
 void TFormPedDelivery::orderGone()
 {
-    ShowMessageDialog(kGone, kTitle, QStringLiteral("1"), this);
+    ShowMessageDialog(deliveries::goneMessage(m_selected), kTitle, QStringLiteral("1"), this);
     refresh();
 }
 
@@ -481,14 +471,19 @@ void TFormPedDelivery::addProduct()
 
 void TFormPedDelivery::removeProduct()
 {
-    const int row = m_itemGrid->currentRow();
+    const int row = m_itemGrid->currentLine();
     if (m_selected == 0 || row < 0 || row >= int(m_items.size()))
         return;
     if (!AskDefaultNo(kDeleteQuestion, kTitle, this))
         return;
+    bool removed = true;
     guarded(QStringLiteral("O item não foi excluído."),
-            [&] { deliveries::removeItem(m_ctx.main, m_items[size_t(row)].id); });
+            [&] { removed = deliveries::removeItem(m_ctx.main, m_selected, m_items[size_t(row)].id); });
+    if (!removed)
+        return orderGone();
     refresh();
+    // The highlight stays on the removed item's place: F4 again never falls on a line jumped to.
+    m_itemGrid->selectLine(row);
     m_itemGrid->setFocus();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QFrame;
+class LinesGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,7 @@ public:
 
     // The refresh step: the order list read again, the same order kept
     // selected (the first one when it is gone), its strip, items and total.
+    // It only reads: every total is stored by the write that changes it.
     void refresh();
 
 protected:
@@ -76,7 +78,7 @@ private:
 
     Ribbon* m_ribbon = nullptr;
     QTableWidget* m_orderGrid = nullptr;
-    QTableWidget* m_itemGrid = nullptr;
+    LinesGrid* m_itemGrid = nullptr;
     QLabel* Label3 = nullptr;  // telephone
     QLabel* Label5 = nullptr;  // customer
     QLabel* Label6 = nullptr;  // total

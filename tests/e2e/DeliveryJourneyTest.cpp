@@ -1,3 +1,4 @@
+#include "foundation/LinesGrid.h"
 #include "orders/OrderWindows.h"
 #include "orders/UnitPedDelivery.h"
 #include "pos/UnitFatura.h"
@@ -89,7 +90,7 @@ TEST_F(DeliveryJourney, AnOrderTakenFromTheBillingScreenByKeyboard)
         key(w, Qt::Key_F9);
         key(w, Qt::Key_F8);
         total = child<QLabel>(w, "Label6")->text();
-        items = child<QTableWidget>(w, "DBGrid2")->rowCount();
+        items = child<LinesGrid>(w, "DBGrid2")->lineCount();
         key(w, Qt::Key_Escape);
     });
 

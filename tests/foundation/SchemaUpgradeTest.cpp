@@ -309,6 +309,23 @@ TEST(SchemaUpgrade, TriggerCreatedDifferentlyByAnOlderVersionIsReplaced)
           QStringLiteral("INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (0, 'VILA NOVA', 6)"),
           QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('PORTO', 7)")},
          "INSERT INTO ENTREGA (ID, BAIRRO, TAXA) VALUES (500, 'LAGOA', 8)"},
+        // A delivery order and its items as older versions created them: every ID from the generator. The
+        // lines kit keeps the item ID it chose; other versions' rows inserted with ID 0 get their own.
+        {"DELIITEM",
+         "CREATE OR ALTER TRIGGER DELIITEM FOR DELIITEM ACTIVE BEFORE INSERT POSITION 0 AS\n"
+         "BEGIN\n  NEW.ID = GEN_ID(DELIITEM, 1);\nEND",
+         "DELIITEM",
+         {QStringLiteral("INSERT INTO DELIITEM (ID, PEDIDO, CODIGO) VALUES (0, '1', '000001')"),
+          QStringLiteral("INSERT INTO DELIITEM (ID, PEDIDO, CODIGO) VALUES (0, '1', '000002')"),
+          QStringLiteral("INSERT INTO DELIITEM (PEDIDO, CODIGO) VALUES ('1', '000003')")},
+         "INSERT INTO DELIITEM (ID, PEDIDO, CODIGO) VALUES (500, '1', '000004')"},
+        {"DELIVERE",
+         "CREATE OR ALTER TRIGGER DELIVERE FOR DELIVERE ACTIVE BEFORE INSERT POSITION 0 AS\n"
+         "BEGIN\n  NEW.ID = GEN_ID(DELIVERE, 1);\nEND",
+         "DELIVERE",
+         {QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO) VALUES (0, 1)"),
+          QStringLiteral("INSERT INTO DELIVERE (CODIGO) VALUES (2)")},
+         "INSERT INTO DELIVERE (ID, CODIGO) VALUES (500, 3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trigger);
@@ -567,8 +584,8 @@ TEST_F(MissingObjects, IdTriggersOfTheSaleTables)
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM FATURA")).front().at(0).toInt(), 500) << "a sale keeps the ID it was given";
     EXPECT_EQ(db.query(QStringLiteral("SELECT GEN_ID(DESPESAS, 0) FROM RDB$DATABASE")).front().at(0).toInt(), 1);
 
-    db.execute(QStringLiteral("INSERT INTO DELIVERE (ID, CODIGO) VALUES (77, 1)"));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM DELIVERE")).front().at(0).toInt(), 1);
+    db.execute(QStringLiteral("INSERT INTO VALES (ID, CODIGO) VALUES (77, 1)"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID FROM VALES")).front().at(0).toInt(), 1);
 }
 
 } // namespace

@@ -119,6 +119,13 @@ protected:
         return deliveries::openOrder(main, phone, QString::number(phone), QDateTime(QDate(2026, 12, 13), QTime(19, 5, 7)));
     }
 
+    Currency storedValue(qint64 id)
+    {
+        return main.queryFirst(QStringLiteral("SELECT VALOR FROM DELIVERE WHERE ID = :ID"), {{QStringLiteral("ID"), id}})
+            ->at(0)
+            .toCurrency();
+    }
+
     void failOn(const char* trigger)
     {
         main.execute(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
@@ -170,7 +177,8 @@ TEST_F(DeliveriesTest, CourierAndDistrictAreSetOnTheOrderByItsId)
 
     deliveries::deleteOrder(main, b);
     EXPECT_FALSE(deliveries::assignCourier(main, b, joao)) << "an order gone meanwhile is told";
-    EXPECT_FALSE(deliveries::addItem(main, b, {QStringLiteral("000001"), QStringLiteral("PIZZA"), money("40")}, money("1"), {}));
+    EXPECT_TRUE(deliveries::addItem(main, b, {QStringLiteral("000001"), QStringLiteral("PIZZA"), money("40")}, money("1"), {})
+                    .orderGone);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 0);
 }
 
@@ -179,9 +187,9 @@ TEST_F(DeliveriesTest, DeletingAnOrderTakesItsItemsInOneTransaction)
     const qint64 id = order(1111);
     const qint64 other = order(2222);
     const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
-    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("1"), QStringLiteral("sem cebola")));
-    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("2"), {}));
-    ASSERT_TRUE(deliveries::addItem(main, other, pizza, money("1"), {}));
+    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("1"), QStringLiteral("sem cebola")).stored());
+    ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("2"), {}).stored());
+    ASSERT_TRUE(deliveries::addItem(main, other, pizza, money("1"), {}).stored());
     EXPECT_EQ(deliveries::items(main, id).front().obs, QStringLiteral("SEM CEBOLA"));
 
     // The items go after the order row: a failure there must bring the order back.
@@ -195,6 +203,143 @@ TEST_F(DeliveriesTest, DeletingAnOrderTakesItsItemsInOneTransaction)
     EXPECT_FALSE(deliveries::order(main, id));
     EXPECT_TRUE(deliveries::items(main, id).empty());
     EXPECT_EQ(deliveries::items(main, other).size(), 1u) << "another order keeps its items";
+}
+
+// Each item write stores VALOR, the items' rounded totals plus the district's
+// fee, in its own transaction: a failure writing the order row takes the item back.
+TEST_F(DeliveriesTest, EveryItemWriteStoresTheOrderTotalInTheSameTransaction)
+{
+    const qint64 id = order(1111);
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    ASSERT_TRUE(deliveries::assignDistrict(main, id, centro.id));
+    EXPECT_EQ(storedValue(id), money("6,00")) << "the fee alone";
+
+    const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
+    const deliveries::Product soda = *deliveries::product(main, QStringLiteral("000002"));
+    const struct {
+        const deliveries::Product& product;
+        const char* quantity;
+        const char* total;
+    } adds[] = {{pizza, "1", "46,00"}, {soda, "1,5", "58,75"}, {soda, "0,333", "61,58"}}; // 0,333 × 8,50 = 2,83
+    for (const auto& a : adds) {
+        ASSERT_TRUE(deliveries::addItem(main, id, a.product, money(a.quantity), {}).stored());
+        EXPECT_EQ(storedValue(id), money(a.total)) << a.quantity;
+        EXPECT_EQ(storedValue(id), deliveries::orderTotal(deliveries::items(main, id), centro.taxa));
+    }
+    ASSERT_TRUE(deliveries::removeItem(main, id, deliveries::items(main, id).at(1).id));
+    EXPECT_EQ(storedValue(id), money("48,83"));
+
+    failOn("CREATE TRIGGER TESTE_DELIVERE_BU FOR DELIVERE BEFORE UPDATE AS BEGIN EXCEPTION TESTE_FALHA; END");
+    EXPECT_THROW(deliveries::addItem(main, id, pizza, money("1"), {}), fb::Error);
+    EXPECT_THROW(deliveries::removeItem(main, id, deliveries::items(main, id).at(0).id), fb::Error);
+    EXPECT_EQ(deliveries::items(main, id).size(), 2u) << "neither item write stood without the order's total";
+    EXPECT_EQ(storedValue(id), money("48,83"));
+}
+
+// Another terminal bills or deletes the order, before the add or while the
+// add waits for the order row: the add is refused naming the order, and no
+// item is left behind without its order.
+TEST_F(DeliveriesTest, AnOrderDeletedAtAnotherTerminalTakesNoItemAndIsNamed)
+{
+    const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
+    const struct {
+        const char* name;
+        int phone;
+        bool whileTheAddWaits;
+    } cases[] = {{"deleted before", 1111, false}, {"deleted while the add waits", 2222, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = order(c.phone);
+        ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("1"), {}).stored());
+        const qint64 item = deliveries::items(main, id).at(0).id;
+
+        fb::Connection other(main.settings());
+        other.connect();
+        fb::Transaction t = other.begin();
+        t.execute(QStringLiteral("DELETE FROM DELIITEM WHERE PEDIDO = :P"), {{QStringLiteral("P"), QString::number(id)}});
+        t.execute(QStringLiteral("DELETE FROM DELIVERE WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        std::thread commitLater;
+        if (c.whileTheAddWaits)
+            commitLater = std::thread([&t] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                t.commit();
+            });
+        else
+            t.commit();
+        deliveries::ItemWrite added;
+        std::string failure;
+        try {
+            added = deliveries::addItem(main, id, pizza, money("2"), QStringLiteral("sem cebola"));
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (commitLater.joinable())
+            commitLater.join();
+        EXPECT_EQ(failure, "");
+
+        EXPECT_TRUE(added.orderGone);
+        EXPECT_EQ(added.refusal, deliveries::goneMessage(id));
+        EXPECT_TRUE(added.refusal.startsWith(QStringLiteral("O pedido %1 ").arg(id))) << added.refusal.toStdString();
+        EXPECT_FALSE(deliveries::removeItem(main, id, item)) << "a removal is told the same";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM I WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM DELIVERE D WHERE CAST(D.ID AS VARCHAR(14)) = I.PEDIDO)")),
+                  0);
+    }
+}
+
+// A text is stored as typed (trimmed and upper-cased) or refused naming its
+// field, never cut to its column; nothing of the order changes then.
+TEST_F(DeliveriesTest, AnItemTextLongerThanItsColumnIsRefusedNamingItsField)
+{
+    const qint64 id = order(1111);
+    const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
+    const struct {
+        const char* code;
+        const char* obs;
+        const char* refusal;
+        const char* column;
+    } cases[] = {
+        {"12345678901234567", "", "O campo Produto aceita no máximo 16 caracteres.", "CODIGO"},
+        {"000001", "TOCAR A CAMPAINHA DOS FUNDOS DUAS VEZES!!", "O campo Observação aceita no máximo 40 caracteres.",
+         "OBS"},
+        {"000001", "  tocar a campainha dos fundos duas vez  ", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.obs);
+        deliveries::Product p = pizza;
+        p.code = QString::fromLatin1(c.code);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM"));
+        const deliveries::ItemWrite w = deliveries::addItem(main, id, p, money("1"), QString::fromLatin1(c.obs));
+        EXPECT_EQ(w.refusal, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(w.column, QString::fromLatin1(c.column));
+        EXPECT_FALSE(w.orderGone);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), before + (w.stored() ? 1 : 0));
+    }
+    const auto items = deliveries::items(main, id);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].obs, QStringLiteral("TOCAR A CAMPAINHA DOS FUNDOS DUAS VEZ"));
+    EXPECT_EQ(storedValue(id), money("40,00"));
+}
+
+// A district's fee changed, or the district deleted, changes the totals of
+// its open orders in the same write.
+TEST_F(DeliveriesTest, ADistrictFeeChangedOrDeletedIsCountedInItsOpenOrders)
+{
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    const districts::District longe = districts::save(main, QStringLiteral("LONGE"), money("12,00"));
+    const qint64 a = order(1111);
+    const qint64 b = order(2222);
+    const deliveries::Product pizza = *deliveries::product(main, QStringLiteral("000001"));
+    for (const qint64 id : {a, b})
+        ASSERT_TRUE(deliveries::addItem(main, id, pizza, money("1"), {}).stored());
+    deliveries::assignDistrict(main, a, centro.id);
+    deliveries::assignDistrict(main, b, longe.id);
+
+    ASSERT_TRUE(districts::save(main, centro, {centro.id, centro.bairro, money("7,50")}).ok());
+    EXPECT_EQ(storedValue(a), money("47,50"));
+    EXPECT_EQ(storedValue(b), money("52,00")) << "another district's order is untouched";
+    districts::remove(main, *districts::registerTable().byId(main, centro.id));
+    EXPECT_EQ(storedValue(a), money("40,00"));
 }
 
 TEST_F(DeliveriesTest, ADistrictIsLookedUpAndWrittenByItsNameCutToTheColumn)

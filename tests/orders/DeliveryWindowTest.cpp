@@ -1,5 +1,7 @@
 #include "orders/UnitPedDelivery.h"
 
+#include "foundation/LinesGrid.h"
+
 #include "orders/Deliveries.h"
 #include "orders/DeliveryRegisters.h"
 #include "orders/UnitInsItens2.h"
@@ -125,7 +127,7 @@ TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEsc
     EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("Selecione Local Entrega"));
 
     key(form.get(), Qt::Key_F3);
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 2);
+    EXPECT_EQ(child<LinesGrid>(form.get(), "DBGrid2")->lineCount(), 2);
     // 2 × 40,00 + 1,5 × 8,50
     EXPECT_EQ(storedValue(id), money("92,75"));
     key(form.get(), Qt::Key_F9);
@@ -168,7 +170,7 @@ TEST_F(DeliveryWindowTest, TheStripFollowsTheSelectedOrderAndRemovingTheLastItem
     auto* orders = child<QTableWidget>(form.get(), "DBGrid1");
     ASSERT_EQ(orders->rowCount(), 2);
     EXPECT_EQ(form->selectedOrder(), first);
-    EXPECT_EQ(storedValue(first), money("46,00")) << "the total is stored when the order is shown";
+    EXPECT_EQ(storedValue(first), money("46,00")) << "stored by the writes that made the order";
 
     orders->setCurrentCell(1, 0);
     EXPECT_EQ(form->selectedOrder(), second);
@@ -177,12 +179,72 @@ TEST_F(DeliveryWindowTest, TheStripFollowsTheSelectedOrderAndRemovingTheLastItem
     EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("LONGE R$ 12,00"));
     EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("29,00"));
 
-    child<QTableWidget>(form.get(), "DBGrid2")->setFocus();
+    child<LinesGrid>(form.get(), "DBGrid2")->setFocus();
     key(form.get(), Qt::Key_F4);
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 0);
+    EXPECT_EQ(child<LinesGrid>(form.get(), "DBGrid2")->lineCount(), 0);
     EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("12,00"));
     EXPECT_EQ(storedValue(second), money("12,00"));
     EXPECT_EQ(storedValue(first), money("46,00")) << "the other order keeps its total";
+}
+
+// The window only reads as it shows orders: with the order rows refusing
+// every write, walking orders stored without their totals tells nothing and
+// shows each total as its items and fee make it.
+TEST_F(DeliveryWindowTest, ShowingTheOrdersWritesNothing)
+{
+    const districts::District centro = districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    seededOrder(1111, {{"000001", "1"}}, centro.id);
+    seededOrder(2222, {{"000002", "2"}});
+    // As another version may have left them: no total stored.
+    main.execute(QStringLiteral("UPDATE DELIVERE SET VALOR = NULL"));
+    main.execute(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'pedido gravado ao mostrar'"));
+    main.execute(QStringLiteral("CREATE TRIGGER TESTE_DELIVERE_BU FOR DELIVERE BEFORE UPDATE AS BEGIN EXCEPTION TESTE_FALHA; END"));
+    auto form = open();
+    auto* orders = child<QTableWidget>(form.get(), "DBGrid1");
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("46,00"));
+    orders->setCurrentCell(1, 0);
+    EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("17,00"));
+    form->refresh();
+    EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+}
+
+// Another terminal deletes the order while the item dialog is open: its
+// confirmation is refused naming the order, no item is stored without its
+// order, and the window shows the orders left.
+TEST_F(DeliveryWindowTest, AnOrderDeletedAtAnotherTerminalWhileAnItemIsTypedIsNamedAndTakesNoItem)
+{
+    const qint64 gone = seededOrder(1111, {{"000001", "1"}});
+    const qint64 kept = seededOrder(2222, {{"000002", "1"}});
+    bool closed = false;
+    watcher.handle(QStringLiteral("FormInsItens2"), [&](QWidget* w) {
+        auto* code = child<QLineEdit>(w, "EditCodigo");
+        code->setFocus();
+        typeText(code, QStringLiteral("2"));
+        QTest::keyClick(code, Qt::Key_Return);
+        typeText(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // past the observation, to "Confirmar"
+        fb::Connection other(settingsFor(mainPath()));
+        other.inTransaction([&](fb::Transaction& t) {
+            t.execute(QStringLiteral("DELETE FROM DELIITEM WHERE PEDIDO = :P"), {{QStringLiteral("P"), QString::number(gone)}});
+            t.execute(QStringLiteral("DELETE FROM DELIVERE WHERE ID = :ID"), {{QStringLiteral("ID"), gone}});
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed = !w->isVisible();
+    });
+    auto form = open();
+    ASSERT_EQ(form->selectedOrder(), gone);
+    key(form.get(), Qt::Key_F3);
+
+    EXPECT_TRUE(closed) << "the dialog closes on an order gone";
+    EXPECT_EQ(watcher.messages().filter(QStringLiteral("ATENÇÃO")),
+              QStringList{QStringLiteral("ATENÇÃO\n") + deliveries::goneMessage(gone)});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM I WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM DELIVERE D WHERE CAST(D.ID AS VARCHAR(14)) = I.PEDIDO)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 1) << "the other order's item alone";
+    EXPECT_EQ(form->selectedOrder(), kept);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid1")->rowCount(), 1);
 }
 
 TEST_F(DeliveryWindowTest, F10DeletesTheSelectedOrderWithItsItemsAndSelectsTheFirstLeft)
@@ -298,7 +360,7 @@ TEST_F(DeliveryWindowTest, WithTheRegisterClosedTheOrderCommandsAreRefusedAndThe
     key(form.get(), Qt::Key_F2);
     EXPECT_FALSE(child<QWidget>(form.get(), "Panel5")->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIVERE")), 1);
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 1) << "the order is still shown";
+    EXPECT_EQ(child<LinesGrid>(form.get(), "DBGrid2")->lineCount(), 1) << "the order is still shown";
 }
 
 TEST_F(DeliveryWindowTest, ADistrictWithoutAFeeIsRefusedNamingItAndAFeeIsReadAsTyped)
@@ -344,7 +406,7 @@ TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhat
     ASSERT_NE(fees, nullptr);
     fees->click();
     EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid1")->rowCount(), 1);
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid2")->rowCount(), 1);
+    EXPECT_EQ(child<LinesGrid>(form.get(), "DBGrid2")->lineCount(), 1);
     EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("CENTRO R$ 7,50"));
     EXPECT_EQ(storedValue(id), money("47,50"));
 }

@@ -35,7 +35,8 @@ protected:
         deliveries::customerFor(main, kPhone);
         order = deliveries::openOrder(main, kPhone, QString::number(kPhone), QDateTime(kDay, QTime(19, 5)));
         EXPECT_TRUE(deliveries::addItem(main, order, *deliveries::product(main, QStringLiteral("000042")), money("1"),
-                                        QString()));
+                                        QString())
+                        .stored());
         item = main.queryFirst(QStringLiteral("SELECT ID FROM DELIITEM"))->at(0).toLongLong();
 
         main.execute(QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR) "
@@ -89,7 +90,7 @@ TEST_F(OrderLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASentenceNa
         {"delivery courier chosen", "UPDATE DELIVERE SET STATUS = STATUS",
          [this] { deliveries::assignCourier(main, order, 4); },
          "SELECT COALESCE(MOTOBOY, 0) FROM DELIVERE", "0", "4", orderHeld},
-        {"delivery item removed", "UPDATE DELIITEM SET OBS = OBS", [this] { deliveries::removeItem(main, item); },
+        {"delivery item removed", "UPDATE DELIITEM SET OBS = OBS", [this] { deliveries::removeItem(main, order, item); },
          "SELECT COUNT(*) FROM DELIITEM", "1", "0",
          heldRefusal(QStringLiteral("O item 000042 do pedido %1").arg(order))},
         {"delivery order deleted", "UPDATE DELIVERE SET STATUS = STATUS",
