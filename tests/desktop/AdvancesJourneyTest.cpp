@@ -19,8 +19,9 @@ TEST_P(DesktopJourney, AnAdvanceIsRecordedWithItsReceiptAndItsLedgerShownByKeybo
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(VENDEDOR, 1), 3, 'ANA PAULA SOUZA')"));
-        main.execute(QStringLiteral("INSERT INTO VALES (CODIGO, DATA, HISTORICO, CREDITO) VALUES (3, '2020-01-10', 'ANTIGO', 20)"));
+        seedSeller(main, {.code = 3, .name = QStringLiteral("ANA PAULA SOUZA")});
+        seedAdvance(main, {.employee = 3, .date = QDate(2020, 1, 10), .history = QStringLiteral("ANTIGO"),
+                           .credit = money("20")});
     }
     ASSERT_TRUE(startSignedIn());
 

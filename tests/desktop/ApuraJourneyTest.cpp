@@ -22,10 +22,9 @@ class ApuraJourney : public PreviewJourney {};
 void ledgerExit(fb::Connection& main, const QDate& day, const char* code, const char* history, const char* quantity,
                 const char* price, double cost, std::int64_t nota)
 {
-    main.execute(QStringLiteral("insert into ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, CUSTO, CAIXA, "
-                                "TERMINAL, NFISCAL) values (:C, :D, :H, 0, :Q, :V, :CU, 3, 1, :N)"),
-                 {{"C", QString::fromLatin1(code)}, {"D", day}, {"H", QString::fromLatin1(history)},
-                  {"Q", money(quantity)}, {"V", money(price)}, {"CU", cost}, {"N", nota}});
+    seedLedger(main, {.code = QString::fromLatin1(code), .date = day, .history = QString::fromLatin1(history),
+                      .out = money(quantity), .price = money(price), .cost = cost, .cashRegister = 3, .terminal = 1,
+                      .invoice = nota});
 }
 
 // Digits as the date field takes them over a selected date.
@@ -45,8 +44,8 @@ TEST_P(ApuraJourney, ThePeriodResultIsPreviewedByKeyboardOnly)
                            .price = money("25,90"), .cost = money("18,00"), .group = 2});
         seedProduct(main, {.id = 502, .code = QStringLiteral("000502"), .name = QStringLiteral("FEIJAO 1KG"),
                            .price = money("6,50"), .cost = money("4,00"), .group = 2});
-        main.execute(QStringLiteral("insert into KITMASTER (ID, CODIGO, NOME, VALOT) values (1, 'K1', 'CESTA', 15)"));
-        main.execute(QStringLiteral("insert into KITPROD (ID, CODIGO, CODPROD, QUANT) values (1, 'K1', '000502', 2)"));
+        seedKit(main, {.id = 1, .code = QStringLiteral("K1"), .name = QStringLiteral("CESTA"), .price = money("15")});
+        seedKitComponent(main, {.id = 1, .kit = QStringLiteral("K1"), .product = QStringLiteral("000502"), .quantity = 2});
         ledgerExit(main, day, "000501", "Cli:1", "2", "25,90", 18.0, 30001);
         ledgerExit(main, day, "/K1", "KIT: CESTA", "1", "15,00", 0.0, 30001);
         ledgerExit(main, day, "000502", "KIT: K1CESTA", "2", "6,50", 4.0, 30001); // the kit's component

@@ -23,7 +23,7 @@ TEST_P(DesktopJourney, AttendanceTextIsShownByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 7, 'MARIA')"));
+        seedSeller(main, {.id = 1, .code = 7, .name = QStringLiteral("MARIA")});
         seedSale(main, {.id = 1, .receipt = 30001, .cashRegister = 3, .customer = QStringLiteral("PADARIA CENTRAL"),
                         .seller = 7, .value = money("100,00"), .discount = 10.0});
         seedSale(main, {.id = 2, .receipt = 30002, .cashRegister = 3, .customer = QStringLiteral("JOSE"), .seller = 7,

@@ -18,10 +18,10 @@ TEST_P(DesktopJourney, AChequeIsTypedInAndTheSettledOnesDeletedByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO CHEQUES (ID, BANCO, CHEQUE, NOMEEMITENTE, BAIXA, VALOR, EMISSAO) VALUES "
-                                    "(GEN_ID(CHEQUES, 1), 1, 501, 'JA BAIXADO', '2026-01-20', 80, '2026-01-02')"));
-        main.execute(QStringLiteral("INSERT INTO CHEQUES (ID, BANCO, CHEQUE, NOMEEMITENTE, VALOR, EMISSAO) VALUES "
-                                    "(GEN_ID(CHEQUES, 1), 1, 502, 'EM ABERTO', 45.5, '2026-01-03')"));
+        seedCheque(main, {.bank = 1, .number = 501, .issuer = QStringLiteral("JA BAIXADO"), .issued = QDate(2026, 1, 2),
+                          .settled = QDate(2026, 1, 20), .value = money("80")});
+        seedCheque(main, {.bank = 1, .number = 502, .issuer = QStringLiteral("EM ABERTO"), .issued = QDate(2026, 1, 3),
+                          .value = money("45,50")});
     }
     ASSERT_TRUE(startSignedIn());
 

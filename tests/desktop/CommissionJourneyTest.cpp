@@ -25,10 +25,9 @@ const QString kSaveReport = QStringLiteral("^Salvar relatório");
 void ledgerLine(fb::Connection& main, const char* code, const char* history, const char* quantity, const char* price,
                 int seller, int caixa, std::int64_t nota, const QDate& day)
 {
-    main.execute(QStringLiteral("insert into ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, VALOR, VENDEDOR, CAIXA, "
-                                "TERMINAL, NFISCAL) values (:C, :D, :H, 0, :Q, :V, :VE, :CX, 1, :N)"),
-                 {{"C", QString::fromLatin1(code)}, {"D", day}, {"H", QString::fromLatin1(history)},
-                  {"Q", money(quantity)}, {"V", money(price)}, {"VE", seller}, {"CX", caixa}, {"N", nota}});
+    seedLedger(main, {.code = QString::fromLatin1(code), .date = day, .history = QString::fromLatin1(history),
+                      .out = money(quantity), .price = money(price), .seller = seller, .cashRegister = caixa,
+                      .terminal = 1, .invoice = nota});
 }
 
 TEST_P(DesktopJourney, CommissionReportIsPreviewedByKeyboardOnly)
@@ -37,8 +36,8 @@ TEST_P(DesktopJourney, CommissionReportIsPreviewedByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 7, 'MARIA')"));
-        main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (2, 8, 'JOAO')"));
+        seedSeller(main, {.id = 1, .code = 7, .name = QStringLiteral("MARIA")});
+        seedSeller(main, {.id = 2, .code = 8, .name = QStringLiteral("JOAO")});
         // MARIA: 3 x 10,00 with 3,00 off the sale; JOAO: a line of 4,00 at a tenth off (credit close),
         // and a kit whose component row pays nothing.
         seedSale(main, {.id = 1, .receipt = 30001, .cashRegister = 3, .date = yesterday, .seller = 7,

@@ -56,9 +56,9 @@ TEST_P(DesktopJourney, ADeliveryOrderTakenByTelephoneByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
-        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 6)"));
-        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('VILA NOVA', 9.5)"));
+        seedCourier(main, {.code = 1, .name = QStringLiteral("JOAO MOTOBOY")});
+        seedDistrict(main, {.name = QStringLiteral("CENTRO"), .fee = money("6")});
+        seedDistrict(main, {.name = QStringLiteral("VILA NOVA"), .fee = money("9,50")});
     }
     ASSERT_TRUE(startSignedIn());
 

@@ -27,18 +27,15 @@ TEST_P(DesktopJourney, TheReceivablesWithTheirProductsAreListedByKeyboardOnly)
     {
         fb::Connection main(settingsFor(mainDatabase()));
         const auto title = [&](int id, const char* duplicata, qint64 nfiscal) {
-            main.execute(QStringLiteral("INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, "
-                                        "NFISCAL, VENDEDOR, CAIXA, TERMINAL) VALUES (:ID, :D, 7, 'JOAQUINA DAS DORES', "
-                                        ":E, :V, 45, :N, 1, 3, 1)"),
-                         {{QStringLiteral("ID"), id}, {QStringLiteral("D"), QString::fromLatin1(duplicata)},
-                          {QStringLiteral("E"), today.addDays(-2)}, {QStringLiteral("V"), today.addDays(28)},
-                          {QStringLiteral("N"), nfiscal}});
+            seedReceivable(main, {.id = id, .title = QString::fromLatin1(duplicata), .customer = 7,
+                                  .name = QStringLiteral("JOAQUINA DAS DORES"), .issued = today.addDays(-2),
+                                  .due = today.addDays(28), .value = money("45"), .invoice = nfiscal, .seller = 1,
+                                  .cashRegister = 3, .terminal = 1});
         };
         title(1, "04.000000001", 3001);
         title(2, "05.000000002", 3002);
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, ENTRADA, SAIDA, VALOR, NFISCAL, CAIXA, TERMINAL) "
-                                    "VALUES (gen_id(ESTFIC, 1), '000123', :D, 0, 3, 15, 3001, 3, 1)"),
-                     {{QStringLiteral("D"), today.addDays(-2)}});
+        seedLedger(main, {.code = QStringLiteral("000123"), .date = today.addDays(-2), .out = money("3"),
+                          .price = money("15"), .cashRegister = 3, .terminal = 1, .invoice = 3001});
     }
     ASSERT_TRUE(startSignedIn());
     ASSERT_TRUE(openFromTabs("C. Receber", "Dup clientes com produtos", kListing));

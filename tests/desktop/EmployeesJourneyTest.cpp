@@ -18,9 +18,10 @@ TEST_P(DesktopJourney, AnEmployeeIsRegisteredAndADeletionAskedByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME, CIDADE, ESTADO) "
-                                    "VALUES (GEN_ID(VENDEDOR, 1), 4, 'ANA SOUZA', 'CAMPINAS', 'SP')"));
-        main.execute(QStringLiteral("INSERT INTO VALES (CODIGO, DATA, HISTORICO, DEBITO) VALUES (4, '2026-12-01', 'VALE', 80)"));
+        seedSeller(main, {.code = 4, .name = QStringLiteral("ANA SOUZA"), .city = QStringLiteral("CAMPINAS"),
+                          .state = QStringLiteral("SP")});
+        seedAdvance(main, {.employee = 4, .date = QDate(2026, 12, 1), .history = QStringLiteral("VALE"),
+                           .debit = money("80")});
     }
     ASSERT_TRUE(startSignedIn());
 

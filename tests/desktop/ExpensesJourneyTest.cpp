@@ -71,14 +71,9 @@ TEST_P(DesktopJourney, TheExpensesOfARangeOfRegistersArePreviewedByKeyboardOnly)
                     {4, 1, std::nullopt, "Desconto Cupom 040007", "2.50"},
                     {9, 1, 1, "FORA DA FAIXA", "777.00"}};
         for (const auto& r : rows)
-            main.execute(QStringLiteral("INSERT INTO DESPLOJA (ID, DATA, CAIXA, TERMINAL, CCUSTO, HISTORICO, VALOR) VALUES "
-                                        "(GEN_ID(DESPESAS, 1), '2026-03-10', :CAIXA, :TERMINAL, :CCUSTO, :HISTORICO, "
-                                        ":VALOR)"),
-                         {{QStringLiteral("CAIXA"), r.caixa},
-                          {QStringLiteral("TERMINAL"), r.terminal},
-                          {QStringLiteral("CCUSTO"), r.ccusto ? fb::Value(*r.ccusto) : fb::Value()},
-                          {QStringLiteral("HISTORICO"), QString::fromLatin1(r.historico)},
-                          {QStringLiteral("VALOR"), money(r.valor)}});
+            seedExpense(main, {.date = QDate(2026, 3, 10), .cashRegister = r.caixa, .terminal = r.terminal,
+                               .costCentre = r.ccusto, .history = QString::fromLatin1(r.historico),
+                               .value = money(r.valor)});
     }
     ASSERT_TRUE(startSignedIn());
 

@@ -38,16 +38,11 @@ void seedPayables(const QString& database)
     } titles[] = {{1, "NF100-1", 10, -10, false, "100,00"}, {2, "NF200-1", 20, -10, true, "50,25"},
                   {3, "NF100-2", 10, -5, false, "200,10"}};
     for (const auto& t : titles)
-        main.execute(QStringLiteral("insert into PAGARQ (ID, DUPLICATA, CODIGO, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS) "
-                                    "values (:ID, :D, :C, :E, :V, :B, :VALOR, :J)"),
-                     {{QStringLiteral("ID"), t.id},
-                      {QStringLiteral("D"), QString::fromLatin1(t.number)},
-                      {QStringLiteral("C"), t.supplier},
-                      {QStringLiteral("E"), today.addDays(-40)},
-                      {QStringLiteral("V"), today.addDays(t.due)},
-                      {QStringLiteral("B"), t.settled ? fb::Value(today.addDays(-9)) : fb::Value::null()},
-                      {QStringLiteral("VALOR"), money(t.value)},
-                      {QStringLiteral("J"), t.settled ? fb::Value(money("1,50")) : fb::Value::null()}});
+        seedPayable(main, {.id = t.id, .title = QString::fromLatin1(t.number), .supplier = t.supplier,
+                           .issued = today.addDays(-40), .due = today.addDays(t.due),
+                           .settled = t.settled ? std::optional(today.addDays(-9)) : std::nullopt,
+                           .value = money(t.value),
+                           .interest = t.settled ? std::optional(money("1,50")) : std::nullopt});
 }
 
 TEST_P(PayableListingsJourney, TitlesFallingDueAndSettledByKeyboardOnly)

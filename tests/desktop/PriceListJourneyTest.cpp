@@ -21,8 +21,8 @@ TEST_P(PriceListJourney, OneGroupByCodeWithoutBandsByKeyboardOnly)
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (GEN_ID(TIPOS, 1), 1, 'VAZIO')"));
-        main.execute(QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (GEN_ID(TIPOS, 1), 2, 'BEBIDAS')"));
+        seedGroup(main, {.id = 1, .code = 1, .name = QStringLiteral("VAZIO")});
+        seedGroup(main, {.id = 2, .code = 2, .name = QStringLiteral("BEBIDAS")});
         const struct {
             const char* code;
             const char* name;

@@ -24,7 +24,7 @@ TEST_P(ProVenJourney, ProductsSoldInARangeOfRegistersArePreviewedByKeyboardOnly)
         fb::Connection main(settingsFor(mainDatabase()));
         seedGroup(main, {.id = 1, .code = 1, .name = QStringLiteral("ALIMENTOS")});
         main.execute(QStringLiteral("UPDATE PRODUTOS SET CLASSE = 1 WHERE CODIGO IN ('000123', '000456')"));
-        main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (1, 'K1', '000456', 2)"));
+        seedKitComponent(main, {.id = 1, .kit = QStringLiteral("K1"), .product = QStringLiteral("000456"), .quantity = 2});
         sellOnRegister(main, 3, 1, 7,
                        {soldLine(1, "000123", "ARROZ TIPO 1 5KG", "2", "25,00"), soldLine(2, "/K1", "CESTA", "1", "15,00")});
         // Register 4 is terminal 2's: the range takes every terminal's registers.

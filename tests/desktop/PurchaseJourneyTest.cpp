@@ -42,9 +42,9 @@ TEST_P(DesktopJourney, APurchaseOrderIsReceivedThroughTheIncomingInvoiceByKeyboa
         seedSupplier(main, {.id = 7, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
         main.execute(QStringLiteral("UPDATE EMPRESA SET SCL5 = 41"));
         // An order that will be imported and reversed, never received.
-        main.execute(QStringLiteral("INSERT INTO COMPRAS (ID, CODIGO, FORNE) VALUES (900, 90, 7)"));
-        main.execute(QStringLiteral("INSERT INTO COMPPED (ID, CODPED, CODIGO, QUANT, CUSTO, ICM, IPI) "
-                                    "VALUES (900, 90, '000013', 6, 4, 0, 0)"));
+        seedPurchaseOrder(main, {.id = 900, .code = 90, .supplier = 7});
+        seedPurchaseOrderLine(main, {.id = 900, .order = 90, .code = QStringLiteral("000013"), .quantity = money("6"),
+                                     .cost = money("4")});
     }
     ASSERT_TRUE(startSignedIn());
 

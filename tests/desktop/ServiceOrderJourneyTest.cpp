@@ -31,7 +31,7 @@ TEST_P(DesktopJourney, AServiceOrderIsOpenedConcludedAndBilledOnceByKeyboardOnly
     prepareStore();
     {
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("insert into VENDEDOR (ID, CODIGO, NOME) values (1, 5, 'CARLOS TECNICO')"));
+        seedSeller(main, {.id = 1, .code = 5, .name = QStringLiteral("CARLOS TECNICO")});
     }
     ASSERT_TRUE(startSignedIn());
     step("the register opened from the ribbon, for the billing at the end");

@@ -26,26 +26,23 @@ const QString kWarning = QStringLiteral("^Atenção");
 void seedOrders(const QString& database)
 {
     fb::Connection main(settingsFor(database));
-    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (GEN_ID(VENDEDOR, 1), 5, 'JOAO TECNICO')"));
+    seedSeller(main, {.code = 5, .name = QStringLiteral("JOAO TECNICO")});
     const struct {
         int code;
         const char* status;
         const char* customer;
     } orders[] = {{41, "1", "MARIA DA SILVA"}, {42, "8", "PEDRO SOUZA"}};
     for (const auto& o : orders)
-        main.execute(QStringLiteral("INSERT INTO ORDSERVICO (ID, CODIGO, STATUS, TECNICO, CLIENTE, DATAENTRADA, "
-                                    "DATACONCLUSAO, EQUIPAMENTO, DEFEITO1) VALUES (GEN_ID(ORDSERVICO, 1), :CODIGO, "
-                                    ":STATUS, '5', :CLIENTE, '2026-03-02', :CONCLUSAO, 'NOTEBOOK', 'NAO LIGA')"),
-                     {{QStringLiteral("CODIGO"), o.code}, {QStringLiteral("STATUS"), QString::fromLatin1(o.status)},
-                      {QStringLiteral("CLIENTE"), QString::fromLatin1(o.customer)},
-                      {QStringLiteral("CONCLUSAO"), o.code == 42 ? fb::Value(QDate::currentDate().addDays(-3)) : fb::Value::null()}});
+        seedServiceOrder(main, {.code = o.code, .status = QString::fromLatin1(o.status),
+                                .technician = QStringLiteral("5"), .customer = QString::fromLatin1(o.customer),
+                                .entered = QDate(2026, 3, 2),
+                                .concluded = o.code == 42 ? std::optional(QDate::currentDate().addDays(-3)) : std::nullopt,
+                                .equipment = QStringLiteral("NOTEBOOK"), .defect = QStringLiteral("NAO LIGA")});
     for (int code : {41, 42}) {
-        main.execute(QStringLiteral("INSERT INTO ORDARQSERV (ID, CODIGO, NOME, QUANT, VALOR) VALUES "
-                                    "(GEN_ID(ORDARQSERV, 1), :CODIGO, 'TROCA DE TELA', 2, 617.28)"),
-                     {{QStringLiteral("CODIGO"), QString::number(code)}});
-        main.execute(QStringLiteral("INSERT INTO ORDARQPROD (ID, CODIGO, CODPROD, QUANT, VALOR) VALUES "
-                                    "(GEN_ID(ORDARQPROD, 1), :CODIGO, '000123', 3, 12.35)"),
-                     {{QStringLiteral("CODIGO"), QString::number(code)}});
+        seedServiceOrderService(main, {.order = code, .name = QStringLiteral("TROCA DE TELA"), .quantity = money("2"),
+                                       .price = money("617,28")});
+        seedServiceOrderPart(main, {.order = code, .product = QStringLiteral("000123"), .quantity = money("3"),
+                                    .price = money("12,35")});
     }
 }
 

@@ -243,10 +243,9 @@ TEST_P(DesktopJourney, TheTillComesBackToItsSalesPageAndAsksOnlyWhatIsChanged)
     {
         // A user who may sign in but is no master: the box's confirmation refuses him.
         fb::Connection main(settingsFor(mainDatabase()));
-        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHA, SENHAHASH, MASTER, CODVEND) "
-                                    "SELECT 99, 'CAIXA', SENHA, SENHAHASH, 'N', 0 FROM MIRTUSO WHERE NOME = 'MASTER'"));
+        seedUser(main, {.id = 99, .name = QStringLiteral("CAIXA"), .password = QStringLiteral("vendiro")});
         // The screen's seller, so that passing the seller field finds him.
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+        seedSeller(main, {.id = 1, .code = 1, .name = QStringLiteral("LOJA")});
     }
     ASSERT_TRUE(startSignedIn());
     ASSERT_TRUE(openCashRegister("100,00"));

@@ -1,5 +1,4 @@
 #include "foundation/AppPaths.h"
-#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitPrincipal.h"
@@ -89,26 +88,15 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     for (const auto& [id, code, name, price] :
          {std::tuple{1, "000123", "ARROZ 5KG", "20,00"}, std::tuple{2, "000777", "FEIJAO 1KG", "7,49"},
           std::tuple{3, "000555", "CAFE 500G", "10,00"}})
-        main.execute(QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, VALOR, VALOR1, VALOR2, UNIDADE, ATIVAPROM, "
-                                    "ETIQUETA, BALANCA, GRADE) VALUES (:ID, :C, :N, :V, :V, :V, 'UN', 'N', 'N', 'N', 'N')"),
-                     {{QStringLiteral("ID"), id},
-                      {QStringLiteral("C"), QString::fromLatin1(code)},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("V"), money(price)}});
+        product({.id = id, .code = QString::fromLatin1(code), .name = QString::fromLatin1(name), .price = money(price)});
     for (const auto& [id, name, pass, master, mask] :
          {std::tuple{90, "CHEFE", "1234", "S", 0}, std::tuple{91, "GERENTE", "2222", "N", int(perm::CancelarItem)}})
-        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :P)"),
-                     {{QStringLiteral("I"), id},
-                      {QStringLiteral("N"), QString::fromLatin1(name)},
-                      {QStringLiteral("H"), passwords::hash(QString::fromLatin1(pass))},
-                      {QStringLiteral("M"), QString::fromLatin1(master)},
-                      {QStringLiteral("P"), mask}});
+        seedUser(main, {.id = id, .name = QString::fromLatin1(name), .password = QString::fromLatin1(pass),
+                        .master = QString::fromLatin1(master), .permissions = mask});
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "N", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
-    if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
-        local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
-    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 12, NUMEDADOR = 12"));
+    seedRegisterControl(local, {.openRegister = 12, .lastIssued = 12});
 
     QString supervisor, password;
     watcher.handle(QStringLiteral("FormAcessos"), [&](QWidget* w) {

@@ -56,7 +56,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
     paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
     customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = money("500,00")});
-    main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
+    seedSeller(main, {.id = 1, .code = 1, .name = QStringLiteral("LOJA")});
     product({.id = 1,
              .code = QStringLiteral("000123"),
              .name = QStringLiteral("PANELA INOX"),
@@ -64,8 +64,8 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
              .cost = Currency::fromUnits(20)});
     main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 9"));
     // Register 8 of this terminal is open.
-    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-    local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+    seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+    seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
 
     TFormFatura form(WindowContext{main, local, session, sale, style});
     watcher.ignore(&form);
@@ -165,10 +165,10 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     // Payment form 1 DINHEIRO and customer 1 CONSUMIDOR come with the new database.
     paymentForm({.id = 4, .code = 4, .name = QStringLiteral("CARNE"), .settles = false});
     customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = Currency::fromUnits(100)});
-    main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
+    seedReceivable(main, {.id = 1, .customer = 7, .value = Currency::fromUnits(60)});
     product({.id = 1, .code = QStringLiteral("000123"), .name = QStringLiteral("PANELA INOX"), .price = Currency::fromUnits(25)});
-    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-    local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+    seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+    seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
 
     TFormFatura form(WindowContext{main, local, session, sale, style});
     watcher.ignore(&form);

@@ -5,7 +5,6 @@
 // line showing that sale's receipt.
 
 #include "app/SubsystemWindows.h"
-#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/WindowRegistry.h"
@@ -63,12 +62,8 @@ protected:
         session.user = QStringLiteral("OPERADOR");
         session.master = QStringLiteral("N");
         session.permissions = 0;
-        if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
-            local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 12, NUMEDADOR = 12"));
-        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES "
-                                    "(91, 'GERENTE', :H, 'N', 1)"),
-                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("2222"))}});
+        seedRegisterControl(local, {.openRegister = 12, .lastIssued = 12});
+        seedUser(main, {.id = 91, .name = QStringLiteral("GERENTE"), .password = QStringLiteral("2222"), .permissions = 1});
         nota = seedCreditInstalments(main, day);
     }
     ~CurrentAccountJourney() override { windowregistry::clear(); }

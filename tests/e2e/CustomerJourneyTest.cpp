@@ -1,4 +1,3 @@
-#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitPrincipal.h"
@@ -64,11 +63,10 @@ protected:
         windowregistry::clear();
         registerRegisterWindows();
         watcher.setAnswer(QStringLiteral("SIM"));
-        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'CHEFE', :H, 'S', 0)"),
-                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+        seedUser(main, {.id = 90, .name = QStringLiteral("CHEFE"), .password = QStringLiteral("1234"), .master = QStringLiteral("S")});
+        seedSeller(main, {.id = 1, .code = 1, .name = QStringLiteral("LOJA")});
+        seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+        seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
     }
     ~CustomerJourney() override { windowregistry::clear(); }
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }

@@ -32,21 +32,17 @@ protected:
                  .price = money("8,49"), .cost = money("5")});
         customer({.id = 1, .code = 34567890, .name = QStringLiteral("MARIA DA SILVA")});
         main.execute(QStringLiteral("UPDATE FORMAPAGA SET BX = 'S' WHERE CD = 1"));
-        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
-        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 6)"));
-        main.execute(QStringLiteral(
-            "INSERT INTO DELIVERE (CODIGO, FONE, CLIENTE, HORA, MOTOBOY, ENTREGA) VALUES (34567890, '34567890', "
-            "'MARIA DA SILVA', '19:00:00', (SELECT MAX(ID) FROM DELICAD), (SELECT MAX(ID) FROM ENTREGA))"));
-        order = main.queryFirst(QStringLiteral("SELECT MAX(ID) FROM DELIVERE"))->at(0).toLongLong();
+        const int courier = seedCourier(main, {.code = 1, .name = QStringLiteral("JOAO MOTOBOY")});
+        const int district = seedDistrict(main, {.name = QStringLiteral("CENTRO"), .fee = money("6")});
+        order = seedDeliveryOrder(main, {.code = 34567890, .phone = QStringLiteral("34567890"),
+                                         .customer = QStringLiteral("MARIA DA SILVA"), .time = QStringLiteral("19:00:00"),
+                                         .courier = courier, .district = district});
         for (const auto& [code, quant, price] : {std::tuple{"000123", "1", "24,90"}, std::tuple{"000456", "2", "8,49"},
                                                  std::tuple{"000123", "1", "24,90"}})
-            main.execute(QStringLiteral("INSERT INTO DELIITEM (PEDIDO, CODIGO, QUANT, VALOR) VALUES (:P, :C, :Q, :V)"),
-                         {{QStringLiteral("P"), QString::number(order)},
-                          {QStringLiteral("C"), QString::fromLatin1(code)},
-                          {QStringLiteral("Q"), money(quant)},
-                          {QStringLiteral("V"), money(price)}});
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+            seedDeliveryLine(main, {.order = int(order), .code = QString::fromLatin1(code), .quantity = money(quant),
+                                    .price = money(price)});
+        seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+        seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
         port = dir.file(QStringLiteral("porta-lpt"));
         QFile empty(port);
         EXPECT_TRUE(empty.open(QIODevice::WriteOnly));

@@ -34,10 +34,10 @@ protected:
                  .price = money("24,90")});
         product({.id = 2, .code = QStringLiteral("000456"), .name = QStringLiteral("FEIJAO CARIOCA 1KG"),
                  .price = money("8,49")});
-        main.execute(QStringLiteral("INSERT INTO DELICAD (CODIGO, NOME) VALUES (1, 'JOAO MOTOBOY')"));
-        main.execute(QStringLiteral("INSERT INTO ENTREGA (BAIRRO, TAXA) VALUES ('CENTRO', 6)"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+        seedCourier(main, {.code = 1, .name = QStringLiteral("JOAO MOTOBOY")});
+        seedDistrict(main, {.name = QStringLiteral("CENTRO"), .fee = money("6")});
+        seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+        seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
     }
 
     // A key at the window that has the keyboard, once it is back in front.

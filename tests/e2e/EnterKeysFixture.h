@@ -4,7 +4,6 @@
 // driven only with keys sent to the widget that has the focus.
 
 #include "foundation/AppPaths.h"
-#include "foundation/Passwords.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnSenha.h"
@@ -142,28 +141,22 @@ protected:
         main.execute(QStringLiteral("UPDATE CLIENTES SET BLOQUEADO = 'N', LIMITE = 0 WHERE CODIGO = 1"));
         // 100,00 of limit with 60,00 open: 40,00 left.
         customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES"), .limit = Currency::fromUnits(100)});
-        main.execute(QStringLiteral("INSERT INTO RECARQ (ID, CODIGO, VALOR, VENCIMENTO) VALUES (1, 7, 60, CURRENT_DATE)"));
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'LOJA')"));
-        main.execute(QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'CARLOS')"));
-        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'ACME DISTRIBUIDORA')"));
-        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (2, 2, 'SILVA E FILHOS')"));
-        const auto user = [this](int id, const char* name, const char* password, const char* master, int mask) {
-            main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (:I, :N, :H, :M, :C)"),
-                         {{QStringLiteral("I"), id},
-                          {QStringLiteral("N"), QString::fromLatin1(name)},
-                          {QStringLiteral("H"), passwords::hash(QString::fromLatin1(password))},
-                          {QStringLiteral("M"), QString::fromLatin1(master)},
-                          {QStringLiteral("C"), mask}});
-        };
-        user(90, "CHEFE", "1234", "S", 4095 - 256); // every right but the price lock
-        user(91, "CAIXA", "1111", "N", 0);
+        seedReceivable(main, {.id = 1, .customer = 7, .value = Currency::fromUnits(60)});
+        seedSeller(main, {.id = 1, .code = 1, .name = QStringLiteral("LOJA")});
+        seedSeller(main, {.id = 2, .code = 2, .name = QStringLiteral("CARLOS")});
+        seedSupplier(main, {.id = 1, .code = 1, .name = QStringLiteral("ACME DISTRIBUIDORA")});
+        seedSupplier(main, {.id = 2, .code = 2, .name = QStringLiteral("SILVA E FILHOS")});
+        // Every right but the price lock.
+        seedUser(main, {.id = 90, .name = QStringLiteral("CHEFE"), .password = QStringLiteral("1234"), .master = QStringLiteral("S"),
+                        .permissions = 4095 - 256});
+        seedUser(main, {.id = 91, .name = QStringLiteral("CAIXA"), .password = QStringLiteral("1111")});
         main.execute(QStringLiteral("SET GENERATOR TIPBAIXA TO 9"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-        local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
-        closedLocal.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, NUMEDADOR = 41"));
+        seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+        seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
+        seedRegisterControl(closedLocal, {.openRegister = 0, .lastIssued = 41});
         // Register 8 of this terminal sold before: the picker lists it.
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, SAIDA, CAIXA, TERMINAL, NFISCAL) "
-                                    "VALUES ('000777', CURRENT_DATE, 1, 8, 1, 80001)"));
+        seedLedger(main, {.code = QStringLiteral("000777"), .out = money("1"), .cashRegister = 8, .terminal = 1,
+                          .invoice = 80001});
     }
 
     void receiptTo(const QString& destination, const QString& stockCheck)

@@ -33,9 +33,7 @@ protected:
         windowregistry::clear();
         registerSubsystemWindows();
         session.terminal = 2;
-        if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
-            local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 12"));
+        seedRegisterControl(local, {.openRegister = 12});
         customer({.id = 25, .code = 25, .name = QStringLiteral("MARIA DAS DORES")});
         fb::Transaction t = main.begin();
         for (int i = 0; i < 3; ++i) {

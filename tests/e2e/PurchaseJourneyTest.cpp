@@ -32,7 +32,7 @@ protected:
         windowregistry::clear();
         registerRegisterWindows();
         main.execute(QStringLiteral("UPDATE EMPRESA SET SCL5 = 41"));
-        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 7, 'ACME PAPEIS')"));
+        seedSupplier(main, {.id = 1, .code = 7, .name = QStringLiteral("ACME PAPEIS")});
         product({.code = QStringLiteral("000012"), .name = QStringLiteral("CANETA"), .price = money("15"),
                  .cost = money("9,00")});
         product({.code = QStringLiteral("000013"), .name = QStringLiteral("LAPIS"), .price = money("8"),

@@ -4,7 +4,6 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/CupomIni.h"
-#include "foundation/Passwords.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
@@ -39,17 +38,13 @@ protected:
         product({.id = 2, .code = QStringLiteral("000456"), .name = QStringLiteral("FEIJAO CARIOCA 1KG"),
                  .price = money("8,49")});
         customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
-        main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) VALUES (90, 'DONO', "
-                                    ":H, 'S', 0)"),
-                     {{QStringLiteral("H"), passwords::hash(QStringLiteral("1234"))}});
-        main.execute(QStringLiteral("INSERT INTO ORCAPED (ID, CODIGO, CODCLIENTE, VENDEDOR, DATA, PRAZO, NPARCELA, "
-                                    "INTERVALO, DESCONTO, FATURADO, VALOR) VALUES (40, 40, 7, 0, CURRENT_DATE, "
-                                    "'01-DINHEIRO', '02', '30', 0, 'X', 24.9)"));
-        main.execute(QStringLiteral("INSERT INTO ORCAITEM (ID, ORCA, CODIGO, NOME, QUANTIDADE, VALOR) VALUES "
-                                    "(401, 40, '000123', 'ARROZ TIPO 1 5KG', 1, 24.9)"));
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 8, NUMEDADOR = 8"));
-        local.execute(
-            QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 8, CURRENT_DATE, 8)"));
+        seedUser(main, {.id = 90, .name = QStringLiteral("DONO"), .password = QStringLiteral("1234"), .master = QStringLiteral("S")});
+        seedQuote(main, {.id = 40, .customer = 7, .instalments = QStringLiteral("02"), .interval = QStringLiteral("30"),
+                         .discount = 0.0, .billed = QStringLiteral("X"), .value = money("24,90")});
+        seedQuoteLine(main, {.id = 401, .quote = 40, .code = QStringLiteral("000123"),
+                             .name = QStringLiteral("ARROZ TIPO 1 5KG"), .quantity = money("1"), .price = money("24,90")});
+        seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
+        seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
         captureViewer();
     }
 };

@@ -29,7 +29,7 @@ protected:
     RefusalFocus()
     {
         product({.id = 1, .code = QStringLiteral("000123"), .name = QStringLiteral("ARROZ"), .price = money("20,00")});
-        main.execute(QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 1, 'ACME')"));
+        seedSupplier(main, {.id = 1, .code = 1, .name = QStringLiteral("ACME")});
         customer({.id = 2, .code = 42, .name = QStringLiteral("ANA")});
         customer({.id = 3, .code = 43, .name = QStringLiteral("BRUNO")});
         main.execute(QStringLiteral("UPDATE CLIENTES SET CNPJ = '123.456.789-09' WHERE CODIGO = 43"));

@@ -64,8 +64,7 @@ protected:
 
     void stock(const QString& code, const char* in, const char* out)
     {
-        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, ENTRADA, SAIDA) VALUES (:C, CURRENT_DATE, :E, :S)"),
-                     {{QStringLiteral("C"), code}, {QStringLiteral("E"), money(in)}, {QStringLiteral("S"), money(out)}});
+        seedLedger(main, {.code = code, .in = money(in), .out = money(out)});
     }
 
     std::pair<int, int> registerControl()
@@ -110,14 +109,8 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
             QStringLiteral("N"));
     product(4, QStringLiteral("000500"), QStringLiteral("PICANHA KG"), "39,99", QStringLiteral("KG"), {},
             QStringLiteral("S"));
-    main.execute(QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (:ID, :C, :N, :V)"),
-                 {{QStringLiteral("ID"), 1},
-                  {QStringLiteral("C"), QStringLiteral("K1")},
-                  {QStringLiteral("N"), QStringLiteral("CESTA BASICA")},
-                  {QStringLiteral("V"), money("55,50")}});
-    main.execute(QStringLiteral("INSERT INTO KITPROD (ID, CODIGO, CODPROD, QUANT) VALUES (:ID, :C, :P, :Q)"),
-                 {{QStringLiteral("ID"), 1}, {QStringLiteral("C"), QStringLiteral("K1")},
-                  {QStringLiteral("P"), QStringLiteral("000123")}, {QStringLiteral("Q"), 2.0}});
+    seedKit(main, {.id = 1, .code = QStringLiteral("K1"), .name = QStringLiteral("CESTA BASICA"), .price = money("55,50")});
+    seedKitComponent(main, {.id = 1, .kit = QStringLiteral("K1"), .product = QStringLiteral("000123"), .quantity = 2});
     // Enough stock for the whole sale, so the stock check (on below) lets every line through.
     stock(QStringLiteral("000123"), "10", "4");
     stock(QStringLiteral("000777"), "5", "0");
@@ -131,10 +124,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
     // This terminal issued register 41 and closed it.
-    if (local.query(QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).empty())
-        local.execute(QStringLiteral("INSERT INTO CONTCAIXA (CAIXA, NUMEDADOR) VALUES (0, 0)"));
-    local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = :C, NUMEDADOR = :N"),
-                  {{QStringLiteral("C"), 0}, {QStringLiteral("N"), 41}});
+    seedRegisterControl(local, {.openRegister = 0, .lastIssued = 41});
 
     // With the register closed the billing screen refuses a code
     {

@@ -1,5 +1,4 @@
 #include "foundation/AccessRules.h"
-#include "foundation/Passwords.h"
 #include "foundation/Permissions.h"
 #include "foundation/StockBalance.h"
 #include "foundation/StockLedger.h"
@@ -43,12 +42,8 @@ protected:
         });
         for (const auto& [id, name, pass, mask] : {std::tuple{90, "SUPER", "1234", int(perm::AbrirFecharCaixa)},
                                                    std::tuple{91, "FISCAL", "2222", int(perm::MovimentarEstoque)}})
-            main.execute(QStringLiteral("INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
-                                        "VALUES (:I, :N, :H, 'N', :P)"),
-                         {{QStringLiteral("I"), id},
-                          {QStringLiteral("N"), QString::fromLatin1(name)},
-                          {QStringLiteral("H"), passwords::hash(QString::fromLatin1(pass))},
-                          {QStringLiteral("P"), mask}});
+            seedUser(main, {.id = id, .name = QString::fromLatin1(name), .password = QString::fromLatin1(pass),
+                            .permissions = mask});
         watcher.handle(QStringLiteral("FormAcessos"), [this](QWidget* w) {
             QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditNome")), supervisor);
             auto* senha = w->findChild<QLineEdit*>(QStringLiteral("EditSenha"));

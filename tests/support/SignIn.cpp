@@ -1,7 +1,5 @@
 #include "support/SignIn.h"
 
-#include "foundation/Passwords.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,17 +7,6 @@
 #include <QTest>
 
 namespace testing_support {
-
-void seedUser(fb::Connection& main, const UserSeed& user)
-{
-    main.execute(QStringLiteral("UPDATE OR INSERT INTO MIRTUSO (ID, NOME, SENHAHASH, MASTER, CODVEND) "
-                                "VALUES (:I, :N, :H, :M, :P) MATCHING (ID)"),
-                 {{QStringLiteral("I"), user.id},
-                  {QStringLiteral("N"), user.name},
-                  {QStringLiteral("H"), passwords::hash(user.password)},
-                  {QStringLiteral("M"), user.master},
-                  {QStringLiteral("P"), user.permissions}});
-}
 
 std::unique_ptr<TFormPrincipal> startSignedIn(const WindowContext& ctx, ModalWatcher& watcher, const TypedSignIn& typed)
 {

@@ -8,6 +8,7 @@
 #include "foundation/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "support/ModalWatcher.h"
+#include "support/Seeds.h"
 
 #include <QString>
 
@@ -17,18 +18,6 @@
 class QWidget;
 
 namespace testing_support {
-
-// A MIRTUSO row the sign-in window accepts: the name, the password's hash,
-// the master flag and the permission mask (CODVEND). The row of the same ID
-// is replaced, so a test can give one user another profile.
-struct UserSeed {
-    int id = 0;
-    QString name{};
-    QString password{};
-    QString master = QStringLiteral("N");
-    int permissions = 0;
-};
-void seedUser(fb::Connection& main, const UserSeed& user);
 
 // The sign-in a start types: the name, Enter, the password, Enter. A refused
 // sign-in (the notice answered by the watcher) is left with "Sair".
