@@ -260,8 +260,8 @@ TEST_F(RegisterRules, AWriteWaitsForARowAnotherTerminalHoldsSayingSoAndEndsInASe
              EXPECT_TRUE(form.isVisible()) << "the window stays with what was typed";
          },
          0, kCity, "LAGES",
-         "Os dados da empresa não foram gravados.\nOutro terminal está alterando este registro e não o liberou a "
-         "tempo. Nada foi gravado; tente de novo em instantes."},
+         "Os dados da empresa não foram gravados.\nO cadastro da empresa está sendo alterado em outro terminal, que "
+         "não o liberou a tempo. Nada foi gravado; tente de novo em instantes."},
         {"company saved, the other terminal lets go", "UPDATE EMPRESA SET CIDADE = CIDADE",
          [this] {
              TFormEmpresa form(main, session);
