@@ -1,6 +1,7 @@
 #include "foundation/ProductRows.h"
 
 #include "foundation/RegisterKit.h"
+#include "foundation/RowRename.h"
 #include "platform/firebird/Connection.h"
 
 namespace productrows {
@@ -82,16 +83,7 @@ std::vector<NamedRow> names(fb::Connection& main)
 
 void rename(fb::Connection& main, std::int64_t id, const QString& name)
 {
-    const fb::Param byId{QStringLiteral("ID"), qint64(id)};
-    registerwait::write(
-        main, [&](fb::Transaction& t) { t.execute(kRename, {{QStringLiteral("NOME"), name}, byId}); },
-        [&] {
-            // Named by its code, as the register shows it, read once refused: a read never waits.
-            const auto code = main.queryFirst(kCodeOfId, {byId});
-            const QString shown = code ? code->at(0).toString().trimmed() : QString::number(id);
-            return registerwait::heldMessage(QStringLiteral("O produto %1").arg(shown),
-                                             QStringLiteral("Seu nome não foi alterado"));
-        });
+    renameRow(main, kRename, kCodeOfId, id, name, QStringLiteral("O produto"));
 }
 
 StatementList statements()
