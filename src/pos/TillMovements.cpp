@@ -5,6 +5,7 @@
 #include "foundation/StockBalance.h"
 
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 namespace pos::tillmovements {
 
@@ -24,6 +25,7 @@ const QString kUpdateExpense =
     kNotDiscount;
 const QString kDeleteExpense =
     QStringLiteral("DELETE FROM DESPLOJA WHERE ID = :ID AND CAIXA = :CAIXA AND TERMINAL = :TERMINAL") + kNotDiscount;
+const QString kExpenseStored = QStringLiteral("SELECT 1 FROM DESPLOJA WHERE ID = :ID");
 const QString kExpenseNamed = QStringLiteral("SELECT DATA, HISTORICO FROM DESPLOJA WHERE ID = :ID");
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                                  "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
@@ -104,6 +106,21 @@ int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int term
                                       {kTerminal, terminal},
                                       {QStringLiteral("CCUSTO"), row.ccusto},
                                       {QStringLiteral("VALOR"), row.valor}});
+}
+
+std::int64_t addExpense(fb::Connection& main, ExpenseRow row, int caixa, int terminal)
+{
+    fb::writeConfirmingLostCommit(
+        main,
+        [&] {
+            main.inTransaction([&](fb::Transaction& t) {
+                row.id = t.nextValue(QStringLiteral("DESPESAS"));
+                insertExpense(t, row, caixa, terminal);
+            });
+        },
+        [&](fb::Connection& c) { return c.queryFirst(kExpenseStored, {{QStringLiteral("ID"), row.id}}).has_value(); },
+        kExpenseOutcomeUnknown);
+    return row.id;
 }
 
 int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal)
@@ -190,6 +207,7 @@ StatementList statements()
         {QStringLiteral("till expense: update"), kUpdateExpense},
         {QStringLiteral("till expense: delete"), kDeleteExpense},
         {QStringLiteral("till expense: what names it"), kExpenseNamed},
+        {QStringLiteral("till expense: is it stored"), kExpenseStored},
         {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
         {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
         {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},
