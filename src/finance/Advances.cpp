@@ -3,6 +3,7 @@
 #include "foundation/NumberToWords.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@ namespace {
 
 const QString kInsert = QStringLiteral("INSERT INTO VALES (CODIGO, DATA, HISTORICO, DEBITO, CREDITO) "
                                        "VALUES (:CODIGO, :DATA, :HISTORICO, :DEBITO, :CREDITO) RETURNING ID");
+const QString kStored = QStringLiteral("SELECT 1 FROM VALES WHERE ID = :ID");
 const QString kBalance = QStringLiteral("SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) "
                                         "FROM VALES WHERE CODIGO = :CODIGO");
 // Rows without a date count as earlier ones, so opening plus listed rows is the whole balance.
@@ -55,12 +57,18 @@ AmountEntry readAmount(const QString& typed)
 qint64 record(fb::Connection& db, const Movement& m)
 {
     const bool debit = m.kind == Kind::Debit;
-    const auto row = db.queryFirst(kInsert, {{QStringLiteral("CODIGO"), m.employee},
-                                             {QStringLiteral("DATA"), m.date},
-                                             {QStringLiteral("HISTORICO"), m.history.left(kHistoryLength)},
-                                             {QStringLiteral("DEBITO"), debit ? fb::Value(m.amount) : fb::Value::null()},
-                                             {QStringLiteral("CREDITO"), debit ? fb::Value::null() : fb::Value(m.amount)}});
-    return row->at(0).toLongLong();
+    const fb::Params p{{QStringLiteral("CODIGO"), m.employee},
+                       {QStringLiteral("DATA"), m.date},
+                       {QStringLiteral("HISTORICO"), m.history.left(kHistoryLength)},
+                       {QStringLiteral("DEBITO"), debit ? fb::Value(m.amount) : fb::Value::null()},
+                       {QStringLiteral("CREDITO"), debit ? fb::Value::null() : fb::Value(m.amount)}};
+    // The trigger gives the ID; the insert hands it back before the commit is sent.
+    qint64 id = 0;
+    fb::writeConfirmingLostCommit(
+        db, [&] { db.inTransaction([&](fb::Transaction& t) { id = t.queryFirst(kInsert, p)->at(0).toLongLong(); }); },
+        [&](fb::Connection& c) { return c.queryFirst(kStored, {{QStringLiteral("ID"), id}}).has_value(); },
+        kOutcomeUnknown);
+    return id;
 }
 
 Currency balance(fb::Connection& db, int employee)
@@ -194,6 +202,7 @@ QStringList ledgerText(const LedgerPrint& p)
 StatementList statements()
 {
     return {{QStringLiteral("advances: record a movement"), kInsert},
+            {QStringLiteral("advances: is a movement stored"), kStored},
             {QStringLiteral("advances: balance of an employee"), kBalance},
             {QStringLiteral("advances: opening balance of a ledger"), kOpening},
             {QStringLiteral("advances: ledger rows of an employee"), kRows}};

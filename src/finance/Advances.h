@@ -44,8 +44,13 @@ struct AmountEntry {
 AmountEntry readAmount(const QString& typed);
 
 // Writes the movement as one row and answers its ID. A debit leaves CREDITO
-// null and a credit DEBITO.
+// null and a credit DEBITO. A commit whose answer was lost is looked up by
+// that ID before anything is told; when it cannot be, the error (its outcome
+// unknown) says kOutcomeUnknown.
 qint64 record(fb::Connection& db, const Movement& movement);
+inline const QString kOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se o movimento foi registrado; verifique o extrato do funcionário "
+                   "antes de registrá-lo de novo.");
 // What the employee owes: every debit less every credit (nulls as 0).
 Currency balance(fb::Connection& db, int employee);
 // The balance as the windows show it: "0.00" right-aligned in 12.

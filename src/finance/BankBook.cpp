@@ -3,6 +3,7 @@
 #include "foundation/HouseDialog.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/LostCommit.h"
 
 #include <map>
 
@@ -175,12 +176,18 @@ std::optional<Entry> entryById(fb::Connection& db, qint64 id)
 
 Entry addEntry(fb::Connection& db, Entry entry)
 {
-    db.inTransaction([&](fb::Transaction& t) {
-        entry.id = t.nextValue(QStringLiteral("CAIXA"));
-        fb::Params p = entryParams(entry);
-        p.push_back({kConta, entry.conta});
-        t.execute(kInsertEntry, p);
-    });
+    fb::writeConfirmingLostCommit(
+        db,
+        [&] {
+            db.inTransaction([&](fb::Transaction& t) {
+                entry.id = t.nextValue(QStringLiteral("CAIXA"));
+                fb::Params p = entryParams(entry);
+                p.push_back({kConta, entry.conta});
+                t.execute(kInsertEntry, p);
+            });
+        },
+        [&](fb::Connection& c) { return c.queryFirst(kEntryById, {{QStringLiteral("ID"), entry.id}}).has_value(); },
+        kEntryOutcomeUnknown);
     return entry;
 }
 

@@ -77,8 +77,13 @@ EntryRead entryFrom(const EntryFields& fields, int conta);
 
 std::vector<Entry> entriesOf(fb::Connection& db, int conta);
 std::optional<Entry> entryById(fb::Connection& db, qint64 id);
-// Stores a new entry (its ID from the generator) and returns it.
+// Stores a new entry (its ID from the generator) and returns it. A commit
+// whose answer was lost is looked up by that ID before anything is told; when
+// it cannot be, the error (its outcome unknown) says kEntryOutcomeUnknown.
 Entry addEntry(fb::Connection& db, Entry entry);
+inline const QString kEntryOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se o lançamento foi gravado; verifique os lançamentos da conta antes "
+                   "de lançar de novo.");
 // Rewrites date, history, amounts and code; false when the entry is gone.
 // Both wait for an entry another terminal holds; held to the end,
 // RowLockedError naming the entry by its day and history, nothing written.

@@ -6,7 +6,9 @@
 #include "foundation/RegisterKit.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace multisettlement {
@@ -131,24 +133,39 @@ void settle(fb::Connection& main, const Settlement& s)
     QStringList numbers;
     for (const Line& l : s.titles)
         numbers << l.duplicata.trimmed();
-    registerwait::write(main, [&](fb::Transaction& t) {
-        for (const Line& l : s.titles) {
-            receivables::Settlement one;
-            one.id = l.id;
-            one.baixa = s.date;
-            one.received = l.valor; // in full: VALOR stays, VALOR3 takes it
-            // Only the title that takes the excess gets interest; the others' JUROS stays as it was.
-            if (l.id == s.excessTitle && s.excess > Currency())
-                one.juros = s.excess;
-            one.caixaBaixa = s.caixa;
-            one.terminalBaixa = s.terminal;
-            if (!receivables::settleTitle(t, one))
-                throw std::runtime_error(
-                    QStringLiteral("O título %1 já foi baixado ou não existe mais.").arg(l.duplicata).toStdString());
-        }
-    }, registerwait::heldMessage((numbers.size() == 1 ? QStringLiteral("O título ") : QStringLiteral("Um dos títulos ")) +
-                                     numbers.join(QStringLiteral(", ")),
-                                 QStringLiteral("Nenhum título foi baixado")));
+    std::vector<receivables::Settlement> each;
+    for (const Line& l : s.titles) {
+        receivables::Settlement one;
+        one.id = l.id;
+        one.baixa = s.date;
+        one.received = l.valor; // in full: VALOR stays, VALOR3 takes it
+        // Only the title that takes the excess gets interest; the others' JUROS stays as it was.
+        if (l.id == s.excessTitle && s.excess > Currency())
+            one.juros = s.excess;
+        one.caixaBaixa = s.caixa;
+        one.terminalBaixa = s.terminal;
+        each.push_back(one);
+    }
+    const auto work = [&](fb::Transaction& t) {
+        for (std::size_t i = 0; i < each.size(); ++i)
+            if (!receivables::settleTitle(t, each[i]))
+                throw std::runtime_error(QStringLiteral("O título %1 já foi baixado ou não existe mais.")
+                                             .arg(s.titles[i].duplicata)
+                                             .toStdString());
+    };
+    const QString held =
+        registerwait::heldMessage((numbers.size() == 1 ? QStringLiteral("O título ") : QStringLiteral("Um dos títulos ")) +
+                                      numbers.join(QStringLiteral(", ")),
+                                  QStringLiteral("Nenhum título foi baixado"));
+    // All or nothing: the titles settled as this settlement settles them are its proof.
+    fb::writeConfirmingLostCommit(
+        main, [&] { registerwait::write(main, work, held); },
+        [&](fb::Connection& c) {
+            return !each.empty() && std::all_of(each.begin(), each.end(), [&](const receivables::Settlement& one) {
+                return receivables::settlementStored(c, one);
+            });
+        },
+        kOutcomeUnknown);
 }
 
 std::optional<int> paperAdvanceSetting()

@@ -69,8 +69,13 @@ struct Settlement {
 };
 // The settled title numbers; all or nothing. A title settled meanwhile (or
 // gone) fails the whole settlement with "O título <n> já foi baixado ou não
-// existe mais.".
+// existe mais.". A commit whose answer was lost is looked up by the titles'
+// settlement before anything is told; when it cannot be, the error (its
+// outcome unknown) says kOutcomeUnknown.
 void settle(fb::Connection& main, const Settlement& s);
+inline const QString kOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a baixa dos títulos foi gravada; consulte os títulos do cliente "
+                   "antes de baixá-los de novo.");
 
 struct ReceiptInput {
     QString company;

@@ -4,6 +4,7 @@
 #include "foundation/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/LostCommit.h"
 
 namespace payables {
 
@@ -36,6 +37,7 @@ const QString kSave = kSetChanged + QStringLiteral(" WHERE ID = :ID");
 const QString kSettle = kSetChanged + QStringLiteral(", BAIXA = :BAIXA WHERE ID = :ID AND BAIXA IS NULL");
 const QString kClearSettlement = QStringLiteral("UPDATE PAGARQ SET BAIXA = NULL WHERE ID = :ID");
 const QString kExists = QStringLiteral("SELECT 1 FROM PAGARQ WHERE ID = :ID");
+const QString kEntryExists = QStringLiteral("SELECT 1 FROM PAGFIC WHERE ID = :ID");
 const QString kLedgerEntry =
     QStringLiteral("INSERT INTO PAGFIC (ID, DUPLICATA, CODIGO, DATA, VENCIMENTO, VALOR, JUROS, DC) "
                    "VALUES (:ID, :DUPLICATA, :CODIGO, :DATA, :VENCIMENTO, :VALOR, :JUROS, :DC)");
@@ -102,10 +104,11 @@ fb::Params columnParams(const Columns& c)
             {QStringLiteral("OBS"), orNull(c.obs)}};
 }
 
-// The ledger entry of a title as it stands in `t`, dated `day`.
-void insertEntry(fb::Transaction& t, const Title& title, const std::optional<QDate>& day, const QString& dc)
+// The ledger entry of a title as it stands in `t`, dated `day`; returns its ID.
+std::int64_t insertEntry(fb::Transaction& t, const Title& title, const std::optional<QDate>& day, const QString& dc)
 {
-    t.execute(kLedgerEntry, {{QStringLiteral("ID"), t.nextValue(QStringLiteral("PAGFIC"))},
+    const std::int64_t id = t.nextValue(QStringLiteral("PAGFIC"));
+    t.execute(kLedgerEntry, {{QStringLiteral("ID"), id},
                              {QStringLiteral("DUPLICATA"), title.duplicata},
                              {QStringLiteral("CODIGO"), orNull(title.codigo)},
                              {QStringLiteral("DATA"), orNull(day)},
@@ -113,6 +116,7 @@ void insertEntry(fb::Transaction& t, const Title& title, const std::optional<QDa
                              {QStringLiteral("VALOR"), orNull(title.valor)},
                              {QStringLiteral("JUROS"), orNull(title.juros)},
                              {QStringLiteral("DC"), dc}});
+    return id;
 }
 
 std::optional<Title> titleIn(fb::Transaction& t, std::int64_t id)
@@ -149,6 +153,11 @@ void writeTitle(fb::Connection& main, std::int64_t id, const std::function<void(
         const std::optional<Title> title = titleById(main, id);
         return heldMessage(title ? title->duplicata : QString());
     });
+}
+
+bool rowStored(fb::Connection& main, const QString& sql, std::int64_t id)
+{
+    return id != 0 && main.queryFirst(sql, {{QStringLiteral("ID"), id}}).has_value();
 }
 
 } // namespace
@@ -225,28 +234,34 @@ Columns changedColumns(const Title& stored, const Columns& screen)
 Outcome createTitle(fb::Connection& main, const QString& duplicata, const Columns& columns, std::int64_t* id)
 {
     Outcome out = Outcome::Done;
+    std::int64_t created = 0;
+    const auto work = [&](fb::Transaction& t) {
+        out = Outcome::Done;
+        created = 0;
+        if (titleTaken(t, duplicata)) {
+            out = Outcome::NumberTaken;
+            return;
+        }
+        Title title;
+        title.id = t.nextValue(QStringLiteral("PAGARQ"));
+        created = title.id;
+        title.duplicata = duplicata;
+        title.codigo = columns.codigo;
+        title.vencimento = columns.vencimento;
+        title.valor = columns.valor;
+        title.juros = columns.juros;
+        fb::Params p = columnParams(columns);
+        p.push_back({QStringLiteral("ID"), title.id});
+        p.push_back({QStringLiteral("DUPLICATA"), duplicata});
+        t.execute(kCreate, p);
+        insertEntry(t, title, columns.emissao, QStringLiteral("D"));
+        if (id)
+            *id = title.id;
+    };
     try {
-        registerwait::write(main, [&](fb::Transaction& t) {
-            out = Outcome::Done;
-            if (titleTaken(t, duplicata)) {
-                out = Outcome::NumberTaken;
-                return;
-            }
-            Title title;
-            title.id = t.nextValue(QStringLiteral("PAGARQ"));
-            title.duplicata = duplicata;
-            title.codigo = columns.codigo;
-            title.vencimento = columns.vencimento;
-            title.valor = columns.valor;
-            title.juros = columns.juros;
-            fb::Params p = columnParams(columns);
-            p.push_back({QStringLiteral("ID"), title.id});
-            p.push_back({QStringLiteral("DUPLICATA"), duplicata});
-            t.execute(kCreate, p);
-            insertEntry(t, title, columns.emissao, QStringLiteral("D"));
-            if (id)
-                *id = title.id;
-        }, heldMessage(duplicata));
+        fb::writeConfirmingLostCommit(
+            main, [&] { registerwait::write(main, work, heldMessage(duplicata)); },
+            [&](fb::Connection& c) { return rowStored(c, kExists, created); }, kCreateOutcomeUnknown);
     } catch (const fb::Error& e) {
         if (!e.isUniqueViolation())
             throw;
@@ -267,8 +282,10 @@ Outcome saveTitle(fb::Connection& main, std::int64_t id, const Columns& changed)
 Outcome settleTitle(fb::Connection& main, std::int64_t id, const Columns& changed, const QDate& baixa)
 {
     Outcome out = Outcome::Done;
-    writeTitle(main, id, [&](fb::Transaction& t) {
+    std::int64_t entry = 0; // the settlement's "C" entry: what proves it stored
+    const auto work = [&](fb::Transaction& t) {
         out = Outcome::Done;
+        entry = 0;
         fb::Params p = columnParams(changed);
         p.push_back({QStringLiteral("ID"), id});
         p.push_back({QStringLiteral("BAIXA"), baixa});
@@ -276,8 +293,11 @@ Outcome settleTitle(fb::Connection& main, std::int64_t id, const Columns& change
             out = t.queryFirst(kExists, {{QStringLiteral("ID"), id}}) ? Outcome::AlreadySettled : Outcome::Gone;
             return;
         }
-        insertEntry(t, *titleIn(t, id), baixa, QStringLiteral("C"));
-    });
+        entry = insertEntry(t, *titleIn(t, id), baixa, QStringLiteral("C"));
+    };
+    fb::writeConfirmingLostCommit(
+        main, [&] { writeTitle(main, id, work); }, [&](fb::Connection& c) { return rowStored(c, kEntryExists, entry); },
+        kSettleOutcomeUnknown);
     return out;
 }
 
@@ -345,6 +365,7 @@ StatementList statements()
         {QStringLiteral("payables: settle a title"), kSettle},
         {QStringLiteral("payables: clear a settlement"), kClearSettlement},
         {QStringLiteral("payables: title exists"), kExists},
+        {QStringLiteral("payables: ledger entry exists"), kEntryExists},
         {QStringLiteral("payables: ledger entry"), kLedgerEntry},
         {QStringLiteral("payables: delete a title"), kDeleteTitle},
         {QStringLiteral("payables: delete a title's entries"), kDeleteEntries},

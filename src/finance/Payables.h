@@ -101,7 +101,14 @@ enum class Outcome {
 
 // Each write below waits for a title another terminal holds, as the register
 // kit's writes do; when it is held to the end, RowLockedError naming the title
-// by its number, and nothing is written.
+// by its number, and nothing is written. A creation or a settlement whose
+// commit lost its answer is looked up (the title, the settlement's "C" entry)
+// before anything is told; when it cannot be, the error (its outcome unknown)
+// says kCreateOutcomeUnknown or kSettleOutcomeUnknown.
+inline const QString kCreateOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se o título foi gravado; consulte-o antes de gravá-lo de novo.");
+inline const QString kSettleOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a baixa foi gravada; consulte o título antes de baixá-lo de novo.");
 
 // A new title and its "D" entry dated on the issue date, in one transaction.
 // The unique index on the number decides between two terminals.

@@ -3,6 +3,7 @@
 #include "foundation/AccessRules.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 namespace titlesettlement {
 
@@ -36,7 +37,8 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
         out.kind = Outcome::NotFound;
         return out;
     }
-    registerwait::write(main, [&](fb::Transaction& t) {
+    receivables::Settlement s;
+    const auto work = [&](fb::Transaction& t) {
         // Read again inside: the stored value is what the rest is figured from.
         const auto title = receivables::titleById(t, found->id);
         out.complement.reset();
@@ -44,7 +46,6 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
             out.kind = Outcome::AlreadySettled;
             return;
         }
-        receivables::Settlement s;
         s.id = title->id;
         s.baixa = request.baixa;
         s.received = request.received;
@@ -61,7 +62,11 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
             out.rest = title->valor - request.received;
             out.complement = receivables::insertComplementaryTitle(t, *title, out.rest);
         }
-    }, registerwait::heldMessage(QStringLiteral("O título %1").arg(found->duplicata.trimmed())));
+    };
+    const QString held = registerwait::heldMessage(QStringLiteral("O título %1").arg(found->duplicata.trimmed()));
+    fb::writeConfirmingLostCommit(
+        main, [&] { registerwait::write(main, work, held); },
+        [&](fb::Connection& c) { return receivables::settlementStored(c, s); }, kSettlementOutcomeUnknown);
     return out;
 }
 

@@ -42,8 +42,13 @@ QString refusal(const Request& r);
 // Settles on the register open on this terminal now (read from `local`);
 // nothing is written without one, nor when another terminal settled the
 // title first. A title received for less than its value leaves the rest open
-// in a complementary title written in the same transaction.
+// in a complementary title written in the same transaction. A commit whose
+// answer was lost is looked up by the title's settlement before anything is
+// told; when it cannot be, the error (its outcome unknown) says
+// kSettlementOutcomeUnknown.
 Outcome settle(fb::Connection& main, fb::Connection& local, const Request& request);
+inline const QString kSettlementOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a baixa foi gravada; consulte o título antes de baixá-lo de novo.");
 
 // The sale that wrote a title: its FATURA ID, if the sale is still there.
 std::optional<std::int64_t> originatingSale(fb::Connection& main, const receivables::Title& title);

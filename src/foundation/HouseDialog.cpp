@@ -23,6 +23,8 @@
 
 QString FailureText::message(const std::exception& e) const
 {
+    if (outcomeUnknown(e))
+        return errorText(e);
     if (wording)
         return wording(errorText(e));
     return sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e);

@@ -1,6 +1,7 @@
 #include "foundation/Receivables.h"
 
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 namespace receivables {
 
@@ -55,6 +56,10 @@ const QString kAccountStatement =
 const QString kAccountBalance =
     QStringLiteral("select coalesce(sum(case when BAIXA is null then VALOR else -VALOR end), 0) from RECARQ "
                    "where CODIGO = :CODIGO and (BAIXA is null or VENCIMENTO is null)");
+const QString kSettlementStored =
+    QStringLiteral("select first 1 1 from RECARQ where ID = :ID and BAIXA = :BAIXA and CAIXABAIXA = :CAIXABAIXA "
+                   "and TERMINALBAIXA = :TERMINALBAIXA and VALOR3 = :VALOR");
+const QString kRowStored = QStringLiteral("select first 1 1 from RECARQ where ID = :ID");
 const QString kNumberTaken = QStringLiteral("select first 1 ID from RECARQ where DUPLICATA = :DUPLICATA");
 // A credit is settled on this register and terminal (what the closing lists);
 // a debit is open, due on its date, and keeps the terminal it was posted at.
@@ -191,6 +196,17 @@ bool settleTitle(fb::Transaction& t, const Settlement& s)
                                {QStringLiteral("ID"), s.id}}) == 1;
 }
 
+bool settlementStored(fb::Connection& main, const Settlement& s)
+{
+    return main
+        .queryFirst(kSettlementStored, {{QStringLiteral("ID"), s.id},
+                                        {QStringLiteral("BAIXA"), s.baixa},
+                                        {QStringLiteral("CAIXABAIXA"), s.caixaBaixa},
+                                        {QStringLiteral("TERMINALBAIXA"), s.terminalBaixa},
+                                        {QStringLiteral("VALOR"), s.received}})
+        .has_value();
+}
+
 QString complementaryNumber(const QString& settled, std::int64_t n)
 {
     return settled.left(2) + u'-' + QStringLiteral("%1").arg(qlonglong(n), 7, 10, QLatin1Char('0'));
@@ -269,7 +285,7 @@ Currency accountBalance(fb::Transaction& t, int customer)
 PostedEntry postAccountEntry(fb::Connection& main, const AccountEntry& e)
 {
     PostedEntry posted;
-    main.inTransaction([&](fb::Transaction& t) {
+    const auto work = [&](fb::Transaction& t) {
         // Read here, so a posting made meanwhile at another terminal is counted.
         posted.previousBalance = accountBalance(t, e.codigo);
         std::int64_t id = 0;
@@ -296,7 +312,11 @@ PostedEntry postAccountEntry(fb::Connection& main, const AccountEntry& e)
                    {QStringLiteral("FPAGTO"), e.credit ? fb::Value(e.fpagto) : none},
                    {QStringLiteral("HORA"), e.hora}});
         posted.id = id;
-    });
+    };
+    fb::writeConfirmingLostCommit(
+        main, [&] { main.inTransaction(work); },
+        [&](fb::Connection& c) { return c.queryFirst(kRowStored, {{QStringLiteral("ID"), posted.id}}).has_value(); },
+        kEntryOutcomeUnknown);
     return posted;
 }
 
@@ -321,6 +341,8 @@ StatementList statements()
         {QStringLiteral("receivables: a customer's account balance"), kAccountBalance},
         {QStringLiteral("receivables: a title number in use"), kNumberTaken},
         {QStringLiteral("receivables: insert a current-account entry"), kInsertAccountEntry},
+        {QStringLiteral("receivables: is a settlement stored"), kSettlementStored},
+        {QStringLiteral("receivables: is a row stored"), kRowStored},
     };
 }
 

@@ -106,6 +106,11 @@ struct Settlement {
 // settled it first (or it is gone), and then nothing was written.
 bool settleTitle(fb::Transaction& t, const Settlement& s);
 
+// Whether settlement `s` is stored: its title settled on that day, register
+// and terminal for that amount. A settlement whose commit lost its answer is
+// looked up by it on a new attachment.
+bool settlementStored(fb::Connection& main, const Settlement& s);
+
 // "A" -> "A-0000057", "01.000001234" -> "01-0000057": the settled title's
 // first two characters, "-" and n in at least seven digits.
 QString complementaryNumber(const QString& settled, std::int64_t n);
@@ -179,8 +184,14 @@ struct PostedEntry {
 };
 // Writes the entry in a transaction of its own. Its number is its ID as text;
 // a generator value that an existing title already uses as its number is
-// skipped, so two titles never share a number.
+// skipped, so two titles never share a number. A commit whose answer was lost
+// is looked up by that ID before anything is told: found, the posting stands;
+// absent, the error says nothing was written; when the database cannot be
+// asked, the error (its outcome unknown) says kEntryOutcomeUnknown.
 PostedEntry postAccountEntry(fb::Connection& main, const AccountEntry& entry);
+inline const QString kEntryOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se o lançamento foi gravado; verifique a conta do cliente antes de "
+                   "lançar de novo.");
 
 StatementList statements();
 

@@ -340,7 +340,14 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+bool outcomeUnknown(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const fb::Error*>(&e);
+    return db && db->commitOutcomeUnknown();
+}
+
 void ShowErrorDialog(const QString& sentence, const std::exception& e, QWidget* parent)
 {
-    ShowMessage(MessageKind::Error, sentence.isEmpty() ? errorText(e) : sentence + u'\n' + errorText(e), parent);
+    const bool alone = sentence.isEmpty() || outcomeUnknown(e);
+    ShowMessage(MessageKind::Error, alone ? errorText(e) : sentence + u'\n' + errorText(e), parent);
 }

@@ -87,6 +87,9 @@ bool AskDefaultNo(const QString& message, const QString& title = QStringLiteral(
 
 // The engine's own message of a database error, else the exception's text.
 QString errorText(const std::exception& e);
+// A write whose commit lost its answer and could not be looked up: its own
+// message says so, and no sentence saying the write failed goes before it.
+bool outcomeUnknown(const std::exception& e);
 // The house message window for a failure: what did not happen, a line break
 // and why (the sentence may be empty: then only why).
 void ShowErrorDialog(const QString& sentence, const std::exception& e, QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "pos/SaleRecords.h"
 
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 namespace pos::tillmovements {
 
@@ -31,6 +32,7 @@ const QString kInsertDiscount =
                    "VALUES (:DATA, :CAIXA, :TERMINAL, :HISTORICO, :VALOR)");
 const QString kDeleteDiscount =
     QStringLiteral("DELETE FROM DESPLOJA WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL AND HISTORICO = :HISTORICO");
+const QString kExpenseStored = QStringLiteral("SELECT 1 FROM DESPLOJA WHERE ID = :ID");
 const QString kExpenseNamed = QStringLiteral("SELECT DATA, HISTORICO FROM DESPLOJA WHERE ID = :ID");
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                                  "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
@@ -111,6 +113,21 @@ int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int term
                                       {kTerminal, terminal},
                                       {QStringLiteral("CCUSTO"), row.ccusto},
                                       {QStringLiteral("VALOR"), row.valor}});
+}
+
+std::int64_t addExpense(fb::Connection& main, ExpenseRow row, int caixa, int terminal)
+{
+    fb::writeConfirmingLostCommit(
+        main,
+        [&] {
+            main.inTransaction([&](fb::Transaction& t) {
+                row.id = t.nextValue(QStringLiteral("DESPESAS"));
+                insertExpense(t, row, caixa, terminal);
+            });
+        },
+        [&](fb::Connection& c) { return c.queryFirst(kExpenseStored, {{QStringLiteral("ID"), row.id}}).has_value(); },
+        kExpenseOutcomeUnknown);
+    return row.id;
 }
 
 int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal)
@@ -214,6 +231,7 @@ StatementList statements()
         {QStringLiteral("till expense: what names it"), kExpenseNamed},
         {QStringLiteral("sale discount row: insert"), kInsertDiscount},
         {QStringLiteral("sale discount row: delete"), kDeleteDiscount},
+        {QStringLiteral("till expense: is it stored"), kExpenseStored},
         {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
         {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
         {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},

@@ -39,6 +39,14 @@ std::vector<ExpenseRow> registerExpenses(fb::Connection& main, int caixa, int te
 // Each returns the rows it wrote; the update and the delete leave a sale's
 // discount row alone even when it was rewritten after the list was read.
 int insertExpense(fb::Transaction& t, const ExpenseRow& row, int caixa, int terminal);
+// A new expense (its ID, which `row` does not give, from the generator) in a
+// transaction of its own; returns that ID. A commit whose answer was lost is
+// looked up by the ID before anything is told; when it cannot be, the error
+// (its outcome unknown) says kExpenseOutcomeUnknown.
+std::int64_t addExpense(fb::Connection& main, ExpenseRow row, int caixa, int terminal);
+inline const QString kExpenseOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a despesa foi gravada; verifique a lista de despesas do caixa antes "
+                   "de lançá-la de novo.");
 // The update and the delete are a transaction each, waiting for another
 // terminal that holds the expense; when the wait runs out or is given up,
 // RowLockedError naming it by its day and history, nothing written.

@@ -332,12 +332,8 @@ void TFormDesp::confirmar()
         }
         const QString notWritten = QStringLiteral("A despesa nao foi gravada. Tente novamente.");
         if (m_editId == 0) {
-            m_main.inTransaction([&](fb::Transaction& t) {
-                written = t.nextValue(QStringLiteral("DESPESAS"));
-                if (pos::tillmovements::insertExpense(t, {written, tillNow(m_clock).date(), ccusto, historico, *valor},
-                                                      m_caixa, m_session.terminal) != 1)
-                    throw fb::Error(notWritten);
-            });
+            written = pos::tillmovements::addExpense(m_main, {0, tillNow(m_clock).date(), ccusto, historico, *valor},
+                                                     m_caixa, m_session.terminal);
         } else if (pos::tillmovements::updateExpense(m_main, {m_editId, {}, ccusto, historico, *valor}, m_caixa,
                                                        m_session.terminal) != 1) {
             // No row matched: nothing was written.

@@ -707,6 +707,27 @@ TEST_F(FirebirdConnection, ALostCommitAnswerIsSettledByLookingForItsRow)
     }
 }
 
+// An insert that hands its row back is read like a select, yet it wrote: its
+// lost commit is never taken for a lost read and run a second time.
+TEST_F(FirebirdConnection, AnInsertReadBackIsAWriteWhoseLostCommitIsNotRunAgain)
+{
+    con().execute(QStringLiteral("CREATE TABLE VALE (ID INTEGER)"));
+    con().setCommitFault([] { throw fb::Error(QStringLiteral("Error reading data from the connection."), {335544726L}); });
+    int runs = 0;
+    try {
+        con().inTransaction([&](fb::Transaction& t) {
+            ++runs;
+            t.queryFirst(QStringLiteral("INSERT INTO VALE (ID) VALUES (7) RETURNING ID"));
+        });
+        ADD_FAILURE() << "the lost answer was not reported";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.commitOutcomeUnknown());
+    }
+    con().setCommitFault({});
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(count(QStringLiteral("VALE")), 1);
+}
+
 } // namespace
 
 // The reconnection notice paints while the connection waits, and whatever runs

@@ -119,6 +119,7 @@ struct Connection::Impl {
     quint64 attachment = 0;
     bool lost = false;
     std::function<void()> commitFault;
+    Connection::FaultMoment commitFaultMoment = Connection::FaultMoment::AfterTheCommit;
     QHash<QString, std::shared_ptr<Prepared>> cache;
     int prepared = 0;
     int executed = 0;
@@ -652,9 +653,10 @@ bool Connection::isConnected() const
     return d->att != nullptr;
 }
 
-void Connection::setCommitFault(std::function<void()> fault)
+void Connection::setCommitFault(std::function<void()> fault, FaultMoment moment)
 {
     d->commitFault = std::move(fault);
+    d->commitFaultMoment = moment;
 }
 
 QString Connection::plan(const QString& sql)
@@ -913,7 +915,11 @@ int Transaction::execute(const QString& sql, const Params& params)
 
 void Transaction::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& fn)
 {
-    watched([&] { m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, fn); });
+    // An INSERT ... RETURNING read as a row writes all the same: its lost
+    // commit must not be taken for a read and run again.
+    const int changed =
+        watched([&] { return m_connection->d->run(static_cast<ITransaction*>(handle()), sql, params, fn); });
+    m_wrote = m_wrote || changed > 0;
 }
 
 std::int64_t Transaction::nextValue(const QString& generator, int step)
@@ -928,12 +934,17 @@ std::int64_t Transaction::nextValue(const QString& generator, int step)
 void Transaction::commit()
 {
     auto* tra = static_cast<ITransaction*>(handle());
+    const auto faultAt = [&](Connection::FaultMoment moment) {
+        return m_wrote && m_connection->d->commitFault && m_connection->d->commitFaultMoment == moment;
+    };
     try {
+        if (faultAt(Connection::FaultMoment::BeforeTheCommit))
+            std::exchange(m_connection->d->commitFault, nullptr)();
         guarded([&] {
             Status st;
             tra->commit(&st);
         });
-        if (m_wrote && m_connection->d->commitFault) {
+        if (faultAt(Connection::FaultMoment::AfterTheCommit)) {
             m_handle = nullptr;
             const std::function<void()> fault = std::exchange(m_connection->d->commitFault, nullptr);
             fault();

@@ -121,8 +121,11 @@ public:
 
     // Called once, after the engine committed the next transaction that wrote
     // rows and before the commit returns: a test that throws a lost-connection
-    // error from it stands in for an answer lost on the network.
-    void setCommitFault(std::function<void()> fault);
+    // error from it stands in for an answer lost on the network. Called
+    // `BeforeTheCommit`, after the rows were sent and before the commit is:
+    // a test that stops the server there loses the commit itself.
+    enum class FaultMoment { AfterTheCommit, BeforeTheCommit };
+    void setCommitFault(std::function<void()> fault, FaultMoment moment = FaultMoment::AfterTheCommit);
 
     // The engine's plan of a statement, as isql's SET PLAN shows it; the
     // statement is prepared, not run. `:name` parameters are accepted.
