@@ -194,18 +194,34 @@ Entry addEntry(fb::Connection& db, Entry entry)
 bool changeEntry(fb::Connection& db, const Entry& entry)
 {
     int touched = 0;
-    registerwait::write(
-        db, [&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); },
-        [&] { return heldEntry(entryById(db, entry.id)); });
+    // A commit that lost its answer was stored when the row now reads as written.
+    const auto rewritten = [&](fb::Connection& c) {
+        const std::optional<Entry> now = entryById(c, entry.id);
+        return now && now->data == entry.data && now->historico == entry.historico.trimmed() &&
+               now->debito == entry.debito && now->credito == entry.credito && now->desp == entry.desp;
+    };
+    fb::writeConfirmingLostCommit(
+        db,
+        [&] {
+            registerwait::write(
+                db, [&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); },
+                [&] { return heldEntry(entryById(db, entry.id)); });
+        },
+        rewritten, kEntryOutcomeUnknown);
     return touched == 1;
 }
 
 bool removeEntry(fb::Connection& db, qint64 id)
 {
     int touched = 0;
-    registerwait::write(
-        db, [&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); },
-        [&] { return heldEntry(entryById(db, id)); });
+    fb::writeConfirmingLostCommit(
+        db,
+        [&] {
+            registerwait::write(
+                db, [&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); },
+                [&] { return heldEntry(entryById(db, id)); });
+        },
+        [&](fb::Connection& c) { return !entryById(c, id).has_value(); }, kEntryOutcomeUnknown);
     return touched == 1;
 }
 

@@ -87,6 +87,8 @@ inline const QString kEntryOutcomeUnknown =
 // Rewrites date, history, amounts and code; false when the entry is gone.
 // Both wait for an entry another terminal holds; held to the end,
 // RowLockedError naming the entry by its day and history, nothing written.
+// A commit that lost its answer is looked up (the row as written, the row
+// gone) before anything is told.
 bool changeEntry(fb::Connection& db, const Entry& entry);
 // False when the entry was already gone.
 bool removeEntry(fb::Connection& db, qint64 id);

@@ -583,7 +583,7 @@ bool TFormCadDup::registerByHand()
     t.valor = amount;
     t.vendedor = int(m_edited.vendedor.value_or(0));
     if (!guarded(QStringLiteral("A duplicata não foi cadastrada."),
-                 [&] { m_ctx.main.inTransaction([&](fb::Transaction& tr) { receivables::insertHandTitle(tr, t); }); }))
+                 [&] { receivables::addHandTitle(m_ctx.main, t); }))
         return false;
     m_newTitle = false;
     clearTitle();

@@ -243,6 +243,16 @@ std::int64_t insertHandTitle(fb::Transaction& t, const HandTitle& title)
     return id;
 }
 
+std::int64_t addHandTitle(fb::Connection& main, const HandTitle& title)
+{
+    std::int64_t id = 0;
+    fb::writeConfirmingLostCommit(
+        main, [&] { main.inTransaction([&](fb::Transaction& t) { id = insertHandTitle(t, title); }); },
+        [&](fb::Connection& c) { return c.queryFirst(kRowStored, {{QStringLiteral("ID"), id}}).has_value(); },
+        kHandTitleOutcomeUnknown);
+    return id;
+}
+
 CustomerTotals customerTotals(fb::Connection& main, int customer, const QDate& today)
 {
     const fb::Params p{{QStringLiteral("CODIGO"), customer}, {QStringLiteral("HOJE"), today}};

@@ -131,6 +131,13 @@ struct HandTitle {
     int vendedor = 0;
 };
 std::int64_t insertHandTitle(fb::Transaction& t, const HandTitle& title);
+// The same in a transaction of its own; a commit whose answer was lost is
+// looked up by the title's ID before anything is told, and when it cannot be,
+// the error says kHandTitleOutcomeUnknown.
+std::int64_t addHandTitle(fb::Connection& main, const HandTitle& title);
+inline const QString kHandTitleOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a duplicata foi cadastrada; procure-a pelo número antes de "
+                   "cadastrá-la de novo.");
 
 // A customer's open titles: due after `today`, and due `today` or earlier.
 struct CustomerTotals {

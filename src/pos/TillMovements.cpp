@@ -33,6 +33,8 @@ const QString kInsertDiscount =
 const QString kDeleteDiscount =
     QStringLiteral("DELETE FROM DESPLOJA WHERE CAIXA = :CAIXA AND TERMINAL = :TERMINAL AND HISTORICO = :HISTORICO");
 const QString kExpenseStored = QStringLiteral("SELECT 1 FROM DESPLOJA WHERE ID = :ID");
+const QString kWithdrawalStored = QStringLiteral("SELECT 1 FROM SANGRIA WHERE ID = :ID");
+const QString kExpenseWritten = QStringLiteral("SELECT HISTORICO, CCUSTO, VALOR FROM DESPLOJA WHERE ID = :ID");
 const QString kExpenseNamed = QStringLiteral("SELECT DATA, HISTORICO FROM DESPLOJA WHERE ID = :ID");
 const QString kInsertWithdrawal = QStringLiteral("INSERT INTO SANGRIA (ID, CAIXA, VALOR, DC, HISTORICO, TERMINAL) "
                                                  "VALUES (:ID, :CAIXA, :VALOR, :DC, :HISTORICO, :TERMINAL)");
@@ -133,23 +135,40 @@ std::int64_t addExpense(fb::Connection& main, ExpenseRow row, int caixa, int ter
 int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal)
 {
     int touched = 0;
-    registerwait::write(main, [&](fb::Transaction& t) {
-        touched = t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
-                                             {QStringLiteral("CCUSTO"), row.ccusto},
-                                             {QStringLiteral("VALOR"), row.valor},
-                                             {QStringLiteral("ID"), row.id},
-                                             {kCaixa, caixa},
-                                             {kTerminal, terminal}});
-    }, [&] { return heldExpense(main, row.id); });
+    // A commit that lost its answer was stored when the row now reads as written.
+    const auto rewritten = [&](fb::Connection& c) {
+        const auto r = c.queryFirst(kExpenseWritten, {{QStringLiteral("ID"), row.id}});
+        return r && r->at(0).toString().trimmed() == row.historico.trimmed() && r->at(1).toInt() == row.ccusto &&
+               r->at(2).toCurrency() == row.valor;
+    };
+    fb::writeConfirmingLostCommit(
+        main,
+        [&] {
+            registerwait::write(main, [&](fb::Transaction& t) {
+                touched = t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
+                                                     {QStringLiteral("CCUSTO"), row.ccusto},
+                                                     {QStringLiteral("VALOR"), row.valor},
+                                                     {QStringLiteral("ID"), row.id},
+                                                     {kCaixa, caixa},
+                                                     {kTerminal, terminal}});
+            }, [&] { return heldExpense(main, row.id); });
+        },
+        rewritten, kExpenseOutcomeUnknown);
     return touched;
 }
 
 int deleteExpense(fb::Connection& main, std::int64_t id, int caixa, int terminal)
 {
     int touched = 0;
-    registerwait::write(main, [&](fb::Transaction& t) {
-        touched = t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
-    }, [&] { return heldExpense(main, id); });
+    fb::writeConfirmingLostCommit(
+        main,
+        [&] {
+            registerwait::write(main, [&](fb::Transaction& t) {
+                touched = t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
+            }, [&] { return heldExpense(main, id); });
+        },
+        [&](fb::Connection& c) { return !c.queryFirst(kExpenseStored, {{QStringLiteral("ID"), id}}).has_value(); },
+        kExpenseOutcomeUnknown);
     return touched;
 }
 
@@ -162,6 +181,23 @@ void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int termin
                                   {QStringLiteral("DC"), dc},
                                   {QStringLiteral("HISTORICO"), historico},
                                   {kTerminal, terminal}});
+}
+
+std::int64_t addWithdrawal(fb::Connection& main, int caixa, int terminal, Currency valor, const QString& dc,
+                           const QString& historico)
+{
+    std::int64_t id = 0;
+    fb::writeConfirmingLostCommit(
+        main,
+        [&] {
+            main.inTransaction([&](fb::Transaction& t) {
+                id = t.nextValue(QStringLiteral("SANGRIA"));
+                insertWithdrawal(t, id, caixa, terminal, valor, dc, historico);
+            });
+        },
+        [&](fb::Connection& c) { return c.queryFirst(kWithdrawalStored, {{QStringLiteral("ID"), id}}).has_value(); },
+        kWithdrawalOutcomeUnknown);
+    return id;
 }
 
 std::optional<std::pair<int, int>> registerBounds(fb::Connection& db, const QString& table)
@@ -232,6 +268,8 @@ StatementList statements()
         {QStringLiteral("sale discount row: insert"), kInsertDiscount},
         {QStringLiteral("sale discount row: delete"), kDeleteDiscount},
         {QStringLiteral("till expense: is it stored"), kExpenseStored},
+        {QStringLiteral("withdrawal or top-up: is it stored"), kWithdrawalStored},
+        {QStringLiteral("till expense: as it is stored"), kExpenseWritten},
         {QStringLiteral("withdrawal or top-up: insert"), kInsertWithdrawal},
         {QStringLiteral("register range of the withdrawals"), boundsStatement(QStringLiteral("SANGRIA"))},
         {QStringLiteral("register range of the openings"), boundsStatement(QStringLiteral("CONTDATA")), true},

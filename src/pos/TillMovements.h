@@ -49,13 +49,23 @@ inline const QString kExpenseOutcomeUnknown =
                    "de lançá-la de novo.");
 // The update and the delete are a transaction each, waiting for another
 // terminal that holds the expense; when the wait runs out or is given up,
-// RowLockedError naming it by its day and history, nothing written.
+// RowLockedError naming it by its day and history, nothing written. A commit
+// that lost its answer is looked up (the row as written, the row gone) before
+// anything is told.
 int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int terminal);
 int deleteExpense(fb::Connection& main, std::int64_t id, int caixa, int terminal);
 
 // One withdrawal (DC "1") or top-up (DC "2").
 void insertWithdrawal(fb::Transaction& t, std::int64_t id, int caixa, int terminal, Currency valor, const QString& dc,
                       const QString& historico);
+// The same in a transaction of its own, its ID from the generator; returns that ID.
+// A commit whose answer was lost is looked up by the ID before anything is
+// told; when it cannot be, the error says kWithdrawalOutcomeUnknown.
+std::int64_t addWithdrawal(fb::Connection& main, int caixa, int terminal, Currency valor, const QString& dc,
+                           const QString& historico);
+inline const QString kWithdrawalOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se o lançamento foi gravado; verifique a listagem de sangrias e reforços "
+                   "do caixa antes de lançá-lo de novo.");
 
 // The lowest and highest register of a table that numbers registers
 // ("SANGRIA" in the main database, "CONTDATA" in the local one); nothing for

@@ -153,10 +153,8 @@ void TFormSangria::confirmar()
             notify(kRegisterClosed);
             return;
         }
-        m_main.inTransaction([&](fb::Transaction& t) {
-            pos::tillmovements::insertWithdrawal(t, t.nextValue(QStringLiteral("SANGRIA")), m_caixa, m_session.terminal,
-                                                 *valor, topUp ? kTopUp : kWithdrawal, historico);
-        });
+        pos::tillmovements::addWithdrawal(m_main, m_caixa, m_session.terminal, *valor, topUp ? kTopUp : kWithdrawal,
+                                          historico);
     } catch (const fb::Error& e) {
         ShowErrorDialog(kFillError, e, this);
         return;

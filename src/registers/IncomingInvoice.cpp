@@ -4,6 +4,7 @@
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/LostCommit.h"
 
 #include <algorithm>
 
@@ -18,6 +19,10 @@ const QString kOrder = QStringLiteral("SELECT FORNE FROM COMPRAS WHERE CODIGO = 
 const QString kSupplier = QStringLiteral("SELECT NOME FROM FORNECEDOR WHERE CODIGO = :C");
 const QString kRemoveOrderLines = QStringLiteral("DELETE FROM COMPPED WHERE CODPED = :P");
 const QString kRemoveOrder = QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = :P");
+// The invoice's own ledger rows of one product: a lost commit is looked up by
+// whether their count grew.
+const QString kInvoiceRows = QStringLiteral(
+    "SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :C AND DATA = :D AND NFISCAL = :N AND HISTORICO = :H");
 
 const QString kP = QStringLiteral("P");
 
@@ -133,59 +138,77 @@ Posted post(fb::Connection& db, const Invoice& inv)
     // What the write was at when another terminal's lock stopped it: each try
     // runs from the start, so the last one set names the row it waited for.
     QString held;
-    registerwait::write(db, [&](fb::Transaction& t) {
-        held.clear();
-        QString supplierName;
-        if (inv.supplier) {
-            if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
-                supplierName = s->at(0).toString();
-            else if (!inv.titles.empty())
+    const auto invoiceRows = [&](fb::Connection& c) {
+        return c.queryFirst(kInvoiceRows, {{QStringLiteral("C"), inv.lines.front().code},
+                                           {QStringLiteral("D"), inv.date},
+                                           {QStringLiteral("N"), *nfiscal},
+                                           {QStringLiteral("H"), history}})
+            ->at(0)
+            .toLongLong();
+    };
+    const std::int64_t rowsBefore = inv.lines.empty() ? 0 : invoiceRows(db);
+    // Its first title, else its first product's rows, tell whether a commit
+    // that lost its answer was stored: posted twice, the stock would be too.
+    const auto stored = [&](fb::Connection& c) {
+        if (!inv.titles.empty())
+            return payables::titleTaken(c, inv.titles.front().titulo);
+        return !inv.lines.empty() && invoiceRows(c) > rowsBefore;
+    };
+    fb::writeConfirmingLostCommit(db, [&] {
+        registerwait::write(db, [&](fb::Transaction& t) {
+            held.clear();
+            QString supplierName;
+            if (inv.supplier) {
+                if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
+                    supplierName = s->at(0).toString();
+                else if (!inv.titles.empty())
+                    throw Refused(stockmovement::kSupplierNotFound);
+            } else if (!inv.titles.empty()) {
                 throw Refused(stockmovement::kSupplierNotFound);
-        } else if (!inv.titles.empty()) {
-            throw Refused(stockmovement::kSupplierNotFound);
-        }
-        for (const Title& title : inv.titles) {
-            // Another seat may have posted this number since it was typed.
-            if (payables::titleTaken(t, title.titulo))
-                throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
-            payables::insertInvoiceTitle(t, {.duplicata = title.titulo,
-                                             .supplier = *inv.supplier,
-                                             .supplierName = supplierName,
-                                             .emissao = inv.date,
-                                             .vencimento = title.vencimento,
-                                             .valor = title.valor});
-        }
-        for (const Line& line : inv.lines) {
-            // Read after the rows of the lines before: a product on two lines
-            // averages in line order.
-            held = QStringLiteral("O produto %1").arg(line.code.trimmed());
-            const auto before = stockmovement::lockFigures(t, line.code);
-            if (!before)
-                throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
-            stockmovement::LedgerRow row;
-            row.code = line.code;
-            row.nfiscal = *nfiscal;
-            row.valor = line.price;
-            row.custo = line.cost;
-            row.data = inv.date;
-            row.historico = history;
-            row.entrada = line.quantity;
-            stockmovement::writeRow(t, row);
-            stockmovement::ProductUpdate u;
-            u.medio = averageAfter(*before, line.quantity, line.cost);
-            u.custo = line.cost;
-            u.valor = line.price;
-            stockmovement::writeUpdate(t, line.code, u);
-        }
-        for (int order : inv.importedOrders) {
-            // An order whose lines were all reversed was not received: it stays.
-            if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
-                continue;
-            held = QStringLiteral("O pedido de compra %1").arg(order);
-            t.execute(kRemoveOrderLines, {{kP, order}});
-            t.execute(kRemoveOrder, {{kP, order}});
-        }
-    }, [&] { return held.isEmpty() ? registerwait::kLockedMessage : registerwait::heldMessage(held); });
+            }
+            for (const Title& title : inv.titles) {
+                // Another seat may have posted this number since it was typed.
+                if (payables::titleTaken(t, title.titulo))
+                    throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
+                payables::insertInvoiceTitle(t, {.duplicata = title.titulo,
+                                                 .supplier = *inv.supplier,
+                                                 .supplierName = supplierName,
+                                                 .emissao = inv.date,
+                                                 .vencimento = title.vencimento,
+                                                 .valor = title.valor});
+            }
+            for (const Line& line : inv.lines) {
+                // Read after the rows of the lines before: a product on two lines
+                // averages in line order.
+                held = QStringLiteral("O produto %1").arg(line.code.trimmed());
+                const auto before = stockmovement::lockFigures(t, line.code);
+                if (!before)
+                    throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
+                stockmovement::LedgerRow row;
+                row.code = line.code;
+                row.nfiscal = *nfiscal;
+                row.valor = line.price;
+                row.custo = line.cost;
+                row.data = inv.date;
+                row.historico = history;
+                row.entrada = line.quantity;
+                stockmovement::writeRow(t, row);
+                stockmovement::ProductUpdate u;
+                u.medio = averageAfter(*before, line.quantity, line.cost);
+                u.custo = line.cost;
+                u.valor = line.price;
+                stockmovement::writeUpdate(t, line.code, u);
+            }
+            for (int order : inv.importedOrders) {
+                // An order whose lines were all reversed was not received: it stays.
+                if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
+                    continue;
+                held = QStringLiteral("O pedido de compra %1").arg(order);
+                t.execute(kRemoveOrderLines, {{kP, order}});
+                t.execute(kRemoveOrder, {{kP, order}});
+            }
+        }, [&] { return held.isEmpty() ? registerwait::kLockedMessage : registerwait::heldMessage(held); });
+    }, stored, kOutcomeUnknown);
     // The invoice leaves its products folded, so the next invoice's stock
     // reads find one row per cell and not the deltas of every sale since.
     for (const Line& line : inv.lines)
@@ -197,6 +220,7 @@ Posted post(fb::Connection& db, const Invoice& inv)
 StatementList statements()
 {
     return {{QStringLiteral("incoming invoice: import"), kImport},
+            {QStringLiteral("incoming invoice: its rows of one product"), kInvoiceRows},
             {QStringLiteral("incoming invoice: order"), kOrder},
             {QStringLiteral("incoming invoice: supplier"), kSupplier},
             {QStringLiteral("incoming invoice: order lines"), kRemoveOrderLines},

@@ -112,7 +112,12 @@ struct Posted {
 // Of the imported orders, only those with a line posted are removed. A
 // product or order another terminal holds is waited for; given up,
 // RowLockedError names it.
+// A commit whose answer was lost is looked up before anything is told; when
+// it cannot be, the error says kOutcomeUnknown.
 Posted post(fb::Connection& db, const Invoice& invoice);
+inline const QString kOutcomeUnknown =
+    QStringLiteral("Não foi possível confirmar se a nota fiscal foi lançada; verifique as contas a pagar e o estoque "
+                   "dos produtos antes de lançá-la de novo.");
 
 StatementList statements();
 

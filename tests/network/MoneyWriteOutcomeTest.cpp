@@ -1,6 +1,7 @@
-// Every money write besides the sale's tells a commit the server never got
-// from one it stored and lost the answer of: the server is stopped right
-// before a write's commit goes out, and right after the engine committed it.
+// Every money write besides the sale's (new rows, edits and removals) tells a
+// commit the server never got from one it stored and lost the answer of: the
+// server is stopped right before a write's commit goes out, and right after
+// the engine committed it.
 // The first is told as not written and nothing of it is kept; the second
 // stands, once; when the server cannot be asked, the write says it does not
 // know, in its own words, and the row is there once the server is back.
@@ -15,6 +16,8 @@
 #include "foundation/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "pos/TillMovements.h"
+#include "registers/IncomingInvoice.h"
+#include "support/Seeds.h"
 #include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -90,18 +95,38 @@ std::vector<Kind> kinds()
                    },
                    [](Env& e) { return count(e.main, "SELECT COUNT(*) FROM RECARQ WHERE CODIGO = :K", e.n); },
                    1, receivables::kEntryOutcomeUnknown});
-    out.push_back({"BankEntry", [](Env&) {},
-                   [](Env& e) {
-                       bankbook::Entry b;
-                       b.data = kDay;
-                       b.historico = QStringLiteral("DEPOSITO");
-                       b.credito = Currency::fromUnits(100);
-                       b.desp = 0;
-                       b.conta = e.n;
-                       return bankbook::addEntry(e.main, b).id > 0;
-                   },
+    // A deposit of 100 into the run's own account.
+    const auto deposit = [](Env& e) {
+        bankbook::Entry b;
+        b.data = kDay;
+        b.historico = QStringLiteral("DEPOSITO");
+        b.credito = Currency::fromUnits(100);
+        b.desp = 0;
+        b.conta = e.n;
+        return bankbook::addEntry(e.main, b);
+    };
+    out.push_back({"BankEntry", [](Env&) {}, [deposit](Env& e) { return deposit(e).id > 0; },
                    [](Env& e) { return count(e.main, "SELECT COUNT(*) FROM CAIXA WHERE CONTA = :K", e.n); },
                    1, bankbook::kEntryOutcomeUnknown});
+    // Edits and removals are proved by the row as written, or gone.
+    const auto bankEntry = [](Env& e) {
+        return *bankbook::entryById(e.main, count(e.main, "SELECT MAX(ID) FROM CAIXA WHERE CONTA = :K", e.n));
+    };
+    const auto seedBankEntry = [deposit](Env& e) { deposit(e); };
+    out.push_back({"BankEntryChange", seedBankEntry,
+                   [bankEntry](Env& e) {
+                       bankbook::Entry b = bankEntry(e);
+                       b.credito = Currency::fromUnits(120);
+                       return bankbook::changeEntry(e.main, b);
+                   },
+                   [](Env& e) {
+                       return count(e.main, "SELECT COUNT(*) FROM CAIXA WHERE CONTA = :K AND CREDITO = 120", e.n);
+                   },
+                   1, bankbook::kEntryOutcomeUnknown});
+    out.push_back({"BankEntryRemoval", seedBankEntry,
+                   [bankEntry](Env& e) { return bankbook::removeEntry(e.main, bankEntry(e).id); },
+                   [](Env& e) { return 1 - count(e.main, "SELECT COUNT(*) FROM CAIXA WHERE CONTA = :K", e.n); }, 1,
+                   bankbook::kEntryOutcomeUnknown});
     out.push_back({"Advance", [](Env&) {},
                    [](Env& e) {
                        return advances::record(e.main, {e.n, kDay, QStringLiteral("VALE"), Currency::fromUnits(20),
@@ -120,6 +145,83 @@ std::vector<Kind> kinds()
                                     e.n);
                    },
                    1, pos::tillmovements::kExpenseOutcomeUnknown});
+    const auto seedExpense = [](Env& e) {
+        pos::tillmovements::addExpense(e.main, {0, kDay, 1, QStringLiteral("CONTA DE LUZ"), Currency::fromUnits(30)},
+                                       e.n, 2);
+    };
+    const auto expenseId = [](Env& e) {
+        return count(e.main, "SELECT MAX(ID) FROM DESPLOJA WHERE CAIXA = :K AND TERMINAL = 2", e.n);
+    };
+    out.push_back({"StoreExpenseChange", seedExpense,
+                   [expenseId](Env& e) {
+                       return pos::tillmovements::updateExpense(
+                                  e.main, {expenseId(e), kDay, 1, QStringLiteral("CONTA DE AGUA"),
+                                           Currency::fromUnits(45)},
+                                  e.n, 2) == 1;
+                   },
+                   [](Env& e) {
+                       return count(e.main,
+                                    "SELECT COUNT(*) FROM DESPLOJA WHERE CAIXA = :K AND TERMINAL = 2 AND VALOR = 45",
+                                    e.n);
+                   },
+                   1, pos::tillmovements::kExpenseOutcomeUnknown});
+    out.push_back({"StoreExpenseRemoval", seedExpense,
+                   [expenseId](Env& e) { return pos::tillmovements::deleteExpense(e.main, expenseId(e), e.n, 2) == 1; },
+                   [](Env& e) {
+                       return 1 - count(e.main, "SELECT COUNT(*) FROM DESPLOJA WHERE CAIXA = :K AND TERMINAL = 2",
+                                        e.n);
+                   },
+                   1, pos::tillmovements::kExpenseOutcomeUnknown});
+    out.push_back({"Withdrawal", [](Env&) {},
+                   [](Env& e) {
+                       return pos::tillmovements::addWithdrawal(e.main, e.n, 2, Currency::fromUnits(40),
+                                                                QStringLiteral("1"), QStringLiteral("SANGRIA")) > 0;
+                   },
+                   [](Env& e) {
+                       return count(e.main, "SELECT COUNT(*) FROM SANGRIA WHERE CAIXA = :K AND TERMINAL = 2", e.n);
+                   },
+                   1, pos::tillmovements::kWithdrawalOutcomeUnknown});
+    out.push_back({"HandTypedReceivable", [](Env&) {},
+                   [](Env& e) {
+                       receivables::HandTitle h;
+                       h.duplicata = QStringLiteral("M%1").arg(e.n);
+                       h.codigo = e.n;
+                       h.nome = QStringLiteral("CLIENTE");
+                       h.emissao = kDay;
+                       h.vencimento = kDay.addDays(30);
+                       h.valor = Currency::fromUnits(75);
+                       return receivables::addHandTitle(e.main, h) > 0;
+                   },
+                   [](Env& e) { return count(e.main, "SELECT COUNT(*) FROM RECARQ WHERE CODIGO = :K", e.n); },
+                   1, receivables::kHandTitleOutcomeUnknown});
+    // Without a title, the posting's stock rows are its proof.
+    for (const bool withTitle : {true, false}) {
+        out.push_back({withTitle ? "IncomingInvoiceWithTitle" : "IncomingInvoiceStockOnly",
+                       [](Env& e) {
+                           testing_support::seedSupplier(e.main, {.code = e.n, .name = QStringLiteral("FORNECEDOR")});
+                           testing_support::seedProduct(e.main, {.code = QStringLiteral("NF%1").arg(e.n)});
+                       },
+                       [withTitle](Env& e) {
+                           incominginvoice::Invoice inv;
+                           inv.number = QString::number(e.n);
+                           inv.date = kDay;
+                           inv.supplier = e.n;
+                           inv.lines.push_back({.code = QStringLiteral("NF%1").arg(e.n),
+                                                .name = QStringLiteral("PRODUTO"),
+                                                .quantity = Currency::fromUnits(3),
+                                                .cost = Currency::fromUnits(4),
+                                                .price = Currency::fromUnits(9)});
+                           if (withTitle)
+                               inv.titles.push_back({QStringLiteral("NF%1").arg(e.n), kDay.addDays(30),
+                                                     Currency::fromUnits(12)});
+                           return incominginvoice::post(e.main, inv).lines == 1;
+                       },
+                       [](Env& e) {
+                           return count(e.main, "SELECT COUNT(*) FROM ESTFIC WHERE CODIGO = :K",
+                                        QStringLiteral("NF%1").arg(e.n));
+                       },
+                       1, incominginvoice::kOutcomeUnknown});
+    }
     out.push_back({"PayableTitle", [](Env&) {},
                    [](Env& e) {
                        payables::Columns c;
@@ -209,21 +311,40 @@ std::vector<Kind> kinds()
 
 class MoneyWriteOutcome : public ::testing::TestWithParam<Kind> {
 protected:
+    // One store for every kind: making the databases costs more than a kind's
+    // three outages, and each kind keeps to rows of its own numbers.
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        s_problem.clear();
+        if (!s_dir->isValid()) {
+            s_problem = "no temporary folder";
+            return;
+        }
+        s_settings = loopback::settings(s_dir->filePath(QStringLiteral("VENDIRODB26.FDB")));
+        // Short, so the case whose server stays down does not wait long to say so.
+        s_settings.reconnectWaitSeconds = 2;
+        UpgradeReport report;
+        createMainDatabase(s_settings, &report);
+        s_localSettings = loopback::settings(s_dir->filePath(QStringLiteral("local.fdb")));
+        if (report.ok())
+            createLocalDatabase(s_localSettings, &report);
+        if (!report.ok()) {
+            s_problem = report.errors.join(u'\n').toStdString();
+            return;
+        }
+        fb::Connection local(s_localSettings);
+        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
     void SetUp() override
     {
         ASSERT_FALSE(loopback::env("VENDIRO_FB_SERVER_SCRIPT").isEmpty());
-        ASSERT_TRUE(m_dir.isValid());
-        m_settings = loopback::settings(m_dir.filePath(QStringLiteral("VENDIRODB26.FDB")));
-        // Short, so the case whose server stays down does not wait long to say so.
-        m_settings.reconnectWaitSeconds = 2;
-        UpgradeReport report;
-        createMainDatabase(m_settings, &report);
-        ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-        m_localSettings = loopback::settings(m_dir.filePath(QStringLiteral("local.fdb")));
-        createLocalDatabase(m_localSettings, &report);
-        ASSERT_TRUE(report.ok()) << report.errors.join(u'\n').toStdString();
-        fb::Connection local(m_localSettings);
-        local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
+        ASSERT_TRUE(s_problem.empty()) << s_problem;
+        m_settings = s_settings;
+        m_localSettings = s_localSettings;
+        m_firstNumber = 100 * ++s_kindsRun;
     }
     void TearDown() override
     {
@@ -242,9 +363,15 @@ protected:
         m_stopped = false;
     }
 
-    QTemporaryDir m_dir;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::string s_problem;
+    static inline fb::ConnectionSettings s_settings;
+    static inline fb::ConnectionSettings s_localSettings;
+    static inline int s_kindsRun = 0;
+
     fb::ConnectionSettings m_settings;
     fb::ConnectionSettings m_localSettings;
+    int m_firstNumber = 0; // the kind's customers, accounts and registers start here
     bool m_stopped = false;
 };
 
@@ -257,7 +384,7 @@ TEST_P(MoneyWriteOutcome, TheServerLostAroundTheCommitIsToldAsItFell)
     } losses[] = {{"stopped before the commit went out", Loss::BeforeTheCommit},
                   {"stopped once the engine committed, back for the look-up", Loss::AfterTheCommit},
                   {"stopped once the engine committed, down through the look-up", Loss::AfterTheCommitServerStaysDown}};
-    int n = 100;
+    int n = m_firstNumber;
     for (const auto& l : losses) {
         SCOPED_TRACE(l.name);
         ++n;
