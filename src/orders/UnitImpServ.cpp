@@ -3,7 +3,7 @@
 #include "foundation/ChoiceBox.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/uMensInput.h"
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "orders/ServiceOrderChooser.h"
 #include "orders/ServiceOrders.h"
 #include "orders/UnitImpOrd.h"
