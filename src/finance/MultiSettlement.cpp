@@ -1,6 +1,6 @@
 #include "finance/MultiSettlement.h"
 
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
 #include "foundation/CupomIni.h"
 #include "foundation/Receivables.h"
 #include "foundation/RegisterKit.h"

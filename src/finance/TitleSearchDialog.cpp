@@ -1,6 +1,7 @@
 #include "finance/TitleSearchDialog.h"
 
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
@@ -35,7 +36,7 @@ QGroupBox* radioGroup(const QString& title, const QStringList& choices, QButtonG
 } // namespace
 
 TitleSearchDialog::TitleSearchDialog(const Shape& shape, QWidget* parent)
-    : HouseDialog(QStringLiteral("Localiza Duplicatas"), parent), m_stretch(shape.stretch)
+    : HouseDialog(QStringLiteral("Localiza Duplicatas"), parent)
 {
     setObjectName(QString::fromLatin1(shape.objectName));
     auto* layout = new QVBoxLayout(content());
@@ -74,7 +75,9 @@ TitleSearchDialog::TitleSearchDialog(const Shape& shape, QWidget* parent)
 
     m_model = new QStandardItemModel(0, int(shape.headers.size()), this);
     m_model->setHorizontalHeaderLabels(shape.headers);
-    DBGrid1 = titleGrid(m_model, shape.stretch, content());
+    DBGrid1 = new RowGrid(m_model, content());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setStretchColumn(shape.stretch);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
 
@@ -130,7 +133,7 @@ void TitleSearchDialog::showRows(const QStringList& numbers, const QList<QString
             items[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);
     }
-    fitTitleGrid(DBGrid1, m_stretch);
+    DBGrid1->fitColumnsToContents();
     if (!m_numbers.isEmpty())
         DBGrid1->selectRow(0);
 }

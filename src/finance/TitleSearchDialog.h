@@ -14,7 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
-class QTableView;
+class RowGrid;
 
 // The title searches of receivables and payables ("Localiza Duplicatas"): a
 // text, its kind and the status to filter by, the titles found in a grid, and
@@ -55,11 +55,10 @@ protected:
     QButtonGroup* m_filterType = nullptr;
     QButtonGroup* m_status = nullptr;
     QPushButton* m_filtrar = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    RowGrid* DBGrid1 = nullptr;
     QStandardItemModel* m_model = nullptr;
 
 private:
-    int m_stretch = 0;
     int m_textLength = 0;
     QStringList m_numbers;
 };

@@ -1,6 +1,7 @@
 #include "finance/UnitBusDupX.h"
 
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"
 

@@ -3,7 +3,7 @@
 #include "finance/CurrentAccount.h"
 #include "finance/MultiSettlement.h"
 #include "finance/ReceivableLookups.h"
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
 #include "foundation/AppPaths.h"
 #include "foundation/ChoiceBox.h"
 #include "foundation/PrintText.h"

@@ -1,7 +1,8 @@
 #include "finance/UnitCR2.h"
 
 #include "finance/ReceivableLookups.h"
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FieldRules.h"
 #include "foundation/PrintText.h"
@@ -89,7 +90,9 @@ TFormCR2::TFormCR2(const WindowContext& ctx, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Sel."), QStringLiteral("Título"), QStringLiteral("Emissão"),
                                         QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                                         QStringLiteral("Cliente")});
-    DBGrid1 = titleGrid(m_model, 5, content());
+    DBGrid1 = new RowGrid(m_model, content());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setStretchColumn(5);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
     auto* hint = new QLabel(QStringLiteral("Click no titulo para marcar "), content());
@@ -294,7 +297,7 @@ void TFormCR2::fillGrid()
         items[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);
     }
-    fitTitleGrid(DBGrid1, 5);
+    DBGrid1->fitColumnsToContents();
     if (m_model->rowCount() > 0)
         DBGrid1->selectRow(std::min(current, m_model->rowCount() - 1));
 }

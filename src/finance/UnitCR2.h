@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
-class QTableView;
+class RowGrid;
 
 // "Baixa de titulos de clientes": settles several open titles of one customer
 // at once on this terminal's open register, with simple monthly interest on
@@ -67,7 +67,7 @@ private:
     QPushButton* m_searchButton = nullptr;
     QLabel* Label14 = nullptr;
     QPushButton* m_markAll = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    RowGrid* DBGrid1 = nullptr;
     QStandardItemModel* m_model = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* MaskEdit1 = nullptr;

@@ -1,6 +1,6 @@
 #include "finance/UnitCentroCusto.h"
 
-#include "finance/ReadOnlyGrid.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +41,9 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
     addRow(fields, 1, 0, QStringLiteral("Nome do Centro de Custo"), m_nome);
     layout->addLayout(fields);
 
-    m_grid = readOnlyGrid("DBGrid1", {QStringLiteral("CODIGO"), QStringLiteral("CENTRO DE CUSTO")}, content());
+    m_grid = new RowGrid({{QStringLiteral("CODIGO")}, {QStringLiteral("CENTRO DE CUSTO")}}, content());
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->fitColumnsToWidth();
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -73,7 +74,7 @@ void TFormCentroCusto::reload(int current)
             at = int(cells.size());
         cells.push_back({QString::number(c.codigo), c.nome});
     }
-    fillGrid(m_grid, cells);
+    m_grid->showRows(cells);
     if (!m_rows.empty())
         m_grid->selectRow(at);
     showRow(at);

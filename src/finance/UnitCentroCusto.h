@@ -12,7 +12,7 @@ class Connection;
 }
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // "Centro de Custo Despesas": the cost centres the till expenses are filed under.
 class TFormCentroCusto : public HouseDialog {
@@ -32,7 +32,7 @@ private:
     std::vector<costcentres::CostCentre> m_rows;
     QLineEdit* m_codigo = nullptr;
     QLineEdit* m_nome = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     // The cost centre shown, as it was read: a save writes what changed of it.
     std::optional<costcentres::CostCentre> m_shown;
     // The code "Novo" proposed, while the code field still holds it.

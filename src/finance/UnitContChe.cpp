@@ -1,7 +1,7 @@
 #include "finance/UnitContChe.h"
 
 #include "finance/ChequeReport.h"
-#include "finance/ReadOnlyGrid.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/ChoiceBox.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UpperCaseEdit.h"
@@ -13,12 +13,12 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,7 +147,14 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     layout->addWidget(filterBox);
     layout->addLayout(searchRow);
 
-    m_grid = readOnlyGrid("DBGrid1", kGridColumns, content(), false);
+    QList<RowGridColumn> columns;
+    for (const QString& title : kGridColumns)
+        columns.push_back({title, 0, title == QLatin1String("VALOR") || title == QLatin1String("JUROS")});
+    m_grid = new RowGrid(columns, content());
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    // Many columns: each as wide as its widest text, and the list scrolls.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -168,7 +175,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
     connect(excluirButton, &QPushButton::clicked, this, &TFormContChe::excluirCheque);
     connect(imprimirButton, &QPushButton::clicked, this, &TFormContChe::imprimir);
     connect(sairButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int column) {
+    connect(m_grid, &RowGrid::currentRowChanged, this, [this](int row, int previous) {
         if (row < 0 || row == previous)
             return;
         if (mayReplaceShown()) {
@@ -180,7 +187,7 @@ TFormContChe::TFormContChe(fb::Connection& main, QWidget* parent)
         if (m_new || previous < 0)
             m_grid->setCurrentIndex({});
         else
-            m_grid->setCurrentCell(previous, column);
+            m_grid->setCurrentRow(previous);
     });
 
     QList<QWidget*> order{m_banco, m_conta, m_cheque, m_emitente, m_vencimento, m_baixa, m_valor, m_juros, cadastroButton};
@@ -271,11 +278,11 @@ void TFormContChe::showRows(std::int64_t current)
             at = int(cells.size());
         cells.push_back(cellsOf(c));
     }
-    fillGrid(m_grid, cells, {7, 8}); // VALOR, JUROS
+    m_grid->showRows(cells);
     if (m_rows.empty()) {
         clearFields();
     } else {
-        m_grid->setCurrentCell(at, 0);
+        m_grid->setCurrentRow(at);
         showCheque(at);
     }
 }

@@ -12,7 +12,7 @@ class Connection;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // "..::  Controle de Cheques Clientes ::..": the cheques received, filtered,
 // settled by a date, deleted and printed.
@@ -56,7 +56,7 @@ private:
     QLineEdit* m_baixa = nullptr;
     QLineEdit* m_valor = nullptr;
     QLineEdit* m_juros = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QButtonGroup* m_filters = nullptr;
     QLineEdit* m_busca = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "finance/UnitLocObsPag.h"
 
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
+#include "platform/widgets/RowGrid.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/UpperCaseEdit.h"
@@ -39,7 +40,9 @@ TFormLocObsPag::TFormLocObsPag(const WindowContext& ctx, QWidget* parent)
     m_model = new QStandardItemModel(0, 4, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("DUPLICATA"), QStringLiteral("OBS"),
                                         QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR")});
-    DBGrid1 = titleGrid(m_model, 1, content());
+    DBGrid1 = new RowGrid(m_model, content());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setStretchColumn(1);
     layout->addWidget(DBGrid1, 1);
 
     resize(760, 480);
@@ -74,7 +77,7 @@ void TFormLocObsPag::Filtrar()
         items[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow(items);
     }
-    fitTitleGrid(DBGrid1, 1);
+    DBGrid1->fitColumnsToContents();
     if (!m_rows.empty()) {
         DBGrid1->selectRow(0);
         DBGrid1->setFocus(Qt::OtherFocusReason);

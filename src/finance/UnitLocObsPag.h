@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
-class QTableView;
+class RowGrid;
 struct WindowContext;
 
 // "LOCALIZA TITULO PELO CAMPO OBSERVACAO": the payable titles whose
@@ -27,6 +27,6 @@ private:
     std::vector<payables::Title> m_rows;
     QLineEdit* Edit1 = nullptr;
     QPushButton* m_filtrar = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    RowGrid* DBGrid1 = nullptr;
     QStandardItemModel* m_model = nullptr;
 };

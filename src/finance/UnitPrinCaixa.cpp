@@ -73,13 +73,11 @@ TFormBan::TFormBan(const WindowContext& ctx, QWidget* parent)
     accountRow->addWidget(m_contas);
     layout->addLayout(accountRow);
 
-    m_grid = named(new QTableView(content()), "GridLancamentos");
     m_model = new QStandardItemModel(0, 5, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("DATA    ."), QStringLiteral("DESP"), QStringLiteral("HISTORICO"),
                                         QStringLiteral("CREDITO  ."), QStringLiteral("DEBITO  .")});
-    m_grid->setModel(m_model);
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_grid = named(new RowGrid(m_model, content()), "GridLancamentos");
+    m_grid->setStretchColumn(2);
     m_grid->setColumnWidth(0, 90);
     m_grid->setColumnWidth(1, 60);
     m_grid->setColumnWidth(3, 110);

@@ -10,7 +10,7 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QStandardItemModel;
-class QTableView;
+class RowGrid;
 
 // ".: Controle de Caixa / C.Corrente :.": the entries of one account of the
 // bank and cash book, its three entry dialogs, the accounts and entry-code
@@ -51,7 +51,7 @@ private:
 
     QMenuBar* m_menu = nullptr;
     QLabel* m_caption = nullptr;
-    QTableView* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QStandardItemModel* m_model = nullptr;
     QPushButton* m_contas = nullptr;
 };

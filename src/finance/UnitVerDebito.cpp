@@ -1,7 +1,7 @@
 #include "finance/UnitVerDebito.h"
 
 #include "finance/ReceivableLookups.h"
-#include "finance/TitleGrid.h"
+#include "finance/TitleListText.h"
 #include "foundation/FieldRules.h"
 #include "foundation/UnitBiblioteca.h"
 #include "foundation/WindowContext.h"

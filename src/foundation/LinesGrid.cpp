@@ -1,10 +1,7 @@
 #include "foundation/LinesGrid.h"
 
 #include <QBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QStandardItemModel>
 
 #include <ibase.h>
 
@@ -98,67 +95,24 @@ StatementList LinesEngine::statements() const
             {n + QStringLiteral(": its document still there"), m_headerExists, m_header.definition().local}};
 }
 
-LinesGrid::LinesGrid(const QList<LinesGridColumn>& columns, QWidget* parent)
-    : QTableView(parent), m_columns(columns), m_model(new QStandardItemModel(0, int(columns.size()), this))
+LinesGrid::LinesGrid(const QList<LinesGridColumn>& columns, QWidget* parent) : RowGrid(columns, parent)
 {
-    QStringList captions;
-    for (const LinesGridColumn& c : columns)
-        captions << c.caption;
-    m_model->setHorizontalHeaderLabels(captions);
-    setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setTabKeyNavigation(false); // Tab leaves the grid; the arrows walk it
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].width > 0)
-            setColumnWidth(i, columns[i].width);
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit lineEntered(i.row()); });
+    connect(this, &RowGrid::rowEntered, this, &LinesGrid::lineEntered);
 }
 
 void LinesGrid::showRows(const std::vector<QStringList>& rows)
 {
-    m_model->setRowCount(0);
-    for (const QStringList& texts : rows) {
-        QList<QStandardItem*> row;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            auto* item = new QStandardItem(texts.value(i));
-            if (m_columns[i].figure)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            row << item;
-        }
-        m_model->appendRow(row);
-    }
+    // A document shown anew starts from its last line, not the row stood on before.
+    RowGrid::showRows({});
+    RowGrid::showRows(rows);
     if (!rows.empty())
         selectRow(int(rows.size()) - 1);
-}
-
-int LinesGrid::currentLine() const
-{
-    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 void LinesGrid::selectLine(int line)
 {
     if (lineCount() > 0)
         selectRow(std::clamp(line, 0, lineCount() - 1));
-}
-
-int LinesGrid::lineCount() const
-{
-    return m_model->rowCount();
-}
-
-void LinesGrid::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit lineEntered(currentLine());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
 }
 
 QList<QLabel*> addTotals(QBoxLayout* row, QWidget* parent, const QList<std::pair<const char*, QString>>& totals)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/RegisterKit.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTableView>
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +15,6 @@
 
 class QBoxLayout;
 class QLabel;
-class QStandardItemModel;
 
 // A document with lines (a quote, a delivery or service order, a title and
 // its instalments): a header register and a lines register whose rows carry
@@ -198,22 +197,18 @@ private:
 
 // One column of the lines grid: its caption, its width (0: as the grid
 // likes) and whether it holds a figure (right-aligned).
-struct LinesGridColumn {
-    QString caption;
-    int width = 0;
-    bool figure = false;
-};
+using LinesGridColumn = RowGridColumn;
 
-// The lines grid: a read-only table of the document's lines over a column
-// table. The arrows walk the cells, Tab leaves the grid for the next control,
-// Enter (or a double click) on a line asks the window to change it.
-class LinesGrid : public QTableView {
+// The lines grid: the row grid over the document's lines, so its keys are
+// every list's (the arrows walk the cells, Tab leaves the grid for the next
+// control), and Enter (or a double click) on a line asks the window to change it.
+class LinesGrid : public RowGrid {
     Q_OBJECT
 public:
     LinesGrid(const QList<LinesGridColumn>& columns, QWidget* parent = nullptr);
 
     // The lines, one row of texts each in the columns' order; the last line current.
-    void showRows(const std::vector<QStringList>& rows);
+    void showRows(const std::vector<QStringList>& rows) override;
     template <typename Line, typename Cells>
     void showLines(const std::vector<Line>& lines, Cells cells)
     {
@@ -224,21 +219,14 @@ public:
         showRows(rows);
     }
     // The line the user stands on, or -1.
-    int currentLine() const;
+    int currentLine() const { return currentRow(); }
     // Highlights `line`, or the nearest one there is (a line removed leaves
     // the highlight on its place, never jumping elsewhere).
     void selectLine(int line);
-    int lineCount() const;
+    int lineCount() const { return rowCount(); }
 
 signals:
     void lineEntered(int line);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QList<LinesGridColumn> m_columns;
-    QStandardItemModel* m_model = nullptr;
 };
 
 // The running totals under a grid: a caption and its figure for each, named

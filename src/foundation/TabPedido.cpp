@@ -1,6 +1,6 @@
 #include "foundation/TabPedido.h"
 
-#include "foundation/ServiceOrderItems.h"
+#include "foundation/ServiceOrderHook.h"
 
 #include <algorithm>
 

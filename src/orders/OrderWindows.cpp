@@ -15,9 +15,12 @@
 #include "orders/UnitCfgOrdem.h"
 #include "orders/UnitOrdServ.h"
 #include "orders/DeliveryReportWindows.h"
+#include "orders/ServiceOrderBilling.h"
 
 void registerOrdersWindows()
 {
+    // The sale below reaches the service orders through this hook (foundation/ServiceOrderHook.h).
+    registerServiceOrderHook();
     windowregistry::add(QStringLiteral("TFormOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormOrcamento::run({}, ctx, parent);
     });

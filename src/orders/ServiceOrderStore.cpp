@@ -3,7 +3,7 @@
 #include "foundation/FieldRules.h"
 #include "foundation/LinesGrid.h"
 #include "foundation/RegisterKit.h"
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "platform/firebird/Connection.h"
 
 #include <algorithm>

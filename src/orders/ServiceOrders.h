@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/NamedStatement.h"
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "platform/money/Currency.h"
 
 #include <QColor>
@@ -24,7 +24,7 @@ class QWidget;
 
 // What every service-order window and printout shares: the stages, the
 // technician texts, the order row, the two settings files, number entry.
-// Items and totals: serviceorderitems::itemsAndTotals (foundation/ServiceOrderItems.h).
+// Items and totals: serviceorderitems::itemsAndTotals (orders/ServiceOrderItems.h).
 namespace serviceorders {
 
 // ---- Stages (ORDSERVICO.STATUS "1" to "8") ----

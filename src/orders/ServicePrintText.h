@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "orders/ServiceOrders.h"
 #include "platform/money/Currency.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/ChoiceBox.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/uMensInput.h"
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "orders/ServiceOrderChooser.h"
 #include "orders/ServiceOrders.h"
 #include "orders/UnitImpOrd.h"
@@ -71,10 +71,7 @@ TFormImpServ::TFormImpServ(const WindowContext& ctx, QWidget* parent)
     m_model->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Ord Serv"), 8, SearchColumn::Number},
                          {QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"), 40},
                          {QStringLiteral("EQUIPAMENTO"), QStringLiteral("EQUIPAMENTO"), 20}});
-    m_grid = named(new QTableView(content()), "DBGrid1");
-    m_grid->setModel(m_model);
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = named(new RowGrid(m_model, content()), "DBGrid1");
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 260);
     m_grid->setMinimumSize(460, 260);

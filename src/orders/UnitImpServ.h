@@ -6,7 +6,7 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
+class RowGrid;
 class SearchRowsModel;
 
 // ".: Imprimir Ordem de Serviços :.": the open service orders, one picked in
@@ -31,7 +31,7 @@ private:
     WindowContext m_ctx;
     QRadioButton* m_byNumber = nullptr;
     QRadioButton* m_byCustomer = nullptr;
-    QTableView* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     SearchRowsModel* m_model = nullptr;
     QLineEdit* m_number = nullptr;
     QPushButton* m_search = nullptr;

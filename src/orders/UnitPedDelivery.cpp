@@ -30,7 +30,6 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,9 +53,10 @@ void largePrint(QTableView* g)
     g->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 8);
 }
 
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
+RowGrid* grid(QWidget* parent, const char* name, const QList<RowGridColumn>& columns)
 {
-    QTableWidget* g = deliverychoice::readOnlyGrid(parent, name, headers);
+    auto* g = new RowGrid(columns, parent);
+    g->setObjectName(QString::fromLatin1(name));
     largePrint(g);
     return g;
 }
@@ -135,15 +135,16 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     layout->addWidget(Panel5);
 
     m_orderGrid = grid(content(), "DBGrid1",
-                       {QStringLiteral("PEDIDO"), QStringLiteral("FONE"), QStringLiteral("CLIENTE"), QStringLiteral("DATA"),
-                        QStringLiteral("HORA"), QStringLiteral("MOTOBOY"), QStringLiteral("VALOR"), QStringLiteral("STATUS")});
-    const int orderWidths[] = {90, 130, 0, 130, 100, 100, 110, 160};
-    for (int i = 0; i < 8; ++i)
-        if (orderWidths[i] > 0)
-            m_orderGrid->setColumnWidth(i, orderWidths[i]);
+                       {{QStringLiteral("PEDIDO"), 90, true},
+                        {QStringLiteral("FONE"), 130},
+                        {QStringLiteral("CLIENTE")},
+                        {QStringLiteral("DATA"), 130},
+                        {QStringLiteral("HORA"), 100},
+                        {QStringLiteral("MOTOBOY"), 100, true},
+                        {QStringLiteral("VALOR"), 110, true},
+                        {QStringLiteral("STATUS"), 160}});
     // The customer's name takes what the other columns leave.
-    m_orderGrid->horizontalHeader()->setStretchLastSection(false);
-    m_orderGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_orderGrid->setStretchColumn(2);
     layout->addWidget(m_orderGrid, 3);
 
     // The strip of the selected order.
@@ -211,7 +212,7 @@ TFormPedDelivery::TFormPedDelivery(const WindowContext& ctx, QWidget* parent, Cl
     connect(m_production, &QPushButton::clicked, this, &TFormPedDelivery::productionTicket);
     connect(m_note, &QPushButton::clicked, this, &TFormPedDelivery::deliveryNote);
     connect(m_bill, &QPushButton::clicked, this, &TFormPedDelivery::bill);
-    connect(m_orderGrid, &QTableWidget::currentCellChanged, this, &TFormPedDelivery::selectionChanged);
+    connect(m_orderGrid, &RowGrid::currentRowChanged, this, &TFormPedDelivery::selectionChanged);
     Edit1->installEventFilter(this);
 
     for (int key = Qt::Key_F2; key <= Qt::Key_F10; ++key) {
@@ -339,24 +340,20 @@ void TFormPedDelivery::refresh()
 void TFormPedDelivery::fillOrders()
 {
     m_filling = true;
-    m_orderGrid->setRowCount(int(m_orders.size()));
+    std::vector<QStringList> rows;
     int selectedRow = m_orders.empty() ? -1 : 0;
     for (int i = 0; i < int(m_orders.size()); ++i) {
         const deliveries::Order& o = m_orders[size_t(i)];
         if (o.id == m_selected)
             selectedRow = i;
-        m_orderGrid->setItem(i, 0, GridCell(QString::number(o.id), true));
-        m_orderGrid->setItem(i, 1, GridCell(o.phone));
-        m_orderGrid->setItem(i, 2, GridCell(o.customer));
-        m_orderGrid->setItem(i, 3, GridCell(o.date ? o.date->toString(QStringLiteral("dd/MM/yy")) : QString()));
-        m_orderGrid->setItem(i, 4, GridCell(o.time));
-        m_orderGrid->setItem(i, 5, GridCell(o.courier ? QString::number(*o.courier) : QString(), true));
-        m_orderGrid->setItem(i, 6, GridCell(o.value.format(2), true));
-        m_orderGrid->setItem(i, 7, GridCell(o.status));
+        rows.push_back({QString::number(o.id), o.phone, o.customer,
+                        o.date ? o.date->toString(QStringLiteral("dd/MM/yy")) : QString(), o.time,
+                        o.courier ? QString::number(*o.courier) : QString(), o.value.format(2), o.status});
     }
+    m_orderGrid->showRows(rows);
     m_selected = selectedRow < 0 ? 0 : m_orders[size_t(selectedRow)].id;
     if (selectedRow >= 0)
-        m_orderGrid->setCurrentCell(selectedRow, 0);
+        m_orderGrid->setCurrentRow(selectedRow);
     m_filling = false;
     showSelected();
 }
@@ -580,16 +577,6 @@ void TFormPedDelivery::bill()
 
 namespace deliverychoice {
 
-QTableWidget* readOnlyGrid(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* g = new QTableWidget(0, int(headers.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headers);
-    MakeRowGrid(g);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 namespace {
 
 class ChoiceDialog : public HouseDialog {
@@ -601,19 +588,17 @@ public:
         setObjectName(QString::fromLatin1(name));
         setWindowTitle(title);
         auto* layout = new QVBoxLayout(content());
-        m_grid = grid(content(), "Grid", headers);
-        m_grid->setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                m_grid->setItem(r, c, GridCell(rows[size_t(r)][c], c > 0));
-        if (headers.size() > 1)
-            m_grid->setColumnWidth(0, 300);
-        m_grid->setCurrentCell(0, 0);
+        // The name first, the figures after it to the right.
+        QList<RowGridColumn> columns;
+        for (int c = 0; c < headers.size(); ++c)
+            columns.push_back({headers[c], c == 0 && headers.size() > 1 ? 300 : 0, c > 0});
+        m_grid = grid(content(), "Grid", columns);
+        m_grid->showRows(rows);
+        m_grid->setCurrentRow(rows.empty() ? -1 : 0);
         m_grid->setMinimumSize(440, 300);
         layout->addWidget(m_grid);
         layout->addWidget(new QLabel(QStringLiteral("Enter escolhe  ·  Esc fecha sem escolher"), content()));
-        m_grid->installEventFilter(this);
-        connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
+        connect(m_grid, &RowGrid::rowEntered, this, [this] { accept(); });
     }
 
     int chosen() const { return m_grid->currentRow(); }
@@ -625,20 +610,8 @@ protected:
         m_grid->setFocus();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_grid && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                accept();
-                return true;
-            }
-        }
-        return HouseDialog::eventFilter(watched, event);
-    }
-
 private:
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
 };
 
 } // namespace

@@ -15,7 +15,7 @@ class LinesGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 class Ribbon;
 
 // "Pedido de Delivery": orders taken by telephone. The selected order is the
@@ -77,7 +77,7 @@ private:
     bool m_filling = false;
 
     Ribbon* m_ribbon = nullptr;
-    QTableWidget* m_orderGrid = nullptr;
+    RowGrid* m_orderGrid = nullptr;
     LinesGrid* m_itemGrid = nullptr;
     QLabel* Label3 = nullptr;  // telephone
     QLabel* Label5 = nullptr;  // customer
@@ -104,8 +104,6 @@ private:
 // The courier or district chooser of the delivery window: Enter or a double
 // click chooses the highlighted row, Esc closes without choosing.
 namespace deliverychoice {
-// A grid of whole rows, one chosen at a time; Tab leaves it, the arrows walk it.
-QTableWidget* readOnlyGrid(QWidget* parent, const char* name, const QStringList& headers);
 std::optional<int> choose(const QString& title, const char* name, const QStringList& headers,
                           const std::vector<QStringList>& rows, QWidget* parent);
 }

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,11 +57,8 @@ TFormRomanio::TFormRomanio(const WindowContext& ctx, QWidget* parent)
     top->addStretch();
     layout->addLayout(top);
 
-    GridPedidos = named(new QTableWidget(0, 2, content()), "GridPedidos");
-    GridPedidos->setHorizontalHeaderLabels({QStringLiteral("Pedido"), QStringLiteral("Cliente")});
-    MakeRowGrid(GridPedidos);
-    GridPedidos->horizontalHeader()->setStretchLastSection(true);
-    GridPedidos->setColumnWidth(0, 90);
+    GridPedidos = named(new RowGrid({{QStringLiteral("Pedido"), 90}, {QStringLiteral("Cliente")}}, content()),
+                        "GridPedidos");
     GridPedidos->setMinimumSize(520, 240);
     layout->addWidget(GridPedidos);
 
@@ -139,11 +135,10 @@ void TFormRomanio::confirm()
 
 void TFormRomanio::refreshGrid()
 {
-    GridPedidos->setRowCount(int(m_orders.size()));
-    for (int i = 0; i < int(m_orders.size()); ++i) {
-        GridPedidos->setItem(i, 0, new QTableWidgetItem(QString::number(m_orders[size_t(i)].pedido)));
-        GridPedidos->setItem(i, 1, new QTableWidgetItem(m_orders[size_t(i)].cliente));
-    }
+    std::vector<QStringList> rows;
+    for (const packinglist::Order& o : m_orders)
+        rows.push_back({QString::number(o.pedido), o.cliente});
+    GridPedidos->showRows(rows);
 }
 
 void TFormRomanio::removeOrder()

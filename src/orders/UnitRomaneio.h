@@ -11,7 +11,7 @@ class Connection;
 struct WindowContext;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // "Romaneio para Produção": quotes gathered by number and printed as one
 // production list (TFormImpRomaneio). Nothing is written.
@@ -43,7 +43,7 @@ private:
     std::vector<packinglist::Order> m_orders;
     std::function<QDateTime()> m_clock;
     QLineEdit* EditPedido = nullptr;
-    QTableWidget* GridPedidos = nullptr;
+    RowGrid* GridPedidos = nullptr;
     QPushButton* BtConfirmar = nullptr;
     QPushButton* BtExcluir = nullptr;
     QPushButton* BtImprimir = nullptr;

@@ -3,6 +3,7 @@
 #include "foundation/UpperCaseEdit.h"
 #include "foundation/uMensagem.h"
 #include "orders/UnitPedDelivery.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 void TFormTaxaEnt::run(fb::Connection& main, QWidget* parent)
@@ -51,12 +51,12 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     left->addStretch();
     layout->addLayout(left);
 
-    m_grid = deliverychoice::readOnlyGrid(content(), "DBGrid1", {QStringLiteral("BAIRRO"), QStringLiteral("TAXA")});
-    m_grid->setColumnWidth(0, 220);
+    m_grid = named(new RowGrid({{QStringLiteral("BAIRRO"), 220}, {QStringLiteral("TAXA"), 0, true}}, content()),
+                   "DBGrid1");
     m_grid->setMinimumSize(360, 300);
     layout->addWidget(m_grid, 1);
 
-    connect(m_grid, &QTableWidget::currentCellChanged, this, &TFormTaxaEnt::showCurrent);
+    connect(m_grid, &RowGrid::currentRowChanged, this, &TFormTaxaEnt::showCurrent);
     connect(BtConfirme, &QPushButton::clicked, this, &TFormTaxaEnt::confirm);
     connect(BtNovo, &QPushButton::clicked, this, &TFormTaxaEnt::fresh);
     connect(BtExcluir, &QPushButton::clicked, this, &TFormTaxaEnt::remove);
@@ -77,18 +77,16 @@ void TFormTaxaEnt::reload(qint64 keep)
 {
     guarded(QStringLiteral("Não foi possível ler os bairros."), [&] { m_rows = districts::all(m_db); });
     const QSignalBlocker quiet(m_grid);
-    m_grid->setRowCount(int(m_rows.size()));
+    std::vector<QStringList> cells;
     int current = m_rows.empty() ? -1 : 0;
     for (int i = 0; i < int(m_rows.size()); ++i) {
-        m_grid->setItem(i, 0, new QTableWidgetItem(m_rows[size_t(i)].bairro));
-        auto* fee = new QTableWidgetItem(m_rows[size_t(i)].taxa.format(2));
-        fee->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_grid->setItem(i, 1, fee);
+        cells.push_back({m_rows[size_t(i)].bairro, m_rows[size_t(i)].taxa.format(2)});
         if (m_rows[size_t(i)].id == keep)
             current = i;
     }
+    m_grid->showRows(cells);
     if (current >= 0)
-        m_grid->setCurrentCell(current, 0);
+        m_grid->setCurrentRow(current);
     showCurrent();
 }
 

@@ -10,7 +10,7 @@ class Connection;
 }
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // ".: Cadastro Taxa Entrega :.": the delivery districts and their fees. A
 // district is known by its name: confirming a name that exists changes its fee.
@@ -32,7 +32,7 @@ private:
 
     fb::Connection& m_db;
     std::vector<districts::District> m_rows;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QLineEdit* EditBairro = nullptr;
     QLineEdit* EditTaxa = nullptr;
     QPushButton* BtConfirme = nullptr;

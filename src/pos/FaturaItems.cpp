@@ -1,7 +1,7 @@
 #include "pos/UnitFatura.h"
 
 #include "foundation/FieldRules.h"
-#include "foundation/ServiceOrderBilling.h"
+#include "foundation/ServiceOrderHook.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitBusca.h"

@@ -1,7 +1,7 @@
 #include "pos/SaleCancellation.h"
 #include "pos/SaleRecords.h"
 #include "pos/TillMovements.h"
-#include "foundation/ServiceOrderBilling.h"
+#include "foundation/ServiceOrderHook.h"
 
 #include "foundation/Company.h"
 #include "foundation/LoyaltyPoints.h"

@@ -2,8 +2,7 @@
 #include "foundation/Company.h"
 #include "foundation/LoyaltyPoints.h"
 #include "foundation/Receivables.h"
-#include "foundation/ServiceOrderBilling.h"
-#include "foundation/ServiceOrderItems.h"
+#include "foundation/ServiceOrderHook.h"
 #include "pos/PaymentForms.h"
 #include "pos/TillMovements.h"
 

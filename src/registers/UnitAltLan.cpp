@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace ledgercorrections;
@@ -194,12 +193,16 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(12, 8, 12, 8);
 
-    DBGrid1 = new QTableWidget(0, 6, content());
+    DBGrid1 = new RowGrid({{QStringLiteral("CODIGO")},
+                           {QStringLiteral("DATA       .")},
+                           {QStringLiteral("CCUSTO")},
+                           {QStringLiteral("HISTORICO")},
+                           {QStringLiteral("ENTRADA       ."), 0, true},
+                           {QStringLiteral("SAIDA       ."), 0, true}},
+                          content());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("DATA       ."),
-                                        QStringLiteral("CCUSTO"), QStringLiteral("HISTORICO"),
-                                        QStringLiteral("ENTRADA       ."), QStringLiteral("SAIDA       .")});
-    MakeRowGrid(DBGrid1);
+    // The columns are sized to the grid when it is shown and refilled.
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->setMinimumSize(640, 220);
     layout->addWidget(DBGrid1, 1);
 
@@ -264,7 +267,7 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     chainTabOrder({DBGrid1, m_navigator[0], m_navigator[1], m_navigator[2], m_navigator[3], BitBtn4, DBEdit1,
                    DBEdit2, DBEdit3, DBEdit4, DBEdit5, BitBtn1, BitBtn2, BitBtn3});
     DBGrid1->installEventFilter(this);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
+    connect(DBGrid1, &RowGrid::currentRowChanged, this, [this] { showCurrent(); });
     connect(BitBtn4, &QPushButton::clicked, this, &TFormAltLan2::startEditing);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormAltLan2::confirm);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormAltLan2::remove);
@@ -304,22 +307,17 @@ void TFormAltLan2::reload(qint64 keepId, int fallbackRow)
 {
     m_lines = rows(m_db, m_code, m_from, m_to);
     const QSignalBlocker block(DBGrid1);
-    DBGrid1->setRowCount(int(m_lines.size()));
+    std::vector<QStringList> cells;
     int at = std::min(fallbackRow, int(m_lines.size()) - 1);
     for (int i = 0; i < int(m_lines.size()); ++i) {
         const Line& l = m_lines[std::size_t(i)];
-        const QString cells[] = {l.code, dateText(l.date), l.ccusto ? QString::number(*l.ccusto) : QString(),
-                                 l.history, quantity(l.entrada), quantity(l.saida)};
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 4)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            DBGrid1->setItem(i, c, item);
-        }
+        cells.push_back({l.code, dateText(l.date), l.ccusto ? QString::number(*l.ccusto) : QString(), l.history,
+                         quantity(l.entrada), quantity(l.saida)});
         if (l.id == keepId)
             at = i;
     }
-    DBGrid1->setCurrentCell(at, at < 0 ? -1 : 0);
+    DBGrid1->showRows(cells);
+    DBGrid1->setCurrentRow(at);
     if (isVisible())
         AutoSizeGridColumns(DBGrid1);
     setEditing(false);
@@ -346,7 +344,7 @@ void TFormAltLan2::go(int row)
 {
     if (row < 0 || row >= DBGrid1->rowCount())
         return;
-    DBGrid1->setCurrentCell(row, 0);
+    DBGrid1->setCurrentRow(row);
 }
 
 void TFormAltLan2::startEditing()

@@ -14,7 +14,7 @@ class Connection;
 }
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // "Altera Lançamento": the product and the period whose ledger rows are to be
 // corrected.
@@ -73,7 +73,7 @@ private:
     QString m_code;
     QDate m_from, m_to;
     std::vector<ledgercorrections::Line> m_lines;
-    QTableWidget* DBGrid1 = nullptr;
+    RowGrid* DBGrid1 = nullptr;
     QList<QPushButton*> m_navigator;
     QLineEdit* DBEdit1 = nullptr;
     QLineEdit* DBEdit2 = nullptr;

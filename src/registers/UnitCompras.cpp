@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,13 +93,16 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
 
     auto* itemsBox = new QGroupBox(QStringLiteral("|  Itens do Pedido |"), content());
     auto* itemsLayout = new QVBoxLayout(itemsBox);
-    m_grid = named(new QTableWidget(0, 7, itemsBox), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("QUANT"),
-                                       QStringLiteral("CUSTO"), QStringLiteral("IPI"), QStringLiteral("ICM"),
-                                       QStringLiteral("TOTAL")});
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_grid->setColumnWidth(0, 110);
+    m_grid = named(new RowGrid({{QStringLiteral("CODIGO"), 110},
+                                {QStringLiteral("NOME")},
+                                {QStringLiteral("QUANT"), 0, true},
+                                {QStringLiteral("CUSTO"), 0, true},
+                                {QStringLiteral("IPI"), 0, true},
+                                {QStringLiteral("ICM"), 0, true},
+                                {QStringLiteral("TOTAL"), 0, true}},
+                               itemsBox),
+                   "DBGrid1");
+    m_grid->setStretchColumn(1); // the name takes the width left
     itemsLayout->addWidget(m_grid);
     layout->addWidget(itemsBox, 1);
 
@@ -193,21 +195,13 @@ void TFormCompras::showLines()
     m_lines.clear();
     if (m_current)
         guarded(kReadFailure, [&] { m_lines = purchaseorders::lines(m_ctx.main, m_current->codigo); });
-    m_grid->setRowCount(int(m_lines.size()));
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        const purchaseorders::Line& l = m_lines[size_t(i)];
-        const QStringList cells{l.codigo.trimmed(), l.nome.trimmed(), l.quant.format(3), l.custo.format(2),
-                                QString::number(l.ipi), QString::number(l.icm),
-                                purchaseorders::lineTotal(l).format(2)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            if (c >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-    }
+    std::vector<QStringList> rows;
+    for (const purchaseorders::Line& l : m_lines)
+        rows.push_back({l.codigo.trimmed(), l.nome.trimmed(), l.quant.format(3), l.custo.format(2),
+                        QString::number(l.ipi), QString::number(l.icm), purchaseorders::lineTotal(l).format(2)});
+    m_grid->showRows(rows);
     if (!m_lines.empty())
-        m_grid->setCurrentCell(0, 0);
+        m_grid->setCurrentRow(0);
     const purchaseorders::Totals t = purchaseorders::totalsOf(m_lines);
     m_orderValue->setText(t.order.format(2));
     m_ipiValue->setText(t.ipi.format(2));
@@ -323,7 +317,7 @@ void TFormCompras::insertLine()
         return;
     TFormInsItens::run({m_current->codigo, std::nullopt}, m_ctx.main, this);
     showLines();
-    m_grid->setCurrentCell(m_grid->rowCount() - 1, 0);
+    m_grid->setCurrentRow(m_grid->rowCount() - 1);
     m_insert->setFocus();
 }
 
@@ -338,7 +332,7 @@ void TFormCompras::changeLine()
     TFormAltItens::run(input, m_ctx.main, this);
     showLines();
     if (row >= 0 && row < m_grid->rowCount())
-        m_grid->setCurrentCell(row, 0);
+        m_grid->setCurrentRow(row);
 }
 
 void TFormCompras::removeLine()

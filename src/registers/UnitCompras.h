@@ -10,7 +10,7 @@ struct WindowContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // ".: Controle de Compras :.": the store's orders to its suppliers. The screen
 // keeps its own current order; the header is saved by "D-Confirme" (or when
@@ -58,7 +58,7 @@ private:
     QLineEdit* m_supplier = nullptr;
     QLabel* m_supplierName = nullptr;
     QLineEdit* m_obs = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QLabel* m_orderValue = nullptr;
     QLabel* m_ipiValue = nullptr;
     QLabel* m_totalValue = nullptr;

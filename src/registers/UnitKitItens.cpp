@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,12 +48,13 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     head->setColumnStretch(3, 1);
     layout->addLayout(head);
 
-    m_grid = named(new QTableWidget(0, 4, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Cod Produto"), QStringLiteral("Nome"), QStringLiteral("Quant"), QStringLiteral("Custo")});
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_grid->setColumnWidth(0, 120);
+    m_grid = named(new RowGrid({{QStringLiteral("Cod Produto"), 120},
+                                {QStringLiteral("Nome")},
+                                {QStringLiteral("Quant"), 0, true},
+                                {QStringLiteral("Custo"), 0, true}},
+                               content()),
+                   "DBGrid1");
+    m_grid->setStretchColumn(1); // the name takes the width left
     layout->addWidget(m_grid, 1);
 
     auto* entry = new QHBoxLayout;
@@ -113,20 +113,13 @@ void TFormKitItens::hideEntry()
 void TFormKitItens::reload()
 {
     m_lines = kits::components(m_db, m_kit);
-    m_grid->setRowCount(int(m_lines.size()));
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        const kits::ComponentLine& l = m_lines[std::size_t(i)];
-        const QStringList cells{l.codprod, l.nome, quantityText(Currency::fromRaw(std::llround(l.quant * 10000))),
-                                l.productFound ? l.custo.format(2) : QString()};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            if (c >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-    }
+    std::vector<QStringList> rows;
+    for (const kits::ComponentLine& l : m_lines)
+        rows.push_back({l.codprod, l.nome, quantityText(Currency::fromRaw(std::llround(l.quant * 10000))),
+                        l.productFound ? l.custo.format(2) : QString()});
+    m_grid->showRows(rows);
     if (!m_lines.empty() && m_grid->currentRow() < 0)
-        m_grid->setCurrentCell(0, 0);
+        m_grid->setCurrentRow(0);
     m_cost->setText(kits::kitCost(m_lines).format(2));
 }
 
@@ -216,7 +209,7 @@ void TFormKitItens::confirm()
         return;
     hideEntry();
     guarded(kReadFailure, [&] { reload(); });
-    m_grid->setCurrentCell(m_grid->rowCount() - 1, 0);
+    m_grid->setCurrentRow(m_grid->rowCount() - 1);
     m_newButton->setFocus();
 }
 

@@ -11,7 +11,7 @@ class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 struct KitItensInput {
     QString code, name;
@@ -42,7 +42,7 @@ private:
     QString m_kit;
     std::vector<kits::ComponentLine> m_lines;
     QLabel* m_cost = nullptr;          // Label11
-    QTableWidget* m_grid = nullptr;    // DBGrid1
+    RowGrid* m_grid = nullptr;    // DBGrid1
     QLineEdit* m_product = nullptr;    // Edit2
     QLineEdit* m_name = nullptr;       // Edit3
     QLineEdit* m_quantity = nullptr;   // Edit4

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -110,12 +109,14 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
     entry->setColumnStretch(2, 1);
     layout->addWidget(entryBox);
 
-    m_grid = named(new QTableWidget(0, 5, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Quantidade"),
-                                       QStringLiteral("Custo"), QStringLiteral("Venda")});
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_grid->setColumnWidth(0, 120);
+    m_grid = named(new RowGrid({{QStringLiteral("Codigo"), 120},
+                                {QStringLiteral("Nome")},
+                                {QStringLiteral("Quantidade"), 0, true},
+                                {QStringLiteral("Custo"), 0, true},
+                                {QStringLiteral("Venda"), 0, true}},
+                               content()),
+                   "DBGrid1");
+    m_grid->setStretchColumn(1); // the name takes the width left
     layout->addWidget(m_grid, 1);
 
     auto* totalRow = new QHBoxLayout;
@@ -157,7 +158,7 @@ TFormNFEntrada::TFormNFEntrada(fb::Connection& main, QWidget* parent)
             productLeft();
     });
     // A line is picked by the arrows and Enter, then "Estornar" reverses it.
-    connect(m_grid, &QAbstractItemView::activated, undo, [undo] { undo->setFocus(Qt::OtherFocusReason); });
+    connect(m_grid, &RowGrid::rowEntered, undo, [undo] { undo->setFocus(Qt::OtherFocusReason); });
     m_code->installEventFilter(this);
 
     connect(m_searchSupplier, &QPushButton::clicked, this, &TFormNFEntrada::searchSupplier);
@@ -188,19 +189,12 @@ bool TFormNFEntrada::unsavedChanges() const
 void TFormNFEntrada::refillLines()
 {
     const auto& lines = m_invoice.lines;
-    m_grid->setRowCount(int(lines.size()));
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const ii::Line& l = lines[size_t(i)];
-        const QStringList cells{l.code, l.name, l.quantity.format(3), l.cost.format(2), l.price.format(2)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            if (c >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-    }
+    std::vector<QStringList> rows;
+    for (const ii::Line& l : lines)
+        rows.push_back({l.code, l.name, l.quantity.format(3), l.cost.format(2), l.price.format(2)});
+    m_grid->showRows(rows);
     if (!lines.empty())
-        m_grid->setCurrentCell(int(lines.size()) - 1, 0);
+        m_grid->setCurrentRow(int(lines.size()) - 1);
     m_total->setText(ii::totalCost(lines).format(2));
 }
 

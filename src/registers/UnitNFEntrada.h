@@ -12,7 +12,7 @@ class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // ".: Entrada N. Fiscais :.": a supplier's invoice typed or imported from a
 // purchase order, with its payment titles, posted by "CONFIRMAR" in one
@@ -66,7 +66,7 @@ private:
     QLineEdit* m_cost = nullptr;
     QLineEdit* m_price = nullptr;
     QLineEdit* m_order = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QLabel* m_total = nullptr;
     QPushButton* m_searchSupplier = nullptr;
     QPushButton* m_searchProduct = nullptr;

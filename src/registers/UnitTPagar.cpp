@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using incominginvoice::Title;
@@ -44,12 +43,11 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
     addRow(fields, 0, 4, QStringLiteral("Valor"), m_value);
     layout->addLayout(fields);
 
-    m_grid = named(new QTableWidget(0, 3, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("TITULO"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR")});
-    MakeRowGrid(m_grid);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(0, 150);
-    m_grid->setColumnWidth(1, 120);
+    m_grid = named(new RowGrid({{QStringLiteral("TITULO"), 150},
+                                {QStringLiteral("VENCIMENTO"), 120},
+                                {QStringLiteral("VALOR"), 0, true}},
+                               content()),
+                   "DBGrid1");
     layout->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -71,7 +69,7 @@ TFormTPagar::TFormTPagar(const std::vector<Title>& titles, fb::Connection& main,
     connect(confirm, &QPushButton::clicked, this, &TFormTPagar::confirm);
     connect(remove, &QPushButton::clicked, this, &TFormTPagar::remove);
     // A row is picked by the arrows and Enter, then "Excluir" asks about it.
-    connect(m_grid, &QAbstractItemView::activated, remove, [remove] { remove->setFocus(Qt::OtherFocusReason); });
+    connect(m_grid, &RowGrid::rowEntered, remove, [remove] { remove->setFocus(Qt::OtherFocusReason); });
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
     refill();
     resize(560, 400);
@@ -85,18 +83,13 @@ void TFormTPagar::showEvent(QShowEvent* event)
 
 void TFormTPagar::refill()
 {
-    m_grid->setRowCount(int(m_titles.size()));
-    for (int i = 0; i < int(m_titles.size()); ++i) {
-        const Title& t = m_titles[size_t(i)];
-        m_grid->setItem(i, 0, new QTableWidgetItem(t.titulo));
-        m_grid->setItem(i, 1, new QTableWidgetItem(t.vencimento.toString(QStringLiteral("dd/MM/yy"))));
-        auto* value = new QTableWidgetItem(t.valor.format(2));
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_grid->setItem(i, 2, value);
-    }
+    std::vector<QStringList> rows;
+    for (const Title& t : m_titles)
+        rows.push_back({t.titulo, t.vencimento.toString(QStringLiteral("dd/MM/yy")), t.valor.format(2)});
+    m_grid->showRows(rows);
     // The highlight is where the arrows start from, never on no row.
     if (!m_titles.empty())
-        m_grid->setCurrentCell(std::clamp(m_grid->currentRow(), 0, int(m_titles.size()) - 1), 0);
+        m_grid->setCurrentRow(std::clamp(m_grid->currentRow(), 0, int(m_titles.size()) - 1));
     m_total->setText(incominginvoice::totalOf(m_titles).format(2));
 }
 

@@ -11,7 +11,7 @@ class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class RowGrid;
 
 // "Contas a Pagar": the payment titles of the invoice being entered. They
 // belong to the invoice screen that opened the dialog and come back to it
@@ -42,6 +42,6 @@ private:
     QLineEdit* m_title = nullptr;
     QLineEdit* m_due = nullptr;
     QLineEdit* m_value = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
     QLabel* m_total = nullptr;
 };

@@ -4,10 +4,8 @@
 #include "platform/widgets/RowGrid.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 std::optional<int> TFormVerPedComp::run(fb::Connection& main, int current, QWidget* parent)
@@ -24,14 +22,12 @@ TFormVerPedComp::TFormVerPedComp(fb::Connection& main, int current, QWidget* par
     setWindowTitle(QStringLiteral(".: Ver pedidos pententes (Compras) :."));
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(8, 6, 8, 6);
-    m_grid = named(new QTableWidget(0, 4, content()), "DBGrid1");
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("FORNECEDOR"), QStringLiteral("OBS")});
-    MakeRowGrid(m_grid);
-    m_grid->setColumnWidth(0, 80);
-    m_grid->setColumnWidth(1, 90);
-    m_grid->setColumnWidth(2, 240);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = named(new RowGrid({{QStringLiteral("CODIGO"), 80},
+                                {QStringLiteral("DATA"), 90},
+                                {QStringLiteral("FORNECEDOR"), 240},
+                                {QStringLiteral("OBS")}},
+                               content()),
+                   "DBGrid1");
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
     auto* bar = new QHBoxLayout;
@@ -41,22 +37,21 @@ TFormVerPedComp::TFormVerPedComp(fb::Connection& main, int current, QWidget* par
     layout->addLayout(bar);
     chainTabOrder({m_grid, back});
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(m_grid, &RowGrid::rowEntered, this, &QDialog::accept);
 
     guarded(QStringLiteral("Não foi possível ler os pedidos pendentes."), [&] { m_orders = purchaseorders::pending(main); });
-    m_grid->setRowCount(int(m_orders.size()));
+    std::vector<QStringList> rows;
     int at = 0;
     for (int i = 0; i < int(m_orders.size()); ++i) {
         const purchaseorders::Order& o = m_orders[size_t(i)];
-        const QStringList cells{QString::number(o.codigo), o.data ? o.data->toString(QStringLiteral("dd/MM/yy")) : QString(),
-                                o.supplierName.trimmed(), o.obs.trimmed()};
-        for (int c = 0; c < cells.size(); ++c)
-            m_grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+        rows.push_back({QString::number(o.codigo), o.data ? o.data->toString(QStringLiteral("dd/MM/yy")) : QString(),
+                        o.supplierName.trimmed(), o.obs.trimmed()});
         if (o.codigo == current)
             at = i;
     }
+    m_grid->showRows(rows);
     if (!m_orders.empty())
-        m_grid->setCurrentCell(at, 0);
+        m_grid->setCurrentRow(at);
     resize(640, 420);
 }
 

@@ -9,7 +9,7 @@
 namespace fb {
 class Connection;
 }
-class QTableWidget;
+class RowGrid;
 
 // ".: Ver pedidos pententes (Compras) :.": every pending order; however the
 // list closes (a double click, a key typed in the grid, Esc, "Retornar"), the
@@ -30,5 +30,5 @@ protected:
 
 private:
     std::vector<purchaseorders::Order> m_orders;
-    QTableWidget* m_grid = nullptr;
+    RowGrid* m_grid = nullptr;
 };

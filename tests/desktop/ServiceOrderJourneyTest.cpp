@@ -6,7 +6,7 @@
 
 #include "DesktopKit.h"
 
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "platform/firebird/Connection.h"
 
 #include <QDate>

@@ -6,6 +6,7 @@
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -80,7 +80,7 @@ TEST_F(DeliveryJourney, AnOrderTakenFromTheBillingScreenByKeyboard)
     });
     for (const char* chooser : {"PanelEntrega", "PanelEntregador"})
         watcher.handle(QString::fromLatin1(chooser),
-                       [](QWidget* w) { QTest::keyClick(child<QTableWidget>(w, "Grid"), Qt::Key_Return); });
+                       [](QWidget* w) { QTest::keyClick(child<RowGrid>(w, "Grid"), Qt::Key_Return); });
     QString total;
     int items = -1;
     watcher.handle(QStringLiteral("FormPedDelivery"), [&](QWidget* w) {

@@ -9,7 +9,7 @@
 #include "registers/UnitCliente.h"
 #include "pos/UnitVendaRapida.h"
 
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "foundation/UnitAbrFec.h"

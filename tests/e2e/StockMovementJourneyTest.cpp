@@ -4,6 +4,7 @@
 #include "foundation/StockLedger.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/WindowRegistry.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/RegisterWindows.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace testing_support;
@@ -170,7 +170,7 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         child<QPushButton>(form, "BitBtn3")->click();
     });
     watcher.handle(QStringLiteral("FormAltLan2"), [&](QWidget* form) {
-        auto* grid = child<QTableWidget>(form, "DBGrid1");
+        auto* grid = child<RowGrid>(form, "DBGrid1");
         EXPECT_EQ(grid->rowCount(), 1) << "only the row of December";
         child<QPushButton>(form, "BitBtn4")->click();
         EXPECT_EQ(focusName(), QStringLiteral("DBEdit1"));
@@ -184,7 +184,7 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         key(Qt::Key_Return);
         EXPECT_EQ(focusName(), QStringLiteral("BitBtn1"));
         key(Qt::Key_Return); // "&Confirma"
-        shownExit = grid->item(0, 5)->text();
+        shownExit = grid->text(0, 5);
         // A text that is not a number is refused and nothing is written.
         child<QPushButton>(form, "BitBtn4")->click();
         auto* entry = child<QLineEdit>(form, "DBEdit4");

@@ -6,6 +6,7 @@
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace testing_support;
@@ -71,7 +71,7 @@ protected:
 
     static QLineEdit* field(TFormContChe& f, const char* name) { return child<QLineEdit>(f, name); }
     static void press(TFormContChe& f, const char* name) { child<QPushButton>(f, name)->click(); }
-    static int listed(TFormContChe& f) { return child<QTableWidget>(f, "DBGrid1")->rowCount(); }
+    static int listed(TFormContChe& f) { return child<RowGrid>(f, "DBGrid1")->rowCount(); }
     static void chooseFilter(TFormContChe& f, int index, const QString& text)
     {
         child<QRadioButton>(f, QStringLiteral("RadioFiltro%1").arg(index))->setChecked(true);
@@ -199,14 +199,14 @@ TEST_F(Cheques, FiltrarNovoAndAnotherRowAskBeforeDiscardingATypedCheque)
         {"Filtrar", true, [](TFormContChe& f) { press(f, "BtFiltrar"); }},
         {"Novo", true, [](TFormContChe& f) { press(f, "BtNovo"); }},
         {"a row of the list, new cheque", true,
-         [](TFormContChe& f) { child<QTableWidget>(f, "DBGrid1")->setCurrentCell(1, 0); }},
+         [](TFormContChe& f) { child<RowGrid>(f, "DBGrid1")->setCurrentRow(1); }},
         {"a row of the list, changed cheque", false,
-         [](TFormContChe& f) { child<QTableWidget>(f, "DBGrid1")->setCurrentCell(1, 0); }},
+         [](TFormContChe& f) { child<RowGrid>(f, "DBGrid1")->setCurrentRow(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto form = open();
-        auto* grid = child<QTableWidget>(*form, "DBGrid1");
+        auto* grid = child<RowGrid>(*form, "DBGrid1");
         if (c.novo)
             press(*form, "BtNovo");
         QLineEdit* issuer = field(*form, "EditEmitente");
@@ -298,11 +298,11 @@ TEST_F(Cheques, DeletingOneChequeAsksFirst)
 {
     seedThree();
     const auto form = open();
-    child<QTableWidget>(*form, "DBGrid1")->setCurrentCell(1, 0); // BETO, id 2
+    child<RowGrid>(*form, "DBGrid1")->setCurrentRow(1); // BETO, id 2
     watcher.setAnswer(QStringLiteral("NÃO"));
     press(*form, "BtExcluirCheque");
     EXPECT_EQ(stored().size(), 3);
-    child<QTableWidget>(*form, "DBGrid1")->setCurrentCell(1, 0);
+    child<RowGrid>(*form, "DBGrid1")->setCurrentRow(1);
     watcher.setAnswer(QStringLiteral("SIM"));
     press(*form, "BtExcluirCheque");
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("1 ANA aberto"), QStringLiteral("3 CARLA aberto")}));

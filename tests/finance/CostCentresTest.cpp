@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace testing_support;
 

@@ -12,12 +12,12 @@
 #include "DeliverySeeds.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -109,10 +109,10 @@ TEST_F(DeliveryWindowTest, ANewOrderByTelephoneTakesItemsAndTheDistrictFeeAndEsc
         child<QPushButton>(w, "BtRetornar")->click();
     });
     watcher.handle(QStringLiteral("PanelEntrega"), [](QWidget* w) {
-        QTest::keyClick(child<QTableWidget>(w, "Grid"), Qt::Key_Return);
+        QTest::keyClick(child<RowGrid>(w, "Grid"), Qt::Key_Return);
     });
     watcher.handle(QStringLiteral("PanelEntregador"), [](QWidget* w) {
-        QTest::keyClick(child<QTableWidget>(w, "Grid"), Qt::Key_Escape);
+        QTest::keyClick(child<RowGrid>(w, "Grid"), Qt::Key_Escape);
     });
 
     auto form = open();
@@ -167,12 +167,12 @@ TEST_F(DeliveryWindowTest, TheStripFollowsTheSelectedOrderAndRemovingTheLastItem
     const qint64 first = seededOrder(1111, {{"000001", "1"}}, centro.id);
     const qint64 second = seededOrder(2222, {{"000002", "2"}}, longe.id);
     auto form = open();
-    auto* orders = child<QTableWidget>(form.get(), "DBGrid1");
+    auto* orders = child<RowGrid>(form.get(), "DBGrid1");
     ASSERT_EQ(orders->rowCount(), 2);
     EXPECT_EQ(form->selectedOrder(), first);
     EXPECT_EQ(storedValue(first), money("46,00")) << "stored by the writes that made the order";
 
-    orders->setCurrentCell(1, 0);
+    orders->setCurrentRow(1);
     EXPECT_EQ(form->selectedOrder(), second);
     EXPECT_EQ(child<QLabel>(form.get(), "Label10")->text(), QString::number(second));
     EXPECT_EQ(child<QLabel>(form.get(), "Label3")->text(), QStringLiteral("2222"));
@@ -200,9 +200,9 @@ TEST_F(DeliveryWindowTest, ShowingTheOrdersWritesNothing)
     main.execute(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'pedido gravado ao mostrar'"));
     main.execute(QStringLiteral("CREATE TRIGGER TESTE_DELIVERE_BU FOR DELIVERE BEFORE UPDATE AS BEGIN EXCEPTION TESTE_FALHA; END"));
     auto form = open();
-    auto* orders = child<QTableWidget>(form.get(), "DBGrid1");
+    auto* orders = child<RowGrid>(form.get(), "DBGrid1");
     EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("46,00"));
-    orders->setCurrentCell(1, 0);
+    orders->setCurrentRow(1);
     EXPECT_EQ(child<QLabel>(form.get(), "Label6")->text(), QStringLiteral("17,00"));
     form->refresh();
     EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
@@ -244,7 +244,7 @@ TEST_F(DeliveryWindowTest, AnOrderDeletedAtAnotherTerminalWhileAnItemIsTypedIsNa
               0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")), 1) << "the other order's item alone";
     EXPECT_EQ(form->selectedOrder(), kept);
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(child<RowGrid>(form.get(), "DBGrid1")->rowCount(), 1);
 }
 
 TEST_F(DeliveryWindowTest, F10DeletesTheSelectedOrderWithItsItemsAndSelectsTheFirstLeft)
@@ -252,7 +252,7 @@ TEST_F(DeliveryWindowTest, F10DeletesTheSelectedOrderWithItsItemsAndSelectsTheFi
     const qint64 first = seededOrder(1111, {{"000001", "1"}});
     const qint64 second = seededOrder(2222, {{"000002", "2"}, {"000001", "1"}});
     auto form = open();
-    child<QTableWidget>(form.get(), "DBGrid1")->setCurrentCell(1, 0);
+    child<RowGrid>(form.get(), "DBGrid1")->setCurrentRow(1);
     ASSERT_EQ(form->selectedOrder(), second);
     watcher.setAnswer(QStringLiteral("NÃO"));
     key(form.get(), Qt::Key_F10);
@@ -405,7 +405,7 @@ TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhat
             fees = b;
     ASSERT_NE(fees, nullptr);
     fees->click();
-    EXPECT_EQ(child<QTableWidget>(form.get(), "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(child<RowGrid>(form.get(), "DBGrid1")->rowCount(), 1);
     EXPECT_EQ(child<LinesGrid>(form.get(), "DBGrid2")->lineCount(), 1);
     EXPECT_EQ(child<QLabel>(form.get(), "Label9")->text(), QStringLiteral("CENTRO R$ 7,50"));
     EXPECT_EQ(storedValue(id), money("47,50"));

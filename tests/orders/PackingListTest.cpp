@@ -3,6 +3,7 @@
 
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
@@ -12,7 +13,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -202,7 +202,7 @@ TEST_F(PackingListStore, NumbersThatAreNoQuoteOrListedAlreadyAreRefusedAndNothin
     watcher.clear();
     add(form, QStringLiteral("11"));
     EXPECT_TRUE(watcher.messages().isEmpty());
-    EXPECT_EQ(child<QTableWidget>(form, "GridPedidos")->rowCount(), 2);
+    EXPECT_EQ(child<RowGrid>(form, "GridPedidos")->rowCount(), 2);
     EXPECT_TRUE(child<QLineEdit>(form, "EditPedido")->text().isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(PackingListStore, RemovingAsksFirstAndPrintingAnEmptyListIsRefused)
     EXPECT_TRUE(watcher.messages().value(0).endsWith(QStringLiteral("Inclua pelo menos um pedido no romaneio.")));
     add(form, QStringLiteral("10"));
     add(form, QStringLiteral("11"));
-    auto* grid = child<QTableWidget>(form, "GridPedidos");
+    auto* grid = child<RowGrid>(form, "GridPedidos");
     grid->selectRow(0);
     // The question names the order chosen; "NÃO" keeps it highlighted.
     for (const char* answer : {"NÃO", "SIM"}) {

@@ -1,6 +1,6 @@
 #include "orders/ServiceOrderStore.h"
 
-#include "foundation/ServiceOrderBilling.h"
+#include "orders/ServiceOrderBilling.h"
 #include "platform/firebird/Connection.h"
 #include "support/HeldRows.h"
 #include "support/Money.h"

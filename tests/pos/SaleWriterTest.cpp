@@ -1,6 +1,6 @@
 #include "pos/SaleWriter.h"
 
-#include "foundation/ServiceOrderBilling.h"
+#include "foundation/ServiceOrderHook.h"
 
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"
@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QStringList>
+
+#include <functional>
+#include <utility>
 
 #include <mutex>
 #include <string>
@@ -347,6 +351,42 @@ TEST_F(SaleWriter, AServiceOrderIsBilledByOneSaleOnlyAndASecondWritesNothing)
     }
     EXPECT_EQ(rows(), stockRows);
     EXPECT_EQ(db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE TERMINAL = 3"))->at(0).toInt(), 0);
+}
+
+// A program whose service orders were not loaded refuses what would touch an
+// order, naming why, instead of selling it without its items or its mark.
+TEST_F(SaleWriter, WithoutTheServiceOrdersLoadedAServiceOrderSaleIsRefusedWhole)
+{
+    ConcludedSale sale = cashSale({saleLine(QStringLiteral("\\12"), QStringLiteral("ORDEM DE SERVICO 12"), "1", "0,00", 1, 1)},
+                                  "58,00");
+    sale.serviceOrders = pos::loadServiceOrders(db, sale.lines);
+    const auto count = [&](const char* table) {
+        return db.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))->at(0).toInt();
+    };
+    const int saleRows = count("FATURA"), stockRows = count("ESTFIC");
+    const serviceorderhook::Slots loaded = serviceorderhook::installed();
+    serviceorderhook::install({});
+    const auto restore = qScopeGuard([&] { serviceorderhook::install(loaded); });
+
+    const std::vector<std::pair<const char*, std::function<void()>>> attempts = {
+        {"the sale", [&] { pos::writeConcludedSale(db, sale); }},
+        {"its items", [&] { pos::loadServiceOrders(db, sale.lines); }},
+        {"the line's total", [&] { TabPedido::computeLine(sale.lines[0], db); }},
+        {"the billed check", [&] { serviceorderbilling::billedBy(db, 12); }},
+        {"the release",
+         [&] { db.inTransaction([](fb::Transaction& t) { serviceorderbilling::clearBilled(t, {50042, 5, 2}); }); }},
+    };
+    for (const auto& [what, attempt] : attempts) {
+        try {
+            attempt();
+            ADD_FAILURE() << what << " went on without the service orders";
+        } catch (const serviceorderhook::NotInstalled& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), serviceorderhook::kNotInstalled) << what;
+        }
+    }
+    EXPECT_EQ(count("FATURA"), saleRows);
+    EXPECT_EQ(count("ESTFIC"), stockRows);
+    EXPECT_TRUE(db.queryFirst(QStringLiteral("SELECT FATURADO FROM ORDSERVICO WHERE CODIGO = 12"))->at(0).isNull());
 }
 
 TEST_F(SaleWriter, ServiceOrderItemsAreFoundByTheOrderNumberWhateverZerosWereTyped)

@@ -1,4 +1,5 @@
 #include "foundation/WindowContext.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/PurchaseOrders.h"
 #include "registers/UnitCompras.h"
 #include "registers/UnitInsItens.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace testing_support;
@@ -108,7 +108,7 @@ TEST_F(PurchaseForms, ANewOrderWithTwoLinesShowsItsTotals)
     child<QPushButton>(form, "BitBtn5")->click();
     itemDialogFills(QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
     child<QPushButton>(form, "BitBtn5")->click();
-    EXPECT_EQ(child<QTableWidget>(form, "DBGrid1")->rowCount(), 2);
+    EXPECT_EQ(child<RowGrid>(form, "DBGrid1")->rowCount(), 2);
     EXPECT_EQ(text(form, "LabelPedido"), QStringLiteral("25,00"));
     EXPECT_EQ(text(form, "LabelIPI"), QStringLiteral("2,00"));
     EXPECT_EQ(text(form, "LabelTotal"), QStringLiteral("27,00"));
@@ -184,7 +184,7 @@ TEST_F(PurchaseForms, ThePendingListAnswersTheHighlightedOrderHoweverItCloses)
         TFormVerPedComp list(main, 42);
         list.show();
         watcher.ignore(&list);
-        auto* grid = child<QTableWidget>(list, "DBGrid1");
+        auto* grid = child<RowGrid>(list, "DBGrid1");
         ASSERT_EQ(grid->rowCount(), 2);
         QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(grid, Qt::Key(key));
@@ -347,7 +347,7 @@ TEST_F(InvoiceForm, AnOrderReversedByKeyboardIsNotDeletedByThePosting)
     ASSERT_EQ(screen.lines().size(), 3u);
 
     watcher.setAnswer(QStringLiteral("SIM"));
-    auto* grid = child<QTableWidget>(screen, "DBGrid1");
+    auto* grid = child<RowGrid>(screen, "DBGrid1");
     for (int i = 0; i < 2; ++i) {
         grid->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
@@ -389,7 +389,7 @@ TEST_F(InvoiceForm, TheTitlesArePickedByArrowsAndEnter)
     form.show();
     watcher.ignore(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    auto* grid = child<QTableWidget>(form, "DBGrid1");
+    auto* grid = child<RowGrid>(form, "DBGrid1");
     child<QLineEdit>(form, "EditTitulo")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(focused(), QStringLiteral("DBGrid1"));

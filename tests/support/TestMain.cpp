@@ -1,4 +1,5 @@
 #include "foundation/ApplicationSetup.h"
+#include "orders/ServiceOrderBilling.h"
 #include "platform/firebird/Embedded.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    // As the program's start does: sales that bill service orders reach them through it.
+    registerServiceOrderHook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

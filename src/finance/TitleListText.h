@@ -5,18 +5,8 @@
 
 #include <optional>
 
-class QStandardItemModel;
-class QTableView;
-class QWidget;
-
-// What the finance windows that list receivable titles share: the grid,
-// the dates in it, and the customer code typed above it.
-
-// A read-only grid over `model`: whole rows chosen one at a time, arrows
-// between rows, Tab passing on; `stretch` takes the width left.
-QTableView* titleGrid(QStandardItemModel* model, int stretch, QWidget* parent);
-// Columns sized to what they show once rows are in, `stretch` still taking the rest.
-void fitTitleGrid(QTableView* grid, int stretch);
+// What the finance windows that list receivable titles share: the dates in
+// their lists and the customer code typed above them.
 
 // "dd/MM/yyyy", empty for no date: the multi-title settlement's grid writes the year whole.
 QString titleDay(const std::optional<QDate>& day);

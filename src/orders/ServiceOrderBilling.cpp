@@ -1,8 +1,11 @@
-#include "foundation/ServiceOrderBilling.h"
+#include "orders/ServiceOrderBilling.h"
 
+#include "orders/ServiceOrderItems.h"
 #include "platform/firebird/Connection.h"
 
 namespace {
+
+using serviceorderbilling::BillingSale;
 
 const QString kMark = QStringLiteral("update ORDSERVICO set FATURADO = 'S', NOTAFAT = :NOTA, CAIXAFAT = :CAIXA, "
                                      "TERMINALFAT = :TERMINAL where CODIGO = :CODIGO and FATURADO is null");
@@ -13,32 +16,12 @@ const QString kBilledBy = QStringLiteral("select first 1 FATURADO, NOTAFAT, CAIX
                                          "where CODIGO = :CODIGO");
 
 template <typename Db>
-std::optional<serviceorderbilling::BillingSale> readBilledBy(Db& db, std::int64_t number)
+std::optional<BillingSale> readBilledBy(Db& db, std::int64_t number)
 {
     const auto r = db.queryFirst(kBilledBy, {{QStringLiteral("CODIGO"), number}});
     if (!r || r->at(0).isNull())
         return std::nullopt;
-    return serviceorderbilling::BillingSale{r->at(1).toLongLong(), r->at(2).toInt(), r->at(3).toInt()};
-}
-
-} // namespace
-
-namespace serviceorderbilling {
-
-QString alreadyBilledMessage(std::int64_t number, const std::optional<BillingSale>& by)
-{
-    if (!by)
-        return QStringLiteral("A ordem de serviço nº %1 já foi faturada.").arg(number);
-    return QStringLiteral("A ordem de serviço nº %1 já foi faturada na venda %2 (caixa %3, terminal %4).")
-        .arg(number)
-        .arg(by->nota)
-        .arg(by->caixa)
-        .arg(by->terminal);
-}
-
-std::optional<BillingSale> billedBy(fb::Connection& main, std::int64_t number)
-{
-    return readBilledBy(main, number);
+    return BillingSale{r->at(1).toLongLong(), r->at(2).toInt(), r->at(3).toInt()};
 }
 
 void markBilled(fb::Transaction& t, std::int64_t number, const BillingSale& sale)
@@ -48,7 +31,8 @@ void markBilled(fb::Transaction& t, std::int64_t number, const BillingSale& sale
                                           {QStringLiteral("TERMINAL"), sale.terminal},
                                           {QStringLiteral("CODIGO"), number}});
     if (touched != 1)
-        throw AlreadyBilled(alreadyBilledMessage(number, readBilledBy(t, number)));
+        throw serviceorderbilling::AlreadyBilled(
+            serviceorderbilling::alreadyBilledMessage(number, readBilledBy(t, number)));
 }
 
 int clearBilled(fb::Transaction& t, const BillingSale& sale)
@@ -57,6 +41,10 @@ int clearBilled(fb::Transaction& t, const BillingSale& sale)
                               {QStringLiteral("CAIXA"), sale.caixa},
                               {QStringLiteral("TERMINAL"), sale.terminal}});
 }
+
+} // namespace
+
+namespace serviceorderbilling {
 
 StatementList statements()
 {
@@ -70,3 +58,13 @@ StatementList statements()
 const statementregistry::Entry kStatements{"service order billing", &statements};
 
 } // namespace serviceorderbilling
+
+void registerServiceOrderHook()
+{
+    serviceorderhook::install({
+        .itemsAndTotals = &serviceorderitems::readItemsAndTotals,
+        .billedBy = [](fb::Connection& main, std::int64_t number) { return readBilledBy(main, number); },
+        .markBilled = &markBilled,
+        .clearBilled = &clearBilled,
+    });
+}

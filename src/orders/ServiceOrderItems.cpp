@@ -1,4 +1,4 @@
-#include "foundation/ServiceOrderItems.h"
+#include "orders/ServiceOrderItems.h"
 
 #include "platform/firebird/Connection.h"
 
@@ -53,7 +53,7 @@ QString moneyText(Currency amount)
     return QStringLiteral("R$ ") + amount.format(2);
 }
 
-Items itemsAndTotals(fb::Connection& main, std::int64_t number)
+Items readItemsAndTotals(fb::Connection& main, std::int64_t number)
 {
     return read(main, number);
 }
