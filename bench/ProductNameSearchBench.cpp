@@ -467,7 +467,6 @@ struct BillingScreen {
     fb::Connection main;
     fb::Connection local;
     Session session;
-    TabPedido sale;
     HouseTheme style;
     std::unique_ptr<TFormFatura> form;
 
@@ -479,7 +478,7 @@ struct BillingScreen {
         apppaths::setBaseFolder(dir.filePath(QStringLiteral("loja")));
         QDir().mkpath(apppaths::settingsFolder());
         // Not shown: its opening checks (the register, messages) are not what is timed.
-        form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
     }
 
     static fb::ConnectionSettings localSettings(const QTemporaryDir& dir, fb::ConnectionSettings s)

@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
 
     // What every window works with, handed on by the main window to each opener.
     HouseTheme style;
-    WindowContext context{logon.Conecta, logon.ConLocal, logon.session, logon.tabPedido, style};
+    WindowContext context{logon.Conecta, logon.ConLocal, logon.session, style};
     // The product names are read while the user signs in, so the first name search finds them held.
     const auto namesRead = qScopeGuard(productnames::forgetAll);
     QObject::connect(&opening, &DatabaseOpening::done, &app, [&logon](bool opened) {

@@ -2,7 +2,6 @@
 
 #include "foundation/SchemaUpgrade.h"
 #include "foundation/Session.h"
-#include "foundation/TabPedido.h"
 #include "platform/firebird/Connection.h"
 
 #include <QHash>
@@ -76,7 +75,6 @@ public:
     UpgradeReport localUpgrade;
     bool createdMainDatabase = false;
 
-    TabPedido tabPedido;
     // The signed-in session, handed by the window openers to the windows that read it.
     Session session;
 

@@ -2,7 +2,6 @@
 
 #include "foundation/AccessRules.h"
 #include "foundation/Session.h"
-#include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
 #include "foundation/uMensagem.h"
 #include "orders/DeliverySale.h"
@@ -29,8 +28,8 @@ BillingOutcome told(BillingEnd end, const QString& message, QWidget* parent)
 
 BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx, QWidget* parent)
 {
-    // The billing screen's sale is never thrown away for an order.
-    if (!ctx.currentSale.isEmpty())
+    // One sale at a time: the one on the billing screen is concluded or cancelled first.
+    if (ctx.saleInProgress)
         return told(BillingEnd::Refused, kSaleInProgress, parent);
 
     int openCash = 0;
@@ -56,15 +55,15 @@ BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx,
     if (!order)
         return told(BillingEnd::Refused, deliverysale::kBilledElsewhere, parent);
 
+    // The order's own lines, handed to the close: nothing of them outlives this billing.
     const std::vector<PedidoLine> lines = deliverysale::saleLines(*order, merge, kStoreSeller);
-    for (const PedidoLine& line : lines)
-        ctx.currentSale.append(line);
 
     std::vector<std::int64_t> itemIds;
     for (const deliverysale::OrderItem& item : order->items)
         itemIds.push_back(item.id);
 
     QuickCloseInput input;
+    input.lines = lines;
     input.amount = deliverysale::saleAmount(lines);
     input.customer = QString::number(order->customerCode);
     input.seller = QString::number(kStoreSeller);
@@ -76,10 +75,7 @@ BillingOutcome billDeliveryOrder(std::int64_t orderId, const WindowContext& ctx,
     input.withinSale = [id = order->id, itemIds](fb::Transaction& t) {
         deliverysale::deleteBilledOrder(t, id, itemIds);
     };
-    const CloseResult result = TFormVenRapida::run(input, ctx.main, ctx.currentSale, ctx.session, parent);
-
-    // No hidden line may reach the next sale.
-    ctx.currentSale.clear();
+    const CloseResult result = TFormVenRapida::run(input, ctx.main, ctx.session, parent);
     if (!result.concluded)
         return BillingOutcome{BillingEnd::NoSale, 0, QString()};
     return BillingOutcome{BillingEnd::Billed, result.nota, QString()};

@@ -8,16 +8,16 @@ class QWidget;
 struct WindowContext;
 
 // F7 of the delivery window: an order becomes a sale of the quick close. The
-// order's items and its fee line become the terminal's current sale, the
-// quick close is opened for the order's customer, and the order with exactly
+// order's items and its fee line are the lines handed to the quick close,
+// opened for the order's customer, and the order with exactly
 // the items copied is deleted inside the sale's own transaction, so a sale
 // and its order never both survive (nor both vanish).
 namespace delivery {
 
 enum class BillingEnd {
     Billed,   // the sale was written; the order and its items are gone
-    NoSale,   // the quick close was left without a sale; the order stays, the current sale is empty
-    Refused,  // nothing was done: a sale in progress, no open register, or the order is gone
+    NoSale,   // the quick close was left without a sale; the order stays
+    Refused,  // nothing was done: a sale on the billing screen, no open register, or the order is gone
     Failed,   // an error was shown before the quick close opened; the order stays
 };
 

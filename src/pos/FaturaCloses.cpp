@@ -83,7 +83,8 @@ void TFormFatura::closeSale(CloseKind kind)
             input.sellerName = NomeVendedor->text();
             input.priceTable = priceTableIndex();
             input.openCash = OpenCashNumber;
-            result = TFormVenRapida::run(input, m_main, m_sale, m_session, this);
+            input.lines = m_sale.lines();
+            result = TFormVenRapida::run(input, m_main, m_session, this);
         } else {
             CreditCloseInput input;
             input.amount = amount;
@@ -94,9 +95,12 @@ void TFormFatura::closeSale(CloseKind kind)
             input.priceTable = priceTableIndex();
             input.openCash = OpenCashNumber;
             input.quote = prevenda;
+            input.lines = m_sale.lines();
             result = TFormFecVenPraz::run(input, m_ctx, this);
         }
         if (result.concluded) {
+            // The lines were sold: the next sale starts empty.
+            m_sale.clear();
             m_orderClaims.clear(); // the orders were sold: they stay billed
             SaleItemCount = 0;
             SaleCounter += 1;

@@ -57,7 +57,7 @@ void TFormFatura::billFromQuoteList()
 {
     m_timer2->stop();
     Descontos.clear();
-    const TFormOrca::Result r = TFormOrca::run(m_ctx, {OpenCashNumber}, this);
+    const TFormOrca::Result r = TFormOrca::run(m_ctx, {OpenCashNumber, &m_sale}, this);
     if (r.billed)
         takeBilledOrder(*r.billed);
     Zerar->click();

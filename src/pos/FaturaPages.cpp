@@ -146,7 +146,7 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton10"), [this] { closeSale(CloseKind::Quick); }},
         {QStringLiteral("SpeedButton11"), [this] { closeSale(CloseKind::Credit); }},
         {QStringLiteral("SpeedButton16"), [this] { cancelItem(); }},
-        // A delivery billed or abandoned there leaves the current sale empty: the display follows it.
+        // The delivery window bills a sale of its own and leaves this one alone; an empty sale's display is reset.
         {QStringLiteral("SpeedButton15"), openThen(QStringLiteral("TFormPedDelivery"),
                                                    [this] {
                                                        if (!m_sale.isEmpty())
@@ -252,7 +252,10 @@ bool TFormFatura::confirmSupervisor(int bit, bool masterOnly)
 
 void TFormFatura::openRegistered(const QString& window)
 {
-    windowregistry::open(window, m_ctx, this);
+    // The delivery window would bill an order as a sale of its own: it is told this screen holds one.
+    WindowContext ctx = m_ctx;
+    ctx.saleInProgress = !m_sale.isEmpty();
+    windowregistry::open(window, ctx, this);
 }
 
 void TFormFatura::runCommand(const QString& button)

@@ -125,11 +125,9 @@ void TFormFecVenPraz::confirm()
         showProblem(Edit4, r);
         return;
     }
-    const Currency purchase = m_input.amount;
-    const Currency discount = *pos::readAmount(Edit7->text(), QString()).value;
-    const Currency surcharge = *pos::readAmount(Edit5->text(), QString()).value;
-    if (discount > purchase + surcharge && purchase > Currency()) {
-        showProblem(Edit7, QStringLiteral("O desconto não pode ser maior que o valor da compra."));
+    // The plan holds the discount and the surcharge just read.
+    if (const QString r = m_plan.discountRefusal(); !r.isEmpty()) {
+        showProblem(Edit7, r);
         return;
     }
 
@@ -172,7 +170,7 @@ void TFormFecVenPraz::confirm()
         return std::optional<bool>();
     };
     const bool consumer = parties::codeOf(customer->codigo) == 1;
-    for (const pos::Instalment& row : m_plan.rows) {
+    for (const pos::Instalment& row : plan().rows) {
         const std::optional<bool> settled = settles(row.doc);
         if (!settled) {
             message(pos::kInvalidForm + ComboBox3->currentText());
@@ -187,33 +185,31 @@ void TFormFecVenPraz::confirm()
 
     // 4 and 5.
     BitBtn6->setEnabled(false);
-    const Currency sum = m_plan.sum();
     const QString seller = Edit3->text().trimmed();
     if (!parties::codeOf(seller)) {
         message(QStringLiteral("Vendedor: \"%1\" não é um código válido.").arg(seller));
         Edit3->setFocus();
         return;
     }
-    Edit7->setText(pos::amountText(discount));
+    Edit7->setText(pos::amountText(m_plan.discount()));
 
     // 6.
-    const std::optional<QString> tag = pos::discountTag(discount, purchase);
-    if (!tag) {
-        showProblem(Edit7, QStringLiteral("Não há valor da compra sobre o qual calcular o desconto."));
+    if (!m_plan.discountTag()) {
+        showProblem(Edit7, pos::kNoPurchaseForDiscount);
         return;
     }
 
     // 7 to 9.
-    const Currency total = m_subtotal;
+    const Currency total = m_plan.subtotal();
     const Currency down = *pos::readAmount(Edit6->text(), QString()).value;
     if (Edit24->text().trimmed() == QLatin1String("0"))
         Edit24->setText(QStringLiteral("1"));
     Edit23->setText(pos::amountText(down));
 
     // 10.
-    if (total > sum + down + Currency::fromRaw(49)) {
+    if (!m_plan.covers(down)) {
         BitBtn6->setEnabled(true);
-        message(kNotCovered);
+        message(pos::kNotCovered);
         Edit6->setVisible(true);
         Edit6->setFocus();
         return;
@@ -235,17 +231,11 @@ void TFormFecVenPraz::confirm()
     sale.seller = seller;
     sale.sellerName = m_input.sellerName;
     sale.priceTable = m_input.priceTable;
-    sale.amount = purchase;
-    sale.surcharge = surcharge;
-    sale.discount = discount;
     sale.observation = Edit4->text().toUpper();
-    sale.lines = m_sale.lines();
-    credit.subtotal = total;
-    credit.discountTag = *tag;
-    credit.downTyped = down;
-    credit.downTaken = pos::downPaymentTaken(total, down);
+    sale.lines = m_input.lines;
+    // The amounts, the sub-total and the instalments the plan shows are the ones stored.
+    m_plan.fill(credit, down);
     credit.downForm = ComboBox4->currentText().left(2).toInt();
-    credit.plan = m_plan.rows;
 
     CreditWrite& w = m_write;
     w = CreditWrite{};
@@ -306,7 +296,7 @@ void TFormFecVenPraz::finishCreditSale()
     receipt.credit = &w.credit;
     receipt.written = w.written;
     receipt.message = Edit4->text().toUpper();
-    const pos::Coverage cover = pos::planCoverage(w.total, w.down, m_plan);
+    const pos::Coverage cover = pos::planCoverage(w.total, w.down, plan());
     receipt.change = cover.short_ ? Currency() : cover.difference;
     receipt.saleTypeText = ComboBox3->currentText();
     receipt.saleTypeSettles = w.saleTypeSettles;
@@ -343,6 +333,5 @@ void TFormFecVenPraz::finishCreditSale()
     }
 
     Edit6->clear();
-    m_sale.clear();
     accept();
 }

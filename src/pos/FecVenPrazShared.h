@@ -17,11 +17,8 @@ inline const QString kAttention = QStringLiteral("ATENÇÃO");
 inline const QString kCustomerNotFound = QStringLiteral("|      Cliente não Localizado...        |");
 inline const QString kCustomerBlocked = QStringLiteral("|      Cliente Bloqueado no sistema...        |");
 inline const QString kCheckLimit = QStringLiteral("Verificar o Limite e valor da compra ");
-inline const QString kNotCovered = QStringLiteral("|       O valor informado não fecha a venda...       |");
 inline const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado  ");
 inline const QString kConsumerDeferred = QStringLiteral("Forma de Pagamento não permitida  para venda consumidor ");
-inline const QString kPlanRefused = QStringLiteral(
-    "|       Parcelas inválidas: nenhuma parcela pode ficar zerada ou negativa. Diminua o número de parcelas.       |");
 inline const QString kChange = QStringLiteral("Troco..");
 inline const QString kIntervalCaption = QStringLiteral("Intervalo (parcelas)");
 

@@ -97,7 +97,7 @@ const QString& TFormFatura::productPrompt()
 }
 
 TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
-    : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_sale(ctx.currentSale), m_session(ctx.session), m_ctx(ctx)
+    : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_session(ctx.session), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.

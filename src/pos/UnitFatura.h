@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CupomIni.h"
+#include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
@@ -31,7 +32,6 @@ namespace pos {
 struct PriceLookupRow;
 }
 class BackgroundSearch;
-class TabPedido;
 class TFormSetupBal;
 struct Session;
 struct PedidoLine;
@@ -83,16 +83,19 @@ struct FaturaCupomCopy {
     QString line11 = QStringLiteral("S");
 };
 
-// "Faturamento": the point-of-sale screen. It keeps the sale being entered in
-// the connection module's TabPedido, hands it to a close with what the close
-// needs and resets itself from what the close tells. UnitFatura.cpp builds it
+// "Faturamento": the point-of-sale screen. It owns the sale being entered,
+// hands its lines to a close with what the close needs and resets itself from
+// what the close tells. UnitFatura.cpp builds it
 // and runs its commands; each group of steps below lives in its Fatura*.cpp.
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
-    // Works with the context's connections, session, current sale and scale.
+    // Works with the context's connections, session and scale.
     explicit TFormFatura(const WindowContext& ctx, QWidget* parent = nullptr);
     ~TFormFatura() override;
+
+    // The sale being entered on this screen, empty at every opening (tests seed lines through it).
+    TabPedido& sale() { return m_sale; }
 
     // The sale's state on this screen; the closes get what they need in their input
     int OpenCashNumber = 0;       // this terminal's open register, 0 when none
@@ -298,7 +301,7 @@ private:
 
     fb::Connection& m_main;
     fb::Connection& m_local;
-    TabPedido& m_sale;
+    TabPedido m_sale;
     Session& m_session;
     WindowContext m_ctx; // handed to the windows this screen opens; its scale weighs
     std::unique_ptr<TFormSetupBal> m_ownScale; // made by the scale set-up when the context had none

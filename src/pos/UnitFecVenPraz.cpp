@@ -113,17 +113,15 @@ CloseResult TFormFecVenPraz::run(const CreditCloseInput& input, const WindowCont
 
 TFormFecVenPraz::TFormFecVenPraz(const CreditCloseInput& input, const WindowContext& ctx, QWidget* parent)
     : QDialog(parent), m_input(input), m_ctx(ctx), m_main(ctx.main), m_session(ctx.session), m_local(ctx.local),
-      m_sale(ctx.currentSale)
+      m_plan(input.amount)
 {
-    // The amount is shown and used as the billing screen showed it, in cents.
-    m_input.amount = m_input.amount.roundedToCents();
-    m_subtotal = m_input.amount;
     setObjectName(QStringLiteral("FormFecVenPraz"));
     setWindowTitle(QStringLiteral("Fecha Venda a prazo"));
     setModal(true);
     buildControls();
     formCreate();
-    const QString amount = formatNumber(QStringLiteral("0.00"), m_input.amount);
+    // The amount is shown and used as the billing screen showed it, in cents.
+    const QString amount = formatNumber(QStringLiteral("0.00"), m_plan.purchase());
     Label20->setText(amount);
     Label16->setText(amount);
     Edit24->setText(m_input.customer);
@@ -399,7 +397,7 @@ void TFormFecVenPraz::buildControls()
         const auto surcharge = pos::readAmount(t, QString());
         const auto discount = pos::readAmount(Edit7->text(), QString());
         if (surcharge.value && discount.value)
-            showSubtotal(m_input.amount + *surcharge.value - *discount.value);
+            showSubtotal(*discount.value, *surcharge.value);
     });
 
     connect(BitBtn4, &QPushButton::clicked, this, &TFormFecVenPraz::bitBtn4Click);
@@ -477,10 +475,10 @@ void TFormFecVenPraz::formCreate()
     Edit2->setText(QStringLiteral("%1").arg(m_nextSequence, 4, 10, QLatin1Char('0')));
 }
 
-void TFormFecVenPraz::showSubtotal(Currency value)
+void TFormFecVenPraz::showSubtotal(Currency discount, Currency surcharge)
 {
-    m_subtotal = value.roundedToCents();
-    Label16->setText(subtotalText(m_subtotal));
+    m_plan.adjust(discount, surcharge);
+    Label16->setText(subtotalText(m_plan.subtotal()));
 }
 
 int TFormFecVenPraz::openCash() const
@@ -559,11 +557,10 @@ void TFormFecVenPraz::loadQuote()
                     QTimer::singleShot(120, this, [this, approved] { (approved ? Edit6 : Edit24)->setFocus(); });
                 }
             }
-            const Currency purchase = m_input.amount;
-            const Currency discount = pos::percentOf(purchase, rate);
+            const Currency discount = m_plan.percentOfPurchase(rate);
             Edit7->setText(pos::amountText(discount));
-            m_subtotal = (purchase - discount).roundedToCents();
-            Label16->setText(pos::amountText(m_subtotal));
+            m_plan.adjust(discount, Currency());
+            Label16->setText(pos::amountText(m_plan.subtotal()));
         }
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler o pedido."), e, this);
@@ -758,7 +755,7 @@ void TFormFecVenPraz::edit26Exit()
     if (!rate)
         return;
     if (*rate > Currency())
-        Edit7->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(m_input.amount, *rate)));
+        Edit7->setText(formatNumber(QStringLiteral("0.##"), m_plan.percentOfPurchase(*rate)));
     recalcSubtotal(nullptr);
 }
 
@@ -768,7 +765,7 @@ void TFormFecVenPraz::edit8Exit()
     if (!rate)
         return;
     if (*rate > Currency())
-        Edit5->setText(formatNumber(QStringLiteral("0.##"), pos::percentOf(m_input.amount, *rate)));
+        Edit5->setText(formatNumber(QStringLiteral("0.##"), m_plan.percentOfPurchase(*rate)));
     recalcSubtotal(nullptr);
 }
 
@@ -787,7 +784,7 @@ bool TFormFecVenPraz::recalcSubtotal(QLineEdit* left)
     }
     if (left)
         left->setText(pos::amountText(left == Edit7 ? *discount.value : *surcharge.value));
-    showSubtotal(m_input.amount + *surcharge.value - *discount.value);
+    showSubtotal(*discount.value, *surcharge.value);
     return true;
 }
 
@@ -796,25 +793,23 @@ void TFormFecVenPraz::edit6Exit()
     const std::optional<Currency> down = readField(Edit6, QStringLiteral("Valor da entrada"));
     if (!down)
         return;
-    const pos::Coverage cover = pos::downPaymentCoverage(m_subtotal, *down);
+    const pos::Coverage cover = m_plan.downPaymentCoverage(*down);
     showCoverage(cover.caption(), pos::amountText(cover.difference));
     QWidget* next = ComboBox1;
-    if (!(*down < m_subtotal))
+    if (!(*down < m_plan.subtotal()))
         next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
     QTimer::singleShot(0, next, [next] { next->setFocus(Qt::TabFocusReason); });
 }
 
 void TFormFecVenPraz::comboBox3Enter()
 {
-    m_plan.rows.clear();
-    m_plan.refused = false;
+    m_plan.clearInstalments();
     showPlan();
 }
 
 void TFormFecVenPraz::comboBox3Exit()
 {
-    ComboBox1->setCurrentText(ComboBox3->currentText().left(2) == QLatin1String("01") ? QStringLiteral("AV")
-                                                                                      : QStringLiteral("01"));
+    ComboBox1->setCurrentText(pos::CreditPlan::instalmentCountFor(ComboBox3->currentText()));
 }
 
 void TFormFecVenPraz::edit1Exit()
@@ -822,6 +817,116 @@ void TFormFecVenPraz::edit1Exit()
     QString error;
     if (!writeSettingsFile(prazoIniPath(), {Edit1->text()}, &error))
         message(QStringLiteral("Não foi possível gravar o intervalo das parcelas: ") + error);
+}
+
+// The plan: computed by the credit plan, shown in the grid and the coverage labels
+
+void TFormFecVenPraz::bitBtn3Click()
+{
+    computePlan(true);
+    QWidget* next = BitBtn6->isEnabled() ? static_cast<QWidget*>(BitBtn6) : static_cast<QWidget*>(BitBtn3);
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFormFecVenPraz::computePlan(bool announceRefusal)
+{
+    pos::CreditPlan::Terms terms;
+    terms.down = pos::readAmount(Edit6->text(), QString()).value.value_or(Currency());
+    // The days are used as typed, or refused naming the field: never taken as 30 behind the operator's back.
+    QString daysRefusal = fieldrules::refusal(Edit1, kIntervalCaption);
+    if (daysRefusal.isEmpty() && Edit1->text().trimmed().isEmpty())
+        daysRefusal = QStringLiteral("Informe o %1 em dias.").arg(kIntervalCaption);
+    if (!daysRefusal.isEmpty()) {
+        if (announceRefusal)
+            showProblem(Edit1, daysRefusal);
+        return false;
+    }
+
+    terms.saleType = ComboBox3->currentText();
+    try {
+        m_nextSequence = registeropenings::saleSequence(m_local, openCash()) + 1;
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao ler o caixa."), e, this);
+        return false;
+    }
+    terms.terminal = m_session.terminal;
+    terms.openCash = openCash();
+    terms.nextSequence = m_nextSequence;
+    terms.count = pos::instalmentCount(ComboBox1->currentText());
+    if (!terms.count)
+        Edit1->setText(QStringLiteral("0"));
+    terms.intervalDays = Edit1->text().trimmed().toInt();
+    terms.today = today();
+
+    const bool accepted = m_plan.compute(terms);
+    showPlan();
+    const pos::Coverage cover = m_plan.coverage(terms.down);
+    showCoverage(cover.caption(), pos::amountText(cover.difference));
+    if (!accepted && announceRefusal)
+        message(pos::kPlanRefused);
+    timerTick();
+    return accepted;
+}
+
+void TFormFecVenPraz::showCoverage(const QString& caption, const QString& difference)
+{
+    Label21->setText(caption);
+    Label25->setText(difference);
+    Label21->setVisible(!caption.isEmpty());
+    Label25->setVisible(!caption.isEmpty());
+}
+
+void TFormFecVenPraz::showPlan()
+{
+    const std::vector<pos::Instalment>& rows = m_plan.instalments().rows;
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const pos::Instalment& row = rows[size_t(i)];
+        auto* value = new QTableWidgetItem(pos::amountText(row.value));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        DBGrid1->setItem(i, 0, value);
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(row.due.toString(QStringLiteral("dd/MM/yy"))));
+    }
+}
+
+void TFormFecVenPraz::timerTick()
+{
+    BitBtn6->setEnabled(Label21->text().trimmed() == kChange && !m_busy && !m_concluded &&
+                        !(m_lostSale && m_lostSale->pending()));
+}
+
+void TFormFecVenPraz::editDueDate(int row)
+{
+    if (row < 0 || row >= int(plan().rows.size()))
+        return;
+    m_editedRow = row;
+    MaskEdit3->setText(plan().rows[size_t(row)].due.toString(QStringLiteral("dd/MM/yyyy")));
+    Panel6->show();
+    MaskEdit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFecVenPraz::confirmDueDate()
+{
+    if (m_editedRow < 0 || m_editedRow >= int(plan().rows.size())) {
+        closeDueDatePanel();
+        return;
+    }
+    if (const QString refusal = m_plan.setDueDate(m_editedRow, fieldrules::dateText(MaskEdit3), today());
+        !refusal.isEmpty()) {
+        showProblem(MaskEdit3, refusal);
+        return;
+    }
+    m_editedRow = -1;
+    showPlan();
+    closeDueDatePanel();
+}
+
+void TFormFecVenPraz::closeDueDatePanel()
+{
+    // Back to the plan: left to itself the focus would wander on to the type of
+    // sale, whose entering empties the plan.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    Panel6->hide();
 }
 
 // Other commands

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/TabPedido.h"
 #include "foundation/WindowContext.h"
 #include "pos/CreditSaleWriter.h"
+#include "pos/CreditPlan.h"
 #include "pos/CreditPrintouts.h"
-#include "pos/InstalmentPlan.h"
 #include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
 #include "platform/widgets/FieldReturn.h"
@@ -18,7 +19,6 @@
 namespace fb {
 class Connection;
 }
-class TabPedido;
 struct Session;
 class QAction;
 class QCheckBox;
@@ -31,6 +31,7 @@ class QTableWidget;
 class QTimer;
 
 struct CreditCloseInput {
+    std::vector<PedidoLine> lines; // the sale's lines as the billing screen has them
     Currency amount;        // the sale's amount: purchase value and first sub-total
     QString customer;       // customer code as the billing screen has it
     QString customerCaption; // the customer's name as the billing screen shows it
@@ -44,8 +45,8 @@ struct CreditCloseInput {
 
 // "Fecha Venda a prazo": ends a counter sale paid partly or wholly later, with
 // an optional down payment and up to twelve instalments that become
-// receivables. A concluded sale is written, printed and the current sale
-// emptied before the form closes itself.
+// receivables. A concluded sale is written and printed before the form closes
+// itself; the billing screen empties its own sale from the result.
 class TFormFecVenPraz : public QDialog {
     Q_OBJECT
 public:
@@ -57,7 +58,7 @@ public:
 
     CloseResult closeResult() const { return m_result; }
     // TabPrazo: the plan the grid shows.
-    const pos::InstalmentPlan& plan() const { return m_plan; }
+    const pos::InstalmentPlan& plan() const { return m_plan.instalments(); }
     // The register's next sequence number as "Numero Nota" shows it.
     int nextSequence() const { return m_nextSequence; }
 
@@ -111,7 +112,8 @@ private:
     // The server answered for the sale whose commit lost its answer.
     void lostSaleAnswered(bool stored);
 
-    void showSubtotal(Currency value);
+    // The sub-total (Label16) from the discount and surcharge amounts.
+    void showSubtotal(Currency discount, Currency surcharge);
     int openCash() const;
     QDate today() const;
     // The refusal told, then the focus back on the field, unless the field is being left.
@@ -163,15 +165,14 @@ private:
     QPushButton* BitBtn7 = nullptr;  // "Retornar"
 
     CreditCloseInput m_input;
-    Currency m_subtotal; // Label16: the amount less the discount plus the surcharge
     Currency m_overdueDebt; // Label54: the customer's overdue receivables
     CloseResult m_result;
     const WindowContext m_ctx; // handed on to the customer register
     fb::Connection& m_main;
     Session& m_session;
     fb::Connection& m_local;
-    TabPedido& m_sale;
-    pos::InstalmentPlan m_plan;
+    // The purchase value, sub-total (Label16), down payment and instalments the fields have made.
+    pos::CreditPlan m_plan;
     int m_nextSequence = 1;
     int m_editedRow = -1;
     bool m_shown = false;

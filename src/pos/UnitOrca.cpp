@@ -128,11 +128,13 @@ void TFormOrca::bill()
         return;
     }
     orderbilling::BilledOrder order;
+    const TabPedido none;
+    const TabPedido& sale = m_input.sale ? *m_input.sale : none;
     const bool ran = guarded(QStringLiteral("O orçamento não foi faturado."), [&] {
         const std::optional<std::int64_t> number = fieldrules::wholeNumber(DBEdit4);
         order = orderbilling::billQuoteByNumber(m_ctx.main, number ? QString::number(*number) : DBEdit4->text(),
                                                 m_input.openCashNumber,
-                                                m_ctx.session.terminal, m_ctx.currentSale);
+                                                m_ctx.session.terminal, sale);
     });
     if (!ran) {
         DBEdit4->setFocus();

@@ -20,12 +20,13 @@ class TFormOrca : public HouseDialog {
 public:
     struct Input {
         int openCashNumber = 0; // this terminal's open register, 0 when closed
+        // The billing screen's sale, read for its last line number only; none: an empty sale.
+        const TabPedido* sale = nullptr;
     };
     struct Result {
         // The billed quote: its lines (not yet in the sale) and the screen's fields.
         std::optional<orderbilling::BilledOrder> billed;
     };
-    // ctx.currentSale is read for its last line number only.
     static Result run(const WindowContext& ctx, const Input& input, QWidget* parent);
 
     TFormOrca(const WindowContext& ctx, const Input& input, QWidget* parent = nullptr);

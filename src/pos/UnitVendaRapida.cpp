@@ -67,17 +67,17 @@ bool leavesField(const QEvent* event)
 
 } // namespace
 
-CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
-                                const Session& session, QWidget* parent)
+CloseResult TFormVenRapida::run(const QuickCloseInput& input, fb::Connection& main, const Session& session,
+                                QWidget* parent)
 {
-    TFormVenRapida close(input, main, sale, session, parent);
+    TFormVenRapida close(input, main, session, parent);
     close.exec();
     return close.closeResult();
 }
 
-TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
+TFormVenRapida::TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, const Session& session,
                                QWidget* parent)
-    : QDialog(parent), m_input(input), m_main(main), m_session(session), m_sale(sale)
+    : QDialog(parent), m_input(input), m_main(main), m_session(session)
 {
     setObjectName(QStringLiteral("FormVenRapida"));
     setWindowTitle(QStringLiteral("Fechamento rápido de venda"));
@@ -316,7 +316,6 @@ void TFormVenRapida::lostSaleAnswered(bool stored)
     }
     ShowMessageDialog(lostSaleStoredMessage(reference), QStringLiteral("Vendiro 26"), QStringLiteral("1"), this);
     printSaleReceipts(m_lostCopies, this);
-    m_sale.clear();
     m_concluded = true;
     m_result = m_lostResult;
     accept();
@@ -656,7 +655,7 @@ void TFormVenRapida::conclude()
         sale.change = check.change;
         sale.deferred = check.deferred;
         sale.observation = Edit13->text().trimmed().toUpper();
-        sale.lines = m_sale.lines();
+        sale.lines = m_input.lines;
         sale.serviceOrders = loadServiceOrders(m_main, sale.lines);
 
         // The receipt is built before the sale is written and sent only after it.
@@ -687,8 +686,6 @@ void TFormVenRapida::conclude()
 
     printSaleReceipts(copies, this);
 
-    // The sale is written: the next one starts empty.
-    m_sale.clear();
     m_concluded = true;
     m_result = CloseResult{true, sale.nota, customerName};
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TabPedido.h"
 #include "platform/money/Currency.h"
 #include "pos/QuickClosePayments.h"
 #include "pos/LostSaleWatch.h"
@@ -19,7 +20,6 @@ namespace fb {
 class Connection;
 class Transaction;
 }
-class TabPedido;
 struct Session;
 class QComboBox;
 class QLabel;
@@ -27,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 
 struct QuickCloseInput {
+    std::vector<PedidoLine> lines;   // the sale's lines, as the billing screen or the delivery order has them
     Currency amount;                 // the amount to pay: the sale's net total
     QString customer;                // the customer code as typed on the billing screen
     Currency availableCredit;        // the customer's available credit as the billing screen found it
@@ -44,17 +45,18 @@ struct QuickCloseInput {
 };
 
 // "Fechamento rápido de venda": ends a counter sale paid now, in up to four
-// payment lines, with change out of cash only. A concluded sale is written,
-// printed and the current sale emptied before the form closes itself; leaving
-// without a sale closes it with a result that is not concluded.
+// payment lines, with change out of cash only. A concluded sale is written and
+// printed before the form closes itself; leaving without a sale closes it with
+// a result that is not concluded. The lines are the input's: the caller empties
+// its own sale from the result.
 class TFormVenRapida : public QDialog {
     Q_OBJECT
 public:
     // Shows the close modally over `parent` and tells what became of the sale.
-    static CloseResult run(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale,
-                           const Session& session, QWidget* parent = nullptr);
+    static CloseResult run(const QuickCloseInput& input, fb::Connection& main, const Session& session,
+                           QWidget* parent = nullptr);
 
-    TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, TabPedido& sale, const Session& session,
+    TFormVenRapida(const QuickCloseInput& input, fb::Connection& main, const Session& session,
                    QWidget* parent = nullptr);
 
     CloseResult closeResult() const { return m_result; }
@@ -118,7 +120,6 @@ private:
     QuickCloseInput m_input;
     fb::Connection& m_main;
     const Session& m_session;
-    TabPedido& m_sale;
     bool m_shown = false;
     bool m_concluded = false;
     CloseResult m_result;

@@ -113,10 +113,11 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     std::vector<Seen> after; // after the three items, the cancel, the discounted item
     QString discountedPrice;
     bool stayedAfterRefusal = false;
+    bool saleEndedWithTheScreen = false;
     int permissionsAfterCancel = -1;
     const auto snapshot = [&](TFormFatura* f) {
         Seen s;
-        for (const PedidoLine& l : currentSale.lines())
+        for (const PedidoLine& l : f->sale().lines())
             s.linhas << QStringLiteral("%1 %2").arg(l.Linha).arg(l.Codigo);
         s.net = child<QLabel>(f, "Label27")->text();
         s.discounts = child<QLabel>(f, "Label14")->text();
@@ -168,6 +169,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
             supervisor = QStringLiteral("CHEFE");
             password = QStringLiteral("1234");
             child<QPushButton>(f, "SpeedButton3")->click();
+            saleEndedWithTheScreen = f->sale().isEmpty();
         });
     });
     const auto w = start(QStringLiteral("OPERADOR"), perm::SomenteVenda);
@@ -189,7 +191,7 @@ TEST_F(CommandsJourney, ASaleOnlyUserCancelsAnItemGivesAPercentDiscountAndLeaves
     EXPECT_EQ(after[2].net, QStringLiteral("47,00"));
     EXPECT_TRUE(stayedAfterRefusal);
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Usuario não autorizado")).size(), 1) << seen();
-    EXPECT_TRUE(currentSale.isEmpty()) << "leaving the screen ends the sale";
+    EXPECT_TRUE(saleEndedWithTheScreen) << "leaving the screen ends the sale";
 }
 
 } // namespace

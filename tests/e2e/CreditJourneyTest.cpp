@@ -45,7 +45,6 @@ protected:
         session.terminal = 3;
     }
 
-    TabPedido sale;
 };
 
 TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
@@ -67,7 +66,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
     seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
 
-    TFormFatura form(WindowContext{main, local, session, sale, style});
+    TFormFatura form(WindowContext{main, local, session, style});
     watcher.ignore(&form);
     form.show();
     form.activateWindow();
@@ -86,7 +85,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("2*123"));
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    ASSERT_EQ(form.sale().count(), 1) << watcher.messages().join(u'|').toStdString();
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("90,00"));
 
     QString handedAmount, handedCustomer, messageKept;
@@ -151,7 +150,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     EXPECT_EQ(stock->at(2).toLongLong(), 80010);
 
     // The screen is ready for the next sale, and the customer's credit left reflects the debt.
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(form.sale().isEmpty());
     EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
     child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("7"));
     focusEvent(child<QLineEdit>(form, "Cliente"), QEvent::FocusOut);
@@ -170,7 +169,7 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
     seedRegisterControl(local, {.openRegister = 8, .lastIssued = 8});
     seedRegisterOpening(local, {.id = 1, .cashRegister = 8, .counter = 8});
 
-    TFormFatura form(WindowContext{main, local, session, sale, style});
+    TFormFatura form(WindowContext{main, local, session, style});
     watcher.ignore(&form);
     form.show();
     form.activateWindow();
@@ -192,16 +191,16 @@ TEST_F(CreditJourney, ASaleAboveTheCreditLeftIsRefusedBeforeAnyCloseOpens)
         QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     };
     sell("2*123"); // 50,00
-    ASSERT_EQ(sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    ASSERT_EQ(form.sale().count(), 1) << watcher.messages().join(u'|').toStdString();
     const int before = watcher.messages().size();
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);
     EXPECT_EQ(watcher.messages().mid(before), QStringList{QStringLiteral("ATENÇÃO\nVerificar o Limite e valor da compra ")});
     EXPECT_EQ(closesShown, 0);
-    EXPECT_EQ(sale.count(), 1); // the sale stays as it was
+    EXPECT_EQ(form.sale().count(), 1); // the sale stays as it was
     EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("50,00"));
 
     // Down to 40,00 it fits exactly and the close opens.
-    sale.clear();
+    form.sale().clear();
     sell("123");
     sell("0,6*123"); // 25,00 + 15,00
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F3);

@@ -111,8 +111,7 @@ TEST_F(CurrentAccountJourney, ACreditOfFiftyAtTheBillingScreen)
         key(Qt::Key_Return);
         key(Qt::Key_Escape);
     });
-    TabPedido sale;
-    TFormFatura billing(WindowContext{main, local, session, sale, style});
+    TFormFatura billing(WindowContext{main, local, session, style});
     watcher.ignore(&billing);
     billing.show();
     child<QPushButton>(billing, "SpeedButton8")->click(); // "C Receber"

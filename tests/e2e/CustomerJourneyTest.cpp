@@ -140,8 +140,7 @@ TEST_F(CustomerJourney, RegisterACustomerThenRedeemItsPointsFromTheBillingScreen
         pointsAfter = child<QLabel>(form, "LabelPontos")->text();
         child<QPushButton>(form, "SpeedButton4")->click();
     });
-    TabPedido sale;
-    TFormFatura billing(WindowContext{main, local, session, sale, style});
+    TFormFatura billing(WindowContext{main, local, session, style});
     watcher.ignore(&billing);
     billing.show();
     child<QPushButton>(billing, "SpeedButton32")->click();

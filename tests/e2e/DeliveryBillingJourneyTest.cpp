@@ -81,7 +81,7 @@ TEST_F(DeliveryBillingJourney, AnOrderIsPrintedAndBilledByKeyboard)
     held.Codigo = QStringLiteral("000456");
     held.Quantidade = money("1");
     held.Valor = money("8,49");
-    currentSale.append(held);
+    billing.sale().append(held);
     watcher.handle(QStringLiteral("FormPedDelivery"), [](QWidget* w) {
         key(w, Qt::Key_F7);
         key(w, Qt::Key_Escape);
@@ -89,11 +89,11 @@ TEST_F(DeliveryBillingJourney, AnOrderIsPrintedAndBilledByKeyboard)
     child<QAbstractButton>(billing, "SpeedButton15")->click();
     EXPECT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("Há uma venda em andamento")));
     EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("FormVenRapida")));
-    EXPECT_EQ(currentSale.count(), 1);
+    EXPECT_EQ(billing.sale().count(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DELIVERE"), 1);
 
     // The item cancelled, the order printed and billed, paid in cash.
-    currentSale.clear();
+    billing.sale().clear();
     watcher.clear();
     watcher.handle(QStringLiteral("FormVenRapida"),
                    [](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F3); });
@@ -123,7 +123,7 @@ TEST_F(DeliveryBillingJourney, AnOrderIsPrintedAndBilledByKeyboard)
     EXPECT_EQ(count("SELECT COUNT(*) FROM RECARQ WHERE CODIGO = 34567890"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DELIVERE"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DELIITEM"), 0);
-    EXPECT_TRUE(currentSale.isEmpty());
+    EXPECT_TRUE(billing.sale().isEmpty());
 
     // The reports find the sale: the commission lists the fee, the sales list counts it once.
     const int courier = int(count("SELECT MAX(ID) FROM DELICAD"));

@@ -117,7 +117,6 @@ TEST_F(DeliveryJourney, AnOrderTakenFromTheBillingScreenByKeyboard)
     EXPECT_EQ(lines[1].at(1).toCurrency(), money("2"));
     EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT REF FROM CLIENTES WHERE CODIGO = 34567890"))->at(0).toString(),
               QStringLiteral("PORTAO AZUL"));
-    EXPECT_TRUE(currentSale.isEmpty()) << "taking an order touches no sale";
 }
 
 } // namespace

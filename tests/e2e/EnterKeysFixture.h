@@ -181,9 +181,8 @@ protected:
 
     void openScreen(fb::Connection& localDb)
     {
-        sale.clear();
         window.reset();
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, style, scale.get()});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, localDb, session, style, scale.get()});
         screen = form.get();
         show(std::move(form));
     }
@@ -251,12 +250,12 @@ protected:
     }
     void expectFocus(const char* field) const { expectFocus(window.get(), field); }
 
-    void expectLines(int count) const { EXPECT_EQ(sale.count(), count) << seen(); }
+    void expectLines(int count) const { EXPECT_EQ(sale().count(), count) << seen(); }
 
     void expectLastLine(int count, const char* code, const char* quantity, const char* price) const
     {
-        ASSERT_EQ(sale.count(), count) << seen();
-        const PedidoLine& l = sale.lines().back();
+        ASSERT_EQ(sale().count(), count) << seen();
+        const PedidoLine& l = sale().lines().back();
         EXPECT_EQ(l.Codigo, QString::fromLatin1(code));
         EXPECT_EQ(l.Quantidade, money(quantity));
         EXPECT_EQ(l.Valor, money(price));
@@ -265,7 +264,8 @@ protected:
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
     fb::Connection closedLocal;
-    TabPedido sale;
+    // The sale of the billing screen opened last.
+    TabPedido& sale() const { return screen->sale(); }
     std::unique_ptr<TFormSetupBal> scale; // the scale window the screen is opened with, when a row has one
     std::unique_ptr<QWidget> window;
     TFormFatura* screen = nullptr;

@@ -321,11 +321,11 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
             row.next();
             continue;
         }
-        const int lines = sale.count();
+        const int lines = sale().count();
         enter(QStringLiteral("0789100000017"));
         EXPECT_TRUE(child<QLabel>(screen, "Label18")->text().startsWith(QStringLiteral("FEIJAO CARIOCA"))) << seen();
         expectFocus(screen, "Edit2");
-        EXPECT_EQ(sale.count(), lines);
+        EXPECT_EQ(sale().count(), lines);
     }
 }
 

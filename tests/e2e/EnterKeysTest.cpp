@@ -348,7 +348,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "BtCancelaSim", "", Press::Return, {},
          [&] {
              expectLastLine(1, "000777", "1", "7,49");
-             EXPECT_EQ(sale.lines().front().Linha, 2);
+             EXPECT_EQ(sale().lines().front().Linha, 2);
              expectFocus("Edit1");
          }},
         // A code that is no product: name, price, "Confirmar", then the quantity.
@@ -414,7 +414,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
                  input.amount = Currency::fromUnits(100);
                  input.customer = QStringLiteral("1");
                  input.availableCredit = Currency();
-                 return std::make_unique<TFormVenRapida>(input, main, sale, session);
+                 return std::make_unique<TFormVenRapida>(input, main, session);
              });
          },
          [&] {
@@ -437,7 +437,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
              openClose([&] {
                  CreditCloseInput input;
                  input.amount = Currency::fromUnits(200);
-                 return std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
+                 return std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, style});
              });
              // The form puts the focus on the customer a moment after showing.
              EXPECT_TRUE(QTest::qWaitFor([&] { return window->focusWidget() == child<QLineEdit>(current<TFormFecVenPraz>(), "Edit24"); }));

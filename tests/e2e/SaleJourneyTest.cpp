@@ -76,7 +76,8 @@ protected:
     // Shown and active, so that the focus moves as the operator sees it.
     std::unique_ptr<TFormFatura> showBillingScreen()
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style, scaleWindow});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style, scaleWindow});
+        m_form = form.get();
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -95,7 +96,9 @@ protected:
 
     std::string seen() const { return watcher.messages().join(u'|').toStdString(); }
 
-    TabPedido sale;
+    // The sale of the billing screen shown last.
+    TabPedido& sale() const { return m_form->sale(); }
+    TFormFatura* m_form = nullptr;
     TFormSetupBal* scaleWindow = nullptr; // the scale the billing screens are opened with
 };
 
@@ -137,7 +140,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
         EXPECT_EQ(child<QLineEdit>(closed, "Edit1")->text(), QStringLiteral("123"));
         // Back to the code once the message is gone (the window itself is reactivated later).
         EXPECT_EQ(closed->focusWidget(), child<QLineEdit>(closed, "Edit1"));
-        EXPECT_TRUE(sale.isEmpty());
+        EXPECT_TRUE(sale().isEmpty());
         closed->reject(); // the operator leaves the screen for the supervisor
     }
     ASSERT_EQ(registerControl(), std::make_pair(0, 41));
@@ -186,32 +189,32 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_EQ(form->OpenCashNumber, 42);
     EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
     EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("[Cx N. 000042]"));
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 
     // A barcode: Enter in the code, Enter in the quantity.
     typeCode(*form, QStringLiteral("0789100000017"));
     ASSERT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus());
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 1) << seen();
-    EXPECT_EQ(sale.lines()[0].Codigo, QStringLiteral("000777"));
+    ASSERT_EQ(sale().count(), 1) << seen();
+    EXPECT_EQ(sale().lines()[0].Codigo, QStringLiteral("000777"));
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("7,49"));
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->hasFocus());
 
     // A quantity typed before the code.
     typeCode(*form, QStringLiteral("3*123"));
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 2) << seen();
+    ASSERT_EQ(sale().count(), 2) << seen();
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("67,49"));
 
     // A kit, at the kit's own price.
     typeCode(*form, QStringLiteral("/K1"));
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 3) << seen();
+    ASSERT_EQ(sale().count(), 3) << seen();
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("122,99"));
 
     // A scale label: code 123456 and 1,234 kg, added at once.
     typeCode(*form, QStringLiteral("2123456012347"));
-    ASSERT_EQ(sale.count(), 4) << seen();
+    ASSERT_EQ(sale().count(), 4) << seen();
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("140,25")); // 1,234 × 13,99 = 17,26366
 
     // A weighed product: the quantity comes from the scale, Enter to the price, Enter adds.
@@ -219,12 +222,12 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>(form, "Edit2")->text() == QStringLiteral("0,735"); }))
         << child<QLineEdit>(form, "Edit2")->text().toStdString() << " | " << seen();
     EXPECT_GE(scale.enquiries(), 1);
-    EXPECT_EQ(sale.count(), 4);
+    EXPECT_EQ(sale().count(), 4);
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->hasFocus());
     EXPECT_FALSE(scaleForm.isActive());
     QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 5) << seen();
+    ASSERT_EQ(sale().count(), 5) << seen();
 
     // The sale's lines
     EXPECT_EQ(watcher.messages().size(), 2) << seen(); // nothing since the opening
@@ -248,7 +251,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     for (int i = 0; i < 5; ++i) {
         const auto& e = expected[i];
         SCOPED_TRACE(e.codigo);
-        const PedidoLine& l = sale.lines()[i];
+        const PedidoLine& l = sale().lines()[i];
         EXPECT_EQ(l.Linha, i + 1);
         EXPECT_EQ(l.Codigo, QString::fromUtf8(e.codigo));
         EXPECT_EQ(l.Nome.trimmed(), QString::fromUtf8(e.nome));
@@ -351,7 +354,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("TROCO")) && text.contains(QStringLiteral("30,36"))) << text.toStdString();
 
     // The billing screen is ready for the next sale.
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     EXPECT_EQ(child<QLabel>(form, "Label27")->text().trimmed(), QStringLiteral("0,00"));
     EXPECT_TRUE(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());

@@ -62,7 +62,6 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    TabPedido sale;
     TFormSetupBal* scaleWindow = nullptr;
 };
 
@@ -148,14 +147,14 @@ TEST_F(ServiceOrderBillingJourney, AnOrderIsBilledOnceForCashAndReleasedByTheCan
         ASSERT_EQ(opening.result(), QDialog::Accepted) << seen();
     }
 
-    TFormFatura billing(WindowContext{main, local, session, sale, style, scaleWindow});
+    TFormFatura billing(WindowContext{main, local, session, style, scaleWindow});
     watcher.ignore(&billing);
     billing.show();
     billing.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&billing));
     typeCode(billing, QStringLiteral("\\1"));
-    ASSERT_EQ(sale.count(), 1) << seen();
-    EXPECT_EQ(sale.lines()[0].Tot, money("137,05"));
+    ASSERT_EQ(billing.sale().count(), 1) << seen();
+    EXPECT_EQ(billing.sale().lines()[0].Tot, money("137,05"));
 
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* w) {
         QTimer::singleShot(0, w, [w] {
@@ -194,7 +193,7 @@ TEST_F(ServiceOrderBillingJourney, AnOrderIsBilledOnceForCashAndReleasedByTheCan
     watcher.clear();
     watcher.setAnswer(QStringLiteral("OK"));
     typeCode(billing, QStringLiteral("\\1"));
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(billing.sale().isEmpty());
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("já foi faturada na venda %1").arg(nota)).size(), 1) << seen();
 
     // Cancelling the sale releases the order.

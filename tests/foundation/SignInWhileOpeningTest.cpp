@@ -173,7 +173,7 @@ TEST_F(SignInWhileOpening, TheSignInShowsBeforeTheMainWindowIsBuiltAndOnlyASignI
         DatabaseOpening opening(start, base(), InstallationSettings{});
         opening.start();
         HouseTheme style;
-        const WindowContext ctx{start.Conecta, start.ConLocal, start.session, start.tabPedido, style};
+        const WindowContext ctx{start.Conecta, start.ConLocal, start.session, style};
         bool registered = false;
         int builtWhileSigningIn = -1;
         bool registeredWhileSigningIn = true;

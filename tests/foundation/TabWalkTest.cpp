@@ -249,7 +249,7 @@ TEST_F(TabWalk, TheWindowsTheBillingScreenOpensAreWalkedWhole)
     line.Nome = QStringLiteral("PRODUTO 1");
     line.Quantidade = money("1");
     line.Valor = money("5,00");
-    currentSale.append(line);
+    form.sale().append(line);
     auto* customerField = form.findChild<QLineEdit*>(QStringLiteral("Cliente"));
     customerField->setText(QStringLiteral("7"));
 

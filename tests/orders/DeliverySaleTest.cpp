@@ -209,7 +209,6 @@ TEST_F(DeliveryBilling, ABilledOrderIsASaleOfItsCustomerAndIsGone)
 
     EXPECT_EQ(orderRows(), 0);
     EXPECT_EQ(itemRows(), 0);
-    EXPECT_TRUE(currentSale.isEmpty());
 }
 
 TEST_F(DeliveryBilling, TheReceiptNamesTheSellerTheSaleStores)
@@ -272,7 +271,6 @@ TEST_F(DeliveryBilling, AnOrderChangedOrGoneBeforeTheConfirmationLeavesNoSale)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), 0);
         EXPECT_EQ(orderRows(), c.orders);
         EXPECT_EQ(itemRows(), c.items);
-        EXPECT_TRUE(currentSale.isEmpty());
         const QString told = watcher.messages().join(u'|');
         EXPECT_TRUE(told.contains(QStringLiteral("A venda não foi concluída"))) << told.toStdString();
         if (c.orders == 0 || c.items != 3) {
@@ -290,23 +288,18 @@ TEST_F(DeliveryBilling, LeavingTheQuickCloseKeepsTheOrderAndEmptiesTheSale)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 0);
     EXPECT_EQ(orderRows(), 1);
     EXPECT_EQ(itemRows(), 3);
-    EXPECT_TRUE(currentSale.isEmpty());
 }
 
-TEST_F(DeliveryBilling, ASaleInProgressIsNeverDiscarded)
+TEST_F(DeliveryBilling, ASaleOnTheBillingScreenIsConcludedFirst)
 {
-    PedidoLine held;
-    held.Linha = 1;
-    held.Codigo = QStringLiteral("000020");
-    held.Quantidade = money("1");
-    held.Valor = money("9,50");
-    currentSale.append(held);
+    // The context the billing screen hands the delivery window while it holds a sale.
+    WindowContext fromTheScreen = context;
+    fromTheScreen.saleInProgress = true;
 
-    const delivery::BillingOutcome outcome = delivery::billDeliveryOrder(order, context, nullptr);
+    const delivery::BillingOutcome outcome = delivery::billDeliveryOrder(order, fromTheScreen, nullptr);
     EXPECT_EQ(outcome.end, delivery::BillingEnd::Refused);
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Há uma venda em andamento"))) << outcome.message.toStdString();
     EXPECT_FALSE(watcher.windowNames().contains(QStringLiteral("FormVenRapida")));
-    ASSERT_EQ(currentSale.count(), 1);
-    EXPECT_EQ(currentSale.lines().front().Codigo, QStringLiteral("000020"));
     EXPECT_EQ(orderRows(), 1);
 }
 

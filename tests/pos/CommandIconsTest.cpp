@@ -99,8 +99,7 @@ TEST_F(CommandIcons, EveryRibbonAndBillingCommandShowsABuiltInIconOfItsOwn)
     ASSERT_TRUE(writeSettingsFile(apppaths::settingsFile(QStringLiteral("Cupom.INI")),
                                   {"N", "N", "J", "V", "S", "20", "S", "S", "2", "Visualizar", "10", "EDIT6", "Nao", "N",
                                    "LPT1", "0", "1", "10", "N"}));
-    TabPedido sale;
-    TFormFatura form(WindowContext{main, local, session, sale, style});
+    TFormFatura form(WindowContext{main, local, session, style});
     watcher.ignore(&form);
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
         const QPushButton* b = form.command(c.button);

@@ -70,7 +70,7 @@ protected:
 
     std::unique_ptr<TFormFatura> showForm()
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -78,7 +78,6 @@ protected:
         return form;
     }
 
-    TabPedido sale;
 };
 
 TEST_F(CustomerFields, TheCustomerLookUpFillsTheNameAndTheAvailableCredit)

@@ -39,10 +39,9 @@ protected:
     fb::Connection main;
     fb::Connection local;
     Session session; // terminal 1
-    TabPedido sale;
     HouseTheme style;
     // The listing windows read through the context, as the ribbon opens them.
-    WindowContext context{main, local, session, sale, style};
+    WindowContext context{main, local, session, style};
 };
 
 // Each window tells what did not happen, then the engine's own text, in the

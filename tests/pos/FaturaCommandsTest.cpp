@@ -35,6 +35,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <memory>
+#include <optional>
+
 using namespace testing_support;
 
 namespace {
@@ -116,7 +119,8 @@ protected:
 
     std::unique_ptr<TFormFatura> create(bool active = false)
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
+        m_form = form.get();
         watcher.ignore(form.get());
         form->show();
         if (active) {
@@ -137,7 +141,7 @@ protected:
     std::vector<int> linhas() const
     {
         std::vector<int> n;
-        for (const PedidoLine& l : sale.lines())
+        for (const PedidoLine& l : sale().lines())
             n.push_back(l.Linha);
         return n;
     }
@@ -146,7 +150,9 @@ protected:
     // The messages shown, without the supervisor windows.
     QStringList alerts() const { return watcher.messages().filter(QRegularExpression(QStringLiteral("^ATENÇÃO\n"))); }
 
-    TabPedido sale;
+    // The sale of the billing screen made last.
+    TabPedido& sale() const { return m_form->sale(); }
+    TFormFatura* m_form = nullptr;
     QString supervisor, password;
     int confirmations = 0;
 };
@@ -175,9 +181,9 @@ TEST_F(FaturaCommands, TheCancelPanelLeavesCustomerSellerAndPaymentFormInSight)
 TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms)
 {
     const auto form = create();
-    sale.append(saleLine(1, "2", "3,50", "4,00")); // sold below its list price
-    sale.append(saleLine(2, "1", "10,00"));
-    sale.append(saleLine(3, "3", "1,25"));
+    sale().append(saleLine(1, "2", "3,50", "4,00")); // sold below its list price
+    sale().append(saleLine(2, "1", "10,00"));
+    sale().append(saleLine(3, "3", "1,25"));
 
     // A supervisor without the bit: refused, no panel.
     confirmAs("CAIXA", "1111");
@@ -234,7 +240,7 @@ TEST_F(FaturaCommands, F5DeletesTheChosenLineOnceASupervisorWithTheRightConfirms
         child<QLineEdit>(form, "Edit16")->setText(QString::fromLatin1(n));
         child<QPushButton>(form, "BtCancelaSim")->click();
     }
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     EXPECT_TRUE(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty());
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("0,00"));
     form->reject();
@@ -246,13 +252,13 @@ TEST_F(FaturaCommands, NoLeavesTheLinesAndAPriceLockedUserGetsNoPriceFieldBack)
     const auto form = create();
     form->priceLockTick();
     ASSERT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled());
-    sale.append(saleLine(1, "2", "3,50"));
+    sale().append(saleLine(1, "2", "3,50"));
     confirmAs("GERENTE", "2222");
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F5);
     ASSERT_FALSE(child<QFrame>(form, "Panel4")->isHidden());
     child<QPushButton>(form, "BtCancelaNao")->click();
     EXPECT_TRUE(child<QFrame>(form, "Panel4")->isHidden());
-    EXPECT_EQ(sale.count(), 1);
+    EXPECT_EQ(sale().count(), 1);
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        7,00"));
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(form, "Edit3")->isEnabled()) << "the lock outlives the cancel panel";
@@ -505,7 +511,7 @@ TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
         const int before = alerts().size();
         const int asked = confirmations;
         const auto form = create();
-        sale.append(saleLine(1, "1", "1,00"));
+        sale().append(saleLine(1, "1", "1,00"));
         // The window's own close is no way out.
         form->close();
         ASSERT_TRUE(form->isVisible());
@@ -514,10 +520,9 @@ TEST_F(FaturaCommands, SairClosesForTheRightBitsOrAMasterOnly)
         EXPECT_EQ(confirmations - asked, c.mask == 0 ? 1 : 0);
         EXPECT_EQ(alerts().mid(before),
                   c.closes ? QStringList{} : QStringList{shown(QStringLiteral("Usuario não autorizado"))});
-        EXPECT_EQ(sale.isEmpty(), c.closes) << "leaving ends the sale";
+        EXPECT_EQ(sale().isEmpty(), c.closes) << "leaving ends the sale";
         EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
         form->reject();
-        sale.clear();
     }
 }
 
@@ -571,7 +576,7 @@ TEST_F(FaturaCommands, WindowsOfLaterSubsystemsWaitForTheirRegistration)
     form->command(QStringLiteral("SpeedButton31"))->click();
 
     // Back from a new order the totals are read again from the sale.
-    sale.append(saleLine(1, "2", "2,50"));
+    sale().append(saleLine(1, "2", "2,50"));
     child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("12"));
     form->command(QStringLiteral("SpeedButton23"))->click();
     EXPECT_EQ(opened, (QStringList{"TFormProd", "TFormOrcamento"}));
@@ -595,7 +600,7 @@ TEST_F(FaturaCommands, AProductPickedWithTheRegisterClosedIsNotTaken)
     EXPECT_EQ(watcher.messages().filter(QStringLiteral("Caixa Fechado...  Favor Abrir primeiro o Caixa.")).size(), 1)
         << seen();
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     form->reject();
 }
 
@@ -642,7 +647,7 @@ TEST_F(FaturaCommands, TabLeavesTheCodeWhateverItHoldsAndEnterKeepsItForTheNextS
                 EXPECT_EQ(code->selectedText(), QString::fromLatin1(c.typed));
             }
         }
-        EXPECT_TRUE(sale.isEmpty());
+        EXPECT_TRUE(sale().isEmpty());
         form->reject();
     }
 }
@@ -847,7 +852,7 @@ TEST_F(FaturaCommands, TabStaysInAndEscClosesEveryPanelOverTheScreen)
     }
     // The unknown code stays selected, replaced by what is typed next; nothing was sold.
     EXPECT_EQ(code->selectedText(), QStringLiteral("999999"));
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     form->reject();
 }
 
@@ -882,27 +887,32 @@ TEST_F(FaturaCommands, TheCancelPanelSharesNoAltLetterWithTheScreen)
 
 } // namespace
 
-// The delivery billing empties the current sale whenever it ends; back on the
-// billing screen, the display follows the sale, and a sale it left alone stays.
-TEST_F(FaturaCommands, BackFromTheDeliveryWindowTheDisplayFollowsTheCurrentSale)
+// The delivery window bills an order as a sale of its own: it is told whether
+// the billing screen holds a sale, and that sale is never touched by it. Back
+// on the billing screen, a sale in progress stays as it was; an empty one has
+// its display reset.
+TEST_F(FaturaCommands, TheDeliveryWindowIsToldOfTheSaleOnTheScreenAndLeavesIt)
 {
-    for (const bool emptied : {true, false}) {
-        SCOPED_TRACE(emptied ? "the delivery window emptied the sale" : "the sale was left as it was");
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a sale on the screen" : "no sale on the screen");
+        // Shared with the registered opener, which outlives this case.
+        const auto told = std::make_shared<std::optional<bool>>();
         windowregistry::clear();
-        windowregistry::add(QStringLiteral("TFormPedDelivery"), [emptied](const WindowContext& ctx, QWidget*) {
-            if (emptied)
-                ctx.currentSale.clear();
-        });
-        sale.clear();
+        windowregistry::add(QStringLiteral("TFormPedDelivery"),
+                            [told](const WindowContext& ctx, QWidget*) { *told = ctx.saleInProgress; });
         const auto form = create();
-        sale.append(saleLine(1, "2", "2,50"));
+        if (held)
+            sale().append(saleLine(1, "2", "2,50"));
         child<QTextEdit>(form, "RichEdit2")->setPlainText(QStringLiteral("PRODUTO 1   2 x 2,50"));
         form->prevenda = 31;
         form->command(QStringLiteral("SpeedButton15"))->click();
 
-        EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty(), emptied);
-        EXPECT_EQ(form->prevenda, emptied ? 0 : 31);
-        if (emptied) {
+        ASSERT_TRUE(told->has_value()) << "the delivery window was opened";
+        EXPECT_EQ(**told, held);
+        EXPECT_EQ(sale().count(), held ? 1 : 0);
+        EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty(), !held);
+        EXPECT_EQ(form->prevenda, held ? 31 : 0);
+        if (!held) {
             EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QStringLiteral("0,00"));
         }
         form->reject();

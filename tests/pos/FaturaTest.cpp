@@ -88,12 +88,15 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
+        m_form = form.get();
         watcher.ignore(form.get());
         return form;
     }
 
-    TabPedido sale;
+    // The sale of the billing screen made last.
+    TabPedido& sale() const { return m_form->sale(); }
+    TFormFatura* m_form = nullptr;
 };
 
 TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
@@ -129,9 +132,8 @@ TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
 
 TEST_F(BillingScreen, CreationStartsAnEmptySaleWithTheEntryDefaults)
 {
-    sale.append(line(1, "1", "2,00"));
     const auto form = create();
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendiro 26 / MERCADINHO BOA VISTA"));
     EXPECT_EQ(form->prevenda, 0);
     EXPECT_EQ(form->SaleItemCount, 0);
@@ -187,17 +189,17 @@ TEST_F(BillingScreen, APriceTypedInTheValuePanelSellsAProductPricedZeroAtEitherS
         EXPECT_TRUE(rectOf(child<QFrame>(form, "Panel38")).contains(rectOf(confirmar)));
         EXPECT_TRUE(rectOf(child<QFrame>(form, "Panel38")).contains(rectOf(child<QLineEdit>(form, "Edit9"))));
         EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form, "Edit9"));
-        EXPECT_TRUE(sale.isEmpty());
+        EXPECT_TRUE(sale().isEmpty());
 
         QTest::keyClicks(child<QLineEdit>(form, "Edit9"), QString::fromLatin1(c.typed));
         confirmar->click();
         EXPECT_TRUE(child<QFrame>(form, "Panel38")->isHidden());
-        ASSERT_EQ(sale.count(), 1) << c.size.width() << " " << watcher.messages().join(u'|').toStdString() << " ["
+        ASSERT_EQ(sale().count(), 1) << c.size.width() << " " << watcher.messages().join(u'|').toStdString() << " ["
                                    << child<QLineEdit>(form, "Edit1")->text().toStdString() << "|" << child<QLineEdit>(form, "Edit2")->text().toStdString()
                                    << "|" << child<QLineEdit>(form, "Edit3")->text().toStdString() << "|"
                                    << child<QLineEdit>(form, "Edit9")->text().toStdString() << "]";
-        EXPECT_EQ(sale.lines().front().Valor, money("4,50"));
-        EXPECT_EQ(sale.lines().front().Codigo, QStringLiteral("000789"));
+        EXPECT_EQ(sale().lines().front().Valor, money("4,50"));
+        EXPECT_EQ(sale().lines().front().Codigo, QStringLiteral("000789"));
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -212,7 +214,7 @@ TEST_F(BillingScreen, TheReceiptShowsItsHeadingAndNoLineWrapsInAFixedPitchFace)
             l.Nome = QStringLiteral("PRODUTO DE NOME BEM COMPRIDO NUMERO %1").arg(i).leftJustified(39, u' ');
             l.Ludra = QStringLiteral("UN");
             l.SEMDESCONTO = l.Valor;
-            sale.append(l);
+            sale().append(l);
         }
         form->setGeometry(QRect(QPoint(0, 0), size));
         QApplication::processEvents();
@@ -244,7 +246,7 @@ TEST_F(BillingScreen, AnItemsFiguresAreAsLargeAndDarkAsItsNameAndStandUnderTheir
     PedidoLine l = line(1, "2", "4,50");
     l.Ludra = QStringLiteral("UN");
     l.SEMDESCONTO = l.Valor;
-    sale.append(l);
+    sale().append(l);
     for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
         SCOPED_TRACE(size.width());
         form->setGeometry(QRect(QPoint(0, 0), size));
@@ -381,7 +383,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
 
     // Lines the close has not removed: each rounds to 0,33, so the total is 0,99 and not 1,00.
     for (int i = 1; i <= 3; ++i)
-        sale.append(line(i, "0,3333", "1,00"));
+        sale().append(line(i, "0,3333", "1,00"));
     form->PedidoGrid.push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
     child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("99"));
     child<QLabel>(form, "NomeCliente")->setText(QStringLiteral("FULANO"));
@@ -392,7 +394,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
 
     child<QPushButton>(form, "Zerar")->click();
 
-    EXPECT_EQ(sale.count(), 3);
+    EXPECT_EQ(sale().count(), 3);
     EXPECT_TRUE(form->PedidoGrid.empty());
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("        0,99"));
@@ -520,7 +522,7 @@ TEST_F(BillingScreen, ANewDatabaseSellsThroughTheQuickClose)
     EXPECT_EQ(child<QLineEdit>(form, "fpagto")->text(), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>(form, "Nomefpagto")->text(), QStringLiteral("DINHEIRO"));
 
-    sale.append(line(1, "2", "3,50"));
+    sale().append(line(1, "2", "3,50"));
     QString paymentLine;
     watcher.handle(QStringLiteral("FormVenRapida"), [&](QWidget* close) {
         // Driven once the close's own event loop runs, as the operator would.
@@ -546,7 +548,7 @@ TEST_F(BillingScreen, ANewDatabaseSellsThroughTheQuickClose)
     EXPECT_EQ(paid[0].at(1).toInt(), 1);
     EXPECT_EQ(paid[0].at(2).toCurrency(), money("7,00"));
     EXPECT_FALSE(paid[0].at(3).isNull());
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     form->reject();
 }
 
@@ -554,9 +556,9 @@ TEST_F(BillingScreen, ClosingEndsTheSaleAndStopsTheTimer)
 {
     const auto form = create();
     form->show();
-    sale.append(line(1, "2", "3,50"));
+    sale().append(line(1, "2", "3,50"));
     form->reject();
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
     EXPECT_FALSE(form->priceLockRunning());
 }
 
@@ -564,12 +566,12 @@ TEST_F(BillingScreen, EscNeitherClosesTheScreenNorDropsTheSale)
 {
     const auto form = create();
     form->show();
-    sale.append(line(1, "2", "3,50"));
+    sale().append(line(1, "2", "3,50"));
     for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(child<QLineEdit>(form, "Edit1")),
                        static_cast<QWidget*>(child<QLineEdit>(form, "Cliente"))})
         QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(sale.count(), 1);
+    EXPECT_EQ(sale().count(), 1);
     form->reject();
 }
 
@@ -582,12 +584,12 @@ protected:
         Terminal(const fb::ConnectionSettings& mainDb, fb::Connection& localDb, const Session& store,
                  ModalWatcher& watcher)
             : main(mainDb), session(store),
-              form(std::make_unique<TFormFatura>(WindowContext{main, localDb, session, sale, style}))
+              form(std::make_unique<TFormFatura>(WindowContext{main, localDb, session, style}))
         {
             watcher.ignore(form.get());
         }
+        TabPedido& sale() { return form->sale(); }
         fb::Connection main;
-        TabPedido sale;
         Session session;
         HouseTheme style;
         std::unique_ptr<TFormFatura> form;
@@ -658,7 +660,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
                  child<QLineEdit>(t.form, "Edit16")->setText(QString::fromLatin1(linha));
                  child<QPushButton>(t.form, "BtCancelaSim")->click();
              }
-             EXPECT_TRUE(t.sale.isEmpty());
+             EXPECT_TRUE(t.sale().isEmpty());
              EXPECT_EQ(t.form->prevenda, 0);
              EXPECT_EQ(claim(), QStringLiteral("|")) << "given back before the screen is left";
              return false;
@@ -670,7 +672,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
                  QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
              });
              QTest::keyClick(child<QLineEdit>(t.form, "Edit1"), Qt::Key_F3);
-             EXPECT_EQ(t.sale.count(), 2);
+             EXPECT_EQ(t.sale().count(), 2);
              EXPECT_EQ(claim(), QStringLiteral("X|1"));
              leave(*t.form);
              return true;
@@ -680,7 +682,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
         SCOPED_TRACE(way.name);
         auto a = terminal();
         loadOrder(*a, 1);
-        ASSERT_EQ(a->sale.count(), 2) << watcher.messages().join(u'|').toStdString();
+        ASSERT_EQ(a->sale().count(), 2) << watcher.messages().join(u'|').toStdString();
         EXPECT_EQ(a->form->prevenda, 25);
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
 
@@ -693,7 +695,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
         // Another terminal now bills it as any open order.
         auto b = terminal();
         loadOrder(*b, 2);
-        EXPECT_EQ(b->sale.count(), 2);
+        EXPECT_EQ(b->sale().count(), 2);
         EXPECT_EQ(claim(), QStringLiteral("X|2"));
         leave(*b->form);
         ASSERT_EQ(claim(), QStringLiteral("|"));
@@ -732,20 +734,20 @@ TEST_F(OrderOnScreen, AnOrderSoldByEitherCloseStaysBilled)
         const int before = sales();
         auto a = terminal();
         loadOrder(*a, 1);
-        ASSERT_EQ(a->sale.count(), 2);
+        ASSERT_EQ(a->sale().count(), 2);
         const auto pay = c.pay;
         watcher.handle(QString::fromLatin1(c.window), [pay](QWidget* w) { QTimer::singleShot(0, w, [pay, w] { pay(w); }); });
         QTest::keyClick(child<QLineEdit>(a->form, "Edit1"), c.key);
 
         ASSERT_EQ(sales(), before + 1) << watcher.messages().join(u'|').toStdString();
-        EXPECT_TRUE(a->sale.isEmpty());
+        EXPECT_TRUE(a->sale().isEmpty());
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
         leave(*a->form);
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
 
         auto b = terminal();
         loadOrder(*b, 2);
-        EXPECT_TRUE(b->sale.isEmpty());
+        EXPECT_TRUE(b->sale().isEmpty());
         EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
         leave(*b->form);
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
@@ -758,8 +760,8 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     auto b = terminal();
     loadOrder(*a, 1);
     loadOrder(*b, 2);
-    EXPECT_EQ(a->sale.count(), 2);
-    EXPECT_TRUE(b->sale.isEmpty());
+    EXPECT_EQ(a->sale().count(), 2);
+    EXPECT_TRUE(b->sale().isEmpty());
     EXPECT_EQ(b->form->prevenda, 0);
     EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
 
@@ -772,7 +774,7 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     main.execute(QStringLiteral("UPDATE ORCAPED SET FATURADO = '' WHERE ID = 25"));
     auto c = terminal();
     loadOrder(*c, 3);
-    EXPECT_EQ(c->sale.count(), 2);
+    EXPECT_EQ(c->sale().count(), 2);
     EXPECT_EQ(claim(), QStringLiteral("X|3"));
     leave(*a->form);
     EXPECT_EQ(claim(), QStringLiteral("X|3"));
@@ -784,7 +786,7 @@ TEST_F(OrderOnScreen, ARefusedOrderLeavesTheCodeFieldEmptySoTheSaleGoesOn)
 {
     auto a = terminal();
     loadOrder(*a, 1);
-    ASSERT_EQ(a->sale.count(), 2);
+    ASSERT_EQ(a->sale().count(), 2);
 
     // "*25" already billed, then "*999" that does not exist: each refusal empties the field.
     auto b = terminal();
@@ -810,7 +812,7 @@ TEST_F(OrderOnScreen, ARefusedOrderLeavesTheCodeFieldEmptySoTheSaleGoesOn)
     typeText(code, QStringLiteral("10"));
     QTest::keyClick(code, Qt::Key_Return);
     QTest::keyClick(child<QLineEdit>(b->form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(b->sale.count(), 1) << watcher.messages().join(u'|').toStdString();
+    ASSERT_EQ(b->sale().count(), 1) << watcher.messages().join(u'|').toStdString();
     QTest::keyClick(code, Qt::Key_F3);
     EXPECT_EQ(closeOpened, QStringLiteral("FormVenRapida")) << watcher.messages().join(u'|').toStdString();
     leave(*b->form);

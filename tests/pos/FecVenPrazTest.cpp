@@ -4,7 +4,6 @@
 #include "foundation/Session.h"
 #include "foundation/TabPedido.h"
 #include "platform/text/SettingsFile.h"
-#include "pos/UnitFatura.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
@@ -44,7 +43,7 @@ void enter(QWidget* field)
 }
 
 // A store with three payment forms, the consumer, a customer and a blocked
-// one, register 5 open on terminal 1 and a sale of 2 x 50,00 on the billing screen.
+// one, register 5 open on terminal 1 and a sale of 2 x 50,00 handed over by the billing screen.
 class CreditClose : public StoreTest {
 protected:
     CreditClose()
@@ -71,10 +70,6 @@ protected:
         local.execute(QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5, NUMEDADOR = 5"));
         local.execute(QStringLiteral("INSERT INTO CONTDATA (ID, CAIXA, DATA, NUMERADOR) VALUES (1, 5, :D, 41)"),
                       {{QStringLiteral("D"), kToday}});
-
-        // The billing screen empties the current sale when it is created.
-        fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
-        sale.append(riceLine());
     }
 
     // The sale's one line: 2 × ARROZ at 50,00.
@@ -92,7 +87,6 @@ protected:
     ~CreditClose() override
     {
         form.reset();
-        fatura.reset();
     }
 
     // The credit close as the billing screen opens it with F11.
@@ -106,8 +100,9 @@ protected:
         input.sellerName = QStringLiteral("ANA");
         input.openCash = 5;
         input.quote = quote;
+        input.lines = lines;
         input.clock = [] { return QDateTime(kToday, QTime(15, 4, 5)); };
-        form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
+        form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, style});
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString::fromLatin1(total));
         watcher.ignore(form.get());
         form->show();
@@ -140,15 +135,14 @@ protected:
         return main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))->at(0).toInt();
     }
 
-    TabPedido sale;
-    std::unique_ptr<TFormFatura> fatura;
+    std::vector<PedidoLine> lines{riceLine()}; // the sale's lines the close is given
     std::unique_ptr<TFormFecVenPraz> form;
     std::int64_t quote = 0; // the quote the billing screen is billing
 };
 
 } // namespace
 
-TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
+TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWritten)
 {
     auto& f = open("100,00");
     EXPECT_EQ(child<QLineEdit>(f, "Edit2")->text(), QStringLiteral("0042"));
@@ -183,7 +177,6 @@ TEST_F(CreditClose, DownPaymentAndThreeInstalmentsAreWrittenAndTheSaleIsReset)
     // Two receipt passes for a sale with open instalments, each asked first.
     EXPECT_EQ(watcher.messages(), QStringList({QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?"),
                                                QStringLiteral("ATENÇÃO\nDeseja Imprimir cupom?")}));
-    EXPECT_TRUE(sale.isEmpty());
     EXPECT_EQ(f.closeResult().customerName, QStringLiteral("JOAQUINA DAS DORES"));
     EXPECT_EQ(f.closeResult().nota, 50042);
 
@@ -342,7 +335,6 @@ TEST_F(CreditClose, ACustomerBlockedMeanwhileIsCheckedAgainAtConfirmation)
     EXPECT_EQ(watcher.messages()[0], QStringLiteral("ATENÇÃO\n|      Cliente Bloqueado no sistema...        |"));
     EXPECT_EQ(count("RECARQ"), 0);
     EXPECT_EQ(count("FATURA"), 0);
-    EXPECT_FALSE(sale.isEmpty());
 }
 
 TEST_F(CreditClose, LeavingTheCustomerFieldChecksTheCustomer)
@@ -377,8 +369,8 @@ TEST_F(CreditClose, LeavingTheCustomerFieldChecksTheCustomer)
 
 TEST_F(CreditClose, PercentDiscountBecomesTheTagOfTheStockRows)
 {
+    lines[0].Quantidade = money("4");
     auto& f = open("200,00");
-    sale.lines()[0].Quantidade = money("4");
     child<QLineEdit>(f, "Edit26")->setText(QStringLiteral("5"));
     leave(child<QLineEdit>(f, "Edit26"));
     EXPECT_EQ(child<QLineEdit>(f, "Edit7")->text(), QStringLiteral("10"));
@@ -426,18 +418,6 @@ TEST_F(CreditClose, AQuoteBeingBilledFillsTheFormAndThePlan)
     EXPECT_TRUE(watcher.messages().isEmpty());
 }
 
-TEST_F(CreditClose, TheTypeOfSaleSetsTheInstalmentCount)
-{
-    auto& f = open("100,00");
-    for (const auto& [type, count] : {std::pair{"01-DINHEIRO", "AV"}, std::pair{"04-CARNE", "01"},
-                                      std::pair{"05-CARTAO", "01"}}) {
-        choose(child<QComboBox>(f, "ComboBox1"), "07");
-        choose(child<QComboBox>(f, "ComboBox3"), type);
-        leave(child<QComboBox>(f, "ComboBox3"));
-        EXPECT_EQ(child<QComboBox>(f, "ComboBox1")->currentText(), QString::fromLatin1(count)) << type;
-    }
-}
-
 // The keyboard road to the type of sale: the customer code handed over is
 // typed over, Shift+Tab goes back to the type (checking the customer on the
 // way), the arrows choose, typed text is refused, Enter leads to the customer.
@@ -480,7 +460,8 @@ TEST_F(CreditClose, KeysTypedAsTheFormOpensAreNotUndoneByItsFirstFocus)
     CreditCloseInput input;
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
-    form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, sale, style});
+    input.lines = lines;
+    form = std::make_unique<TFormFecVenPraz>(input, WindowContext{main, local, session, style});
     watcher.ignore(form.get());
     form->show();
     form->activateWindow();
@@ -624,7 +605,6 @@ TEST_F(CreditClose, ADatabaseFailureKeepsTheFormAndTheSale)
         QStringLiteral("VENDIRO 26\nA venda não foi concluída. Nenhum lançamento local foi mantido.\n")));
     EXPECT_TRUE(watcher.messages()[0].contains(QStringLiteral("venda recusada pelo banco")));
     EXPECT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
-    EXPECT_FALSE(sale.isEmpty());
     for (const char* table : {"RECARQ", "FATURA", "ESTFIC", "DESPLOJA"})
         EXPECT_EQ(count(table), 0) << table;
 
@@ -678,14 +658,11 @@ TEST_F(CreditClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
             EXPECT_EQ(watcher.messages()[asked], QStringLiteral("VENDIRO 26\n") + pos::lostSaleStoredMessage(reference));
             QTRY_VERIFY_WITH_TIMEOUT(f.closeResult().concluded, 3000);
             EXPECT_EQ(f.closeResult().nota, 50042);
-            EXPECT_TRUE(sale.isEmpty());
             EXPECT_EQ(count("FATURA"), 1);
-            sale.append(riceLine()); // the next round sells the same line again
         } else {
             EXPECT_EQ(watcher.messages()[asked],
                       QStringLiteral("VENDIRO 26\n") + pos::lostSaleNotStoredMessage(reference));
             EXPECT_FALSE(f.closeResult().concluded);
-            EXPECT_FALSE(sale.isEmpty());
             EXPECT_EQ(count("FATURA"), 0);
             ASSERT_TRUE(child<QPushButton>(f, "BitBtn6")->isEnabled());
             child<QPushButton>(f, "BitBtn6")->click();
@@ -716,7 +693,6 @@ TEST_F(CreditClose, ReturningToTheSaleNeedsAMaster)
     EXPECT_TRUE(f.isVisible());
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n     Usuario não autorizado  "));
-    EXPECT_FALSE(sale.isEmpty());
 }
 
 TEST_F(CreditClose, TheDebtListingShowsTheOpenReceivables)

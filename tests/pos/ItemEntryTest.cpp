@@ -85,7 +85,8 @@ protected:
 
     std::unique_ptr<TFormFatura> create()
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
+        m_form = form.get();
         watcher.ignore(form.get());
         return form;
     }
@@ -102,9 +103,9 @@ protected:
 
     void expectLines(const TFormFatura& form, const std::vector<Expected>& expected, const char* total)
     {
-        ASSERT_EQ(sale.count(), int(expected.size()));
+        ASSERT_EQ(sale().count(), int(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i) {
-            const PedidoLine& l = sale.lines()[i];
+            const PedidoLine& l = sale().lines()[i];
             EXPECT_EQ(l.Linha, int(i) + 1);
             EXPECT_EQ(l.Codigo, QString::fromUtf8(expected[i].codigo)) << i;
             EXPECT_EQ(l.Quantidade, money(expected[i].quantidade)) << expected[i].codigo;
@@ -115,7 +116,9 @@ protected:
         EXPECT_EQ(child<QLabel>(form, "Label11")->text(), QStringLiteral("Qtd Itens : %1").arg(expected.size()));
     }
 
-    TabPedido sale;
+    // The sale of the billing screen made last.
+    TabPedido& sale() const { return m_form->sale(); }
+    TFormFatura* m_form = nullptr;
 };
 
 TEST_F(ItemEntry, AClosedRegisterRefusesTheCode)
@@ -127,7 +130,7 @@ TEST_F(ItemEntry, AClosedRegisterRefusesTheCode)
     EXPECT_EQ(watcher.messages(),
               QStringList{shown(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |"))});
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("123"));
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
@@ -139,9 +142,9 @@ TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
 
     enter(*form, QStringLiteral("123"));
     expectLines(*form, {{"000123", "1", "20"}}, "20,00");
-    EXPECT_EQ(sale.lines()[0].Nome, QStringLiteral("ARROZ 5KG").leftJustified(39));
-    EXPECT_EQ(sale.lines()[0].SEMDESCONTO, money("20"));
-    EXPECT_EQ(sale.lines()[0].UNIDADE, QStringLiteral("UN"));
+    EXPECT_EQ(sale().lines()[0].Nome, QStringLiteral("ARROZ 5KG").leftJustified(39));
+    EXPECT_EQ(sale().lines()[0].SEMDESCONTO, money("20"));
+    EXPECT_EQ(sale().lines()[0].UNIDADE, QStringLiteral("UN"));
 
     enter(*form, QStringLiteral("0789100000017"));
     expectLines(*form, {{"000123", "1", "20"}, {"000777", "1", "7,49"}}, "27,49");
@@ -153,8 +156,8 @@ TEST_F(ItemEntry, CodesBarcodesQuantitiesAndKitsBecomeLines)
     expectLines(*form,
                 {{"000123", "1", "20"}, {"000777", "1", "7,49"}, {"000123", "3", "20"}, {"/K1", "1", "55,50"}},
                 "142,99");
-    EXPECT_EQ(sale.lines()[3].SEMDESCONTO, Currency());
-    EXPECT_EQ(sale.lines()[3].UNIDADE, QString());
+    EXPECT_EQ(sale().lines()[3].SEMDESCONTO, Currency());
+    EXPECT_EQ(sale().lines()[3].UNIDADE, QString());
     EXPECT_EQ(watcher.windowsSeen(), 0);
     // Three receipt lines per sale line, the last amount that of the kit.
     const QStringList receipt = child<QTextEdit>(form, "RichEdit2")->toPlainText().split(u'\n');
@@ -173,7 +176,6 @@ TEST_F(ItemEntry, ScaleLabelsFollowTheCompanyLayout)
         const char* total;
     } cases[] = {{2, "0,882", "12,34"}, {5, "1,234", "17,26"}};
     for (const auto& c : cases) {
-        sale.clear();
         main.execute(QStringLiteral("UPDATE EMPRESA SET USARBALANCA = 'S', CONFIGBALANCA = :L"),
                      {{QStringLiteral("L"), c.layout}});
         const auto form = create();
@@ -224,7 +226,7 @@ TEST_F(ItemEntry, AReturnNeedsAMasterSupervisor)
     });
     const auto form = create();
     enter(*form, QStringLiteral("10*123")); // 10 × 5,00
-    ASSERT_EQ(sale.count(), 1);
+    ASSERT_EQ(sale().count(), 1);
 
     user = QStringLiteral("CAIXA");
     password = QStringLiteral("1111");
@@ -268,7 +270,7 @@ TEST_F(ItemEntry, StockIsCheckedAgainstTheBalanceAndWhatTheSaleAlreadyTakes)
     enter(*form, QStringLiteral("3*123"));
     EXPECT_EQ(watcher.messages(), QStringList{noStock});
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000123")); // the fields keep their values
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 
     enter(*form, QStringLiteral("2*123"));
     expectLines(*form, {{"000123", "2", "20"}}, "40,00");
@@ -308,7 +310,7 @@ TEST_F(ItemEntry, MalformedCodesAndQuantitiesAreRefusedWithTheirMessage)
     EXPECT_TRUE(watcher.messages().last().contains(QStringLiteral("Obrigatorio ")));
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("    informar a quantidade      ")));
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString());
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 TEST_F(ItemEntry, TheNameSearchListPicksACode)
@@ -327,7 +329,7 @@ TEST_F(ItemEntry, TheNameSearchListPicksACode)
     child<QLineEdit>(form, "Edit1")->clear();
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("0% A")); // "%" typed is a letter, not a wildcard
     EXPECT_EQ(child<QListWidget>(form, "DBGrid4")->count(), 1);
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 TEST_F(ItemEntry, AGridProductAsksForItsSizeAndColourAndTheLineKeepsThem)
@@ -367,14 +369,14 @@ TEST_F(ItemEntry, AGridProductAsksForItsSizeAndColourAndTheLineKeepsThem)
         cell = c.cell;
         enter(*form, QString::fromUtf8(c.typed));
         EXPECT_EQ(watcher.windowsSeen(), seen + 1) << c.typed; // the grid dialog, nothing else
-        ASSERT_FALSE(sale.isEmpty()) << c.typed;
-        const PedidoLine& l = sale.lines().back();
+        ASSERT_FALSE(sale().isEmpty()) << c.typed;
+        const PedidoLine& l = sale().lines().back();
         EXPECT_EQ(l.Codigo, QString::fromUtf8(c.codigo)) << c.typed;
         EXPECT_EQ(l.Nome, QString::fromUtf8(c.nome).leftJustified(39)) << c.typed;
         EXPECT_EQ(l.GCOL, c.gcol) << c.typed;
         EXPECT_EQ(l.GROW, c.grow) << c.typed;
     }
-    EXPECT_EQ(sale.count(), 3);
+    EXPECT_EQ(sale().count(), 3);
 }
 
 TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
@@ -415,7 +417,7 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000999"));
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000999", "1", "2,5"}}, "2,50");
-    EXPECT_EQ(sale.lines()[0].Nome, QStringLiteral("PARAFUSO 3MM").leftJustified(39));
+    EXPECT_EQ(sale().lines()[0].Nome, QStringLiteral("PARAFUSO 3MM").leftJustified(39));
 
     // Nothing typed as the name: the receipt still names the line.
     enter(*form, QStringLiteral("4*998"), false);
@@ -423,7 +425,7 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
     child<QPushButton>(form, "BtConfirma11")->click();
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000999", "1", "2,5"}, {"000998", "4", "1,25"}}, "7,50");
-    EXPECT_EQ(sale.lines()[1].Nome, QStringLiteral("PRODUTO NAO CADASTRADO").leftJustified(39));
+    EXPECT_EQ(sale().lines()[1].Nome, QStringLiteral("PRODUTO NAO CADASTRADO").leftJustified(39));
 }
 
 // The unregistered product's name keeps every key; one longer than a sale
@@ -451,8 +453,8 @@ TEST_F(ItemEntry, AnUnregisteredNameTooLongIsKeptAndRefusedNamingTheField)
     child<QPushButton>(form, "BtConfirma11")->click();
     EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-    ASSERT_EQ(sale.count(), 1);
-    EXPECT_EQ(sale.lines()[0].Nome, tooLong.left(39));
+    ASSERT_EQ(sale().count(), 1);
+    EXPECT_EQ(sale().lines()[0].Nome, tooLong.left(39));
 }
 
 // Leaving the code field resolves it as Enter does; the focus event is sent
@@ -475,7 +477,7 @@ TEST_F(ItemEntry, LeavingTheCodeFieldResolvesTheCode)
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("000123"));
     EXPECT_EQ(child<QLabel>(form, "Label18")->text(), QStringLiteral("ARROZ 5KG "));
     EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("20,00"));
-    EXPECT_TRUE(sale.isEmpty()); // the line waits for the quantity
+    EXPECT_TRUE(sale().isEmpty()); // the line waits for the quantity
 
     // While the name list is offered the code is not finished.
     child<QLineEdit>(form, "Edit1")->clear();
@@ -630,7 +632,7 @@ TEST_F(ItemEntry, ANameSearchBeforeTheNamesAreHeldLeavesTheScreenAnsweringKeys)
     ASSERT_EQ(expected.size(), 3);
     EXPECT_TRUE(form->searchListShown());
     EXPECT_FALSE(productnames::ready(main.database())); // answered by the statement, not by names held
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 // Enter on a name whose list is still coming does what it does on the list
@@ -676,7 +678,7 @@ TEST_F(ItemEntry, EnterOnANameStillSearchedWaitsForItsList)
     edit1->setText(QStringLiteral("ARROZ")); // the next search works
     waitForNames(*form);
     EXPECT_EQ(listed(*form).size(), 2);
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 } // namespace

@@ -48,7 +48,8 @@ protected:
     // Weighs through `scale` when given one, as the program's screen does through the context's.
     std::unique_ptr<TFormFatura> showForm(TFormSetupBal* scale = nullptr)
     {
-        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style, scale});
+        auto form = std::make_unique<TFormFatura>(WindowContext{main, local, session, style, scale});
+        m_form = form.get();
         watcher.ignore(form.get());
         form->show();
         form->activateWindow();
@@ -65,7 +66,9 @@ protected:
         QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     }
 
-    TabPedido sale;
+    // The sale of the billing screen made last.
+    TabPedido& sale() const { return m_form->sale(); }
+    TFormFatura* m_form = nullptr;
 };
 
 // The live weight of an asked scale (the STX family and Urano's printer line)
@@ -96,7 +99,7 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         child<QCheckBox>(scaleForm, "chbMonitorar")->setChecked(false);
 
         const auto form = showForm(&scaleForm);
-        const int before = sale.count();
+        const int before = sale().count();
         typeCode(*form, QStringLiteral("500"));
         ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>(form, "Edit2")->text() == QStringLiteral("1,250"); }))
             << child<QLineEdit>(form, "Edit2")->text().toStdString() << " | " << watcher.messages().join(u'|').toStdString();
@@ -105,17 +108,17 @@ TEST_F(QuantityEntry, AWeighedProductTakesTheLiveWeightAndIsConfirmedWithItsPric
         } else {
             EXPECT_GE(scale.enquiries(), 1);
         }
-        EXPECT_EQ(sale.count(), before);
+        EXPECT_EQ(sale().count(), before);
 
         // Enter goes to the price; leaving the quantity disconnects the scale.
         QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
         EXPECT_TRUE(child<QLineEdit>(form, "Edit3")->hasFocus());
         EXPECT_FALSE(scaleForm.isActive());
-        EXPECT_EQ(sale.count(), before);
+        EXPECT_EQ(sale().count(), before);
         QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
-        ASSERT_EQ(sale.count(), before + 1);
-        EXPECT_EQ(sale.lines().back().Quantidade, money("1,25"));
-        EXPECT_EQ(sale.lines().back().Valor, money("39,90"));
+        ASSERT_EQ(sale().count(), before + 1);
+        EXPECT_EQ(sale().lines().back().Quantidade, money("1,25"));
+        EXPECT_EQ(sale().lines().back().Valor, money("39,90"));
         EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
     }
 }
@@ -137,15 +140,14 @@ TEST_F(QuantityEntry, ProductsSoldByTheBoxAreRaisedToWholeBoxes)
         ++id;
         const QString code = QStringLiteral("%1").arg(700 + id, 6, 10, QLatin1Char('0'));
         product(id, code, "10,00", QStringLiteral("CX"), c.box, QStringLiteral("N"));
-        sale.clear();
         const auto form = showForm();
         const int before = watcher.messages().size();
         typeCode(*form, code);
         child<QLineEdit>(form, "Edit2")->selectAll();
         typeText(child<QLineEdit>(form, "Edit2"), QString::fromUtf8(c.requested));
         QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-        ASSERT_EQ(sale.count(), 1) << c.requested;
-        EXPECT_EQ(sale.lines()[0].Quantidade, money(c.sold)) << c.box << " " << c.requested;
+        ASSERT_EQ(sale().count(), 1) << c.requested;
+        EXPECT_EQ(sale().lines()[0].Quantidade, money(c.sold)) << c.box << " " << c.requested;
         const QStringList shown = watcher.messages().mid(before);
         if (*c.message) {
             ASSERT_EQ(shown.size(), 1);
@@ -182,7 +184,6 @@ TEST_F(QuantityEntry, EnterInTheQuantityFollowsTheEntryOptions)
         {"F9, nothing pending: back to the code", true, false, false, "", "1", 0, Code, "1"},
     };
     for (const auto& c : cases) {
-        sale.clear();
         session.permissions = c.priceLocked ? int(perm::BloquearValorVenda) : 0;
         const auto form = showForm();
         child<QCheckBox>(form, "CheckBox1")->setChecked(c.f9);
@@ -194,13 +195,13 @@ TEST_F(QuantityEntry, EnterInTheQuantityFollowsTheEntryOptions)
         ASSERT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus()) << c.name;
         child<QLineEdit>(form, "Edit2")->setText(QString::fromUtf8(c.quantity));
         QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
-        EXPECT_EQ(sale.count(), c.linesAfterEnter) << c.name;
+        EXPECT_EQ(sale().count(), c.linesAfterEnter) << c.name;
         EXPECT_TRUE((c.focus == Code ? child<QLineEdit>(form, "Edit1") : child<QLineEdit>(form, "Edit3"))->hasFocus()) << c.name;
         EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString::fromUtf8(c.quantityAfter)) << c.name;
         if (c.focus == Price) {
             QTest::keyClick(child<QLineEdit>(form, "Edit3"), Qt::Key_Return);
-            ASSERT_EQ(sale.count(), 1) << c.name;
-            EXPECT_EQ(sale.lines()[0].Quantidade, money(c.quantityAfter)) << c.name;
+            ASSERT_EQ(sale().count(), 1) << c.name;
+            EXPECT_EQ(sale().lines()[0].Quantidade, money(c.quantityAfter)) << c.name;
         }
     }
     EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
@@ -218,7 +219,7 @@ TEST_F(QuantityEntry, AQuantityOverTheLimitIsNeverSoldAsOne)
     ASSERT_FALSE(watcher.messages().isEmpty());
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral(" saida informada incorreta -> 100000")));
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
-    EXPECT_TRUE(sale.isEmpty());
+    EXPECT_TRUE(sale().isEmpty());
 }
 
 } // namespace

@@ -103,10 +103,10 @@ TEST_F(QuoteList, F7BillsTheHighlightedQuoteAndTheScreenKeepsItsCustomer)
     EXPECT_EQ(child<QLineEdit>(&form, "Cliente")->text(), QStringLiteral("7"));
     EXPECT_EQ(child<QLabel>(&form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     EXPECT_EQ(form.prevenda, 50);
-    ASSERT_EQ(currentSale.count(), 2);
-    EXPECT_EQ(currentSale.lines()[0].GCOL, 1);
-    EXPECT_EQ(currentSale.lines()[1].GCOL, 2);
-    EXPECT_EQ(currentSale.lines()[1].Quantidade, money("2"));
+    ASSERT_EQ(form.sale().count(), 2);
+    EXPECT_EQ(form.sale().lines()[0].GCOL, 1);
+    EXPECT_EQ(form.sale().lines()[1].GCOL, 2);
+    EXPECT_EQ(form.sale().lines()[1].Quantidade, money("2"));
     EXPECT_EQ(child<QLabel>(&form, "Label2")->text().trimmed(), QStringLiteral("199,50"));
     EXPECT_EQ(claim(50), QStringLiteral("X|1"));
 

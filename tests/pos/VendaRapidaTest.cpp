@@ -78,11 +78,11 @@ protected:
         product(1, "000010", "ARROZ 5KG", "60,00");
         product(2, "000020", "FEIJAO 1KG", "40,00");
 
-        fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, sale, style});
+        fatura = std::make_unique<TFormFatura>(WindowContext{main, local, session, style});
         watcher.ignore(fatura.get());
-        // The billing screen empties the sale when it is created; the lines come after.
-        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
-        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        // The billing screen starts with an empty sale; the lines come after.
+        sale().append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+        sale().append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
         child<QLineEdit>(fatura, "fpagto")->setText(QStringLiteral("1"));
         child<QLineEdit>(fatura, "Vendedor")->setText(QStringLiteral("1"));
         child<QLabel>(fatura, "NomeVendedor")->setText(QStringLiteral("LOJA"));
@@ -92,6 +92,7 @@ protected:
         child<QLineEdit>(fatura, "Edit1")->setEnabled(false);
 
         // What the billing screen hands over for this sale.
+        input.lines = sale().lines();
         input.amount = money("100,00");
         input.customer = QStringLiteral("1");
         input.availableCredit = Currency();
@@ -161,7 +162,7 @@ protected:
     {
         QuickCloseInput in = input;
         in.customer = customerCode;
-        auto form = std::make_unique<TFormVenRapida>(in, main, sale, session);
+        auto form = std::make_unique<TFormVenRapida>(in, main, session);
         watcher.ignore(form.get());
         EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("100,00"));
         form->show();
@@ -192,10 +193,10 @@ protected:
         EXPECT_EQ(count(QStringLiteral("RECARQ")), 1); // customer 7's old receivable only
         EXPECT_EQ(count(QStringLiteral("ESTFIC")), 0);
         EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
-        EXPECT_EQ(sale.count(), 2);
     }
 
-    TabPedido sale;
+    // The billing screen's own sale.
+    TabPedido& sale() { return fatura->sale(); }
     std::unique_ptr<TFormFatura> fatura;
     QuickCloseInput input;
 };
@@ -243,7 +244,7 @@ TEST_F(QuickClose, F2CapturesTheMissingAmountIntoTheFocusedField)
     EXPECT_EQ(child<QLineEdit>(form, "Edit4")->text(), QStringLiteral("0,00"));
 }
 
-TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
+TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndConcluded)
 {
     const auto form = open();
     type(child<QLineEdit>(form, "Edit2"), QStringLiteral("150"));
@@ -288,7 +289,6 @@ TEST_F(QuickClose, ACashSaleWithChangeIsWrittenAndTheSaleIsReset)
     }
     EXPECT_EQ(count(QStringLiteral("DESPLOJA")), 0);
 
-    EXPECT_TRUE(sale.isEmpty());
     EXPECT_EQ(form->closeResult().nota, *nota);
     EXPECT_EQ(form->closeResult().customerName, QStringLiteral("CONSUMIDOR"));
 }
@@ -305,9 +305,9 @@ TEST_F(QuickClose, TheBillingScreenResetsItselfFromWhatTheCloseTells)
     } cases[] = {{"concluded with F3", {Qt::Key_F3}, true}, {"left with Esc", {Qt::Key_Escape}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (sale.isEmpty()) {
-            sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
-            sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
+        if (sale().isEmpty()) {
+            sale().append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
+            sale().append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
         }
         fatura->prevenda = 77;
         fatura->SaleItemCount = 2;
@@ -342,7 +342,7 @@ TEST_F(QuickClose, TheBillingScreenResetsItselfFromWhatTheCloseTells)
         EXPECT_EQ(count(QStringLiteral("FATURA")), c.concluded ? 1 : 0);
         EXPECT_EQ(fatura->SaleCounter, c.concluded ? counter + 1 : counter);
         EXPECT_EQ(fatura->prevenda, c.concluded ? 0 : 77);
-        EXPECT_EQ(sale.count(), c.concluded ? 0 : 2);
+        EXPECT_EQ(sale().count(), c.concluded ? 0 : 2);
         EXPECT_EQ(child<QTextEdit>(fatura, "RichEdit2")->toPlainText().isEmpty(), c.concluded);
         main.execute(QStringLiteral("DELETE FROM FATURA"));
     }
@@ -631,9 +631,6 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
         main.execute(QStringLiteral("DELETE FROM FATURA"));
         main.execute(QStringLiteral("DELETE FROM ESTFIC"));
         main.execute(QStringLiteral("DELETE FROM RECARQ WHERE ID <> 900"));
-        sale.clear();
-        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
-        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
         main.setCommitFault([&, reachable = c.reachableAfterwards] {
             if (!reachable)
                 main.setDatabase(database + QStringLiteral(".sumiu"));
@@ -649,7 +646,6 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
         if (c.reachableAfterwards) {
             EXPECT_TRUE(form->closeResult().concluded);
             EXPECT_FALSE(form->isVisible());
-            EXPECT_TRUE(sale.isEmpty());
             for (int i = before; i < watcher.messages().size(); ++i)
                 EXPECT_FALSE(watcher.messages()[i].contains(QStringLiteral("não foi concluída")));
         } else {
@@ -658,7 +654,6 @@ TEST_F(QuickClose, ACommitWhoseAnswerWasLostIsLookedForBeforeTheOperatorIsTold)
             EXPECT_FALSE(form->closeResult().concluded);
             EXPECT_TRUE(form->isVisible());
             EXPECT_FALSE(child<QPushButton>(form, "BitBtn1")->isEnabled()) << "a second press could charge twice";
-            EXPECT_EQ(sale.count(), 2);
             form->reject();
         }
     }
@@ -680,9 +675,6 @@ TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
         for (const char* table : {"FATURA", "ESTFIC", "DESPLOJA"})
             main.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         main.execute(QStringLiteral("DELETE FROM RECARQ WHERE ID <> 900"));
-        sale.clear();
-        sale.append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
-        sale.append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
         main.setCommitFault([&, stored = c.stored] {
             if (!stored) {
                 // What a commit that never reached the engine leaves: none of the sale.
@@ -714,7 +706,6 @@ TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
         EXPECT_TRUE(form->isVisible());
         QTest::qWait(2500);
         EXPECT_TRUE(waiting->isVisible()) << "no answer while the database is away";
-        EXPECT_EQ(sale.count(), 2);
 
         // The database answers again; the close finds out by itself.
         main.setDatabase(database);
@@ -726,20 +717,17 @@ TEST_F(QuickClose, ASaleLeftUnknownIsSettledOnceTheDatabaseAnswersAgain)
             EXPECT_TRUE(form->closeResult().concluded);
             EXPECT_EQ(form->closeResult().nota, pos::saleNumberText(5, tipbaixa).toLongLong());
             EXPECT_FALSE(form->isVisible());
-            EXPECT_TRUE(sale.isEmpty());
             EXPECT_EQ(count(QStringLiteral("FATURA")), 1);
         } else {
             EXPECT_EQ(watcher.messages()[before],
                       QStringLiteral("VENDIRO 26\n") + pos::lostSaleNotStoredMessage(reference));
             EXPECT_TRUE(form->isVisible());
             EXPECT_FALSE(form->closeResult().concluded);
-            EXPECT_EQ(sale.count(), 2) << "the sale is still there to conclude";
             EXPECT_EQ(count(QStringLiteral("FATURA")), 0);
             ASSERT_TRUE(child<QPushButton>(form, "BitBtn1")->isEnabled());
             pressKey(*form, Qt::Key_F3);
             EXPECT_TRUE(form->closeResult().concluded);
             EXPECT_EQ(count(QStringLiteral("FATURA")), 1) << "concluded once, under a new number";
-            EXPECT_TRUE(sale.isEmpty());
         }
     }
 }

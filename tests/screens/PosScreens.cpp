@@ -86,10 +86,9 @@ struct Store {
     TempDir dir;
     fb::Connection main{settingsFor(copyMainDatabase(dir.file(QStringLiteral("m.fdb"))))};
     fb::Connection local{settingsFor(copyLocalDatabase(dir.file(QStringLiteral("l.fdb"))))};
-    TabPedido sale;
     Session session;
     HouseTheme style;
-    WindowContext context{main, local, session, sale, style};
+    WindowContext context{main, local, session, style};
 
     Store()
     {
@@ -220,12 +219,13 @@ void quickClose(Store& s, ModalWatcher& watcher)
     l.Nome = QStringLiteral("ARROZ");
     l.Quantidade = money("4");
     l.Valor = l.SEMDESCONTO = money("25,00");
-    s.sale.append(l);
+    f.sale().append(l);
     QuickCloseInput input;
+    input.lines = f.sale().lines();
     input.amount = money("100,00");
     input.customer = QStringLiteral("1");
     input.availableCredit = Currency();
-    TFormVenRapida q(input, s.main, s.sale, s.session);
+    TFormVenRapida q(input, s.main, s.session);
     watcher.ignore(&q);
     q.show();
     q.activateWindow();
@@ -244,7 +244,6 @@ void quickClose(Store& s, ModalWatcher& watcher)
     leave(child<QLineEdit>(q, "Edit12"));
     grab(&q, QStringLiteral("quickclose-discount"));
     q.reject();
-    s.sale.clear();
 }
 
 void creditClose(Store& s, ModalWatcher& watcher)
@@ -257,8 +256,9 @@ void creditClose(Store& s, ModalWatcher& watcher)
     l.Nome = QStringLiteral("ARROZ");
     l.Quantidade = money("2");
     l.Valor = money("50,00");
-    s.sale.append(l);
+    f.sale().append(l);
     CreditCloseInput input;
+    input.lines = f.sale().lines();
     input.amount = money("100,00");
     input.customer = QStringLiteral("7");
     input.customerCaption = QStringLiteral("Cliente: JOAQUINA DAS DORES");
@@ -276,7 +276,6 @@ void creditClose(Store& s, ModalWatcher& watcher)
     child<QPushButton>(c, "BitBtn3")->click();
     grab(&c, QStringLiteral("creditclose"));
     c.reject();
-    s.sale.clear();
 }
 
 void lists(Store& s, ModalWatcher& watcher)

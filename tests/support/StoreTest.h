@@ -22,7 +22,7 @@ namespace testing_support {
 
 // The ground of a test that works on a store: a temporary folder holding a new
 // main and local database and the base folder (with its settings folder), the
-// signed-in session, the current sale, the window context over all of them,
+// signed-in session, the window context over all of them,
 // and the watcher that answers modal windows. The base folder in force before
 // the test is back when it ends.
 class StoreTest : public ::testing::Test {
@@ -52,10 +52,9 @@ protected:
     fb::Connection local;
     // Terminal 1, the store's company row, the receipt defaults; nobody signed in.
     Session session;
-    TabPedido currentSale;
     HouseTheme style;
     // What the program hands every window; no scale unless a test sets one.
-    WindowContext context{main, local, session, currentSale, style};
+    WindowContext context{main, local, session, style};
     ModalWatcher watcher;
     QList<QStringList> viewed; // one entry per viewer shown
 
