@@ -1,12 +1,8 @@
 #include "pos/UnitFatura.h"
 
 #include "foundation/Session.h"
-#include "foundation/TabPedido.h"
 #include "foundation/uMensagem.h"
-#include "platform/firebird/Connection.h"
 #include "pos/FaturaShared.h"
-#include "pos/PaymentForms.h"
-#include "pos/SaleArithmetic.h"
 #include "pos/SaleHandOff.h"
 #include "pos/SaleParties.h"
 #include "pos/UnitFecVenPraz.h"
@@ -18,16 +14,6 @@
 
 using namespace fatura;
 
-Currency TFormFatura::saleNetTotal()
-{
-    m_sale.recompute(m_main);
-    std::vector<pos::LineAmounts> amounts;
-    for (const PedidoLine& l : m_sale.lines())
-        amounts.push_back(
-            pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
-    return pos::saleTotals(amounts).net;
-}
-
 void TFormFatura::closeSale(CloseKind kind)
 {
     verDebitoClick();
@@ -38,13 +24,12 @@ void TFormFatura::closeSale(CloseKind kind)
     Currency amount;
     try {
         facts.customer = parties::codeOf(Cliente->text());
-        facts.customerLimit = m_customerLimit;
-        facts.availableCredit = m_availableCredit;
+        facts.customerLimit = m_desk.customerLimit();
+        facts.availableCredit = m_desk.availableCredit();
         facts.paymentForm = parties::codeOf(fpagto->text()).value_or(1);
-        if (const auto form = pos::paymentForm(m_main, facts.paymentForm))
-            facts.paymentSettles = form->bx.trimmed();
+        facts.paymentSettles = m_desk.paymentSettles(facts.paymentForm);
         // What the customer will pay, from the lines themselves, never read back from a label.
-        amount = saleNetTotal();
+        amount = m_desk.totals().net;
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao conferir a venda."), e, this);
         return;
@@ -77,12 +62,12 @@ void TFormFatura::closeSale(CloseKind kind)
             QuickCloseInput input;
             input.amount = amount;
             input.customer = Cliente->text().trimmed();
-            input.availableCredit = m_availableCredit;
+            input.availableCredit = m_desk.availableCredit();
             input.paymentForm = facts.paymentForm;
             input.seller = Vendedor->text();
             input.sellerName = NomeVendedor->text();
             input.priceTable = priceTableIndex();
-            input.openCash = OpenCashNumber;
+            input.openCash = m_desk.openCashNumber();
             result = TFormVenRapida::run(input, m_main, m_sale, m_session, this);
         } else {
             CreditCloseInput input;
@@ -92,20 +77,17 @@ void TFormFatura::closeSale(CloseKind kind)
             input.seller = Vendedor->text();
             input.sellerName = NomeVendedor->text();
             input.priceTable = priceTableIndex();
-            input.openCash = OpenCashNumber;
-            input.quote = prevenda;
+            input.openCash = m_desk.openCashNumber();
+            input.quote = m_desk.prevenda();
             result = TFormFecVenPraz::run(input, m_ctx, this);
         }
         if (result.concluded) {
-            m_orderClaims.clear(); // the orders were sold: they stay billed
-            SaleItemCount = 0;
-            SaleCounter += 1;
+            m_desk.concluded();
             RichEdit2->clear();
-            prevenda = 0;
         }
         // The same reset whether or not the sale was concluded.
         setPriceTableIndex(0);
-        SaleItemCount = 0;
+        m_desk.setSaleItemCount(0);
         setCode(QString());
         Edit3->clear();
         Edit2->setText(QStringLiteral("1"));

@@ -28,34 +28,6 @@
 
 using namespace fatura;
 
-namespace {
-
-const QString kMissingPrice = QStringLiteral(" Cadastro de produto faltando informar o valor   ");
-const QString kNoStock = QStringLiteral("| .....      Estoque insuficiente     ...... |");
-
-} // namespace
-
-QString TFormFatura::productDescription(const QString& nome)
-{
-    return nome.left(30) + u' ';
-}
-
-namespace {
-
-// Why a service order cannot go on the sale: billed already, or on it already.
-QString serviceOrderRefusal(fb::Connection& main, const TabPedido& sale, std::int64_t number)
-{
-    if (const auto by = serviceorderbilling::billedBy(main, number))
-        return serviceorderbilling::alreadyBilledMessage(number, by);
-    const QString code = u'\\' + QString::number(number);
-    for (const PedidoLine& l : sale.lines())
-        if (l.Codigo.trimmed() == code)
-            return QStringLiteral("A ordem de serviço nº %1 já está nesta venda.").arg(number);
-    return QString();
-}
-
-} // namespace
-
 bool TFormFatura::searchListShown() const
 {
     return !m_panel14->isHidden() && DBGrid4->count() > 0;
@@ -66,12 +38,6 @@ void TFormFatura::setCode(const QString& code)
     m_settingCode = true;
     Edit1->setText(code);
     m_settingCode = false;
-}
-
-QString TFormFatura::quantityPrefix(const QString& typed)
-{
-    const qsizetype star = typed.indexOf(u'*');
-    return star > 0 ? typed.left(star).trimmed() : QString();
 }
 
 void TFormFatura::hideSearch()
@@ -120,7 +86,7 @@ void TFormFatura::edit1Changed(const QString& text)
     }
     std::optional<itemlookup::NamesFound> held;
     try {
-        held = itemlookup::searchHeldNames(m_main, t);
+        held = m_desk.searchHeldNames(t);
     } catch (const std::exception&) {
         // A failed search only means no list; the code is still resolved on Enter.
         hideSearch();
@@ -185,7 +151,7 @@ void TFormFatura::edit1Return()
         return;
     }
     hideSearch();
-    if (OpenCashNumber == 0) {
+    if (m_desk.openCashNumber() == 0) {
         message(kClosedRegister);
         backTo(Edit1);
         return;
@@ -237,63 +203,21 @@ void TFormFatura::leaveCode()
 
 void TFormFatura::resolveCode()
 {
-    if (OpenCashNumber == 0) {
-        message(kClosedRegister);
-        backTo(Edit1);
-        return;
-    }
-    const QString typed = Edit1->text().trimmed();
-    // A size and colour belong to the code they were picked for.
-    m_gridPick.reset();
-    m_gridPickCode.clear();
     try {
-        const itemcode::LabelSettings labels = itemlookup::companyLabelSettings(m_main);
-        const itemcode::Entry entry = itemcode::parseItemCode(typed, labels);
-        switch (entry.kind) {
-        case itemcode::Kind::Empty:
-            setCode(QString());
-            return;
-        case itemcode::Kind::Invalid:
-            message(entry.error);
-            backTo(Edit1);
-            return;
-        case itemcode::Kind::Order:
+        const pos::EntryOutcome outcome = m_desk.resolveEntry(Edit1->text(), CheckBox1->isChecked());
+        showEntry(outcome);
+        switch (outcome.kind) {
+        case pos::EntryOutcome::Kind::BillOrder:
             SpeedButton14->click();
-            return;
-        case itemcode::Kind::Kit:
-            if (const auto kit = itemlookup::findKit(m_main, entry.code)) {
-                setCode(u'/' + kit->codigo);
-                Edit2->setText(QStringLiteral("1"));
-                Edit3->setText(money2(kit->valot));
-                Label18->setText(productDescription(kit->nome));
-                Edit2->setFocus();
-            } else {
-                askUnregisteredProduct(entry.typed, QString());
-            }
-            return;
-        case itemcode::Kind::ServiceOrder:
-            // A service order is billed once, and once in a sale; the sale's
-            // own transaction makes sure of it when it concludes.
-            if (const QString refused = serviceOrderRefusal(m_main, m_sale, entry.number); !refused.isEmpty()) {
-                message(refused);
-                setCode(QString());
-                Edit1->setFocus();
-            } else if (itemlookup::serviceOrderExists(m_main, entry.number)) {
-                setCode(u'\\' + QString::number(entry.number));
-                BitBtn2->click();
-            } else {
-                message(QStringLiteral("Ordem de Servico nao localizado"));
-                setCode(QString());
-                Edit1->setFocus();
-            }
-            return;
-        case itemcode::Kind::Return:
-            resolveReturn(entry);
-            return;
-        case itemcode::Kind::Product:
-        case itemcode::Kind::ScaleLabel:
-            resolveProduct(entry, labels);
-            return;
+            break;
+        case pos::EntryOutcome::Kind::AddNow:
+            BitBtn2->click();
+            break;
+        case pos::EntryOutcome::Kind::AskUnregistered:
+            askUnregisteredProduct();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
@@ -301,114 +225,51 @@ void TFormFatura::resolveCode()
     }
 }
 
-void TFormFatura::resolveProduct(const itemcode::Entry& entry, const itemcode::LabelSettings& labels)
+void TFormFatura::showEntry(const pos::EntryOutcome& outcome)
 {
-    const QString codeText = entry.kind == itemcode::Kind::ScaleLabel ? entry.typed
-                                                                      : entry.typed.mid(entry.typed.indexOf(u'*') + 1).trimmed();
-    // A registered barcode or code is the most specific match, before any label rule.
-    std::optional<itemlookup::Product> product =
-        itemlookup::findProductByBarcode(m_main, entry.kind == itemcode::Kind::ScaleLabel ? entry.typed : entry.barcode);
-    if (!product)
-        product = itemlookup::findProductByCode(m_main, itemcode::normalizeCode(codeText));
-
-    if (product && product->label && itemcode::looksLikeScaleLabel(codeText)) {
-        applyProductLabel(codeText);
-        return;
-    }
-    if (!product && entry.kind == itemcode::Kind::ScaleLabel && entry.label) {
-        applyCompanyLabel(*entry.label);
-        return;
-    }
-    Q_UNUSED(labels);
-    // Longer than a code, it could only have been a barcode; sold as a code of
-    // its own it would not fit the sale's lines.
-    if (!product && itemcode::normalizeCode(codeText).size() > itemcode::MaxCodeLength) {
-        message(QStringLiteral("Código com mais de %1 caracteres.").arg(itemcode::MaxCodeLength));
-        backTo(Edit1);
-        return;
-    }
-    if (!product) {
-        askUnregisteredProduct(itemcode::normalizeCode(codeText), quantityPrefix(entry.typed));
-        return;
-    }
-    setCode(product->codigo);
-    if (product->grid)
-        chooseGridCell(*product, product->codigo);
-    Label18->setText(productDescription(product->nome) + (m_gridPick ? m_gridPick->title : QString()));
-    Edit3->setText(money2(pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor))));
-    const QString quantity = quantityPrefix(entry.typed);
-    if (!quantity.isEmpty())
-        Edit2->setText(quantity);
-    if (!product->weighed && CheckBox1->isChecked()) {
-        BitBtn2->click();
-        return;
-    }
-    Edit2->setFocus();
+    if (outcome.code)
+        setCode(*outcome.code);
+    if (outcome.name)
+        Label18->setText(*outcome.name);
+    if (outcome.price)
+        Edit3->setText(*outcome.price);
+    if (outcome.quantity)
+        Edit2->setText(*outcome.quantity);
+    if (!outcome.message.isEmpty())
+        message(outcome.message);
+    // A line added at once goes on from the add itself.
+    if (outcome.kind != pos::EntryOutcome::Kind::AddNow)
+        goTo(outcome.field);
 }
 
-void TFormFatura::applyProductLabel(const QString& text)
+void TFormFatura::goTo(pos::DeskField field)
 {
-    const itemcode::LabelResult decoded = itemcode::decodeProductLabel(text);
-    const auto product = decoded.label ? itemlookup::findProductByCode(m_main, decoded.label->lookupCode) : std::nullopt;
-    if (!product) {
-        askUnregisteredProduct(text, QString());
+    switch (field) {
+    case pos::DeskField::Stay:
         return;
-    }
-    const Currency price =
-        pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor));
-    const itemcode::LabelLine line = itemcode::labelLine(*decoded.label, price);
-    setCode(product->codigo);
-    Label18->setText(productDescription(product->nome));
-    Edit3->setText(money2(price));
-    if (!line.quantity) {
-        message(line.error);
+    case pos::DeskField::Code:
+        Edit1->setFocus();
+        return;
+    case pos::DeskField::BackToCode:
         backTo(Edit1);
         return;
-    }
-    Edit2->setText(formatNumber(QStringLiteral("#0.000"), *line.quantity));
-    Edit2->setFocus();
-}
-
-void TFormFatura::applyCompanyLabel(const itemcode::ScaleLabel& label)
-{
-    const auto product = itemlookup::findProductByCode(m_main, label.lookupCode);
-    if (!product) {
-        // The cut code stays for the operator to see; a label of an unknown product sells nothing.
-        setCode(label.productCode);
-        backTo(Edit1);
+    case pos::DeskField::Quantity:
+        Edit2->setFocus();
         return;
-    }
-    // Labels are priced by the scale from the first table.
-    const Currency price = product->prices.valor;
-    setCode(product->codigo);
-    Label18->setText(productDescription(product->nome));
-    Edit3->setText(money2(price));
-    const itemcode::LabelLine line = itemcode::labelLine(label, price);
-    if (!line.quantity) {
-        message(price.isZero() ? kMissingPrice : line.error);
+    case pos::DeskField::BackToQuantity:
+        backTo(Edit2);
+        return;
+    case pos::DeskField::Price:
         Edit3->setFocus();
         return;
-    }
-    Edit2->setText(FormatRightAligned(QStringLiteral("#0.000"), 8, *line.quantity));
-    if (price.isZero()) {
-        Edit3->setFocus();
+    case pos::DeskField::BackToPrice:
+        backTo(Edit3);
         return;
     }
-    BitBtn2->click();
 }
 
-void TFormFatura::chooseGridCell(const itemlookup::Product& product, const QString& lineCode)
+void TFormFatura::askUnregisteredProduct()
 {
-    m_gridPick = pickGridCell(m_main, product.codigo, this);
-    m_gridPickCode = m_gridPick ? lineCode : QString();
-}
-
-void TFormFatura::askUnregisteredProduct(const QString& code, const QString& quantity)
-{
-    // The field holds the code the line will carry, without a quantity prefix.
-    setCode(code);
-    if (!quantity.isEmpty())
-        Edit2->setText(quantity);
     if (ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"),
                           QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
         backTo(Edit1);
@@ -457,141 +318,39 @@ void TFormFatura::leftUnregisteredPanel(QWidget* old, QWidget* now)
     Edit2->setFocus();
 }
 
-bool TFormFatura::stockCheckOn() const
-{
-    bool exists = false;
-    const QStringList lines = settingsLines(QStringLiteral("Cupom.INI"), &exists);
-    const QString flag = exists ? lines.value(cupomini::CheckStock).trimmed() : CupomCopy.values.checkStock;
-    return flag == QLatin1String("S");
-}
-
 void TFormFatura::addItemClick()
 {
-    QString code = Edit1->text().trimmed();
-    const bool serviceOrder = code.startsWith(u'\\');
-    const bool returned = isReturn(code);
-
-    // A service order is charged by its parts and services; it has no price of its own.
-    std::optional<Currency> price = serviceOrder ? std::optional<Currency>(Currency()) : Currency::parse(Edit3->text());
-    if (!price) {
-        message(QStringLiteral("Valor inválido: ") + Edit3->text());
-        backTo(Edit3);
+    pos::LineRequest request{Edit1->text(), Edit3->text(), Edit2->text(), Label18->text(), Edit4->text()};
+    pos::AddOutcome outcome;
+    try {
+        outcome = m_desk.addLine(request);
+    } catch (const std::exception& e) {
+        m_pages->setCurrentIndex(0);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        backTo(Edit1);
         return;
     }
-    if (!serviceOrder && price->roundedToCents().isZero()) {
+    if (outcome.salesPage)
+        m_pages->setCurrentIndex(0);
+    if (outcome.quantity)
+        Edit2->setText(*outcome.quantity);
+    if (outcome.seller)
+        Edit4->setText(*outcome.seller);
+    if (outcome.kind == pos::AddOutcome::Kind::PriceMissing) {
         m_timer2->stop();
-        if (!code.isEmpty()) {
+        if (outcome.askPrice) {
             Edit9->clear();
             showOverContent(Panel38);
             Edit9->setFocus();
         }
         return;
     }
-    if (price->isNegative()) {
-        message(QStringLiteral("Valor negativo não é aceito: ") + Edit3->text());
-        backTo(Edit3);
+    if (outcome.kind == pos::AddOutcome::Kind::Refused) {
+        if (!outcome.message.isEmpty())
+            message(outcome.message);
+        goTo(outcome.field);
         return;
     }
-    m_pages->setCurrentIndex(0);
-
-    const QString quantityText = Edit2->text().trimmed();
-    if (code.isEmpty() || quantityText.isEmpty() || quantityText == QLatin1String("0")) {
-        Edit1->setFocus();
-        return;
-    }
-    Currency quantity = Currency::fromUnits(1);
-    if (!serviceOrder) {
-        const auto q = Currency::parse(quantityText);
-        if (!q || q->isNegative()) {
-            message(QStringLiteral("Quantidade inválida: ") + quantityText);
-            backTo(Edit2);
-            return;
-        }
-        if (!pos::quantityWithinLimit(*q)) {
-            message(QStringLiteral("   erro na quantiidade    -->") + quantityText);
-            backTo(Edit2);
-            return;
-        }
-        quantity = *q;
-    }
-    if (returned && code.compare(m_confirmedReturn, Qt::CaseInsensitive) != 0) {
-        message(kNotAuthorized);
-        backTo(Edit1);
-        return;
-    }
-
-    code = itemcode::normalizeCode(code);
-    std::optional<itemlookup::Product> product;
-    try {
-        if (!serviceOrder && !returned && !code.startsWith(u'/'))
-            product = itemlookup::findProductByCode(m_main, code);
-        if (product && stockCheckOn()) {
-            // What this sale already takes of the product counts against the same balance.
-            Currency inSale;
-            for (const PedidoLine& l : m_sale.lines())
-                if (l.Codigo == product->codigo)
-                    inSale += l.Quantidade;
-            if (itemlookup::stockBalance(m_main, product->codigo) < inSale + quantity) {
-                // The fields keep the refused line; the next code is typed over it.
-                message(kNoStock);
-                backTo(Edit1);
-                return;
-            }
-        }
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        backTo(Edit1);
-        return;
-    }
-    if (quantity.isZero() && !serviceOrder) {
-        Edit2->clear();
-        message(QStringLiteral("              Obrigatorio \r    informar a quantidade      "));
-        Edit2->setFocus();
-        return;
-    }
-
-    ++SaleItemCount;
-    bool sellerOk = false;
-    const int seller = Edit4->text().trimmed().toInt(&sellerOk);
-    if (!sellerOk)
-        Edit4->setText(QStringLiteral("1"));
-
-    PedidoLine line;
-    line.Linha = m_sale.isEmpty() ? 1 : m_sale.lines().back().Linha + 1;
-    line.ID = line.Linha;
-    line.Codigo = code;
-    line.Vendedor = sellerOk ? seller : 1;
-    if (serviceOrder) {
-        // Named and valued once here; the totals never rewrite a line.
-        line.Nome = PadRight(QStringLiteral("Ordem de Serviço N.") + code.mid(1), 39);
-        line.Quantidade = Currency::fromUnits(1);
-        line.Valor = Currency();
-    } else {
-        line.Nome = PadRight(Label18->text().left(39), 39);
-        line.Quantidade = quantity;
-        line.Valor = pos::lineUnitPrice(code, *price);
-    }
-    if (product) {
-        line.UNIDADE = product->unidade;
-        line.Ludra = product->unidade;
-        line.SEMDESCONTO =
-            pos::tablePrice(product->prices, pos::priceTableAt(priceTableIndex()).value_or(pos::PriceTable::Valor));
-        line.PROMOCAO = product->promotion.price;
-        line.LIMITE = product->promotionLimit;
-        line.ATIVAPROM = product->ativaProm;
-    }
-    if (m_gridPick && code.compare(m_gridPickCode, Qt::CaseInsensitive) == 0) {
-        line.GCOL = m_gridPick->cell.gcol;
-        line.GROW = m_gridPick->cell.grow;
-    }
-    m_sale.append(line);
-    m_gridPick.reset();
-    m_gridPickCode.clear();
-    if (returned)
-        m_confirmedReturn.clear();
-    CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
-    m_session.cupom = CupomCopy.values;
-
     BtCupom->click();
     showTotals();
 
@@ -612,7 +371,7 @@ void TFormFatura::confirmPrice()
     }
     Edit9->setText(money2(*price));
     Panel38->hide();
-    if (OpenCashNumber == 0)
+    if (m_desk.openCashNumber() == 0)
         m_timer2->start();
     Edit3->setText(Edit9->text());
     BitBtn2->click();
@@ -634,7 +393,7 @@ void TFormFatura::showTotals()
 {
     Currency total;
     try {
-        total = saleNetTotal();
+        total = m_desk.totals().net;
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }

@@ -19,8 +19,7 @@ void TFormFatura::billOrder()
 {
     orderbilling::BilledOrder order;
     try {
-        order = orderbilling::billOrderByNumber(m_main, Edit1->text(), OpenCashNumber, m_session.terminal, m_sale,
-                                                priceTableIndex());
+        order = m_desk.billOrder(Edit1->text());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
         clearRefusedOrder();
@@ -39,11 +38,6 @@ void TFormFatura::billOrder()
 
 void TFormFatura::takeBilledOrder(const orderbilling::BilledOrder& order)
 {
-    // One claim path for "*" and the quote list: whichever road claimed it, the
-    // order is given back if its sale is abandoned.
-    orderbilling::appendTo(m_sale, order);
-    m_orderClaims.push_back({order.number, m_session.terminal});
-    prevenda = order.number;
     Cliente->setText(order.cliente);
     NomeCliente->setText(order.nomeCliente);
     Vendedor->setText(order.vendedor);
@@ -56,10 +50,12 @@ void TFormFatura::takeBilledOrder(const orderbilling::BilledOrder& order)
 void TFormFatura::billFromQuoteList()
 {
     m_timer2->stop();
-    Descontos.clear();
-    const TFormOrca::Result r = TFormOrca::run(m_ctx, {OpenCashNumber}, this);
-    if (r.billed)
+    m_desk.clearDescontos();
+    const TFormOrca::Result r = TFormOrca::run(m_ctx, {m_desk.openCashNumber()}, this);
+    if (r.billed) {
+        m_desk.takeOrder(*r.billed);
         takeBilledOrder(*r.billed);
+    }
     Zerar->click();
     // The reset puts the first customer back; the quote's customer is the
     // sale's, so that a quick close records it against that customer too.
@@ -80,21 +76,17 @@ void TFormFatura::clearRefusedOrder()
 
 void TFormFatura::releaseAbandonedOrders()
 {
-    if (!m_sale.isEmpty())
+    tellReleaseFailure(m_desk.releaseAbandonedOrders());
+}
+
+void TFormFatura::tellReleaseFailure(const std::optional<pos::ReleaseFailure>& failure)
+{
+    if (!failure)
         return;
-    while (!m_orderClaims.empty()) {
-        const orderbilling::OrderClaim claim = m_orderClaims.back();
-        try {
-            orderbilling::releaseClaim(m_main, claim);
-        } catch (const std::exception& e) {
-            // Kept, so that the next reset tries again; until then the order stays billed.
-            ShowErrorDialog(QStringLiteral("Erro ao liberar o pedido %1.").arg(claim.number), e, this);
-            return;
-        }
-        m_orderClaims.pop_back();
-        // The credit close must not take a sale's terms from an order it no longer bills.
-        if (prevenda == claim.number)
-            prevenda = 0;
+    try {
+        std::rethrow_exception(failure->error);
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao liberar o pedido %1.").arg(failure->number), e, this);
     }
 }
 

@@ -144,22 +144,9 @@ void TFormFatura::enableEntryFields()
 
 void TFormFatura::cancelItemYes()
 {
-    bool ok = false;
-    int number = Edit16->text().trimmed().toInt(&ok);
-    if (!ok)
-        number = 0;
     enableEntryFields();
     Panel4->hide();
-    const auto& lines = m_sale.lines();
-    const bool found =
-        std::any_of(lines.begin(), lines.end(), [number](const PedidoLine& l) { return l.Linha == number; });
-    if (found) {
-        CupomCopy = cupomCopyFrom(settingsLines(QStringLiteral("Cupom.INI")));
-        m_session.cupom = CupomCopy.values;
-        m_sale.removeLinha(number);
-        // Deleting every line abandons the sale, and with it any order it took.
-        releaseAbandonedOrders();
-    }
+    tellReleaseFailure(m_desk.cancelLine(Edit16->text()).release);
     // The remaining lines keep their numbers.
     RichEdit2->clear();
     BtCupom->click();
@@ -201,7 +188,7 @@ void TFormFatura::closePanelWithFocus()
         const bool priced = Panel38->isVisible();
         Panel11->hide();
         Panel38->hide();
-        if (priced && OpenCashNumber == 0)
+        if (priced && m_desk.openCashNumber() == 0)
             m_timer2->start();
         Edit3->clear();
         Edit2->setText(QStringLiteral("1"));
@@ -213,12 +200,7 @@ void TFormFatura::showCancelTotals()
 {
     pos::SaleTotals totals;
     try {
-        m_sale.recompute(m_main);
-        std::vector<pos::LineAmounts> amounts;
-        for (const PedidoLine& l : m_sale.lines())
-            amounts.push_back(pos::lineAmounts(
-                l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency()));
-        totals = pos::saleTotals(amounts);
+        totals = m_desk.totals();
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }

@@ -1,52 +1,33 @@
 #include "pos/UnitFatura.h"
 
-#include "foundation/Customers.h"
 #include "foundation/UnitBusca.h"
 #include "foundation/UnitBuscaFpagto.h"
 #include "foundation/UnitBuscaVendedor.h"
 #include "foundation/uMensagem.h"
-#include "platform/firebird/Connection.h"
 #include "pos/FaturaShared.h"
-#include "pos/ItemCode.h"
-#include "pos/PaymentForms.h"
-#include "pos/SaleArithmetic.h"
-#include "pos/SaleParties.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace fatura;
 
+void TFormFatura::showParty(const pos::PartyCheck& party, QLineEdit* code, QLabel* name)
+{
+    if (!party.message.isEmpty())
+        message(party.message);
+    code->setText(party.code);
+    name->setText(party.name);
+}
+
 void TFormFatura::verDebitoClick()
 {
-    const QString typed = Cliente->text().trimmed();
-    if (!itemcode::isWholeNumber(typed))
-        Cliente->setText(QStringLiteral("1"));
     try {
-        const auto code = parties::codeOf(Cliente->text());
-        const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
-        Currency limit;
-        m_customerLimit = Currency();
-        m_availableCredit = Currency();
-        if (customer) {
-            Cliente->setText(customer->code);
-            NomeCliente->setText(customer->name);
-            limit = customer->limit;
-        } else {
-            message(QStringLiteral(" Cliente não Localizado.... "));
-            Cliente->setText(QStringLiteral("01"));
-            NomeCliente->setText(QStringLiteral("CONSUMIDOR"));
-        }
-        // Without a limit nothing is checked, so the receivables need not be read.
-        QString credit = QStringLiteral("0");
-        if (!limit.isZero()) {
-            const auto receivables = parties::creditReceivables(m_main, parties::codeOf(Cliente->text()).value_or(0));
-            credit = parties::availableCreditText(limit, receivables);
-            m_customerLimit = limit;
-            m_availableCredit = pos::availableCredit(limit, receivables).value_or(Currency());
-        }
-        Label25->setText(credit);
-        NomeCliente->setText(NomeCliente->text() + QStringLiteral("  (L R$ ") + credit + QStringLiteral(" )"));
+        const pos::CustomerCheck customer = m_desk.checkCustomer(Cliente->text());
+        if (!customer.message.isEmpty())
+            message(customer.message);
+        Cliente->setText(customer.code);
+        Label25->setText(customer.creditText);
+        NomeCliente->setText(customer.name);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
     }
@@ -54,18 +35,8 @@ void TFormFatura::verDebitoClick()
 
 void TFormFatura::sellerCheck()
 {
-    if (!itemcode::isWholeNumber(Vendedor->text().trimmed()))
-        Vendedor->setText(QStringLiteral("1"));
     try {
-        const auto code = parties::codeOf(Vendedor->text());
-        if (const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt) {
-            Vendedor->setText(seller->code);
-            NomeVendedor->setText(seller->name);
-            return;
-        }
-        message(QStringLiteral(" Vendedor não Localizado.... "));
-        Vendedor->setText(QStringLiteral("01"));
-        NomeVendedor->setText(QStringLiteral("LOJA"));
+        showParty(m_desk.checkSeller(Vendedor->text()), Vendedor, NomeVendedor);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
@@ -74,14 +45,7 @@ void TFormFatura::sellerCheck()
 void TFormFatura::paymentCheck()
 {
     try {
-        const auto code = parties::codeOf(fpagto->text());
-        if (const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt) {
-            fpagto->setText(form->code());
-            Nomefpagto->setText(form->nome);
-            return;
-        }
-        fpagto->setText(kCashPaymentForm);
-        Nomefpagto->setText(QStringLiteral("DINHEIRO"));
+        showParty(m_desk.checkPaymentForm(fpagto->text()), fpagto, Nomefpagto);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
     }
@@ -92,10 +56,7 @@ void TFormFatura::searchCustomer()
     const QString picked = TFormBusca::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
-            const auto code = parties::codeOf(picked);
-            const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
-            Cliente->setText(customer ? customer->code : QStringLiteral("01"));
-            NomeCliente->setText(customer ? customer->name : QStringLiteral("CONSUMIDOR"));
+            showParty(m_desk.pickedCustomer(picked), Cliente, NomeCliente);
         } catch (const std::exception& e) {
             ShowErrorDialog(QStringLiteral("Erro ao consultar o cliente."), e, this);
         }
@@ -110,10 +71,7 @@ void TFormFatura::searchSeller()
     if (picked.isEmpty())
         return; // nothing chosen: the seller stays
     try {
-        const auto code = parties::codeOf(picked);
-        const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt;
-        Vendedor->setText(seller ? seller->code : QStringLiteral("01"));
-        NomeVendedor->setText(seller ? seller->name : QStringLiteral("LOJA"));
+        showParty(m_desk.pickedSeller(picked), Vendedor, NomeVendedor);
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o vendedor."), e, this);
     }
@@ -124,10 +82,7 @@ void TFormFatura::searchPaymentForm()
     const QString picked = TFormBuscaFpagto::pick(m_main, this).value_or(QString());
     if (!picked.isEmpty()) {
         try {
-            const auto code = parties::codeOf(picked);
-            const auto form = code ? pos::paymentForm(m_main, *code) : std::nullopt;
-            fpagto->setText(form ? form->code() : kCashPaymentForm);
-            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
+            showParty(m_desk.pickedPaymentForm(picked), fpagto, Nomefpagto);
         } catch (const std::exception& e) {
             ShowErrorDialog(QStringLiteral("Erro ao consultar a forma de pagamento."), e, this);
         }

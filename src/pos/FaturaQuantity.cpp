@@ -38,7 +38,7 @@ bool TFormFatura::quantityKey(QKeyEvent* event)
     if (!enter && event->text().isEmpty())
         return false; // arrows, modifiers: only characters take part
     const QString code = Edit1->text().trimmed();
-    if (isReturn(code)) {
+    if (pos::isReturnCode(code)) {
         // Any key adds a confirmed return; the key is consumed so that it does not
         // land in the next line's quantity.
         addFromQuantity();
@@ -54,7 +54,7 @@ bool TFormFatura::quantityKey(QKeyEvent* event)
     } else {
         std::optional<quantityentry::QuantityProduct> product;
         try {
-            product = quantityentry::findQuantityProduct(m_main, code);
+            product = m_desk.quantityProduct(code);
         } catch (const std::exception& e) {
             ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
             return true;
@@ -90,7 +90,7 @@ void TFormFatura::weighIfWeighed()
     if (!Edit2->hasFocus() || !m_ctx.scale)
         return;
     try {
-        const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text());
+        const auto product = m_desk.quantityProduct(Edit1->text());
         if (!product || !product->weighed)
             return;
     } catch (const std::exception& e) {
@@ -118,32 +118,21 @@ void TFormFatura::leaveQuantity(bool adding)
 {
     if (m_quantityChecked)
         return;
-    const QString typed = Edit2->text().trimmed();
-    if (typed.isEmpty() || quantityentry::isGoToPrice(typed))
-        Edit2->setText(QStringLiteral("1"));
-    // Any other text that is not a number stays for the add to refuse by name.
-    if (const auto quantity = Currency::parse(Edit2->text())) {
-        if (!pos::quantityWithinLimit(*quantity)) {
-            // An add refuses the quantity itself; a typing error is never sold as 1.
-            if (adding)
-                return;
-            message(QStringLiteral(" saida informada incorreta -> ") + Edit2->text());
-            Edit2->setText(QStringLiteral("1"));
-            m_quantityChecked = true;
-            return;
-        }
+    const pos::QuantityCheck check = m_desk.checkQuantity(Edit2->text(), Edit1->text(), Edit3->text(), adding);
+    if (!check.checked)
+        return;
+    if (!check.message.isEmpty())
+        message(check.message);
+    if (check.lookupError) {
         try {
-            if (const auto product = quantityentry::findQuantityProduct(m_main, Edit1->text())) {
-                if (const auto boxes = pos::roundToWholeBoxes(*quantity, product->unit, product->boxContent)) {
-                    message(quantityentry::boxMessage(product->boxContent, *quantity, boxes->boxes));
-                    Edit2->setText(quantityentry::boxQuantityText(boxes->quantity));
-                }
-            }
+            std::rethrow_exception(check.lookupError);
         } catch (const std::exception& e) {
             ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         }
     }
-    if (Edit2->text().trimmed() != QLatin1String("0") && !Currency::parse(Edit3->text()))
-        Edit3->setText(QStringLiteral("0"));
+    if (check.quantity)
+        Edit2->setText(*check.quantity);
+    if (check.price)
+        Edit3->setText(*check.price);
     m_quantityChecked = true;
 }

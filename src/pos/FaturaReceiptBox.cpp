@@ -120,18 +120,16 @@ void TFormFatura::redrawReceipt()
     drawReceiptHeading();
     if (m_sale.isEmpty())
         return;
+    std::vector<pos::ReceiptItem> items;
     try {
-        m_sale.recompute(m_main);
+        items = m_desk.receiptItems();
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
         return;
     }
     RichEdit2->clear();
-    for (const PedidoLine& l : m_sale.lines()) {
-        const pos::LineAmounts a =
-            pos::lineAmounts(l, l.isServiceOrder() ? l.Tot - pos::amountInCents(l.Quantidade, l.Valor) : Currency());
-        drawReceiptItem(l, a.unitPrice, a.total);
-    }
+    for (const pos::ReceiptItem& item : items)
+        drawReceiptItem(*item.line, item.unitPrice, item.total);
 }
 
 int TFormFatura::fittedReceiptFont(int pointSize, int width)

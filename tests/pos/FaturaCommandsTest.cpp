@@ -897,11 +897,11 @@ TEST_F(FaturaCommands, BackFromTheDeliveryWindowTheDisplayFollowsTheCurrentSale)
         const auto form = create();
         sale.append(saleLine(1, "2", "2,50"));
         child<QTextEdit>(form, "RichEdit2")->setPlainText(QStringLiteral("PRODUTO 1   2 x 2,50"));
-        form->prevenda = 31;
+        form->desk().setPrevenda(31);
         form->command(QStringLiteral("SpeedButton15"))->click();
 
         EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty(), emptied);
-        EXPECT_EQ(form->prevenda, emptied ? 0 : 31);
+        EXPECT_EQ(form->desk().prevenda(), emptied ? 0 : 31);
         if (emptied) {
             EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QStringLiteral("0,00"));
         }
