@@ -8,6 +8,7 @@
 #include "foundation/TabPedido.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
+#include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
@@ -293,6 +294,21 @@ std::vector<ReceiptItem> SaleDesk::receiptItems()
 std::optional<std::vector<std::pair<QString, QString>>> SaleDesk::searchHeldNames(const QString& text)
 {
     return itemlookup::searchHeldNames(m_main, text);
+}
+
+SearchStatement SaleDesk::nameSearch(const QString& text)
+{
+    return itemlookup::nameSearch(text);
+}
+
+SearchStatement SaleDesk::priceSearch(const QString& text)
+{
+    return priceLookUpSearch(text);
+}
+
+const fb::ConnectionSettings& SaleDesk::searchSettings() const
+{
+    return m_main.settings();
 }
 
 } // namespace pos

@@ -20,7 +20,9 @@
 
 namespace fb {
 class Connection;
+struct ConnectionSettings;
 }
+struct SearchStatement;
 class TabPedido;
 struct PedidoLine;
 struct Session;
@@ -272,8 +274,14 @@ public:
     SaleTotals totals();
     std::vector<ReceiptItem> receiptItems();
 
-    // Name searches of the code field (see itemlookup).
+    // Name searches of the code field (see itemlookup): at once from the names
+    // held, else by the statement, run on a thread of its own.
     std::optional<std::vector<std::pair<QString, QString>>> searchHeldNames(const QString& text);
+    static SearchStatement nameSearch(const QString& text);
+    // The price look-up's statements (see pos::priceLookUpSearch).
+    static SearchStatement priceSearch(const QString& text);
+    // Where a search on a thread of its own connects: the store's main database.
+    const fb::ConnectionSettings& searchSettings() const;
 
     // "quantity*code" → "quantity"; no prefix → empty.
     static QString quantityPrefix(const QString& typed);

@@ -117,7 +117,7 @@ private:
     void applyPriceLock();
     void closeScreen();
 
-    // Commands of the pages, the panels and the keys
+    // Commands of the pages, the panels and the keys (FaturaPages.cpp)
     void buildCommands();
     QPushButton* commandButton(const pos::FaturaCommand& command, QWidget* parent);
     // Runs a command once its rule allows it; the buttons' click handler.
@@ -149,7 +149,7 @@ private:
     void writeCBarra();
     void keypadKey(const QString& caption);
     void leaveScreen();
-    // Programmed orders (FaturaOrders.cpp)
+    // Programmed orders (FaturaEntry.cpp)
     void billOrder();
     void returnFromOrders();
     // "Faturar Pedido": the quote list, then the screen's reset keeping the quote's customer.
@@ -164,7 +164,7 @@ private:
     void tellReleaseFailure(const std::optional<pos::ReleaseFailure>& failure);
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    // Handing the sale to a close (FaturaCloses.cpp)
+    // Handing the sale to a close (FaturaEntry.cpp)
     enum class CloseKind { Quick, Credit };
     void closeSale(CloseKind kind);
 
@@ -173,7 +173,7 @@ private:
     void turnPage(int step); // Ctrl+PageDown (1) and Ctrl+PageUp (-1), round the pages
     void backTo(QLineEdit* field); // after a refusal: the field, its text selected
 
-    // Item entry (FaturaItems.cpp; returns in FaturaReturns.cpp)
+    // Item entry (FaturaEntry.cpp)
     void edit1Return();
     void edit1Changed(const QString& text);
     void pickSearchedProduct();
@@ -200,7 +200,7 @@ private:
     void addItemClick();
     void showTotals();
 
-    // The receipt box (FaturaReceiptBox.cpp)
+    // The receipt box (FaturaPanels.cpp)
     void redrawReceipt();
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
@@ -208,7 +208,7 @@ private:
     // The largest size not above pointSize at which an item's line of figures fits `width` pixels.
     static int fittedReceiptFont(int pointSize, int width);
 
-    // Quantity field (FaturaQuantity.cpp)
+    // Quantity field (FaturaEntry.cpp)
     bool quantityKey(QKeyEvent* event); // true when the key is consumed
     void enterQuantity();
     void weighIfWeighed();
@@ -218,7 +218,7 @@ private:
     void addFromQuantity();
     bool m_quantityChecked = false; // the field's current text already passed the exit checks
 
-    // Customer, seller and payment form (FaturaParties.cpp)
+    // Customer, seller and payment form (FaturaEntry.cpp)
     void verDebitoClick();
     void showParty(const pos::PartyCheck& party, QLineEdit* code, QLabel* name);
     void sellerCheck();
