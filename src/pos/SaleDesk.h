@@ -179,8 +179,8 @@ public:
 
     SaleDesk(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session, Asks asks = {});
 
+    // The lines of the sale being made.
     const TabPedido& sale() const { return m_sale; }
-    Session& session() { return m_session; }
 
     // The register: this terminal's open register, 0 when none.
     int openCashNumber() const { return m_openCash; }
