@@ -152,7 +152,7 @@ void TFormFatura::buildCommands()
                                                        if (!m_sale.isEmpty())
                                                            return;
                                                        RichEdit2->clear();
-                                                       prevenda = 0;
+                                                       m_desk.setPrevenda(0);
                                                        zerarClick();
                                                    })},
         {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
@@ -307,7 +307,7 @@ void TFormFatura::productSearch()
 {
     setCode(QString());
     const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
-    if (OpenCashNumber == 0) {
+    if (m_desk.openCashNumber() == 0) {
         message(kClosedRegister);
         Edit1->setFocus();
         return;
@@ -334,9 +334,10 @@ void TFormFatura::openCloseRegister()
 
 void TFormFatura::withdrawals()
 {
-    OpenCashNumber = openSangriaFromBillingScreen(this, m_main, m_local, m_session, OpenCashNumber);
-    Label4->setText(registerNumberText(OpenCashNumber));
-    Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
+    m_desk.setOpenCashNumber(
+        openSangriaFromBillingScreen(this, m_main, m_local, m_session, m_desk.openCashNumber()));
+    Label4->setText(registerNumberText(m_desk.openCashNumber()));
+    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
 }
 
 void TFormFatura::scaleSetUp()

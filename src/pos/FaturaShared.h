@@ -8,6 +8,7 @@
 #include "foundation/UnitBiblioteca.h"
 #include "platform/money/Currency.h"
 #include "platform/text/SettingsFile.h"
+#include "pos/SaleDesk.h"
 
 #include <QFile>
 #include <QFrame>
@@ -53,20 +54,8 @@ inline QString money2(Currency v)
     return formatNumber(QStringLiteral("0.00"), v);
 }
 
-// The payment form every fallback gives: code 1 written as a found CD is
-// written, so the field reads the same whichever way it got there.
-inline const QString kCashPaymentForm = QStringLiteral("1");
-
-inline const QString kClosedRegister =
-    QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |");
-inline const QString kNotAuthorized = QStringLiteral("     Usuario não autorizado      ");
-
-// A return is sold under its product's code after this prefix.
-inline const QString kReturnPrefix = QStringLiteral("DEV#");
-
-inline bool isReturn(const QString& code)
-{
-    return code.startsWith(kReturnPrefix, Qt::CaseInsensitive);
-}
+using pos::kCashPaymentForm;
+using pos::kClosedRegister;
+using pos::kNotAuthorized;
 
 } // namespace fatura

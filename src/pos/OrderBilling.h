@@ -61,7 +61,7 @@ struct BilledOrder {
     Outcome outcome = Outcome::NotFound;
     QString message;            // empty when Billed; else the text to show
 
-    std::int64_t number = 0;    // → TFormFatura::prevenda
+    std::int64_t number = 0;    // → pos::SaleDesk::prevenda
 
     // Lines to append to TabPedido, in order, already numbered: ID = Linha =
     // the sale's last Linha + 1, + 2, … . Codigo, Nome, Quantidade, Valor
@@ -135,7 +135,7 @@ std::vector<OpenQuote> openQuotes(fb::Connection& main, int limit);
 // The "*" + number handler (SpeedButton14).
 //   main            the main database connection (Conecta)
 //   codeText        the code field Edit1 as typed, "*" included
-//   openCashNumber  this terminal's open register (TFormFatura::OpenCashNumber); 0 → CashClosed
+//   openCashNumber  this terminal's open register (pos::SaleDesk::openCashNumber); 0 → CashClosed
 //   terminal        this terminal's number, written with the claim
 //   sale            the current sale, read only for its last Linha
 //   priceTableIndex RadioGroup1's choice (0, 1, 2) for SEMDESCONTO, the same

@@ -36,6 +36,7 @@
 #include "pos/UnitLimSangria.h"
 #include "pos/UnitMenComanda.h"
 #include "pos/UnitSangria.h"
+#include "registers/GridPicker.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -97,7 +98,11 @@ const QString& TFormFatura::productPrompt()
 }
 
 TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
-    : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_session(ctx.session), m_ctx(ctx)
+    : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_session(ctx.session),
+      m_desk(ctx.main, ctx.local, m_sale, ctx.session,
+             {[this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); },
+              [this](const QString& code) { return pickGridCell(m_main, code, this); }}),
+      m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FormFatura"));
     // No title bar and no close item: the screen closes through "Sair" only.
@@ -196,6 +201,10 @@ void TFormFatura::buildControls()
     }
     m_tableButtons[0]->setChecked(true);
     choiceGroup(m_tables);
+    connect(m_tables, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            m_desk.setPriceTable(id);
+    });
     options->addWidget(RadioGroup1);
     auto* boxes = new QVBoxLayout;
     CheckBox1 = named(new QCheckBox(QStringLiteral("F9 Venda Automatica"), m_content), QStringLiteral("CheckBox1"));
@@ -381,14 +390,14 @@ void TFormFatura::formCreate()
     // A picture that is missing or cannot be read leaves the panel empty.
     m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 
-    prevenda = 0;
+    m_desk.setPrevenda(0);
     Panel6->hide();
     ComboBox4->addItems({QStringLiteral("Nao Imprimir"), QStringLiteral("Visualizar")});
 
     refreshRegisterState();
     readSettingsFiles();
 
-    SaleItemCount = 0;
+    m_desk.setSaleItemCount(0);
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, Currency()));
     Edit1->clear();
     Edit3->clear();
@@ -420,28 +429,25 @@ void TFormFatura::readSettingsFiles()
     Panel4->move(40, 230);
 
     const QStringList cupom = settingsLines(QStringLiteral("Cupom.INI"), &exists);
-    CupomCopy = cupomCopyFrom(cupom);
-    m_session.cupom = CupomCopy.values;
+    m_desk.reloadCupom();
     // A receipt set-up never confirmed is offered once; what was read stays in force.
     if (exists && cupom.value(cupomini::SetUpDone).trimmed() != QLatin1String("V")) {
         TFormSetCup setup(m_session, this);
         setup.exec();
     }
 
-    SaleCounter = saleCounterFrom(settingsLines(QStringLiteral("Contador.INI")));
+    m_desk.setSaleCounter(saleCounterFrom(settingsLines(QStringLiteral("Contador.INI"))));
 }
 
 void TFormFatura::refreshRegisterState()
 {
     try {
-        OpenCashNumber = openRegisterNumber(m_local);
+        m_desk.refreshRegister();
     } catch (const std::exception& e) {
-        // Without the local database no register counts as open, so item entry stays refused.
-        OpenCashNumber = 0;
         ShowErrorDialog(QStringLiteral("Erro ao ler o caixa aberto."), e, this);
     }
-    Label4->setText(registerNumberText(OpenCashNumber));
-    Label15->setText(registerStateText(OpenCashNumber, m_session.terminal));
+    Label4->setText(registerNumberText(m_desk.openCashNumber()));
+    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
 }
 
 std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
@@ -450,16 +456,6 @@ std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
     bool ok = false;
     const std::int64_t n = lines.value(0).trimmed().toLongLong(&ok);
     return ok && n >= 1 ? n : 1;
-}
-
-FaturaCupomCopy TFormFatura::cupomCopyFrom(const QStringList& lines)
-{
-    FaturaCupomCopy copy;
-    copy.values = CfgCupomValues::fromLines(lines);
-    const QString line11 = lines.value(cupomini::Edit6).trimmed();
-    if (!line11.isEmpty())
-        copy.line11 = line11;
-    return copy;
 }
 
 std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
@@ -490,7 +486,7 @@ QString TFormFatura::registerNumberText(int openCashNumber)
 
 int TFormFatura::priceTableIndex() const
 {
-    return m_tables->checkedId();
+    return m_desk.priceTable();
 }
 
 void TFormFatura::setPriceTableIndex(int index)
@@ -548,18 +544,14 @@ void TFormFatura::applyHouseLook()
 
 void TFormFatura::loadPriceTableTitles()
 {
-    QString chave;
+    QStringList titles;
     try {
-        if (const auto company = readCompany(m_main))
-            chave = company->chave;
+        titles = m_desk.priceTableTitles();
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler as tabelas de preço."), e, this);
     }
-    // Without titles in the company row the screen keeps its own names rather than blank choices.
-    if (!chave.trimmed().isEmpty()) {
-        for (int i = 0; i < 3; ++i)
-            m_tableButtons[i]->setText(chave.mid(13 * i, 13));
-    }
+    for (int i = 0; i < titles.size() && i < 3; ++i)
+        m_tableButtons[i]->setText(titles[i]);
     m_tableButtons[0]->setChecked(true);
 }
 
@@ -575,7 +567,7 @@ void TFormFatura::priceLockTick()
     const bool unlocked = !m_session.may(perm::BloquearValorVenda);
     Edit3->setEnabled(unlocked);
     SpeedButton59->setEnabled(unlocked);
-    if (OpenCashNumber != 0)
+    if (m_desk.openCashNumber() != 0)
         m_timer2->stop();
 }
 
@@ -600,10 +592,7 @@ void TFormFatura::resizeEvent(QResizeEvent* event)
 void TFormFatura::zerarClick()
 {
     releaseAbandonedOrders();
-    // The same rounded line amounts the receipt prints, so the totals agree with it.
-    Currency s;
-    for (const PedidoLine& line : m_sale.lines())
-        s += pos::amountInCents(line.Quantidade, line.Valor);
+    const Currency s = m_desk.plainTotal();
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
     Label27->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
     Label14->setText(QStringLiteral("0,00"));
@@ -611,7 +600,7 @@ void TFormFatura::zerarClick()
     // The count follows the lines too, or a concluded sale would leave its count on an empty screen.
     Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
 
-    PedidoGrid.clear();
+    m_desk.pedidoGrid().clear();
     loadSaleDefaults();
 
     Label18->setText(productPrompt());
@@ -630,20 +619,12 @@ void TFormFatura::zerarClick()
 
 void TFormFatura::loadSaleDefaults()
 {
-    const auto show = [](const auto& p, QLineEdit* code, QLabel* name,
-                         const QString& defaultCode, const QString& defaultName) {
-        code->setText(p ? p->code : defaultCode);
-        name->setText(p ? p->name : defaultName);
-    };
     try {
-        show(customers::first(m_main), Cliente, NomeCliente, QStringLiteral("01"),
-             QStringLiteral("VENDA CONSUMIDOR"));
+        showParty(m_desk.firstCustomer(), Cliente, NomeCliente);
         Label25->setText(QStringLiteral("0"));
         if (Vendedor->text().isEmpty()) {
-            show(parties::firstSeller(m_main), Vendedor, NomeVendedor, QStringLiteral("01"), QStringLiteral("LOJA"));
-            const auto form = pos::firstPaymentForm(m_main);
-            fpagto->setText(form ? form->code() : kCashPaymentForm);
-            Nomefpagto->setText(form ? form->nome : QStringLiteral("DINHEIRO"));
+            showParty(m_desk.firstSeller(), Vendedor, NomeVendedor);
+            showParty(m_desk.firstPaymentForm(), fpagto, Nomefpagto);
         }
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão."), e, this);
@@ -795,8 +776,7 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         if (!q || q->isZero())
             Edit2->setText(QStringLiteral("1"));
         if (fieldFocus()) {
-            m_gridPick.reset();
-            m_gridPickCode.clear();
+            m_desk.forgetGridPick();
         }
     } else if (watched == BtConfirma11 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

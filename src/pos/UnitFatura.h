@@ -6,6 +6,7 @@
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
+#include "pos/SaleDesk.h"
 #include "registers/GridStock.h"
 
 #include <QDialog>
@@ -24,9 +25,6 @@
 
 namespace fb {
 class Connection;
-}
-namespace itemlookup {
-struct Product;
 }
 namespace pos {
 struct PriceLookupRow;
@@ -55,38 +53,11 @@ namespace pos {
 struct FaturaCommand;
 }
 
-// One line of a programmed order or quote loaded for billing.
-struct PedidoGridLine {
-    int item = 0;
-    QString codigo; // 16
-    QString nome;   // 40
-    Currency qtde;
-    Currency valor;
-    Currency total;
-    int id = 0;
-};
-
-// One product of a quote's discount list.
-struct DescontoLine {
-    QString codigo; // 15
-    QString nome;   // 40
-    Currency valor;
-    Currency desconto;
-    Currency limite;
-    Currency quant;
-};
-
-// The receipt lines the billing screen keeps in memory: the session's receipt
-// settings and line 11.
-struct FaturaCupomCopy {
-    CfgCupomValues values;
-    QString line11 = QStringLiteral("S");
-};
-
-// "Faturamento": the point-of-sale screen. It owns the sale being entered,
-// hands its lines to a close with what the close needs and resets itself from
-// what the close tells. UnitFatura.cpp builds it
-// and runs its commands; each group of steps below lives in its Fatura*.cpp.
+// "Faturamento": the point-of-sale screen, the view of a pos::SaleDesk. The
+// screen owns the sale's lines, empty at every opening; the desk keeps the rest
+// of the sale being entered and decides what each entry means; the screen
+// shows it, turns the desk's outcomes into messages and focus, hands the
+// sale's lines to a close and resets itself from what the close tells.
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
@@ -94,20 +65,12 @@ public:
     explicit TFormFatura(const WindowContext& ctx, QWidget* parent = nullptr);
     ~TFormFatura() override;
 
-    // The sale being entered on this screen, empty at every opening (tests seed lines through it).
+    // The sale's lines on this screen (tests seed lines through it).
     TabPedido& sale() { return m_sale; }
-
-    // The sale's state on this screen; the closes get what they need in their input
-    int OpenCashNumber = 0;       // this terminal's open register, 0 when none
-    int SaleItemCount = 0;        // lines added since creation, reset after a sale
-    std::int64_t SaleCounter = 1; // Contador.INI line 0
-    std::int64_t prevenda = 0;    // quote or delivery order being billed, 0 when none
-    int ReceiptFontLarge = 9;
-    int ReceiptFontSmall = 7;
-    FaturaCupomCopy CupomCopy;
-
-    std::vector<PedidoGridLine> PedidoGrid; // kept in ID order
-    std::vector<DescontoLine> Descontos;
+    // The sale being made and its rules; the screen shows it and hands it the operator's keys.
+    const pos::SaleDesk& desk() const { return m_desk; }
+    // For a test that stages a sale's state (an order being billed, lines counted).
+    pos::SaleDesk& desk() { return m_desk; }
 
     // The price table chosen in RadioGroup1 (0 VALOR, 1 VALOR1, 2 VALOR2).
     int priceTableIndex() const;
@@ -126,8 +89,6 @@ public:
     // Pure rules, exposed for the tests
     // Contador.INI's line 0: a whole number of at least 1, anything else 1.
     static std::int64_t saleCounterFrom(const QStringList& lines);
-    // The in-memory receipt lines from Cupom.INI's lines (none: the defaults).
-    static FaturaCupomCopy cupomCopyFrom(const QStringList& lines);
     // The form's scaling for a screen: multiplier and divisor, or nothing when
     // the screen is 1024 pixels wide.
     static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
@@ -159,7 +120,7 @@ private:
     void applyPriceLock();
     void closeScreen();
 
-    // Commands of the pages, the panels and the keys
+    // Commands of the pages, the panels and the keys (FaturaPages.cpp)
     void buildCommands();
     QPushButton* commandButton(const pos::FaturaCommand& command, QWidget* parent);
     // Runs a command once its rule allows it; the buttons' click handler.
@@ -191,32 +152,31 @@ private:
     void writeCBarra();
     void keypadKey(const QString& caption);
     void leaveScreen();
-    // Programmed orders (FaturaOrders.cpp)
+    // Programmed orders (FaturaEntry.cpp)
     void billOrder();
     void returnFromOrders();
     // "Faturar Pedido": the quote list, then the screen's reset keeping the quote's customer.
     void billFromQuoteList();
-    // Appends a claimed order's lines and takes its customer, seller, payment form and number.
+    // Shows the customer, seller and payment form of an order the desk took.
     void takeBilledOrder(const orderbilling::BilledOrder& order);
     // Gives back the orders this screen claimed once their sale is gone from it
     // without a close having concluded it; while the sale has lines, nothing.
     void clearRefusedOrder();
     void releaseAbandonedOrders();
-    std::vector<orderbilling::OrderClaim> m_orderClaims;
+    // Tells why an order could not be given back (it stays claimed for the next try).
+    void tellReleaseFailure(const std::optional<pos::ReleaseFailure>& failure);
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    // Handing the sale to a close (FaturaCloses.cpp)
+    // Handing the sale to a close (FaturaEntry.cpp)
     enum class CloseKind { Quick, Credit };
     void closeSale(CloseKind kind);
-    // The amount to pay, from the sale's lines as they stand.
-    Currency saleNetTotal();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void message(const QString& text);
     void turnPage(int step); // Ctrl+PageDown (1) and Ctrl+PageUp (-1), round the pages
     void backTo(QLineEdit* field); // after a refusal: the field, its text selected
 
-    // Item entry (FaturaItems.cpp; returns in FaturaReturns.cpp)
+    // Item entry (FaturaEntry.cpp)
     void edit1Return();
     void edit1Changed(const QString& text);
     void pickSearchedProduct();
@@ -229,12 +189,10 @@ private:
     void scheduleCodeExit();
     void leaveCode();
     void resolveCode();
-    void chooseGridCell(const itemlookup::Product& product, const QString& lineCode);
-    void resolveProduct(const itemcode::Entry& entry, const itemcode::LabelSettings& labels);
-    void resolveReturn(const itemcode::Entry& entry);
-    void applyCompanyLabel(const itemcode::ScaleLabel& label);
-    void applyProductLabel(const QString& text);
-    void askUnregisteredProduct(const QString& code, const QString& quantity);
+    // Fills the entry fields as the desk's outcome says and moves the focus.
+    void showEntry(const pos::EntryOutcome& outcome);
+    void goTo(pos::DeskField field);
+    void askUnregisteredProduct();
     void confirmUnregisteredProduct();
     void leftUnregisteredPanel(QWidget* old, QWidget* now);
     void setCode(const QString& code);
@@ -243,11 +201,9 @@ private:
     // A dialog panel at its own size, centred over the screen's content.
     void showOverContent(QFrame* panel);
     void addItemClick();
-    bool stockCheckOn() const;
     void showTotals();
-    static QString quantityPrefix(const QString& typed);
 
-    // The receipt box (FaturaReceiptBox.cpp)
+    // The receipt box (FaturaPanels.cpp)
     void redrawReceipt();
     void drawReceiptItem(const PedidoLine& line, Currency unitPrice, Currency total);
     void styleReceiptPanels();
@@ -255,7 +211,7 @@ private:
     // The largest size not above pointSize at which an item's line of figures fits `width` pixels.
     static int fittedReceiptFont(int pointSize, int width);
 
-    // Quantity field (FaturaQuantity.cpp)
+    // Quantity field (FaturaEntry.cpp)
     bool quantityKey(QKeyEvent* event); // true when the key is consumed
     void enterQuantity();
     void weighIfWeighed();
@@ -265,11 +221,9 @@ private:
     void addFromQuantity();
     bool m_quantityChecked = false; // the field's current text already passed the exit checks
 
-    // Customer, seller and payment form (FaturaParties.cpp)
+    // Customer, seller and payment form (FaturaEntry.cpp)
     void verDebitoClick();
-    // What the last customer look-up found: the limit (zero for none) and the credit left.
-    Currency m_customerLimit;
-    Currency m_availableCredit;
+    void showParty(const pos::PartyCheck& party, QLineEdit* code, QLabel* name);
     void sellerCheck();
     void paymentCheck();
     void searchCustomer();
@@ -294,15 +248,13 @@ private:
     // Where the code field was left to (not by Enter) while its exit handler runs: a
     // refusal is told and the focus stays there instead of going back to the code.
     QPointer<QWidget> m_codeLeftTo;
-    // The size and colour picked for the code now in Edit1, until that field is entered again.
-    std::optional<GridPick> m_gridPick;
-    QString m_gridPickCode;
-    QString m_confirmedReturn;    // the "DEV#" code a supervisor confirmed, until it is added
-
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido m_sale;
     Session& m_session;
+    pos::SaleDesk m_desk;
+    int ReceiptFontLarge = 9;
+    int ReceiptFontSmall = 7;
     WindowContext m_ctx; // handed to the windows this screen opens; its scale weighs
     std::unique_ptr<TFormSetupBal> m_ownScale; // made by the scale set-up when the context had none
     bool m_closed = false;
@@ -328,8 +280,6 @@ public:
     // Every command button by its name (pages, panels, hidden toggles).
     QPushButton* command(const QString& button) const;
 
-    // Description shown for a product: first 30 characters of its name and a blank.
-    static QString productDescription(const QString& nome);
     bool searchListShown() const;
     // A name search whose list is not shown yet (the names were not held when it was typed).
     bool nameSearchPending() const { return m_nameAwaited != 0; }

@@ -71,7 +71,7 @@ TEST_F(CreditJourney, F11SellsToACustomerWithALimitInThreeInstalments)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_EQ(form.OpenCashNumber, 8);
+    ASSERT_EQ(form.desk().openCashNumber(), 8);
 
     // Customer 7 and the carnê payment form.
     child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("7"));

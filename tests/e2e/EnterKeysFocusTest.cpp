@@ -292,7 +292,7 @@ TEST_F(EnterKeys, AfterEveryMessageOrClosedWindowTheNextKeyGoesToItsField)
                      QTest::keyClick(w->focusWidget(), Qt::Key_Return);
              });
              screen->command(QStringLiteral("SpeedButton17"))->click();
-             EXPECT_EQ(screen->OpenCashNumber, 42) << seen();
+             EXPECT_EQ(screen->desk().openCashNumber(), 42) << seen();
          },
          "Edit1", {}, true},
     };

@@ -186,7 +186,7 @@ TEST_F(SaleJourney, ClosedRegisterThenOpenedThenASaleOfEveryKindOfEntry)
 
     // Back on the billing screen: the register is free
     const auto form = showBillingScreen();
-    EXPECT_EQ(form->OpenCashNumber, 42);
+    EXPECT_EQ(form->desk().openCashNumber(), 42);
     EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("CAIXA LIVRE!  [T:001]"));
     EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QStringLiteral("[Cx N. 000042]"));
     EXPECT_TRUE(sale().isEmpty());

@@ -122,7 +122,7 @@ TEST_F(BillingScreen, RegisterStateComesFromTheLocalDatabase)
         }
         session.terminal = c.terminal;
         const auto form = create();
-        EXPECT_EQ(form->OpenCashNumber, c.openRegister.value_or(0)) << c.state;
+        EXPECT_EQ(form->desk().openCashNumber(), c.openRegister.value_or(0)) << c.state;
         EXPECT_EQ(child<QLabel>(form, "Label4")->text(), QString::fromLatin1(c.number));
         EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QString::fromLatin1(c.state));
         EXPECT_EQ(child<QLabel>(form, "Label7")->text(), QStringLiteral("Operador :MARIA"));
@@ -135,8 +135,8 @@ TEST_F(BillingScreen, CreationStartsAnEmptySaleWithTheEntryDefaults)
     const auto form = create();
     EXPECT_TRUE(sale().isEmpty());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendiro 26 / MERCADINHO BOA VISTA"));
-    EXPECT_EQ(form->prevenda, 0);
-    EXPECT_EQ(form->SaleItemCount, 0);
+    EXPECT_EQ(form->desk().prevenda(), 0);
+    EXPECT_EQ(form->desk().saleItemCount(), 0);
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,00"));
     EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QString());
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1"));
@@ -296,7 +296,7 @@ TEST_F(BillingScreen, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
         if (c.file)
             writeSetting(QStringLiteral("Contador.INI"), *c.file);
         const auto form = create();
-        EXPECT_EQ(form->SaleCounter, c.counter) << (c.file ? c.file->join(u'|').toStdString() : "missing");
+        EXPECT_EQ(form->desk().saleCounter(), c.counter) << (c.file ? c.file->join(u'|').toStdString() : "missing");
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -304,7 +304,7 @@ TEST_F(BillingScreen, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
 TEST_F(BillingScreen, ReceiptSettingsKeepTheirDefaultsWhereTheFileSaysNothing)
 {
     removeSetting(QStringLiteral("Cupom.INI"));
-    FaturaCupomCopy missing = create()->CupomCopy;
+    FaturaCupomCopy missing = create()->desk().cupomCopy();
     const QStringList defaults = {"S", "S", "M", "N", "15", "N", "N", "1", "S"};
     const auto values = [](const FaturaCupomCopy& c) {
         return QStringList{c.values.flag0,  c.values.flag1,        c.values.printerType,
@@ -325,8 +325,8 @@ TEST_F(BillingScreen, ReceiptSettingsKeepTheirDefaultsWhereTheFileSaysNothing)
     for (const auto& c : cases) {
         writeSetting(QStringLiteral("Cupom.INI"), c.file);
         const auto form = create();
-        EXPECT_EQ(values(form->CupomCopy), c.expected) << c.file.join(u'|').toStdString();
-        EXPECT_EQ(session.cupom, form->CupomCopy.values);
+        EXPECT_EQ(values(form->desk().cupomCopy()), c.expected) << c.file.join(u'|').toStdString();
+        EXPECT_EQ(session.cupom, form->desk().cupomCopy().values);
     }
     EXPECT_EQ(watcher.windowsSeen(), 0);
 }
@@ -341,7 +341,7 @@ TEST_F(BillingScreen, AnUnconfirmedReceiptSetUpIsOfferedOnceAndWhatWasReadStays)
     });
     const auto form = create();
     EXPECT_EQ(shown, QStringList{QStringLiteral("FormSetCup")});
-    EXPECT_EQ(form->CupomCopy.values.printerType, QStringLiteral("T"));
+    EXPECT_EQ(form->desk().cupomCopy().values.printerType, QStringLiteral("T"));
 }
 
 TEST_F(BillingScreen, EntryOptionsAndFooterComeFromTheirFiles)
@@ -384,7 +384,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     // Lines the close has not removed: each rounds to 0,33, so the total is 0,99 and not 1,00.
     for (int i = 1; i <= 3; ++i)
         sale().append(line(i, "0,3333", "1,00"));
-    form->PedidoGrid.push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
+    form->desk().pedidoGrid().push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
     child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("99"));
     child<QLabel>(form, "NomeCliente")->setText(QStringLiteral("FULANO"));
     child<QLineEdit>(form, "Vendedor")->clear();
@@ -395,7 +395,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     child<QPushButton>(form, "Zerar")->click();
 
     EXPECT_EQ(sale().count(), 3);
-    EXPECT_TRUE(form->PedidoGrid.empty());
+    EXPECT_TRUE(form->desk().pedidoGrid().empty());
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("0,00"));
@@ -661,7 +661,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
                  child<QPushButton>(t.form, "BtCancelaSim")->click();
              }
              EXPECT_TRUE(t.sale().isEmpty());
-             EXPECT_EQ(t.form->prevenda, 0);
+             EXPECT_EQ(t.form->desk().prevenda(), 0);
              EXPECT_EQ(claim(), QStringLiteral("|")) << "given back before the screen is left";
              return false;
          }},
@@ -683,7 +683,7 @@ TEST_F(OrderOnScreen, AnOrderWhoseSaleIsAbandonedCanBeBilledAgain)
         auto a = terminal();
         loadOrder(*a, 1);
         ASSERT_EQ(a->sale().count(), 2) << watcher.messages().join(u'|').toStdString();
-        EXPECT_EQ(a->form->prevenda, 25);
+        EXPECT_EQ(a->form->desk().prevenda(), 25);
         EXPECT_EQ(claim(), QStringLiteral("X|1"));
 
         const bool left = way.abandon(*a);
@@ -762,7 +762,7 @@ TEST_F(OrderOnScreen, TwoScreensGetOneClaimAndNeitherGivesBackTheOthers)
     loadOrder(*b, 2);
     EXPECT_EQ(a->sale().count(), 2);
     EXPECT_TRUE(b->sale().isEmpty());
-    EXPECT_EQ(b->form->prevenda, 0);
+    EXPECT_EQ(b->form->desk().prevenda(), 0);
     EXPECT_EQ(watcher.messages().last(), QStringLiteral("ATENÇÃO\n  Pedido ja Faturado   "));
 
     // The screen that was refused has nothing to give back.

@@ -102,7 +102,7 @@ TEST_F(QuoteList, F7BillsTheHighlightedQuoteAndTheScreenKeepsItsCustomer)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("51 CONSUMIDOR"), QStringLiteral("50 MARIA DAS DORES")}));
     EXPECT_EQ(child<QLineEdit>(&form, "Cliente")->text(), QStringLiteral("7"));
     EXPECT_EQ(child<QLabel>(&form, "NomeCliente")->text(), QStringLiteral("MARIA DAS DORES"));
-    EXPECT_EQ(form.prevenda, 50);
+    EXPECT_EQ(form.desk().prevenda(), 50);
     ASSERT_EQ(form.sale().count(), 2);
     EXPECT_EQ(form.sale().lines()[0].GCOL, 1);
     EXPECT_EQ(form.sale().lines()[1].GCOL, 2);

@@ -1,0 +1,314 @@
+#include "pos/SaleDesk.h"
+
+#include "foundation/AccessRules.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Company.h"
+#include "foundation/Customers.h"
+#include "foundation/Session.h"
+#include "foundation/TabPedido.h"
+#include "platform/firebird/Connection.h"
+#include "platform/text/SettingsFile.h"
+#include "pos/FaturaCommands.h"
+#include "pos/ItemLookup.h"
+#include "pos/PaymentForms.h"
+#include "pos/SaleParties.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace pos {
+
+namespace {
+
+QStringList cupomLines(bool* exists = nullptr)
+{
+    const QString path = apppaths::settingsFile(QStringLiteral("Cupom.INI"));
+    if (exists)
+        *exists = QFile::exists(path);
+    return readSettingLines(path);
+}
+
+FaturaCupomCopy cupomCopyFrom(const QStringList& lines)
+{
+    FaturaCupomCopy copy;
+    copy.values = CfgCupomValues::fromLines(lines);
+    const QString line11 = lines.value(cupomini::Edit6).trimmed();
+    if (!line11.isEmpty())
+        copy.line11 = line11;
+    return copy;
+}
+
+} // namespace
+
+SaleDesk::SaleDesk(fb::Connection& main, fb::Connection& local, TabPedido& sale, Session& session, Asks asks)
+    : m_main(main), m_local(local), m_sale(sale), m_session(session), m_asks(std::move(asks))
+{
+}
+
+void SaleDesk::refreshRegister()
+{
+    // Without the local database no register counts as open, so item entry stays refused.
+    m_openCash = 0;
+    m_openCash = openRegisterNumber(m_local);
+}
+
+void SaleDesk::setPriceTable(int index)
+{
+    if (priceTableAt(index))
+        m_priceTable = index;
+}
+
+QStringList SaleDesk::priceTableTitles() const
+{
+    QString chave;
+    if (const auto company = readCompany(m_main))
+        chave = company->chave;
+    // Without titles in the company row the till keeps its own names rather than blank choices.
+    if (chave.trimmed().isEmpty())
+        return {};
+    QStringList titles;
+    for (int i = 0; i < 3; ++i)
+        titles << chave.mid(13 * i, 13);
+    return titles;
+}
+
+void SaleDesk::reloadCupom()
+{
+    setCupomCopy(cupomCopyFrom(cupomLines()));
+}
+
+void SaleDesk::setCupomCopy(const FaturaCupomCopy& copy)
+{
+    m_cupom = copy;
+    m_session.cupom = copy.values;
+}
+
+bool SaleDesk::stockCheckOn() const
+{
+    bool exists = false;
+    const QStringList lines = cupomLines(&exists);
+    const QString flag = exists ? lines.value(cupomini::CheckStock).trimmed() : m_cupom.values.checkStock;
+    return flag == QLatin1String("S");
+}
+
+CancelOutcome SaleDesk::cancelLine(const QString& typedNumber)
+{
+    bool ok = false;
+    int number = typedNumber.trimmed().toInt(&ok);
+    if (!ok)
+        number = 0;
+    CancelOutcome out;
+    const auto& lines = m_sale.lines();
+    out.removed = std::any_of(lines.begin(), lines.end(), [number](const PedidoLine& l) { return l.Linha == number; });
+    if (!out.removed)
+        return out;
+    reloadCupom();
+    m_sale.removeLinha(number);
+    // Deleting every line abandons the sale, and with it any order it took.
+    out.release = releaseAbandonedOrders();
+    return out;
+}
+
+orderbilling::BilledOrder SaleDesk::billOrder(const QString& typed)
+{
+    orderbilling::BilledOrder order =
+        orderbilling::billOrderByNumber(m_main, typed, m_openCash, m_session.terminal, m_sale, m_priceTable);
+    if (order.outcome == orderbilling::Outcome::Billed)
+        takeOrder(order);
+    return order;
+}
+
+void SaleDesk::takeOrder(const orderbilling::BilledOrder& order)
+{
+    // One claim for "*" and the quote list: whichever road claimed it, the
+    // order is given back if its sale is abandoned.
+    orderbilling::appendTo(m_sale, order);
+    m_orderClaims.push_back({order.number, m_session.terminal});
+    m_prevenda = order.number;
+}
+
+std::optional<ReleaseFailure> SaleDesk::releaseAbandonedOrders()
+{
+    if (!m_sale.isEmpty())
+        return std::nullopt;
+    while (!m_orderClaims.empty()) {
+        const orderbilling::OrderClaim claim = m_orderClaims.back();
+        try {
+            orderbilling::releaseClaim(m_main, claim);
+        } catch (const std::exception&) {
+            // Kept, so that the next reset tries again; until then the order stays billed.
+            return ReleaseFailure{claim.number, std::current_exception()};
+        }
+        m_orderClaims.pop_back();
+        // The credit close must not take a sale's terms from an order it no longer bills.
+        if (m_prevenda == claim.number)
+            m_prevenda = 0;
+    }
+    return std::nullopt;
+}
+
+void SaleDesk::concluded()
+{
+    m_orderClaims.clear(); // the orders were sold: they stay billed
+    m_itemCount = 0;
+    m_saleCounter += 1;
+    m_prevenda = 0;
+}
+
+// Customer, seller and payment form
+
+CustomerCheck SaleDesk::checkCustomer(const QString& typed)
+{
+    CustomerCheck out;
+    const QString text = itemcode::isWholeNumber(typed.trimmed()) ? typed : QStringLiteral("1");
+    const auto code = parties::codeOf(text);
+    const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
+    Currency limit;
+    m_customerLimit = Currency();
+    m_availableCredit = Currency();
+    if (customer) {
+        out.code = customer->code;
+        out.name = customer->name;
+        limit = customer->limit;
+    } else {
+        out.message = QStringLiteral(" Cliente não Localizado.... ");
+        out.code = QStringLiteral("01");
+        out.name = QStringLiteral("CONSUMIDOR");
+    }
+    // Without a limit nothing is checked, so the receivables need not be read.
+    out.creditText = QStringLiteral("0");
+    if (!limit.isZero()) {
+        const auto receivables = parties::creditReceivables(m_main, parties::codeOf(out.code).value_or(0));
+        out.creditText = parties::availableCreditText(limit, receivables);
+        m_customerLimit = limit;
+        m_availableCredit = pos::availableCredit(limit, receivables).value_or(Currency());
+    }
+    out.name += QStringLiteral("  (L R$ ") + out.creditText + QStringLiteral(" )");
+    return out;
+}
+
+PartyCheck SaleDesk::checkSeller(const QString& typed)
+{
+    const QString text = itemcode::isWholeNumber(typed.trimmed()) ? typed : QStringLiteral("1");
+    const auto code = parties::codeOf(text);
+    if (const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt)
+        return {seller->code, seller->name, {}};
+    return {QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral(" Vendedor não Localizado.... ")};
+}
+
+PartyCheck SaleDesk::checkPaymentForm(const QString& typed)
+{
+    const auto code = parties::codeOf(typed);
+    if (const auto form = code ? paymentForm(m_main, *code) : std::nullopt)
+        return {form->code(), form->nome, {}};
+    return {kCashPaymentForm, QStringLiteral("DINHEIRO"), {}};
+}
+
+PartyCheck SaleDesk::pickedCustomer(const QString& picked)
+{
+    const auto code = parties::codeOf(picked);
+    const auto customer = code ? customers::find(m_main, *code) : std::nullopt;
+    return {customer ? customer->code : QStringLiteral("01"), customer ? customer->name : QStringLiteral("CONSUMIDOR"),
+            {}};
+}
+
+PartyCheck SaleDesk::pickedSeller(const QString& picked)
+{
+    const auto code = parties::codeOf(picked);
+    const auto seller = code ? parties::findSeller(m_main, *code) : std::nullopt;
+    return {seller ? seller->code : QStringLiteral("01"), seller ? seller->name : QStringLiteral("LOJA"), {}};
+}
+
+PartyCheck SaleDesk::pickedPaymentForm(const QString& picked)
+{
+    const auto code = parties::codeOf(picked);
+    const auto form = code ? paymentForm(m_main, *code) : std::nullopt;
+    return {form ? form->code() : kCashPaymentForm, form ? form->nome : QStringLiteral("DINHEIRO"), {}};
+}
+
+PartyCheck SaleDesk::firstCustomer()
+{
+    const auto c = customers::first(m_main);
+    return {c ? c->code : QStringLiteral("01"), c ? c->name : QStringLiteral("VENDA CONSUMIDOR"), {}};
+}
+
+PartyCheck SaleDesk::firstSeller()
+{
+    const auto s = parties::firstSeller(m_main);
+    return {s ? s->code : QStringLiteral("01"), s ? s->name : QStringLiteral("LOJA"), {}};
+}
+
+PartyCheck SaleDesk::firstPaymentForm()
+{
+    const auto form = pos::firstPaymentForm(m_main);
+    return {form ? form->code() : kCashPaymentForm, form ? form->nome : QStringLiteral("DINHEIRO"), {}};
+}
+
+QString SaleDesk::paymentSettles(int code)
+{
+    const auto form = paymentForm(m_main, code);
+    return form ? form->bx.trimmed() : QString();
+}
+
+// Totals
+
+Currency SaleDesk::plainTotal() const
+{
+    // The same rounded line amounts the receipt prints, so the totals agree with it.
+    Currency s;
+    for (const PedidoLine& line : m_sale.lines())
+        s += amountInCents(line.Quantidade, line.Valor);
+    return s;
+}
+
+namespace {
+
+LineAmounts amountsOf(const PedidoLine& l)
+{
+    return lineAmounts(l, l.isServiceOrder() ? l.Tot - amountInCents(l.Quantidade, l.Valor) : Currency());
+}
+
+} // namespace
+
+SaleTotals SaleDesk::totals()
+{
+    m_sale.recompute(m_main);
+    std::vector<LineAmounts> amounts;
+    for (const PedidoLine& l : m_sale.lines())
+        amounts.push_back(amountsOf(l));
+    return saleTotals(amounts);
+}
+
+std::vector<ReceiptItem> SaleDesk::receiptItems()
+{
+    m_sale.recompute(m_main);
+    std::vector<ReceiptItem> items;
+    for (const PedidoLine& l : m_sale.lines()) {
+        const LineAmounts a = amountsOf(l);
+        items.push_back({&l, a.unitPrice, a.total});
+    }
+    return items;
+}
+
+std::optional<std::vector<std::pair<QString, QString>>> SaleDesk::searchHeldNames(const QString& text)
+{
+    return itemlookup::searchHeldNames(m_main, text);
+}
+
+SearchStatement SaleDesk::nameSearch(const QString& text)
+{
+    return itemlookup::nameSearch(text);
+}
+
+SearchStatement SaleDesk::priceSearch(const QString& text)
+{
+    return priceLookUpSearch(text);
+}
+
+const fb::ConnectionSettings& SaleDesk::searchSettings() const
+{
+    return m_main.settings();
+}
+
+} // namespace pos
