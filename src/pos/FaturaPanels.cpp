@@ -78,10 +78,6 @@ void TFormFatura::buildCommandPanels()
         Panel36->hide();
         Edit3->setFocus();
     });
-    connect(Edit8, &QLineEdit::textEdited, Edit8, [this](const QString& t) {
-        if (t.contains(u'.'))
-            Edit8->setText(QString(t).replace(u'.', u','));
-    });
 
     // "CONSULTA DE PRECOS".
     Panel6 = panel(QStringLiteral("Panel6"), m_content);

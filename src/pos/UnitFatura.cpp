@@ -345,15 +345,8 @@ void TFormFatura::buildControls()
     for (QLineEdit* e : {Cliente, Vendedor, fpagto})
         e->installEventFilter(this);
     connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
-    // The store's decimal separator is the comma.
-    for (QLineEdit* e : {Edit2, Edit3, Edit6, Edit9})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t.contains(u'.')) {
-                const int at = e->cursorPosition();
-                e->setText(QString(t).replace(u'.', u','));
-                e->setCursorPosition(at);
-            }
-        });
+    // Quantities and prices keep the keys typed: the one number reader takes
+    // "1.234,56" and "1234,56" alike, and a lone point as the decimal point.
     connect(Edit9, &QLineEdit::returnPressed, this, &TFormFatura::confirmPrice);
     connect(BtConfirma38, &QPushButton::clicked, this, &TFormFatura::confirmPrice);
     connect(Edit5, &QLineEdit::returnPressed, this, [this] { Edit6->setFocus(); });

@@ -383,15 +383,8 @@ void TFormFecVenPraz::buildControls()
     setTabOrder(Edit3, SpeedButton2);
     setTabOrder(SpeedButton2, SpeedButton7);
 
-    // The store's decimal separator is the comma.
-    for (QLineEdit* e : {Edit26, Edit7, Edit6, Edit24})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t.contains(u'.')) {
-                const int at = e->cursorPosition();
-                e->setText(QString(t).replace(u'.', u','));
-                e->setCursorPosition(at);
-            }
-        });
+    // The figures keep the keys typed: the one number reader takes "1.234,56"
+    // and "1234,56" alike, and a lone point as the decimal point.
     // Every key in the surcharge updates the sub-total once the text is a number.
     connect(Edit5, &QLineEdit::textEdited, this, [this](const QString& t) {
         const auto surcharge = pos::readAmount(t, QString());

@@ -24,7 +24,10 @@ namespace desktop {
 
 namespace {
 
-constexpr int kWindowTimeoutMs = 20000;
+// A bound on a hang, not a speed check: a journey that passes never waits it
+// out, and a busy machine (a full test run beside the builds) can take seconds
+// to open a window that writes to the database first.
+constexpr int kWindowTimeoutMs = 40000;
 // The first window comes after the embedded engine has started, which a busy machine makes slow.
 constexpr int kFirstWindowTimeoutMs = 60000;
 
@@ -77,30 +80,50 @@ class PrivateDisplay {
 public:
     explicit PrivateDisplay(const ScreenSize& size)
     {
+        // A server that does not come up is the machine's trouble, not the
+        // program's: it is tried again, and what each try said is kept.
+        for (int attempt = 1; attempt <= 3 && m_display.isEmpty(); ++attempt) {
+            if (attempt > 1)
+                stopServer();
+            if (const QString why = start(size); !why.isEmpty())
+                m_error += QStringLiteral("Xvfb, try %1: %2\n").arg(attempt).arg(why);
+        }
+        if (!m_display.isEmpty())
+            m_error.clear();
+    }
+    ~PrivateDisplay() { stopServer(); }
+    QString display() const { return m_display; }
+    QString error() const { return m_error; }
+
+private:
+    // The display's number once the server listens; else why not.
+    QString start(const ScreenSize& size)
+    {
         // -displayfd 1: the server picks a free display and writes its number on standard output.
         m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0").split(u' ')
                                                    << size.tag() + QStringLiteral("x24"));
-        if (!m_server.waitForStarted(10000)) {
-            m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
-            return;
-        }
+        if (!m_server.waitForStarted(30000))
+            return QStringLiteral("did not start: ") + m_server.errorString();
+        // Generous: on a machine busy with builds a server may take seconds to listen.
         QByteArray out;
         QElapsedTimer clock;
         clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+        while (!out.contains('\n') && clock.elapsed() < 30000 && m_server.state() == QProcess::Running) {
             m_server.waitForReadyRead(200);
             out += m_server.readAllStandardOutput();
         }
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
-        if (!ok) {
-            m_error = QStringLiteral("Xvfb gave no display number: ") +
-                      QString::fromUtf8(m_server.readAllStandardError());
-            return;
-        }
+        if (!ok)
+            return QStringLiteral("gave no display number within %1 ms (%2): %3")
+                .arg(clock.elapsed())
+                .arg(m_server.state() == QProcess::Running ? QStringLiteral("still running")
+                                                           : QStringLiteral("ended"))
+                .arg(QString::fromUtf8(m_server.readAllStandardError()));
         m_display = QStringLiteral(":%1").arg(number);
+        return {};
     }
-    ~PrivateDisplay()
+    void stopServer()
     {
         if (m_server.state() == QProcess::NotRunning)
             return;
@@ -110,10 +133,7 @@ public:
             m_server.waitForFinished(2000);
         }
     }
-    QString display() const { return m_display; }
-    QString error() const { return m_error; }
 
-private:
     QProcess m_server;
     QString m_display;
     QString m_error;

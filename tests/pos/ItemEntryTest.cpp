@@ -197,8 +197,8 @@ TEST_F(ItemEntry, AWeighedItemIsRoundedToCentsAndThePromotionStartsAtItsQuantity
     typeText(child<QLineEdit>(form, "Edit1"), QStringLiteral("60"));
     QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     child<QLineEdit>(form, "Edit2")->clear();
-    typeText(child<QLineEdit>(form, "Edit2"), QStringLiteral("1.234")); // a point is taken as the decimal comma
-    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1,234"));
+    typeText(child<QLineEdit>(form, "Edit2"), QStringLiteral("1.234")); // a lone point is the decimal point
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1.234")) << "the key typed is kept";
     QTest::keyClick(child<QLineEdit>(form, "Edit2"), Qt::Key_Return);
     expectLines(*form, {{"000060", "1,234", "39,90"}}, "49,24");
 
@@ -408,8 +408,18 @@ TEST_F(ItemEntry, ACodeThatIsNoProductCanBeSoldUnderATypedNameAndPrice)
     EXPECT_FALSE(child<QFrame>(form, "Panel11")->isHidden()); // the price is asked again
 
     child<QLineEdit>(form, "Edit6")->clear();
+    // A price with thousands points, kept as typed and read whole.
+    typeText(child<QLineEdit>(form, "Edit6"), QStringLiteral("1.234,56"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit6")->text(), QStringLiteral("1.234,56"));
+    child<QPushButton>(form, "BtConfirma11")->click();
+    EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QStringLiteral("1234,56"));
+    // The code again, this time at a price with a lone point.
+    enter(*form, QStringLiteral("999"), false);
+    typeText(child<QLineEdit>(form, "Edit5"), QStringLiteral("PARAFUSO 3MM"));
+    child<QLineEdit>(form, "Edit6")->clear();
     typeText(child<QLineEdit>(form, "Edit6"), QStringLiteral("2.5"));
-    EXPECT_EQ(child<QLineEdit>(form, "Edit6")->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit6")->text(), QStringLiteral("2.5"));
     child<QPushButton>(form, "BtConfirma11")->click();
     EXPECT_TRUE(child<QFrame>(form, "Panel11")->isHidden());
     EXPECT_EQ(child<QLabel>(form, "Label18")->text(), QStringLiteral("PARAFUSO 3MM"));
