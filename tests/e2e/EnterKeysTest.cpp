@@ -361,7 +361,7 @@ TEST_F(EnterKeys, EachEnterDoesItsStepWithOneKey)
         {"TFormFatura", "Edit6", "2.50", Press::Return, {},
          [&] {
              expectFocus("BtConfirma11");
-             EXPECT_EQ(child<QLineEdit>(screen, "Edit6")->text(), QStringLiteral("2,50"));
+             EXPECT_EQ(child<QLineEdit>(screen, "Edit6")->text(), QStringLiteral("2.50")) << "the key typed is kept";
          }},
         {"TFormFatura", "BtConfirma11", "", Press::Return, {},
          [&] {
