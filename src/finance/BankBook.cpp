@@ -200,27 +200,18 @@ bool changeEntry(fb::Connection& db, const Entry& entry)
         return now && now->data == entry.data && now->historico == entry.historico.trimmed() &&
                now->debito == entry.debito && now->credito == entry.credito && now->desp == entry.desp;
     };
-    fb::writeConfirmingLostCommit(
-        db,
-        [&] {
-            registerwait::write(
-                db, [&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); },
-                [&] { return heldEntry(entryById(db, entry.id)); });
-        },
-        rewritten, kEntryOutcomeUnknown);
+    registerwait::writeConfirmed(
+        db, [&](fb::Transaction& t) { touched = t.execute(kUpdateEntry, entryParams(entry)); },
+        [&] { return heldEntry(entryById(db, entry.id)); }, rewritten, kEntryOutcomeUnknown);
     return touched == 1;
 }
 
 bool removeEntry(fb::Connection& db, qint64 id)
 {
     int touched = 0;
-    fb::writeConfirmingLostCommit(
-        db,
-        [&] {
-            registerwait::write(
-                db, [&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); },
-                [&] { return heldEntry(entryById(db, id)); });
-        },
+    registerwait::writeConfirmed(
+        db, [&](fb::Transaction& t) { touched = t.execute(kDeleteEntry, {{QStringLiteral("ID"), id}}); },
+        [&] { return heldEntry(entryById(db, id)); },
         [&](fb::Connection& c) { return !entryById(c, id).has_value(); }, kEntryOutcomeUnknown);
     return touched == 1;
 }

@@ -6,7 +6,6 @@
 #include "foundation/RegisterKit.h"
 #include "foundation/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
-#include "platform/firebird/LostCommit.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -158,8 +157,8 @@ void settle(fb::Connection& main, const Settlement& s)
                                       numbers.join(QStringLiteral(", ")),
                                   QStringLiteral("Nenhum título foi baixado"));
     // All or nothing: the titles settled as this settlement settles them are its proof.
-    fb::writeConfirmingLostCommit(
-        main, [&] { registerwait::write(main, work, held); },
+    registerwait::writeConfirmed(
+        main, work, held,
         [&](fb::Connection& c) {
             return !each.empty() && std::all_of(each.begin(), each.end(), [&](const receivables::Settlement& one) {
                 return receivables::settlementStored(c, one);

@@ -259,9 +259,9 @@ Outcome createTitle(fb::Connection& main, const QString& duplicata, const Column
             *id = title.id;
     };
     try {
-        fb::writeConfirmingLostCommit(
-            main, [&] { registerwait::write(main, work, heldMessage(duplicata)); },
-            [&](fb::Connection& c) { return rowStored(c, kExists, created); }, kCreateOutcomeUnknown);
+        registerwait::writeConfirmed(
+            main, work, heldMessage(duplicata), [&](fb::Connection& c) { return rowStored(c, kExists, created); },
+            kCreateOutcomeUnknown);
     } catch (const fb::Error& e) {
         if (!e.isUniqueViolation())
             throw;

@@ -3,7 +3,6 @@
 #include "foundation/AccessRules.h"
 #include "foundation/RegisterKit.h"
 #include "platform/firebird/Connection.h"
-#include "platform/firebird/LostCommit.h"
 
 namespace titlesettlement {
 
@@ -64,9 +63,9 @@ Outcome settle(fb::Connection& main, fb::Connection& local, const Request& reque
         }
     };
     const QString held = registerwait::heldMessage(QStringLiteral("O título %1").arg(found->duplicata.trimmed()));
-    fb::writeConfirmingLostCommit(
-        main, [&] { registerwait::write(main, work, held); },
-        [&](fb::Connection& c) { return receivables::settlementStored(c, s); }, kSettlementOutcomeUnknown);
+    registerwait::writeConfirmed(
+        main, work, held, [&](fb::Connection& c) { return receivables::settlementStored(c, s); },
+        kSettlementOutcomeUnknown);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/RegisterKit.h"
 
 #include "foundation/SchemaDef.h"
+#include "platform/firebird/LostCommit.h"
 
 
 #include <QRegularExpression>
@@ -98,6 +99,20 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
     } catch (const RowLockedError&) {
         throw RowLockedError(lockedMessage());
     }
+}
+
+void writeConfirmed(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                    const QString& lockedMessage, const std::function<bool(fb::Connection&)>& stored,
+                    const QString& unknownMessage)
+{
+    fb::writeConfirmingLostCommit(db, [&] { write(db, work, lockedMessage); }, stored, unknownMessage);
+}
+
+void writeConfirmed(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                    const std::function<QString()>& lockedMessage, const std::function<bool(fb::Connection&)>& stored,
+                    const QString& unknownMessage)
+{
+    fb::writeConfirmingLostCommit(db, [&] { write(db, work, lockedMessage); }, stored, unknownMessage);
 }
 
 void waitOnThisThread()

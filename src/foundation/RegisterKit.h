@@ -64,6 +64,15 @@ void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work
 // for another terminal's lock).
 void write(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
            const std::function<QString()>& lockedMessage, fb::Retry retry = fb::Retry::Conflicts);
+// A money write: write() as above, and a commit that lost its answer with the
+// server is looked up by `stored` on a new attachment before anything is told
+// (fb::writeConfirmingLostCommit, `unknownMessage` when nobody can look).
+void writeConfirmed(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                    const QString& lockedMessage, const std::function<bool(fb::Connection&)>& stored,
+                    const QString& unknownMessage);
+void writeConfirmed(fb::Connection& db, const std::function<void(fb::Transaction&)>& work,
+                    const std::function<QString()>& lockedMessage, const std::function<bool(fb::Connection&)>& stored,
+                    const QString& unknownMessage);
 // Every transaction this thread runs through Connection::inTransaction (its
 // queries and executes too) waits as write() does, refused with kLockedMessage,
 // unless its module words the refusal itself. Called by the screen's thread.

@@ -141,32 +141,29 @@ int updateExpense(fb::Connection& main, const ExpenseRow& row, int caixa, int te
         return r && r->at(0).toString().trimmed() == row.historico.trimmed() && r->at(1).toInt() == row.ccusto &&
                r->at(2).toCurrency() == row.valor;
     };
-    fb::writeConfirmingLostCommit(
+    registerwait::writeConfirmed(
         main,
-        [&] {
-            registerwait::write(main, [&](fb::Transaction& t) {
-                touched = t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
-                                                     {QStringLiteral("CCUSTO"), row.ccusto},
-                                                     {QStringLiteral("VALOR"), row.valor},
-                                                     {QStringLiteral("ID"), row.id},
-                                                     {kCaixa, caixa},
-                                                     {kTerminal, terminal}});
-            }, [&] { return heldExpense(main, row.id); });
+        [&](fb::Transaction& t) {
+            touched = t.execute(kUpdateExpense, {{QStringLiteral("HISTORICO"), row.historico},
+                                                 {QStringLiteral("CCUSTO"), row.ccusto},
+                                                 {QStringLiteral("VALOR"), row.valor},
+                                                 {QStringLiteral("ID"), row.id},
+                                                 {kCaixa, caixa},
+                                                 {kTerminal, terminal}});
         },
-        rewritten, kExpenseOutcomeUnknown);
+        [&] { return heldExpense(main, row.id); }, rewritten, kExpenseOutcomeUnknown);
     return touched;
 }
 
 int deleteExpense(fb::Connection& main, std::int64_t id, int caixa, int terminal)
 {
     int touched = 0;
-    fb::writeConfirmingLostCommit(
+    registerwait::writeConfirmed(
         main,
-        [&] {
-            registerwait::write(main, [&](fb::Transaction& t) {
-                touched = t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
-            }, [&] { return heldExpense(main, id); });
+        [&](fb::Transaction& t) {
+            touched = t.execute(kDeleteExpense, {{QStringLiteral("ID"), id}, {kCaixa, caixa}, {kTerminal, terminal}});
         },
+        [&] { return heldExpense(main, id); },
         [&](fb::Connection& c) { return !c.queryFirst(kExpenseStored, {{QStringLiteral("ID"), id}}).has_value(); },
         kExpenseOutcomeUnknown);
     return touched;

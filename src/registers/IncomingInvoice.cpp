@@ -4,7 +4,6 @@
 #include "foundation/RegisterKit.h"
 #include "foundation/StockBalance.h"
 #include "platform/firebird/Connection.h"
-#include "platform/firebird/LostCommit.h"
 
 #include <algorithm>
 
@@ -146,7 +145,8 @@ Posted post(fb::Connection& db, const Invoice& inv)
             ->at(0)
             .toLongLong();
     };
-    const std::int64_t rowsBefore = inv.lines.empty() ? 0 : invoiceRows(db);
+    // Counted only when no title can prove the posting.
+    const std::int64_t rowsBefore = inv.titles.empty() && !inv.lines.empty() ? invoiceRows(db) : 0;
     // Its first title, else its first product's rows, tell whether a commit
     // that lost its answer was stored: posted twice, the stock would be too.
     const auto stored = [&](fb::Connection& c) {
@@ -154,61 +154,60 @@ Posted post(fb::Connection& db, const Invoice& inv)
             return payables::titleTaken(c, inv.titles.front().titulo);
         return !inv.lines.empty() && invoiceRows(c) > rowsBefore;
     };
-    fb::writeConfirmingLostCommit(db, [&] {
-        registerwait::write(db, [&](fb::Transaction& t) {
-            held.clear();
-            QString supplierName;
-            if (inv.supplier) {
-                if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
-                    supplierName = s->at(0).toString();
-                else if (!inv.titles.empty())
-                    throw Refused(stockmovement::kSupplierNotFound);
-            } else if (!inv.titles.empty()) {
+    registerwait::writeConfirmed(db, [&](fb::Transaction& t) {
+        held.clear();
+        QString supplierName;
+        if (inv.supplier) {
+            if (const auto s = t.queryFirst(kSupplier, {{QStringLiteral("C"), *inv.supplier}}))
+                supplierName = s->at(0).toString();
+            else if (!inv.titles.empty())
                 throw Refused(stockmovement::kSupplierNotFound);
-            }
-            for (const Title& title : inv.titles) {
-                // Another seat may have posted this number since it was typed.
-                if (payables::titleTaken(t, title.titulo))
-                    throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
-                payables::insertInvoiceTitle(t, {.duplicata = title.titulo,
-                                                 .supplier = *inv.supplier,
-                                                 .supplierName = supplierName,
-                                                 .emissao = inv.date,
-                                                 .vencimento = title.vencimento,
-                                                 .valor = title.valor});
-            }
-            for (const Line& line : inv.lines) {
-                // Read after the rows of the lines before: a product on two lines
-                // averages in line order.
-                held = QStringLiteral("O produto %1").arg(line.code.trimmed());
-                const auto before = stockmovement::lockFigures(t, line.code);
-                if (!before)
-                    throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
-                stockmovement::LedgerRow row;
-                row.code = line.code;
-                row.nfiscal = *nfiscal;
-                row.valor = line.price;
-                row.custo = line.cost;
-                row.data = inv.date;
-                row.historico = history;
-                row.entrada = line.quantity;
-                stockmovement::writeRow(t, row);
-                stockmovement::ProductUpdate u;
-                u.medio = averageAfter(*before, line.quantity, line.cost);
-                u.custo = line.cost;
-                u.valor = line.price;
-                stockmovement::writeUpdate(t, line.code, u);
-            }
-            for (int order : inv.importedOrders) {
-                // An order whose lines were all reversed was not received: it stays.
-                if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
-                    continue;
-                held = QStringLiteral("O pedido de compra %1").arg(order);
-                t.execute(kRemoveOrderLines, {{kP, order}});
-                t.execute(kRemoveOrder, {{kP, order}});
-            }
-        }, [&] { return held.isEmpty() ? registerwait::kLockedMessage : registerwait::heldMessage(held); });
-    }, stored, kOutcomeUnknown);
+        } else if (!inv.titles.empty()) {
+            throw Refused(stockmovement::kSupplierNotFound);
+        }
+        for (const Title& title : inv.titles) {
+            // Another seat may have posted this number since it was typed.
+            if (payables::titleTaken(t, title.titulo))
+                throw Refused(kTitleTaken.trimmed() + QStringLiteral("\n") + title.titulo);
+            payables::insertInvoiceTitle(t, {.duplicata = title.titulo,
+                                             .supplier = *inv.supplier,
+                                             .supplierName = supplierName,
+                                             .emissao = inv.date,
+                                             .vencimento = title.vencimento,
+                                             .valor = title.valor});
+        }
+        for (const Line& line : inv.lines) {
+            // Read after the rows of the lines before: a product on two lines
+            // averages in line order.
+            held = QStringLiteral("O produto %1").arg(line.code.trimmed());
+            const auto before = stockmovement::lockFigures(t, line.code);
+            if (!before)
+                throw Refused(stockmovement::kProductNotFound.trimmed() + QStringLiteral(" ") + line.code);
+            stockmovement::LedgerRow row;
+            row.code = line.code;
+            row.nfiscal = *nfiscal;
+            row.valor = line.price;
+            row.custo = line.cost;
+            row.data = inv.date;
+            row.historico = history;
+            row.entrada = line.quantity;
+            stockmovement::writeRow(t, row);
+            stockmovement::ProductUpdate u;
+            u.medio = averageAfter(*before, line.quantity, line.cost);
+            u.custo = line.cost;
+            u.valor = line.price;
+            stockmovement::writeUpdate(t, line.code, u);
+        }
+        for (int order : inv.importedOrders) {
+            // An order whose lines were all reversed was not received: it stays.
+            if (std::none_of(inv.lines.begin(), inv.lines.end(), [&](const Line& l) { return l.order == order; }))
+                continue;
+            held = QStringLiteral("O pedido de compra %1").arg(order);
+            t.execute(kRemoveOrderLines, {{kP, order}});
+            t.execute(kRemoveOrder, {{kP, order}});
+        }
+    }, [&] { return held.isEmpty() ? registerwait::kLockedMessage : registerwait::heldMessage(held); }, stored,
+       kOutcomeUnknown);
     // The invoice leaves its products folded, so the next invoice's stock
     // reads find one row per cell and not the deltas of every sale since.
     for (const Line& line : inv.lines)
