@@ -8,7 +8,7 @@
 #include "support/RegisterBench.h"
 
 #include "finance/CurrentAccountText.h"
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 
 #include <benchmark/benchmark.h>
 

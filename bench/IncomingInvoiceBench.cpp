@@ -9,9 +9,9 @@
 #include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
-#include "foundation/StockFolder.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
+#include "store/StockFolder.h"
 
 #include "platform/firebird/Connection.h"
 #include "registers/IncomingInvoice.h"

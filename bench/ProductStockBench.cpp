@@ -7,7 +7,7 @@
 
 #include "support/KeptStore.h"
 
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/InitialStock.h"
 

@@ -6,7 +6,7 @@
 #include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 
 #include <benchmark/benchmark.h>
 

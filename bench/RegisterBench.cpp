@@ -9,12 +9,12 @@
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
-#include "foundation/PagedSearchModel.h"
+#include "kit/PagedSearchModel.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
 
-#if __has_include("foundation/RegisterKit.h")
-#include "foundation/RegisterKit.h"
+#if __has_include("store/RegisterKit.h")
+#include "store/RegisterKit.h"
 #define VENDIRO_BENCH_REGISTER_KIT 1
 #endif
 

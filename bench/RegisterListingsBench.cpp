@@ -9,7 +9,7 @@
 #include "support/Alternate.h"
 #include "support/RegisterBench.h"
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "pos/UnitFecDiaPag.h"
 #include "pos/UnitFecMes.h"
 #include "pos/UnitListAber.h"

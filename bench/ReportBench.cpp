@@ -2,7 +2,7 @@
 // same rows as plain text lines: the ratio is what the report engine costs
 // over the bare output of the data.
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "platform/report/Export.h"
 
 #include <benchmark/benchmark.h>

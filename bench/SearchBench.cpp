@@ -4,8 +4,8 @@
 
 #include "support/Alternate.h"
 
-#include "foundation/SchemaUpgrade.h"
-#include "foundation/UnitBusca.h"
+#include "store/SchemaUpgrade.h"
+#include "kit/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
 #include "platform/firebird/Connection.h"
 

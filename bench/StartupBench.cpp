@@ -2,8 +2,8 @@
 // their schemas, beside the bare attach it stands on; and the program's start to
 // its sign-in window beside a minimal Qt Widgets dialog's start.
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
 #include "support/Alternate.h"

@@ -7,9 +7,9 @@
 
 #include "support/KeptStore.h"
 
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
-#include "foundation/StockFolder.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
+#include "store/StockFolder.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 

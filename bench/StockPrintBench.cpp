@@ -11,7 +11,7 @@
 
 #include "support/RegisterBench.h"
 
-#include "foundation/StockFolder.h"
+#include "store/StockFolder.h"
 #include "registers/StockListingReports.h"
 #include "registers/StockListings.h"
 #include "registers/StockPrintText.h"

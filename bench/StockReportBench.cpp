@@ -10,7 +10,7 @@
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/StockReportPrints.h"
 #include "registers/StockReports.h"

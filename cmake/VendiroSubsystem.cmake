@@ -3,7 +3,7 @@
 # vendiro_library(<target> SOURCES ... [DEPENDS ...]) builds <target>_archive
 # from the sources and makes <target> the name everyone links: it links the
 # archive whole. Query modules register their statement lists from static
-# objects that nothing else may reference (foundation/NamedStatement.h); from a
+# objects that nothing else may reference (store/NamedStatement.h); from a
 # plain archive the linker would drop such an object and its registration.
 #
 # vendiro_subsystem(<name> [DEPENDS ...] [WINDOWS <function>]) makes a

@@ -1,7 +1,7 @@
 #include "support/KeptStore.h"
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "support/StoreGenerator.h"
 
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "platform/firebird/Connection.h"
 
 #include <benchmark/benchmark.h>

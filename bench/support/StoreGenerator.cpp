@@ -1,7 +1,7 @@
 #include "support/StoreGenerator.h"
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleWriter.h"
 

@@ -1,14 +1,14 @@
 #include "app/SubsystemWindows.h"
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
-#include "foundation/HouseColours.h"
+#include "kit/HouseColours.h"
 #include "foundation/Login.h"
-#include "foundation/ProductNameIndex.h"
-#include "foundation/StockFolder.h"
+#include "store/ProductNameIndex.h"
+#include "store/StockFolder.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 
 #include <QApplication>
 #include <QLockFile>

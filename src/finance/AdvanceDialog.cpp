@@ -2,8 +2,8 @@
 
 #include "finance/Advances.h"
 #include "finance/Employees.h"
-#include "foundation/ChoiceBox.h"
-#include "foundation/WindowContext.h"
+#include "kit/ChoiceBox.h"
+#include "kit/WindowContext.h"
 
 #include <QComboBox>
 #include <QGroupBox>

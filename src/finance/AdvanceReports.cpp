@@ -1,6 +1,6 @@
 #include "finance/AdvanceReports.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 namespace advancereports {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/Advances.h"
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "finance/Advances.h"
 
-#include "foundation/NumberToWords.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/NumberToWords.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 

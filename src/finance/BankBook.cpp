@@ -1,6 +1,6 @@
 #include "finance/BankBook.h"
 
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/LostCommit.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "finance/BankBook.h"
-#include "foundation/ListingForm.h"
-#include "foundation/ReportHouse.h"
-#include "foundation/WindowContext.h"
+#include "kit/ListingForm.h"
+#include "kit/ReportHouse.h"
+#include "kit/WindowContext.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/Cheques.h"
-#include "foundation/Company.h"
+#include "store/Company.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/CommissionRules.h"
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 #include "platform/report/ReportTypes.h"

@@ -1,6 +1,6 @@
 #include "finance/CostCentres.h"
 
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace costcentres {

@@ -1,7 +1,7 @@
 #include "finance/CurrentAccount.h"
 
 #include "platform/firebird/Connection.h"
-#include "foundation/StockLedger.h"
+#include "store/StockLedger.h"
 
 namespace currentaccount {
 

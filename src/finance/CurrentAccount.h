@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/CurrentAccountText.h"
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 
 #include <optional>
 
@@ -10,7 +10,7 @@ class Connection;
 }
 
 // What the current-account window reads besides the account itself (which
-// foundation/Receivables owns with its postings): payment forms and the sale
+// store/Receivables owns with its postings): payment forms and the sale
 // behind a statement line.
 namespace currentaccount {
 

@@ -1,6 +1,6 @@
 #include "finance/CurrentAccountText.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 namespace currentaccount {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 #include "platform/money/Currency.h"
 
 #include <QDateTime>

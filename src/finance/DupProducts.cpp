@@ -2,7 +2,7 @@
 
 #include "finance/ReceivableFilters.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 namespace dupproducts {

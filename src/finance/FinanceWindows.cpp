@@ -19,8 +19,8 @@
 #include "finance/UnitValeFic.h"
 #include "finance/UnitVendedor.h"
 #include "finance/UnitVerDebito.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 
 void registerFinanceWindows()
 {

@@ -1,9 +1,9 @@
 #include "finance/Loyalty.h"
 
-#include "foundation/Company.h"
-#include "foundation/LoyaltyPoints.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/Company.h"
+#include "store/LoyaltyPoints.h"
+#include "store/RegisterKit.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 #include <cmath>

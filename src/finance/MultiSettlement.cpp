@@ -1,10 +1,10 @@
 #include "finance/MultiSettlement.h"
 
 #include "finance/TitleListText.h"
-#include "foundation/CupomIni.h"
-#include "foundation/Receivables.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/CupomIni.h"
+#include "store/Receivables.h"
+#include "store/RegisterKit.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "finance/Payables.h"
 
-#include "foundation/RegisterKit.h"
-#include "foundation/SearchStatements.h"
+#include "store/RegisterKit.h"
+#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/LostCommit.h"

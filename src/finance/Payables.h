@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/TitleStatus.h"
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>

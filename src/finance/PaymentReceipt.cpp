@@ -1,7 +1,7 @@
 #include "finance/PaymentReceipt.h"
 
-#include "foundation/PrintText.h"
-#include "foundation/UnitBiblioteca.h"
+#include "kit/PrintText.h"
+#include "kit/UnitBiblioteca.h"
 
 namespace paymentreceipt {
 

@@ -1,8 +1,8 @@
 #include "finance/ReceivableListingWindows.h"
 
-#include "foundation/Customers.h"
-#include "foundation/FieldRules.h"
-#include "foundation/uMensagem.h"
+#include "store/Customers.h"
+#include "kit/FieldRules.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/ReportHouse.h"
+#include "store/NamedStatement.h"
+#include "kit/ReportHouse.h"
 #include "platform/firebird/Value.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "finance/ReceivableLookups.h"
 
-#include "foundation/SearchStatements.h"
+#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 
 namespace receivablelookups {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "finance/TitleStatus.h"
-#include "foundation/NamedStatement.h"
-#include "foundation/Receivables.h"
+#include "store/NamedStatement.h"
+#include "store/Receivables.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -18,7 +18,7 @@ class Connection;
 
 // What the receivable search, the customer debt view and the multi-title
 // settlement read of RECARQ and CLIENTES. Typed text and codes are always
-// bound; titles are read as foundation/Receivables reads them, and what a
+// bound; titles are read as store/Receivables reads them, and what a
 // customer owes and has open is its answer.
 namespace receivablelookups {
 
@@ -33,7 +33,7 @@ std::vector<receivables::Title> searchByNumber(fb::Connection& main, const QStri
 std::vector<receivables::Title> searchByCustomer(fb::Connection& main, int code, SearchStatus status);
 std::vector<receivables::Title> searchByName(fb::Connection& main, const QString& text, SearchStatus status);
 
-// What a customer owes, as foundation/Receivables counts it.
+// What a customer owes, as store/Receivables counts it.
 Currency balance(fb::Connection& main, int customer);
 // The customer's name; nothing when there is no such customer.
 std::optional<QString> customerName(fb::Connection& main, int customer);

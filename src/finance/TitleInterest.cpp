@@ -1,7 +1,7 @@
 #include "finance/TitleInterest.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/AppPaths.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/text/SettingsFile.h"
 
 namespace titleinterest {

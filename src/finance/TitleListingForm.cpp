@@ -1,10 +1,10 @@
 #include "finance/TitleListingForm.h"
 
-#include "foundation/ChoiceBox.h"
-#include "foundation/RegisterPicker.h"
-#include "foundation/UnitBusca.h"
-#include "foundation/UnitBuscaFor.h"
-#include "foundation/FieldRules.h"
+#include "kit/ChoiceBox.h"
+#include "kit/RegisterPicker.h"
+#include "kit/UnitBusca.h"
+#include "kit/UnitBuscaFor.h"
+#include "kit/FieldRules.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

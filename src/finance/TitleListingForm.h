@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/ListingForm.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/ListingForm.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 
 #include <QDate>
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "finance/TitleListText.h"
 #include "platform/widgets/RowGrid.h"
-#include "foundation/ChoiceBox.h"
-#include "foundation/FieldRules.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
+#include "kit/UpperCaseEdit.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

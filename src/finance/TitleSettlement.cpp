@@ -1,7 +1,7 @@
 #include "finance/TitleSettlement.h"
 
-#include "foundation/AccessRules.h"
-#include "foundation/RegisterKit.h"
+#include "kit/AccessRules.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 namespace titlesettlement {

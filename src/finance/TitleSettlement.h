@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/Receivables.h"
+#include "store/NamedStatement.h"
+#include "store/Receivables.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "finance/TitleWindow.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/FieldRules.h"
+#include "kit/UpperCaseEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "finance/TitleListText.h"
 #include "platform/widgets/RowGrid.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/WindowContext.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/WindowContext.h"
 
 #include <QButtonGroup>
 #include <QLabel>

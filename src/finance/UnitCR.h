@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/CurrentAccountText.h"
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 
 struct WindowContext;
 class QGroupBox;

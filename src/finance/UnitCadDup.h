@@ -1,8 +1,8 @@
 #pragma once
 
 #include "finance/TitleWindow.h"
-#include "foundation/Receivables.h"
-#include "foundation/WindowContext.h"
+#include "store/Receivables.h"
+#include "kit/WindowContext.h"
 
 #include <QDateTime>
 

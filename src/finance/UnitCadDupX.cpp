@@ -3,11 +3,11 @@
 #include "finance/FunctionKeys.h"
 #include "finance/TitleSettlement.h"
 #include "finance/UnitBusDupX.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "foundation/UnitAcessos.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/UnitBuscaFor.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/UnitBuscaFor.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "finance/Payables.h"
 #include "finance/TitleWindow.h"
-#include "foundation/WindowContext.h"
+#include "kit/WindowContext.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/CostCentres.h"
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 
 #include <optional>
 #include <vector>

@@ -2,10 +2,10 @@
 
 #include "finance/Commissions.h"
 #include "finance/UnitComissaoQui.h"
-#include "foundation/FieldRules.h"
-#include "foundation/ReportHouse.h"
-#include "foundation/Session.h"
-#include "foundation/UnitBiblioteca.h"
+#include "kit/FieldRules.h"
+#include "kit/ReportHouse.h"
+#include "store/Session.h"
+#include "kit/UnitBiblioteca.h"
 
 #include <QComboBox>
 #include <QDateEdit>

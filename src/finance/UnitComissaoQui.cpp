@@ -1,6 +1,6 @@
 #include "finance/UnitComissaoQui.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "finance/ChequeReport.h"
 #include "platform/widgets/RowGrid.h"
-#include "foundation/ChoiceBox.h"
-#include "foundation/FieldRules.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 

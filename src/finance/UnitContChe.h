@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/Cheques.h"
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 
 #include <vector>
 

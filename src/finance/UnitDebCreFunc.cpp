@@ -1,11 +1,11 @@
 #include "finance/UnitDebCreFunc.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/FieldRules.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "finance/UnitFidelidade.h"
 
 #include "finance/Loyalty.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

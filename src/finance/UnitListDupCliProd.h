@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ListingForm.h"
+#include "kit/ListingForm.h"
 
 struct WindowContext;
 class QComboBox;

@@ -2,10 +2,10 @@
 
 #include "finance/TitleListText.h"
 #include "platform/widgets/RowGrid.h"
-#include "foundation/FieldRules.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
+#include "kit/FieldRules.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

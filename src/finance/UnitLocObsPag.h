@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/Payables.h"
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "finance/BankEntryDialogs.h"
 #include "finance/BankReports.h"
 #include "finance/UnitCadBan.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/widgets/RowGrid.h"
 
 #include <QGuiApplication>

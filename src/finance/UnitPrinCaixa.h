@@ -1,8 +1,8 @@
 #pragma once
 
 #include "finance/BankBook.h"
-#include "foundation/HouseDialog.h"
-#include "foundation/WindowContext.h"
+#include "kit/HouseDialog.h"
+#include "kit/WindowContext.h"
 
 #include <optional>
 

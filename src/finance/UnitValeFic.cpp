@@ -1,9 +1,9 @@
 #include "finance/UnitValeFic.h"
 
 #include "finance/AdvanceReports.h"
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
-#include "foundation/WindowContext.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
+#include "kit/WindowContext.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QComboBox>

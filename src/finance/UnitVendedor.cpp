@@ -1,7 +1,7 @@
 #include "finance/UnitVendedor.h"
 
 #include "finance/Employees.h"
-#include "foundation/uMensagem.h"
+#include "kit/uMensagem.h"
 
 #include <QLineEdit>
 #include <QPushButton>

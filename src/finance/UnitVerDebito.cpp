@@ -2,9 +2,9 @@
 
 #include "finance/ReceivableLookups.h"
 #include "finance/TitleListText.h"
-#include "foundation/FieldRules.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/WindowContext.h"
+#include "kit/FieldRules.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/WindowContext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

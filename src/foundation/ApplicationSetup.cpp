@@ -1,7 +1,7 @@
 #include "foundation/ApplicationSetup.h"
 
-#include "foundation/RegisterKit.h"
-#include "foundation/uMensagem.h"
+#include "store/RegisterKit.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/EnterAsTab.h"

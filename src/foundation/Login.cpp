@@ -1,8 +1,8 @@
 #include "foundation/Login.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/UnitErro.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/UnitErro.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
 

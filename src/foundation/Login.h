@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/SchemaUpgrade.h"
-#include "foundation/Session.h"
+#include "store/SchemaUpgrade.h"
+#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "foundation/RibbonCommands.h"
-#include "foundation/Session.h"
-#include "foundation/WindowRegistry.h"
+#include "store/Session.h"
+#include "kit/WindowRegistry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/AccessRules.h"
+#include "kit/AccessRules.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Company.h"
+#include "store/Company.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "foundation/UnitAcessos.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Passwords.h"
-#include "foundation/Session.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/FieldRules.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 
 #include <QDialog>
 #include <QString>

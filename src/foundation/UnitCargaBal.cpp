@@ -1,9 +1,9 @@
 #include "foundation/UnitCargaBal.h"
-#include "foundation/ProductRows.h"
+#include "store/ProductRows.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/SettingsFile.h"

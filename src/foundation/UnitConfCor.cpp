@@ -1,9 +1,9 @@
 #include "foundation/UnitConfCor.h"
-#include "foundation/ChoiceBox.h"
-#include "foundation/Company.h"
+#include "kit/ChoiceBox.h"
+#include "store/Company.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/RoundedCorners.h"
 

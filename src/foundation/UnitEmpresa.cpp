@@ -1,11 +1,11 @@
 #include "foundation/UnitEmpresa.h"
-#include "foundation/Company.h"
-#include "foundation/FieldRules.h"
+#include "store/Company.h"
+#include "kit/FieldRules.h"
 
 
-#include "foundation/Company.h"
-#include "foundation/Session.h"
-#include "foundation/UpperCaseEdit.h"
+#include "store/Company.h"
+#include "store/Session.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "foundation/UnitLcProd.h"
-#include "foundation/Company.h"
-#include "foundation/FieldRules.h"
+#include "store/Company.h"
+#include "kit/FieldRules.h"
 
-#include "foundation/ProductNameIndex.h"
-#include "foundation/Session.h"
-#include "foundation/StockBalance.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "store/ProductNameIndex.h"
+#include "store/Session.h"
+#include "store/StockBalance.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ProductNameIndex.h"
-#include "foundation/UnitBusca.h"
+#include "store/ProductNameIndex.h"
+#include "kit/UnitBusca.h"
 #include "platform/money/Currency.h"
 
 class QComboBox;

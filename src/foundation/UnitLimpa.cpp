@@ -1,8 +1,8 @@
 #include "foundation/UnitLimpa.h"
-#include "foundation/DataPurge.h"
-#include "foundation/StockBalance.h"
+#include "store/DataPurge.h"
+#include "store/StockBalance.h"
 
-#include "foundation/uMensagem.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/FormControls.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/RibbonCommands.h"
-#include "foundation/Session.h"
-#include "foundation/WindowContext.h"
+#include "store/Session.h"
+#include "kit/WindowContext.h"
 
 #include <QMainWindow>
 

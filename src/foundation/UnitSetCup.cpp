@@ -1,9 +1,9 @@
 #include "foundation/UnitSetCup.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/uMensagem.h"
 #include "platform/print/Printers.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "foundation/UnitSetupRede.h"
 
-#include "foundation/ChoiceBox.h"
+#include "kit/ChoiceBox.h"
 #include "platform/widgets/EnterAsTab.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/FieldRules.h"
-#include "foundation/HouseColours.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseColours.h"
+#include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "orders/Deliveries.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/RegisterKit.h"
+#include "kit/FieldRules.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "orders/DeliveryBilling.h"
 
-#include "foundation/AccessRules.h"
-#include "foundation/Session.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/AccessRules.h"
+#include "store/Session.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "orders/DeliverySale.h"
 #include "pos/SaleParties.h"
 #include "pos/UnitVendaRapida.h"

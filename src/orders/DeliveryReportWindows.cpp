@@ -1,9 +1,9 @@
 #include "orders/DeliveryReportWindows.h"
 
-#include "foundation/ServiraPrint.h"
-#include "foundation/Session.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "kit/ServiraPrint.h"
+#include "store/Session.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 
 #include <QComboBox>
 #include <QLabel>

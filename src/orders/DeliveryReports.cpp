@@ -1,6 +1,6 @@
 #include "orders/DeliveryReports.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 namespace deliveryreports {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/TabPedido.h"
+#include "store/NamedStatement.h"
+#include "store/TabPedido.h"
 #include "platform/money/Currency.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "orders/DeliveryTicketText.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "pos/SaleArithmetic.h"
 
 namespace deliveryticket {

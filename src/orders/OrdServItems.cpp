@@ -3,10 +3,10 @@
 #include "orders/ServiceOrderStore.h"
 #include "orders/UnitOrdServ.h"
 
-#include "foundation/LinesGrid.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/LinesGrid.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 
 #include <QDialog>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "orders/OrderWindows.h"
 
-#include "foundation/HouseDialog.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/HouseDialog.h"
+#include "kit/WindowRegistry.h"
 #include "orders/UnitAltOrcamento.h"
 #include "orders/UnitCadServ.h"
 #include "orders/UnitImpOrd.h"
@@ -19,7 +19,7 @@
 
 void registerOrdersWindows()
 {
-    // The sale below reaches the service orders through this hook (foundation/ServiceOrderHook.h).
+    // The sale below reaches the service orders through this hook (store/ServiceOrderHook.h).
     registerServiceOrderHook();
     windowregistry::add(QStringLiteral("TFormOrcamento"), [](const WindowContext& ctx, QWidget* parent) {
         TFormOrcamento::run({}, ctx, parent);

@@ -1,7 +1,7 @@
 #include "orders/PackingList.h"
 
-#include "foundation/DocumentPrint.h"
-#include "foundation/UnitBiblioteca.h"
+#include "kit/DocumentPrint.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
 

@@ -1,9 +1,9 @@
 #include "orders/QuotePrint.h"
 
-#include "foundation/DocumentPrint.h"
-#include "foundation/UnitVisao.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/DocumentPrint.h"
+#include "kit/UnitVisao.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/Report.h"

@@ -1,6 +1,6 @@
 #include "orders/QuoteRules.h"
 
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "orders/QuotePrint.h"
 #include "orders/QuoteRules.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 #include <algorithm>
 #include <map>

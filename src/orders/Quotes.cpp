@@ -1,6 +1,6 @@
 #include "orders/Quotes.h"
 
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/PaymentForms.h"
 #include "registers/PriceTitles.h"

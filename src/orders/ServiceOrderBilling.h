@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/ServiceOrderHook.h"
+#include "store/NamedStatement.h"
+#include "store/ServiceOrderHook.h"
 
 // A service order is billed once: the concluded sale's transaction marks it
 // (ORDSERVICO.FATURADO with NOTAFAT, CAIXAFAT, TERMINALFAT naming the sale)
@@ -9,7 +9,7 @@
 // clears the mark. Nothing is claimed while the line is only typed, so an
 // abandoned sale leaves nothing to release. The sale reaches the mark and the
 // order's items through serviceorderbilling:: and serviceorderitems::
-// (foundation/ServiceOrderHook.h), whose slots this module fills.
+// (store/ServiceOrderHook.h), whose slots this module fills.
 namespace serviceorderbilling {
 
 StatementList statements();

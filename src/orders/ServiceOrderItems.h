@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/ServiceOrderHook.h"
+#include "store/NamedStatement.h"
+#include "store/ServiceOrderHook.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -18,7 +18,7 @@ class Transaction;
 // order window, its printout, the chooser, the billing screen's line and the
 // sale writer) goes through here, so none depends on a statement another part
 // of the program rewrites. The lines' types and itemsAndTotals on a connection
-// are declared with the hook (foundation/ServiceOrderHook.h) that lets the
+// are declared with the hook (store/ServiceOrderHook.h) that lets the
 // sale below reach them.
 namespace serviceorderitems {
 

@@ -1,8 +1,8 @@
 #include "orders/ServiceOrderStore.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/LinesGrid.h"
-#include "foundation/RegisterKit.h"
+#include "kit/FieldRules.h"
+#include "kit/LinesGrid.h"
+#include "store/RegisterKit.h"
 #include "orders/ServiceOrderItems.h"
 #include "platform/firebird/Connection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/LinesGrid.h"
-#include "foundation/NamedStatement.h"
+#include "kit/LinesGrid.h"
+#include "store/NamedStatement.h"
 #include "orders/ServiceOrders.h"
 #include "platform/money/Currency.h"
 

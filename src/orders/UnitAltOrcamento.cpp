@@ -1,14 +1,14 @@
 #include "orders/UnitAltOrcamento.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/ChoiceBox.h"
-#include "foundation/Customers.h"
-#include "foundation/LinesGrid.h"
+#include "store/AppPaths.h"
+#include "kit/ChoiceBox.h"
+#include "store/Customers.h"
+#include "kit/LinesGrid.h"
 #include "foundation/UnitAcessos.h"
-#include "foundation/UnitBusca.h"
-#include "foundation/uMensagem.h"
+#include "kit/UnitBusca.h"
+#include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

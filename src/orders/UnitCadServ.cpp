@@ -1,7 +1,7 @@
 #include "orders/UnitCadServ.h"
 
-#include "foundation/RegisterListPanel.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/RegisterListPanel.h"
+#include "kit/UpperCaseEdit.h"
 #include "orders/ServicePriceList.h"
 #include "platform/firebird/Connection.h"
 

@@ -1,7 +1,7 @@
 #include "orders/UnitCfgOrdem.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/uMensagem.h"
 #include "orders/ServiceOrders.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RegisterWindow.h"
+#include "kit/RegisterWindow.h"
 
 namespace fb {
 class Connection;

@@ -1,8 +1,8 @@
 #include "orders/UnitImpOrd.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/DocumentPrint.h"
-#include "foundation/WindowContext.h"
+#include "store/AppPaths.h"
+#include "kit/DocumentPrint.h"
+#include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"

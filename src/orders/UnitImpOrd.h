@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "orders/ServiceOrders.h"
 #include "orders/ServicePrintText.h"
 

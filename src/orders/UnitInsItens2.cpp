@@ -1,10 +1,10 @@
 #include "orders/UnitInsItens2.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/RegisterPicker.h"
+#include "kit/FieldRules.h"
+#include "kit/RegisterPicker.h"
 #include "foundation/UnitLcProd.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

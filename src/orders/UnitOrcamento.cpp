@@ -1,10 +1,10 @@
 #include "orders/UnitOrcamento.h"
 
-#include "foundation/Customers.h"
-#include "foundation/FieldRules.h"
-#include "foundation/LinesGrid.h"
-#include "foundation/Session.h"
-#include "foundation/UnitBusca.h"
+#include "store/Customers.h"
+#include "kit/FieldRules.h"
+#include "kit/LinesGrid.h"
+#include "store/Session.h"
+#include "kit/UnitBusca.h"
 #include "orders/QuotePrint.h"
 #include "pos/ItemLookup.h"
 

@@ -1,21 +1,21 @@
 #include "orders/UnitPedDelivery.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 #include "foundation/CommandIcons.h"
-#include "foundation/LinesGrid.h"
-#include "foundation/RegisterOpenings.h"
+#include "kit/LinesGrid.h"
+#include "store/RegisterOpenings.h"
 #include "foundation/RibbonCommands.h"
-#include "foundation/UnitBusca.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "kit/UnitBusca.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 #include "orders/DeliveryBilling.h"
 #include "orders/DeliveryRegisters.h"
 #include "orders/DeliveryTickets.h"
 #include "orders/UnitInsItens2.h"
 #include "orders/UnitVerCliente.h"
 #include "platform/widgets/Ribbon.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/HouseDialog.h"
-#include "foundation/RegisterOpenings.h"
-#include "foundation/WindowContext.h"
+#include "kit/HouseDialog.h"
+#include "store/RegisterOpenings.h"
+#include "kit/WindowContext.h"
 #include "orders/Deliveries.h"
 
 #include <QDateTime>

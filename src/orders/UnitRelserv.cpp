@@ -1,7 +1,7 @@
 #include "orders/UnitRelserv.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/ReportHouse.h"
+#include "kit/FieldRules.h"
+#include "kit/ReportHouse.h"
 #include "orders/ServicePrintText.h"
 #include "orders/ServicesReport.h"
 

@@ -1,11 +1,11 @@
 #include "orders/UnitRomaneio.h"
 
-#include "foundation/DocumentPrint.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/DocumentPrint.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "orders/UnitTaxaEnt.h"
 
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 #include "orders/UnitPedDelivery.h"
 #include "platform/widgets/RowGrid.h"
 

@@ -1,6 +1,6 @@
 #include "orders/UnitVerCliente.h"
 
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UpperCaseEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
 
-#include "foundation/Session.h"
-#include "foundation/StockLedger.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/Session.h"
+#include "store/StockLedger.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "pos/CreditPlan.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/QuickClosePayments.h"
 

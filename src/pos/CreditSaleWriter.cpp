@@ -1,6 +1,6 @@
 #include "pos/CreditSaleWriter.h"
 #include "pos/TillMovements.h"
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"

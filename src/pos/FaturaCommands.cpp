@@ -1,7 +1,7 @@
 #include "pos/FaturaCommands.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Session.h"
+#include "kit/FieldRules.h"
+#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleClose.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/AccessRules.h"
-#include "foundation/SearchStatements.h"
+#include "store/NamedStatement.h"
+#include "kit/AccessRules.h"
+#include "store/SearchStatements.h"
 #include "platform/money/Currency.h"
 
 #include <QString>

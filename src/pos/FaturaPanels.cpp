@@ -2,11 +2,11 @@
 // price look-up) and the receipt box.
 #include "pos/UnitFatura.h"
 
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/UnitBusca.h"
-#include "foundation/uMensagem.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/UnitBusca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"

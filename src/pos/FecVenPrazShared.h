@@ -3,8 +3,8 @@
 // What the credit close's two source files share: its messages and the
 // customer look-up. Not for use outside the form.
 
-#include "foundation/Customers.h"
-#include "foundation/Receivables.h"
+#include "store/Customers.h"
+#include "store/Receivables.h"
 #include "pos/SaleParties.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "pos/InstalmentPlan.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 #include <cstdint>
 

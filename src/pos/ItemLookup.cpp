@@ -1,9 +1,9 @@
 #include "pos/ItemLookup.h"
-#include "foundation/Company.h"
-#include "foundation/FieldRules.h"
+#include "store/Company.h"
+#include "kit/FieldRules.h"
 
-#include "foundation/ProductNameIndex.h"
-#include "foundation/StockBalance.h"
+#include "store/ProductNameIndex.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 namespace itemlookup {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/SearchStatements.h"
+#include "store/NamedStatement.h"
+#include "store/SearchStatements.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleArithmetic.h"
 #include "platform/money/Currency.h"

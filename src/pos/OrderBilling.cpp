@@ -1,7 +1,7 @@
 #include "pos/OrderBilling.h"
 
-#include "foundation/Customers.h"
-#include "foundation/RegisterKit.h"
+#include "store/Customers.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"

@@ -1,6 +1,6 @@
 #include "pos/PosWindows.h"
 
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "pos/UnitBalcao.h"
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"

@@ -1,6 +1,6 @@
 #include "pos/QuickClosePayments.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"

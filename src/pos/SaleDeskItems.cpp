@@ -1,9 +1,9 @@
 #include "pos/SaleDesk.h"
 
-#include "foundation/ServiceOrderHook.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/ServiceOrderHook.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 

@@ -1,6 +1,6 @@
 #include "pos/SaleParties.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemCode.h"
 #include "pos/PaymentForms.h"

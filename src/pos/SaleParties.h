@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
 #include "pos/SaleArithmetic.h"
 
@@ -28,7 +28,7 @@ std::optional<int> codeOf(const QString& text);
 
 std::optional<Party> findSeller(fb::Connection& db, int code);
 // The lowest code: the billing screen's default seller (customer:
-// foundation/Customers.h; payment form: pos/PaymentForms.h).
+// store/Customers.h; payment form: pos/PaymentForms.h).
 std::optional<Party> firstSeller(fb::Connection& db);
 
 // The customer's receivables that count against the limit: open ones and

@@ -1,9 +1,9 @@
 #include "pos/SalePictureChooser.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/HouseColours.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/HouseColours.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
 
 #include <QDir>

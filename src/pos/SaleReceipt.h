@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "pos/ConcludedSale.h"
 
 #include <QDateTime>

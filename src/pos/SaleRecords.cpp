@@ -1,6 +1,6 @@
 #include "pos/SaleRecords.h"
 
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 
 #include "platform/firebird/Connection.h"
 

@@ -1,8 +1,8 @@
 #include "pos/SaleWriter.h"
-#include "foundation/Company.h"
-#include "foundation/LoyaltyPoints.h"
-#include "foundation/Receivables.h"
-#include "foundation/ServiceOrderHook.h"
+#include "store/Company.h"
+#include "store/LoyaltyPoints.h"
+#include "store/Receivables.h"
+#include "store/ServiceOrderHook.h"
 #include "pos/PaymentForms.h"
 #include "pos/TillMovements.h"
 

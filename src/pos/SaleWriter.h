@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/StockLedger.h"
+#include "store/NamedStatement.h"
+#include "store/StockLedger.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleRecords.h"
 

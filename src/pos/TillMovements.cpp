@@ -1,9 +1,9 @@
 #include "pos/TillMovements.h"
 
-#include "foundation/Receivables.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/Receivables.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "pos/SaleRecords.h"
 
 #include "platform/firebird/Connection.h"

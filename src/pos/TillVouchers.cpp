@@ -1,6 +1,6 @@
 #include "pos/TillVouchers.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 namespace {
 

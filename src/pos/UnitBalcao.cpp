@@ -2,7 +2,7 @@
 
 #include "foundation/UnitLcProd.h"
 #include "foundation/UnitSetCup.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "pos/UnitRelMDev.h"
 
 #include <QGridLayout>

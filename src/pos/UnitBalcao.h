@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/WindowContext.h"
+#include "kit/WindowContext.h"
 
 #include <QDialog>
 #include <QList>

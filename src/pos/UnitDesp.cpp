@@ -1,18 +1,18 @@
 #include "pos/UnitDesp.h"
 #include "pos/TillMovements.h"
 
-#include "foundation/AccessRules.h"
-#include "foundation/WindowContext.h"
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "kit/AccessRules.h"
+#include "kit/WindowContext.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 #include "platform/widgets/FormControls.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "pos/UnitDevQui.h"
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 
 namespace {
 

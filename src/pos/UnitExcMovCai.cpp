@@ -1,12 +1,12 @@
 #include "pos/UnitExcMovCai.h"
 #include "pos/TillMovements.h"
-#include "foundation/RegisterOpenings.h"
-#include "foundation/StockBalance.h"
+#include "store/RegisterOpenings.h"
+#include "store/StockBalance.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/Session.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "store/Session.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/CupomIni.h"
-#include "foundation/TabPedido.h"
-#include "foundation/WindowContext.h"
+#include "store/CupomIni.h"
+#include "store/TabPedido.h"
+#include "kit/WindowContext.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"

@@ -1,6 +1,6 @@
 #include "pos/UnitFecMesQui2.h"
-#include "foundation/RegisterOpenings.h"
-#include "foundation/uMensagem.h"
+#include "store/RegisterOpenings.h"
+#include "kit/uMensagem.h"
 #include "pos/PaymentForms.h"
 
 #include "platform/firebird/Connection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/TabPedido.h"
-#include "foundation/WindowContext.h"
+#include "store/TabPedido.h"
+#include "kit/WindowContext.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/CreditPlan.h"
 #include "pos/CreditPrintouts.h"

@@ -1,10 +1,10 @@
 #include "pos/UnitLimSangria.h"
-#include "foundation/Company.h"
+#include "store/Company.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "foundation/UnitAcessos.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/TillVouchers.h"
 

@@ -1,6 +1,6 @@
 #include "pos/UnitListAber.h"
 
-#include "foundation/uMensagem.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/UnitListAberQui.h"
 

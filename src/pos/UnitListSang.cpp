@@ -3,10 +3,10 @@
 
 #include "platform/widgets/FormControls.h"
 
-#include "foundation/Session.h"
-#include "foundation/UnitVerCaixa.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "store/Session.h"
+#include "kit/UnitVerCaixa.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/UnitFecMes.h"
 #include "pos/UnitListAber.h"

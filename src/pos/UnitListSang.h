@@ -2,8 +2,8 @@
 
 #include "pos/RegisterListings.h"
 
-#include "foundation/ListingForm.h"
-#include "foundation/WindowContext.h"
+#include "kit/ListingForm.h"
+#include "kit/WindowContext.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "pos/UnitListSangQui.h"
 #include "pos/TillMovements.h"
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 
 #include "platform/firebird/Connection.h"
 

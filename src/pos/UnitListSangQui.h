@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "platform/money/Currency.h"
 #include "pos/UnitListSang.h"
 

@@ -1,7 +1,7 @@
 #include "pos/UnitMenComanda.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/uMensagem.h"
+#include "store/AppPaths.h"
+#include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
 
 #include <QFileInfo>

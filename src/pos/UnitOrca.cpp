@@ -1,9 +1,9 @@
 #include "pos/UnitOrca.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/uMensagem.h"
+#include "kit/FieldRules.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/uMensagem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "pos/UnitRECUPOM.h"
 
-#include "foundation/ChoiceBox.h"
-#include "foundation/FieldRules.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 #include "pos/ReceiptReprint.h"

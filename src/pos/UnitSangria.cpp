@@ -1,16 +1,16 @@
 #include "pos/UnitSangria.h"
 #include "pos/TillMovements.h"
 
-#include "foundation/AccessRules.h"
-#include "foundation/CupomIni.h"
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
+#include "kit/AccessRules.h"
+#include "store/CupomIni.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
 #include "foundation/UnitAcessos.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/FormControls.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <QEvent>
 #include <QGridLayout>

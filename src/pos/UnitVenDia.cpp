@@ -1,9 +1,9 @@
 #include "pos/UnitVenDia.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Session.h"
-#include "foundation/UnitVerCaixa.h"
-#include "foundation/uMensagem.h"
+#include "kit/FieldRules.h"
+#include "store/Session.h"
+#include "kit/UnitVerCaixa.h"
+#include "kit/uMensagem.h"
 #include "pos/UnitVenDiaQui.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/TabPedido.h"
+#include "store/TabPedido.h"
 #include "platform/money/Currency.h"
 #include "pos/QuickClosePayments.h"
 #include "pos/LostSaleWatch.h"

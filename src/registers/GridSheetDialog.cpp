@@ -1,9 +1,9 @@
 #include "registers/GridSheetDialog.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 #include "registers/GridStock.h"
 #include "registers/Products.h"
 #include "registers/Quantity.h"

@@ -1,6 +1,6 @@
 #include "registers/GridStock.h"
 
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "registers/IncomingInvoice.h"
 
 #include "finance/Payables.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/StockBalance.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 
 #include <algorithm>

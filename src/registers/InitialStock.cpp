@@ -1,7 +1,7 @@
 #include "registers/InitialStock.h"
 
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Quantity.h"
 

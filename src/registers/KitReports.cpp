@@ -1,6 +1,6 @@
 #include "registers/KitReports.h"
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "platform/firebird/Connection.h"
 
 namespace kitreports {

@@ -1,8 +1,8 @@
 #include "registers/Kits.h"
 
-#include "foundation/RegisterKit.h"
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Products.h"
 

@@ -1,9 +1,9 @@
 #include "registers/LabelRun.h"
 
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "foundation/UnitLcProd.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/uMensagem.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/uMensagem.h"
 #include "platform/labels/LabelPreview.h"
 #include "platform/widgets/EnterAsTab.h"
 

@@ -1,8 +1,8 @@
 #include "registers/LedgerCorrections.h"
 
-#include "foundation/RegisterKit.h"
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "platform/firebird/Connection.h"
 
 namespace ledgercorrections {

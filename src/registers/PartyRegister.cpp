@@ -1,8 +1,8 @@
 #include "registers/PartyRegister.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Receivables.h"
-#include "foundation/RegisterKit.h"
+#include "kit/FieldRules.h"
+#include "store/Receivables.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <algorithm>

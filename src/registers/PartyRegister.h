@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/RegisterFields.h"
-#include "foundation/RegisterKit.h"
+#include "store/NamedStatement.h"
+#include "kit/RegisterFields.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 
@@ -122,7 +122,7 @@ SaveResult save(fb::Connection& db, const Kind& kind, const Record& before, cons
 // Deletes the row as read; the refusal (customer 1) or empty when deleted.
 QString remove(fb::Connection& db, const Kind& kind, const Record& row);
 
-// What a customer owes, as foundation/Receivables counts it: open receivables
+// What a customer owes, as store/Receivables counts it: open receivables
 // add, settled rows without a due date subtract.
 Currency balance(fb::Connection& db, int customerCode);
 

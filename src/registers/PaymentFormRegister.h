@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
-#include "foundation/RegisterKit.h"
+#include "store/NamedStatement.h"
+#include "store/RegisterKit.h"
 
 #include <QString>
 

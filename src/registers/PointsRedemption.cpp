@@ -1,7 +1,7 @@
 #include "registers/PointsRedemption.h"
 
-#include "foundation/LoyaltyPoints.h"
-#include "foundation/RegisterKit.h"
+#include "store/LoyaltyPoints.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Company.h"
-#include "foundation/NamedStatement.h"
+#include "store/Company.h"
+#include "store/NamedStatement.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "registers/PriceUpdate.h"
 
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QStringList>

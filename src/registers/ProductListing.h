@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/RegisterListPanel.h"
-#include "foundation/RegisterSearchPanel.h"
+#include "kit/RegisterListPanel.h"
+#include "kit/RegisterSearchPanel.h"
 #include "registers/Products.h"
 
 // The product register's list and search as the shared panels read them:

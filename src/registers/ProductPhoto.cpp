@@ -1,6 +1,6 @@
 #include "registers/ProductPhoto.h"
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

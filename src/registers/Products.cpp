@@ -1,10 +1,10 @@
 #include "registers/Products.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/PagedSearchModel.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/StockLedger.h"
-#include "foundation/StockBalance.h"
+#include "kit/FieldRules.h"
+#include "kit/PagedSearchModel.h"
+#include "store/RegisterKit.h"
+#include "store/StockLedger.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/FieldRules.h"
-#include "foundation/NamedStatement.h"
-#include "foundation/PagedSearchModel.h"
+#include "kit/FieldRules.h"
+#include "store/NamedStatement.h"
+#include "kit/PagedSearchModel.h"
 
 #include "platform/money/Currency.h"
 #include "registers/ProductRules.h"

@@ -1,9 +1,9 @@
 #include "registers/PurchaseOrderPrint.h"
 
-#include "foundation/DocumentPrint.h"
-#include "foundation/UnitAguardeRelatorio.h"
-#include "foundation/WindowContext.h"
-#include "foundation/uMensagem.h"
+#include "kit/DocumentPrint.h"
+#include "kit/UnitAguardeRelatorio.h"
+#include "kit/WindowContext.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/Report.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/NamedStatement.h"
+#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>

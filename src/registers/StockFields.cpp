@@ -1,6 +1,6 @@
 #include "registers/StockFields.h"
 
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "registers/ProductRules.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "registers/StockPrintText.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/report/ReportTypes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "registers/StockReports.h"
 
 #include <QString>

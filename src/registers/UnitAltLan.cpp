@@ -1,8 +1,8 @@
 #include "registers/UnitAltLan.h"
 
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "foundation/UnitLcProd.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
 #include "registers/Quantity.h"

@@ -1,12 +1,12 @@
 #include "registers/UnitAtuPreco.h"
 
-#include "foundation/ProductRows.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "store/ProductRows.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 #include "registers/PriceUpdate.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>

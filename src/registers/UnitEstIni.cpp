@@ -1,8 +1,8 @@
 #include "registers/UnitEstIni.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "registers/InitialStock.h"
 

@@ -1,6 +1,6 @@
 #include "registers/UnitEtiqueta5.h"
 
-#include "foundation/uMensagem.h"
+#include "kit/uMensagem.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 using productlabels::CodeForm;
 

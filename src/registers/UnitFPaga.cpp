@@ -1,7 +1,7 @@
 #include "registers/UnitFPaga.h"
 
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 #include "registers/PaymentFormRegister.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "registers/UnitGradeVen.h"
-#include "foundation/ProductRows.h"
+#include "store/ProductRows.h"
 
-#include "foundation/HouseColours.h"
-#include "foundation/UnitBiblioteca.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "registers/GridSheetDialog.h"
 #include "registers/GridPicker.h"

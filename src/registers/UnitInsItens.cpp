@@ -1,11 +1,11 @@
 #include "registers/UnitInsItens.h"
 
 #include "foundation/UnitLcProd.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 #include "registers/StockMovement.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "registers/StockFields.h"
 
 #include <QGridLayout>

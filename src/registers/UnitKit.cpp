@@ -1,16 +1,16 @@
 #include "registers/UnitKit.h"
 
-#include "foundation/RegisterListPanel.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/RegisterListPanel.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "registers/KitReports.h"
 #include "registers/UnitKitItens.h"
 #include "registers/UnitMovEstKit.h"
 #include "registers/UnitVerKits.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 #include "registers/Kits.h"
 
 #include <optional>

@@ -1,12 +1,12 @@
 #include "registers/UnitKitItens.h"
 
 #include "foundation/UnitLcProd.h"
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
 #include "registers/Quantity.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
 #include "registers/StockFields.h"
 

@@ -1,9 +1,9 @@
 #include "registers/UnitPontos.h"
 
-#include "foundation/Company.h"
-#include "foundation/FieldRules.h"
-#include "foundation/PrintText.h"
-#include "foundation/WindowContext.h"
+#include "store/Company.h"
+#include "kit/FieldRules.h"
+#include "kit/PrintText.h"
+#include "kit/WindowContext.h"
 #include "registers/PointsRedemption.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/HouseDialog.h"
-#include "foundation/Session.h"
+#include "kit/HouseDialog.h"
+#include "store/Session.h"
 
 struct WindowContext;
 class QLabel;

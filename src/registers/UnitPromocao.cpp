@@ -1,9 +1,9 @@
 #include "registers/UnitPromocao.h"
 
-#include "foundation/ChoiceBox.h"
+#include "kit/ChoiceBox.h"
 #include "foundation/UnitLcProd.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 

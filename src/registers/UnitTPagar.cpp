@@ -1,6 +1,6 @@
 #include "registers/UnitTPagar.h"
 
-#include "foundation/UpperCaseEdit.h"
+#include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/RowGrid.h"
 

@@ -1,7 +1,7 @@
 #include "registers/UnitTipos.h"
 
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 #include "registers/Groups.h"
 
 #include <QLineEdit>

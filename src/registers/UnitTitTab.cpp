@@ -1,11 +1,11 @@
 #include "registers/UnitTitTab.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/HouseColours.h"
-#include "foundation/UpperCaseEdit.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/uMensagem.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseColours.h"
+#include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
+#include "kit/uMensagem.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "registers/UnitVerKits.h"
 
-#include "foundation/RegisterListPanel.h"
+#include "kit/RegisterListPanel.h"
 #include "registers/UnitKit.h"
 
 #include <QComboBox>

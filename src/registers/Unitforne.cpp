@@ -1,8 +1,8 @@
 #include "registers/Unitforne.h"
 
-#include "foundation/UnitBuscaFor.h"
-#include "foundation/WindowContext.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/UnitBuscaFor.h"
+#include "kit/WindowContext.h"
+#include "kit/WindowRegistry.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

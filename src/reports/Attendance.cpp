@@ -1,6 +1,6 @@
 #include "reports/Attendance.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 namespace attendance {

@@ -1,8 +1,8 @@
 #include "reports/BestSellers.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
-#include "foundation/StockLedger.h"
+#include "store/StockLedger.h"
 #include "reports/PeriodCheck.h"
 
 namespace bestsellers {

@@ -1,7 +1,7 @@
 #include "reports/CustomerProducts.h"
 
 #include "platform/firebird/Connection.h"
-#include "foundation/StockLedger.h"
+#include "store/StockLedger.h"
 #include "reports/PeriodCheck.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "reports/Freight.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 
 namespace freight {

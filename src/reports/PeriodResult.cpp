@@ -1,7 +1,7 @@
 #include "reports/PeriodResult.h"
 
 #include "platform/firebird/Connection.h"
-#include "foundation/StockLedger.h"
+#include "store/StockLedger.h"
 
 namespace periodresult {
 

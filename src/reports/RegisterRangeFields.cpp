@@ -1,6 +1,6 @@
 #include "reports/RegisterRangeFields.h"
 
-#include "foundation/HouseDialog.h"
+#include "kit/HouseDialog.h"
 
 #include <QLineEdit>
 

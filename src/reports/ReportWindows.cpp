@@ -1,6 +1,6 @@
 #include "reports/ReportWindows.h"
 
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "reports/UnitApura.h"
 #include "reports/UnitAted.h"
 #include "reports/UnitFrete.h"

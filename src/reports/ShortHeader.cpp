@@ -1,6 +1,6 @@
 #include "reports/ShortHeader.h"
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 
 void ShortHeader::applyTo(HouseReport& r) const
 {

@@ -1,7 +1,7 @@
 #include "reports/UnitAted.h"
 
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
 #include "platform/widgets/FormControls.h"
 #include "reports/Attendance.h"
 

@@ -1,7 +1,7 @@
 #include "reports/UnitExcluidos.h"
 
-#include "foundation/Listing.h"
-#include "foundation/WindowContext.h"
+#include "kit/Listing.h"
+#include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "reports/CancelledSales.h"
 

@@ -1,7 +1,7 @@
 #include "reports/UnitExpExcel.h"
 
-#include "foundation/UnitVisao.h"
-#include "foundation/uMensagem.h"
+#include "kit/UnitVisao.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 
 #include <QApplication>

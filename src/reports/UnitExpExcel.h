@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/HouseDialog.h"
-#include "foundation/WindowContext.h"
+#include "kit/HouseDialog.h"
+#include "kit/WindowContext.h"
 #include "reports/CsvExport.h"
 
 class QLabel;

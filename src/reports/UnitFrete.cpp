@@ -1,7 +1,7 @@
 #include "reports/UnitFrete.h"
 
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
 #include "reports/ExpensesReport.h"
 #include "reports/Freight.h"
 

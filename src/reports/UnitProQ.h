@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "reports/ProductsSold.h"
 
 #include <QString>

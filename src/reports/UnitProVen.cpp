@@ -1,7 +1,7 @@
 #include "reports/UnitProVen.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Session.h"
+#include "kit/FieldRules.h"
+#include "store/Session.h"
 #include "foundation/UnitLcProd.h"
 #include "reports/ProductsSold.h"
 #include "reports/RegisterRangeFields.h"

@@ -1,8 +1,8 @@
 #include "reports/UnitProdCliente.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/RegisterPicker.h"
-#include "foundation/UnitBusca.h"
+#include "kit/FieldRules.h"
+#include "kit/RegisterPicker.h"
+#include "kit/UnitBusca.h"
 #include "reports/CustomerProducts.h"
 
 #include <QGridLayout>

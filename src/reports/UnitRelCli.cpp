@@ -1,6 +1,6 @@
 #include "reports/UnitRelCli.h"
 
-#include "foundation/ChoiceBox.h"
+#include "kit/ChoiceBox.h"
 
 #include <QButtonGroup>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "reports/UnitRelDesp.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "reports/ExpensesReport.h"
 #include "reports/RegisterRangeFields.h"
 

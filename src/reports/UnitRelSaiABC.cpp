@@ -1,7 +1,7 @@
 #include "reports/UnitRelSaiABC.h"
 
-#include "foundation/PrintText.h"
-#include "foundation/Session.h"
+#include "kit/PrintText.h"
+#include "store/Session.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

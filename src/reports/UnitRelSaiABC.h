@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ListingForm.h"
-#include "foundation/WindowContext.h"
+#include "kit/ListingForm.h"
+#include "kit/WindowContext.h"
 #include "reports/BestSellers.h"
 
 class QLineEdit;

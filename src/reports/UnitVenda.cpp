@@ -1,7 +1,7 @@
 #include "reports/UnitVenda.h"
 
-#include "foundation/ChoiceBox.h"
-#include "foundation/uMensagem.h"
+#include "kit/ChoiceBox.h"
+#include "kit/uMensagem.h"
 #include "reports/PriceList.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 
 #include "DesktopKit.h"
 
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 #include "support/ReceivableSeeds.h"
 #include "platform/firebird/Connection.h"
 

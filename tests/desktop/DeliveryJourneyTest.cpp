@@ -10,7 +10,7 @@
 #include "app/SubsystemWindows.h"
 #include "foundation/RibbonCommands.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "DesktopKit.h"
 
 #include "app/SubsystemWindows.h"
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/RibbonCommands.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 #include "registers/GridText.h"
 

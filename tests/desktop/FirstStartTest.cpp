@@ -7,7 +7,7 @@
 // makes the databases, the other waits for it and opens them, and both sign in
 // without a message.
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 
 #include <gtest/gtest.h>
 

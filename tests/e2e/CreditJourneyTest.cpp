@@ -1,9 +1,9 @@
 #include "pos/UnitFatura.h"
 #include "pos/UnitFecVenPraz.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"

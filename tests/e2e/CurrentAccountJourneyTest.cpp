@@ -5,9 +5,9 @@
 // line showing that sale's receipt.
 
 #include "app/SubsystemWindows.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/WindowRegistry.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/WindowRegistry.h"
 #include "pos/CashMovementReport.h"
 #include "support/CurrentAccountSeeds.h"
 #include "pos/UnitFatura.h"

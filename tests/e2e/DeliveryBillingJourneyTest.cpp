@@ -1,4 +1,4 @@
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "orders/DeliveryReports.h"
 #include "orders/OrderWindows.h"
 #include "pos/UnitFatura.h"

@@ -1,4 +1,4 @@
-#include "foundation/LinesGrid.h"
+#include "kit/LinesGrid.h"
 #include "orders/OrderWindows.h"
 #include "orders/UnitPedDelivery.h"
 #include "pos/UnitFatura.h"

@@ -1,4 +1,4 @@
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/labels/LabelPreview.h"
 #include "registers/RegisterWindows.h"
 #include "support/PrintTestSupport.h"

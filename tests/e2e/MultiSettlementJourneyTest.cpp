@@ -6,9 +6,9 @@
 
 #include "app/SubsystemWindows.h"
 #include "finance/TitleSettlement.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/Receivables.h"
-#include "foundation/Session.h"
+#include "kit/WindowRegistry.h"
+#include "store/Receivables.h"
+#include "store/Session.h"
 #include "pos/CashMovementReport.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"

@@ -2,8 +2,8 @@
 #include "orders/UnitAltOrcamento.h"
 #include "pos/UnitFatura.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

@@ -2,9 +2,9 @@
 // the window opened as the ribbon opens it, driven by keys, the receipt shown
 // in the viewer, the rows and the register's closing read afterwards.
 
-#include "foundation/Receivables.h"
-#include "foundation/Session.h"
-#include "foundation/WindowRegistry.h"
+#include "store/Receivables.h"
+#include "store/Session.h"
+#include "kit/WindowRegistry.h"
 #include "pos/CashMovementReport.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"

@@ -10,8 +10,8 @@
 #include "pos/UnitVendaRapida.h"
 
 #include "orders/ServiceOrderItems.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitSetupBal.h"
 #include "platform/firebird/Connection.h"

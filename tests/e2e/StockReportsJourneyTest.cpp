@@ -1,6 +1,6 @@
-#include "foundation/Permissions.h"
+#include "store/Permissions.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "registers/RegisterWindows.h"

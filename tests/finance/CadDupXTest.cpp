@@ -3,8 +3,8 @@
 #include "finance/UnitCadDupX.h"
 #include "finance/UnitLocObsPag.h"
 
-#include "foundation/FieldRules.h"
-#include "foundation/Passwords.h"
+#include "kit/FieldRules.h"
+#include "store/Passwords.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/Rows.h"

@@ -10,7 +10,7 @@
 #include "finance/Employees.h"
 #include "finance/Loyalty.h"
 #include "finance/Payables.h"
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "support/HeldRows.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

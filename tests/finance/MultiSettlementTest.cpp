@@ -1,5 +1,5 @@
 #include "finance/UnitCR2.h"
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/Rows.h"

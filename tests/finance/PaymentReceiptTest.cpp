@@ -1,6 +1,6 @@
 #include "finance/PaymentReceipt.h"
 
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

@@ -1,4 +1,4 @@
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "support/Money.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/Session.h"
-#include "foundation/UnitVerCaixa.h"
+#include "store/Session.h"
+#include "kit/UnitVerCaixa.h"
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"
 #include "support/TestDatabases.h"

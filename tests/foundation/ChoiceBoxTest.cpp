@@ -1,7 +1,7 @@
 // A group of radio buttons is one choice for the keyboard: one Tab stop, on
 // the chosen button, and the arrows choose as they move.
 
-#include "foundation/ChoiceBox.h"
+#include "kit/ChoiceBox.h"
 #include "support/TabWalk.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/Company.h"
+#include "store/Company.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

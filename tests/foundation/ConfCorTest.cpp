@@ -1,4 +1,4 @@
-#include "foundation/HouseColours.h"
+#include "kit/HouseColours.h"
 #include "foundation/UnitConfCor.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"

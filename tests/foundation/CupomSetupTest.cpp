@@ -1,7 +1,7 @@
 #include "support/PrintTestSupport.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 #include "foundation/UnitSetCup.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"

@@ -3,8 +3,8 @@
 // date is the date typed, whatever piece was selected, never a year the clerk
 // did not type; what makes no date is refused naming the field.
 
-#include "foundation/FieldRules.h"
-#include "foundation/HouseDialog.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseDialog.h"
 #include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>

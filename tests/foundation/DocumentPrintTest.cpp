@@ -1,4 +1,4 @@
-#include "foundation/DocumentPrint.h"
+#include "kit/DocumentPrint.h"
 
 #include "platform/report/Document.h"
 #include "support/StoreTest.h"

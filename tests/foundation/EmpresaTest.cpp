@@ -1,4 +1,4 @@
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "foundation/UnitEmpresa.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"

@@ -1,8 +1,8 @@
 // Every kind of field the kit makes, typed at key by key: what is typed is
 // kept as typed, or refused naming the field, never changed.
 
-#include "foundation/FieldRules.h"
-#include "foundation/HouseDialog.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // Esc gives the wait up with a sentence naming the row and nothing written;
 // when the other terminal lets go, the write goes on.
 
-#include "foundation/Company.h"
-#include "foundation/Customers.h"
-#include "foundation/DataPurge.h"
-#include "foundation/Passwords.h"
-#include "foundation/ProductRows.h"
-#include "foundation/RegisterOpenings.h"
-#include "foundation/Users.h"
+#include "store/Company.h"
+#include "store/Customers.h"
+#include "store/DataPurge.h"
+#include "store/Passwords.h"
+#include "store/ProductRows.h"
+#include "store/RegisterOpenings.h"
+#include "store/Users.h"
 #include "support/HeldRows.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

@@ -1,5 +1,5 @@
-#include "foundation/FieldRules.h"
-#include "foundation/HouseDialog.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseDialog.h"
 #include "platform/firebird/Error.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"

@@ -1,5 +1,5 @@
-#include "foundation/HouseColours.h"
-#include "foundation/HouseDialog.h"
+#include "kit/HouseColours.h"
+#include "kit/HouseDialog.h"
 #include "foundation/UnitPrincipal.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "support/SignIn.h"

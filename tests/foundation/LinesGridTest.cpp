@@ -1,6 +1,6 @@
-#include "foundation/LinesGrid.h"
+#include "kit/LinesGrid.h"
 
-#include "foundation/PagedSearchModel.h"
+#include "kit/PagedSearchModel.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -1,8 +1,8 @@
-#include "foundation/HouseColours.h"
-#include "foundation/HouseDialog.h"
-#include "foundation/UnitErro.h"
-#include "foundation/uMensInput.h"
-#include "foundation/uMensagem.h"
+#include "kit/HouseColours.h"
+#include "kit/HouseDialog.h"
+#include "kit/UnitErro.h"
+#include "kit/uMensInput.h"
+#include "kit/uMensagem.h"
 #include "platform/firebird/Error.h"
 #include "support/ModalWatcher.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/NumberToWords.h"
-#include "foundation/UnitBiblioteca.h"
+#include "store/NumberToWords.h"
+#include "kit/UnitBiblioteca.h"
 #include "support/Money.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/Passwords.h"
+#include "store/Passwords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/PrintTestSupport.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
-#include "foundation/PrintText.h"
-#include "foundation/UnitVisao.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "kit/PrintText.h"
+#include "kit/UnitVisao.h"
 #include "platform/print/PrintError.h"
 #include "platform/text/Cp1252.h"
 #include "support/ModalWatcher.h"

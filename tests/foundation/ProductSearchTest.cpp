@@ -1,4 +1,4 @@
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "foundation/UnitLcProd.h"
 #include "support/FormTesting.h"
 #include "support/HeldSearches.h"

@@ -1,4 +1,4 @@
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 
 #include "support/Money.h"
 #include "support/ReceivableSeeds.h"

@@ -1,5 +1,5 @@
-#include "foundation/PagedSearchModel.h"
-#include "foundation/RegisterKit.h"
+#include "kit/PagedSearchModel.h"
+#include "store/RegisterKit.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

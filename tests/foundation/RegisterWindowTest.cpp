@@ -1,5 +1,5 @@
-#include "foundation/RegisterKit.h"
-#include "foundation/RegisterWindow.h"
+#include "store/RegisterKit.h"
+#include "kit/RegisterWindow.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/ReportHouse.h"
+#include "kit/ReportHouse.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/ModalWatcher.h"

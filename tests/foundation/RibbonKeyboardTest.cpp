@@ -6,7 +6,7 @@
 #include "app/SubsystemWindows.h"
 #include "foundation/RibbonCommands.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "platform/widgets/Ribbon.h"
 #include "support/StoreTest.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/UnitCargaBal.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

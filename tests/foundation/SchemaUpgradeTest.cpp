@@ -1,4 +1,4 @@
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

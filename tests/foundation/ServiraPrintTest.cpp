@@ -1,5 +1,5 @@
-#include "foundation/AppPaths.h"
-#include "foundation/ServiraPrint.h"
+#include "store/AppPaths.h"
+#include "kit/ServiraPrint.h"
 #include "platform/print/PrintError.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

@@ -1,8 +1,8 @@
 #include "support/FakeScale.h"
 #include "support/ScaleFrames.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/HouseColours.h"
+#include "store/AppPaths.h"
+#include "kit/HouseColours.h"
 #include "foundation/UnitSetupBal.h"
 #include "platform/scale/ScaleModels.h"
 #include "platform/text/SettingsFile.h"

@@ -1,4 +1,4 @@
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/UnitSetupRede.h"
 #include "support/ModalWatcher.h"
 #include "support/FormTesting.h"

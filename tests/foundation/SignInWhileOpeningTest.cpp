@@ -3,12 +3,12 @@
 // database that cannot be opened is reported on the window's thread, as before
 // any window showed, and ends the sign-in.
 
-#include "foundation/AppPaths.h"
-#include "foundation/HouseColours.h"
+#include "store/AppPaths.h"
+#include "kit/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/UnSenha.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowContext.h"
+#include "kit/WindowContext.h"
 #include "platform/widgets/Ribbon.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"

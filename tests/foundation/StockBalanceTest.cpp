@@ -1,8 +1,8 @@
-#include "foundation/DataPurge.h"
-#include "foundation/SchemaUpgrade.h"
-#include "foundation/StockFolder.h"
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/DataPurge.h"
+#include "store/SchemaUpgrade.h"
+#include "store/StockFolder.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

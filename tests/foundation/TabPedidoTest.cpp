@@ -1,4 +1,4 @@
-#include "foundation/TabPedido.h"
+#include "store/TabPedido.h"
 #include "support/StoreTest.h"
 #include "support/Money.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/ProductRows.h"
-#include "foundation/TableFigures.h"
+#include "store/ProductRows.h"
+#include "store/TableFigures.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

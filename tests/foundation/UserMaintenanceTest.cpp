@@ -1,5 +1,5 @@
-#include "foundation/Passwords.h"
-#include "foundation/Session.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
 #include "foundation/UnitManSen.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"

@@ -1,8 +1,8 @@
 #include "support/FormTesting.h"
 #include "support/PrintTestSupport.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/UnitVisao.h"
+#include "store/AppPaths.h"
+#include "kit/UnitVisao.h"
 #include "platform/text/Cp1252.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"

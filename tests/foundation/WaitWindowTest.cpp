@@ -1,4 +1,4 @@
-#include "foundation/UnitAguardeRelatorio.h"
+#include "kit/UnitAguardeRelatorio.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

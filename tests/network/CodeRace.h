@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "LoopbackServer.h"
 #include "platform/firebird/Connection.h"
 

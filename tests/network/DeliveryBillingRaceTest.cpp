@@ -2,7 +2,7 @@
 // loopback server: the order's deletion rides in each sale's transaction, so
 // exactly one sale is written and the other rolls back with the message.
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "orders/DeliverySale.h"
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"

@@ -3,7 +3,7 @@
 // whole, the other is rolled back whole and names the title it lost.
 
 #include "finance/MultiSettlement.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

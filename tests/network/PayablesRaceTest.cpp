@@ -3,7 +3,7 @@
 // on both is settled once with one "C" entry.
 
 #include "finance/Payables.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

@@ -2,7 +2,7 @@
 // and lost its answer: only the second may be stored, so only the second is
 // "unknown" and keeps the cashier from charging again.
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 #include "pos/SaleWriter.h"

@@ -11,7 +11,7 @@
 // Prints "ready" once connected. Exits 0 after the stop line, 1 when it
 // cannot start, 2 on bad arguments.
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/Login.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"

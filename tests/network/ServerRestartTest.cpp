@@ -2,7 +2,7 @@
 // dropped, a new one is made on the next use, and a transaction never runs
 // half on one attachment and half on the next.
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

@@ -3,8 +3,8 @@
 // exactly one settles it, and the open rest is written once.
 
 #include "finance/TitleSettlement.h"
-#include "foundation/Receivables.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/Receivables.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

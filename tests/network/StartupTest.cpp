@@ -3,10 +3,10 @@
 // this computer: it goes on only with both databases open, and never makes the
 // store's database where one should already exist.
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
 #include "foundation/Login.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
 #include "support/ModalWatcher.h"

@@ -3,8 +3,8 @@
 // on the same two products at once: every ledger row is in the balances once,
 // whoever folded it and whatever was rolled back.
 
-#include "foundation/SchemaUpgrade.h"
-#include "foundation/StockBalance.h"
+#include "store/SchemaUpgrade.h"
+#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

@@ -2,7 +2,7 @@
 // the loopback server started by scripts/firebird-server.sh, each beside its
 // own local database; nothing may be lost or stored twice.
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
 

@@ -1,8 +1,8 @@
 #include "orders/DeliveryBilling.h"
 #include "orders/DeliverySale.h"
 
-#include "foundation/CupomIni.h"
-#include "foundation/StockBalance.h"
+#include "store/CupomIni.h"
+#include "store/StockBalance.h"
 #include "pos/SaleCancellation.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

@@ -1,7 +1,7 @@
 #include "orders/DeliveryTicketText.h"
 #include "orders/DeliveryTickets.h"
 
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

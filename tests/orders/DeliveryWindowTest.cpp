@@ -1,12 +1,12 @@
 #include "orders/UnitPedDelivery.h"
 
-#include "foundation/LinesGrid.h"
+#include "kit/LinesGrid.h"
 
 #include "orders/Deliveries.h"
 #include "orders/DeliveryRegisters.h"
 #include "orders/UnitInsItens2.h"
 #include "orders/UnitTaxaEnt.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "app/SubsystemWindows.h"
 #include "support/FormTesting.h"
 #include "DeliverySeeds.h"

@@ -1,7 +1,7 @@
 #include "orders/UnitOrcamento.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Passwords.h"
+#include "store/AppPaths.h"
+#include "store/Passwords.h"
 #include "platform/text/SettingsFile.h"
 
 #include "support/FormTesting.h"

@@ -1,8 +1,8 @@
 #include "orders/QuoteMaintenance.h"
 #include "orders/UnitAltOrcamento.h"
 
-#include "foundation/Passwords.h"
-#include "foundation/RegisterKit.h"
+#include "store/Passwords.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 

@@ -1,6 +1,6 @@
 #include "orders/QuotePrint.h"
 
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"

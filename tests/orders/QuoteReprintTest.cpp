@@ -2,7 +2,7 @@
 #include "orders/QuoteReprint.h"
 #include "orders/UnitAltOrcamento.h"
 
-#include "foundation/CupomIni.h"
+#include "store/CupomIni.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "registers/GridText.h"

@@ -1,7 +1,7 @@
 #include "orders/Quotes.h"
 
-#include "foundation/SchemaDef.h"
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

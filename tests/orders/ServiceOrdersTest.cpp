@@ -1,6 +1,6 @@
 #include "orders/ServiceOrders.h"
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/Cp1252.h"
 #include "support/Money.h"

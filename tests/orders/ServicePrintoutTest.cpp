@@ -1,5 +1,5 @@
-#include "foundation/AppPaths.h"
-#include "foundation/Company.h"
+#include "store/AppPaths.h"
+#include "store/Company.h"
 #include "orders/UnitImpOrd.h"
 #include "platform/report/Report.h"
 #include "platform/text/SettingsFile.h"

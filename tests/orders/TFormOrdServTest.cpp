@@ -1,8 +1,8 @@
 #include "orders/UnitOrdServ.h"
 
 #include "orders/ServiceOrderStore.h"
-#include "foundation/LinesGrid.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/LinesGrid.h"
+#include "kit/WindowRegistry.h"
 #include "pos/UnitBalcao.h"
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"

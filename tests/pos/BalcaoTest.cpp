@@ -1,9 +1,9 @@
 #include "pos/UnitBalcao.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Session.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "support/SignIn.h"
 #include "support/StoreTest.h"
 #include "support/FormTesting.h"

@@ -1,7 +1,7 @@
 #include "pos/CreditPrintouts.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Session.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"

@@ -1,8 +1,8 @@
 #include "pos/UnitFatura.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"

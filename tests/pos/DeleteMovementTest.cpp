@@ -1,6 +1,6 @@
 #include "pos/UnitExcMovCai.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"

@@ -1,6 +1,6 @@
 #include "pos/FaturaCommands.h"
 
-#include "foundation/Permissions.h"
+#include "store/Permissions.h"
 
 #include "support/Money.h"
 

@@ -1,6 +1,6 @@
 #include "pos/UnitMenComanda.h"
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"

@@ -1,6 +1,6 @@
 #include "pos/OrderBilling.h"
 
-#include "foundation/TabPedido.h"
+#include "store/TabPedido.h"
 #include "platform/firebird/Error.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

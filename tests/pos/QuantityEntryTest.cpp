@@ -1,9 +1,9 @@
 #include "pos/UnitFatura.h"
 
-#include "foundation/AccessRules.h"
-#include "foundation/AppPaths.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
+#include "kit/AccessRules.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "foundation/UnitSetupBal.h"
 #include "platform/text/SettingsFile.h"
 #include "support/FakeScale.h"

@@ -1,9 +1,9 @@
 #include "pos/UnitFatura.h"
 #include "pos/UnitOrca.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/RegisterKit.h"
-#include "foundation/TabPedido.h"
+#include "store/AppPaths.h"
+#include "store/RegisterKit.h"
+#include "store/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

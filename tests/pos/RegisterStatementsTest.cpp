@@ -2,7 +2,7 @@
 // grow with the store's history; they must give exactly the rows the plain
 // forms gave, and read through the register's own indexes.
 
-#include "foundation/StockLedger.h"
+#include "store/StockLedger.h"
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFecDiaPag.h"

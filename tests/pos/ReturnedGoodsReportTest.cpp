@@ -2,7 +2,7 @@
 #include "pos/UnitRelMDev.h"
 
 #include "support/StoreTest.h"
-#include "foundation/FieldRules.h"
+#include "kit/FieldRules.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"

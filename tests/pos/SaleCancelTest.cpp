@@ -1,6 +1,6 @@
 #include "pos/UnitCancel.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleWriter.h"
@@ -438,7 +438,7 @@ TEST_F(CancelForm, RefusesBadFilterInput)
 
 } // namespace
 
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "pos/SaleDesk.h"
 
-#include "foundation/CupomIni.h"
-#include "foundation/TabPedido.h"
+#include "store/CupomIni.h"
+#include "store/TabPedido.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

@@ -1,7 +1,7 @@
 #include "pos/UnitImgPix.h"
 #include "pos/UnitImgProd.h"
 
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"

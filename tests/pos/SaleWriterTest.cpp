@@ -1,6 +1,6 @@
 #include "pos/SaleWriter.h"
 
-#include "foundation/ServiceOrderHook.h"
+#include "store/ServiceOrderHook.h"
 
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"

@@ -1,9 +1,9 @@
 #include "support/PrintTestSupport.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
-#include "foundation/Session.h"
-#include "foundation/UnitVisao.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
+#include "kit/UnitVisao.h"
 #include "platform/text/Cp1252.h"
 #include "pos/UnitDesp.h"
 #include "support/FormTesting.h"

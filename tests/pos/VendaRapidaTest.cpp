@@ -1,9 +1,9 @@
 #include "pos/UnitVendaRapida.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/Passwords.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
+#include "store/AppPaths.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleWriter.h"

@@ -1,5 +1,5 @@
-#include "foundation/Passwords.h"
-#include "foundation/WindowRegistry.h"
+#include "store/Passwords.h"
+#include "kit/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
 #include "registers/UnitCliente.h"
 #include "registers/UnitPontos.h"

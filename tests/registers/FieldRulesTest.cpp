@@ -2,10 +2,10 @@
 // of two tables: the product register's (through its register table) and the
 // company row's (EMPRESA, and the price-table titles packed in it).
 
-#include "foundation/Customers.h"
-#include "foundation/FieldRules.h"
-#include "foundation/HouseDialog.h"
-#include "foundation/SearchStatements.h"
+#include "store/Customers.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseDialog.h"
+#include "store/SearchStatements.h"
 #include "foundation/UnitEmpresa.h"
 #include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"

@@ -1,4 +1,4 @@
-#include "foundation/UnitBiblioteca.h"
+#include "kit/UnitBiblioteca.h"
 #include "registers/GridText.h"
 
 #include <gtest/gtest.h>

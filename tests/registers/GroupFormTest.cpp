@@ -1,4 +1,4 @@
-#include "foundation/RegisterListPanel.h"
+#include "kit/RegisterListPanel.h"
 #include "registers/Groups.h"
 #include "registers/UnitTipos.h"
 #include "support/FormTesting.h"

@@ -1,4 +1,4 @@
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "registers/IncomingInvoice.h"
 #include "registers/PurchaseOrders.h"
 #include "support/Money.h"

@@ -1,4 +1,4 @@
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "registers/InitialStock.h"
 #include "registers/UnitEstIni.h"
 #include "support/FormTesting.h"

@@ -1,4 +1,4 @@
-#include "foundation/WindowRegistry.h"
+#include "kit/WindowRegistry.h"
 #include "registers/Kits.h"
 #include "registers/RegisterWindows.h"
 #include "registers/UnitKit.h"

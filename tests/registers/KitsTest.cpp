@@ -1,6 +1,6 @@
 #include "platform/report/Export.h"
 #include "registers/KitReports.h"
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "registers/Kits.h"
 #include "registers/Products.h"
 #include "support/Money.h"

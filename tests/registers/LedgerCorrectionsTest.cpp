@@ -1,4 +1,4 @@
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "registers/LedgerCorrections.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

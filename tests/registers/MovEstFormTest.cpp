@@ -1,4 +1,4 @@
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "registers/StockMovement.h"
 #include "registers/UnitMovEst.h"
 #include "support/FormTesting.h"

@@ -1,4 +1,4 @@
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "registers/ProductPhoto.h"
 #include "support/TestDatabases.h"
 

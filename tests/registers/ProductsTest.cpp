@@ -1,4 +1,4 @@
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "registers/PriceTitles.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"

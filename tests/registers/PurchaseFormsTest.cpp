@@ -1,4 +1,4 @@
-#include "foundation/WindowContext.h"
+#include "kit/WindowContext.h"
 #include "platform/widgets/RowGrid.h"
 #include "registers/PurchaseOrders.h"
 #include "registers/UnitCompras.h"

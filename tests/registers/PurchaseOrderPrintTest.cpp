@@ -1,6 +1,6 @@
 #include "registers/PurchaseOrderPrint.h"
 
-#include "foundation/Company.h"
+#include "store/Company.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "support/Money.h"

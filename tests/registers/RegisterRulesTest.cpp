@@ -1,9 +1,9 @@
 // Rules every register window gets from the house dialog and the register
 // kit, each run against the product register and the company register.
 
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "foundation/UnitEmpresa.h"
-#include "foundation/uMensagem.h"
+#include "kit/uMensagem.h"
 #include "registers/UnitCliente.h"
 #include "registers/UnitProd.h"
 #include "support/FormTesting.h"

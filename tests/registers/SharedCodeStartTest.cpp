@@ -1,4 +1,4 @@
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/Login.h"
 #include "registers/PartyRegister.h"
 #include "registers/Products.h"

@@ -1,5 +1,5 @@
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

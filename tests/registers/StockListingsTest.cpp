@@ -1,4 +1,4 @@
-#include "foundation/StockBalance.h"
+#include "store/StockBalance.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "pos/SaleWriter.h"

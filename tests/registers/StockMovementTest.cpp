@@ -1,5 +1,5 @@
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "registers/StockMovement.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

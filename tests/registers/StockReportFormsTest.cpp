@@ -2,7 +2,7 @@
 #include "registers/StockReportWindows.h"
 #include "registers/StockReports.h"
 
-#include "foundation/UnitAguardeRelatorio.h"
+#include "kit/UnitAguardeRelatorio.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"

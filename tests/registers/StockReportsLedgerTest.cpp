@@ -1,5 +1,5 @@
-#include "foundation/StockBalance.h"
-#include "foundation/StockLedger.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 #include "pos/SaleWriter.h"
 #include "registers/InitialStock.h"
 #include "registers/Kits.h"

@@ -5,7 +5,7 @@
 #include "reports/Attendance.h"
 #include "reports/UnitAted.h"
 
-#include "foundation/Session.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"

@@ -6,8 +6,8 @@
 #include "reports/UnitRelSaiABC.h"
 
 #include "ReportSales.h"
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 #include "support/FormTesting.h"
 #include "support/PrintTestSupport.h"
 

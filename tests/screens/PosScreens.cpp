@@ -5,14 +5,14 @@
 //
 // The size becomes the screen of Qt's offscreen platform unless
 // QT_QPA_PLATFORM is already set (an X server such as Xvfb, for instance).
-#include "foundation/AppPaths.h"
+#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
-#include "foundation/HouseColours.h"
-#include "foundation/Passwords.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/UnitVisao.h"
-#include "foundation/WindowContext.h"
+#include "kit/HouseColours.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/UnitVisao.h"
+#include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"

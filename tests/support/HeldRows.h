@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RegisterKit.h"
+#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 
 #include <QString>

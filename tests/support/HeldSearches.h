@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/UnitBusca.h"
+#include "kit/UnitBusca.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Receivables.h"
+#include "store/Receivables.h"
 #include "platform/firebird/Connection.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/TabPedido.h"
+#include "store/TabPedido.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ConcludedSale.h"
 #include "pos/CreditSaleWriter.h"

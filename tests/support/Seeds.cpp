@@ -1,6 +1,6 @@
 #include "support/Seeds.h"
 
-#include "foundation/Passwords.h"
+#include "store/Passwords.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 // Enter (signInThenBuildMainWindow), as main() does it.
 
 #include "foundation/UnitPrincipal.h"
-#include "foundation/WindowContext.h"
+#include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "support/ModalWatcher.h"
 #include "support/Seeds.h"

@@ -1,10 +1,10 @@
 #include "support/StoreTest.h"
 
-#include "foundation/AppPaths.h"
-#include "foundation/CupomIni.h"
-#include "foundation/ProductNameIndex.h"
-#include "foundation/UnitVisao.h"
-#include "foundation/WindowRegistry.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/ProductNameIndex.h"
+#include "kit/UnitVisao.h"
+#include "kit/WindowRegistry.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDir>

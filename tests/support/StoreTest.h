@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/HouseColours.h"
-#include "foundation/Session.h"
-#include "foundation/TabPedido.h"
-#include "foundation/WindowContext.h"
+#include "kit/HouseColours.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
 #include "support/ModalWatcher.h"

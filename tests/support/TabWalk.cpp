@@ -1,6 +1,6 @@
 #include "support/TabWalk.h"
-#include "foundation/FieldRules.h"
-#include "foundation/HouseDialog.h"
+#include "kit/FieldRules.h"
+#include "kit/HouseDialog.h"
 #include "platform/widgets/OnScreenKey.h"
 #include "support/FormTesting.h"
 

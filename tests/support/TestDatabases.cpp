@@ -1,6 +1,6 @@
 #include "TestDatabases.h"
 
-#include "foundation/SchemaUpgrade.h"
+#include "store/SchemaUpgrade.h"
 
 #include <QFile>
 
