@@ -304,8 +304,10 @@ bool DesktopJourney::startProgram()
     m_desk = std::make_unique<Desk>(m_display->display(), outputDir());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // As installed: its own engine set-up, its own base folder, the X server only.
-    for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP", "VENDIRO_BASE", "QT_QPA_PLATFORM",
+    // As installed: its own engine set-up, its own base folder, the X server only. The engine's lock
+    // folder stays the test's own (tests/CMakeLists.txt): the program and the test attach the same
+    // databases, so they must lock them in one place, and no process elsewhere can hold that place.
+    for (const char* name : {"FIREBIRD", "FIREBIRD_TMP", "VENDIRO_BASE", "QT_QPA_PLATFORM",
                              "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("DISPLAY"), m_display->display());

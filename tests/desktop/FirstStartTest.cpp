@@ -32,7 +32,8 @@ protected:
                                     const QString& tmp = QStringLiteral("tmp"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP", "VENDIRO_BASE", "DISPLAY",
+        // The engine's lock folder stays the test's own, as for every journey (DesktopKit.cpp).
+        for (const char* name : {"FIREBIRD", "FIREBIRD_TMP", "VENDIRO_BASE", "DISPLAY",
                                  "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"})
             env.remove(QString::fromLatin1(name));
         if (display.isEmpty()) {

@@ -89,7 +89,9 @@ protected:
     {
         t.process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP"})
+        // The engine's lock folder stays the test's own (tests/CMakeLists.txt): a terminal killed here
+        // can hold nothing of another test's.
+        for (const char* name : {"FIREBIRD", "FIREBIRD_TMP"})
             environment.remove(QString::fromLatin1(name));
         t.process->setProcessEnvironment(environment);
         t.process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -254,7 +256,9 @@ TEST_F(TwoTerminals, SellingThroughTwoServerRestartsEverySaleIsWhereItsTerminalS
         t.base = prepareBase(i + 1);
         t.process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK", "FIREBIRD_TMP"})
+        // The engine's lock folder stays the test's own (tests/CMakeLists.txt): a terminal killed here
+        // can hold nothing of another test's.
+        for (const char* name : {"FIREBIRD", "FIREBIRD_TMP"})
             environment.remove(QString::fromLatin1(name));
         t.process->setProcessEnvironment(environment);
         t.process->start(seller, {QStringLiteral("--base"), t.base, QStringLiteral("--terminal"),
