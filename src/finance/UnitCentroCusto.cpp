@@ -58,6 +58,12 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
     connect(excluirButton, &QPushButton::clicked, this, &TFormCentroCusto::excluir);
     connect(confirmeButton, &QPushButton::clicked, this, &TFormCentroCusto::confirme);
     connect(retornarButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The fields show the row the grid stands on: Excluir and Confirme act on
+    // what the clerk sees highlighted.
+    connect(m_grid, &RowGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            showRow(row);
+    });
     chainTabOrder({m_codigo, m_nome, m_grid, novoButton, excluirButton, confirmeButton, retornarButton});
 
     reload(0);

@@ -151,6 +151,10 @@ bool HouseDialog::readNumber(QLineEdit* field, const QString& caption, Currency&
     const std::optional<Currency> value = typed.isEmpty() ? Currency() : Currency::parse(typed);
     if (!value)
         return refuse(field, QStringLiteral("O valor de %1 não é um número válido.").arg(caption));
+    // A field made for a number column refuses what that column cannot hold
+    // (a minus where none belongs, more digits or decimals than it keeps).
+    if (const QString refusal = fieldrules::refusal(field, caption); !refusal.isEmpty())
+        return refuse(field, refusal);
     into = *value;
     return true;
 }

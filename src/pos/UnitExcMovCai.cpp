@@ -37,18 +37,19 @@ RegisterMovementDeleted deleteRegisterMovement(fb::Connection& main, fb::Connect
     RegisterMovementDeleted result;
     // The local database holds only this terminal's openings: the same
     // register number of another terminal is a different register.
-    std::optional<fb::Transaction> localWork;
-    if (terminal == thisTerminal) {
-        result.localChecked = true;
-        localWork.emplace(local.begin());
-        result.abertura = registeropenings::deleteOpening(*localWork, caixa);
+    const auto mainRows = [&] {
+        static_cast<tillmovements::MovementRowsDeleted&>(result) =
+            tillmovements::deleteRegisterRows(main, caixa, terminal);
+        stockbalance::foldWritten(main, result.toFold);
+    };
+    if (terminal != thisTerminal) {
+        mainRows();
+        return result;
     }
-
-    static_cast<tillmovements::MovementRowsDeleted&>(result) = tillmovements::deleteRegisterRows(main, caixa, terminal);
-    stockbalance::foldWritten(main, result.toFold);
-    // Committed only once the main rows are gone; an error above rolls it back.
-    if (localWork)
-        localWork->commit();
+    result.localChecked = true;
+    // The opening is committed only once the main rows are gone; an error
+    // there rolls it back.
+    result.abertura = registeropenings::deleteOpening(local, caixa, mainRows);
     return result;
 }
 

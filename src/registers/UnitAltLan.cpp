@@ -243,6 +243,9 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     makeUpperCase(DBEdit3);
     DBEdit4 = field(content(), "DBEdit4", 90);
     DBEdit5 = field(content(), "DBEdit5", 90);
+    // Quantities of an entry or an exit: the column says which, so neither is negative.
+    makeNumberField(DBEdit4, columnShape(QStringLiteral("ESTFIC"), QStringLiteral("ENTRADA")));
+    makeNumberField(DBEdit5, columnShape(QStringLiteral("ESTFIC"), QStringLiteral("SAIDA")));
     for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit4, DBEdit5})
         e->setMaximumWidth(140);
     addRow(fields, 0, 0, QStringLiteral("Codigo"), DBEdit1);

@@ -103,9 +103,23 @@ std::vector<std::pair<int, QString>> operators(fb::Connection& local)
     return out;
 }
 
-int deleteOpening(fb::Transaction& t, int caixa)
+int deleteOpening(fb::Connection& local, int caixa, const std::function<void()>& alongWith)
 {
-    return t.execute(kDeleteOpening, {{kCaixa, caixa}});
+    int removed = 0;
+    // A try run again after a conflict removes the row again but must not
+    // repeat what `alongWith` already committed elsewhere.
+    bool alongDone = false;
+    registerwait::write(
+        local,
+        [&](fb::Transaction& t) {
+            removed = t.execute(kDeleteOpening, {{kCaixa, caixa}});
+            if (alongWith && !alongDone) {
+                alongWith();
+                alongDone = true;
+            }
+        },
+        registerwait::heldMessage(QStringLiteral("O caixa %1").arg(caixa), QStringLiteral("Nada foi excluído")));
+    return removed;
 }
 
 std::optional<int> openNext(fb::Connection& local, const QDate& day, Currency amount, const QString& operatorName)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,13 @@ QDate openingDay(fb::Connection& local, int caixa);
 int saleSequence(fb::Connection& local, int caixa);
 // Register number -> operator, for every register opened here.
 std::vector<std::pair<int, QString>> operators(fb::Connection& local);
-// Removes a register's opening row; the rows removed.
-int deleteOpening(fb::Transaction& t, int caixa);
+// Removes a register's opening row in one transaction of the local database
+// that waits for another program holding it, as the writes below do; given
+// up, RowLockedError naming the register, nothing removed. `alongWith` runs
+// once inside that transaction, after the row is removed and before it is
+// committed (the register's rows of the main database): an error there keeps
+// the opening. The rows removed.
+int deleteOpening(fb::Connection& local, int caixa, const std::function<void()>& alongWith = {});
 
 // The opening and closing window's writes, each in one transaction of the
 // local database that reads the control row and writes by what it says, and

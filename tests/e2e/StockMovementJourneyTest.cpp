@@ -185,14 +185,16 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
         EXPECT_EQ(focusName(), QStringLiteral("BitBtn1"));
         key(Qt::Key_Return); // "&Confirma"
         shownExit = grid->text(0, 5);
-        // A text that is not a number is refused and nothing is written.
-        child<QPushButton>(form, "BitBtn4")->click();
-        auto* entry = child<QLineEdit>(form, "DBEdit4");
-        entry->setText(QStringLiteral("abc"));
-        watcher.clear();
-        child<QPushButton>(form, "BitBtn1")->click();
-        QTest::qWait(50);
-        refusal = watcher.messages().join(u'|');
+        // A text that is not a number, a minus (the column says entry or
+        // exit) or more digits than the ledger keeps: refused, nothing written.
+        for (const char* typed : {"abc", "-3", "123456789012345"}) {
+            child<QPushButton>(form, "BitBtn4")->click();
+            child<QLineEdit>(form, "DBEdit4")->setText(QString::fromLatin1(typed));
+            watcher.clear();
+            child<QPushButton>(form, "BitBtn1")->click();
+            QTest::qWait(50);
+            refusal += watcher.messages().join(u'|') + u'|';
+        }
         // "Excluir" names the row it would delete; "NÃO" keeps it, highlighted.
         watcher.clear();
         watcher.setAnswer(QStringLiteral("NÃO"));
@@ -206,14 +208,16 @@ TEST_F(StockMovementJourney, EntryThenCorrectionUnderSupervision)
     QTest::qWait(50);
 
     EXPECT_EQ(shownExit, QStringLiteral("2,5")) << "the list shows what the database holds";
-    EXPECT_TRUE(refusal.contains(QStringLiteral("O valor de Entrada não é um número válido."))) << refusal.toStdString();
+    for (const char* why : {"O valor de Entrada não é um número válido.", "O valor de Entrada não pode ser negativo.",
+                            "O valor de Entrada é grande demais para o cadastro."})
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(why))) << why << " in " << refusal.toStdString();
     EXPECT_TRUE(deleteQuestion.contains(QStringLiteral("Excluir o lançamento de 10/12/26 do produto 000042: COMPRA DO MES?")))
         << deleteQuestion.toStdString();
     EXPECT_EQ(rowAfterNo, 0);
     rows = ledger();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][QStringLiteral("SAIDA")].toCurrency(), money("2,5"));
-    EXPECT_EQ(rows[1][QStringLiteral("ENTRADA")].toCurrency(), money("10")) << "\"abc\" never became 0";
+    EXPECT_EQ(rows[1][QStringLiteral("ENTRADA")].toCurrency(), money("10")) << "no refused text was written";
     EXPECT_EQ(stockbalance::total(main, QStringLiteral("000042")), money("37,5"));
     EXPECT_EQ(permissionsInside, kOperator) << "the confirmation changes no right of the session";
 }

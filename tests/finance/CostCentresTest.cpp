@@ -2,11 +2,13 @@
 #include "finance/UnitCentroCusto.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -126,6 +128,25 @@ TEST_F(CostCentres, DeletingAsksFirst)
     watcher.setAnswer(QStringLiteral("SIM"));
     press(*form, "BtExcluir");
     EXPECT_EQ(stored(), QStringList{QStringLiteral("4 ALUGUEL")});
+}
+
+TEST_F(CostCentres, TheRowTheGridStandsOnIsTheOneShownAndDeleted)
+{
+    seed(4, QStringLiteral("ALUGUEL"));
+    seed(5, QStringLiteral("LIMPEZA"));
+    const auto form = open();
+    auto* grid = child<RowGrid>(*form, "DBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(code(*form)->text(), QStringLiteral("5"));
+    EXPECT_EQ(name(*form)->text(), QStringLiteral("LIMPEZA"));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(code(*form)->text(), QStringLiteral("4"));
+
+    watcher.setAnswer(QStringLiteral("SIM"));
+    press(*form, "BtExcluir");
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("5 LIMPEZA")});
+    EXPECT_EQ(code(*form)->text(), QStringLiteral("5"));
 }
 
 TEST_F(CostCentres, AFailedWriteIsShownAndLeavesNoRow)

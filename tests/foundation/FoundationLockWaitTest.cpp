@@ -1,6 +1,7 @@
 // Another terminal holds a row (an update it has not committed). The company
 // record, the accent clean-up of customers and products, the users, the data
-// purge and the cash register's opening and closing wait for it saying so;
+// purge and the cash register's opening, closing and the erasing of an opening
+// wait for it saying so;
 // Esc gives the wait up with a sentence naming the row and nothing written;
 // when the other terminal lets go, the write goes on.
 
@@ -112,6 +113,10 @@ TEST_F(FoundationLockWait, WritesHeldByAnotherTerminalWaitSayingSoAndEndInASente
          [this] { registeropenings::closeOpen(local, QStringLiteral("ATE"), QStringLiteral("LOGO")); },
          "SELECT (SELECT CAIXA FROM CONTCAIXA) || '/' || MENSAGEM1 FROM CONTDATA WHERE CAIXA = 1", "1/BOM", "0/ATE",
          stateHeld},
+        // Erasing a register's movement takes its opening row with it.
+        {"register's opening erased", "UPDATE CONTDATA SET OPERADOR = OPERADOR WHERE CAIXA = 1",
+         [this] { registeropenings::deleteOpening(local, 1); }, "SELECT COUNT(*) FROM CONTDATA WHERE CAIXA = 1", "1",
+         "0", held(QStringLiteral("O caixa 1"), QStringLiteral("Nada foi excluído"))},
     };
     for (const HeldWrite& c : onLocal)
         expectWaitThenWrite(otherHere, local, c);

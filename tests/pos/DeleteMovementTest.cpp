@@ -3,6 +3,7 @@
 #include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "support/FormTesting.h"
+#include "support/HeldRows.h"
 #include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
@@ -123,6 +124,31 @@ TEST_F(DeleteMovement, AFailureInTheMainDatabaseKeepsBothDatabasesWhole)
 
     EXPECT_EQ(mainRows(), before);
     EXPECT_EQ(localRows(), localBefore);
+}
+
+TEST_F(DeleteMovement, AnOpeningHeldByAnotherProgramHereIsWaitedForAndGivenUpDeletesNothing)
+{
+    HeldRows otherHere(localPath());
+    const QStringList before = mainRows();
+    const QStringList localBefore = localRows();
+
+    const HeldRows::Run givenUp =
+        otherHere.run(QStringLiteral("UPDATE CONTDATA SET OPERADOR = OPERADOR WHERE CAIXA = 12"),
+                      [this] { pos::deleteRegisterMovement(main, local, 12, 1, 1); }, 2, 0);
+    ASSERT_TRUE(givenUp.refusal.has_value()) << "deleted through a held opening";
+    EXPECT_EQ(*givenUp.refusal, QStringLiteral("O caixa 12 está sendo alterado em outro terminal, que não o liberou a "
+                                               "tempo. Nada foi excluído; tente de novo em instantes."));
+    EXPECT_EQ(givenUp.notices.size(), 2);
+    EXPECT_EQ(mainRows(), before);
+    EXPECT_EQ(localRows(), localBefore);
+
+    // Let go at the first second: both databases lose the register.
+    const HeldRows::Run written =
+        otherHere.run(QStringLiteral("UPDATE CONTDATA SET OPERADOR = OPERADOR WHERE CAIXA = 12"),
+                      [this] { EXPECT_EQ(pos::deleteRegisterMovement(main, local, 12, 1, 1).total(), 6); }, 0, 1);
+    EXPECT_FALSE(written.refusal.has_value());
+    EXPECT_EQ(mainRows(), without(before, QStringLiteral("12/1")));
+    EXPECT_EQ(localRows(), (QStringList{QStringLiteral("CONTDATA 11"), QStringLiteral("CONTCAIXA 12 12")}));
 }
 
 TEST(DeleteMovementNumbers, TypedNumbersAreRoundedAndBadOnesRefused)

@@ -14,6 +14,7 @@
 #include "registers/UnitProd.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/Money.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,36 @@ TEST(FieldRules, ANumberFieldKeepsWhatIsTypedAndRefusesWhatItsColumnCannotHold)
     EXPECT_FALSE(price.readNumber(price.field, QStringLiteral("Preço"), price.shape, into));
     EXPECT_EQ(into, Currency::fromUnits(3));
     EXPECT_TRUE(watcher.messages().last().endsWith(QStringLiteral("O valor de Preço não pode ser negativo.")));
+
+    // Read without naming its column, a field made for one is still held to it:
+    // the window that made it need not say its shape twice.
+    const struct {
+        Column column;
+        const char* typed;
+        const char* refusal; // empty: read
+    } plain[] = {
+        {{"ESTFIC", "SAIDA"}, "-3", "O valor de Campo não pode ser negativo."},
+        {{"VALES", "DEBITO"}, "1,234", "O valor de Campo aceita no máximo 2 casas decimais."},
+        {{"ESTFIC", "SAIDA"}, " 1.234,5 ", ""},
+        {{"VALES", "DEBITO"}, "12.345.678.901,00", "O valor de Campo é grande demais para o cadastro."},
+    };
+    for (const auto& c : plain) {
+        SCOPED_TRACE(c.typed);
+        OneField form(c.column);
+        watcher.ignore(&form);
+        form.field->setText(QString::fromUtf8(c.typed));
+        watcher.clear();
+        into = Currency::fromUnits(3);
+        const bool read = form.readNumber(form.field, QStringLiteral("Campo"), into);
+        EXPECT_EQ(read, *c.refusal == 0);
+        if (read) {
+            EXPECT_EQ(into, money("1234,5"));
+        } else {
+            EXPECT_EQ(into, Currency::fromUnits(3));
+            ASSERT_FALSE(watcher.messages().isEmpty());
+            EXPECT_TRUE(watcher.messages().last().endsWith(QString::fromUtf8(c.refusal))) << c.refusal;
+        }
+    }
 }
 
 // What a digits field holds is read as the whole number typed; a field of one
