@@ -191,7 +191,9 @@ class XDisplay {
 public:
     XDisplay()
     {
-        m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0 1366x768x24").split(u' '));
+        // -noreset: a reset when the last client leaves would drop a program still connecting.
+        m_server.start(QStringLiteral("Xvfb"),
+                       QStringLiteral("-displayfd 1 -noreset -nolisten tcp -screen 0 1366x768x24").split(u' '));
         QByteArray out;
         QElapsedTimer clock;
         clock.start();

@@ -1,4 +1,5 @@
 #include "DesktopKit.h"
+#include "PrivateDisplay.h"
 
 #include "app/SubsystemWindows.h"
 #include "store/AppPaths.h"
@@ -75,69 +76,66 @@ void seedShirtQuote(fb::Connection& main)
                          .cells = QString()});
 }
 
-// A private X server on the first free display, gone with the object.
-class PrivateDisplay {
-public:
-    explicit PrivateDisplay(const ScreenSize& size)
-    {
-        // A server that does not come up is the machine's trouble, not the
-        // program's: it is tried again, and what each try said is kept.
-        for (int attempt = 1; attempt <= 3 && m_display.isEmpty(); ++attempt) {
-            if (attempt > 1)
-                stopServer();
-            if (const QString why = start(size); !why.isEmpty())
-                m_error += QStringLiteral("Xvfb, try %1: %2\n").arg(attempt).arg(why);
-        }
-        if (!m_display.isEmpty())
-            m_error.clear();
+// A server that does not come up is the machine's trouble, not the program's:
+// it is tried again, and what each try said is kept.
+PrivateDisplay::PrivateDisplay(const ScreenSize& size)
+{
+    for (int attempt = 1; attempt <= 3 && m_display.isEmpty(); ++attempt) {
+        if (attempt > 1)
+            stopServer();
+        if (const QString why = start(size); !why.isEmpty())
+            m_error += QStringLiteral("Xvfb, try %1: %2\n").arg(attempt).arg(why);
     }
-    ~PrivateDisplay() { stopServer(); }
-    QString display() const { return m_display; }
-    QString error() const { return m_error; }
+    if (!m_display.isEmpty())
+        m_error.clear();
+}
 
-private:
-    // The display's number once the server listens; else why not.
-    QString start(const ScreenSize& size)
-    {
-        // -displayfd 1: the server picks a free display and writes its number on standard output.
-        m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -nolisten tcp -screen 0").split(u' ')
-                                                   << size.tag() + QStringLiteral("x24"));
-        if (!m_server.waitForStarted(30000))
-            return QStringLiteral("did not start: ") + m_server.errorString();
-        // Generous: on a machine busy with builds a server may take seconds to listen.
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 30000 && m_server.state() == QProcess::Running) {
-            m_server.waitForReadyRead(200);
-            out += m_server.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (!ok)
-            return QStringLiteral("gave no display number within %1 ms (%2): %3")
-                .arg(clock.elapsed())
-                .arg(m_server.state() == QProcess::Running ? QStringLiteral("still running")
-                                                           : QStringLiteral("ended"))
-                .arg(QString::fromUtf8(m_server.readAllStandardError()));
-        m_display = QStringLiteral(":%1").arg(number);
-        return {};
-    }
-    void stopServer()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(2000);
-        }
-    }
+PrivateDisplay::~PrivateDisplay()
+{
+    stopServer();
+}
 
-    QProcess m_server;
-    QString m_display;
-    QString m_error;
-};
+// The display's number once the server listens; else why not.
+QString PrivateDisplay::start(const ScreenSize& size)
+{
+    // -displayfd 1: the server picks a free display and writes its number on standard output.
+    // -noreset: an X server resets when its last client leaves, and drops a client still
+    // connecting then. The journey's xdotool polls come and go while the program starts,
+    // so now and then the program met that reset and ended at once ("could not connect
+    // to display"), before any window.
+    m_server.start(QStringLiteral("Xvfb"), QStringLiteral("-displayfd 1 -noreset -nolisten tcp -screen 0").split(u' ')
+                                               << size.tag() + QStringLiteral("x24"));
+    if (!m_server.waitForStarted(30000))
+        return QStringLiteral("did not start: ") + m_server.errorString();
+    // Generous: on a machine busy with builds a server may take seconds to listen.
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains('\n') && clock.elapsed() < 30000 && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(200);
+        out += m_server.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("gave no display number within %1 ms (%2): %3")
+            .arg(clock.elapsed())
+            .arg(m_server.state() == QProcess::Running ? QStringLiteral("still running") : QStringLiteral("ended"))
+            .arg(QString::fromUtf8(m_server.readAllStandardError()));
+    m_display = QStringLiteral(":%1").arg(number);
+    return {};
+}
+
+void PrivateDisplay::stopServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished(2000);
+    }
+}
 
 // The keyboard, the window list and the camera of one display.
 class Desk {

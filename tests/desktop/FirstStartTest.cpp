@@ -131,8 +131,9 @@ class PrivateX {
 public:
     PrivateX()
     {
+        // -noreset: a reset when the last xdotool leaves would drop a program still connecting.
         m_server.start(QStringLiteral("Xvfb"),
-                       QStringLiteral("-displayfd 1 -nolisten tcp -screen 0 1024x768x24").split(u' '));
+                       QStringLiteral("-displayfd 1 -noreset -nolisten tcp -screen 0 1024x768x24").split(u' '));
         if (!m_server.waitForStarted(10000))
             return;
         QByteArray out;
