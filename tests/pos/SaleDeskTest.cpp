@@ -529,7 +529,7 @@ TEST_F(SaleDeskTest, WhereEnterInTheQuantityFieldGoes)
         After expected;
     } cases[] = {
         {"a plain product is added", "2", "000123", true, false, false, After::Add},
-        {"\"=\" goes to the price whatever the options", "=", "000123", true, true, false, After::Price},
+        {"\"V\" goes to the price whatever the options", "v", "000123", true, true, false, After::Price},
         {"confirming quantity and price", "2", "000123", true, false, true, After::Price},
         {"automatic sale goes back to the code", "2", "000123", true, true, true, After::Code},
         {"no code goes back to the code", "2", "", true, false, true, After::Code},
