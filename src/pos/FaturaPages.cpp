@@ -16,7 +16,10 @@
 #include "platform/widgets/OnScreenKey.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/PriceLookupPanel.h"
+#include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
+#include "pos/SalePartiesPanel.h"
 #include "pos/SaleClose.h"
 #include "pos/SalePictureChooser.h"
 #include "pos/UnitDesp.h"
@@ -110,29 +113,16 @@ void TFormFatura::buildCommands()
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
     }
-    SpeedButton10 = command(QStringLiteral("SpeedButton10"));
-    SpeedButton11 = command(QStringLiteral("SpeedButton11"));
-    SpeedButton16 = command(QStringLiteral("SpeedButton16"));
     SpeedButton59 = command(QStringLiteral("SpeedButton59"));
     SpeedButton3 = command(QStringLiteral("SpeedButton3"));
     // Alt+S is the keyboard's way out from any field.
     SpeedButton3->setText(QStringLiteral("&Sair"));
-    // Each search button follows its field on the Tab road.
-    for (QPushButton* b : {SpeedButton28, SpeedButton27, SpeedButton7})
-        b->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(Cliente, SpeedButton28);
-    setTabOrder(SpeedButton28, Vendedor);
-    setTabOrder(Vendedor, SpeedButton27);
-    setTabOrder(SpeedButton27, fpagto);
-    setTabOrder(fpagto, SpeedButton7);
     // Ctrl+PageDown and Ctrl+PageUp turn the pages from any field.
     for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
         auto* turn = new QShortcut(QKeySequence(Qt::CTRL | key), this);
         turn->setContext(Qt::WindowShortcut);
         connect(turn, &QShortcut::activated, this, [this, step] { turnPage(step); });
     }
-    BitBtn1 = command(QStringLiteral("BitBtn1"));
-    BitBtn3 = command(QStringLiteral("BitBtn3"));
 
     const auto openThen = [this](const QString& window, std::function<void()> after) {
         return [this, window, after] {
@@ -151,11 +141,11 @@ void TFormFatura::buildCommands()
                                                    [this] {
                                                        if (!m_sale.isEmpty())
                                                            return;
-                                                       RichEdit2->clear();
-                                                       m_desk.setPrevenda(0);
+                                                       m_receipt->clearItems();
+                                                       m_desk.dropOrderOfEmptySale();
                                                        zerarClick();
                                                    })},
-        {QStringLiteral("SpeedButton13"), [this] { priceLookUp(); }},
+        {QStringLiteral("SpeedButton13"), [this] { m_priceLookUp->open(this); }},
         {QStringLiteral("SpeedButton17"), [this] { openCloseRegister(); }},
         {QStringLiteral("SpeedButton18"), [this] { openDespFromBillingScreen(this, m_main, m_local, m_session); }},
         {QStringLiteral("SpeedButton19"),
@@ -201,9 +191,9 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton34"), [this] { productSearch(); }},
         {QStringLiteral("SpeedButton59"), [this] { percentDiscount(); }},
         {QStringLiteral("SpeedButton2"), [this] { logoChooser(); }},
-        {QStringLiteral("SpeedButton28"), [this] { searchCustomer(); }},
-        {QStringLiteral("SpeedButton27"), [this] { searchSeller(); }},
-        {QStringLiteral("SpeedButton7"), [this] { searchPaymentForm(); }},
+        {QStringLiteral("SpeedButton28"), [this] { m_parties->searchCustomer(); }},
+        {QStringLiteral("SpeedButton27"), [this] { m_parties->searchSeller(); }},
+        {QStringLiteral("SpeedButton7"), [this] { m_parties->searchPaymentForm(); }},
         // The entry options change the box only; the file is written when a box is left.
         {QStringLiteral("BitBtn1"), [this] { CheckBox2->click(); }},
         {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
@@ -234,7 +224,7 @@ void TFormFatura::buildCommands()
     keypad->setRowStretch(keypad->rowCount(), 1);
 
     // The panels the commands show over the screen.
-    buildCommandPanels();
+    buildPanels();
 }
 
 void TFormFatura::refreshCommandButtons()

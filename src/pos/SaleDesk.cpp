@@ -156,6 +156,19 @@ void SaleDesk::concluded()
     m_prevenda = 0;
 }
 
+void SaleDesk::closeEnded(bool concluded)
+{
+    if (concluded)
+        this->concluded();
+    m_itemCount = 0;
+}
+
+void SaleDesk::dropOrderOfEmptySale()
+{
+    if (m_sale.isEmpty())
+        m_prevenda = 0;
+}
+
 // Customer, seller and payment form
 
 CustomerCheck SaleDesk::checkCustomer(const QString& typed)

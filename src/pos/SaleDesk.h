@@ -213,6 +213,8 @@ public:
 
     const std::vector<PedidoGridLine>& pedidoGrid() const { return m_pedidoGrid; }
     std::vector<PedidoGridLine>& pedidoGrid() { return m_pedidoGrid; }
+    // The screen was reset for a new sale: no order's lines are loaded for billing.
+    void clearPedidoGrid() { m_pedidoGrid.clear(); }
     const std::vector<DescontoLine>& descontos() const { return m_descontos; }
     void clearDescontos() { m_descontos.clear(); }
 
@@ -232,6 +234,13 @@ public:
     void forgetGridPick();
     // The product a code field text stands for, as the quantity field needs it.
     std::optional<quantityentry::QuantityProduct> quantityProduct(const QString& codeField);
+    // Where Enter in the quantity field sends the sale: the price field ("=" typed,
+    // a weighed product while the price is open, or confirming quantity and price),
+    // the code (automatic sale, or no code), else the line is added. `priceOpen`:
+    // the price field takes a price. A product that cannot be read is thrown.
+    enum class AfterQuantity { Price, Code, Add };
+    AfterQuantity afterQuantityEnter(const QString& quantityText, const QString& code, bool priceOpen,
+                                     bool automaticSale, bool confirmQuantity);
     // The quantity field's exit check: blank or "V" is 1, box rounding, the limit.
     QuantityCheck checkQuantity(const QString& quantityText, const QString& codeField, const QString& priceText,
                                 bool adding);
@@ -248,6 +257,10 @@ public:
     std::optional<ReleaseFailure> releaseAbandonedOrders();
     // The sale was concluded: its orders stay billed and the counters move on.
     void concluded();
+    // A close is over, `concluded` or left: the lines added are counted afresh either way.
+    void closeEnded(bool concluded);
+    // A sale with no line bills no order any more (another window billed one of its own).
+    void dropOrderOfEmptySale();
 
     // Customer, seller and payment form
     CustomerCheck checkCustomer(const QString& typed);

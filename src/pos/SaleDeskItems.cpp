@@ -371,6 +371,22 @@ std::optional<quantityentry::QuantityProduct> SaleDesk::quantityProduct(const QS
     return quantityentry::findQuantityProduct(m_main, codeField);
 }
 
+SaleDesk::AfterQuantity SaleDesk::afterQuantityEnter(const QString& quantityText, const QString& code, bool priceOpen,
+                                                     bool automaticSale, bool confirmQuantity)
+{
+    if (quantityentry::isGoToPrice(quantityText))
+        return AfterQuantity::Price;
+    const auto product = quantityProduct(code);
+    const bool weighed = product && product->weighed;
+    if (weighed && !code.isEmpty() && priceOpen)
+        return AfterQuantity::Price; // the weight is confirmed with its price
+    if (weighed && !priceOpen)
+        return AfterQuantity::Add;
+    if (automaticSale || code.isEmpty())
+        return AfterQuantity::Code;
+    return confirmQuantity ? AfterQuantity::Price : AfterQuantity::Add;
+}
+
 QuantityCheck SaleDesk::checkQuantity(const QString& quantityText, const QString& codeField, const QString& priceText,
                                       bool adding)
 {

@@ -1,41 +1,35 @@
+// The billing screen itself: its controls laid out with its panels, what the
+// code, quantity and price fields' keys mean, the orders billed and the
+// hand-off to a close. What each entry means is the desk's; this shows it.
 #include "pos/UnitFatura.h"
 
 #include "kit/AccessRules.h"
-#include "store/AppPaths.h"
 #include "kit/ChoiceBox.h"
-#include "foundation/CommandIcons.h"
-#include "store/Company.h"
-#include "store/Customers.h"
-#include "kit/FieldRules.h"
 #include "kit/HouseColours.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "foundation/UnitAbrFec.h"
-#include "foundation/UnitAcessos.h"
 #include "kit/UnitBiblioteca.h"
-#include "foundation/UnitLcProd.h"
-#include "foundation/UnitSConfBal.h"
 #include "foundation/UnitSetCup.h"
 #include "foundation/UnitSetupBal.h"
-#include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
-#include "platform/firebird/Connection.h"
-#include "platform/text/SettingsFile.h"
-#include "platform/widgets/FlowLayout.h"
 #include "platform/widgets/RoundedCorners.h"
+#include "pos/CancelItemPanel.h"
+#include "pos/DiscountPanel.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
-#include "pos/PaymentForms.h"
-#include "pos/ReceiptReprint.h"
-#include "pos/SaleArithmetic.h"
+#include "pos/NameSearchPanel.h"
+#include "pos/PriceEntryPanel.h"
+#include "pos/PriceLookupPanel.h"
+#include "pos/QuantityEntry.h"
+#include "pos/ReceiptBox.h"
+#include "pos/SaleHandOff.h"
 #include "pos/SaleParties.h"
+#include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
-#include "pos/UnitDesp.h"
-#include "pos/UnitFecha.h"
-#include "pos/UnitImgProd.h"
-#include "pos/UnitLimSangria.h"
-#include "pos/UnitMenComanda.h"
-#include "pos/UnitSangria.h"
+#include "pos/UnitFecVenPraz.h"
+#include "pos/UnitOrca.h"
+#include "pos/UnitVendaRapida.h"
+#include "pos/UnregisteredProductPanel.h"
 #include "registers/GridPicker.h"
 
 #include <QApplication>
@@ -51,19 +45,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -161,32 +151,8 @@ void TFormFatura::buildControls()
     status->addWidget(Label19, 2, 0, 1, 2);
     left->addWidget(m_statusPanel);
 
-    auto* people = new QGridLayout;
-    const auto field = [&](int row, const QString& caption, QLineEdit*& edit, const QString& editName, QLabel*& name,
-                           const QString& labelName) {
-        people->addWidget(new QLabel(caption, m_content), row, 0);
-        edit = named(new QLineEdit(m_content), editName);
-        people->addWidget(edit, row, 1);
-        name = named(new QLabel(m_content), labelName);
-        people->addWidget(name, row, 2);
-    };
-    const auto search = [&](int row, const QString& caption, const QString& buttonName) {
-        auto* b = named(new QPushButton(caption, m_content), buttonName);
-        b->setFocusPolicy(Qt::NoFocus);
-        people->addWidget(b, row, 3);
-        return b;
-    };
-    field(0, QStringLiteral("Cliente"), Cliente, QStringLiteral("Cliente"), NomeCliente, QStringLiteral("NomeCliente"));
-    field(1, QStringLiteral("Vendedor"), Vendedor, QStringLiteral("Vendedor"), NomeVendedor,
-          QStringLiteral("NomeVendedor"));
-    field(2, QStringLiteral("F.Pagto"), fpagto, QStringLiteral("fpagto"), Nomefpagto, QStringLiteral("Nomefpagto"));
-    SpeedButton28 = search(0, QStringLiteral("(F6)"), QStringLiteral("SpeedButton28"));
-    SpeedButton27 = search(1, QStringLiteral("(F7)"), QStringLiteral("SpeedButton27"));
-    SpeedButton7 = search(2, QStringLiteral("(F8)"), QStringLiteral("SpeedButton7"));
-    people->addWidget(new QLabel(QStringLiteral("Crédito"), m_content), 3, 0);
-    Label25 = named(new QLabel(QStringLiteral("00000"), m_content), QStringLiteral("Label25"));
-    people->addWidget(Label25, 3, 1);
-    left->addLayout(people);
+    m_parties = new pos::SalePartiesPanel(m_desk, m_main, [this](const QString& text) { message(text); }, m_content);
+    left->addWidget(m_parties);
 
     auto* options = new QHBoxLayout;
     RadioGroup1 = named(new QGroupBox(QStringLiteral(" Tabelas"), m_content), QStringLiteral("RadioGroup1"));
@@ -251,17 +217,8 @@ void TFormFatura::buildControls()
     total(2, QStringLiteral("Total Liquido"), Label27, QStringLiteral("Label27"));
     left->addWidget(m_totalsPanel);
 
-    m_receiptPanel = panel(QStringLiteral("PanelCupom"), m_content);
-    auto* receipt = new QVBoxLayout(m_receiptPanel);
-    RichEdit1 = named(new QTextEdit(m_receiptPanel), QStringLiteral("RichEdit1"));
-    RichEdit2 = named(new QTextEdit(m_receiptPanel), QStringLiteral("RichEdit2"));
-    for (auto* r : {RichEdit1, RichEdit2}) {
-        r->setReadOnly(true);
-        r->setFocusPolicy(Qt::NoFocus);
-    }
-    receipt->addWidget(RichEdit1, 1);
-    receipt->addWidget(RichEdit2, 4);
-    right->addWidget(m_receiptPanel, 3);
+    m_receipt = new pos::ReceiptBox(m_content);
+    right->addWidget(m_receipt, 3);
 
     // Page buttons are added by the commands of the screen.
     m_pages = named(new QTabWidget(m_content), QStringLiteral("cxPageControl1"));
@@ -273,45 +230,10 @@ void TFormFatura::buildControls()
     right->addWidget(m_pages, 1);
 
     // Dialog panels, shown over the screen when their step needs them.
-    m_panel14 = panel(QStringLiteral("Panel14"), m_content);
-    m_panel14->setFrameShape(QFrame::Box); // a dialog over the screen, set off from what it covers
-    DBGrid4 = named(new QListWidget(m_panel14), QStringLiteral("DBGrid4"));
-    (new QVBoxLayout(m_panel14))->addWidget(DBGrid4);
-    m_panel14->resize(520, 260);
-    m_panel14->hide();
-    Panel38 = panel(QStringLiteral("Panel38"), m_content);
-    Panel38->setFrameShape(QFrame::Box);
-    auto* valuePanel = new QGridLayout(Panel38);
-    valuePanel->setContentsMargins(12, 10, 12, 12);
-    auto* valueTitle = new QLabel(QStringLiteral("INFORME O VALOR DO PRODUTO"), Panel38);
-    QFont titleFont = valueTitle->font();
-    titleFont.setBold(true);
-    valueTitle->setFont(titleFont);
-    valuePanel->addWidget(valueTitle, 0, 0, 1, 2);
-    Edit9 = named(new QLineEdit(Panel38), QStringLiteral("Edit9"));
-    Edit9->setAlignment(Qt::AlignRight);
-    BtConfirma38 = named(new QPushButton(QStringLiteral("Confirmar"), Panel38), QStringLiteral("BtConfirma38"));
-    BtConfirma38->setAutoDefault(false);
-    valuePanel->addWidget(Edit9, 1, 0);
-    valuePanel->addWidget(BtConfirma38, 1, 1);
-    valuePanel->setColumnStretch(0, 1);
-    Panel38->hide();
-    Panel11 = panel(QStringLiteral("Panel11"), m_content);
-    Panel11->setFrameShape(QFrame::Box);
-    auto* unregistered = new QGridLayout(Panel11);
-    unregistered->addWidget(new QLabel(QStringLiteral("Produto não Cadastrado"), Panel11), 0, 0, 1, 2);
-    Edit5 = named(new QLineEdit(QStringLiteral("PRODUTO NAO CADASTRADO"), Panel11), QStringLiteral("Edit5"));
-    // The name typed is kept; one longer than a line's name is refused on "Confirmar".
-    fieldrules::makeTextField(Edit5, 39); // PedidoLine::Nome
-    Edit6 = named(new QLineEdit(Panel11), QStringLiteral("Edit6"));
-    BtConfirma11 = named(new QPushButton(QStringLiteral("Confirmar"), Panel11), QStringLiteral("BtConfirma11"));
-    // Enter on the button is handled here, so it never becomes the screen's default button.
-    BtConfirma11->setAutoDefault(false);
-    unregistered->addWidget(Edit5, 1, 0, 1, 2);
-    unregistered->addWidget(Edit6, 2, 0);
-    unregistered->addWidget(BtConfirma11, 2, 1);
-    Panel11->resize(420, 120);
-    Panel11->hide();
+    const auto tell = [this](const QString& text) { message(text); };
+    m_names = new pos::NameSearchPanel(m_desk, m_content);
+    m_priceEntry = new pos::PriceEntryPanel(tell, m_content);
+    m_unregistered = new pos::UnregisteredProductPanel(tell, m_content);
 
     Memo2 = named(new QPlainTextEdit(this), QStringLiteral("Memo2"));
     Memo2->hide();
@@ -331,6 +253,7 @@ void TFormFatura::buildControls()
     connect(BitBtn2, &QPushButton::clicked, this, &TFormFatura::addItemClick);
     connect(BtCupom, &QPushButton::clicked, this, &TFormFatura::redrawReceipt);
     connect(FecArqProd, &QPushButton::clicked, this, [] {}); // nothing is kept open between look-ups
+    connect(VerDebito, &QPushButton::clicked, m_parties, &pos::SalePartiesPanel::checkCustomer);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFormFatura::edit1Changed);
     connect(Edit1, &QLineEdit::returnPressed, this, &TFormFatura::edit1Return);
@@ -338,24 +261,7 @@ void TFormFatura::buildControls()
     connect(Edit2, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
     Edit2->installEventFilter(this);
-    connect(VerDebito, &QPushButton::clicked, this, &TFormFatura::verDebitoClick);
-    connect(Cliente, &QLineEdit::returnPressed, this, [this] { Vendedor->setFocus(); });
-    connect(Vendedor, &QLineEdit::returnPressed, this, [this] { fpagto->setFocus(); });
-    connect(fpagto, &QLineEdit::returnPressed, this, [this] { Edit1->setFocus(); });
-    for (QLineEdit* e : {Cliente, Vendedor, fpagto})
-        e->installEventFilter(this);
     connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
-    // Quantities and prices keep the keys typed: the one number reader takes
-    // "1.234,56" and "1234,56" alike, and a lone point as the decimal point.
-    connect(Edit9, &QLineEdit::returnPressed, this, &TFormFatura::confirmPrice);
-    connect(BtConfirma38, &QPushButton::clicked, this, &TFormFatura::confirmPrice);
-    connect(Edit5, &QLineEdit::returnPressed, this, [this] { Edit6->setFocus(); });
-    connect(Edit6, &QLineEdit::returnPressed, this, [this] { BtConfirma11->setFocus(); });
-    connect(BtConfirma11, &QPushButton::clicked, this, &TFormFatura::confirmUnregisteredProduct);
-    BtConfirma11->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &TFormFatura::leftUnregisteredPanel);
-    connect(DBGrid4, &QListWidget::itemDoubleClicked, this, &TFormFatura::pickSearchedProduct);
-    DBGrid4->installEventFilter(this);
     Edit1->installEventFilter(this);
 
     m_timer2 = new QTimer(this);
@@ -384,7 +290,7 @@ void TFormFatura::formCreate()
     m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 
     m_desk.setPrevenda(0);
-    Panel6->hide();
+    m_priceLookUp->hide();
     ComboBox4->addItems({QStringLiteral("Nao Imprimir"), QStringLiteral("Visualizar")});
 
     refreshRegisterState();
@@ -419,7 +325,7 @@ void TFormFatura::readSettingsFiles()
     }
     CheckBox1->setToolTip(kCheckBox1Hint);
 
-    Panel4->move(40, 230);
+    m_cancel->move(40, 230);
 
     const QStringList cupom = settingsLines(QStringLiteral("Cupom.INI"), &exists);
     m_desk.reloadCupom();
@@ -439,6 +345,11 @@ void TFormFatura::refreshRegisterState()
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler o caixa aberto."), e, this);
     }
+    showRegister();
+}
+
+void TFormFatura::showRegister()
+{
     Label4->setText(registerNumberText(m_desk.openCashNumber()));
     Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
 }
@@ -456,12 +367,6 @@ std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
     if (screen.width() == 1024 || screen.height() <= 0)
         return std::nullopt;
     return std::make_pair(roundedRatio(1024, screen.height(), 650), 1024);
-}
-
-std::pair<int, int> TFormFatura::receiptFontSizes(int receiptPanelWidth)
-{
-    const int w = std::max(receiptPanelWidth, 0);
-    return {roundedRatio(7, w, 452), roundedRatio(9, w, 452)};
 }
 
 QString TFormFatura::registerStateText(int openCashNumber, int terminal)
@@ -520,9 +425,10 @@ void TFormFatura::applyHouseLook()
 {
     const HouseColours& colours = m_ctx.style.colours();
     paintHouseBackground(m_outer, colours.panel);
-    for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(Panel4),
-                       static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36), static_cast<QWidget*>(m_panel14),
-                       static_cast<QWidget*>(Panel38), static_cast<QWidget*>(Panel11)})
+    for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(m_cancel),
+                       static_cast<QWidget*>(m_priceLookUp), static_cast<QWidget*>(m_discount),
+                       static_cast<QWidget*>(m_names), static_cast<QWidget*>(m_priceEntry),
+                       static_cast<QWidget*>(m_unregistered)})
         paintHouseBackground(w, colours.background);
     const QColor dark = darkenColor(colours.title, 40);
     for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
@@ -531,7 +437,8 @@ void TFormFatura::applyHouseLook()
         // Captions on the dark panels would vanish in the program's dark text.
         w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
     }
-    for (QWidget* w : {m_logoPanel, m_statusPanel, m_productPanel, m_totalsPanel, m_entryPanel, m_receiptPanel})
+    for (QWidget* w : {m_logoPanel, m_statusPanel, m_productPanel, m_totalsPanel, m_entryPanel,
+                       static_cast<QFrame*>(m_receipt)})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
 
@@ -572,13 +479,9 @@ bool TFormFatura::priceLockRunning() const
 void TFormFatura::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const auto [small, large] = receiptFontSizes(m_receiptPanel->width());
-    const int lineWidth = RichEdit2->viewport()->width() - 2 * int(RichEdit2->document()->documentMargin());
-    // The item lines are all at the large size; it is the one that must fit.
-    ReceiptFontLarge = fittedReceiptFont(large, lineWidth);
-    ReceiptFontSmall = std::min(small, ReceiptFontLarge);
+    m_receipt->fitToWidth();
     BtCupom->click();
-    CenterPanel(this, m_panel14);
+    CenterPanel(this, m_names);
     RoundPanelCorners(m_pages, 20, false, 0);
 }
 
@@ -589,39 +492,15 @@ void TFormFatura::zerarClick()
     Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
     Label27->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
     Label14->setText(QStringLiteral("0,00"));
-    Label25->setText(QStringLiteral("00000"));
     // The count follows the lines too, or a concluded sale would leave its count on an empty screen.
     Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
 
-    m_desk.pedidoGrid().clear();
-    loadSaleDefaults();
-
+    m_desk.clearPedidoGrid();
+    m_parties->newSale();
     Label18->setText(productPrompt());
-    if (fpagto->text().isEmpty() || fpagto->text() == QLatin1String("fpagto")) {
-        fpagto->setText(kCashPaymentForm);
-        Nomefpagto->setText(QStringLiteral("DINHEIRO"));
-    }
-    if (Vendedor->text().isEmpty()) {
-        Vendedor->setText(QStringLiteral("1"));
-        NomeVendedor->setText(QStringLiteral("LOJA"));
-    }
 
     BtCupom->click();
     Edit1->setFocus();
-}
-
-void TFormFatura::loadSaleDefaults()
-{
-    try {
-        showParty(m_desk.firstCustomer(), Cliente, NomeCliente);
-        Label25->setText(QStringLiteral("0"));
-        if (Vendedor->text().isEmpty()) {
-            showParty(m_desk.firstSeller(), Vendedor, NomeVendedor);
-            showParty(m_desk.firstPaymentForm(), fpagto, Nomefpagto);
-        }
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao ler cliente, vendedor e forma de pagamento padrão."), e, this);
-    }
 }
 
 void TFormFatura::keyPressEvent(QKeyEvent* event)
@@ -659,9 +538,9 @@ bool TFormFatura::focusNextPrevChild(bool next)
     // A panel over the screen keeps Tab among its own controls: the fields
     // under it are out of sight, and a key typed there would go unseen.
     QWidget* focus = QApplication::focusWidget();
-    for (QWidget* panel : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel36),
-                           static_cast<QWidget*>(m_panel14), static_cast<QWidget*>(Panel38),
-                           static_cast<QWidget*>(Panel11)}) {
+    for (QWidget* panel : {static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_priceLookUp),
+                           static_cast<QWidget*>(m_discount), static_cast<QWidget*>(m_names),
+                           static_cast<QWidget*>(m_priceEntry), static_cast<QWidget*>(m_unregistered)}) {
         if (!focus || !panel->isVisible() || !panel->isAncestorOf(focus))
             continue;
         for (QWidget* w = focus;;) {
@@ -699,6 +578,8 @@ void TFormFatura::closeScreen()
         return;
     m_closed = true;
     m_timer2->stop();
+    m_names->stop();
+    m_priceLookUp->stop();
     stopWeighing();
     // The sale in progress ends with the screen; the next opening starts empty.
     m_sale.clear();
@@ -752,14 +633,6 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusOut && fieldFocus()) {
-        if (watched == Cliente)
-            VerDebito->click();
-        else if (watched == Vendedor)
-            sellerCheck();
-        else if (watched == fpagto)
-            paymentCheck();
-    }
     if (watched == Edit1 && event->type() == QEvent::FocusOut && fieldFocus()) {
         scheduleCodeExit();
     } else if (watched == Edit1 && event->type() == QEvent::FocusIn) {
@@ -771,18 +644,518 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         if (fieldFocus()) {
             m_desk.forgetGridPick();
         }
-    } else if (watched == BtConfirma11 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BtConfirma11->click();
-            return true;
-        }
-    } else if (watched == DBGrid4 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            pickSearchedProduct();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Item entry
+
+bool TFormFatura::searchListShown() const
+{
+    return m_names->shown();
+}
+
+bool TFormFatura::nameSearchPending() const
+{
+    return m_names->pending();
+}
+
+void TFormFatura::setCode(const QString& code)
+{
+    m_settingCode = true;
+    Edit1->setText(code);
+    m_settingCode = false;
+}
+
+void TFormFatura::hideSearch()
+{
+    dropNameSearch();
+    m_names->hideList();
+}
+
+void TFormFatura::dropNameSearch()
+{
+    m_names->drop();
+    m_afterNames = AfterNames::Nothing;
+    m_leftToAwaitingNames.clear();
+}
+
+void TFormFatura::edit1Changed(const QString& text)
+{
+    // A name still being searched is no longer the field's text, and an Enter
+    // that waited for its list was typed over.
+    dropNameSearch();
+    if (!m_settingCode)
+        m_names->search(text);
+}
+
+void TFormFatura::namesAnswered()
+{
+    const AfterNames after = m_afterNames;
+    const QPointer<QWidget> leftTo = m_leftToAwaitingNames;
+    dropNameSearch();
+    // What the field was asked meanwhile is decided now, on the list as it is.
+    if (after == AfterNames::Enter) {
+        edit1Return();
+    } else if (after == AfterNames::Leave) {
+        m_codeLeftTo = leftTo;
+        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
+        leaveCode();
+    }
+}
+
+void TFormFatura::pickSearchedProduct(const QString& code)
+{
+    setCode(code);
+    hideSearch();
+    Edit1->setFocus();
+}
+
+void TFormFatura::edit1Return()
+{
+    // The list of what was typed is still coming: Enter goes into it, or resolves the code, once it has come.
+    if (nameSearchPending()) {
+        m_afterNames = AfterNames::Enter;
+        return;
+    }
+    if (searchListShown()) {
+        m_names->enter();
+        return;
+    }
+    hideSearch();
+    if (m_desk.openCashNumber() == 0) {
+        message(kClosedRegister);
+        backTo(Edit1);
+        return;
+    }
+    Edit2->setFocus();
+    // Leaving the field runs its exit handler; run it here, once, whether or
+    // not the window was active enough for the focus move to report it.
+    m_codeExitPending = false;
+    leaveCode();
+}
+
+void TFormFatura::scheduleCodeExit()
+{
+    // Run after the focus has settled: the exit handler moves the focus and
+    // opens windows of its own, which must not happen inside a focus change.
+    if (m_codeExitPending || m_closed)
+        return;
+    m_codeExitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_codeExitPending || m_closed)
+            return;
+        m_codeExitPending = false;
+        // Tab leaves the code whatever it holds; only the scanner's Enter is sent back to it.
+        m_codeLeftTo = QApplication::focusWidget();
+        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
+        leaveCode();
+    });
+}
+
+void TFormFatura::leaveCode()
+{
+    // The operator is choosing in the name list: the code is not finished.
+    if (searchListShown())
+        return;
+    // Whether it is the list comes with the list.
+    if (nameSearchPending()) {
+        m_afterNames = AfterNames::Leave;
+        m_leftToAwaitingNames = m_codeLeftTo;
+        return;
+    }
+    hideSearch();
+    // Passing through an empty field to another one is no attempt to sell.
+    if (Edit1->text().trimmed().isEmpty()) {
+        setCode(QString());
+        return;
+    }
+    resolveCode();
+}
+
+void TFormFatura::resolveCode()
+{
+    try {
+        const pos::EntryOutcome outcome = m_desk.resolveEntry(Edit1->text(), CheckBox1->isChecked());
+        showEntry(outcome);
+        switch (outcome.kind) {
+        case pos::EntryOutcome::Kind::BillOrder:
+            SpeedButton14->click();
+            break;
+        case pos::EntryOutcome::Kind::AddNow:
+            BitBtn2->click();
+            break;
+        case pos::EntryOutcome::Kind::AskUnregistered:
+            askUnregisteredProduct();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        backTo(Edit1);
+    }
+}
+
+void TFormFatura::showEntry(const pos::EntryOutcome& outcome)
+{
+    if (outcome.code)
+        setCode(*outcome.code);
+    if (outcome.name)
+        Label18->setText(*outcome.name);
+    if (outcome.price)
+        Edit3->setText(*outcome.price);
+    if (outcome.quantity)
+        Edit2->setText(*outcome.quantity);
+    if (!outcome.message.isEmpty())
+        message(outcome.message);
+    // A line added at once goes on from the add itself.
+    if (outcome.kind != pos::EntryOutcome::Kind::AddNow)
+        goTo(outcome.field);
+}
+
+void TFormFatura::goTo(pos::DeskField field)
+{
+    switch (field) {
+    case pos::DeskField::Stay:
+        return;
+    case pos::DeskField::Code:
+        Edit1->setFocus();
+        return;
+    case pos::DeskField::BackToCode:
+        backTo(Edit1);
+        return;
+    case pos::DeskField::Quantity:
+        Edit2->setFocus();
+        return;
+    case pos::DeskField::BackToQuantity:
+        backTo(Edit2);
+        return;
+    case pos::DeskField::Price:
+        Edit3->setFocus();
+        return;
+    case pos::DeskField::BackToPrice:
+        backTo(Edit3);
+        return;
+    }
+}
+
+void TFormFatura::askUnregisteredProduct()
+{
+    if (ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"),
+                          QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
+        backTo(Edit1);
+        return;
+    }
+    m_unregistered->open();
+}
+
+void TFormFatura::addItemClick()
+{
+    pos::LineRequest request{Edit1->text(), Edit3->text(), Edit2->text(), Label18->text(), Edit4->text()};
+    pos::AddOutcome outcome;
+    try {
+        outcome = m_desk.addLine(request);
+    } catch (const std::exception& e) {
+        m_pages->setCurrentIndex(0);
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        backTo(Edit1);
+        return;
+    }
+    if (outcome.salesPage)
+        m_pages->setCurrentIndex(0);
+    if (outcome.quantity)
+        Edit2->setText(*outcome.quantity);
+    if (outcome.seller)
+        Edit4->setText(*outcome.seller);
+    if (outcome.kind == pos::AddOutcome::Kind::PriceMissing) {
+        m_timer2->stop();
+        if (outcome.askPrice)
+            m_priceEntry->open();
+        return;
+    }
+    if (outcome.kind == pos::AddOutcome::Kind::Refused) {
+        if (!outcome.message.isEmpty())
+            message(outcome.message);
+        goTo(outcome.field);
+        return;
+    }
+    BtCupom->click();
+    showTotals();
+    readyForNextLine();
+}
+
+void TFormFatura::readyForNextLine()
+{
+    setCode(QString());
+    Edit3->clear();
+    Edit2->setText(QStringLiteral("1"));
+    Edit1->setFocus();
+}
+
+bool TFormFatura::moveFromQuantity(QLineEdit* target)
+{
+    if (!target->isEnabled() || !target->isVisibleTo(this))
+        return false;
+    // The exit checks run before the focus moves, so they do not depend on the window being active.
+    leaveQuantity(false);
+    target->setFocus();
+    return true;
+}
+
+void TFormFatura::addFromQuantity()
+{
+    // Box rounding applies before the line is added, even when the focus never left the field.
+    leaveQuantity(true);
+    BitBtn2->click();
+}
+
+bool TFormFatura::quantityKey(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && event->text().isEmpty())
+        return false; // arrows, modifiers: only characters take part
+    const QString code = Edit1->text().trimmed();
+    if (pos::isReturnCode(code)) {
+        // Any key adds a confirmed return; the key is consumed so that it does not
+        // land in the next line's quantity.
+        addFromQuantity();
+        return true;
+    }
+    if (!enter)
+        return false;
+
+    using Next = pos::SaleDesk::AfterQuantity;
+    Next next = Next::Add;
+    try {
+        next = m_desk.afterQuantityEnter(Edit2->text(), code, Edit3->isEnabled(), CheckBox1->isChecked(),
+                                         CheckBox2->isChecked());
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        return true;
+    }
+    if (next == Next::Code)
+        moveFromQuantity(Edit1);
+    else if (next == Next::Add || !moveFromQuantity(Edit3))
+        addFromQuantity();
+    return true;
+}
+
+void TFormFatura::enterQuantity()
+{
+    m_quantityChecked = false;
+    if (!Currency::parse(Edit3->text()))
+        Edit3->setText(QStringLiteral("0"));
+    // The code field is resolved right after the focus arrives; weigh the product it resolves to.
+    QTimer::singleShot(0, this, &TFormFatura::weighIfWeighed);
+}
+
+void TFormFatura::weighIfWeighed()
+{
+    if (!Edit2->hasFocus() || !m_ctx.scale)
+        return;
+    try {
+        const auto product = m_desk.quantityProduct(Edit1->text());
+        if (!product || !product->weighed)
+            return;
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        return;
+    }
+    Edit2->setText(QStringLiteral("0"));
+    m_ctx.scale->setQuantityTarget(Edit2);
+    QString error;
+    if (!m_ctx.scale->Ativar(&error) || !m_ctx.scale->LerPeso(&error)) {
+        // The quantity stays "0": the operator sees why and types the weight.
+        message(QStringLiteral("Erro na balança: ") + error);
+    }
+}
+
+void TFormFatura::stopWeighing()
+{
+    if (m_ctx.scale && m_ctx.scale->quantityTarget() == Edit2) {
+        m_ctx.scale->Desativar();
+        m_ctx.scale->setQuantityTarget(nullptr);
+    }
+}
+
+void TFormFatura::leaveQuantity(bool adding)
+{
+    if (m_quantityChecked)
+        return;
+    const pos::QuantityCheck check = m_desk.checkQuantity(Edit2->text(), Edit1->text(), Edit3->text(), adding);
+    if (!check.checked)
+        return;
+    if (!check.message.isEmpty())
+        message(check.message);
+    if (check.lookupError) {
+        try {
+            std::rethrow_exception(check.lookupError);
+        } catch (const std::exception& e) {
+            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
+        }
+    }
+    if (check.quantity)
+        Edit2->setText(*check.quantity);
+    if (check.price)
+        Edit3->setText(*check.price);
+    m_quantityChecked = true;
+}
+
+void TFormFatura::billOrder()
+{
+    orderbilling::BilledOrder order;
+    try {
+        order = m_desk.billOrder(Edit1->text());
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
+        clearRefusedOrder();
+        return;
+    }
+    if (order.outcome != orderbilling::Outcome::Billed) {
+        message(order.message);
+        clearRefusedOrder();
+        return;
+    }
+    m_parties->takeOrder(order);
+    Edit4->setText(order.sellerText);
+    // The lines show at once rather than at the next redraw.
+    BtCupom->click();
+    returnFromOrders();
+}
+
+void TFormFatura::billFromQuoteList()
+{
+    m_timer2->stop();
+    m_desk.clearDescontos();
+    const TFormOrca::Result r = TFormOrca::run(m_ctx, {m_desk.openCashNumber(), &m_sale}, this);
+    if (r.billed) {
+        m_desk.takeOrder(*r.billed);
+        m_parties->takeOrder(*r.billed);
+        Edit4->setText(r.billed->sellerText);
+    }
+    Zerar->click();
+    // The reset puts the first customer back; the quote's customer is the
+    // sale's, so that a quick close records it against that customer too.
+    if (r.billed)
+        m_parties->setCustomer(r.billed->cliente, r.billed->nomeCliente);
+    BtCupom->click();
+    Edit1->setFocus();
+}
+
+void TFormFatura::clearRefusedOrder()
+{
+    // "*N" left in the field would stand as a code not yet entered and stop the closes.
+    setCode(QString());
+    backTo(Edit1);
+}
+
+void TFormFatura::releaseAbandonedOrders()
+{
+    tellReleaseFailure(m_desk.releaseAbandonedOrders());
+}
+
+void TFormFatura::tellReleaseFailure(const std::optional<pos::ReleaseFailure>& failure)
+{
+    if (!failure)
+        return;
+    try {
+        std::rethrow_exception(failure->error);
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao liberar o pedido %1.").arg(failure->number), e, this);
+    }
+}
+
+void TFormFatura::returnFromOrders()
+{
+    showTotals();
+    readyForNextLine();
+    update();
+}
+
+void TFormFatura::closeSale(CloseKind kind)
+{
+    m_parties->checkCustomer();
+    if (!itemcode::isWholeNumber(m_parties->paymentForm().trimmed()))
+        m_parties->setPaymentForm(kCashPaymentForm);
+
+    pos::HandOffFacts facts;
+    Currency amount;
+    try {
+        facts.customer = parties::codeOf(m_parties->customer());
+        facts.customerLimit = m_desk.customerLimit();
+        facts.availableCredit = m_desk.availableCredit();
+        facts.paymentForm = parties::codeOf(m_parties->paymentForm()).value_or(1);
+        facts.paymentSettles = m_desk.paymentSettles(facts.paymentForm);
+        // What the customer will pay, from the lines themselves, never read back from a label.
+        amount = m_desk.totals().net;
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao conferir a venda."), e, this);
+        return;
+    }
+    facts.grossTotal = amount;
+    facts.sessionMaster = m_session.master;
+    Edit1->setText(Edit1->text().trimmed());
+    facts.pendingCode = Edit1->text();
+    facts.saleEmpty = m_sale.isEmpty();
+
+    const pos::HandOffStep step = pos::checkHandOff(facts);
+    if (step != pos::HandOffStep::Go)
+        message(pos::handOffMessage(step));
+    if (pos::endsWithoutReset(step)) {
+        // Whatever field F3 or F11 was pressed in, the sale goes on from the code.
+        Edit1->setFocus();
+        return;
+    }
+    if (step == pos::HandOffStep::PendingCode)
+        Edit1->setFocus();
+    if (step == pos::HandOffStep::EmptySale) {
+        Edit1->setFocus();
+        Edit2->setText(QStringLiteral("1"));
+    }
+
+    if (step == pos::HandOffStep::Go) {
+        CloseResult result;
+        if (kind == CloseKind::Quick) {
+            m_parties->setPaymentForm(QString::number(facts.paymentForm));
+            QuickCloseInput input;
+            input.amount = amount;
+            input.customer = m_parties->customer().trimmed();
+            input.availableCredit = m_desk.availableCredit();
+            input.paymentForm = facts.paymentForm;
+            input.seller = m_parties->seller();
+            input.sellerName = m_parties->sellerName();
+            input.priceTable = priceTableIndex();
+            input.openCash = m_desk.openCashNumber();
+            input.lines = m_sale.lines();
+            result = TFormVenRapida::run(input, m_main, m_session, this);
+        } else {
+            CreditCloseInput input;
+            input.amount = amount;
+            input.customer = m_parties->customer();
+            input.customerCaption = m_parties->customerName();
+            input.seller = m_parties->seller();
+            input.sellerName = m_parties->sellerName();
+            input.priceTable = priceTableIndex();
+            input.openCash = m_desk.openCashNumber();
+            input.quote = m_desk.prevenda();
+            input.lines = m_sale.lines();
+            result = TFormFecVenPraz::run(input, m_ctx, this);
+        }
+        if (result.concluded) {
+            // The lines were sold: the next sale starts empty.
+            m_sale.clear();
+            m_receipt->clearItems();
+        }
+        m_desk.closeEnded(result.concluded);
+        // The same reset whether or not the sale was concluded.
+        setPriceTableIndex(0);
+        setCode(QString());
+        Edit3->clear();
+        Edit2->setText(QStringLiteral("1"));
+        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
+            e->setEnabled(true);
+        Edit1->setFocus();
+    }
+    zerarClick();
 }

@@ -904,14 +904,12 @@ TEST_F(FaturaCommands, TheDeliveryWindowIsToldOfTheSaleOnTheScreenAndLeavesIt)
         if (held)
             sale().append(saleLine(1, "2", "2,50"));
         child<QTextEdit>(form, "RichEdit2")->setPlainText(QStringLiteral("PRODUTO 1   2 x 2,50"));
-        form->desk().setPrevenda(31);
         form->command(QStringLiteral("SpeedButton15"))->click();
 
         ASSERT_TRUE(told->has_value()) << "the delivery window was opened";
         EXPECT_EQ(**told, held);
         EXPECT_EQ(sale().count(), held ? 1 : 0);
         EXPECT_EQ(child<QTextEdit>(form, "RichEdit2")->toPlainText().isEmpty(), !held);
-        EXPECT_EQ(form->desk().prevenda(), held ? 31 : 0);
         if (!held) {
             EXPECT_EQ(child<QLabel>(form, "Label2")->text().trimmed(), QStringLiteral("0,00"));
         }

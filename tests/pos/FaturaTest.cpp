@@ -5,6 +5,7 @@
 #include "store/Session.h"
 #include "store/TabPedido.h"
 #include "platform/text/SettingsFile.h"
+#include "pos/ReceiptBox.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitVendaRapida.h"
 #include "support/FormTesting.h"
@@ -384,7 +385,6 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     // Lines the close has not removed: each rounds to 0,33, so the total is 0,99 and not 1,00.
     for (int i = 1; i <= 3; ++i)
         sale().append(line(i, "0,3333", "1,00"));
-    form->desk().pedidoGrid().push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
     child<QLineEdit>(form, "Cliente")->setText(QStringLiteral("99"));
     child<QLabel>(form, "NomeCliente")->setText(QStringLiteral("FULANO"));
     child<QLineEdit>(form, "Vendedor")->clear();
@@ -395,7 +395,6 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     child<QPushButton>(form, "Zerar")->click();
 
     EXPECT_EQ(sale().count(), 3);
-    EXPECT_TRUE(form->desk().pedidoGrid().empty());
     EXPECT_EQ(child<QLabel>(form, "Label2")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("0,00"));
@@ -868,7 +867,7 @@ TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)
         std::pair<int, int> fonts;
     } widths[] = {{452, {7, 9}}, {904, {14, 18}}, {600, {9, 12}}, {226, {4, 5}}, {0, {0, 0}}};
     for (const auto& w : widths)
-        EXPECT_EQ(TFormFatura::receiptFontSizes(w.width), w.fonts) << w.width;
+        EXPECT_EQ(pos::ReceiptBox::fontSizes(w.width), w.fonts) << w.width;
 }
 
 } // namespace

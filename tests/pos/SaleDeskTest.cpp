@@ -515,6 +515,71 @@ TEST_F(SaleDeskTest, TheQuantityFieldsExitCheck)
     }
 }
 
+// Enter in the quantity field: on to the price, back to the code, or the line is added.
+TEST_F(SaleDeskTest, WhereEnterInTheQuantityFieldGoes)
+{
+    using After = pos::SaleDesk::AfterQuantity;
+    const struct {
+        const char* name;
+        const char* quantity;
+        const char* code;
+        bool priceOpen;
+        bool automaticSale;
+        bool confirmQuantity;
+        After expected;
+    } cases[] = {
+        {"a plain product is added", "2", "000123", true, false, false, After::Add},
+        {"\"V\" goes to the price whatever the options", "v", "000123", true, true, false, After::Price},
+        {"confirming quantity and price", "2", "000123", true, false, true, After::Price},
+        {"automatic sale goes back to the code", "2", "000123", true, true, true, After::Code},
+        {"no code goes back to the code", "2", "", true, false, true, After::Code},
+        {"a weighed product is confirmed with its price", "0,350", "000060", true, true, false, After::Price},
+        {"a weighed product with the price locked is added", "0,350", "000060", false, true, true, After::Add},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(desk.afterQuantityEnter(QString::fromUtf8(c.quantity), QString::fromUtf8(c.code), c.priceOpen,
+                                          c.automaticSale, c.confirmQuantity),
+                  c.expected);
+    }
+}
+
+// What the desk keeps once a close is over, and once another window billed a sale of its own.
+TEST_F(SaleDeskTest, TheEndOfACloseAndAnEmptySaleForgetWhatTheyShould)
+{
+    const struct {
+        const char* name;
+        bool concluded;
+        bool counterMoves;
+        std::int64_t prevendaAfter;
+    } closes[] = {{"concluded", true, true, 0}, {"left without a sale", false, false, 77}};
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.name);
+        desk.setPrevenda(77);
+        desk.setSaleItemCount(2);
+        const std::int64_t counter = desk.saleCounter();
+        desk.closeEnded(c.concluded);
+        EXPECT_EQ(desk.saleItemCount(), 0);
+        EXPECT_EQ(desk.saleCounter(), c.counterMoves ? counter + 1 : counter);
+        EXPECT_EQ(desk.prevenda(), c.prevendaAfter);
+    }
+
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a sale with lines" : "an empty sale");
+        saleLines.clear();
+        if (held) {
+            ASSERT_EQ(sell(QStringLiteral("000123")).kind, AddOutcome::Kind::Added);
+        }
+        desk.setPrevenda(31);
+        desk.dropOrderOfEmptySale();
+        EXPECT_EQ(desk.prevenda(), held ? 31 : 0);
+    }
+
+    desk.pedidoGrid().push_back({1, QStringLiteral("000001"), QStringLiteral("X"), money("1"), money("1"), money("1"), 1});
+    desk.clearPedidoGrid();
+    EXPECT_TRUE(desk.pedidoGrid().empty());
+}
+
 } // namespace
 
 namespace {

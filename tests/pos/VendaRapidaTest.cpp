@@ -86,8 +86,6 @@ protected:
         child<QLineEdit>(fatura, "fpagto")->setText(QStringLiteral("1"));
         child<QLineEdit>(fatura, "Vendedor")->setText(QStringLiteral("1"));
         child<QLabel>(fatura, "NomeVendedor")->setText(QStringLiteral("LOJA"));
-        fatura->desk().setPrevenda(77);
-        fatura->desk().setSaleItemCount(2);
         child<QTextEdit>(fatura, "RichEdit2")->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
         child<QLineEdit>(fatura, "Edit1")->setEnabled(false);
 
@@ -309,8 +307,6 @@ TEST_F(QuickClose, TheBillingScreenResetsItselfFromWhatTheCloseTells)
             sale().append(line(1, "000010", "ARROZ 5KG", "1", "60,00"));
             sale().append(line(2, "000020", "FEIJAO 1KG", "1", "40,00"));
         }
-        fatura->desk().setPrevenda(77);
-        fatura->desk().setSaleItemCount(2);
         child<QLineEdit>(fatura, "fpagto")->setText(QStringLiteral("02"));
         child<QTextEdit>(fatura, "RichEdit2")->setPlainText(QStringLiteral("ARROZ 5KG\nFEIJAO 1KG"));
         child<QLineEdit>(fatura, "Edit1")->setEnabled(false);
@@ -336,12 +332,10 @@ TEST_F(QuickClose, TheBillingScreenResetsItselfFromWhatTheCloseTells)
         EXPECT_EQ(handedAmount, QStringLiteral("100,00"));
         EXPECT_EQ(handedForm, QStringLiteral("02S - CARTAO DEBITO"));
         EXPECT_EQ(child<QLineEdit>(fatura, "fpagto")->text(), QStringLiteral("2"));
-        EXPECT_EQ(fatura->desk().saleItemCount(), 0);
         EXPECT_TRUE(child<QLineEdit>(fatura, "Edit1")->isEnabled());
         EXPECT_EQ(child<QLabel>(fatura, "NomeCliente")->text(), QStringLiteral("CONSUMIDOR"));
         EXPECT_EQ(count(QStringLiteral("FATURA")), c.concluded ? 1 : 0);
         EXPECT_EQ(fatura->desk().saleCounter(), c.concluded ? counter + 1 : counter);
-        EXPECT_EQ(fatura->desk().prevenda(), c.concluded ? 0 : 77);
         EXPECT_EQ(sale().count(), c.concluded ? 0 : 2);
         EXPECT_EQ(child<QTextEdit>(fatura, "RichEdit2")->toPlainText().isEmpty(), c.concluded);
         main.execute(QStringLiteral("DELETE FROM FATURA"));
