@@ -10,8 +10,8 @@
 #include "support/RegisterBench.h"
 
 #include "store/StockBalance.h"
-#include "store/StockLedger.h"
 #include "store/StockFolder.h"
+#include "store/StockLedger.h"
 
 #include "platform/firebird/Connection.h"
 #include "registers/IncomingInvoice.h"

@@ -7,19 +7,19 @@
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
-#include "store/AppPaths.h"
+#include "foundation/UnitLcProd.h"
 #include "kit/HouseColours.h"
+#include "kit/WindowContext.h"
+#include "platform/firebird/Connection.h"
+#include "pos/FaturaCommands.h"
+#include "pos/ItemLookup.h"
+#include "pos/UnitFatura.h"
+#include "store/AppPaths.h"
 #include "store/ProductNameIndex.h"
 #include "store/ProductNameIndexRead.h"
 #include "store/SchemaUpgrade.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "kit/WindowContext.h"
-#include "foundation/UnitLcProd.h"
-#include "platform/firebird/Connection.h"
-#include "pos/FaturaCommands.h"
-#include "pos/ItemLookup.h"
-#include "pos/UnitFatura.h"
 
 #include <benchmark/benchmark.h>
 

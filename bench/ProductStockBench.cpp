@@ -7,9 +7,9 @@
 
 #include "support/KeptStore.h"
 
-#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/InitialStock.h"
+#include "store/StockBalance.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 
 #include "support/Alternate.h"
 
-#include "store/SchemaUpgrade.h"
-#include "kit/UnitBusca.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/UnitBusca.h"
 #include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // their schemas, beside the bare attach it stands on; and the program's start to
 // its sign-in window beside a minimal Qt Widgets dialog's start.
 
-#include "store/SchemaDef.h"
-#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Embedded.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 #include "support/Alternate.h"
 #include "support/RegisterBench.h"
 

@@ -7,11 +7,11 @@
 
 #include "support/KeptStore.h"
 
-#include "store/StockBalance.h"
-#include "store/StockLedger.h"
-#include "store/StockFolder.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
+#include "store/StockBalance.h"
+#include "store/StockFolder.h"
+#include "store/StockLedger.h"
 
 #include <benchmark/benchmark.h>
 

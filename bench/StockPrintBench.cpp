@@ -11,10 +11,10 @@
 
 #include "support/RegisterBench.h"
 
-#include "store/StockFolder.h"
 #include "registers/StockListingReports.h"
 #include "registers/StockListings.h"
 #include "registers/StockPrintText.h"
+#include "store/StockFolder.h"
 
 #include <benchmark/benchmark.h>
 

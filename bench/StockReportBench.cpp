@@ -10,10 +10,10 @@
 #include "support/Alternate.h"
 #include "support/KeptStore.h"
 
-#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/StockReportPrints.h"
 #include "registers/StockReports.h"
+#include "store/StockBalance.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/StoreGenerator.h"
 
-#include "store/NamedStatement.h"
 #include "platform/firebird/Connection.h"
+#include "store/NamedStatement.h"
 
 #include <benchmark/benchmark.h>
 

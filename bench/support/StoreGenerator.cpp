@@ -1,9 +1,9 @@
 #include "support/StoreGenerator.h"
 
-#include "store/SchemaDef.h"
-#include "store/SchemaUpgrade.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleWriter.h"
+#include "store/SchemaDef.h"
+#include "store/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

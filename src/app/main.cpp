@@ -1,14 +1,14 @@
 #include "app/SubsystemWindows.h"
-#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
-#include "kit/HouseColours.h"
 #include "foundation/Login.h"
-#include "store/ProductNameIndex.h"
-#include "store/StockFolder.h"
 #include "foundation/UnitPrincipal.h"
 #include "foundation/UnitSetupBal.h"
+#include "kit/HouseColours.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
+#include "store/AppPaths.h"
+#include "store/ProductNameIndex.h"
+#include "store/StockFolder.h"
 
 #include <QApplication>
 #include <QLockFile>

@@ -1,9 +1,9 @@
 #include "finance/Advances.h"
 
-#include "store/NumberToWords.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
+#include "store/NumberToWords.h"
 
 #include <QRegularExpression>
 

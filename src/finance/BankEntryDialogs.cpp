@@ -2,9 +2,9 @@
 
 #include "finance/BankBook.h"
 #include "finance/UnitCadBan.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
-#include "kit/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

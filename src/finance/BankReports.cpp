@@ -1,7 +1,7 @@
 #include "finance/BankReports.h"
 
-#include "store/Company.h"
 #include "kit/uMensagem.h"
+#include "store/Company.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "finance/Cheques.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "finance/CommissionRules.h"
-#include "store/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 #include "platform/report/ReportTypes.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Receivables.h"
 #include "platform/money/Currency.h"
+#include "store/Receivables.h"
 
 #include <QDateTime>
 #include <QString>

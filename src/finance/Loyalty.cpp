@@ -1,10 +1,10 @@
 #include "finance/Loyalty.h"
 
+#include "kit/UnitBiblioteca.h"
+#include "platform/firebird/Connection.h"
 #include "store/Company.h"
 #include "store/LoyaltyPoints.h"
 #include "store/RegisterKit.h"
-#include "kit/UnitBiblioteca.h"
-#include "platform/firebird/Connection.h"
 
 #include <cmath>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "finance/MultiSettlement.h"
 
 #include "finance/TitleListText.h"
+#include "kit/UnitBiblioteca.h"
+#include "platform/firebird/Connection.h"
 #include "store/CupomIni.h"
 #include "store/Receivables.h"
 #include "store/RegisterKit.h"
-#include "kit/UnitBiblioteca.h"
-#include "platform/firebird/Connection.h"
 
 #include <algorithm>
 #include <stdexcept>

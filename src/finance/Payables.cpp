@@ -1,10 +1,10 @@
 #include "finance/Payables.h"
 
-#include "store/RegisterKit.h"
-#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/LostCommit.h"
+#include "store/RegisterKit.h"
+#include "store/SearchStatements.h"
 
 namespace payables {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "finance/TitleStatus.h"
-#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

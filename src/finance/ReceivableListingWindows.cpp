@@ -1,9 +1,9 @@
 #include "finance/ReceivableListingWindows.h"
 
-#include "store/Customers.h"
 #include "kit/FieldRules.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/Customers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

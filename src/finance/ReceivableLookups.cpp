@@ -1,7 +1,7 @@
 #include "finance/ReceivableLookups.h"
 
-#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
+#include "store/SearchStatements.h"
 
 namespace receivablelookups {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "finance/TitleStatus.h"
+#include "platform/money/Currency.h"
 #include "store/NamedStatement.h"
 #include "store/Receivables.h"
-#include "platform/money/Currency.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "finance/TitleInterest.h"
 
-#include "store/AppPaths.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 namespace titleinterest {
 

@@ -1,10 +1,10 @@
 #include "finance/TitleListingForm.h"
 
 #include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
 #include "kit/RegisterPicker.h"
 #include "kit/UnitBusca.h"
 #include "kit/UnitBuscaFor.h"
-#include "kit/FieldRules.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "finance/TitleSearchDialog.h"
 
 #include "finance/TitleListText.h"
-#include "platform/widgets/RowGrid.h"
 #include "kit/ChoiceBox.h"
 #include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "finance/TitleSettlement.h"
 
 #include "kit/AccessRules.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 namespace titlesettlement {
 

@@ -1,9 +1,9 @@
 #include "finance/UnitBusDup.h"
 
 #include "finance/TitleListText.h"
-#include "platform/widgets/RowGrid.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/WindowContext.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

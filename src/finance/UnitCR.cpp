@@ -4,18 +4,18 @@
 #include "finance/MultiSettlement.h"
 #include "finance/ReceivableLookups.h"
 #include "finance/TitleListText.h"
-#include "store/AppPaths.h"
 #include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
 #include "kit/PrintText.h"
-#include "store/RegisterOpenings.h"
 #include "kit/RegisterPicker.h"
-#include "store/Session.h"
 #include "kit/UnitBusca.h"
 #include "kit/UnitBuscaFpagto.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "platform/text/SettingsFile.h"
-#include "kit/FieldRules.h"
+#include "store/AppPaths.h"
+#include "store/RegisterOpenings.h"
+#include "store/Session.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -2,17 +2,17 @@
 
 #include "finance/ReceivableLookups.h"
 #include "finance/TitleListText.h"
-#include "platform/widgets/RowGrid.h"
-#include "store/AppPaths.h"
 #include "kit/FieldRules.h"
 #include "kit/PrintText.h"
-#include "store/RegisterOpenings.h"
 #include "kit/RegisterPicker.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UnitBusca.h"
 #include "kit/WindowContext.h"
 #include "platform/text/SettingsFile.h"
+#include "platform/widgets/RowGrid.h"
+#include "store/AppPaths.h"
+#include "store/RegisterOpenings.h"
+#include "store/Session.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -7,13 +7,13 @@
 #include "finance/TitleSettlement.h"
 #include "finance/UnitBusDup.h"
 #include "kit/AccessRules.h"
-#include "store/CupomIni.h"
-#include "store/Customers.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UnitBusca.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "store/CupomIni.h"
+#include "store/Customers.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

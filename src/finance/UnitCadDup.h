@@ -1,8 +1,8 @@
 #pragma once
 
 #include "finance/TitleWindow.h"
-#include "store/Receivables.h"
 #include "kit/WindowContext.h"
+#include "store/Receivables.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "finance/UnitCentroCusto.h"
 
-#include "platform/widgets/RowGrid.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
-#include "kit/FieldRules.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "finance/UnitComissaoQui.h"
 #include "kit/FieldRules.h"
 #include "kit/ReportHouse.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,6 @@
 #include "finance/UnitContChe.h"
 
 #include "finance/ChequeReport.h"
-#include "platform/widgets/RowGrid.h"
 #include "kit/ChoiceBox.h"
 #include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
@@ -9,6 +8,7 @@
 #include "kit/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

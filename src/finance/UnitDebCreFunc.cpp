@@ -2,11 +2,11 @@
 
 #include "kit/FieldRules.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "platform/report/ReportPreview.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "finance/AdvanceDialog.h"
 #include "finance/AdvanceReports.h"
 #include "finance/Advances.h"
-#include "finance/AdvanceDialog.h"
 
 #include <functional>
 

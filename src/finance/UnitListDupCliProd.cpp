@@ -1,12 +1,12 @@
 #include "finance/UnitListDupCliProd.h"
 
 #include "finance/DupProducts.h"
+#include "kit/FieldRules.h"
+#include "kit/Listing.h"
 #include "kit/PrintText.h"
 #include "kit/RegisterPicker.h"
-#include "kit/Listing.h"
 #include "kit/UnitBusca.h"
 #include "kit/WindowContext.h"
-#include "kit/FieldRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 #include "finance/UnitLocObsPag.h"
 
 #include "finance/TitleListText.h"
-#include "platform/widgets/RowGrid.h"
 #include "kit/FieldRules.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
+#include "platform/widgets/RowGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "finance/AdvanceReports.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "platform/report/ReportPreview.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "finance/Advances.h"
 #include "finance/AdvanceDialog.h"
+#include "finance/Advances.h"
 
 struct WindowContext;
 class QLineEdit;

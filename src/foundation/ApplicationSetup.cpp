@@ -1,6 +1,5 @@
 #include "foundation/ApplicationSetup.h"
 
-#include "store/RegisterKit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
@@ -9,6 +8,7 @@
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
+#include "store/RegisterKit.h"
 
 #include <QApplication>
 #include <QFile>

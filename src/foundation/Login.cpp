@@ -1,10 +1,10 @@
 #include "foundation/Login.h"
 
-#include "store/AppPaths.h"
 #include "kit/UnitErro.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/firebird/Connection.h"
 #include "store/SchemaUpgrade.h"
 #include "store/Session.h"
-#include "platform/firebird/Connection.h"
 
 #include <QHash>
 #include <QObject>

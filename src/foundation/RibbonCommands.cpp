@@ -1,6 +1,6 @@
 #include "foundation/RibbonCommands.h"
-#include "store/Session.h"
 #include "kit/WindowRegistry.h"
+#include "store/Session.h"
 
 namespace {
 

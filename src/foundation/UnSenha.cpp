@@ -1,16 +1,16 @@
 #include "foundation/UnSenha.h"
-#include "store/Company.h"
 #include "kit/FieldRules.h"
+#include "store/Company.h"
 
-#include "store/AppPaths.h"
-#include "kit/HouseColours.h"
 #include "foundation/Login.h"
-#include "store/Passwords.h"
+#include "kit/HouseColours.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/RoundedCorners.h"
+#include "store/AppPaths.h"
+#include "store/Passwords.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 #include "kit/FieldRules.h"
 #include "store/RegisterOpenings.h"
 
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
 #include "platform/widgets/FormControls.h"
+#include "store/Session.h"
 
 #include <QDate>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
 #include "foundation/UnitAcessos.h"
 
 #include "kit/FieldRules.h"
-#include "store/Passwords.h"
-#include "store/Session.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

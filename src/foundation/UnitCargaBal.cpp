@@ -1,12 +1,12 @@
 #include "foundation/UnitCargaBal.h"
 #include "store/ProductRows.h"
 
-#include "store/AppPaths.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

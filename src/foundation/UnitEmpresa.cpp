@@ -1,12 +1,12 @@
 #include "foundation/UnitEmpresa.h"
-#include "store/Company.h"
 #include "kit/FieldRules.h"
-
-
 #include "store/Company.h"
-#include "store/Session.h"
+
+
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "store/Company.h"
+#include "store/Session.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

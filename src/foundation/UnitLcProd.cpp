@@ -1,13 +1,13 @@
 #include "foundation/UnitLcProd.h"
-#include "store/Company.h"
 #include "kit/FieldRules.h"
+#include "store/Company.h"
 
-#include "store/ProductNameIndex.h"
-#include "store/Session.h"
-#include "store/StockBalance.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/ProductNameIndex.h"
+#include "store/Session.h"
+#include "store/StockBalance.h"
 
 #include <QComboBox>
 #include <QGridLayout>

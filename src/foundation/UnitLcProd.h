@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/ProductNameIndex.h"
 #include "kit/UnitBusca.h"
 #include "platform/money/Currency.h"
+#include "store/ProductNameIndex.h"
 
 class QComboBox;
 class QLabel;

@@ -3,13 +3,13 @@
 #include "store/Users.h"
 
 #include "kit/FieldRules.h"
-#include "store/Passwords.h"
-#include "store/Session.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
-#include "platform/widgets/GridSizing.h"
 #include "platform/widgets/FormControls.h"
+#include "platform/widgets/GridSizing.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

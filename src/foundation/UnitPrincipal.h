@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/RibbonCommands.h"
-#include "store/Session.h"
 #include "kit/WindowContext.h"
+#include "store/Session.h"
 
 #include <QMainWindow>
 

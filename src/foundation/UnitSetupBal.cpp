@@ -1,6 +1,5 @@
 #include "foundation/UnitSetupBal.h"
 
-#include "store/AppPaths.h"
 #include "kit/FieldRules.h"
 #include "kit/HouseColours.h"
 #include "kit/UnitBiblioteca.h"
@@ -9,6 +8,7 @@
 #include "platform/scale/ScaleProtocol.h"
 #include "platform/text/SettingsFile.h"
 #include "platform/widgets/FormControls.h"
+#include "store/AppPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "kit/ChoiceBox.h"
 #include "platform/widgets/EnterAsTab.h"
 
-#include "store/AppPaths.h"
 #include "kit/FieldRules.h"
 #include "kit/HouseColours.h"
 #include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

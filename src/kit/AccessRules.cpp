@@ -1,9 +1,9 @@
 #include "kit/AccessRules.h"
 
-#include "store/RegisterOpenings.h"
-#include "store/Session.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterOpenings.h"
+#include "store/Session.h"
 
 int openRegisterNumber(fb::Connection& local)
 {

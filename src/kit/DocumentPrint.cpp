@@ -1,8 +1,8 @@
 #include "kit/DocumentPrint.h"
 
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
+#include "store/Session.h"
 
 #include <QFontDatabase>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Company.h"
 #include "platform/report/Report.h"
+#include "store/Company.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "kit/HouseDialog.h"
 
-#include "kit/HouseColours.h"
 #include "kit/FieldRules.h"
+#include "kit/HouseColours.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/PageKeys.h"
 

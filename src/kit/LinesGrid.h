@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/RegisterKit.h"
 #include "platform/widgets/RowGrid.h"
+#include "store/RegisterKit.h"
 
 #include <QList>
 #include <QString>

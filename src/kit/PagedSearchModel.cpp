@@ -1,8 +1,8 @@
 #include "kit/PagedSearchModel.h"
 
-#include "store/NamedStatement.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/widgets/GridSizing.h"
+#include "store/NamedStatement.h"
 
 #include <QRegularExpression>
 

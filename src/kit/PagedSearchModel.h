@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/PageQuery.h"
 #include "kit/UnitBusca.h"
 #include "platform/firebird/Connection.h"
+#include "store/PageQuery.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,6 +1,5 @@
 #include "kit/PrintText.h"
 
-#include "store/CupomIni.h"
 #include "kit/UnitVisao.h"
 #include "kit/uMensagem.h"
 #include "platform/print/DevicePort.h"
@@ -8,6 +7,7 @@
 #include "platform/print/PrinterText.h"
 #include "platform/print/Printers.h"
 #include "platform/text/SettingsFile.h"
+#include "store/CupomIni.h"
 
 namespace {
 

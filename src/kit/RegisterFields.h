@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/RegisterKit.h"
 #include "kit/RegisterPicker.h"
 #include "platform/firebird/Value.h"
+#include "store/RegisterKit.h"
 
 #include <QString>
 

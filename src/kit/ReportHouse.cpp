@@ -1,8 +1,8 @@
 #include "kit/ReportHouse.h"
 
-#include "store/Company.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
+#include "store/Company.h"
 
 
 using report::Align;

@@ -1,7 +1,5 @@
 #include "kit/ServiraPrint.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
 #include "kit/uMensagem.h"
 #include "platform/print/DevicePort.h"
@@ -9,6 +7,8 @@
 #include "platform/print/PrinterText.h"
 #include "platform/print/Printers.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/NumberToWords.h"
 #include "platform/money/Currency.h"
+#include "store/NumberToWords.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,12 +1,12 @@
 #include "kit/UnitBusca.h"
 
-#include "store/Customers.h"
 #include "kit/FieldRules.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
+#include "store/Customers.h"
 
 #include <QApplication>
 #include <QComboBox>

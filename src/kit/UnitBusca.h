@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
+#include "store/SearchStatements.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

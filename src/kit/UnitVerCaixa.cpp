@@ -2,9 +2,9 @@
 #include "kit/FieldRules.h"
 #include "store/LedgerRegisters.h"
 
-#include "store/Session.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/Session.h"
 
 #include <QApplication>
 #include <QComboBox>

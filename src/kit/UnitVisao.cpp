@@ -1,6 +1,5 @@
 #include "kit/UnitVisao.h"
 
-#include "store/AppPaths.h"
 #include "kit/HouseColours.h"
 #include "kit/uMensagem.h"
 #include "platform/print/PrintError.h"
@@ -8,6 +7,7 @@
 #include "platform/print/Printers.h"
 #include "platform/print/RichTextFile.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QComboBox>
 #include <QDir>

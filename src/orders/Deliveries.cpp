@@ -1,8 +1,8 @@
 #include "orders/Deliveries.h"
 
 #include "kit/FieldRules.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <QDateTime>
 

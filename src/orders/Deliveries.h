@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/LinesGrid.h"
-#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QDateTime>

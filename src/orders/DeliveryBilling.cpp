@@ -1,12 +1,12 @@
 #include "orders/DeliveryBilling.h"
 
 #include "kit/AccessRules.h"
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "orders/DeliverySale.h"
 #include "pos/SaleParties.h"
 #include "pos/UnitVendaRapida.h"
+#include "store/Session.h"
 
 namespace delivery {
 

@@ -1,9 +1,9 @@
 #include "orders/DeliveryReportWindows.h"
 
 #include "kit/ServiraPrint.h"
-#include "store/Session.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QLabel>

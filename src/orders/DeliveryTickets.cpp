@@ -1,15 +1,15 @@
 #include "orders/DeliveryTickets.h"
 
-#include "store/CupomIni.h"
-#include "store/NamedStatement.h"
 #include "kit/PrintText.h"
 #include "kit/ServiraPrint.h"
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "orders/DeliverySale.h"
 #include "orders/DeliveryTicketText.h"
 #include "platform/firebird/Connection.h"
+#include "store/CupomIni.h"
+#include "store/NamedStatement.h"
+#include "store/Session.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QDateTime>

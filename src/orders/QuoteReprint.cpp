@@ -1,9 +1,6 @@
 #include "orders/QuoteReprint.h"
 
-#include "store/Company.h"
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "orders/QuotePrint.h"
@@ -11,6 +8,9 @@
 #include "platform/print/Printers.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "store/Company.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 
 namespace quotereprint {
 

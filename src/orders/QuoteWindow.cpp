@@ -1,10 +1,9 @@
 #include "orders/QuoteWindow.h"
 
-#include "store/AppPaths.h"
-#include "kit/FieldRules.h"
-#include "kit/LinesGrid.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
+#include "kit/LinesGrid.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "orders/QuoteMaintenance.h"
@@ -12,6 +11,7 @@
 #include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"
 #include "registers/UnitGradeMov.h"
+#include "store/AppPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>

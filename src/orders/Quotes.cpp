@@ -1,9 +1,9 @@
 #include "orders/Quotes.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/PaymentForms.h"
 #include "registers/PriceTitles.h"
+#include "store/RegisterKit.h"
 
 namespace quotes {
 

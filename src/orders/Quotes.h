@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/LinesGrid.h"
-#include "store/NamedStatement.h"
 #include "orders/QuoteRules.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/firebird/Value.h"
+#include "store/NamedStatement.h"
 
 namespace fb {
 class Connection;

@@ -2,9 +2,9 @@
 
 #include "kit/FieldRules.h"
 #include "kit/LinesGrid.h"
-#include "store/RegisterKit.h"
 #include "orders/ServiceOrderItems.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "orders/ServiceOrderItems.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QColor>
 #include <QDate>

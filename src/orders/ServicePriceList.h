@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/money/Currency.h"
 #include "store/NamedStatement.h"
 #include "store/RegisterKit.h"
-#include "platform/money/Currency.h"
 
 #include <QString>
 

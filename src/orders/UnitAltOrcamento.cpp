@@ -1,14 +1,14 @@
 #include "orders/UnitAltOrcamento.h"
 
-#include "store/AppPaths.h"
-#include "kit/ChoiceBox.h"
-#include "store/Customers.h"
-#include "kit/LinesGrid.h"
 #include "foundation/UnitAcessos.h"
+#include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
+#include "kit/LinesGrid.h"
 #include "kit/UnitBusca.h"
 #include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
-#include "kit/FieldRules.h"
+#include "store/AppPaths.h"
+#include "store/Customers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "orders/UnitCfgOrdem.h"
 
-#include "store/AppPaths.h"
 #include "kit/uMensagem.h"
 #include "orders/ServiceOrders.h"
+#include "store/AppPaths.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "orders/UnitImpOrd.h"
 
-#include "store/AppPaths.h"
 #include "kit/DocumentPrint.h"
 #include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QFileInfo>
 #include <QFont>

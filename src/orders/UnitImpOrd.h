@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "orders/ServiceOrders.h"
 #include "orders/ServicePrintText.h"
+#include "store/NamedStatement.h"
 
 #include <QImage>
 #include <QString>

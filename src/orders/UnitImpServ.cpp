@@ -1,13 +1,13 @@
 #include "orders/UnitImpServ.h"
 
 #include "kit/ChoiceBox.h"
+#include "kit/FieldRules.h"
 #include "kit/UnitBusca.h"
 #include "kit/uMensInput.h"
-#include "orders/ServiceOrderItems.h"
 #include "orders/ServiceOrderChooser.h"
+#include "orders/ServiceOrderItems.h"
 #include "orders/ServiceOrders.h"
 #include "orders/UnitImpOrd.h"
-#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
 
 #include <QApplication>

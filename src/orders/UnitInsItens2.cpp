@@ -1,8 +1,8 @@
 #include "orders/UnitInsItens2.h"
 
+#include "foundation/UnitLcProd.h"
 #include "kit/FieldRules.h"
 #include "kit/RegisterPicker.h"
-#include "foundation/UnitLcProd.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 

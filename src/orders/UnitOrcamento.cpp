@@ -1,12 +1,12 @@
 #include "orders/UnitOrcamento.h"
 
-#include "store/Customers.h"
 #include "kit/FieldRules.h"
 #include "kit/LinesGrid.h"
-#include "store/Session.h"
 #include "kit/UnitBusca.h"
 #include "orders/QuotePrint.h"
 #include "pos/ItemLookup.h"
+#include "store/Customers.h"
+#include "store/Session.h"
 
 #include <QCheckBox>
 #include <QTableView>

@@ -1,6 +1,5 @@
 #include "orders/UnitOrdServ.h"
 
-#include "store/AppPaths.h"
 #include "kit/ChoiceBox.h"
 #include "kit/FieldRules.h"
 #include "kit/LinesGrid.h"
@@ -9,6 +8,7 @@
 #include "orders/ServiceOrderStore.h"
 #include "platform/widgets/PageKeys.h"
 #include "registers/UnitCliente.h"
+#include "store/AppPaths.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "kit/UnitBiblioteca.h"
 
 #include "foundation/CommandIcons.h"
-#include "kit/LinesGrid.h"
-#include "store/RegisterOpenings.h"
 #include "foundation/RibbonCommands.h"
+#include "kit/FieldRules.h"
+#include "kit/LinesGrid.h"
 #include "kit/UnitBusca.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
@@ -15,8 +15,8 @@
 #include "orders/UnitInsItens2.h"
 #include "orders/UnitVerCliente.h"
 #include "platform/widgets/Ribbon.h"
-#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
+#include "store/RegisterOpenings.h"
 
 #include <QFrame>
 #include <algorithm>

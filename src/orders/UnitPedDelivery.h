@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/HouseDialog.h"
-#include "store/RegisterOpenings.h"
 #include "kit/WindowContext.h"
 #include "orders/Deliveries.h"
+#include "store/RegisterOpenings.h"
 
 #include <QDateTime>
 

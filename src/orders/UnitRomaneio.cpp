@@ -1,11 +1,11 @@
 #include "orders/UnitRomaneio.h"
 
 #include "kit/DocumentPrint.h"
+#include "kit/FieldRules.h"
 #include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "kit/FieldRules.h"
 #include "platform/widgets/RowGrid.h"
 
 #include <QGridLayout>

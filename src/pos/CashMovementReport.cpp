@@ -1,10 +1,10 @@
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
 
-#include "store/Session.h"
-#include "store/StockLedger.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
+#include "store/Session.h"
+#include "store/StockLedger.h"
 
 #include <QMap>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/TabPedido.h"
 #include "platform/money/Currency.h"
+#include "store/TabPedido.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,16 +1,16 @@
 #include "pos/CreditPrintouts.h"
 #include "store/Company.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleArithmetic.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/report/Report.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleReceipt.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "pos/CreditSaleWriter.h"
+#include "pos/PaymentForms.h"
 #include "pos/TillMovements.h"
 #include "store/Receivables.h"
-#include "pos/PaymentForms.h"
 
 #include "platform/firebird/LostCommit.h"
 

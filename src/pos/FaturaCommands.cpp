@@ -1,10 +1,10 @@
 #include "pos/FaturaCommands.h"
 
 #include "kit/FieldRules.h"
-#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleClose.h"
+#include "store/Session.h"
 
 #include <Qt>
 

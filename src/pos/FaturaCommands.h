@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "kit/AccessRules.h"
-#include "store/SearchStatements.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
+#include "store/SearchStatements.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "pos/UnitFatura.h"
 
 #include "foundation/CommandIcons.h"
-#include "store/Session.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitLcProd.h"
@@ -19,8 +18,8 @@
 #include "pos/PriceLookupPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
-#include "pos/SalePartiesPanel.h"
 #include "pos/SaleClose.h"
+#include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFecha.h"
@@ -28,6 +27,7 @@
 #include "pos/UnitLimSangria.h"
 #include "pos/UnitMenComanda.h"
 #include "pos/UnitSangria.h"
+#include "store/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,6 @@
 #include "pos/UnitFatura.h"
 
 #include "kit/AccessRules.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "pos/CancelItemPanel.h"
@@ -17,6 +15,8 @@
 #include "pos/ReceiptBox.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/UnregisteredProductPanel.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // parts) share: the control helpers, the settings reads and the texts that
 // more than one part shows. Not for use outside the screen.
 
-#include "store/AppPaths.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/money/Currency.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleDesk.h"
+#include "store/AppPaths.h"
 
 #include <QFile>
 #include <QFrame>

@@ -3,9 +3,9 @@
 // What the credit close's two source files share: its messages and the
 // customer look-up. Not for use outside the form.
 
+#include "pos/SaleParties.h"
 #include "store/Customers.h"
 #include "store/Receivables.h"
-#include "pos/SaleParties.h"
 
 #include <QString>
 

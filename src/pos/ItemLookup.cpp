@@ -1,10 +1,10 @@
 #include "pos/ItemLookup.h"
-#include "store/Company.h"
 #include "kit/FieldRules.h"
+#include "store/Company.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/ProductNameIndex.h"
 #include "store/StockBalance.h"
-#include "platform/firebird/Connection.h"
 
 namespace itemlookup {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/NamedStatement.h"
-#include "store/SearchStatements.h"
+#include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleArithmetic.h"
-#include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
+#include "store/SearchStatements.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "pos/OrderBilling.h"
 
-#include "store/Customers.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
 #include "pos/SaleArithmetic.h"
 #include "pos/SaleParties.h"
+#include "store/Customers.h"
+#include "store/RegisterKit.h"
 
 #include <QStringList>
 

@@ -1,6 +1,8 @@
 #include "pos/PosWindows.h"
 
+#include "finance/UnitCadDup.h"
 #include "kit/WindowRegistry.h"
+#include "pos/ReceiptReprint.h"
 #include "pos/UnitBalcao.h"
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
@@ -8,8 +10,6 @@
 #include "pos/UnitFecDiaPag.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitListSang.h"
-#include "finance/UnitCadDup.h"
-#include "pos/ReceiptReprint.h"
 
 void registerPosWindows()
 {

@@ -1,8 +1,8 @@
 #include "pos/ReceiptBox.h"
 
-#include "store/TabPedido.h"
 #include "kit/UnitBiblioteca.h"
 #include "pos/FaturaShared.h"
+#include "store/TabPedido.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -1,18 +1,18 @@
 #include "pos/ReceiptReprint.h"
 
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
-#include "store/StockLedger.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
-#include "pos/QuickClosePayments.h"
 #include "pos/PaymentForms.h"
+#include "pos/QuickClosePayments.h"
 #include "pos/SaleParties.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitMenComanda.h"
 #include "pos/UnitRECUPOM.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
+#include "store/StockLedger.h"
 
 #include <QDate>
 

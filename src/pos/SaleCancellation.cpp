@@ -3,15 +3,15 @@
 #include "pos/TillMovements.h"
 #include "store/ServiceOrderHook.h"
 
-#include "store/Company.h"
-#include "store/LoyaltyPoints.h"
-#include "store/Receivables.h"
-#include "store/StockLedger.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleWriter.h"
+#include "store/Company.h"
+#include "store/LoyaltyPoints.h"
+#include "store/Receivables.h"
+#include "store/StockLedger.h"
 
 namespace pos {
 

@@ -1,17 +1,17 @@
 #include "pos/SaleDesk.h"
 
 #include "kit/AccessRules.h"
-#include "store/AppPaths.h"
-#include "store/Company.h"
-#include "store/Customers.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/PaymentForms.h"
 #include "pos/SaleParties.h"
+#include "store/AppPaths.h"
+#include "store/Company.h"
+#include "store/Customers.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 
 #include <QFile>
 

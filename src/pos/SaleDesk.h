@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/CupomIni.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
 #include "pos/QuantityEntry.h"
 #include "pos/SaleArithmetic.h"
 #include "registers/GridStock.h"
+#include "store/CupomIni.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "pos/SaleDesk.h"
 
-#include "store/ServiceOrderHook.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ItemLookup.h"
+#include "store/ServiceOrderHook.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 
 namespace pos {
 

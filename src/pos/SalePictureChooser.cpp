@@ -1,10 +1,10 @@
 #include "pos/SalePictureChooser.h"
 
-#include "store/AppPaths.h"
 #include "kit/HouseColours.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,15 +1,15 @@
 #include "pos/SaleReceipt.h"
 #include "store/Company.h"
 
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleArithmetic.h"
 #include "pos/UnitMenComanda.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 
 namespace pos {
 

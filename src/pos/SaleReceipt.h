@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/CupomIni.h"
 #include "pos/ConcludedSale.h"
+#include "store/CupomIni.h"
 
 #include <QDateTime>
 #include <QString>

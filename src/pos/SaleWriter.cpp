@@ -1,10 +1,10 @@
 #include "pos/SaleWriter.h"
+#include "pos/PaymentForms.h"
+#include "pos/TillMovements.h"
 #include "store/Company.h"
 #include "store/LoyaltyPoints.h"
 #include "store/Receivables.h"
 #include "store/ServiceOrderHook.h"
-#include "pos/PaymentForms.h"
-#include "pos/TillMovements.h"
 
 #include "platform/firebird/LostCommit.h"
 

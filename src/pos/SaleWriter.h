@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/NamedStatement.h"
-#include "store/StockLedger.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleRecords.h"
+#include "store/NamedStatement.h"
+#include "store/StockLedger.h"
 
 #include <QDate>
 #include <QHash>

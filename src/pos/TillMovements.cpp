@@ -1,10 +1,10 @@
 #include "pos/TillMovements.h"
 
+#include "pos/SaleRecords.h"
 #include "store/Receivables.h"
 #include "store/RegisterKit.h"
 #include "store/StockBalance.h"
 #include "store/StockLedger.h"
-#include "pos/SaleRecords.h"
 
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"

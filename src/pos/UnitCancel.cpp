@@ -4,18 +4,18 @@
 
 #include "platform/firebird/LostCommit.h"
 
-#include "kit/WindowContext.h"
-#include "store/Session.h"
 #include "kit/FieldRules.h"
 #include "kit/UnitBiblioteca.h"
+#include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/widgets/GridSizing.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitExcMovCai.h"
-#include "platform/widgets/FormControls.h"
+#include "store/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

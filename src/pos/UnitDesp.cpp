@@ -2,17 +2,17 @@
 #include "pos/TillMovements.h"
 
 #include "kit/AccessRules.h"
-#include "kit/WindowContext.h"
+#include "kit/FieldRules.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UpperCaseEdit.h"
+#include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
-#include "platform/widgets/GridSizing.h"
 #include "platform/widgets/FormControls.h"
-#include "kit/FieldRules.h"
+#include "platform/widgets/GridSizing.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

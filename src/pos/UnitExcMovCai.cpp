@@ -4,10 +4,10 @@
 #include "store/StockBalance.h"
 
 #include "kit/HouseColours.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "store/Session.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,14 +3,12 @@
 // hand-off to a close. What each entry means is the desk's; this shows it.
 #include "pos/UnitFatura.h"
 
+#include "foundation/UnitSetCup.h"
+#include "foundation/UnitSetupBal.h"
 #include "kit/AccessRules.h"
 #include "kit/ChoiceBox.h"
 #include "kit/HouseColours.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/UnitBiblioteca.h"
-#include "foundation/UnitSetCup.h"
-#include "foundation/UnitSetupBal.h"
 #include "kit/uMensagem.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "pos/CancelItemPanel.h"
@@ -31,6 +29,8 @@
 #include "pos/UnitVendaRapida.h"
 #include "pos/UnregisteredProductPanel.h"
 #include "registers/GridPicker.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 
 #include <QApplication>
 #include <QButtonGroup>

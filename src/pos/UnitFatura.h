@@ -1,13 +1,13 @@
 #pragma once
 
-#include "store/CupomIni.h"
-#include "store/TabPedido.h"
 #include "kit/WindowContext.h"
 #include "platform/money/Currency.h"
 #include "pos/ItemCode.h"
 #include "pos/OrderBilling.h"
 #include "pos/SaleDesk.h"
 #include "registers/GridStock.h"
+#include "store/CupomIni.h"
+#include "store/TabPedido.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,14 +1,12 @@
 #include "pos/UnitFecDiaPag.h"
-#include "store/RegisterOpenings.h"
 #include "pos/PaymentForms.h"
 #include "pos/SaleWriter.h"
+#include "store/RegisterOpenings.h"
 
-#include "store/AppPaths.h"
-#include "kit/WindowContext.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
-#include "kit/UnitBiblioteca.h"
 #include "kit/RegisterPicker.h"
+#include "kit/UnitBiblioteca.h"
+#include "kit/WindowContext.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/print/DevicePort.h"
@@ -16,6 +14,8 @@
 #include "platform/print/PrinterText.h"
 #include "platform/print/Printers.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>

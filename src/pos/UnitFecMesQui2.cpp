@@ -1,7 +1,7 @@
 #include "pos/UnitFecMesQui2.h"
-#include "store/RegisterOpenings.h"
 #include "kit/uMensagem.h"
 #include "pos/PaymentForms.h"
+#include "store/RegisterOpenings.h"
 
 #include "platform/firebird/Connection.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "store/TabPedido.h"
 #include "kit/WindowContext.h"
-#include "pos/CreditSaleWriter.h"
+#include "platform/widgets/FieldReturn.h"
 #include "pos/CreditPlan.h"
 #include "pos/CreditPrintouts.h"
+#include "pos/CreditSaleWriter.h"
 #include "pos/LostSaleWatch.h"
 #include "pos/SaleClose.h"
-#include "platform/widgets/FieldReturn.h"
+#include "store/TabPedido.h"
 
 #include <QDateTime>
 #include <QDialog>

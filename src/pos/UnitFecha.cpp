@@ -3,17 +3,17 @@
 #include "kit/ChoiceBox.h"
 #include "platform/widgets/FormControls.h"
 
-#include "store/CupomIni.h"
 #include "kit/HouseColours.h"
-#include "kit/WindowContext.h"
 #include "kit/PrintText.h"
-#include "store/Session.h"
-#include "kit/UnitAguardeRelatorio.h"
 #include "kit/RegisterPicker.h"
+#include "kit/UnitAguardeRelatorio.h"
+#include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/CashMovementReport.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

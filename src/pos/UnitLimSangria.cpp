@@ -1,12 +1,12 @@
 #include "pos/UnitLimSangria.h"
 #include "store/Company.h"
 
-#include "store/Session.h"
 #include "foundation/UnitAcessos.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "pos/TillVouchers.h"
+#include "store/Session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,6 @@
 
 #include "platform/widgets/FormControls.h"
 
-#include "store/Session.h"
 #include "kit/UnitVerCaixa.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
@@ -12,6 +11,7 @@
 #include "pos/UnitListAber.h"
 #include "pos/UnitListSangQui.h"
 #include "pos/UnitVenDia.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

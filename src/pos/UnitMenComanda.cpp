@@ -1,8 +1,8 @@
 #include "pos/UnitMenComanda.h"
 
-#include "store/AppPaths.h"
 #include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>

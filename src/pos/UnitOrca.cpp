@@ -1,9 +1,9 @@
 #include "pos/UnitOrca.h"
 
 #include "kit/FieldRules.h"
+#include "kit/uMensagem.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "kit/uMensagem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

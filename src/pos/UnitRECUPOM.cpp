@@ -5,9 +5,9 @@
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/widgets/GridSizing.h"
 #include "pos/ReceiptReprint.h"
-#include "platform/widgets/FormControls.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>

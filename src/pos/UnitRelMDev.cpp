@@ -1,10 +1,10 @@
 #include "pos/UnitRelMDev.h"
 
+#include "kit/FieldRules.h"
 #include "kit/ReportHouse.h"
 #include "kit/uMensagem.h"
 #include "pos/ItemCode.h"
 #include "pos/UnitDevQui.h"
-#include "kit/FieldRules.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

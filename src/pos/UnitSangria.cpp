@@ -1,16 +1,16 @@
 #include "pos/UnitSangria.h"
 #include "pos/TillMovements.h"
 
-#include "kit/AccessRules.h"
-#include "store/CupomIni.h"
-#include "kit/PrintText.h"
-#include "store/Session.h"
 #include "foundation/UnitAcessos.h"
+#include "kit/AccessRules.h"
+#include "kit/FieldRules.h"
+#include "kit/PrintText.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/FormControls.h"
-#include "kit/FieldRules.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "pos/UnitVenDia.h"
 
 #include "kit/FieldRules.h"
-#include "store/Session.h"
 #include "kit/UnitVerCaixa.h"
 #include "kit/uMensagem.h"
 #include "pos/UnitVenDiaQui.h"
+#include "store/Session.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,14 +1,12 @@
 #include "pos/UnitVendaRapida.h"
 
-#include "kit/FieldRules.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "foundation/UnitAcessos.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
-#include "store/Customers.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/FormControls.h"
 #include "pos/ConcludedSale.h"
 #include "pos/ItemCode.h"
 #include "pos/SaleArithmetic.h"
@@ -17,7 +15,9 @@
 #include "pos/SaleReceipt.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitImgPix.h"
-#include "platform/widgets/FormControls.h"
+#include "store/Customers.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

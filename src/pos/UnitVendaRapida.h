@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/TabPedido.h"
 #include "platform/money/Currency.h"
-#include "pos/QuickClosePayments.h"
+#include "platform/widgets/FieldReturn.h"
 #include "pos/LostSaleWatch.h"
+#include "pos/QuickClosePayments.h"
 #include "pos/SaleClose.h"
 #include "pos/SaleReceipt.h"
-#include "platform/widgets/FieldReturn.h"
+#include "store/TabPedido.h"
 
 #include <QDateTime>
 #include <QDialog>

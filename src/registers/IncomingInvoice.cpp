@@ -1,9 +1,9 @@
 #include "registers/IncomingInvoice.h"
 
 #include "finance/Payables.h"
+#include "platform/firebird/Connection.h"
 #include "store/RegisterKit.h"
 #include "store/StockBalance.h"
-#include "platform/firebird/Connection.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "registers/InitialStock.h"
 
-#include "store/StockBalance.h"
-#include "store/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Quantity.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 
 namespace initialstock {
 

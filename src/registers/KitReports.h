@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/report/Report.h"
 #include "registers/Kits.h"
+#include "store/NamedStatement.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "registers/Kits.h"
 
+#include "platform/firebird/Connection.h"
+#include "registers/Products.h"
 #include "store/RegisterKit.h"
 #include "store/StockBalance.h"
 #include "store/StockLedger.h"
-#include "platform/firebird/Connection.h"
-#include "registers/Products.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "registers/LabelRun.h"
 
-#include "kit/FieldRules.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/uMensagem.h"
 #include "platform/labels/LabelPreview.h"

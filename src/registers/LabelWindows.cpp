@@ -1,9 +1,9 @@
-#include "store/Session.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "registers/UnitEtiqueta.h"
 #include "registers/UnitEtiqueta5.h"
 #include "registers/UnitEtiqueta6.h"
+#include "store/Session.h"
 
 #include <memory>
 

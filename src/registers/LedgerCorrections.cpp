@@ -1,9 +1,9 @@
 #include "registers/LedgerCorrections.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/RegisterKit.h"
 #include "store/StockBalance.h"
 #include "store/StockLedger.h"
-#include "platform/firebird/Connection.h"
 
 namespace ledgercorrections {
 

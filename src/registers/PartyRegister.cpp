@@ -1,9 +1,9 @@
 #include "registers/PartyRegister.h"
 
 #include "kit/FieldRules.h"
+#include "platform/firebird/Connection.h"
 #include "store/Receivables.h"
 #include "store/RegisterKit.h"
-#include "platform/firebird/Connection.h"
 
 #include <algorithm>
 

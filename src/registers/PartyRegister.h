@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "kit/RegisterFields.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
+#include "store/RegisterKit.h"
 
 #include <QDate>
 #include <QHash>

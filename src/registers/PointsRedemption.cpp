@@ -1,8 +1,8 @@
 #include "registers/PointsRedemption.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/LoyaltyPoints.h"
 #include "store/RegisterKit.h"
-#include "platform/firebird/Connection.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "registers/PriceTitles.h"
 
 #include "kit/FieldRules.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <QStringList>
 

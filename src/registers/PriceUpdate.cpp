@@ -1,7 +1,7 @@
 #include "registers/PriceUpdate.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <QStringList>
 

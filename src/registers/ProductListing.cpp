@@ -1,7 +1,7 @@
 #include "registers/ProductListing.h"
 
-#include "store/SearchStatements.h"
 #include "platform/firebird/Connection.h"
+#include "store/SearchStatements.h"
 
 namespace productlisting {
 

@@ -2,11 +2,11 @@
 
 #include "kit/FieldRules.h"
 #include "kit/PagedSearchModel.h"
-#include "store/RegisterKit.h"
-#include "store/StockLedger.h"
-#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 
 #include <vector>
 

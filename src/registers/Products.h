@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/FieldRules.h"
-#include "store/NamedStatement.h"
 #include "kit/PagedSearchModel.h"
+#include "store/NamedStatement.h"
 
 #include "platform/money/Currency.h"
 #include "registers/ProductRules.h"

@@ -1,7 +1,7 @@
 #include "registers/PurchaseOrders.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <stdexcept>
 

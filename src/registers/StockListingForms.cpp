@@ -2,13 +2,13 @@
 
 #include "kit/ChoiceBox.h"
 #include "kit/FieldRules.h"
-#include "store/Session.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "registers/PriceTitles.h"
 #include "registers/StockListingReports.h"
 #include "registers/StockPrintText.h"
+#include "store/Session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "registers/StockMovement.h"
 
-#include "store/RegisterKit.h"
-#include "store/StockBalance.h"
-#include "store/StockLedger.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
+#include "store/RegisterKit.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 
 #include <QRegularExpression>
 

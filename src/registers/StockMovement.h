@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/money/Currency.h"
 #include "registers/GridText.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "registers/StockReportWindows.h"
 
+#include "foundation/UnitLcProd.h"
 #include "kit/ChoiceBox.h"
 #include "kit/FieldRules.h"
-#include "kit/ReportHouse.h"
 #include "kit/Listing.h"
-#include "foundation/UnitLcProd.h"
+#include "kit/ReportHouse.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"

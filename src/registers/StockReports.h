@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
 #include "platform/report/ReportTypes.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "registers/UnitAltLan.h"
 
-#include "kit/FieldRules.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/widgets/GridSizing.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/Quantity.h"
 #include "registers/StockMovement.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "registers/UnitAtuPreco.h"
 
-#include "store/ProductRows.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
 #include "registers/PriceUpdate.h"
-#include "kit/FieldRules.h"
+#include "store/ProductRows.h"
 
 #include <QComboBox>
 #include <QGridLayout>

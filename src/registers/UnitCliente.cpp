@@ -1,6 +1,5 @@
 #include "registers/UnitCliente.h"
 
-#include "store/AppPaths.h"
 #include "foundation/UnitAcessos.h"
 #include "kit/UnitBusca.h"
 #include "kit/WindowContext.h"
@@ -8,6 +7,7 @@
 #include "registers/PointsRedemption.h"
 #include "registers/ProductPhoto.h"
 #include "registers/UnitPontos.h"
+#include "store/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

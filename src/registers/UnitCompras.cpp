@@ -1,17 +1,17 @@
 #include "registers/UnitCompras.h"
 
+#include "kit/FieldRules.h"
 #include "kit/UnitBuscaFor.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/PurchaseOrderPrint.h"
+#include "registers/StockFields.h"
 #include "registers/StockMovement.h"
 #include "registers/UnitInsItens.h"
 #include "registers/UnitVerPedComp.h"
-#include "kit/FieldRules.h"
-#include "platform/widgets/RowGrid.h"
-#include "registers/StockFields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,8 +5,8 @@
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
-#include "registers/GridSheetDialog.h"
 #include "registers/GridPicker.h"
+#include "registers/GridSheetDialog.h"
 #include "registers/GridText.h"
 
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 #include "registers/UnitInsItens.h"
 
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "registers/ProductRules.h"
-#include "registers/StockMovement.h"
-#include "kit/FieldRules.h"
 #include "registers/StockFields.h"
+#include "registers/StockMovement.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,5 +1,6 @@
 #include "registers/UnitKit.h"
 
+#include "kit/FieldRules.h"
 #include "kit/RegisterListPanel.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
@@ -10,7 +11,6 @@
 #include "registers/UnitKitItens.h"
 #include "registers/UnitMovEstKit.h"
 #include "registers/UnitVerKits.h"
-#include "kit/FieldRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 #include "registers/UnitKitItens.h"
 
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
 #include "registers/Quantity.h"
-#include "kit/FieldRules.h"
-#include "platform/widgets/RowGrid.h"
 #include "registers/StockFields.h"
 
 #include <QEvent>

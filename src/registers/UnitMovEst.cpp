@@ -1,11 +1,10 @@
 #include "registers/UnitMovEst.h"
 
+#include "foundation/UnitLcProd.h"
 #include "kit/FieldRules.h"
 #include "kit/RegisterPicker.h"
-#include "store/StockBalance.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UnitBuscaFor.h"
-#include "foundation/UnitLcProd.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
@@ -15,6 +14,7 @@
 #include "registers/UnitAltLan.h"
 #include "registers/UnitGradeMov.h"
 #include "registers/UnitNFEntrada.h"
+#include "store/StockBalance.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

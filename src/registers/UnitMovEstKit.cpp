@@ -1,10 +1,10 @@
 #include "registers/UnitMovEstKit.h"
 
+#include "kit/FieldRules.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
 #include "registers/Kits.h"
 #include "registers/Quantity.h"
-#include "kit/FieldRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,18 +1,18 @@
 #include "registers/UnitNFEntrada.h"
 
+#include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "kit/RegisterPicker.h"
 #include "kit/UnitBuscaFor.h"
-#include "foundation/UnitLcProd.h"
 #include "kit/UpperCaseEdit.h"
 #include "platform/firebird/Connection.h"
+#include "platform/widgets/RowGrid.h"
 #include "registers/ProductRules.h"
+#include "registers/StockFields.h"
 #include "registers/StockMovement.h"
 #include "registers/UnitProd.h"
 #include "registers/UnitTPagar.h"
 #include "registers/UnitVerPedComp.h"
-#include "kit/FieldRules.h"
-#include "platform/widgets/RowGrid.h"
-#include "registers/StockFields.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

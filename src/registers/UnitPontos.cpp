@@ -1,10 +1,10 @@
 #include "registers/UnitPontos.h"
 
-#include "store/Company.h"
 #include "kit/FieldRules.h"
 #include "kit/PrintText.h"
 #include "kit/WindowContext.h"
 #include "registers/PointsRedemption.h"
+#include "store/Company.h"
 
 #include <QDateTime>
 #include <QGridLayout>

@@ -1,6 +1,5 @@
 #include "registers/UnitProd.h"
 
-#include "store/StockBalance.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UpperCaseEdit.h"
 #include "kit/WindowContext.h"
@@ -16,6 +15,7 @@
 #include "registers/UnitGradeCad.h"
 #include "registers/UnitGradeMovCad.h"
 #include "registers/UnitTitTab.h"
+#include "store/StockBalance.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "registers/UnitPromocao.h"
 
-#include "kit/ChoiceBox.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/ChoiceBox.h"
 #include "kit/WindowContext.h"
 #include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"

@@ -2,8 +2,8 @@
 
 #include "kit/UnitBiblioteca.h"
 #include "platform/firebird/Connection.h"
-#include "store/StockLedger.h"
 #include "reports/PeriodCheck.h"
+#include "store/StockLedger.h"
 
 namespace bestsellers {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "kit/ReportHouse.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "reports/CustomerProducts.h"
 
 #include "platform/firebird/Connection.h"
-#include "store/StockLedger.h"
 #include "reports/PeriodCheck.h"
+#include "store/StockLedger.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "kit/ReportHouse.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "kit/ReportHouse.h"
+#include "store/NamedStatement.h"
 
 #include <QString>
 

@@ -3,15 +3,15 @@
 #include "kit/WindowRegistry.h"
 #include "reports/UnitApura.h"
 #include "reports/UnitAted.h"
+#include "reports/UnitExcluidos.h"
+#include "reports/UnitExpExcel.h"
 #include "reports/UnitFrete.h"
 #include "reports/UnitProVen.h"
-#include "reports/UnitExpExcel.h"
-#include "reports/UnitRelDesp.h"
-#include "reports/UnitVenda.h"
-#include "reports/UnitRelCli.h"
-#include "reports/UnitExcluidos.h"
-#include "reports/UnitRelSaiABC.h"
 #include "reports/UnitProdCliente.h"
+#include "reports/UnitRelCli.h"
+#include "reports/UnitRelDesp.h"
+#include "reports/UnitRelSaiABC.h"
+#include "reports/UnitVenda.h"
 
 void registerReportsWindows()
 {

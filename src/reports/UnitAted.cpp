@@ -1,9 +1,9 @@
 #include "reports/UnitAted.h"
 
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "platform/widgets/FormControls.h"
 #include "reports/Attendance.h"
+#include "store/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

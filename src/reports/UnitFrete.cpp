@@ -1,9 +1,9 @@
 #include "reports/UnitFrete.h"
 
 #include "kit/PrintText.h"
-#include "store/Session.h"
 #include "reports/ExpensesReport.h"
 #include "reports/Freight.h"
+#include "store/Session.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

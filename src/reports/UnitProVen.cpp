@@ -1,11 +1,11 @@
 #include "reports/UnitProVen.h"
 
-#include "kit/FieldRules.h"
-#include "store/Session.h"
 #include "foundation/UnitLcProd.h"
+#include "kit/FieldRules.h"
 #include "reports/ProductsSold.h"
 #include "reports/RegisterRangeFields.h"
 #include "reports/UnitProQ.h"
+#include "store/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "reports/UnitRelDesp.h"
 
-#include "store/Session.h"
 #include "reports/ExpensesReport.h"
 #include "reports/RegisterRangeFields.h"
+#include "store/Session.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "store/ColumnRules.h"
 
-#include "store/SchemaDef.h"
 #include "platform/firebird/Error.h"
 #include "platform/text/Cp1252.h"
+#include "store/SchemaDef.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "store/Company.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/NamedStatement.h"
 #include "platform/firebird/Value.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include <QString>
 

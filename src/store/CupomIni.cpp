@@ -1,7 +1,7 @@
 #include "store/CupomIni.h"
 
-#include "store/AppPaths.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "store/Customers.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/ColumnRules.h"
 #include "store/RegisterKit.h"
 #include "store/RowRename.h"
-#include "platform/firebird/Connection.h"
 
 #include <QStringList>
 

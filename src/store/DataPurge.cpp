@@ -1,8 +1,8 @@
 #include "store/DataPurge.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/RegisterKit.h"
 #include "store/StockBalance.h"
-#include "platform/firebird/Connection.h"
 
 namespace datapurge {
 

@@ -2,10 +2,10 @@
 #include "store/ProductNameIndexRead.h"
 #include "store/ProductNameIndexSorted.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/ColumnRules.h"
 #include "store/KeptFile.h"
 #include "store/SearchStatements.h"
-#include "platform/firebird/Connection.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "store/ProductRows.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/RegisterKit.h"
 #include "store/RowRename.h"
-#include "platform/firebird/Connection.h"
 
 namespace productrows {
 

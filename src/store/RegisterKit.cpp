@@ -1,7 +1,7 @@
 #include "store/RegisterKit.h"
 
-#include "store/SchemaDef.h"
 #include "platform/firebird/LostCommit.h"
+#include "store/SchemaDef.h"
 
 
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/firebird/Connection.h"
+#include "platform/money/Currency.h"
 #include "store/ColumnRules.h"
 #include "store/NamedStatement.h"
 #include "store/PageQuery.h"
-#include "platform/firebird/Connection.h"
-#include "platform/money/Currency.h"
 
 #include <QDate>
 #include <QString>

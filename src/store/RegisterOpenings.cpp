@@ -1,7 +1,7 @@
 #include "store/RegisterOpenings.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 namespace registeropenings {
 

@@ -1,7 +1,7 @@
 #include "store/RowRename.h"
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 void renameRow(fb::Connection& main, const QString& renameSql, const QString& codeOfIdSql, std::int64_t id,
                const QString& name, const QString& rowNoun)

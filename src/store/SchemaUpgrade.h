@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/firebird/Connection.h"
 #include "store/Permissions.h"
 #include "store/SchemaDef.h"
-#include "platform/firebird/Connection.h"
 
 #include <QStringList>
 

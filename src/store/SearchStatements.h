@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/firebird/Connection.h"
 #include "store/NamedStatement.h"
 #include "store/ProductNameIndex.h"
-#include "platform/firebird/Connection.h"
 
 #include <QString>
 

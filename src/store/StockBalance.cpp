@@ -1,7 +1,7 @@
 #include "store/StockBalance.h"
 
-#include "store/SchemaDef.h"
 #include "platform/firebird/Connection.h"
+#include "store/SchemaDef.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/StockBalance.h"
 #include "platform/firebird/Connection.h"
+#include "store/StockBalance.h"
 
 #include <QObject>
 #include <QString>

@@ -7,9 +7,9 @@
 
 #include "DesktopKit.h"
 
+#include "platform/firebird/Connection.h"
 #include "store/Receivables.h"
 #include "support/ReceivableSeeds.h"
-#include "platform/firebird/Connection.h"
 
 using namespace testing_support;
 

@@ -2,12 +2,12 @@
 #include "PrivateDisplay.h"
 
 #include "app/SubsystemWindows.h"
-#include "store/AppPaths.h"
 #include "foundation/RibbonCommands.h"
 #include "foundation/UnitPrincipal.h"
 #include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 #include "registers/GridText.h"
+#include "store/AppPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>

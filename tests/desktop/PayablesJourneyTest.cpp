@@ -8,8 +8,8 @@
 #include "DesktopKit.h"
 
 #include "finance/Payables.h"
-#include "support/Seeds.h"
 #include "platform/firebird/Connection.h"
+#include "support/Seeds.h"
 
 using namespace testing_support;
 

@@ -5,12 +5,12 @@
 // line showing that sale's receipt.
 
 #include "app/SubsystemWindows.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/WindowRegistry.h"
 #include "pos/CashMovementReport.h"
-#include "support/CurrentAccountSeeds.h"
 #include "pos/UnitFatura.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
+#include "support/CurrentAccountSeeds.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/Rows.h"

@@ -1,7 +1,7 @@
-#include "store/CupomIni.h"
 #include "orders/DeliveryReports.h"
 #include "orders/OrderWindows.h"
 #include "pos/UnitFatura.h"
+#include "store/CupomIni.h"
 
 #include "support/FormTesting.h"
 #include "support/Money.h"

@@ -3,10 +3,10 @@
 #include "orders/UnitPedDelivery.h"
 #include "pos/UnitFatura.h"
 
+#include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // the window opened as the ribbon opens it, driven by keys, the receipt shown
 // in the viewer, the rows and the register's closing read afterwards.
 
-#include "store/Receivables.h"
-#include "store/Session.h"
 #include "kit/WindowRegistry.h"
 #include "pos/CashMovementReport.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/PosWindows.h"
+#include "store/Receivables.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"

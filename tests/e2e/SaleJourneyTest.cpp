@@ -1,19 +1,19 @@
 #include "pos/UnitFatura.h"
 #include "pos/UnitVendaRapida.h"
 
-#include "store/AppPaths.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitSetupBal.h"
 #include "kit/UnitVisao.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "support/FakeScale.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

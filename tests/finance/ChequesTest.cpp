@@ -3,10 +3,10 @@
 #include "finance/UnitContChe.h"
 #include "orders/ServicePrintTesting.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "finance/CostCentres.h"
 #include "finance/UnitCentroCusto.h"
+#include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <gtest/gtest.h>
 

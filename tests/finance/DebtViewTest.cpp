@@ -1,9 +1,9 @@
 #include "finance/ReceivableLookups.h"
+#include "finance/ReceivableRows.h"
 #include "finance/UnitVerDebito.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
-#include "finance/ReceivableRows.h"
 
 #include <QLabel>
 #include <QLineEdit>

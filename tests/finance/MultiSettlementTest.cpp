@@ -1,10 +1,10 @@
+#include "finance/ReceivableRows.h"
 #include "finance/UnitCR2.h"
 #include "store/AppPaths.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/Rows.h"
 #include "support/StoreTest.h"
-#include "finance/ReceivableRows.h"
 
 #include <QFile>
 #include <QGroupBox>

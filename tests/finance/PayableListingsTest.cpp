@@ -1,6 +1,6 @@
+#include "finance/BandTexts.h"
 #include "finance/PayableListingWindows.h"
 #include "finance/PayableListings.h"
-#include "finance/BandTexts.h"
 #include "orders/ServicePrintTesting.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"

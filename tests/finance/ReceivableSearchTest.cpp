@@ -1,9 +1,9 @@
 #include "finance/ReceivableLookups.h"
+#include "finance/ReceivableRows.h"
 #include "finance/UnitBusDup.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
-#include "finance/ReceivableRows.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "store/Session.h"
 #include "kit/UnitVerCaixa.h"
-#include "support/ModalWatcher.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "kit/HouseColours.h"
 #include "foundation/UnitConfCor.h"
+#include "kit/HouseColours.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -1,13 +1,13 @@
 #include "support/PrintTestSupport.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
 #include "foundation/UnitSetCup.h"
 #include "platform/text/SettingsFile.h"
-#include "support/ModalWatcher.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 #include "support/FormTesting.h"
-#include "support/TestDatabases.h"
+#include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

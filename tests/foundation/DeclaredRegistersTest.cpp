@@ -2,10 +2,10 @@
 // entered is saved or kept, never thrown away by a key.
 
 #include "app/SubsystemWindows.h"
-#include "kit/RegisterWindow.h"
-#include "store/Session.h"
 #include "foundation/UnitPrincipal.h"
+#include "kit/RegisterWindow.h"
 #include "kit/WindowRegistry.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

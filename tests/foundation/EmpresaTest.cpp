@@ -1,8 +1,8 @@
-#include "store/Session.h"
 #include "foundation/UnitEmpresa.h"
+#include "store/Session.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

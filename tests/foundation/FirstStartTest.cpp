@@ -1,6 +1,6 @@
-#include "store/AppPaths.h"
 #include "foundation/Login.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "foundation/UnitPrincipal.h"
 #include "kit/HouseColours.h"
 #include "kit/HouseDialog.h"
-#include "foundation/UnitPrincipal.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "support/SignIn.h"
 #include "support/StoreTest.h"

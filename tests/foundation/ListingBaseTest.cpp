@@ -1,8 +1,8 @@
-#include "store/Customers.h"
 #include "kit/ListingForm.h"
 #include "kit/ReportHouse.h"
 #include "kit/UnitAguardeRelatorio.h"
 #include "platform/report/ReportPreview.h"
+#include "store/Customers.h"
 #include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
 

@@ -1,5 +1,5 @@
-#include "store/NumberToWords.h"
 #include "kit/UnitBiblioteca.h"
+#include "store/NumberToWords.h"
 #include "support/Money.h"
 
 #include <gtest/gtest.h>

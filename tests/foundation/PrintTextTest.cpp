@@ -1,14 +1,14 @@
 #include "support/PrintTestSupport.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
 #include "kit/PrintText.h"
 #include "kit/UnitVisao.h"
 #include "platform/print/PrintError.h"
 #include "platform/text/Cp1252.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

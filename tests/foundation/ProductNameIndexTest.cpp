@@ -1,7 +1,7 @@
+#include "foundation/UnitLcProd.h"
+#include "kit/UnitBusca.h"
 #include "store/ProductNameIndex.h"
 #include "store/ProductNameIndexRead.h"
-#include "kit/UnitBusca.h"
-#include "foundation/UnitLcProd.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 

@@ -1,5 +1,5 @@
-#include "store/Session.h"
 #include "foundation/UnitLcProd.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/HeldSearches.h"
 #include "support/StoreTest.h"

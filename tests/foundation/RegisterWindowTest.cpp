@@ -1,5 +1,5 @@
-#include "store/RegisterKit.h"
 #include "kit/RegisterWindow.h"
+#include "store/RegisterKit.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -1,5 +1,5 @@
-#include "store/AppPaths.h"
 #include "foundation/UnitCargaBal.h"
+#include "store/AppPaths.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"
 

@@ -1,12 +1,12 @@
-#include "store/Session.h"
+#include "foundation/UnitLcProd.h"
 #include "kit/UnitBusca.h"
 #include "kit/UnitBuscaFor.h"
 #include "kit/UnitBuscaFpagto.h"
 #include "kit/UnitBuscaVendedor.h"
-#include "foundation/UnitLcProd.h"
-#include "support/ModalWatcher.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/HeldSearches.h"
+#include "support/ModalWatcher.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

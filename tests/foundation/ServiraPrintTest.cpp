@@ -1,6 +1,6 @@
-#include "store/AppPaths.h"
 #include "kit/ServiraPrint.h"
 #include "platform/print/PrintError.h"
+#include "store/AppPaths.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"
 

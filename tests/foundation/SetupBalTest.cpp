@@ -1,13 +1,13 @@
 #include "support/FakeScale.h"
 #include "support/ScaleFrames.h"
 
-#include "store/AppPaths.h"
-#include "kit/HouseColours.h"
 #include "foundation/UnitSetupBal.h"
+#include "kit/HouseColours.h"
 #include "platform/scale/ScaleModels.h"
 #include "platform/text/SettingsFile.h"
-#include "support/ModalWatcher.h"
+#include "store/AppPaths.h"
 #include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

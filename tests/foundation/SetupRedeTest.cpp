@@ -1,7 +1,7 @@
-#include "store/AppPaths.h"
 #include "foundation/UnitSetupRede.h"
-#include "support/ModalWatcher.h"
+#include "store/AppPaths.h"
 #include "support/FormTesting.h"
+#include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

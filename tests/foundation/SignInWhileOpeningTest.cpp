@@ -3,13 +3,13 @@
 // database that cannot be opened is reported on the window's thread, as before
 // any window showed, and ends the sign-in.
 
-#include "store/AppPaths.h"
-#include "kit/HouseColours.h"
 #include "foundation/Login.h"
 #include "foundation/UnSenha.h"
 #include "foundation/UnitPrincipal.h"
+#include "kit/HouseColours.h"
 #include "kit/WindowContext.h"
 #include "platform/widgets/Ribbon.h"
+#include "store/AppPaths.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 

@@ -1,7 +1,7 @@
 #include "store/DataPurge.h"
 #include "store/SchemaUpgrade.h"
-#include "store/StockFolder.h"
 #include "store/StockBalance.h"
+#include "store/StockFolder.h"
 #include "store/StockLedger.h"
 #include "support/StoreTest.h"
 

@@ -1,6 +1,6 @@
 #include "store/TabPedido.h"
-#include "support/StoreTest.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "foundation/UnitManSen.h"
 #include "store/Passwords.h"
 #include "store/Session.h"
-#include "foundation/UnitManSen.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -1,12 +1,12 @@
 #include "support/FormTesting.h"
 #include "support/PrintTestSupport.h"
 
-#include "store/AppPaths.h"
 #include "kit/UnitVisao.h"
 #include "platform/text/Cp1252.h"
+#include "store/AppPaths.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/SchemaUpgrade.h"
 #include "LoopbackServer.h"
 #include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // loopback server: the order's deletion rides in each sale's transaction, so
 // exactly one sale is written and the other rolls back with the message.
 
-#include "store/SchemaUpgrade.h"
+#include "LoopbackServer.h"
 #include "orders/DeliverySale.h"
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
-#include "LoopbackServer.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -6,19 +6,19 @@
 // stands, once; when the server cannot be asked, the write says it does not
 // know, in its own words, and the row is there once the server is back.
 
+#include "LoopbackServer.h"
 #include "finance/Advances.h"
 #include "finance/BankBook.h"
 #include "finance/MultiSettlement.h"
 #include "finance/Payables.h"
 #include "finance/TitleSettlement.h"
 #include "kit/HouseDialog.h"
-#include "store/Receivables.h"
-#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Connection.h"
 #include "pos/TillMovements.h"
 #include "registers/IncomingInvoice.h"
+#include "store/Receivables.h"
+#include "store/SchemaUpgrade.h"
 #include "support/Seeds.h"
-#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // loopback server, with one title in both choices: one settlement stands
 // whole, the other is rolled back whole and names the title it lost.
 
-#include "finance/MultiSettlement.h"
-#include "store/SchemaUpgrade.h"
-#include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
+#include "finance/MultiSettlement.h"
+#include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

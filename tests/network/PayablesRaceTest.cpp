@@ -2,10 +2,10 @@
 // loopback server: a number typed on both is stored once, and a title settled
 // on both is settled once with one "C" entry.
 
-#include "finance/Payables.h"
-#include "store/SchemaUpgrade.h"
-#include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
+#include "finance/Payables.h"
+#include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

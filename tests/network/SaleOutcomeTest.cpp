@@ -2,12 +2,12 @@
 // and lost its answer: only the second may be stored, so only the second is
 // "unknown" and keeps the cashier from charging again.
 
-#include "store/SchemaUpgrade.h"
+#include "BreadSale.h"
+#include "LoopbackServer.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/LostCommit.h"
 #include "pos/SaleWriter.h"
-#include "BreadSale.h"
-#include "LoopbackServer.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 // Prints "ready" once connected. Exits 0 after the stop line, 1 when it
 // cannot start, 2 on bad arguments.
 
-#include "store/AppPaths.h"
+#include "BreadSale.h"
 #include "foundation/Login.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleWriter.h"
-#include "BreadSale.h"
+#include "store/AppPaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

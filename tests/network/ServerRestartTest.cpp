@@ -2,9 +2,9 @@
 // dropped, a new one is made on the next use, and a transaction never runs
 // half on one attachment and half on the next.
 
-#include "store/SchemaUpgrade.h"
-#include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
+#include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

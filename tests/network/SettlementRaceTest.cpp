@@ -2,11 +2,11 @@
 // the loopback server, each on its own attachments and its own open register:
 // exactly one settles it, and the open rest is written once.
 
+#include "LoopbackServer.h"
 #include "finance/TitleSettlement.h"
+#include "platform/firebird/Connection.h"
 #include "store/Receivables.h"
 #include "store/SchemaUpgrade.h"
-#include "platform/firebird/Connection.h"
-#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

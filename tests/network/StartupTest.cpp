@@ -3,12 +3,12 @@
 // this computer: it goes on only with both databases open, and never makes the
 // store's database where one should already exist.
 
-#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
 #include "foundation/Login.h"
-#include "store/SchemaUpgrade.h"
 #include "platform/firebird/Embedded.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/SchemaUpgrade.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabases.h"
 

@@ -3,10 +3,10 @@
 // on the same two products at once: every ledger row is in the balances once,
 // whoever folded it and whatever was rolled back.
 
+#include "LoopbackServer.h"
+#include "platform/firebird/Connection.h"
 #include "store/SchemaUpgrade.h"
 #include "store/StockBalance.h"
-#include "platform/firebird/Connection.h"
-#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

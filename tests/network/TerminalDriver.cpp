@@ -11,10 +11,10 @@
 // standard input, so that several terminals start writing at the same moment.
 // Exits 0 when every write was stored, 1 on any error, 2 on bad arguments.
 
-#include "store/AppPaths.h"
 #include "foundation/Login.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

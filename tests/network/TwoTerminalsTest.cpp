@@ -2,9 +2,9 @@
 // the loopback server started by scripts/firebird-server.sh, each beside its
 // own local database; nothing may be lost or stored twice.
 
-#include "store/SchemaUpgrade.h"
-#include "platform/firebird/Connection.h"
 #include "LoopbackServer.h"
+#include "platform/firebird/Connection.h"
+#include "store/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "orders/DeliveryBilling.h"
 #include "orders/DeliverySale.h"
 
+#include "pos/SaleCancellation.h"
 #include "store/CupomIni.h"
 #include "store/StockBalance.h"
-#include "pos/SaleCancellation.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

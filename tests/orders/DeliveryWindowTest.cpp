@@ -2,17 +2,17 @@
 
 #include "kit/LinesGrid.h"
 
+#include "DeliverySeeds.h"
+#include "app/SubsystemWindows.h"
+#include "kit/WindowRegistry.h"
 #include "orders/Deliveries.h"
 #include "orders/DeliveryRegisters.h"
 #include "orders/UnitInsItens2.h"
 #include "orders/UnitTaxaEnt.h"
-#include "kit/WindowRegistry.h"
-#include "app/SubsystemWindows.h"
+#include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
-#include "DeliverySeeds.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
-#include "platform/widgets/RowGrid.h"
 
 #include <QApplication>
 #include <QLabel>

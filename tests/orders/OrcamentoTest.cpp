@@ -1,8 +1,8 @@
 #include "orders/UnitOrcamento.h"
 
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/Passwords.h"
-#include "platform/text/SettingsFile.h"
 
 #include "support/FormTesting.h"
 #include "support/Money.h"

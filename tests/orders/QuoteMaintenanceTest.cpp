@@ -1,10 +1,10 @@
 #include "orders/QuoteMaintenance.h"
 #include "orders/UnitAltOrcamento.h"
 
-#include "store/Passwords.h"
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
+#include "store/Passwords.h"
+#include "store/RegisterKit.h"
 
 #include "support/FormTesting.h"
 #include "support/HeldRows.h"

@@ -2,10 +2,10 @@
 #include "orders/QuoteReprint.h"
 #include "orders/UnitAltOrcamento.h"
 
-#include "store/CupomIni.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "registers/GridText.h"
+#include "store/CupomIni.h"
 
 #include "support/FormTesting.h"
 #include "support/Money.h"

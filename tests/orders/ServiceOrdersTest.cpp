@@ -1,8 +1,8 @@
 #include "orders/ServiceOrders.h"
 
-#include "store/AppPaths.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/Cp1252.h"
+#include "store/AppPaths.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

@@ -1,9 +1,9 @@
-#include "store/AppPaths.h"
-#include "store/Company.h"
+#include "orders/ServicePrintTesting.h"
 #include "orders/UnitImpOrd.h"
 #include "platform/report/Report.h"
 #include "platform/text/SettingsFile.h"
-#include "orders/ServicePrintTesting.h"
+#include "store/AppPaths.h"
+#include "store/Company.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "orders/ServicePrintTesting.h"
 #include "orders/ServicesReport.h"
 #include "orders/UnitRelserv.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
-#include "orders/ServicePrintTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

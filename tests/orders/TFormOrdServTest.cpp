@@ -1,10 +1,10 @@
 #include "orders/UnitOrdServ.h"
 
-#include "orders/ServiceOrderStore.h"
 #include "kit/LinesGrid.h"
 #include "kit/WindowRegistry.h"
-#include "pos/UnitBalcao.h"
+#include "orders/ServiceOrderStore.h"
 #include "platform/firebird/Connection.h"
+#include "pos/UnitBalcao.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

@@ -1,13 +1,13 @@
 #include "pos/UnitBalcao.h"
 
-#include "store/AppPaths.h"
-#include "store/Session.h"
 #include "foundation/UnitPrincipal.h"
 #include "kit/WindowRegistry.h"
-#include "support/SignIn.h"
-#include "support/StoreTest.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/SignIn.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

@@ -1,19 +1,19 @@
 #include "pos/CashMovementReport.h"
 #include "pos/UnitFecha.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Session.h"
 #include "kit/UnitVisao.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleWriter.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "pos/CreditPrintouts.h"
 
-#include "store/AppPaths.h"
-#include "store/Session.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

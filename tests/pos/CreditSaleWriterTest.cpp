@@ -3,8 +3,8 @@
 #include "platform/firebird/Connection.h"
 #include "pos/SaleWriter.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "pos/UnitExcMovCai.h"
 
-#include "store/Session.h"
 #include "platform/firebird/Connection.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/HeldRows.h"
 #include "support/ModalWatcher.h"

@@ -1,18 +1,18 @@
 #include "pos/FaturaCommands.h"
 #include "pos/UnitFatura.h"
 
+#include "kit/WindowRegistry.h"
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/Passwords.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "kit/WindowRegistry.h"
-#include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
 #include "support/HeldSearches.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

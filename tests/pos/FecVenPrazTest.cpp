@@ -1,14 +1,14 @@
 #include "pos/UnitFecVenPraz.h"
 
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

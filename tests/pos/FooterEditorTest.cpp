@@ -1,11 +1,11 @@
 #include "pos/UnitMenComanda.h"
 
-#include "store/AppPaths.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

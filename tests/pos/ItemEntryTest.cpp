@@ -1,16 +1,16 @@
 #include "pos/UnitFatura.h"
 
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/Passwords.h"
 #include "store/ProductNameIndex.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "platform/text/SettingsFile.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

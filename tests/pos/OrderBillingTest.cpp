@@ -1,7 +1,7 @@
 #include "pos/OrderBilling.h"
 
-#include "store/TabPedido.h"
 #include "platform/firebird/Error.h"
+#include "store/TabPedido.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

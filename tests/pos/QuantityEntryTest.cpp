@@ -1,17 +1,17 @@
 #include "pos/UnitFatura.h"
 
+#include "foundation/UnitSetupBal.h"
 #include "kit/AccessRules.h"
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
-#include "foundation/UnitSetupBal.h"
-#include "platform/text/SettingsFile.h"
 #include "support/FakeScale.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "pos/UnitFatura.h"
 #include "pos/UnitOrca.h"
 
+#include "platform/text/SettingsFile.h"
 #include "store/AppPaths.h"
 #include "store/RegisterKit.h"
 #include "store/TabPedido.h"
-#include "platform/text/SettingsFile.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"

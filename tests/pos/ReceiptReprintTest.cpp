@@ -1,20 +1,20 @@
 #include "pos/ReceiptReprint.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Session.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/UnitVisao.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitRECUPOM.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
+#include "support/SaleFixtures.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

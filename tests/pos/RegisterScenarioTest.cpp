@@ -1,8 +1,5 @@
-#include "kit/AccessRules.h"
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Session.h"
 #include "foundation/UnitAbrFec.h"
+#include "kit/AccessRules.h"
 #include "kit/UnitVisao.h"
 #include "platform/firebird/Connection.h"
 #include "pos/CashMovementReport.h"
@@ -12,12 +9,15 @@
 #include "pos/UnitCancel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitSangria.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // grow with the store's history; they must give exactly the rows the plain
 // forms gave, and read through the register's own indexes.
 
-#include "store/StockLedger.h"
 #include "pos/CashMovementReport.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFecDiaPag.h"
+#include "store/StockLedger.h"
 
 #include "support/StoreTest.h"
 

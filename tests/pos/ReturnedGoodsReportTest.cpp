@@ -1,13 +1,13 @@
 #include "pos/UnitDevQui.h"
 #include "pos/UnitRelMDev.h"
 
-#include "support/StoreTest.h"
 #include "kit/FieldRules.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

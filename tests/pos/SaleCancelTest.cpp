@@ -1,14 +1,14 @@
 #include "pos/UnitCancel.h"
 
-#include "store/Session.h"
 #include "platform/firebird/Connection.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/SaleWriter.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

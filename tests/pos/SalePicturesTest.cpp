@@ -4,8 +4,8 @@
 #include "store/AppPaths.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

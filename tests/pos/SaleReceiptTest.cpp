@@ -1,17 +1,17 @@
 #include "pos/SaleReceipt.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Session.h"
 #include "kit/UnitVisao.h"
 #include "kit/uMensagem.h"
 #include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/SaleFixtures.h"
 #include "support/PrintTestSupport.h"
-#include "support/TestDatabases.h"
+#include "support/SaleFixtures.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

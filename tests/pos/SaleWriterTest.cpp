@@ -4,8 +4,8 @@
 
 #include "platform/firebird/Connection.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "support/PrintTestSupport.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Passwords.h"
-#include "store/Session.h"
 #include "kit/UnitVisao.h"
 #include "platform/text/Cp1252.h"
 #include "pos/UnitLimSangria.h"
 #include "pos/UnitSangria.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
-#include "support/StoreTest.h"
 #include "support/Money.h"
+#include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // none may walk a compound index by a range on its first column, the two
 // plans whose cost grows with the store's age while the rows they return do not.
 
-#include "store/NamedStatement.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
+#include "store/NamedStatement.h"
 
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

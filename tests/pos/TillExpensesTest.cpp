@@ -1,16 +1,16 @@
 #include "support/PrintTestSupport.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/Session.h"
 #include "kit/UnitVisao.h"
 #include "platform/text/Cp1252.h"
 #include "pos/UnitDesp.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/Session.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

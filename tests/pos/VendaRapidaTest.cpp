@@ -1,18 +1,18 @@
 #include "pos/UnitVendaRapida.h"
 
-#include "store/AppPaths.h"
-#include "store/Passwords.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "platform/text/SettingsFile.h"
 #include "pos/ConcludedSale.h"
 #include "pos/SaleWriter.h"
 #include "pos/UnitFatura.h"
+#include "store/AppPaths.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"
-#include "support/TestDatabases.h"
 #include "support/StoreTest.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "store/Passwords.h"
 #include "kit/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
 #include "registers/UnitCliente.h"
 #include "registers/UnitPontos.h"
 #include "registers/Unitforne.h"
+#include "store/Passwords.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

@@ -2,16 +2,16 @@
 // of two tables: the product register's (through its register table) and the
 // company row's (EMPRESA, and the price-table titles packed in it).
 
-#include "store/Customers.h"
+#include "foundation/UnitEmpresa.h"
 #include "kit/FieldRules.h"
 #include "kit/HouseDialog.h"
-#include "store/SearchStatements.h"
-#include "foundation/UnitEmpresa.h"
 #include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "registers/PriceTitles.h"
 #include "registers/Products.h"
 #include "registers/UnitProd.h"
+#include "store/Customers.h"
+#include "store/SearchStatements.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"

@@ -1,5 +1,5 @@
-#include "registers/UnitGradeVen.h"
 #include "registers/GridText.h"
+#include "registers/UnitGradeVen.h"
 
 #include "support/FormTesting.h"
 #include "support/Money.h"

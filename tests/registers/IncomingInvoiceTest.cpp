@@ -1,6 +1,6 @@
-#include "store/StockBalance.h"
 #include "registers/IncomingInvoice.h"
 #include "registers/PurchaseOrders.h"
+#include "store/StockBalance.h"
 #include "support/Money.h"
 #include "support/Rows.h"
 #include "support/StoreTest.h"

@@ -1,6 +1,6 @@
-#include "store/StockBalance.h"
 #include "registers/InitialStock.h"
 #include "registers/UnitEstIni.h"
+#include "store/StockBalance.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 

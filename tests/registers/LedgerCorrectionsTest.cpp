@@ -1,5 +1,5 @@
-#include "store/StockBalance.h"
 #include "registers/LedgerCorrections.h"
+#include "store/StockBalance.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

@@ -1,6 +1,6 @@
-#include "store/RegisterKit.h"
 #include "registers/StockMovement.h"
 #include "registers/UnitMovEst.h"
+#include "store/RegisterKit.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

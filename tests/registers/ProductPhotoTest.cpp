@@ -1,5 +1,5 @@
-#include "store/AppPaths.h"
 #include "registers/ProductPhoto.h"
+#include "store/AppPaths.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

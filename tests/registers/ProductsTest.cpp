@@ -1,7 +1,7 @@
-#include "store/StockBalance.h"
 #include "registers/PriceTitles.h"
 #include "registers/ProductRules.h"
 #include "registers/Products.h"
+#include "store/StockBalance.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>

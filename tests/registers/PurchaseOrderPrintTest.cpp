@@ -1,8 +1,8 @@
 #include "registers/PurchaseOrderPrint.h"
 
-#include "store/Company.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
+#include "store/Company.h"
 #include "support/Money.h"
 #include "support/PrintTestSupport.h"
 #include "support/StoreTest.h"

@@ -1,11 +1,11 @@
 // Rules every register window gets from the house dialog and the register
 // kit, each run against the product register and the company register.
 
-#include "store/RegisterKit.h"
 #include "foundation/UnitEmpresa.h"
 #include "kit/uMensagem.h"
 #include "registers/UnitCliente.h"
 #include "registers/UnitProd.h"
+#include "store/RegisterKit.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/StoreTest.h"

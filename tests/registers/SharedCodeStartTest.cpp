@@ -1,7 +1,7 @@
-#include "store/AppPaths.h"
 #include "foundation/Login.h"
 #include "registers/PartyRegister.h"
 #include "registers/Products.h"
+#include "store/AppPaths.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "store/StockBalance.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPreview.h"
 #include "pos/SaleWriter.h"
@@ -8,6 +7,7 @@
 #include "registers/StockListings.h"
 #include "registers/StockMovement.h"
 #include "registers/StockPrintText.h"
+#include "store/StockBalance.h"
 #include "support/FormTesting.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"

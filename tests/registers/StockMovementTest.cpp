@@ -1,6 +1,6 @@
+#include "registers/StockMovement.h"
 #include "store/StockBalance.h"
 #include "store/StockLedger.h"
-#include "registers/StockMovement.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 

@@ -1,11 +1,11 @@
-#include "store/StockBalance.h"
-#include "store/StockLedger.h"
 #include "pos/SaleWriter.h"
 #include "registers/InitialStock.h"
 #include "registers/Kits.h"
 #include "registers/StockMovement.h"
 #include "registers/StockReportPrints.h"
 #include "registers/StockReports.h"
+#include "store/StockBalance.h"
+#include "store/StockLedger.h"
 
 #include "platform/report/Export.h"
 #include "support/Money.h"

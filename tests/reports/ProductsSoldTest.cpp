@@ -7,8 +7,8 @@
 #include "reports/UnitProVen.h"
 
 #include "orders/ServicePrintTesting.h"
-#include "platform/report/ReportTypes.h"
 #include "platform/firebird/Connection.h"
+#include "platform/report/ReportTypes.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleWriter.h"

@@ -11,8 +11,8 @@
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleWriter.h"
 #include "support/Money.h"
-#include "support/SalesAsWritten.h"
 #include "support/ReportBands.h"
+#include "support/SalesAsWritten.h"
 #include "support/StoreTest.h"
 
 #include <QDir>

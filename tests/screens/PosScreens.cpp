@@ -5,12 +5,8 @@
 //
 // The size becomes the screen of Qt's offscreen platform unless
 // QT_QPA_PLATFORM is already set (an X server such as Xvfb, for instance).
-#include "store/AppPaths.h"
 #include "foundation/ApplicationSetup.h"
 #include "kit/HouseColours.h"
-#include "store/Passwords.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/UnitVisao.h"
 #include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
@@ -20,10 +16,14 @@
 #include "pos/UnitDesp.h"
 #include "pos/UnitFatura.h"
 #include "pos/UnitFecMes.h"
-#include "pos/UnitVenDia.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitRECUPOM.h"
+#include "pos/UnitVenDia.h"
 #include "pos/UnitVendaRapida.h"
+#include "store/AppPaths.h"
+#include "store/Passwords.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
 #include "support/Money.h"

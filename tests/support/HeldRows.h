@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/RegisterKit.h"
 #include "platform/firebird/Connection.h"
+#include "store/RegisterKit.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Receivables.h"
 #include "platform/firebird/Connection.h"
+#include "store/Receivables.h"
 
 #include <QDate>
 

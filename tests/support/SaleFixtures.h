@@ -1,11 +1,11 @@
 #pragma once
 
-#include "store/TabPedido.h"
 #include "platform/firebird/Connection.h"
 #include "pos/ConcludedSale.h"
 #include "pos/CreditSaleWriter.h"
 #include "pos/InstalmentPlan.h"
 #include "pos/SaleWriter.h"
+#include "store/TabPedido.h"
 #include "support/Money.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "support/StoreTest.h"
 
-#include "store/AppPaths.h"
-#include "store/CupomIni.h"
-#include "store/ProductNameIndex.h"
 #include "kit/UnitVisao.h"
 #include "kit/WindowRegistry.h"
 #include "platform/text/Cp1252.h"
+#include "store/AppPaths.h"
+#include "store/CupomIni.h"
+#include "store/ProductNameIndex.h"
 
 #include <QDir>
 #include <QFile>

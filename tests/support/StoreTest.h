@@ -1,11 +1,11 @@
 #pragma once
 
 #include "kit/HouseColours.h"
-#include "store/Session.h"
-#include "store/TabPedido.h"
 #include "kit/WindowContext.h"
 #include "platform/firebird/Connection.h"
 #include "platform/money/Currency.h"
+#include "store/Session.h"
+#include "store/TabPedido.h"
 #include "support/ModalWatcher.h"
 #include "support/Seeds.h"
 #include "support/TestDatabases.h"

@@ -1,6 +1,6 @@
+#include "platform/loader/OnDemandLibrary.h"
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
-#include "platform/loader/OnDemandLibrary.h"
 
 #include <xlsxwriter.h>
 
