@@ -32,7 +32,8 @@ const QString kRegisterClosed = QStringLiteral(".                  -- >  Caixa F
                                                "|    Para baixar titulo é obrigatorio o caixa aberto    |");
 const QString kRegisterOpenText = QStringLiteral("|     Caixa Aberto      |");
 const QString kRegisterClosedText = QStringLiteral("|    Caixa Fechado      |");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+// Short dates, as the main window sets them for the whole program.
+const QString kDateFormat = QStringLiteral("dd/MM/yy");
 constexpr int kNameLength = 39;
 constexpr int kBankLength = 10; // BANCO
 

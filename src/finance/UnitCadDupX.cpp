@@ -28,7 +28,8 @@ namespace {
 const QString kAlreadySettled = QStringLiteral("|          Titulo ja Baixado             |");
 const QString kNumberTaken = QStringLiteral("Já existe um título com esse número; nada foi gravado.");
 const QString kGone = QStringLiteral("Esse título foi excluído em outro terminal; nada foi gravado.");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+// Short dates, as the main window sets them for the whole program.
+const QString kDateFormat = QStringLiteral("dd/MM/yy");
 
 QString money(const std::optional<Currency>& c)
 {

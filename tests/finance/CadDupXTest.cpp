@@ -289,7 +289,7 @@ TEST_F(CadDupX, AmountsShowTwoDecimalsAndOneThatDoesNotReadIsRefused)
     auto form = open();
     lookUp(*form, QStringLiteral("T-2"));
     EXPECT_EQ(field(*form, "Edit4")->text(), QStringLiteral("12,50"));
-    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/2026"));
+    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/26"));
     EXPECT_TRUE(field(*form, "MaskEdit3")->isReadOnly());
     retype(*form, "Edit4", QStringLiteral("12,5x"));
     key(*form, Qt::Key_F7);
@@ -653,7 +653,7 @@ TEST_F(CadDupX, ClearingASettlementAsksNamingTheTitle)
     ASSERT_EQ(watcher.windowsSeen(), 1) << seen();
     EXPECT_TRUE(shown(QStringLiteral("Retirar a baixa do título T-2"))) << seen();
     EXPECT_EQ(stored(), kStart);
-    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/2026"));
+    EXPECT_EQ(field(*form, "MaskEdit3")->text(), QStringLiteral("05/12/26"));
 
     watcher.handleOthers({});
     watcher.setAnswer(QStringLiteral("SIM"));
