@@ -239,7 +239,7 @@ void TFormAbrFec::abrirNovo()
     m_valor->setEnabled(true);
     m_data->setEnabled(true);
     m_btConfirmar->setEnabled(true);
-    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
     m_data->setFocus();
     // Selected, so a date typed whole replaces today's.
     m_data->selectAll();

@@ -88,7 +88,7 @@ TEST_F(CashRegisterOpening, OpeningIssuesTheNextNumberWithTheAmountAsTypedAndThe
 
     click(form, "BtAbrir");
     auto* data = child<QLineEdit>(form, "EditData");
-    EXPECT_EQ(data->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(data->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
     EXPECT_EQ(child<QLineEdit>(form, "EditOperador")->text(), QStringLiteral("MARIA"));
     // Another valid day is accepted, but the register opens today.
     retype(data, QStringLiteral("010120"));
