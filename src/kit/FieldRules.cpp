@@ -171,6 +171,25 @@ struct DateRun {
     }
 };
 
+QString captionOf(const QWidget* field);
+
+// Why the keys in a date box make no date it takes; empty when they do (none typed is no date, and allowed).
+QString dateRefusal(const QWidget* box, const QString& typed, const QDate& first, const QDate& last)
+{
+    const DateEntry entry = parseDateEntry(typed);
+    if (entry.valid && (!entry.date || (*entry.date >= first && *entry.date <= last)))
+        return {};
+    QString digits = typed;
+    digits.remove(u'/').remove(u' ');
+    const QString shown = typed.trimmed();
+    const QDate day = digits.size() == 8 ? QDate::fromString(digits, QStringLiteral("ddMMyyyy")) : QDate();
+    if (day.isValid() && (day < first || day > last))
+        return QStringLiteral("O campo %1 aceita datas de %2 a %3: %4")
+            .arg(captionOf(box), first.toString(QStringLiteral("dd/MM/yyyy")),
+                 last.toString(QStringLiteral("dd/MM/yyyy")), shown);
+    return QStringLiteral("O campo %1 não tem uma data válida: %2").arg(captionOf(box), shown);
+}
+
 // The kit's date field: a line edit over the mask "99/99/9999".
 class DateKeys : public QObject {
 public:
@@ -189,16 +208,30 @@ protected:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString shown = m_field->displayText().leftJustified(10, u' ').left(10);
-        // The mask wants every digit, so the line edit keeps Enter to itself
-        // while the field is empty or has a two-digit year; both are whole
-        // answers ("none", a date), and so is an impossible date ("31/02/26"),
-        // left to whoever reads the field to refuse. A half-typed date is none.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_field->hasAcceptableInput()) {
-            DateTyping typed;
-            typed.text = shown;
-            if (parseDateEntry(dateText(m_field)).valid || typed.whole())
-                emit m_field->returnPressed();
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!m_field->isReadOnly() && plain && (enter || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            // Keys that make no date are refused naming the field, the text kept:
+            // Enter gives the field back to retype it, Tab goes on and tells it
+            // once the focus has landed. Whoever reads the field refuses it again.
+            if (const QString refused = refusal(); !refused.isEmpty()) {
+                if (enter) {
+                    ShowMessage(MessageKind::Warning, refused, m_field->window());
+                    m_field->setFocus();
+                    return true;
+                }
+                QPointer<QWidget> window = m_field->window();
+                QTimer::singleShot(0, window, [window, refused] {
+                    if (window && window->isVisible())
+                        ShowMessage(MessageKind::Warning, refused, window);
+                });
+                return false;
+            }
         }
+        // The mask wants every digit, so the line edit keeps Enter to itself
+        // while the field is empty or has a two-digit year; both are whole answers.
+        if (enter && !m_field->hasAcceptableInput())
+            emit m_field->returnPressed();
         if (m_field->isReadOnly())
             return false;
         if (!isDateKey(key)) {
@@ -227,6 +260,11 @@ protected:
     }
 
 private:
+    QString refusal() const
+    {
+        return dateRefusal(m_field, dateText(m_field), QDate(kFirstYear, 1, 1), QDate(kLastYear, 12, 31));
+    }
+
     QLineEdit* m_field;
     std::optional<DateRun> m_run;
     QString m_leftText;
@@ -355,15 +393,11 @@ private:
 
     QString refusal() const
     {
-        const QString typed = m_run->keys.chosen().text.trimmed();
-        const DateEntry entry = parseDateEntry(m_run->keys.chosen().text);
-        if (!entry.valid || !entry.date)
-            return QStringLiteral("O campo %1 não tem uma data válida: %2").arg(captionOf(m_edit), typed);
-        if (!holds(*entry.date))
-            return QStringLiteral("O campo %1 aceita datas de %2 a %3: %4")
-                .arg(captionOf(m_edit), m_edit->minimumDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     m_edit->maximumDate().toString(QStringLiteral("dd/MM/yyyy")), typed);
-        return {};
+        const QString typed = m_run->keys.chosen().text;
+        // Nothing typed is no date, which an editor cannot hold.
+        if (!parseDateEntry(typed).date)
+            return QStringLiteral("O campo %1 não tem uma data válida: %2").arg(captionOf(m_edit), typed.trimmed());
+        return dateRefusal(m_edit, typed, m_edit->minimumDate(), m_edit->maximumDate());
     }
 
     // The keys as typed, in the editor's own text, its date left as it is.

@@ -44,7 +44,9 @@ constexpr int kLastYear = 2099;
 // Keys typed at the end of a whole date, once it was left or given back,
 // begin the next date: they never add to its year.
 // Enter gives returnPressed on an empty field as on a whole date (either
-// year), an impossible one included: whoever reads the field refuses it.
+// year). Keys that make no date (half a date, an impossible one, a year out
+// of kFirstYear..kLastYear) are refused naming the field and kept: Enter gives
+// the field back, Tab goes on and tells it; whoever reads the field refuses it too.
 void makeDateEntry(QLineEdit* field);
 // A date editor typed the same way: keys from its day (as it is entered)
 // type a date afresh, keys from its month or year retype that piece unless

@@ -173,12 +173,14 @@ TEST(DateEntry, EveryDateBoxGivesTheDateTypedOrRefusesItNamingTheField)
             if (c.date.isValid()) {
                 EXPECT_EQ(window.date(), c.date) << window.shown().toStdString();
                 EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
-            } else if (kind == Box::Masked) {
-                // Kept as typed; whoever reads it refuses it (see Enter below).
-                EXPECT_EQ(window.date(), std::nullopt) << window.shown().toStdString();
-                EXPECT_EQ(window.shown(), typed);
             } else {
-                EXPECT_EQ(window.date(), before) << "the date before the keys stays";
+                if (kind == Box::Masked) {
+                    // Kept as typed for the clerk to mend; whoever reads it refuses it again.
+                    EXPECT_EQ(window.date(), std::nullopt) << window.shown().toStdString();
+                    EXPECT_EQ(window.shown(), typed);
+                } else {
+                    EXPECT_EQ(window.date(), before) << "the date before the keys stays";
+                }
                 ASSERT_EQ(watcher.messages().size(), 1);
                 EXPECT_TRUE(watcher.messages().first().contains(QStringLiteral("Vencimento")))
                     << watcher.messages().first().toStdString();
@@ -191,7 +193,7 @@ TEST(DateEntry, EveryDateBoxGivesTheDateTypedOrRefusesItNamingTheField)
 TEST(DateEntry, EnterOnAnImpossibleDateRefusesItNamingTheFieldAndKeepsTheText)
 {
     for (Box kind : {Box::Masked, Box::Editor})
-        for (const char* keys : {"31/02/26", "310226", "31/02/2026", "29/02/2528"}) {
+        for (const char* keys : {"31/02/26", "310226", "31/02/2026", "29/02/2528", "3103"}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << " typed " << keys);
             ModalWatcher watcher;
             DateWindow window(kind);

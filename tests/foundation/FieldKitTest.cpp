@@ -3,6 +3,7 @@
 
 #include "kit/FieldRules.h"
 #include "kit/HouseDialog.h"
+#include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,7 @@ TEST(FieldKit, AWholeDateTypedOverASelectedOrPartlyFilledDateGivesThatDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << int(c.start) << " typed " << c.keys);
+        testing_support::ModalWatcher watcher;
         OneField form(Kind::Date);
         switch (c.start) {
         case Start::Empty:
@@ -181,7 +183,9 @@ TEST(FieldKit, AWholeDateTypedOverASelectedOrPartlyFilledDateGivesThatDate)
             EXPECT_EQ(entry.date.value_or(QDate()), c.date) << form.field->displayText().toStdString();
         }
         QTest::keyClick(form.field, Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), form.field) << "a date field never holds the focus";
+        EXPECT_NE(QApplication::focusWidget(), form.field) << "Tab never holds the focus in a date field";
+        QApplication::processEvents(); // a refusal is told once the focus has landed
+        EXPECT_EQ(watcher.messages().size(), c.date.isValid() ? 0 : 1) << watcher.messages().join(u'|').toStdString();
     }
 }
 
@@ -190,24 +194,36 @@ TEST(FieldKit, AWholeDateTypedOverASelectedOrPartlyFilledDateGivesThatDate)
 namespace {
 
 // The period fields of the listings are the kit's date editors.
-// Enter answers on an empty date ("none") as on a whole one; a half-typed date
-// is no answer. A whole but impossible date answers too: it is refused when read.
-TEST(FieldKit, EnterInADateFieldAnswersWhenItIsEmptyOrWhole)
+// Enter answers on an empty date ("none") as on a whole one; keys that make no
+// date (half a date, an impossible one) are no answer: refused naming the field, kept.
+TEST(FieldKit, EnterInADateFieldAnswersWhenItIsEmptyOrWholeAndRefusesTheRest)
 {
     const struct {
         const char* typed;
-        int answers;
-    } cases[] = {{"", 1}, {"31/03/2025", 1}, {"31/03/25", 1}, {"3103", 0}, {"31/02/2025", 1}};
+        bool answers;
+    } cases[] = {{"", true}, {"31/03/2025", true}, {"31/03/25", true}, {"3103", false}, {"31/02/2025", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        testing_support::ModalWatcher watcher;
         OneField form(Kind::Date);
+        form.field->setAccessibleName(QStringLiteral("Vencimento"));
         form.field->setCursorPosition(0);
         QTest::keyClicks(form.field, QString::fromLatin1(c.typed));
+        const QString typed = form.field->displayText();
         int answers = 0;
         QObject::connect(form.field, &QLineEdit::returnPressed, form.field, [&] { ++answers; });
         QTest::keyClick(form.field, Qt::Key_Return);
         QTest::keyClick(form.field, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(answers, 2 * c.answers);
+        EXPECT_EQ(answers, c.answers ? 2 : 0);
+        if (c.answers) {
+            EXPECT_TRUE(watcher.messages().isEmpty()) << watcher.messages().join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(watcher.messages().size(), 2);
+            EXPECT_TRUE(watcher.messages().first().contains(QStringLiteral("O campo Vencimento")))
+                << watcher.messages().first().toStdString();
+            EXPECT_EQ(form.window.focusWidget(), form.field) << "Enter gives the field back";
+            EXPECT_EQ(form.field->displayText(), typed);
+        }
     }
 }
 
