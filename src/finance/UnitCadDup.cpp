@@ -190,15 +190,17 @@ void TFormCadDup::build()
     chainTabOrder({m_number, m_search, m_party, m_partySearch, m_name, m_issued, m_due, m_paid, m_types, m_type,
                    m_bank, m_amount, m_interest, m_seller, m_form, m_rate, m_start, m_confirm, m_close, m_sale});
 
-    // Enter goes down the title as it is typed; from the settlement date to the type; the last field saves.
-    const QList<std::pair<QLineEdit*, QWidget*>> enterRoad = {
+    // Enter goes down the title as it is typed, past the fields a new title
+    // has not; from the settlement date to the type; the last field saves.
+    const QList<std::pair<QLineEdit*, QLineEdit*>> enterRoad = {
         {m_party, m_name},      {m_name, m_issued},   {m_issued, m_due},     {m_due, m_type},
         {m_paid, m_type},       {m_type, m_bank},     {m_bank, m_amount},    {m_amount, m_interest},
-        {m_interest, m_seller}, {m_seller, m_form},
+        {m_interest, m_seller}, {m_seller, m_form},   {m_form, nullptr},
     };
     for (const auto& [from, to] : enterRoad)
-        connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
-    connect(m_form, &QLineEdit::returnPressed, this, &TFormCadDup::confirm);
+        m_enterRoad.insert(from, to);
+    for (const auto& [from, to] : enterRoad)
+        connect(from, &QLineEdit::returnPressed, this, [this, to] { enterInto(to); });
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
         (m_party->isEnabled() ? static_cast<QWidget*>(m_party) : m_close)->setFocus();
     });
@@ -274,6 +276,25 @@ void TFormCadDup::bindFields()
     code(m_form, QStringLiteral("A Forma Pgto não é um código válido."), &Edited::fpagto);
 }
 
+void TFormCadDup::enterInto(QLineEdit* field)
+{
+    while (field && !field->isEnabled())
+        field = m_enterRoad.value(field);
+    if (field)
+        field->setFocus();
+    else
+        confirm();
+}
+
+// A title typed by hand is stored without a settlement's type, bank, interest
+// or payment form: those fields take no keys while one is being typed.
+void TFormCadDup::setNewTitle(bool on)
+{
+    m_newTitle = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_types, m_type, m_bank, m_interest, m_form})
+        w->setEnabled(!on && !m_showOnly);
+}
+
 void TFormCadDup::readRegisterState()
 {
     int caixa = 0;
@@ -282,6 +303,7 @@ void TFormCadDup::readRegisterState()
     if (caixa != 0)
         return;
     // A closed register leaves the window to show only.
+    m_showOnly = true;
     for (QWidget* w : std::initializer_list<QWidget*>{m_confirm, m_number, m_party, m_name, m_type, m_bank, m_amount,
                                                       m_interest, m_seller, m_form, m_issued, m_due, m_types})
         w->setEnabled(false);
@@ -390,7 +412,7 @@ void TFormCadDup::lookUp()
             m_paid->setEnabled(true);
         return;
     }
-    m_newTitle = false;
+    setNewTitle(false);
     m_settling = false;
     if (title) {
         replace(editedOf(*title), title);
@@ -411,7 +433,7 @@ void TFormCadDup::lookUp()
         Edited fresh;
         fresh.duplicata = number;
         replace(fresh, std::nullopt);
-        m_newTitle = true;
+        setNewTitle(true);
         m_party->setFocus();
     } else {
         m_number->clear();
@@ -438,7 +460,7 @@ void TFormCadDup::searchTitle()
         m_number->setFocus();
         return;
     }
-    m_newTitle = false;
+    setNewTitle(false);
     m_settling = false;
     // As the look-up fills the title, without the preview.
     replace(editedOf(*title), title);
@@ -512,7 +534,7 @@ void TFormCadDup::startSettlement()
         notify(kRegisterClosed, this);
         return;
     }
-    m_newTitle = false;
+    setNewTitle(false);
     m_settling = true;
     m_edited.baixa = today();
     showField(m_paid);
@@ -586,7 +608,7 @@ bool TFormCadDup::registerByHand()
     if (!guarded(QStringLiteral("A duplicata não foi cadastrada."),
                  [&] { receivables::addHandTitle(m_ctx.main, t); }))
         return false;
-    m_newTitle = false;
+    setNewTitle(false);
     clearTitle();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "store/Receivables.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cstdint>
 
@@ -62,6 +63,8 @@ private:
     void build();
     void bindFields();
     void readRegisterState();
+    void enterInto(QLineEdit* field);
+    void setNewTitle(bool on);
     // Puts `value` on screen whole, `stored` being the row it was read from (none: a new title).
     void replace(const Edited& value, const std::optional<receivables::Title>& stored);
     // Whether what is on screen may give way to another title: unchanged, or the user lets it go.
@@ -111,6 +114,8 @@ private:
     std::optional<receivables::Title> m_title; // the title on screen, as read
     Edited m_edited;                           // the title on screen, as edited
     bool m_newTitle = false;
+    bool m_showOnly = false; // the register is closed
     bool m_settling = false;
+    QHash<QLineEdit*, QLineEdit*> m_enterRoad; // where Enter in a field goes; none: the save
     QString m_lastRate;
 };

@@ -145,11 +145,11 @@ TEST_P(DesktopJourney, ANewReceivableStartsEmptyAfterAnotherWasShownByKeyboardOn
     ASSERT_TRUE(keyboardIn(kCadDup));
     picture("86-contas-receber-nova");
 
-    step("customer 7, Enter down to the due date, Enter down to the amount, F7");
+    step("customer 7, Enter down to the due date, Enter to the amount (a new title has no type or bank), F7");
     ASSERT_TRUE(type("7"));
     ASSERT_TRUE(press("Return Return Return"));
     ASSERT_TRUE(type("10012027"));
-    ASSERT_TRUE(press("Return Return Return"));
+    ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("75,50"));
     ASSERT_TRUE(press("F7"));
     ASSERT_TRUE(keyboardIn(kCadDup));

@@ -464,6 +464,37 @@ TEST_F(CadDup, ANewTitleStartsFromAnEmptyTitle)
               QStringList{QStringLiteral("25|0|-|-|75.5000")});
 }
 
+// A title typed by hand is stored without a settlement's type, bank, interest
+// and payment form: those fields take no keys while it is typed, so nothing
+// typed is dropped, and Enter goes past them down to the save.
+TEST_F(CadDup, ATitleTypedByHandTakesNoKeysInTheSettlementFields)
+{
+    answer(QStringLiteral("SIM"));
+    const auto form = create();
+    const QStringList settlementFields = {"Edit7", "Edit8", "Edit5", "EditFpagto"};
+    retype(field(*form, "Edit1"), QStringLiteral("X-7"));
+    key(*form, Qt::Key_Return); // "Cadastra?" answered yes
+    for (const QString& name : settlementFields)
+        EXPECT_FALSE(field(*form, name.toLatin1().constData())->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(child<QComboBox>(*form, "ComboBox1")->isEnabled());
+    retype(field(*form, "Edit2"), QStringLiteral("25"));
+    key(*form, Qt::Key_Return, field(*form, "Edit2"));
+    retype(field(*form, "MaskEdit2"), QStringLiteral("20012027"));
+    key(*form, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), field(*form, "Edit4")) << "from the due date to the amount";
+    typeText(field(*form, "Edit4"), QStringLiteral("75,50"));
+    key(*form, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), field(*form, "Edit6")) << "from the amount to the seller";
+    key(*form, Qt::Key_Return); // the last field a new title has saves it
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, VENCIMENTO, VALOR FROM RECARQ WHERE DUPLICATA = 'X-7'")),
+              QStringList{QStringLiteral("25|2027-01-20|75.5000")});
+    // The title looked up next may be settled: its fields take keys again.
+    retype(field(*form, "Edit1"), number());
+    key(*form, Qt::Key_Return);
+    for (const QString& name : settlementFields)
+        EXPECT_TRUE(field(*form, name.toLatin1().constData())->isEnabled()) << name.toStdString();
+}
+
 // Back in the number and out again with it unchanged, the title is not read
 // again: the amount typed for the settlement is the one settled.
 TEST_F(CadDup, LeavingTheNumberUnchangedKeepsWhatWasTyped)
