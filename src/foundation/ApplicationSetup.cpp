@@ -3,6 +3,7 @@
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/widgets/AltLetters.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/EscapeWatch.h"
 #include "platform/widgets/GridTab.h"
@@ -110,6 +111,7 @@ void SetUpApplication(QApplication& app)
     InstallGridTabPassesOn(&app);
     InstallSelectOnFocus(&app);
     InstallModalReturn(&app);
+    InstallAltLettersTypeNothing(&app);
     fb::setReconnectObserver(showReconnecting);
     registerwait::setObserver(showLockWait);
     // Any write of the screen's thread may meet another terminal's lock.

@@ -1,3 +1,4 @@
+#include "platform/widgets/AltLetters.h"
 #include "platform/widgets/ModalReturn.h"
 #include "platform/widgets/SelectOnFocus.h"
 
@@ -5,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,6 +115,42 @@ TEST(SelectOnFocus, AFieldTheProgramFocusesIsTypedOver)
     form.first->setText(QStringLiteral("150324"));
     form.first->setFocus();
     EXPECT_FALSE(form.first->hasSelectedText());
+}
+
+// Alt+S in "Estado" of a window with no Alt+S typed an "S" there: an Alt letter
+// is a command, taken by the control it names, else by nothing.
+TEST(AltLetters, AnAltLetterNoControlTakesTypesNothing)
+{
+    ASSERT_TRUE(InstallAltLettersTypeNothing(qApp));
+    Form form;
+    auto* caption = new QLabel(QStringLiteral("&Outro"), &form.window);
+    caption->setBuddy(form.second);
+    auto* save = new QPushButton(QStringLiteral("&Gravar"), &form.window);
+    int saved = 0;
+    QObject::connect(save, &QPushButton::clicked, save, [&] { ++saved; });
+    form.window.layout()->addWidget(caption);
+    form.window.layout()->addWidget(save);
+    form.window.show();
+    form.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.window));
+    form.first->setFocus();
+    QTest::keyClicks(form.first, QStringLiteral("SP"));
+
+    QTest::keyClick(form.first, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(form.first->text(), QStringLiteral("SP")) << "no control takes Alt+S";
+    EXPECT_EQ(QApplication::focusWidget(), form.first);
+
+    QTest::keyClick(form.first, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved > 0; }, 2000)) << "Alt+G presses Gravar";
+    EXPECT_EQ(saved, 1);
+    form.first->setFocus();
+    QTest::keyClick(form.first, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.second) << "Alt+O goes to the field its caption names";
+    EXPECT_EQ(form.first->text(), QStringLiteral("SP"));
+    EXPECT_EQ(form.second->text(), QString());
+
+    QTest::keyClicks(form.second, QStringLiteral("s"));
+    EXPECT_EQ(form.second->text(), QStringLiteral("s")) << "a letter typed alone is typed";
 }
 
 } // namespace
