@@ -55,11 +55,19 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMovement));
 
-    step("entry: code, a date that does not exist, history, invoice, 1, quantity, cost; Enter in the expiry");
+    step("entry: code, a date that does not exist, refused at Enter and given back: another date typed over it");
     ASSERT_TRUE(type("42"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("290225"));
     ASSERT_TRUE(press("Return"));
+    Window refusal;
+    ASSERT_TRUE(keyboardIn(kMessage, &refusal));
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(keyboardIn(kMovement, nullptr, refusal.id));
+    ASSERT_TRUE(type("101226"));
+    ASSERT_TRUE(press("Return"));
+
+    step("history, invoice, 1, quantity, cost; Enter in the expiry confirms");
     ASSERT_TRUE(type("compra do mes"));
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(type("555"));
@@ -73,15 +81,7 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(type("311227"));
     picture("21-movimenta-estoque-entrada");
     ASSERT_TRUE(press("Return"));
-
-    step("the date refused and given back: another date typed over it is that date; Enter to the expiry confirms");
-    Window refusal;
-    ASSERT_TRUE(keyboardIn(kMessage, &refusal));
-    ASSERT_TRUE(press("Return"));
-    ASSERT_TRUE(keyboardIn(kMovement, nullptr, refusal.id));
-    ASSERT_TRUE(type("101226"));
-    // History, invoice, movement, quantity, cost, price and supplier as typed, to the expiry; Enter there.
-    ASSERT_TRUE(press("Return Return Return Return Return Return Return Return Return"));
+    ASSERT_TRUE(keyboardIn(kMovement));
     picture("22-movimenta-estoque-gravado");
 
     step("a grid product: Enter from Movimento to Custo, the cost kept; the grid after Venda");
