@@ -213,6 +213,9 @@ QPushButton* HouseDialog::houseButton(const char* name, const QString& text, con
 QLabel* HouseDialog::addRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span)
 {
     auto* label = new QLabel(caption, grid->parentWidget());
+    // The field's caption: what its refusals call it.
+    if (field->focusPolicy() != Qt::NoFocus)
+        label->setBuddy(field);
     grid->addWidget(label, row, column);
     grid->addWidget(field, row, column + 1, 1, span);
     return label;

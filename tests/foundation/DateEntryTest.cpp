@@ -56,8 +56,9 @@ public:
             fieldrules::makeDateEntry(editor);
         }
         next = named(new QLineEdit(content()), "Proximo");
-        addRow(grid, 0, 0, QStringLiteral("&Vencimento"), box())->setBuddy(box());
-        addRow(grid, 1, 0, QStringLiteral("&Outro"), next)->setBuddy(next);
+        // A row of the kit: its caption is what the date's refusals call it.
+        addRow(grid, 0, 0, QStringLiteral("&Vencimento"), box());
+        addRow(grid, 1, 0, QStringLiteral("&Outro"), next);
     }
 
     QWidget* box() const { return field ? static_cast<QWidget*>(field) : editor; }
