@@ -237,12 +237,6 @@ std::optional<Currency> discountedPrice(const QString& price, const QString& per
     return Currency::fromCents(hundredths.toScaled(0));
 }
 
-QStringList cbarraLines(bool automaticSale, bool confirmQuantity)
-{
-    const auto flag = [](bool on) { return on ? QStringLiteral("S") : QStringLiteral("N"); };
-    return {flag(automaticSale), flag(confirmQuantity)};
-}
-
 namespace {
 
 // Every product by name, or those whose `column` holds the text bound as :T.

@@ -80,9 +80,6 @@ const std::vector<KeypadKey>& keypadKeys();
 // never made negative).
 std::optional<Currency> discountedPrice(const QString& price, const QString& percent);
 
-// CBarra.INI as the screen writes it: automatic sale, confirm quantity and price.
-QStringList cbarraLines(bool automaticSale, bool confirmQuantity);
-
 // One row of the price look-up.
 struct PriceLookupRow {
     QString codigo;

@@ -19,6 +19,7 @@
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
 #include "pos/SaleClose.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
 #include "pos/UnitDesp.h"
@@ -30,7 +31,6 @@
 #include "store/Session.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -195,15 +195,11 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton27"), [this] { m_parties->searchSeller(); }},
         {QStringLiteral("SpeedButton7"), [this] { m_parties->searchPaymentForm(); }},
         // The entry options change the box only; the file is written when a box is left.
-        {QStringLiteral("BitBtn1"), [this] { CheckBox2->click(); }},
-        {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
+        {QStringLiteral("BitBtn1"), [this] { m_options->clickConfirmQuantity(); }},
+        {QStringLiteral("BitBtn3"), [this] { m_options->toggleAutomaticSale(); }},
     };
     connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
     connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
-    // clicked, not toggled: loading the options from CBarra.INI asks nothing.
-    connect(CheckBox2, &QCheckBox::clicked, this, &TFormFatura::confirmQuantityChanged);
-    CheckBox1->installEventFilter(this);
-    CheckBox2->installEventFilter(this);
 
     // The on-screen keypad types into whatever field has the focus.
     auto* keypad = static_cast<QGridLayout*>(pageLayouts[keypadPage]);
@@ -358,25 +354,7 @@ void TFormFatura::logoChooser()
     m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 }
 
-// Entry options, keypad and leaving
-
-void TFormFatura::confirmQuantityChanged(bool checked)
-{
-    // Confirming quantity and price is a master's choice, asked when the box is
-    // turned on; passing it by Tab asks nothing.
-    if (!checked || confirmSupervisor(0, /*masterOnly=*/true))
-        return;
-    CheckBox2->setChecked(false);
-    message(pos::kSupervisorRefusal);
-}
-
-void TFormFatura::writeCBarra()
-{
-    QString error;
-    if (!writeSettingsFile(apppaths::settingsFile(QStringLiteral("CBarra.INI")),
-                           pos::cbarraLines(CheckBox1->isChecked(), CheckBox2->isChecked()), &error))
-        message(QStringLiteral("Erro ao gravar CBarra.INI: ") + error);
-}
+// Keypad and leaving
 
 void TFormFatura::keypadKey(const QString& caption)
 {

@@ -13,14 +13,13 @@
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
 #include "pos/ReceiptBox.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/UnregisteredProductPanel.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,7 +81,7 @@ void TFormFatura::cancelItem()
     Edit3->clear();
     // Over the price tables and entry options, which nobody needs meanwhile; the
     // customer, seller and payment form stay in sight.
-    const QRect options = RadioGroup1->geometry().united(CheckBox1->geometry()).united(CheckBox2->geometry());
+    const QRect options = m_options->optionsArea();
     // The panel's Alt letters are unique against the sales page, not against the others.
     m_pages->setCurrentIndex(0);
     m_cancel->open(options, m_content->size());

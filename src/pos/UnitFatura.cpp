@@ -6,7 +6,6 @@
 #include "foundation/UnitSetCup.h"
 #include "foundation/UnitSetupBal.h"
 #include "kit/AccessRules.h"
-#include "kit/ChoiceBox.h"
 #include "kit/HouseColours.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
@@ -21,6 +20,7 @@
 #include "pos/QuantityEntry.h"
 #include "pos/ReceiptBox.h"
 #include "pos/SaleHandOff.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SaleParties.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
@@ -33,13 +33,10 @@
 #include "store/TabPedido.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,7 +44,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -62,10 +58,6 @@
 using namespace fatura;
 
 namespace {
-
-const QString kCheckBox1Hint = QStringLiteral(
-    "\r  Marcando venda automatica, apos inserir o codigo  \r  o computador efetuará automaticamente a venda, não "
-    "\r  precisando teclar ENTER, reconhecendo o codigo digitado \r  ou capturado pelo leitor de codigo de barra\r");
 
 QColor darkenColor(const QColor& c, int percent)
 {
@@ -154,31 +146,10 @@ void TFormFatura::buildControls()
     m_parties = new pos::SalePartiesPanel(m_desk, m_main, [this](const QString& text) { message(text); }, m_content);
     left->addWidget(m_parties);
 
-    auto* options = new QHBoxLayout;
-    RadioGroup1 = named(new QGroupBox(QStringLiteral(" Tabelas"), m_content), QStringLiteral("RadioGroup1"));
-    auto* tables = new QVBoxLayout(RadioGroup1);
-    m_tables = new QButtonGroup(RadioGroup1);
-    const QStringList designTables = {QStringLiteral("  Varejo"), QStringLiteral("  Atacado"),
-                                      QStringLiteral("  Promoção")};
-    for (int i = 0; i < 3; ++i) {
-        m_tableButtons[i] = named(new QRadioButton(designTables[i], RadioGroup1), QStringLiteral("RadioTabela%1").arg(i));
-        m_tables->addButton(m_tableButtons[i], i);
-        tables->addWidget(m_tableButtons[i]);
-    }
-    m_tableButtons[0]->setChecked(true);
-    choiceGroup(m_tables);
-    connect(m_tables, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            m_desk.setPriceTable(id);
-    });
-    options->addWidget(RadioGroup1);
-    auto* boxes = new QVBoxLayout;
-    CheckBox1 = named(new QCheckBox(QStringLiteral("F9 Venda Automatica"), m_content), QStringLiteral("CheckBox1"));
-    CheckBox2 = named(new QCheckBox(QStringLiteral("F4 Conf. quant/valor"), m_content), QStringLiteral("CheckBox2"));
-    boxes->addWidget(CheckBox1);
-    boxes->addWidget(CheckBox2);
-    options->addLayout(boxes);
-    left->addLayout(options);
+    m_options = new pos::SaleOptionsPanel([this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); },
+                                          [this](const QString& text) { message(text); }, m_content);
+    connect(m_options, &pos::SaleOptionsPanel::tableChosen, this, [this](int index) { m_desk.setPriceTable(index); });
+    left->addWidget(m_options);
 
     m_productPanel = panel(QStringLiteral("PanelProduto"), m_content);
     auto* product = new QVBoxLayout(m_productPanel);
@@ -318,12 +289,7 @@ void TFormFatura::readSettingsFiles()
     if (exists)
         Memo2->setPlainText(comanda.join(u'\n'));
 
-    const QStringList cbarra = settingsLines(QStringLiteral("CBarra.INI"), &exists);
-    if (exists) {
-        CheckBox1->setChecked(cbarra.value(0).trimmed() == QLatin1String("S"));
-        CheckBox2->setChecked(cbarra.value(1).trimmed() == QLatin1String("S"));
-    }
-    CheckBox1->setToolTip(kCheckBox1Hint);
+    m_options->readOptions();
 
     m_cancel->move(40, 230);
 
@@ -389,16 +355,12 @@ int TFormFatura::priceTableIndex() const
 
 void TFormFatura::setPriceTableIndex(int index)
 {
-    if (index >= 0 && index < 3)
-        m_tableButtons[index]->setChecked(true);
+    m_options->setTableIndex(index);
 }
 
 QStringList TFormFatura::priceTableTitles() const
 {
-    QStringList titles;
-    for (auto* b : m_tableButtons)
-        titles << b->text();
-    return titles;
+    return m_options->tableTitles();
 }
 
 void TFormFatura::showEvent(QShowEvent* event)
@@ -450,9 +412,7 @@ void TFormFatura::loadPriceTableTitles()
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler as tabelas de preço."), e, this);
     }
-    for (int i = 0; i < titles.size() && i < 3; ++i)
-        m_tableButtons[i]->setText(titles[i]);
-    m_tableButtons[0]->setChecked(true);
+    m_options->showTableTitles(titles);
 }
 
 void TFormFatura::applyPriceLock()
@@ -578,6 +538,7 @@ void TFormFatura::closeScreen()
         return;
     m_closed = true;
     m_timer2->stop();
+    m_options->stop();
     m_names->stop();
     m_priceLookUp->stop();
     stopWeighing();
@@ -614,14 +575,6 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
-    if ((watched == CheckBox1 || watched == CheckBox2) && event->type() == QEvent::FocusOut && fieldFocus()) {
-        // Run after the focus has settled: the options file is written when a box is left.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_closed)
-                writeCBarra();
-        });
-        return QDialog::eventFilter(watched, event);
-    }
     if (watched == Edit2) {
         if (event->type() == QEvent::KeyPress && quantityKey(static_cast<QKeyEvent*>(event)))
             return true;
@@ -776,7 +729,7 @@ void TFormFatura::leaveCode()
 void TFormFatura::resolveCode()
 {
     try {
-        const pos::EntryOutcome outcome = m_desk.resolveEntry(Edit1->text(), CheckBox1->isChecked());
+        const pos::EntryOutcome outcome = m_desk.resolveEntry(Edit1->text(), m_options->automaticSale());
         showEntry(outcome);
         switch (outcome.kind) {
         case pos::EntryOutcome::Kind::BillOrder:
@@ -928,8 +881,8 @@ bool TFormFatura::quantityKey(QKeyEvent* event)
     using Next = pos::SaleDesk::AfterQuantity;
     Next next = Next::Add;
     try {
-        next = m_desk.afterQuantityEnter(Edit2->text(), code, Edit3->isEnabled(), CheckBox1->isChecked(),
-                                         CheckBox2->isChecked());
+        next = m_desk.afterQuantityEnter(Edit2->text(), code, Edit3->isEnabled(),
+                                         m_options->automaticSale(), m_options->confirmQuantity());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
         return true;

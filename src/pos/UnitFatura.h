@@ -28,17 +28,13 @@ class Connection;
 }
 class TFormSetupBal;
 struct Session;
-class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTimer;
 namespace pos {
@@ -49,6 +45,7 @@ class NameSearchPanel;
 class PriceEntryPanel;
 class PriceLookupPanel;
 class ReceiptBox;
+class SaleOptionsPanel;
 class SalePartiesPanel;
 class UnregisteredProductPanel;
 }
@@ -71,7 +68,7 @@ public:
     // The sale being made and its rules; the screen shows it and hands it the operator's keys.
     const pos::SaleDesk& desk() const { return m_desk; }
 
-    // The price table chosen in RadioGroup1 (0 VALOR, 1 VALOR1, 2 VALOR2).
+    // The price table chosen (0 VALOR, 1 VALOR1, 2 VALOR2).
     int priceTableIndex() const;
     void setPriceTableIndex(int index);
     QStringList priceTableTitles() const;
@@ -197,8 +194,6 @@ private:
     void scaleSetUp();
     void footerEditor();
     void logoChooser();
-    void confirmQuantityChanged(bool checked);
-    void writeCBarra();
     void keypadKey(const QString& caption);
     void leaveScreen();
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
@@ -240,6 +235,7 @@ private:
 
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
+    pos::SaleOptionsPanel* m_options = nullptr;
     pos::ReceiptBox* m_receipt = nullptr;
     pos::NameSearchPanel* m_names = nullptr;
     pos::PriceEntryPanel* m_priceEntry = nullptr;
@@ -254,7 +250,6 @@ private:
     QLineEdit* Edit3 = nullptr;
     QLineEdit* Edit4 = nullptr;
     QLabel* Label18 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label14 = nullptr;
     QLabel* Label27 = nullptr;
@@ -263,8 +258,6 @@ private:
     QLabel* Label7 = nullptr;
     QLabel* Label15 = nullptr;
     QLabel* Label19 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
@@ -278,6 +271,4 @@ private:
     QPushButton* SpeedButton14 = nullptr;
     QPushButton* VerDebito = nullptr;
     QPushButton* BtRetOrca = nullptr;
-    QButtonGroup* m_tables = nullptr;
-    QRadioButton* m_tableButtons[3] = {};
 };
