@@ -22,6 +22,7 @@
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitImgProd.h"
@@ -315,15 +316,14 @@ void TFormFatura::openCloseRegister()
         form.exec();
     }
     refreshRegisterState();
-    Label7->setText(QStringLiteral("Operador :") + m_session.user);
+    m_status->showOperator(m_session.user);
 }
 
 void TFormFatura::withdrawals()
 {
     m_desk.setOpenCashNumber(
         openSangriaFromBillingScreen(this, m_main, m_local, m_session, m_desk.openCashNumber()));
-    Label4->setText(registerNumberText(m_desk.openCashNumber()));
-    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
+    m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
 }
 
 void TFormFatura::scaleSetUp()

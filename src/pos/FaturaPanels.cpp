@@ -15,6 +15,8 @@
 #include "pos/ReceiptBox.h"
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
+#include "pos/SaleTotalsPanel.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnregisteredProductPanel.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
@@ -172,8 +174,6 @@ void TFormFatura::showTotals(bool withDiscounts)
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, withDiscounts ? totals.gross : totals.net));
-    Label14->setText(withDiscounts ? money2(totals.discount) : QStringLiteral("0,00"));
-    Label27->setText(money2(totals.net));
-    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+    m_totals->showTotals(totals, withDiscounts);
+    m_status->showItemCount(m_sale.count());
 }

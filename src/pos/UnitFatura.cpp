@@ -24,6 +24,8 @@
 #include "pos/SaleParties.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
+#include "pos/SaleTotalsPanel.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitOrca.h"
 #include "pos/UnitVendaRapida.h"
@@ -129,19 +131,8 @@ void TFormFatura::buildControls()
     logoLayout->addWidget(m_image1);
     left->addWidget(m_logoPanel);
 
-    m_statusPanel = panel(QStringLiteral("PanelStatus"), m_content);
-    auto* status = new QGridLayout(m_statusPanel);
-    Label4 = named(new QLabel(m_statusPanel), QStringLiteral("Label4"));
-    Label7 = named(new QLabel(m_statusPanel), QStringLiteral("Label7"));
-    Label15 = named(new QLabel(m_statusPanel), QStringLiteral("Label15"));
-    Label11 = named(new QLabel(QStringLiteral("Qtd Itens : 0"), m_statusPanel), QStringLiteral("Label11"));
-    Label19 = named(new QLabel(m_statusPanel), QStringLiteral("Label19"));
-    status->addWidget(Label4, 0, 0);
-    status->addWidget(Label15, 0, 1);
-    status->addWidget(Label7, 1, 0);
-    status->addWidget(Label11, 1, 1);
-    status->addWidget(Label19, 2, 0, 1, 2);
-    left->addWidget(m_statusPanel);
+    m_status = new pos::TillStatusPanel(m_content);
+    left->addWidget(m_status);
 
     m_parties = new pos::SalePartiesPanel(m_desk, m_main, [this](const QString& text) { message(text); }, m_content);
     left->addWidget(m_parties);
@@ -175,18 +166,8 @@ void TFormFatura::buildControls()
     Edit4->hide();
     left->addWidget(m_entryPanel);
 
-    m_totalsPanel = panel(QStringLiteral("PanelTotais"), m_content);
-    auto* totals = new QGridLayout(m_totalsPanel);
-    const auto total = [&](int row, const QString& caption, QLabel*& value, const QString& name) {
-        totals->addWidget(new QLabel(caption, m_totalsPanel), row, 0);
-        value = named(new QLabel(m_totalsPanel), name);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(value, row, 1);
-    };
-    total(0, QStringLiteral("Total Bruto"), Label2, QStringLiteral("Label2"));
-    total(1, QStringLiteral("Descontos"), Label14, QStringLiteral("Label14"));
-    total(2, QStringLiteral("Total Liquido"), Label27, QStringLiteral("Label27"));
-    left->addWidget(m_totalsPanel);
+    m_totals = new pos::SaleTotalsPanel(m_content);
+    left->addWidget(m_totals);
 
     m_receipt = new pos::ReceiptBox(m_content);
     right->addWidget(m_receipt, 3);
@@ -268,12 +249,12 @@ void TFormFatura::formCreate()
     readSettingsFiles();
 
     m_desk.setSaleItemCount(0);
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, Currency()));
+    m_totals->showOpening(Currency());
     Edit1->clear();
     Edit3->clear();
     Edit2->setText(QStringLiteral("1"));
     Edit4->setText(QStringLiteral("1"));
-    Label7->setText(QStringLiteral("Operador :") + m_session.user);
+    m_status->showOperator(m_session.user);
 
     ComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     ComboBox1->setCurrentIndex(0);
@@ -316,8 +297,7 @@ void TFormFatura::refreshRegisterState()
 
 void TFormFatura::showRegister()
 {
-    Label4->setText(registerNumberText(m_desk.openCashNumber()));
-    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
+    m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
 }
 
 std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
@@ -333,19 +313,6 @@ std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
     if (screen.width() == 1024 || screen.height() <= 0)
         return std::nullopt;
     return std::make_pair(roundedRatio(1024, screen.height(), 650), 1024);
-}
-
-QString TFormFatura::registerStateText(int openCashNumber, int terminal)
-{
-    const QString t = QStringLiteral("  [T:") + FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(terminal)) +
-                      QStringLiteral("]");
-    return (openCashNumber != 0 ? QStringLiteral("CAIXA LIVRE!") : QStringLiteral("CAIXA FECHADO!")) + t;
-}
-
-QString TFormFatura::registerNumberText(int openCashNumber)
-{
-    return QStringLiteral("[Cx N.") + FormatRightAligned(QStringLiteral("000000"), 7, std::int64_t(openCashNumber)) +
-           QStringLiteral("]");
 }
 
 int TFormFatura::priceTableIndex() const
@@ -374,7 +341,7 @@ void TFormFatura::showEvent(QShowEvent* event)
 
     applyHouseLook();
     m_panel50->setText(QStringLiteral("PDV - ") + m_session.company.empresa);
-    Label14->clear();
+    m_totals->clearDiscount();
     Zerar->click();
 
     m_pages->setCurrentIndex(0);
@@ -393,14 +360,14 @@ void TFormFatura::applyHouseLook()
                        static_cast<QWidget*>(m_unregistered)})
         paintHouseBackground(w, colours.background);
     const QColor dark = darkenColor(colours.title, 40);
-    for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
-                       static_cast<QWidget*>(m_totalsPanel), static_cast<QWidget*>(m_pages)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_status),
+                       static_cast<QWidget*>(m_totals), static_cast<QWidget*>(m_pages)}) {
         paintHouseBackground(w, dark);
         // Captions on the dark panels would vanish in the program's dark text.
         w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
     }
-    for (QWidget* w : {m_logoPanel, m_statusPanel, m_productPanel, m_totalsPanel, m_entryPanel,
-                       static_cast<QFrame*>(m_receipt)})
+    for (QFrame* w : {m_logoPanel, static_cast<QFrame*>(m_status), m_productPanel, static_cast<QFrame*>(m_totals),
+                      m_entryPanel, static_cast<QFrame*>(m_receipt)})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
 
@@ -448,12 +415,9 @@ void TFormFatura::resizeEvent(QResizeEvent* event)
 void TFormFatura::zerarClick()
 {
     releaseAbandonedOrders();
-    const Currency s = m_desk.plainTotal();
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
-    Label27->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
-    Label14->setText(QStringLiteral("0,00"));
+    m_totals->showReset(m_desk.plainTotal());
     // The count follows the lines too, or a concluded sale would leave its count on an empty screen.
-    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+    m_status->showItemCount(m_sale.count());
 
     m_desk.clearPedidoGrid();
     m_parties->newSale();

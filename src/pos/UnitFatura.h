@@ -47,6 +47,8 @@ class PriceLookupPanel;
 class ReceiptBox;
 class SaleOptionsPanel;
 class SalePartiesPanel;
+class SaleTotalsPanel;
+class TillStatusPanel;
 class UnregisteredProductPanel;
 }
 
@@ -88,10 +90,6 @@ public:
     // The form's scaling for a screen: multiplier and divisor, or nothing when
     // the screen is 1024 pixels wide.
     static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
-    // "CAIXA LIVRE!  [T:001]" / "CAIXA FECHADO!  [T:001]".
-    static QString registerStateText(int openCashNumber, int terminal);
-    // "[Cx N." + the register number in six digits, right-aligned in 7 + "]".
-    static QString registerNumberText(int openCashNumber);
 
     static const QString& productPrompt();
 
@@ -224,9 +222,7 @@ private:
     QFrame* m_outer = nullptr;
     QFrame* m_content = nullptr;
     QLabel* m_panel50 = nullptr;
-    QFrame* m_statusPanel = nullptr;
     QFrame* m_productPanel = nullptr;
-    QFrame* m_totalsPanel = nullptr;
     QFrame* m_entryPanel = nullptr;
     QFrame* m_logoPanel = nullptr;
     QFrame* m_statusBar = nullptr;
@@ -236,6 +232,8 @@ private:
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
     pos::SaleOptionsPanel* m_options = nullptr;
+    pos::TillStatusPanel* m_status = nullptr;
+    pos::SaleTotalsPanel* m_totals = nullptr;
     pos::ReceiptBox* m_receipt = nullptr;
     pos::NameSearchPanel* m_names = nullptr;
     pos::PriceEntryPanel* m_priceEntry = nullptr;
@@ -250,14 +248,6 @@ private:
     QLineEdit* Edit3 = nullptr;
     QLineEdit* Edit4 = nullptr;
     QLabel* Label18 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label27 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label19 = nullptr;
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
