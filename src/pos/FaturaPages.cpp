@@ -1,6 +1,5 @@
 #include "pos/UnitFatura.h"
 
-#include "foundation/CommandIcons.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitLcProd.h"
@@ -11,8 +10,7 @@
 #include "kit/uMensagem.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
-#include "platform/widgets/FlowLayout.h"
-#include "platform/widgets/OnScreenKey.h"
+#include "pos/CommandPages.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
 #include "pos/PriceLookupPanel.h"
@@ -32,17 +30,13 @@
 #include "store/Session.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
-
-#include <algorithm>
 
 using namespace fatura;
 
@@ -60,11 +54,7 @@ QPushButton* TFormFatura::commandButton(const pos::FaturaCommand& c, QWidget* pa
         return existing;
     if (c.page.isEmpty())
         return hiddenButton(c.button, this);
-    auto* b = named(new QPushButton(pos::keyedCaption(c), parent), c.button);
-    b->setAutoDefault(false);
-    // Reached by Tab, never by a click: a click leaves the focus where the operator is typing.
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
+    return pos::newCommandButton(c, parent);
 }
 
 void TFormFatura::buildCommands()
@@ -75,42 +65,36 @@ void TFormFatura::buildCommands()
     statusLayout->addStretch(1);
     static_cast<QBoxLayout*>(m_content->layout())->addWidget(m_statusBar);
 
+    // The pages of commands, in the table's order; the keypad, the last page,
+    // comes after every command's button on the Tab road.
     const QStringList pages = pos::faturaPages();
-    const int keypadPage = int(pages.indexOf(QStringLiteral("Teclado")));
-    // A page's buttons, with their icons, wrap to a second row on a narrow screen.
-    QList<QLayout*> pageLayouts;
-    for (int i = 0; i < pages.size(); ++i) {
-        QWidget* page = m_pages->widget(i);
-        pageLayouts << (i == keypadPage ? static_cast<QLayout*>(new QGridLayout(page)) : new FlowLayout(page));
+    const QString keypadPage = QStringLiteral("Teclado");
+    for (const QString& title : pages) {
+        if (title == keypadPage)
+            continue;
+        auto* page = new pos::CommandPage(title, m_pages);
+        m_pages->addTab(page, title);
+        connect(page, &pos::CommandPage::commandClicked, this, &TFormFatura::runCommand);
     }
     auto* productButtons = new QHBoxLayout;
     static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
     productButtons->addStretch(1);
 
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
-        const int page = pages.indexOf(c.page);
-        QWidget* parent = page >= 0                              ? m_pages->widget(page)
-                          : c.page == QLatin1String("Status")  ? m_statusBar
+        if (pages.contains(c.page))
+            continue;
+        QWidget* parent = c.page == QLatin1String("Status")    ? m_statusBar
                           : c.page == QLatin1String("Produto") ? m_productPanel
                           : c.page == QLatin1String("Logo")    ? m_logoPanel
                                                                : static_cast<QWidget*>(this);
         QPushButton* b = commandButton(c, parent);
-        if (page >= 0) {
-            pageLayouts[page]->addWidget(b);
-        } else if (c.page == QLatin1String("Status")) {
+        if (c.page == QLatin1String("Status"))
             statusLayout->addWidget(b);
-        } else if (c.page == QLatin1String("Produto")) {
+        else if (c.page == QLatin1String("Produto"))
             productButtons->addWidget(b);
-        } else if (c.page == QLatin1String("Logo")) {
+        else if (c.page == QLatin1String("Logo"))
             m_logoPanel->layout()->addWidget(b);
-        }
-        b->setIcon(commandIcon(c.icon));
-        // The page buttons have room for a large icon beside their three lines.
-        b->setIconSize(page >= 0 ? QSize(32, 32) : QSize(22, 22));
-        if (c.button == QLatin1String("SpeedButton34"))
-            b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
-        else if (c.button == QLatin1String("SpeedButton2"))
-            b->setToolTip(QStringLiteral("Alterar logo da empresa"));
+        pos::dressCommandButton(b, c, /*onPage=*/false);
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
     }
@@ -203,22 +187,7 @@ void TFormFatura::buildCommands()
     connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
 
     // The on-screen keypad types into whatever field has the focus.
-    auto* keypad = static_cast<QGridLayout*>(pageLayouts[keypadPage]);
-    const auto& keys = pos::keypadKeys();
-    for (int i = 0; i < int(keys.size()); ++i) {
-        const QString caption = keys[i].caption;
-        auto* b = named(new QPushButton(caption, m_pages->widget(keypadPage)), QStringLiteral("Tecla%1").arg(i));
-        b->setAutoDefault(false);
-        makeOnScreenKey(b);
-        // Narrow side padding: thirteen keys a row must fit the page on a 1024-pixel screen.
-        b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
-        keypad->addWidget(b, i / 13, i % 13);
-        connect(b, &QPushButton::clicked, this, [this, caption] { keypadKey(caption); });
-    }
-    // Keys of even width across the page, the rows kept together at the top.
-    for (int column = 0; column < 13; ++column)
-        keypad->setColumnStretch(column, 1);
-    keypad->setRowStretch(keypad->rowCount(), 1);
+    m_pages->addTab(new pos::KeypadPage(m_pages), keypadPage);
 
     // The panels the commands show over the screen.
     buildPanels();
@@ -354,22 +323,7 @@ void TFormFatura::logoChooser()
     m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 }
 
-// Keypad and leaving
-
-void TFormFatura::keypadKey(const QString& caption)
-{
-    const auto& keys = pos::keypadKeys();
-    const auto key = std::find_if(keys.begin(), keys.end(), [&](const pos::KeypadKey& k) { return k.caption == caption; });
-    QWidget* target = QApplication::focusWidget();
-    if (key == keys.end() || !target)
-        return;
-    const Qt::KeyboardModifiers modifiers = key->numericKeypad ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent press(QEvent::KeyPress, key->key, modifiers, key->text);
-    QApplication::sendEvent(target, &press);
-    // The field may have moved the focus on Enter; the release goes where the press went.
-    QKeyEvent release(QEvent::KeyRelease, key->key, modifiers, key->text);
-    QApplication::sendEvent(target, &release);
-}
+// Leaving
 
 void TFormFatura::leaveScreen()
 {

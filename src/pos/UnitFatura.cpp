@@ -172,11 +172,8 @@ void TFormFatura::buildControls()
     m_receipt = new pos::ReceiptBox(m_content);
     right->addWidget(m_receipt, 3);
 
-    // Page buttons are added by the commands of the screen.
+    // The pages are added with the commands of the screen.
     m_pages = named(new QTabWidget(m_content), QStringLiteral("cxPageControl1"));
-    for (const QString& page : {QStringLiteral("Vendas"), QStringLiteral("Caixa"), QStringLiteral("Orçamento"),
-                                QStringLiteral("Cadastros"), QStringLiteral("Configurações"), QStringLiteral("Teclado")})
-        m_pages->addTab(new QWidget(m_pages), page);
     // Every page stays in sight: the column keeps the width of all six tabs.
     m_pages->tabBar()->setUsesScrollButtons(false);
     right->addWidget(m_pages, 1);

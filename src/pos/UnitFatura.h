@@ -192,7 +192,6 @@ private:
     void scaleSetUp();
     void footerEditor();
     void logoChooser();
-    void keypadKey(const QString& caption);
     void leaveScreen();
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
