@@ -48,9 +48,7 @@ void TFormFatura::buildPanels()
     connect(m_unregistered, &pos::UnregisteredProductPanel::confirmed, this,
             [this](const QString& typedName, Currency price) {
                 Edit3->setText(money2(price));
-                // A line needs a name on the receipt even when none was typed.
-                const QString name = typedName.trimmed();
-                Label18->setText(name.isEmpty() ? QStringLiteral("PRODUTO NAO CADASTRADO") : name);
+                Label18->setText(pos::SaleDesk::unregisteredName(typedName));
                 Edit2->setFocus();
                 update();
             });
@@ -94,7 +92,7 @@ void TFormFatura::enableEntryFields()
     for (QLineEdit* e : {Edit1, Edit2, Edit4})
         e->setEnabled(true);
     // The price stays locked for a user whose mask locks it.
-    Edit3->setEnabled(!m_session.may(perm::BloquearValorVenda));
+    Edit3->setEnabled(m_desk.priceOpen());
 }
 
 void TFormFatura::cancelItemAnswered(bool yes)

@@ -279,7 +279,7 @@ void TFormFatura::readSettingsFiles()
         setup.exec();
     }
 
-    m_desk.setSaleCounter(saleCounterFrom(settingsLines(QStringLiteral("Contador.INI"))));
+    m_desk.readSaleCounter();
 }
 
 void TFormFatura::refreshRegisterState()
@@ -295,14 +295,6 @@ void TFormFatura::refreshRegisterState()
 void TFormFatura::showRegister()
 {
     m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
-}
-
-std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
-{
-    // A garbled counter must not keep the screen from opening.
-    bool ok = false;
-    const std::int64_t n = lines.value(0).trimmed().toLongLong(&ok);
-    return ok && n >= 1 ? n : 1;
 }
 
 std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
@@ -381,14 +373,12 @@ void TFormFatura::loadPriceTableTitles()
 
 void TFormFatura::applyPriceLock()
 {
-    Edit3->setEnabled(true);
-    if (m_session.may(perm::BloquearValorVenda))
-        Edit3->setEnabled(false);
+    Edit3->setEnabled(m_desk.priceOpen());
 }
 
 void TFormFatura::priceLockTick()
 {
-    const bool unlocked = !m_session.may(perm::BloquearValorVenda);
+    const bool unlocked = m_desk.priceOpen();
     Edit3->setEnabled(unlocked);
     SpeedButton59->setEnabled(unlocked);
     if (m_desk.openCashNumber() != 0)
@@ -552,8 +542,7 @@ bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == Edit1 && event->type() == QEvent::FocusIn) {
         // Ready for a new code: no list over the screen, and a usable quantity.
         hideSearch();
-        const auto q = Currency::parse(Edit2->text());
-        if (!q || q->isZero())
+        if (!pos::SaleDesk::usableQuantity(Edit2->text()))
             Edit2->setText(QStringLiteral("1"));
         if (fieldFocus()) {
             m_desk.forgetGridPick();

@@ -85,8 +85,6 @@ public:
     bool priceLockRunning() const;
 
     // Pure rules, exposed for the tests
-    // Contador.INI's line 0: a whole number of at least 1, anything else 1.
-    static std::int64_t saleCounterFrom(const QStringList& lines);
     // The form's scaling for a screen: multiplier and divisor, or nothing when
     // the screen is 1024 pixels wide.
     static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
