@@ -1,3 +1,6 @@
+// The billing screen's commands: the buttons of its pages and panels placed,
+// what each does once its rule allows it, the pages turned by keys and the
+// windows the commands open.
 #include "pos/UnitFatura.h"
 
 #include "foundation/UnitAbrFec.h"
@@ -8,11 +11,10 @@
 #include "foundation/UnitSetupBal.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
-#include "platform/firebird/Connection.h"
-#include "platform/text/SettingsFile.h"
 #include "pos/CommandPages.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/ItemEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
@@ -32,7 +34,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -170,7 +171,7 @@ void TFormFatura::buildCommands()
          [this] {
              TFormSetCup setup(m_session, this);
              setup.exec();
-             Edit1->setFocus();
+             m_entry->focusCode();
          }},
         {QStringLiteral("SpeedButton3"), [this] { leaveScreen(); }},
         {QStringLiteral("SpeedButton34"), [this] { productSearch(); }},
@@ -236,7 +237,7 @@ void TFormFatura::runCommand(const QString& button)
         // Back on the sales page too: an Alt letter of the page left open would
         // otherwise fall into the code field.
         m_pages->setCurrentIndex(0);
-        backTo(Edit1);
+        m_entry->backToCode();
     }
 }
 
@@ -253,7 +254,7 @@ void TFormFatura::turnPage(int step)
                 b->setFocus(Qt::TabFocusReason);
                 return;
             }
-        backTo(Edit1);
+        m_entry->backToCode();
     }
 }
 
@@ -261,21 +262,16 @@ void TFormFatura::turnPage(int step)
 
 void TFormFatura::productSearch()
 {
-    setCode(QString());
+    m_entry->setCode(QString());
     const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
     if (m_desk.openCashNumber() == 0) {
         message(kClosedRegister);
-        Edit1->setFocus();
+        m_entry->focusCode();
         return;
     }
     if (picked.isEmpty())
         return;
-    Edit1->setFocus();
-    setCode(picked);
-    // Leaving the code field resolves the code, as Enter would.
-    Edit2->setFocus();
-    m_codeExitPending = false;
-    leaveCode();
+    m_entry->enterPicked(picked);
 }
 
 void TFormFatura::openCloseRegister()

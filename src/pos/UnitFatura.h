@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,7 +31,6 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -41,6 +39,7 @@ namespace pos {
 struct FaturaCommand;
 class CancelItemPanel;
 class DiscountPanel;
+class ItemEntryPanel;
 class NameSearchPanel;
 class PriceEntryPanel;
 class PriceLookupPanel;
@@ -107,7 +106,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The screen (UnitFatura.cpp)
@@ -120,35 +118,10 @@ private:
     void applyPriceLock();
     void closeScreen();
     void message(const QString& text);
-    void backTo(QLineEdit* field); // after a refusal: the field, its text selected
     void showRegister();
 
-    // Item entry: what the code, quantity and price fields' keys mean (UnitFatura.cpp)
-    void edit1Return();
-    void edit1Changed(const QString& text);
-    void namesAnswered();
-    void pickSearchedProduct(const QString& code);
-    void hideSearch();
-    // The answer awaited is no longer wanted, nor what was to follow it.
-    void dropNameSearch();
-    void scheduleCodeExit();
-    void leaveCode();
-    void resolveCode();
-    // Fills the entry fields as the desk's outcome says and moves the focus.
-    void showEntry(const pos::EntryOutcome& outcome);
-    void goTo(pos::DeskField field);
-    void askUnregisteredProduct();
-    void setCode(const QString& code);
+    // Adds the line the entry fields hold, or tells why not (BitBtn2).
     void addItemClick();
-    // The entry fields ready for the next line, the focus in the code.
-    void readyForNextLine();
-    bool quantityKey(QKeyEvent* event); // true when the key is consumed
-    void enterQuantity();
-    void weighIfWeighed();
-    void leaveQuantity(bool adding); // adding: the line is added right after
-    void stopWeighing();
-    bool moveFromQuantity(QLineEdit* target);
-    void addFromQuantity();
     // Programmed orders and the hand-off to a close
     void billOrder();
     void returnFromOrders();
@@ -193,17 +166,6 @@ private:
     void leaveScreen();
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    bool m_quantityChecked = false; // the field's current text already passed the exit checks
-    bool m_settingCode = false;     // Edit1 filled by the screen itself: no name search
-    // What the code field does once the awaited name list has come: Enter
-    // decides between the list and the code, as does leaving the field.
-    enum class AfterNames { Nothing, Enter, Leave };
-    AfterNames m_afterNames = AfterNames::Nothing;
-    QPointer<QWidget> m_leftToAwaitingNames;
-    bool m_codeExitPending = false; // the code field was left; its exit handler runs next
-    // Where the code field was left to (not by Enter) while its exit handler runs: a
-    // refusal is told and the focus stays there instead of going back to the code.
-    QPointer<QWidget> m_codeLeftTo;
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido m_sale;
@@ -220,7 +182,6 @@ private:
     QFrame* m_content = nullptr;
     QLabel* m_panel50 = nullptr;
     QFrame* m_productPanel = nullptr;
-    QFrame* m_entryPanel = nullptr;
     QFrame* m_logoPanel = nullptr;
     QFrame* m_statusBar = nullptr;
     QTabWidget* m_pages = nullptr;
@@ -229,6 +190,7 @@ private:
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
     pos::SaleOptionsPanel* m_options = nullptr;
+    pos::ItemEntryPanel* m_entry = nullptr;
     pos::TillStatusPanel* m_status = nullptr;
     pos::SaleTotalsPanel* m_totals = nullptr;
     pos::ReceiptBox* m_receipt = nullptr;
@@ -240,10 +202,6 @@ private:
     pos::PriceLookupPanel* m_priceLookUp = nullptr;
 
     // The screen's own controls (named as on the screen; tests find them by that name)
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
     QLabel* Label18 = nullptr;
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
