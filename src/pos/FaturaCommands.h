@@ -2,8 +2,6 @@
 
 #include "kit/AccessRules.h"
 #include "platform/money/Currency.h"
-#include "store/NamedStatement.h"
-#include "store/SearchStatements.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,26 +77,5 @@ const std::vector<KeypadKey>& keypadKeys();
 // text is not a number or the percentage lies outside 0 to 100 (a price is
 // never made negative).
 std::optional<Currency> discountedPrice(const QString& price, const QString& percent);
-
-// CBarra.INI as the screen writes it: automatic sale, confirm quantity and price.
-QStringList cbarraLines(bool automaticSale, bool confirmQuantity);
-
-// One row of the price look-up.
-struct PriceLookupRow {
-    QString codigo;
-    QString nome;
-    Currency valor;
-};
-// The first 50 products, by name, whose code holds `text`; when none, whose
-// name holds it; when none, whose barcode holds it. An empty text lists the
-// first 50 by name. Wildcards typed are taken literally.
-std::vector<PriceLookupRow> lookUpPrices(fb::Connection& db, const QString& text);
-// The same look-up as a search run by code, for a BackgroundSearch: it gives
-// up between its statements when a newer text is typed. Rows of CODIGO, NOME, VALOR.
-SearchStatement priceLookUpSearch(const QString& text);
-std::vector<PriceLookupRow> priceLookupRows(const fb::Rows& rows);
-namespace pricelookup {
-StatementList statements();
-} // namespace pricelookup
 
 } // namespace pos

@@ -1,6 +1,8 @@
+// The billing screen's commands: the buttons of its pages and panels placed,
+// what each does once its rule allows it, the pages turned by keys and the
+// windows the commands open.
 #include "pos/UnitFatura.h"
 
-#include "foundation/CommandIcons.h"
 #include "foundation/UnitAbrFec.h"
 #include "foundation/UnitAcessos.h"
 #include "foundation/UnitLcProd.h"
@@ -9,18 +11,18 @@
 #include "foundation/UnitSetupBal.h"
 #include "kit/WindowRegistry.h"
 #include "kit/uMensagem.h"
-#include "platform/firebird/Connection.h"
-#include "platform/text/SettingsFile.h"
-#include "platform/widgets/FlowLayout.h"
-#include "platform/widgets/OnScreenKey.h"
+#include "pos/CommandPages.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/ItemEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
 #include "pos/SaleClose.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFecha.h"
 #include "pos/UnitImgProd.h"
@@ -30,18 +32,12 @@
 #include "store/Session.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
-
-#include <algorithm>
 
 using namespace fatura;
 
@@ -59,11 +55,7 @@ QPushButton* TFormFatura::commandButton(const pos::FaturaCommand& c, QWidget* pa
         return existing;
     if (c.page.isEmpty())
         return hiddenButton(c.button, this);
-    auto* b = named(new QPushButton(pos::keyedCaption(c), parent), c.button);
-    b->setAutoDefault(false);
-    // Reached by Tab, never by a click: a click leaves the focus where the operator is typing.
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
+    return pos::newCommandButton(c, parent);
 }
 
 void TFormFatura::buildCommands()
@@ -74,42 +66,36 @@ void TFormFatura::buildCommands()
     statusLayout->addStretch(1);
     static_cast<QBoxLayout*>(m_content->layout())->addWidget(m_statusBar);
 
+    // The pages of commands, in the table's order; the keypad, the last page,
+    // comes after every command's button on the Tab road.
     const QStringList pages = pos::faturaPages();
-    const int keypadPage = int(pages.indexOf(QStringLiteral("Teclado")));
-    // A page's buttons, with their icons, wrap to a second row on a narrow screen.
-    QList<QLayout*> pageLayouts;
-    for (int i = 0; i < pages.size(); ++i) {
-        QWidget* page = m_pages->widget(i);
-        pageLayouts << (i == keypadPage ? static_cast<QLayout*>(new QGridLayout(page)) : new FlowLayout(page));
+    const QString keypadPage = QStringLiteral("Teclado");
+    for (const QString& title : pages) {
+        if (title == keypadPage)
+            continue;
+        auto* page = new pos::CommandPage(title, m_pages);
+        m_pages->addTab(page, title);
+        connect(page, &pos::CommandPage::commandClicked, this, &TFormFatura::runCommand);
     }
     auto* productButtons = new QHBoxLayout;
     static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
     productButtons->addStretch(1);
 
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
-        const int page = pages.indexOf(c.page);
-        QWidget* parent = page >= 0                              ? m_pages->widget(page)
-                          : c.page == QLatin1String("Status")  ? m_statusBar
+        if (pages.contains(c.page))
+            continue;
+        QWidget* parent = c.page == QLatin1String("Status")    ? m_statusBar
                           : c.page == QLatin1String("Produto") ? m_productPanel
                           : c.page == QLatin1String("Logo")    ? m_logoPanel
                                                                : static_cast<QWidget*>(this);
         QPushButton* b = commandButton(c, parent);
-        if (page >= 0) {
-            pageLayouts[page]->addWidget(b);
-        } else if (c.page == QLatin1String("Status")) {
+        if (c.page == QLatin1String("Status"))
             statusLayout->addWidget(b);
-        } else if (c.page == QLatin1String("Produto")) {
+        else if (c.page == QLatin1String("Produto"))
             productButtons->addWidget(b);
-        } else if (c.page == QLatin1String("Logo")) {
+        else if (c.page == QLatin1String("Logo"))
             m_logoPanel->layout()->addWidget(b);
-        }
-        b->setIcon(commandIcon(c.icon));
-        // The page buttons have room for a large icon beside their three lines.
-        b->setIconSize(page >= 0 ? QSize(32, 32) : QSize(22, 22));
-        if (c.button == QLatin1String("SpeedButton34"))
-            b->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
-        else if (c.button == QLatin1String("SpeedButton2"))
-            b->setToolTip(QStringLiteral("Alterar logo da empresa"));
+        pos::dressCommandButton(b, c, /*onPage=*/false);
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
     }
@@ -185,7 +171,7 @@ void TFormFatura::buildCommands()
          [this] {
              TFormSetCup setup(m_session, this);
              setup.exec();
-             Edit1->setFocus();
+             m_entry->focusCode();
          }},
         {QStringLiteral("SpeedButton3"), [this] { leaveScreen(); }},
         {QStringLiteral("SpeedButton34"), [this] { productSearch(); }},
@@ -195,33 +181,14 @@ void TFormFatura::buildCommands()
         {QStringLiteral("SpeedButton27"), [this] { m_parties->searchSeller(); }},
         {QStringLiteral("SpeedButton7"), [this] { m_parties->searchPaymentForm(); }},
         // The entry options change the box only; the file is written when a box is left.
-        {QStringLiteral("BitBtn1"), [this] { CheckBox2->click(); }},
-        {QStringLiteral("BitBtn3"), [this] { CheckBox1->toggle(); }},
+        {QStringLiteral("BitBtn1"), [this] { m_options->clickConfirmQuantity(); }},
+        {QStringLiteral("BitBtn3"), [this] { m_options->toggleAutomaticSale(); }},
     };
     connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
     connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
-    // clicked, not toggled: loading the options from CBarra.INI asks nothing.
-    connect(CheckBox2, &QCheckBox::clicked, this, &TFormFatura::confirmQuantityChanged);
-    CheckBox1->installEventFilter(this);
-    CheckBox2->installEventFilter(this);
 
     // The on-screen keypad types into whatever field has the focus.
-    auto* keypad = static_cast<QGridLayout*>(pageLayouts[keypadPage]);
-    const auto& keys = pos::keypadKeys();
-    for (int i = 0; i < int(keys.size()); ++i) {
-        const QString caption = keys[i].caption;
-        auto* b = named(new QPushButton(caption, m_pages->widget(keypadPage)), QStringLiteral("Tecla%1").arg(i));
-        b->setAutoDefault(false);
-        makeOnScreenKey(b);
-        // Narrow side padding: thirteen keys a row must fit the page on a 1024-pixel screen.
-        b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
-        keypad->addWidget(b, i / 13, i % 13);
-        connect(b, &QPushButton::clicked, this, [this, caption] { keypadKey(caption); });
-    }
-    // Keys of even width across the page, the rows kept together at the top.
-    for (int column = 0; column < 13; ++column)
-        keypad->setColumnStretch(column, 1);
-    keypad->setRowStretch(keypad->rowCount(), 1);
+    m_pages->addTab(new pos::KeypadPage(m_pages), keypadPage);
 
     // The panels the commands show over the screen.
     buildPanels();
@@ -270,7 +237,7 @@ void TFormFatura::runCommand(const QString& button)
         // Back on the sales page too: an Alt letter of the page left open would
         // otherwise fall into the code field.
         m_pages->setCurrentIndex(0);
-        backTo(Edit1);
+        m_entry->backToCode();
     }
 }
 
@@ -287,7 +254,7 @@ void TFormFatura::turnPage(int step)
                 b->setFocus(Qt::TabFocusReason);
                 return;
             }
-        backTo(Edit1);
+        m_entry->backToCode();
     }
 }
 
@@ -295,21 +262,16 @@ void TFormFatura::turnPage(int step)
 
 void TFormFatura::productSearch()
 {
-    setCode(QString());
+    m_entry->setCode(QString());
     const QString picked = TFormLcPro::pick(m_main, this).value_or(QString());
     if (m_desk.openCashNumber() == 0) {
         message(kClosedRegister);
-        Edit1->setFocus();
+        m_entry->focusCode();
         return;
     }
     if (picked.isEmpty())
         return;
-    Edit1->setFocus();
-    setCode(picked);
-    // Leaving the code field resolves the code, as Enter would.
-    Edit2->setFocus();
-    m_codeExitPending = false;
-    leaveCode();
+    m_entry->enterPicked(picked);
 }
 
 void TFormFatura::openCloseRegister()
@@ -319,15 +281,14 @@ void TFormFatura::openCloseRegister()
         form.exec();
     }
     refreshRegisterState();
-    Label7->setText(QStringLiteral("Operador :") + m_session.user);
+    m_status->showOperator(m_session.user);
 }
 
 void TFormFatura::withdrawals()
 {
     m_desk.setOpenCashNumber(
         openSangriaFromBillingScreen(this, m_main, m_local, m_session, m_desk.openCashNumber()));
-    Label4->setText(registerNumberText(m_desk.openCashNumber()));
-    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
+    m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
 }
 
 void TFormFatura::scaleSetUp()
@@ -358,40 +319,7 @@ void TFormFatura::logoChooser()
     m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
 }
 
-// Entry options, keypad and leaving
-
-void TFormFatura::confirmQuantityChanged(bool checked)
-{
-    // Confirming quantity and price is a master's choice, asked when the box is
-    // turned on; passing it by Tab asks nothing.
-    if (!checked || confirmSupervisor(0, /*masterOnly=*/true))
-        return;
-    CheckBox2->setChecked(false);
-    message(pos::kSupervisorRefusal);
-}
-
-void TFormFatura::writeCBarra()
-{
-    QString error;
-    if (!writeSettingsFile(apppaths::settingsFile(QStringLiteral("CBarra.INI")),
-                           pos::cbarraLines(CheckBox1->isChecked(), CheckBox2->isChecked()), &error))
-        message(QStringLiteral("Erro ao gravar CBarra.INI: ") + error);
-}
-
-void TFormFatura::keypadKey(const QString& caption)
-{
-    const auto& keys = pos::keypadKeys();
-    const auto key = std::find_if(keys.begin(), keys.end(), [&](const pos::KeypadKey& k) { return k.caption == caption; });
-    QWidget* target = QApplication::focusWidget();
-    if (key == keys.end() || !target)
-        return;
-    const Qt::KeyboardModifiers modifiers = key->numericKeypad ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent press(QEvent::KeyPress, key->key, modifiers, key->text);
-    QApplication::sendEvent(target, &press);
-    // The field may have moved the focus on Enter; the release goes where the press went.
-    QKeyEvent release(QEvent::KeyRelease, key->key, modifiers, key->text);
-    QApplication::sendEvent(target, &release);
-}
+// Leaving
 
 void TFormFatura::leaveScreen()
 {

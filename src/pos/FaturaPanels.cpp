@@ -9,20 +9,21 @@
 #include "pos/DiscountPanel.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/ItemEntryPanel.h"
 #include "pos/NameSearchPanel.h"
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
 #include "pos/ReceiptBox.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
+#include "pos/SaleTotalsPanel.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnregisteredProductPanel.h"
 #include "store/Session.h"
 #include "store/TabPedido.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,35 +36,33 @@ void TFormFatura::buildPanels()
     m_discount = new pos::DiscountPanel(m_content);
     m_priceLookUp = new pos::PriceLookupPanel(m_desk.searchSettings(), m_content);
 
-    connect(m_parties, &pos::SalePartiesPanel::finished, this, [this] { Edit1->setFocus(); });
-    connect(m_names, &pos::NameSearchPanel::picked, this, &TFormFatura::pickSearchedProduct);
-    connect(m_names, &pos::NameSearchPanel::answered, this, &TFormFatura::namesAnswered);
+    connect(m_parties, &pos::SalePartiesPanel::finished, this, [this] { m_entry->focusCode(); });
+    connect(m_names, &pos::NameSearchPanel::picked, m_entry, &pos::ItemEntryPanel::pickSearchedProduct);
+    connect(m_names, &pos::NameSearchPanel::answered, m_entry, &pos::ItemEntryPanel::namesAnswered);
     connect(m_priceEntry, &pos::PriceEntryPanel::confirmed, this, [this](const QString& price) {
         if (m_desk.openCashNumber() == 0)
             m_timer2->start();
-        Edit3->setText(price);
+        m_entry->setPrice(price);
         BitBtn2->click();
     });
     connect(m_unregistered, &pos::UnregisteredProductPanel::confirmed, this,
             [this](const QString& typedName, Currency price) {
-                Edit3->setText(money2(price));
-                // A line needs a name on the receipt even when none was typed.
-                const QString name = typedName.trimmed();
-                Label18->setText(name.isEmpty() ? QStringLiteral("PRODUTO NAO CADASTRADO") : name);
-                Edit2->setFocus();
+                m_entry->setPrice(money2(price));
+                Label18->setText(pos::SaleDesk::unregisteredName(typedName));
+                m_entry->focusQuantity();
                 update();
             });
-    connect(m_unregistered, &pos::UnregisteredProductPanel::abandoned, this, [this] { Edit2->setFocus(); });
+    connect(m_unregistered, &pos::UnregisteredProductPanel::abandoned, this, [this] { m_entry->focusQuantity(); });
     connect(m_cancel, &pos::CancelItemPanel::confirmed, this, [this] { cancelItemAnswered(true); });
     connect(m_cancel, &pos::CancelItemPanel::refused, this, [this] { cancelItemAnswered(false); });
     connect(m_discount, &pos::DiscountPanel::calculated, this, [this](const QString& percent) {
-        Edit3->setFocus();
-        if (const auto price = pos::discountedPrice(Edit3->text(), percent))
-            Edit3->setText(money2(*price));
+        m_entry->focusPrice();
+        if (const auto price = pos::discountedPrice(m_entry->price(), percent))
+            m_entry->setPrice(money2(*price));
     });
-    connect(m_discount, &pos::DiscountPanel::closed, this, [this] { Edit3->setFocus(); });
+    connect(m_discount, &pos::DiscountPanel::closed, this, [this] { m_entry->focusPrice(); });
     // Back to the code, where the next item is typed or scanned.
-    connect(m_priceLookUp, &pos::PriceLookupPanel::closed, this, [this] { Edit1->setFocus(); });
+    connect(m_priceLookUp, &pos::PriceLookupPanel::closed, this, [this] { m_entry->focusCode(); });
 }
 
 bool TFormFatura::priceLookUpPending() const
@@ -75,14 +74,10 @@ bool TFormFatura::priceLookUpPending() const
 
 void TFormFatura::cancelItem()
 {
-    Edit2->setEnabled(false);
-    Edit4->setEnabled(false);
-    setCode(QString());
-    Edit2->clear();
-    Edit3->clear();
+    m_entry->lockForCancel();
     // Over the price tables and entry options, which nobody needs meanwhile; the
     // customer, seller and payment form stay in sight.
-    const QRect options = RadioGroup1->geometry().united(CheckBox1->geometry()).united(CheckBox2->geometry());
+    const QRect options = m_options->optionsArea();
     // The panel's Alt letters are unique against the sales page, not against the others.
     m_pages->setCurrentIndex(0);
     m_cancel->open(options, m_content->size());
@@ -90,10 +85,8 @@ void TFormFatura::cancelItem()
 
 void TFormFatura::enableEntryFields()
 {
-    for (QLineEdit* e : {Edit1, Edit2, Edit4})
-        e->setEnabled(true);
     // The price stays locked for a user whose mask locks it.
-    Edit3->setEnabled(!m_session.may(perm::BloquearValorVenda));
+    m_entry->enableFields(m_desk.priceOpen());
 }
 
 void TFormFatura::cancelItemAnswered(bool yes)
@@ -107,7 +100,7 @@ void TFormFatura::cancelItemAnswered(bool yes)
         BtCupom->click();
     }
     showTotals(/*withDiscounts=*/yes);
-    readyForNextLine();
+    m_entry->readyForNextLine();
 }
 
 void TFormFatura::closePanelWithFocus()
@@ -121,8 +114,7 @@ void TFormFatura::closePanelWithFocus()
     } else if (holds(m_priceLookUp)) {
         m_priceLookUp->close();
     } else if (holds(m_names)) {
-        hideSearch();
-        backTo(Edit1);
+        m_entry->dismissSearch();
     } else if (holds(m_unregistered) || holds(m_priceEntry)) {
         // The unknown or unpriced product is not sold; its code stays selected
         // for the operator to see, replaced by whatever is typed next.
@@ -131,27 +123,21 @@ void TFormFatura::closePanelWithFocus()
         m_priceEntry->hide();
         if (priced && m_desk.openCashNumber() == 0)
             m_timer2->start();
-        Edit3->clear();
-        Edit2->setText(QStringLiteral("1"));
-        backTo(Edit1);
+        m_entry->dropLine();
     }
 }
 
 void TFormFatura::percentDiscount()
 {
-    if (Edit3->isEnabled())
-        m_discount->open(Edit3->text());
+    if (m_entry->priceEnabled())
+        m_discount->open(m_entry->price());
 }
 
 // The receipt box and the totals
 
 void TFormFatura::redrawReceipt()
 {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        e->setPalette(p);
-    }
+    m_entry->paintWhite();
     m_receipt->drawHeading();
     if (m_sale.isEmpty())
         return;
@@ -173,8 +159,6 @@ void TFormFatura::showTotals(bool withDiscounts)
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
     }
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, withDiscounts ? totals.gross : totals.net));
-    Label14->setText(withDiscounts ? money2(totals.discount) : QStringLiteral("0,00"));
-    Label27->setText(money2(totals.net));
-    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+    m_totals->showTotals(totals, withDiscounts);
+    m_status->showItemCount(m_sale.count());
 }

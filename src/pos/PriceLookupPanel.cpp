@@ -2,8 +2,8 @@
 
 #include "kit/UnitBiblioteca.h"
 #include "kit/UnitBusca.h"
-#include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/PriceLookup.h"
 #include "pos/SaleDesk.h"
 
 #include <QGridLayout>

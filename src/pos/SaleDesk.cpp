@@ -3,9 +3,9 @@
 #include "kit/AccessRules.h"
 #include "platform/firebird/Connection.h"
 #include "platform/text/SettingsFile.h"
-#include "pos/FaturaCommands.h"
 #include "pos/ItemLookup.h"
 #include "pos/PaymentForms.h"
+#include "pos/PriceLookup.h"
 #include "pos/SaleParties.h"
 #include "store/AppPaths.h"
 #include "store/Company.h"
@@ -51,6 +51,33 @@ void SaleDesk::refreshRegister()
     // Without the local database no register counts as open, so item entry stays refused.
     m_openCash = 0;
     m_openCash = openRegisterNumber(m_local);
+}
+
+void SaleDesk::readSaleCounter()
+{
+    // A garbled counter must not keep the till from opening.
+    bool ok = false;
+    const std::int64_t n =
+        readSettingLines(apppaths::settingsFile(QStringLiteral("Contador.INI"))).value(0).trimmed().toLongLong(&ok);
+    m_saleCounter = ok && n >= 1 ? n : 1;
+}
+
+bool SaleDesk::priceOpen() const
+{
+    return !m_session.may(perm::BloquearValorVenda);
+}
+
+QString SaleDesk::unregisteredName(const QString& typed)
+{
+    // A line needs a name on the receipt even when none was typed.
+    const QString name = typed.trimmed();
+    return name.isEmpty() ? QStringLiteral("PRODUTO NAO CADASTRADO") : name;
+}
+
+bool SaleDesk::usableQuantity(const QString& text)
+{
+    const auto q = Currency::parse(text);
+    return q && !q->isZero();
 }
 
 void SaleDesk::setPriceTable(int index)

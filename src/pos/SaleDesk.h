@@ -194,6 +194,8 @@ public:
     // Contador.INI line 0.
     std::int64_t saleCounter() const { return m_saleCounter; }
     void setSaleCounter(std::int64_t counter) { m_saleCounter = counter; }
+    // Reads the counter from Contador.INI: a whole number of at least 1; anything else, or no file, is 1.
+    void readSaleCounter();
     // The quote or delivery order being billed, 0 when none.
     std::int64_t prevenda() const { return m_prevenda; }
     void setPrevenda(std::int64_t number) { m_prevenda = number; }
@@ -203,6 +205,9 @@ public:
     void setPriceTable(int index);
     // The table titles the company names (13 characters each), none when it names none.
     QStringList priceTableTitles() const;
+
+    // The price field takes a price, unless the user's mask locks it (permission 256).
+    bool priceOpen() const;
 
     const FaturaCupomCopy& cupomCopy() const { return m_cupom; }
     // Re-reads Cupom.INI into the desk and the session.
@@ -295,6 +300,11 @@ public:
     static SearchStatement priceSearch(const QString& text);
     // Where a search on a thread of its own connects: the store's main database.
     const fb::ConnectionSettings& searchSettings() const;
+
+    // The name a product sold without a register goes by on the receipt: the typed one, else a name of its own.
+    static QString unregisteredName(const QString& typed);
+    // Whether the quantity field holds a quantity a new code can start with: a number other than zero.
+    static bool usableQuantity(const QString& text);
 
     // "quantity*code" → "quantity"; no prefix → empty.
     static QString quantityPrefix(const QString& typed);

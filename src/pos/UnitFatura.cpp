@@ -1,12 +1,11 @@
-// The billing screen itself: its controls laid out with its panels, what the
-// code, quantity and price fields' keys mean, the orders billed and the
-// hand-off to a close. What each entry means is the desk's; this shows it.
+// The billing screen itself: its controls laid out with its panels, the lines
+// added, the orders billed and the hand-off to a close. What each entry means
+// is the desk's and what the entry fields' keys do is their panel's; this shows it.
 #include "pos/UnitFatura.h"
 
 #include "foundation/UnitSetCup.h"
 #include "foundation/UnitSetupBal.h"
 #include "kit/AccessRules.h"
-#include "kit/ChoiceBox.h"
 #include "kit/HouseColours.h"
 #include "kit/UnitBiblioteca.h"
 #include "kit/uMensagem.h"
@@ -15,15 +14,18 @@
 #include "pos/DiscountPanel.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/ItemEntryPanel.h"
 #include "pos/NameSearchPanel.h"
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
-#include "pos/QuantityEntry.h"
 #include "pos/ReceiptBox.h"
 #include "pos/SaleHandOff.h"
+#include "pos/SaleOptionsPanel.h"
 #include "pos/SaleParties.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SalePictureChooser.h"
+#include "pos/SaleTotalsPanel.h"
+#include "pos/TillStatusPanel.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitOrca.h"
 #include "pos/UnitVendaRapida.h"
@@ -33,23 +35,15 @@
 #include "store/TabPedido.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -57,15 +51,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace fatura;
 
 namespace {
-
-const QString kCheckBox1Hint = QStringLiteral(
-    "\r  Marcando venda automatica, apos inserir o codigo  \r  o computador efetuará automaticamente a venda, não "
-    "\r  precisando teclar ENTER, reconhecendo o codigo digitado \r  ou capturado pelo leitor de codigo de barra\r");
 
 QColor darkenColor(const QColor& c, int percent)
 {
@@ -137,48 +125,16 @@ void TFormFatura::buildControls()
     logoLayout->addWidget(m_image1);
     left->addWidget(m_logoPanel);
 
-    m_statusPanel = panel(QStringLiteral("PanelStatus"), m_content);
-    auto* status = new QGridLayout(m_statusPanel);
-    Label4 = named(new QLabel(m_statusPanel), QStringLiteral("Label4"));
-    Label7 = named(new QLabel(m_statusPanel), QStringLiteral("Label7"));
-    Label15 = named(new QLabel(m_statusPanel), QStringLiteral("Label15"));
-    Label11 = named(new QLabel(QStringLiteral("Qtd Itens : 0"), m_statusPanel), QStringLiteral("Label11"));
-    Label19 = named(new QLabel(m_statusPanel), QStringLiteral("Label19"));
-    status->addWidget(Label4, 0, 0);
-    status->addWidget(Label15, 0, 1);
-    status->addWidget(Label7, 1, 0);
-    status->addWidget(Label11, 1, 1);
-    status->addWidget(Label19, 2, 0, 1, 2);
-    left->addWidget(m_statusPanel);
+    m_status = new pos::TillStatusPanel(m_content);
+    left->addWidget(m_status);
 
     m_parties = new pos::SalePartiesPanel(m_desk, m_main, [this](const QString& text) { message(text); }, m_content);
     left->addWidget(m_parties);
 
-    auto* options = new QHBoxLayout;
-    RadioGroup1 = named(new QGroupBox(QStringLiteral(" Tabelas"), m_content), QStringLiteral("RadioGroup1"));
-    auto* tables = new QVBoxLayout(RadioGroup1);
-    m_tables = new QButtonGroup(RadioGroup1);
-    const QStringList designTables = {QStringLiteral("  Varejo"), QStringLiteral("  Atacado"),
-                                      QStringLiteral("  Promoção")};
-    for (int i = 0; i < 3; ++i) {
-        m_tableButtons[i] = named(new QRadioButton(designTables[i], RadioGroup1), QStringLiteral("RadioTabela%1").arg(i));
-        m_tables->addButton(m_tableButtons[i], i);
-        tables->addWidget(m_tableButtons[i]);
-    }
-    m_tableButtons[0]->setChecked(true);
-    choiceGroup(m_tables);
-    connect(m_tables, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            m_desk.setPriceTable(id);
-    });
-    options->addWidget(RadioGroup1);
-    auto* boxes = new QVBoxLayout;
-    CheckBox1 = named(new QCheckBox(QStringLiteral("F9 Venda Automatica"), m_content), QStringLiteral("CheckBox1"));
-    CheckBox2 = named(new QCheckBox(QStringLiteral("F4 Conf. quant/valor"), m_content), QStringLiteral("CheckBox2"));
-    boxes->addWidget(CheckBox1);
-    boxes->addWidget(CheckBox2);
-    options->addLayout(boxes);
-    left->addLayout(options);
+    m_options = new pos::SaleOptionsPanel([this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); },
+                                          [this](const QString& text) { message(text); }, m_content);
+    connect(m_options, &pos::SaleOptionsPanel::tableChosen, this, [this](int index) { m_desk.setPriceTable(index); });
+    left->addWidget(m_options);
 
     m_productPanel = panel(QStringLiteral("PanelProduto"), m_content);
     auto* product = new QVBoxLayout(m_productPanel);
@@ -186,45 +142,18 @@ void TFormFatura::buildControls()
     product->addWidget(Label18);
     left->addWidget(m_productPanel);
 
-    m_entryPanel = panel(QStringLiteral("PanelEntrada"), m_content);
-    auto* entry = new QGridLayout(m_entryPanel);
-    entry->addWidget(new QLabel(QStringLiteral("Código"), m_entryPanel), 0, 0);
-    entry->addWidget(new QLabel(QStringLiteral("Quantidade"), m_entryPanel), 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Valor"), m_entryPanel), 0, 2);
-    Edit1 = named(new QLineEdit(m_entryPanel), QStringLiteral("Edit1"));
-    Edit1->setToolTip(QStringLiteral("Tecle 0 [Zero] para procurar produto ou o Codigo do produto"));
-    Edit2 = named(new QLineEdit(QStringLiteral("1"), m_entryPanel), QStringLiteral("Edit2"));
-    Edit2->setToolTip(QStringLiteral("Informe a quantidade vendida"));
-    Edit3 = named(new QLineEdit(QStringLiteral("0,00"), m_entryPanel), QStringLiteral("Edit3"));
-    Edit3->setToolTip(QStringLiteral("Informe o valor vendido"));
-    entry->addWidget(Edit1, 1, 0);
-    entry->addWidget(Edit2, 1, 1);
-    entry->addWidget(Edit3, 1, 2);
-    Edit4 = named(new QLineEdit(m_entryPanel), QStringLiteral("Edit4"));
-    Edit4->hide();
-    left->addWidget(m_entryPanel);
+    m_entry = new pos::ItemEntryPanel(m_desk, *m_options, [this] { return m_ctx.scale; },
+                                      [this](const QString& text) { message(text); }, m_content);
+    left->addWidget(m_entry);
 
-    m_totalsPanel = panel(QStringLiteral("PanelTotais"), m_content);
-    auto* totals = new QGridLayout(m_totalsPanel);
-    const auto total = [&](int row, const QString& caption, QLabel*& value, const QString& name) {
-        totals->addWidget(new QLabel(caption, m_totalsPanel), row, 0);
-        value = named(new QLabel(m_totalsPanel), name);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(value, row, 1);
-    };
-    total(0, QStringLiteral("Total Bruto"), Label2, QStringLiteral("Label2"));
-    total(1, QStringLiteral("Descontos"), Label14, QStringLiteral("Label14"));
-    total(2, QStringLiteral("Total Liquido"), Label27, QStringLiteral("Label27"));
-    left->addWidget(m_totalsPanel);
+    m_totals = new pos::SaleTotalsPanel(m_content);
+    left->addWidget(m_totals);
 
     m_receipt = new pos::ReceiptBox(m_content);
     right->addWidget(m_receipt, 3);
 
-    // Page buttons are added by the commands of the screen.
+    // The pages are added with the commands of the screen.
     m_pages = named(new QTabWidget(m_content), QStringLiteral("cxPageControl1"));
-    for (const QString& page : {QStringLiteral("Vendas"), QStringLiteral("Caixa"), QStringLiteral("Orçamento"),
-                                QStringLiteral("Cadastros"), QStringLiteral("Configurações"), QStringLiteral("Teclado")})
-        m_pages->addTab(new QWidget(m_pages), page);
     // Every page stays in sight: the column keeps the width of all six tabs.
     m_pages->tabBar()->setUsesScrollButtons(false);
     right->addWidget(m_pages, 1);
@@ -255,14 +184,11 @@ void TFormFatura::buildControls()
     connect(FecArqProd, &QPushButton::clicked, this, [] {}); // nothing is kept open between look-ups
     connect(VerDebito, &QPushButton::clicked, m_parties, &pos::SalePartiesPanel::checkCustomer);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormFatura::edit1Changed);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TFormFatura::edit1Return);
-    // Enter in the quantity field is routed by quantityKey(); the price field adds the line.
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { m_quantityChecked = false; });
-    Edit2->installEventFilter(this);
-    connect(Edit3, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
-    Edit1->installEventFilter(this);
+    m_entry->setNameSearch(m_names);
+    connect(m_entry, &pos::ItemEntryPanel::addAsked, BitBtn2, &QPushButton::click);
+    connect(m_entry, &pos::ItemEntryPanel::billOrderAsked, SpeedButton14, &QPushButton::click);
+    connect(m_entry, &pos::ItemEntryPanel::unregisteredAsked, this, [this] { m_unregistered->open(); });
+    connect(m_entry, &pos::ItemEntryPanel::productNamed, Label18, &QLabel::setText);
 
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -297,12 +223,9 @@ void TFormFatura::formCreate()
     readSettingsFiles();
 
     m_desk.setSaleItemCount(0);
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, Currency()));
-    Edit1->clear();
-    Edit3->clear();
-    Edit2->setText(QStringLiteral("1"));
-    Edit4->setText(QStringLiteral("1"));
-    Label7->setText(QStringLiteral("Operador :") + m_session.user);
+    m_totals->showOpening(Currency());
+    m_entry->startSale();
+    m_status->showOperator(m_session.user);
 
     ComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     ComboBox1->setCurrentIndex(0);
@@ -318,12 +241,7 @@ void TFormFatura::readSettingsFiles()
     if (exists)
         Memo2->setPlainText(comanda.join(u'\n'));
 
-    const QStringList cbarra = settingsLines(QStringLiteral("CBarra.INI"), &exists);
-    if (exists) {
-        CheckBox1->setChecked(cbarra.value(0).trimmed() == QLatin1String("S"));
-        CheckBox2->setChecked(cbarra.value(1).trimmed() == QLatin1String("S"));
-    }
-    CheckBox1->setToolTip(kCheckBox1Hint);
+    m_options->readOptions();
 
     m_cancel->move(40, 230);
 
@@ -335,7 +253,7 @@ void TFormFatura::readSettingsFiles()
         setup.exec();
     }
 
-    m_desk.setSaleCounter(saleCounterFrom(settingsLines(QStringLiteral("Contador.INI"))));
+    m_desk.readSaleCounter();
 }
 
 void TFormFatura::refreshRegisterState()
@@ -350,16 +268,7 @@ void TFormFatura::refreshRegisterState()
 
 void TFormFatura::showRegister()
 {
-    Label4->setText(registerNumberText(m_desk.openCashNumber()));
-    Label15->setText(registerStateText(m_desk.openCashNumber(), m_session.terminal));
-}
-
-std::int64_t TFormFatura::saleCounterFrom(const QStringList& lines)
-{
-    // A garbled counter must not keep the screen from opening.
-    bool ok = false;
-    const std::int64_t n = lines.value(0).trimmed().toLongLong(&ok);
-    return ok && n >= 1 ? n : 1;
+    m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
 }
 
 std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
@@ -369,19 +278,6 @@ std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
     return std::make_pair(roundedRatio(1024, screen.height(), 650), 1024);
 }
 
-QString TFormFatura::registerStateText(int openCashNumber, int terminal)
-{
-    const QString t = QStringLiteral("  [T:") + FormatRightAligned(QStringLiteral("000"), 3, std::int64_t(terminal)) +
-                      QStringLiteral("]");
-    return (openCashNumber != 0 ? QStringLiteral("CAIXA LIVRE!") : QStringLiteral("CAIXA FECHADO!")) + t;
-}
-
-QString TFormFatura::registerNumberText(int openCashNumber)
-{
-    return QStringLiteral("[Cx N.") + FormatRightAligned(QStringLiteral("000000"), 7, std::int64_t(openCashNumber)) +
-           QStringLiteral("]");
-}
-
 int TFormFatura::priceTableIndex() const
 {
     return m_desk.priceTable();
@@ -389,16 +285,12 @@ int TFormFatura::priceTableIndex() const
 
 void TFormFatura::setPriceTableIndex(int index)
 {
-    if (index >= 0 && index < 3)
-        m_tableButtons[index]->setChecked(true);
+    m_options->setTableIndex(index);
 }
 
 QStringList TFormFatura::priceTableTitles() const
 {
-    QStringList titles;
-    for (auto* b : m_tableButtons)
-        titles << b->text();
-    return titles;
+    return m_options->tableTitles();
 }
 
 void TFormFatura::showEvent(QShowEvent* event)
@@ -412,7 +304,7 @@ void TFormFatura::showEvent(QShowEvent* event)
 
     applyHouseLook();
     m_panel50->setText(QStringLiteral("PDV - ") + m_session.company.empresa);
-    Label14->clear();
+    m_totals->clearDiscount();
     Zerar->click();
 
     m_pages->setCurrentIndex(0);
@@ -431,14 +323,14 @@ void TFormFatura::applyHouseLook()
                        static_cast<QWidget*>(m_unregistered)})
         paintHouseBackground(w, colours.background);
     const QColor dark = darkenColor(colours.title, 40);
-    for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_statusPanel),
-                       static_cast<QWidget*>(m_totalsPanel), static_cast<QWidget*>(m_pages)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_status),
+                       static_cast<QWidget*>(m_totals), static_cast<QWidget*>(m_pages)}) {
         paintHouseBackground(w, dark);
         // Captions on the dark panels would vanish in the program's dark text.
         w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
     }
-    for (QWidget* w : {m_logoPanel, m_statusPanel, m_productPanel, m_totalsPanel, m_entryPanel,
-                       static_cast<QFrame*>(m_receipt)})
+    for (QFrame* w : {m_logoPanel, static_cast<QFrame*>(m_status), m_productPanel, static_cast<QFrame*>(m_totals),
+                      static_cast<QFrame*>(m_entry), static_cast<QFrame*>(m_receipt)})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
 
@@ -450,22 +342,18 @@ void TFormFatura::loadPriceTableTitles()
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao ler as tabelas de preço."), e, this);
     }
-    for (int i = 0; i < titles.size() && i < 3; ++i)
-        m_tableButtons[i]->setText(titles[i]);
-    m_tableButtons[0]->setChecked(true);
+    m_options->showTableTitles(titles);
 }
 
 void TFormFatura::applyPriceLock()
 {
-    Edit3->setEnabled(true);
-    if (m_session.may(perm::BloquearValorVenda))
-        Edit3->setEnabled(false);
+    m_entry->setPriceOpen(m_desk.priceOpen());
 }
 
 void TFormFatura::priceLockTick()
 {
-    const bool unlocked = !m_session.may(perm::BloquearValorVenda);
-    Edit3->setEnabled(unlocked);
+    const bool unlocked = m_desk.priceOpen();
+    m_entry->setPriceOpen(unlocked);
     SpeedButton59->setEnabled(unlocked);
     if (m_desk.openCashNumber() != 0)
         m_timer2->stop();
@@ -488,19 +376,16 @@ void TFormFatura::resizeEvent(QResizeEvent* event)
 void TFormFatura::zerarClick()
 {
     releaseAbandonedOrders();
-    const Currency s = m_desk.plainTotal();
-    Label2->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
-    Label27->setText(FormatRightAligned(QStringLiteral("0.00"), 12, s));
-    Label14->setText(QStringLiteral("0,00"));
+    m_totals->showReset(m_desk.plainTotal());
     // The count follows the lines too, or a concluded sale would leave its count on an empty screen.
-    Label11->setText(QStringLiteral("Qtd Itens : ") + QString::number(m_sale.count()));
+    m_status->showItemCount(m_sale.count());
 
     m_desk.clearPedidoGrid();
     m_parties->newSale();
     Label18->setText(productPrompt());
 
     BtCupom->click();
-    Edit1->setFocus();
+    m_entry->focusCode();
 }
 
 void TFormFatura::keyPressEvent(QKeyEvent* event)
@@ -578,9 +463,10 @@ void TFormFatura::closeScreen()
         return;
     m_closed = true;
     m_timer2->stop();
+    m_options->stop();
+    m_entry->stop();
     m_names->stop();
     m_priceLookUp->stop();
-    stopWeighing();
     // The sale in progress ends with the screen; the next opening starts empty.
     m_sale.clear();
     releaseAbandonedOrders();
@@ -591,61 +477,6 @@ void TFormFatura::closeScreen()
 void TFormFatura::message(const QString& text)
 {
     ShowMessageDialog(text, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-}
-
-void TFormFatura::backTo(QLineEdit* field)
-{
-    if (field == Edit1 && m_codeLeftTo && m_codeLeftTo != Edit1 && isAncestorOf(m_codeLeftTo)) {
-        // Left by Tab: the refusal has been told and the focus goes on where the key sent it.
-        if (m_codeLeftTo->isVisible() && m_codeLeftTo->isEnabled())
-            m_codeLeftTo->setFocus();
-        return;
-    }
-    // The refused text stays for the operator to see, selected, so that what is
-    // typed or scanned next replaces it instead of joining it.
-    field->setFocus();
-    field->selectAll();
-}
-
-bool TFormFatura::eventFilter(QObject* watched, QEvent* event)
-{
-    // Focus that moves to or from a message window is no entering or leaving of a field.
-    const auto fieldFocus = [event] {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    };
-    if ((watched == CheckBox1 || watched == CheckBox2) && event->type() == QEvent::FocusOut && fieldFocus()) {
-        // Run after the focus has settled: the options file is written when a box is left.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_closed)
-                writeCBarra();
-        });
-        return QDialog::eventFilter(watched, event);
-    }
-    if (watched == Edit2) {
-        if (event->type() == QEvent::KeyPress && quantityKey(static_cast<QKeyEvent*>(event)))
-            return true;
-        if (event->type() == QEvent::FocusIn && fieldFocus())
-            enterQuantity();
-        else if (event->type() == QEvent::FocusOut && fieldFocus()) {
-            stopWeighing();
-            leaveQuantity(false);
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    if (watched == Edit1 && event->type() == QEvent::FocusOut && fieldFocus()) {
-        scheduleCodeExit();
-    } else if (watched == Edit1 && event->type() == QEvent::FocusIn) {
-        // Ready for a new code: no list over the screen, and a usable quantity.
-        hideSearch();
-        const auto q = Currency::parse(Edit2->text());
-        if (!q || q->isZero())
-            Edit2->setText(QStringLiteral("1"));
-        if (fieldFocus()) {
-            m_desk.forgetGridPick();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // Item entry
@@ -660,214 +491,24 @@ bool TFormFatura::nameSearchPending() const
     return m_names->pending();
 }
 
-void TFormFatura::setCode(const QString& code)
-{
-    m_settingCode = true;
-    Edit1->setText(code);
-    m_settingCode = false;
-}
-
-void TFormFatura::hideSearch()
-{
-    dropNameSearch();
-    m_names->hideList();
-}
-
-void TFormFatura::dropNameSearch()
-{
-    m_names->drop();
-    m_afterNames = AfterNames::Nothing;
-    m_leftToAwaitingNames.clear();
-}
-
-void TFormFatura::edit1Changed(const QString& text)
-{
-    // A name still being searched is no longer the field's text, and an Enter
-    // that waited for its list was typed over.
-    dropNameSearch();
-    if (!m_settingCode)
-        m_names->search(text);
-}
-
-void TFormFatura::namesAnswered()
-{
-    const AfterNames after = m_afterNames;
-    const QPointer<QWidget> leftTo = m_leftToAwaitingNames;
-    dropNameSearch();
-    // What the field was asked meanwhile is decided now, on the list as it is.
-    if (after == AfterNames::Enter) {
-        edit1Return();
-    } else if (after == AfterNames::Leave) {
-        m_codeLeftTo = leftTo;
-        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
-        leaveCode();
-    }
-}
-
-void TFormFatura::pickSearchedProduct(const QString& code)
-{
-    setCode(code);
-    hideSearch();
-    Edit1->setFocus();
-}
-
-void TFormFatura::edit1Return()
-{
-    // The list of what was typed is still coming: Enter goes into it, or resolves the code, once it has come.
-    if (nameSearchPending()) {
-        m_afterNames = AfterNames::Enter;
-        return;
-    }
-    if (searchListShown()) {
-        m_names->enter();
-        return;
-    }
-    hideSearch();
-    if (m_desk.openCashNumber() == 0) {
-        message(kClosedRegister);
-        backTo(Edit1);
-        return;
-    }
-    Edit2->setFocus();
-    // Leaving the field runs its exit handler; run it here, once, whether or
-    // not the window was active enough for the focus move to report it.
-    m_codeExitPending = false;
-    leaveCode();
-}
-
-void TFormFatura::scheduleCodeExit()
-{
-    // Run after the focus has settled: the exit handler moves the focus and
-    // opens windows of its own, which must not happen inside a focus change.
-    if (m_codeExitPending || m_closed)
-        return;
-    m_codeExitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_codeExitPending || m_closed)
-            return;
-        m_codeExitPending = false;
-        // Tab leaves the code whatever it holds; only the scanner's Enter is sent back to it.
-        m_codeLeftTo = QApplication::focusWidget();
-        const auto done = qScopeGuard([this] { m_codeLeftTo.clear(); });
-        leaveCode();
-    });
-}
-
-void TFormFatura::leaveCode()
-{
-    // The operator is choosing in the name list: the code is not finished.
-    if (searchListShown())
-        return;
-    // Whether it is the list comes with the list.
-    if (nameSearchPending()) {
-        m_afterNames = AfterNames::Leave;
-        m_leftToAwaitingNames = m_codeLeftTo;
-        return;
-    }
-    hideSearch();
-    // Passing through an empty field to another one is no attempt to sell.
-    if (Edit1->text().trimmed().isEmpty()) {
-        setCode(QString());
-        return;
-    }
-    resolveCode();
-}
-
-void TFormFatura::resolveCode()
-{
-    try {
-        const pos::EntryOutcome outcome = m_desk.resolveEntry(Edit1->text(), CheckBox1->isChecked());
-        showEntry(outcome);
-        switch (outcome.kind) {
-        case pos::EntryOutcome::Kind::BillOrder:
-            SpeedButton14->click();
-            break;
-        case pos::EntryOutcome::Kind::AddNow:
-            BitBtn2->click();
-            break;
-        case pos::EntryOutcome::Kind::AskUnregistered:
-            askUnregisteredProduct();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        backTo(Edit1);
-    }
-}
-
-void TFormFatura::showEntry(const pos::EntryOutcome& outcome)
-{
-    if (outcome.code)
-        setCode(*outcome.code);
-    if (outcome.name)
-        Label18->setText(*outcome.name);
-    if (outcome.price)
-        Edit3->setText(*outcome.price);
-    if (outcome.quantity)
-        Edit2->setText(*outcome.quantity);
-    if (!outcome.message.isEmpty())
-        message(outcome.message);
-    // A line added at once goes on from the add itself.
-    if (outcome.kind != pos::EntryOutcome::Kind::AddNow)
-        goTo(outcome.field);
-}
-
-void TFormFatura::goTo(pos::DeskField field)
-{
-    switch (field) {
-    case pos::DeskField::Stay:
-        return;
-    case pos::DeskField::Code:
-        Edit1->setFocus();
-        return;
-    case pos::DeskField::BackToCode:
-        backTo(Edit1);
-        return;
-    case pos::DeskField::Quantity:
-        Edit2->setFocus();
-        return;
-    case pos::DeskField::BackToQuantity:
-        backTo(Edit2);
-        return;
-    case pos::DeskField::Price:
-        Edit3->setFocus();
-        return;
-    case pos::DeskField::BackToPrice:
-        backTo(Edit3);
-        return;
-    }
-}
-
-void TFormFatura::askUnregisteredProduct()
-{
-    if (ShowMessageDialog(QStringLiteral("      Produto não Localizado, Deseja vender assim mesmo?"),
-                          QStringLiteral("ATENÇÃO"), QStringLiteral("2"), this) != QLatin1String("S")) {
-        backTo(Edit1);
-        return;
-    }
-    m_unregistered->open();
-}
-
 void TFormFatura::addItemClick()
 {
-    pos::LineRequest request{Edit1->text(), Edit3->text(), Edit2->text(), Label18->text(), Edit4->text()};
+    pos::LineRequest request{m_entry->code(), m_entry->price(), m_entry->quantity(), Label18->text(), m_entry->seller()};
     pos::AddOutcome outcome;
     try {
         outcome = m_desk.addLine(request);
     } catch (const std::exception& e) {
         m_pages->setCurrentIndex(0);
         ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        backTo(Edit1);
+        m_entry->backToCode();
         return;
     }
     if (outcome.salesPage)
         m_pages->setCurrentIndex(0);
     if (outcome.quantity)
-        Edit2->setText(*outcome.quantity);
+        m_entry->setQuantity(*outcome.quantity);
     if (outcome.seller)
-        Edit4->setText(*outcome.seller);
+        m_entry->setSeller(*outcome.seller);
     if (outcome.kind == pos::AddOutcome::Kind::PriceMissing) {
         m_timer2->stop();
         if (outcome.askPrice)
@@ -877,136 +518,19 @@ void TFormFatura::addItemClick()
     if (outcome.kind == pos::AddOutcome::Kind::Refused) {
         if (!outcome.message.isEmpty())
             message(outcome.message);
-        goTo(outcome.field);
+        m_entry->goTo(outcome.field);
         return;
     }
     BtCupom->click();
     showTotals();
-    readyForNextLine();
-}
-
-void TFormFatura::readyForNextLine()
-{
-    setCode(QString());
-    Edit3->clear();
-    Edit2->setText(QStringLiteral("1"));
-    Edit1->setFocus();
-}
-
-bool TFormFatura::moveFromQuantity(QLineEdit* target)
-{
-    if (!target->isEnabled() || !target->isVisibleTo(this))
-        return false;
-    // The exit checks run before the focus moves, so they do not depend on the window being active.
-    leaveQuantity(false);
-    target->setFocus();
-    return true;
-}
-
-void TFormFatura::addFromQuantity()
-{
-    // Box rounding applies before the line is added, even when the focus never left the field.
-    leaveQuantity(true);
-    BitBtn2->click();
-}
-
-bool TFormFatura::quantityKey(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter && event->text().isEmpty())
-        return false; // arrows, modifiers: only characters take part
-    const QString code = Edit1->text().trimmed();
-    if (pos::isReturnCode(code)) {
-        // Any key adds a confirmed return; the key is consumed so that it does not
-        // land in the next line's quantity.
-        addFromQuantity();
-        return true;
-    }
-    if (!enter)
-        return false;
-
-    using Next = pos::SaleDesk::AfterQuantity;
-    Next next = Next::Add;
-    try {
-        next = m_desk.afterQuantityEnter(Edit2->text(), code, Edit3->isEnabled(), CheckBox1->isChecked(),
-                                         CheckBox2->isChecked());
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        return true;
-    }
-    if (next == Next::Code)
-        moveFromQuantity(Edit1);
-    else if (next == Next::Add || !moveFromQuantity(Edit3))
-        addFromQuantity();
-    return true;
-}
-
-void TFormFatura::enterQuantity()
-{
-    m_quantityChecked = false;
-    if (!Currency::parse(Edit3->text()))
-        Edit3->setText(QStringLiteral("0"));
-    // The code field is resolved right after the focus arrives; weigh the product it resolves to.
-    QTimer::singleShot(0, this, &TFormFatura::weighIfWeighed);
-}
-
-void TFormFatura::weighIfWeighed()
-{
-    if (!Edit2->hasFocus() || !m_ctx.scale)
-        return;
-    try {
-        const auto product = m_desk.quantityProduct(Edit1->text());
-        if (!product || !product->weighed)
-            return;
-    } catch (const std::exception& e) {
-        ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        return;
-    }
-    Edit2->setText(QStringLiteral("0"));
-    m_ctx.scale->setQuantityTarget(Edit2);
-    QString error;
-    if (!m_ctx.scale->Ativar(&error) || !m_ctx.scale->LerPeso(&error)) {
-        // The quantity stays "0": the operator sees why and types the weight.
-        message(QStringLiteral("Erro na balança: ") + error);
-    }
-}
-
-void TFormFatura::stopWeighing()
-{
-    if (m_ctx.scale && m_ctx.scale->quantityTarget() == Edit2) {
-        m_ctx.scale->Desativar();
-        m_ctx.scale->setQuantityTarget(nullptr);
-    }
-}
-
-void TFormFatura::leaveQuantity(bool adding)
-{
-    if (m_quantityChecked)
-        return;
-    const pos::QuantityCheck check = m_desk.checkQuantity(Edit2->text(), Edit1->text(), Edit3->text(), adding);
-    if (!check.checked)
-        return;
-    if (!check.message.isEmpty())
-        message(check.message);
-    if (check.lookupError) {
-        try {
-            std::rethrow_exception(check.lookupError);
-        } catch (const std::exception& e) {
-            ShowErrorDialog(QStringLiteral("Erro ao consultar o produto."), e, this);
-        }
-    }
-    if (check.quantity)
-        Edit2->setText(*check.quantity);
-    if (check.price)
-        Edit3->setText(*check.price);
-    m_quantityChecked = true;
+    m_entry->readyForNextLine();
 }
 
 void TFormFatura::billOrder()
 {
     orderbilling::BilledOrder order;
     try {
-        order = m_desk.billOrder(Edit1->text());
+        order = m_desk.billOrder(m_entry->code());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao faturar o pedido."), e, this);
         clearRefusedOrder();
@@ -1018,7 +542,7 @@ void TFormFatura::billOrder()
         return;
     }
     m_parties->takeOrder(order);
-    Edit4->setText(order.sellerText);
+    m_entry->setSeller(order.sellerText);
     // The lines show at once rather than at the next redraw.
     BtCupom->click();
     returnFromOrders();
@@ -1032,7 +556,7 @@ void TFormFatura::billFromQuoteList()
     if (r.billed) {
         m_desk.takeOrder(*r.billed);
         m_parties->takeOrder(*r.billed);
-        Edit4->setText(r.billed->sellerText);
+        m_entry->setSeller(r.billed->sellerText);
     }
     Zerar->click();
     // The reset puts the first customer back; the quote's customer is the
@@ -1040,14 +564,14 @@ void TFormFatura::billFromQuoteList()
     if (r.billed)
         m_parties->setCustomer(r.billed->cliente, r.billed->nomeCliente);
     BtCupom->click();
-    Edit1->setFocus();
+    m_entry->focusCode();
 }
 
 void TFormFatura::clearRefusedOrder()
 {
     // "*N" left in the field would stand as a code not yet entered and stop the closes.
-    setCode(QString());
-    backTo(Edit1);
+    m_entry->setCode(QString());
+    m_entry->backToCode();
 }
 
 void TFormFatura::releaseAbandonedOrders()
@@ -1069,7 +593,7 @@ void TFormFatura::tellReleaseFailure(const std::optional<pos::ReleaseFailure>& f
 void TFormFatura::returnFromOrders()
 {
     showTotals();
-    readyForNextLine();
+    m_entry->readyForNextLine();
     update();
 }
 
@@ -1095,8 +619,7 @@ void TFormFatura::closeSale(CloseKind kind)
     }
     facts.grossTotal = amount;
     facts.sessionMaster = m_session.master;
-    Edit1->setText(Edit1->text().trimmed());
-    facts.pendingCode = Edit1->text();
+    facts.pendingCode = m_entry->trimmedCode();
     facts.saleEmpty = m_sale.isEmpty();
 
     const pos::HandOffStep step = pos::checkHandOff(facts);
@@ -1104,14 +627,14 @@ void TFormFatura::closeSale(CloseKind kind)
         message(pos::handOffMessage(step));
     if (pos::endsWithoutReset(step)) {
         // Whatever field F3 or F11 was pressed in, the sale goes on from the code.
-        Edit1->setFocus();
+        m_entry->focusCode();
         return;
     }
     if (step == pos::HandOffStep::PendingCode)
-        Edit1->setFocus();
+        m_entry->focusCode();
     if (step == pos::HandOffStep::EmptySale) {
-        Edit1->setFocus();
-        Edit2->setText(QStringLiteral("1"));
+        m_entry->focusCode();
+        m_entry->setQuantity(QStringLiteral("1"));
     }
 
     if (step == pos::HandOffStep::Go) {
@@ -1150,12 +673,7 @@ void TFormFatura::closeSale(CloseKind kind)
         m_desk.closeEnded(result.concluded);
         // The same reset whether or not the sale was concluded.
         setPriceTableIndex(0);
-        setCode(QString());
-        Edit3->clear();
-        Edit2->setText(QStringLiteral("1"));
-        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
-            e->setEnabled(true);
-        Edit1->setFocus();
+        m_entry->resetAfterClose();
     }
     zerarClick();
 }

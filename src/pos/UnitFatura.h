@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -28,28 +27,27 @@ class Connection;
 }
 class TFormSetupBal;
 struct Session;
-class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTimer;
 namespace pos {
 struct FaturaCommand;
 class CancelItemPanel;
 class DiscountPanel;
+class ItemEntryPanel;
 class NameSearchPanel;
 class PriceEntryPanel;
 class PriceLookupPanel;
 class ReceiptBox;
+class SaleOptionsPanel;
 class SalePartiesPanel;
+class SaleTotalsPanel;
+class TillStatusPanel;
 class UnregisteredProductPanel;
 }
 
@@ -71,7 +69,7 @@ public:
     // The sale being made and its rules; the screen shows it and hands it the operator's keys.
     const pos::SaleDesk& desk() const { return m_desk; }
 
-    // The price table chosen in RadioGroup1 (0 VALOR, 1 VALOR1, 2 VALOR2).
+    // The price table chosen (0 VALOR, 1 VALOR1, 2 VALOR2).
     int priceTableIndex() const;
     void setPriceTableIndex(int index);
     QStringList priceTableTitles() const;
@@ -86,15 +84,9 @@ public:
     bool priceLockRunning() const;
 
     // Pure rules, exposed for the tests
-    // Contador.INI's line 0: a whole number of at least 1, anything else 1.
-    static std::int64_t saleCounterFrom(const QStringList& lines);
     // The form's scaling for a screen: multiplier and divisor, or nothing when
     // the screen is 1024 pixels wide.
     static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
-    // "CAIXA LIVRE!  [T:001]" / "CAIXA FECHADO!  [T:001]".
-    static QString registerStateText(int openCashNumber, int terminal);
-    // "[Cx N." + the register number in six digits, right-aligned in 7 + "]".
-    static QString registerNumberText(int openCashNumber);
 
     static const QString& productPrompt();
 
@@ -114,7 +106,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The screen (UnitFatura.cpp)
@@ -127,35 +118,10 @@ private:
     void applyPriceLock();
     void closeScreen();
     void message(const QString& text);
-    void backTo(QLineEdit* field); // after a refusal: the field, its text selected
     void showRegister();
 
-    // Item entry: what the code, quantity and price fields' keys mean (UnitFatura.cpp)
-    void edit1Return();
-    void edit1Changed(const QString& text);
-    void namesAnswered();
-    void pickSearchedProduct(const QString& code);
-    void hideSearch();
-    // The answer awaited is no longer wanted, nor what was to follow it.
-    void dropNameSearch();
-    void scheduleCodeExit();
-    void leaveCode();
-    void resolveCode();
-    // Fills the entry fields as the desk's outcome says and moves the focus.
-    void showEntry(const pos::EntryOutcome& outcome);
-    void goTo(pos::DeskField field);
-    void askUnregisteredProduct();
-    void setCode(const QString& code);
+    // Adds the line the entry fields hold, or tells why not (BitBtn2).
     void addItemClick();
-    // The entry fields ready for the next line, the focus in the code.
-    void readyForNextLine();
-    bool quantityKey(QKeyEvent* event); // true when the key is consumed
-    void enterQuantity();
-    void weighIfWeighed();
-    void leaveQuantity(bool adding); // adding: the line is added right after
-    void stopWeighing();
-    bool moveFromQuantity(QLineEdit* target);
-    void addFromQuantity();
     // Programmed orders and the hand-off to a close
     void billOrder();
     void returnFromOrders();
@@ -197,23 +163,9 @@ private:
     void scaleSetUp();
     void footerEditor();
     void logoChooser();
-    void confirmQuantityChanged(bool checked);
-    void writeCBarra();
-    void keypadKey(const QString& caption);
     void leaveScreen();
     QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
 
-    bool m_quantityChecked = false; // the field's current text already passed the exit checks
-    bool m_settingCode = false;     // Edit1 filled by the screen itself: no name search
-    // What the code field does once the awaited name list has come: Enter
-    // decides between the list and the code, as does leaving the field.
-    enum class AfterNames { Nothing, Enter, Leave };
-    AfterNames m_afterNames = AfterNames::Nothing;
-    QPointer<QWidget> m_leftToAwaitingNames;
-    bool m_codeExitPending = false; // the code field was left; its exit handler runs next
-    // Where the code field was left to (not by Enter) while its exit handler runs: a
-    // refusal is told and the focus stays there instead of going back to the code.
-    QPointer<QWidget> m_codeLeftTo;
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido m_sale;
@@ -229,10 +181,7 @@ private:
     QFrame* m_outer = nullptr;
     QFrame* m_content = nullptr;
     QLabel* m_panel50 = nullptr;
-    QFrame* m_statusPanel = nullptr;
     QFrame* m_productPanel = nullptr;
-    QFrame* m_totalsPanel = nullptr;
-    QFrame* m_entryPanel = nullptr;
     QFrame* m_logoPanel = nullptr;
     QFrame* m_statusBar = nullptr;
     QTabWidget* m_pages = nullptr;
@@ -240,6 +189,10 @@ private:
 
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
+    pos::SaleOptionsPanel* m_options = nullptr;
+    pos::ItemEntryPanel* m_entry = nullptr;
+    pos::TillStatusPanel* m_status = nullptr;
+    pos::SaleTotalsPanel* m_totals = nullptr;
     pos::ReceiptBox* m_receipt = nullptr;
     pos::NameSearchPanel* m_names = nullptr;
     pos::PriceEntryPanel* m_priceEntry = nullptr;
@@ -249,22 +202,7 @@ private:
     pos::PriceLookupPanel* m_priceLookUp = nullptr;
 
     // The screen's own controls (named as on the screen; tests find them by that name)
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
     QLabel* Label18 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label27 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label19 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
     QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox4 = nullptr;
@@ -278,6 +216,4 @@ private:
     QPushButton* SpeedButton14 = nullptr;
     QPushButton* VerDebito = nullptr;
     QPushButton* BtRetOrca = nullptr;
-    QButtonGroup* m_tables = nullptr;
-    QRadioButton* m_tableButtons[3] = {};
 };

@@ -278,30 +278,6 @@ TEST_F(BillingScreen, AnItemsFiguresAreAsLargeAndDarkAsItsNameAndStandUnderTheir
     form->reject();
 }
 
-TEST_F(BillingScreen, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
-{
-    const struct {
-        std::optional<QStringList> file; // nothing: no file
-        std::int64_t counter;
-    } cases[] = {
-        {std::nullopt, 1},
-        {QStringList{}, 1},
-        {QStringList{QStringLiteral("abc")}, 1},
-        {QStringList{QStringLiteral("12,5")}, 1},
-        {QStringList{QStringLiteral("-4")}, 1},
-        {QStringList{QStringLiteral("42")}, 42},
-        {QStringList{QStringLiteral(" 7 "), QStringLiteral("x")}, 7},
-    };
-    for (const auto& c : cases) {
-        removeSetting(QStringLiteral("Contador.INI"));
-        if (c.file)
-            writeSetting(QStringLiteral("Contador.INI"), *c.file);
-        const auto form = create();
-        EXPECT_EQ(form->desk().saleCounter(), c.counter) << (c.file ? c.file->join(u'|').toStdString() : "missing");
-    }
-    EXPECT_EQ(watcher.windowsSeen(), 0);
-}
-
 TEST_F(BillingScreen, ReceiptSettingsKeepTheirDefaultsWhereTheFileSaysNothing)
 {
     removeSetting(QStringLiteral("Cupom.INI"));

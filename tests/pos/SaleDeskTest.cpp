@@ -1,11 +1,15 @@
 #include "pos/SaleDesk.h"
 
+#include "platform/text/SettingsFile.h"
+#include "store/AppPaths.h"
 #include "store/CupomIni.h"
 #include "store/TabPedido.h"
 #include "support/Money.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <functional>
 #include <optional>
@@ -641,6 +645,67 @@ TEST_F(SaleDeskTest, TheSalesPartiesAsTheFieldsNameThem)
     }
     EXPECT_EQ(desk.paymentSettles(2), QStringLiteral("S"));
     EXPECT_EQ(desk.paymentSettles(9), QString());
+}
+
+TEST_F(SaleDeskTest, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
+{
+    const QString file = apppaths::settingsFile(QStringLiteral("Contador.INI"));
+    const struct {
+        std::optional<QStringList> file; // nothing: no file
+        std::int64_t counter;
+    } cases[] = {
+        {std::nullopt, 1},
+        {QStringList{}, 1},
+        {QStringList{QStringLiteral("abc")}, 1},
+        {QStringList{QStringLiteral("12,5")}, 1},
+        {QStringList{QStringLiteral("-4")}, 1},
+        {QStringList{QStringLiteral("42")}, 42},
+        {QStringList{QStringLiteral(" 7 "), QStringLiteral("x")}, 7},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        if (c.file) {
+            ASSERT_TRUE(writeSettingsFile(file, *c.file));
+        }
+        desk.setSaleCounter(99);
+        desk.readSaleCounter();
+        EXPECT_EQ(desk.saleCounter(), c.counter) << (c.file ? c.file->join(u'|').toStdString() : "missing");
+    }
+}
+
+TEST_F(SaleDeskTest, ThePriceIsOpenUnlessTheUsersMaskLocksIt)
+{
+    const struct {
+        int mask;
+        bool open;
+    } cases[] = {{0, true}, {256, false}, {256 | 512 | 1, false}, {512 | 128, true}, {4095 & ~256, true}};
+    for (const auto& c : cases) {
+        session.permissions = c.mask;
+        EXPECT_EQ(desk.priceOpen(), c.open) << c.mask;
+    }
+}
+
+TEST_F(SaleDeskTest, WhatTheEntryFieldsFallBackTo)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+    } names[] = {
+        {"", "PRODUTO NAO CADASTRADO"},
+        {"   ", "PRODUTO NAO CADASTRADO"},
+        {" BOLO CASEIRO ", "BOLO CASEIRO"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(pos::SaleDesk::unregisteredName(QString::fromUtf8(n.typed)), QString::fromUtf8(n.name)) << n.typed;
+    }
+
+    const struct {
+        const char* quantity;
+        bool usable;
+    } quantities[] = {{"1", true}, {"2,5", true}, {"0", false}, {"0,000", false}, {"", false}, {"abc", false}};
+    for (const auto& q : quantities) {
+        EXPECT_EQ(pos::SaleDesk::usableQuantity(QString::fromUtf8(q.quantity)), q.usable) << q.quantity;
+    }
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#include "pos/CommandPages.h"
+
+#include "foundation/CommandIcons.h"
+#include "platform/widgets/FlowLayout.h"
+#include "platform/widgets/OnScreenKey.h"
+#include "pos/FaturaCommands.h"
+#include "pos/FaturaShared.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+using namespace fatura;
+
+namespace pos {
+
+namespace {
+
+// Thirteen keys a row fit the page on a 1024-pixel screen.
+constexpr int kKeysPerRow = 13;
+
+} // namespace
+
+QPushButton* newCommandButton(const FaturaCommand& command, QWidget* parent)
+{
+    auto* b = named(new QPushButton(keyedCaption(command), parent), command.button);
+    b->setAutoDefault(false);
+    // Reached by Tab, never by a click: a click leaves the focus where the operator is typing.
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+void dressCommandButton(QPushButton* button, const FaturaCommand& command, bool onPage)
+{
+    button->setIcon(commandIcon(command.icon));
+    // The page buttons have room for a large icon beside their three lines.
+    button->setIconSize(onPage ? QSize(32, 32) : QSize(22, 22));
+    if (command.button == QLatin1String("SpeedButton34"))
+        button->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
+    else if (command.button == QLatin1String("SpeedButton2"))
+        button->setToolTip(QStringLiteral("Alterar logo da empresa"));
+}
+
+CommandPage::CommandPage(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    // The buttons, with their icons, wrap to a second row on a narrow screen.
+    auto* layout = new FlowLayout(this);
+    for (const FaturaCommand& c : faturaCommands()) {
+        if (c.page != title)
+            continue;
+        QPushButton* b = newCommandButton(c, this);
+        layout->addWidget(b);
+        dressCommandButton(b, c, /*onPage=*/true);
+        const QString name = c.button;
+        connect(b, &QPushButton::clicked, this, [this, name] { emit commandClicked(name); });
+    }
+}
+
+KeypadPage::KeypadPage(QWidget* parent) : QWidget(parent)
+{
+    auto* keypad = new QGridLayout(this);
+    const auto& keys = keypadKeys();
+    for (int i = 0; i < int(keys.size()); ++i) {
+        auto* b = named(new QPushButton(keys[i].caption, this), QStringLiteral("Tecla%1").arg(i));
+        b->setAutoDefault(false);
+        makeOnScreenKey(b);
+        // Narrow side padding: a row of keys must fit the page.
+        b->setStyleSheet(QStringLiteral("padding-left: 4px; padding-right: 4px;"));
+        keypad->addWidget(b, i / kKeysPerRow, i % kKeysPerRow);
+        connect(b, &QPushButton::clicked, this, [this, i] { press(i); });
+    }
+    // Keys of even width across the page, the rows kept together at the top.
+    for (int column = 0; column < kKeysPerRow; ++column)
+        keypad->setColumnStretch(column, 1);
+    keypad->setRowStretch(keypad->rowCount(), 1);
+}
+
+void KeypadPage::press(int index)
+{
+    const KeypadKey& key = keypadKeys()[std::size_t(index)];
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    const Qt::KeyboardModifiers modifiers = key.numericKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key.key, modifiers, key.text);
+    QApplication::sendEvent(target, &press);
+    // The field may have moved the focus on Enter; the release goes where the press went.
+    QKeyEvent release(QEvent::KeyRelease, key.key, modifiers, key.text);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace pos

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+
+namespace pos {
+
+struct FaturaCommand;
+
+// A command's button as a page or a panel of the billing screen shows it: the
+// caption with its Alt letter, reached by Tab, never by a click.
+QPushButton* newCommandButton(const FaturaCommand& command, QWidget* parent);
+// The icon a command's button shows (large beside a page button's three lines) and its hint.
+void dressCommandButton(QPushButton* button, const FaturaCommand& command, bool onPage);
+
+// A page of the billing screen's commands ("Vendas", "Caixa", ...): its
+// buttons in the table's order, wrapping to a second row on a narrow screen.
+class CommandPage : public QWidget {
+    Q_OBJECT
+public:
+    CommandPage(const QString& title, QWidget* parent);
+
+signals:
+    // A button was clicked; whether its command may run is the screen's to decide.
+    void commandClicked(const QString& button);
+};
+
+// "Teclado": the on-screen keypad, typing into whatever control has the focus.
+class KeypadPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeypadPage(QWidget* parent);
+
+private:
+    void press(int index);
+};
+
+} // namespace pos
