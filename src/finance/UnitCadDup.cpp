@@ -554,7 +554,10 @@ void TFormCadDup::confirm()
     // Typed over the title on screen and not left yet: the look-up comes first.
     if (number != m_edited.duplicata || (m_numberTyped && !m_newTitle)) {
         lookUp();
-        return;
+        // A number no title has, typed over a new title's (as after its refusal), only
+        // renames that title: the one F7 goes on to write it.
+        if (!m_newTitle || m_numberTyped || m_edited.duplicata != number)
+            return;
     }
     if (!takeFields())
         return;

@@ -64,7 +64,10 @@ TFormCentroCusto::TFormCentroCusto(fb::Connection& main, QWidget* parent)
         if (row >= 0)
             showRow(row);
     });
-    chainTabOrder({m_codigo, m_nome, m_grid, novoButton, excluirButton, confirmeButton, retornarButton});
+    // Enter from the name, the last field, reaches Confirme.
+    chainTabOrder({m_codigo, m_nome, confirmeButton, m_grid, novoButton, excluirButton, retornarButton});
+    // Closing by Esc or "Retornar" asks before dropping a code or a name typed and not confirmed.
+    trackChanges({m_codigo, m_nome});
 
     reload(0);
     resize(560, 460);

@@ -86,6 +86,8 @@ TFormCadServ::TFormCadServ(fb::Connection& main, QWidget* parent)
     connect(m_salvar, &QPushButton::clicked, this, &TFormCadServ::save);
     connect(m_excluir, &QPushButton::clicked, this, &TFormCadServ::remove);
     connect(m_voltar, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing by Esc or "VOLTAR" asks before dropping a service typed and not saved.
+    trackChanges({m_codigo, m_nome, m_valor});
 
     // Enter walks the code, the description and the value to "SALVAR".
     chainTabOrder({m_codigo, m_nome, m_valor, m_salvar, m_novo, m_excluir, m_voltar, m_list->grid()});
@@ -131,6 +133,7 @@ void TFormCadServ::show(const QString& code)
         m_codigo->setText(s->codigo);
         m_nome->setText(s->nome);
         m_valor->setText(sl::valueText(s->valor));
+        changesSaved();
     });
 }
 
@@ -140,6 +143,7 @@ void TFormCadServ::clearFields()
     m_codigo->clear();
     m_nome->clear();
     m_valor->setText(kZero);
+    changesSaved();
 }
 
 void TFormCadServ::save()

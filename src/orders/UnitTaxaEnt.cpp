@@ -60,6 +60,8 @@ TFormTaxaEnt::TFormTaxaEnt(fb::Connection& main, QWidget* parent)
     connect(BtConfirme, &QPushButton::clicked, this, &TFormTaxaEnt::confirm);
     connect(BtNovo, &QPushButton::clicked, this, &TFormTaxaEnt::fresh);
     connect(BtExcluir, &QPushButton::clicked, this, &TFormTaxaEnt::remove);
+    // Closing by Esc or "Sair" asks before dropping a district or a fee typed and not confirmed.
+    trackChanges({EditBairro, EditTaxa});
     connect(BtSair, &QPushButton::clicked, this, &QDialog::reject);
     chainTabOrder({EditBairro, EditTaxa, BtConfirme, BtNovo, BtExcluir, BtSair, m_grid});
     reload(0);
@@ -93,6 +95,7 @@ void TFormTaxaEnt::reload(qint64 keep)
 void TFormTaxaEnt::showCurrent()
 {
     const int row = m_grid->currentRow();
+    changesSaved();
     if (row < 0 || row >= int(m_rows.size())) {
         EditBairro->clear();
         EditTaxa->clear();
@@ -106,6 +109,7 @@ void TFormTaxaEnt::fresh()
 {
     EditBairro->clear();
     EditTaxa->clear();
+    changesSaved();
     EditBairro->setFocus();
 }
 

@@ -58,13 +58,12 @@ bool isSaleDiscountRow(const QString& historico)
 }
 
 TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session& session, QWidget* parent)
-    : QDialog(parent), m_main(main), m_local(local), m_session(session)
+    : HouseDialog(QStringLiteral("DESPESAS DIARIAS"), parent), m_main(main), m_local(local), m_session(session)
 {
     setObjectName(QStringLiteral("FormDesp"));
     setWindowTitle(QStringLiteral("Despesas Diarias"));
-    setModal(true);
 
-    const HouseDialogFrame frame = buildHouseDialogFrame(this, QStringLiteral("DESPESAS DIARIAS"));
+    const HouseDialogFrame& frame = this->frame();
     auto* close = new QToolButton(frame.titleBar);
     close->setObjectName(QStringLiteral("BtFechar"));
     close->setText(QStringLiteral("X"));
@@ -130,8 +129,10 @@ TFormDesp::TFormDesp(fb::Connection& main, fb::Connection& local, const Session&
     connect(m_historico, &QLineEdit::returnPressed, m_ccusto, [this] { m_ccusto->setFocus(); });
     connect(m_valor, &QLineEdit::returnPressed, m_btConfirmar, [this] { m_btConfirmar->setFocus(); });
 
+    // Closing by the box, Esc or "Retornar" asks before dropping an expense typed and not confirmed.
+    trackChanges({m_historico, m_ccusto, m_valor});
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_btRetornar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btRetornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btNovo, &QPushButton::clicked, this, &TFormDesp::novo);
     connect(m_btAlterar, &QPushButton::clicked, this, &TFormDesp::alterar);
     connect(m_btExcluir, &QPushButton::clicked, this, &TFormDesp::excluir);
@@ -246,6 +247,7 @@ bool TFormDesp::loadCurrent()
     m_historico->setText(trimText(e->historico));
     m_valor->setText(amountText(e->valor));
     selectCostCentre(e->ccusto);
+    changesSaved();
     return true;
 }
 
@@ -261,6 +263,7 @@ void TFormDesp::clearFields()
     m_historico->clear();
     m_valor->setText(QStringLiteral("0,00"));
     m_ccusto->setCurrentIndex(m_ccusto->count() > 0 ? 0 : -1);
+    changesSaved();
 }
 
 void TFormDesp::novo()

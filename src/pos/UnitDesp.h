@@ -1,10 +1,10 @@
 #pragma once
 
+#include "kit/HouseDialog.h"
 #include "platform/money/Currency.h"
 #include "pos/TillVouchers.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
 
 #include <cstdint>
@@ -30,7 +30,7 @@ bool isSaleDiscountRow(const QString& historico);
 // cancellation change them.
 struct Session;
 
-class TFormDesp : public QDialog {
+class TFormDesp : public HouseDialog {
     Q_OBJECT
 public:
     static constexpr int kHistoricoColumn = 40;

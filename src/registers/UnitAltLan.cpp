@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace ledgercorrections;
 
 namespace {
@@ -178,10 +180,11 @@ void TFormAltLan::confirm()
 void TFormAltLan2::run(fb::Connection& main, const QString& code, const QDate& from, const QDate& to,
                        QWidget* parent)
 {
-    TFormAltLan2 form(main, code, from, to, parent);
-    if (!::guarded(parent, QStringLiteral("Os lançamentos não foram lidos."), [&] { form.reload(0, 0); }))
+    std::unique_ptr<TFormAltLan2> form;
+    if (!::guarded(parent, QStringLiteral("Os lançamentos não foram lidos."),
+                   [&] { form = std::make_unique<TFormAltLan2>(main, code, from, to, parent); }))
         return;
-    form.exec();
+    form->exec();
 }
 
 TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDate& from, const QDate& to,
@@ -274,9 +277,11 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     connect(BitBtn4, &QPushButton::clicked, this, &TFormAltLan2::startEditing);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormAltLan2::confirm);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormAltLan2::remove);
-    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
-    setEditing(false);
+    // Closing by Esc or "Retornar" asks before dropping a change typed and not confirmed.
+    trackChanges({DBEdit2, DBEdit3, DBEdit4, DBEdit5});
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 520);
+    reload(0, 0);
 }
 
 void TFormAltLan2::showEvent(QShowEvent* event)
@@ -335,6 +340,7 @@ void TFormAltLan2::showCurrent()
     DBEdit3->setText(l ? l->history : QString());
     DBEdit4->setText(l ? quantity(l->entrada) : QString());
     DBEdit5->setText(l ? quantity(l->saida) : QString());
+    changesSaved();
 }
 
 void TFormAltLan2::setEditing(bool on)

@@ -45,7 +45,8 @@ private:
 };
 
 // "Altera Lancamento": the rows listed; one at a time changed or deleted.
-// After every change the list is read again from the database.
+// After every change the list is read again from the database. The rows are
+// read as the window is made: a failed read throws.
 class TFormAltLan2 : public HouseDialog {
     Q_OBJECT
 public:

@@ -151,6 +151,8 @@ TFormCompras::TFormCompras(const WindowContext& ctx, QWidget* parent)
     connect(change, &QPushButton::clicked, this, &TFormCompras::changeLine);
     connect(removeLine, &QPushButton::clicked, this, &TFormCompras::removeLine);
     connect(m_print, &QPushButton::clicked, this, &TFormCompras::print);
+    // Closing by Esc or "VOLTAR" asks before dropping a header typed and not confirmed.
+    trackChanges({m_date, m_delivery, m_terms, m_supplier, m_obs});
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_searchSupplier, &QPushButton::clicked, this, &TFormCompras::searchSupplier);
 
@@ -187,6 +189,7 @@ void TFormCompras::showOrder(const std::optional<int>& orderCode)
     m_supplier->setText(o && o->forne ? QString::number(*o->forne) : QString());
     m_supplierName->setText(o ? o->supplierName.trimmed() : QString());
     m_obs->setText(o ? o->obs.trimmed() : QString());
+    changesSaved();
     showLines();
 }
 
@@ -246,6 +249,7 @@ bool TFormCompras::confirmHeader()
     if (!guarded(QStringLiteral("O pedido não foi gravado."), [&] { purchaseorders::saveHeader(m_ctx.main, edited); }))
         return false;
     m_current = edited;
+    changesSaved();
     m_insert->setFocus();
     return true;
 }
@@ -258,8 +262,9 @@ void TFormCompras::keepTypedHeader()
     if (!readHeader(edited))
         return;
     edited.supplierName = m_current->supplierName;
-    if (edited != *m_current)
-        guarded(QStringLiteral("O pedido não foi gravado."), [&] { purchaseorders::saveHeader(m_ctx.main, edited); });
+    if (edited == *m_current
+        || guarded(QStringLiteral("O pedido não foi gravado."), [&] { purchaseorders::saveHeader(m_ctx.main, edited); }))
+        changesSaved();
 }
 
 void TFormCompras::newOrder()

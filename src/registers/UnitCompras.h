@@ -26,8 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing drops header changes not confirmed, without asking.
-    bool unsavedChanges() const override { return false; }
 
 private:
     void showOrder(const std::optional<int>& orderCode);

@@ -30,6 +30,8 @@ namespace {
 const QString kDateCaption = QStringLiteral("A Data do movimento");
 const QString kCodeCaption = QStringLiteral("Codigo Produto");
 constexpr int kCodeColumn = 14; // ESTFIC.CODIGO
+// The stock before a product is read: a number the clerk reads, so with the comma.
+const QString kNoStockShown = QStringLiteral("0,0");
 
 QLineEdit* field(QWidget* parent, const char* name, int width)
 {
@@ -81,7 +83,7 @@ TFormMovEst::TFormMovEst(fb::Connection& main, QWidget* parent)
     MaskEdit1 = field(c, "MaskEdit1", 100);
     fieldrules::makeDateEntry(MaskEdit1);
     addRow(grid, 1, 0, QStringLiteral("Data"), MaskEdit1);
-    Label13 = named(new QLabel(QStringLiteral("0.0"), c), "Label13");
+    Label13 = named(new QLabel(kNoStockShown, c), "Label13");
     addRow(grid, 1, 2, QStringLiteral("Estoque Atual"), Label13);
 
     Edit2 = field(c, "Edit2", 300);
@@ -470,7 +472,7 @@ void TFormMovEst::clearMovement()
     if (!MaskEdit1->hasFocus())
         MaskEdit1->clear();
     Label2->clear();
-    Label13->setText(QStringLiteral("0.0"));
+    Label13->setText(kNoStockShown);
     Label18->hide();
     Edit3->show();
     Button1->hide();

@@ -85,8 +85,11 @@ TEST_P(ServiceReportsJourney, ServicePriceListAndServicesReportByKeyboardOnly)
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kPriceList));
 
-    step("Esc closes");
+    step("Esc asks before dropping the refused service, F3 answers yes and closes");
     ASSERT_TRUE(press("Escape"));
+    ASSERT_TRUE(keyboardIn(kMessage));
+    picture("84-servicos-descartar");
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(gone(kPriceList));
     ASSERT_TRUE(keyboardIn(kMain));
 

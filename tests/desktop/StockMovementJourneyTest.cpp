@@ -145,8 +145,11 @@ TEST_P(DesktopJourney, AnEntryIsMovedByHandAndItsRowCorrectedUnderSupervisionByK
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(keyboardIn(kCorrectionRows));
 
-    step("Retornar, VOLTAR, Sair Sistema");
+    step("Retornar asks before dropping the refused exit, F3 answers yes; VOLTAR, Sair Sistema");
     ASSERT_TRUE(mnemonic("alt+r"));
+    ASSERT_TRUE(keyboardIn(kMessage, nullptr, notice.id));
+    picture("28-altera-lancamento-descartar");
+    ASSERT_TRUE(press("F3"));
     ASSERT_TRUE(keyboardIn(kCorrection));
     ASSERT_TRUE(press("Escape"));
     ASSERT_TRUE(keyboardIn(kMain));

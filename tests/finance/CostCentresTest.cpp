@@ -1,11 +1,13 @@
 #include "finance/CostCentres.h"
 #include "finance/UnitCentroCusto.h"
+#include "kit/HouseDialog.h"
 #include "platform/widgets/RowGrid.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +163,72 @@ TEST_F(CostCentres, AFailedWriteIsShownAndLeavesNoRow)
     EXPECT_TRUE(shown(QStringLiteral("Não foi possível gravar o centro de custo.")));
     EXPECT_TRUE(shown(QStringLiteral("centro recusado")));
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// The clerk types a name and presses Enter: Enter from the last field reaches Confirme, and Enter there saves.
+TEST_F(CostCentres, EnterFromTheNameReachesConfirme)
+{
+    const auto form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    code(*form)->setFocus();
+    QTest::keyClicks(code(*form), QStringLiteral("4"));
+    QTest::keyClick(code(*form), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), name(*form));
+    QTest::keyClicks(name(*form), QStringLiteral("limpeza"));
+    QTest::keyClick(name(*form), Qt::Key_Return);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BtConfirme"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("4 LIMPEZA")}) << watcher.messages().join(u'|').toStdString();
+}
+
+// A name typed and not confirmed is not dropped by Esc unasked: NÃO keeps the window and the
+// typing, SIM closes writing nothing; nothing typed, or all of it confirmed, closes at once.
+TEST_F(CostCentres, EscWithANameNotConfirmedAsksFirstAndWritesNothing)
+{
+    seed(3, QStringLiteral("ALUGUEL"));
+    const struct {
+        const char* what;
+        const char* typed; // over the name shown; nullptr: nothing typed
+        bool confirmed;
+    } cases[] = {
+        {"nothing typed", nullptr, false},
+        {"a name typed", "LUZ", false},
+        {"a name confirmed", "AGUA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto form = open();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        if (c.typed) {
+            name(*form)->setFocus();
+            name(*form)->selectAll();
+            QTest::keyClicks(name(*form), QString::fromLatin1(c.typed));
+        }
+        if (c.confirmed)
+            press(*form, "BtConfirme");
+        const QStringList before = stored();
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(20);
+        if (c.typed && !c.confirmed) {
+            ASSERT_EQ(watcher.windowsSeen(), 1);
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion));
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(name(*form)->text(), QString::fromLatin1(c.typed)) << "what was typed stays";
+            watcher.setAnswer(QStringLiteral("SIM"));
+            QTest::keyClick(name(*form), Qt::Key_Escape);
+            QTest::qWait(20);
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(stored(), before) << "closing writes nothing";
+    }
 }
 
 } // namespace

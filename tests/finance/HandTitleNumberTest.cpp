@@ -92,4 +92,31 @@ TEST_F(HandTitleWindow, ANumberOfDigitsIsRefusedAndOneWithALetterIsWritten)
     }
 }
 
+// Refused for its digits, the number is typed again with a letter where the refusal left the
+// focus: one F7 writes the title, as the key promises.
+TEST_F(HandTitleWindow, ANumberRetypedAfterItsRefusalIsWrittenByOneF7)
+{
+    TFormCadDup form(context, [](const WindowContext&, std::int64_t, QWidget*) {});
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    retype(form, "Edit1", QStringLiteral("4711"));
+    key(form, Qt::Key_Return);
+    retype(form, "Edit2", QStringLiteral("25"));
+    key(form, Qt::Key_Return);
+    retype(form, "MaskEdit2", QStringLiteral("20012027"));
+    retype(form, "Edit4", QStringLiteral("75,50"));
+    key(form, Qt::Key_F7);
+    ASSERT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("não pode ter só números")));
+    auto* number = child<QLineEdit>(form, "Edit1");
+    ASSERT_EQ(QApplication::focusWidget(), number) << "the refusal puts the clerk back on the number";
+
+    number->selectAll();
+    typeText(number, QStringLiteral("A-4711"));
+    key(form, Qt::Key_F7);
+    EXPECT_EQ(titles("A-4711"), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(titles("4711"), 0);
+}
+
 } // namespace

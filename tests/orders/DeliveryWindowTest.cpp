@@ -388,6 +388,63 @@ TEST_F(DeliveryWindowTest, ADistrictWithoutAFeeIsRefusedNamingItAndAFeeIsReadAsT
     EXPECT_EQ(stored[0].taxa, money("1234,50"));
 }
 
+// A fee typed and not confirmed is not dropped by Esc unasked: NÃO keeps the window and the
+// typing, SIM closes writing nothing; nothing typed, or all of it confirmed, closes at once.
+TEST_F(DeliveryWindowTest, EscWithAFeeNotConfirmedAsksFirstAndWritesNothing)
+{
+    districts::save(main, QStringLiteral("CENTRO"), money("6,00"));
+    const auto fees = [this] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM ENTREGA WHERE TAXA = 6")) * 10
+               + count(QStringLiteral("SELECT COUNT(*) FROM ENTREGA"));
+    };
+    const struct {
+        const char* what;
+        const char* typed; // over the fee of CENTRO; nullptr: nothing typed
+        bool confirmed;
+    } cases[] = {
+        {"nothing typed", nullptr, false},
+        {"a fee typed", "7,50", false},
+        {"a fee confirmed", "6", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormTaxaEnt form(main);
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* fee = child<QLineEdit>(&form, "EditTaxa");
+        if (c.typed) {
+            fee->setFocus();
+            fee->selectAll();
+            QTest::keyClicks(fee, QString::fromLatin1(c.typed));
+        }
+        if (c.confirmed)
+            child<QPushButton>(&form, "BtConfirme")->click();
+        const int before = fees();
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(20);
+        if (c.typed && !c.confirmed) {
+            ASSERT_EQ(watcher.windowsSeen(), 1);
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(fee->text(), QString::fromLatin1(c.typed)) << "what was typed stays";
+            watcher.setAnswer(QStringLiteral("SIM"));
+            QTest::keyClick(fee, Qt::Key_Escape);
+            QTest::qWait(20);
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(fees(), before) << "closing writes nothing";
+        EXPECT_EQ(fees(), 11) << "CENTRO keeps its 6,00";
+    }
+    watcher.setAnswer(QStringLiteral("SIM"));
+}
+
 TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhatItChanged)
 {
     registerSubsystemWindows();

@@ -1,4 +1,5 @@
 #include "orders/ServicePriceList.h"
+#include "kit/HouseDialog.h"
 #include "orders/UnitCadServ.h"
 #include "support/FormTesting.h"
 #include "support/StoreTest.h"
@@ -208,6 +209,55 @@ TEST_F(ServicePriceListForm, DeletingAsksNamingTheCodeAndShowsWhatRemains)
     EXPECT_EQ(text(form, "EditCodigo"), QString());
     EXPECT_EQ(text(form, "EditValor"), QStringLiteral("0,00"));
     EXPECT_EQ(form.currentId(), 0);
+}
+
+// A service typed and not saved is not dropped by Esc unasked: NÃO keeps the window and the
+// typing, SIM closes writing nothing; nothing typed, or all of it saved, closes at once.
+TEST_F(ServicePriceListForm, EscWithAServiceNotSavedAsksFirstAndWritesNothing)
+{
+    stored(QStringLiteral("T1"), QStringLiteral("TROCA DE TELA"), QStringLiteral("150"));
+    const struct {
+        const char* what;
+        const char* typed; // over the description shown; nullptr: nothing typed
+        bool saved;
+    } cases[] = {
+        {"nothing typed", nullptr, false},
+        {"a description typed", "TROCA DE BATERIA", false},
+        {"a description saved", "TROCA DE TELA GRANDE", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormCadServ form(main);
+        show(form);
+        if (c.typed)
+            type(form, "EditNome", QString::fromLatin1(c.typed));
+        if (c.saved)
+            child<QPushButton>(form, "BtnSalvar")->click();
+        const QString before = main.queryFirst(QStringLiteral("SELECT NOME FROM SERVICO"))->at(0).toString();
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        const auto escape = [&form] {
+            QTest::keyClick(form.focusWidget() ? form.focusWidget() : static_cast<QWidget*>(&form), Qt::Key_Escape);
+            QTest::qWait(100);
+        };
+        escape();
+        if (c.typed && !c.saved) {
+            ASSERT_EQ(watcher.windowsSeen(), 1) << seen();
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(text(form, "EditNome"), QString::fromLatin1(c.typed)) << "what was typed stays";
+            watcher.setAnswer(QStringLiteral("SIM"));
+            escape();
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << seen();
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(main.queryFirst(QStringLiteral("SELECT NOME FROM SERVICO"))->at(0).toString(), before)
+            << "closing writes nothing";
+        EXPECT_EQ(count(), 1);
+    }
+    watcher.setAnswer(QStringLiteral("OK"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/PrintTestSupport.h"
 
+#include "kit/HouseDialog.h"
 #include "kit/UnitVisao.h"
+#include "kit/uMensagem.h"
 #include "platform/text/Cp1252.h"
 #include "pos/UnitDesp.h"
 #include "store/AppPaths.h"
@@ -293,6 +295,77 @@ TEST_F(TillExpenses, AChangeKeepsTheDateTheExpenseWasRecordedWith)
     EXPECT_EQ((*r)[QStringLiteral("CCUSTO")].toInt(), 2);
     EXPECT_EQ((*r)[QStringLiteral("VALOR")].toCurrency(), money("50,00"));
     EXPECT_EQ(form->editingId(), 0);
+}
+
+// An expense typed or changed and not confirmed is not dropped by Esc or "Retornar" unasked:
+// NÃO (the default) keeps the form and the typing, SIM closes writing nothing. Nothing typed,
+// or all of it confirmed, closes at once.
+TEST_F(TillExpenses, ClosingWithAnExpenseNotConfirmedAsksFirstAndWritesNothing)
+{
+    const qint64 id = expense(7, 3, QStringLiteral("GAS"), "45,50");
+    bool answerYes = false;
+    QStringList defaults;
+    watcher.handle(QStringLiteral("FormMensagem"), [&](QWidget* w) {
+        defaults << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, answerYes ? Qt::Key_F3 : Qt::Key_Return);
+    });
+    enum class Close { Escape, Retornar };
+    const struct {
+        const char* what;
+        bool change;     // the listed expense taken by "Alterar", else a new one
+        const char* typed; // into the history; nullptr: nothing typed
+        bool confirmed;  // "Confirmar" pressed before closing
+        Close by;
+    } cases[] = {
+        {"nothing typed, Esc", false, nullptr, false, Close::Escape},
+        {"a new expense typed, Esc", false, "CAFE", false, Close::Escape},
+        {"a change typed, Retornar", true, "GAS DE COZINHA", false, Close::Retornar},
+        {"a new expense confirmed, Esc", false, "PAO", true, Close::Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto form = create();
+        auto* historico = child<QLineEdit>(*form, "EditHistorico");
+        if (c.change)
+            click(*form, "BtAlterar");
+        if (c.typed) {
+            retype(historico, QString::fromLatin1(c.typed));
+            retype(child<QLineEdit>(*form, "EditValor"), QStringLiteral("3"));
+        }
+        if (c.confirmed)
+            click(*form, "BtConfirmar");
+        const int rows = rowCount();
+        const QString before = (*row(id))[QStringLiteral("HISTORICO")].toString();
+        const auto close = [&] {
+            if (c.by == Close::Escape)
+                QTest::keyClick(historico, Qt::Key_Escape);
+            else
+                click(*form, "BtRetornar");
+            QTest::qWait(20);
+        };
+        const bool asks = c.typed && !c.confirmed;
+
+        watcher.clear();
+        defaults.clear();
+        answerYes = false;
+        close();
+        if (asks) {
+            ASSERT_EQ(watcher.windowsSeen(), 1);
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion)) << lastMessage().toStdString();
+            EXPECT_EQ(defaults, QStringList{QStringLiteral("secondButton")}) << "NÃO has the focus";
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(historico->text(), QString::fromLatin1(c.typed)) << "what was typed stays";
+
+            answerYes = true;
+            close();
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << lastMessage().toStdString();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(rowCount(), rows) << "closing writes nothing";
+        EXPECT_EQ((*row(id))[QStringLiteral("HISTORICO")].toString(), before);
+    }
 }
 
 TEST_F(TillExpenses, ASaleDiscountIsListedButCannotBeChangedOrDeleted)

@@ -216,6 +216,20 @@ TEST_F(MovEstForm, TheFormFollowsTheProductAndTheKindOfMovement)
     EXPECT_TRUE(watcher.windowNames().contains(QStringLiteral("FormNFEntrada")));
 }
 
+// The stock is a number the clerk reads: with the comma, before a product is read and after.
+TEST_F(MovEstForm, TheCurrentStockIsShownWithTheComma)
+{
+    main.execute(QStringLiteral("INSERT INTO ESTFIC (ID, CODIGO, DATA, ENTRADA, SAIDA) VALUES (1, '000042', :D, 12.5, 0)"),
+                 {{QStringLiteral("D"), QDate(2026, 3, 2)}});
+    auto* stock = child<QLabel>(form, "Label13");
+    EXPECT_EQ(stock->text(), QStringLiteral("0,0"));
+    fill("Edit1", QStringLiteral("42"));
+    EXPECT_EQ(stock->text(), QStringLiteral("12,5"));
+    // "NAO CONFIRMAR" lets the product go, and its stock with it.
+    child<QPushButton>(form, "SpeedButton4")->click();
+    EXPECT_EQ(stock->text(), QStringLiteral("0,0"));
+}
+
 TEST_F(MovEstForm, ThePercentageProposesTheSalePriceAndIsKept)
 {
     fill("Edit1", QStringLiteral("42"));

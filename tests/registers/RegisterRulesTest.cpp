@@ -1,9 +1,13 @@
 // Rules every register window gets from the house dialog and the register
-// kit, each run against the product register and the company register.
+// kit, each run against the product register and the company register, and
+// (leaving with changes) the edit windows of a purchase order and of a ledger row.
 
 #include "foundation/UnitEmpresa.h"
 #include "kit/uMensagem.h"
+#include "registers/PurchaseOrders.h"
+#include "registers/UnitAltLan.h"
 #include "registers/UnitCliente.h"
+#include "registers/UnitCompras.h"
 #include "registers/UnitProd.h"
 #include "store/RegisterKit.h"
 #include "support/FormTesting.h"
@@ -37,6 +41,9 @@ protected:
         product({.id = 1, .code = QStringLiteral("000010"), .name = QStringLiteral("CAFE")});
         customer({.id = 2, .code = 7, .name = QStringLiteral("JOAQUINA DAS DORES")});
         main.execute(QStringLiteral("UPDATE EMPRESA SET CIDADE = 'LAGES'"));
+        purchaseorders::create(main);
+        main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                    "VALUES ('000010', '2026-03-02', 'AJUSTE', 3, 0)"));
     }
 
     // A register window as the user finds it, the field a change is typed
@@ -77,6 +84,24 @@ protected:
              "EditCidade",
              [](RegisterRules& t) {
                  return t.main.queryFirst(QStringLiteral("SELECT CIDADE FROM EMPRESA"))->at(0).toString();
+             }},
+            {"a purchase order's header",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> { return std::make_unique<TFormCompras>(t.context); },
+             "DBEdit6",
+             [](RegisterRules& t) {
+                 return t.main.queryFirst(QStringLiteral("SELECT COALESCE(OBS, '') FROM COMPRAS"))->at(0).toString();
+             }},
+            {"a ledger row being corrected",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> {
+                 auto form = std::make_unique<TFormAltLan2>(t.main, QStringLiteral("000010"), QDate(2026, 3, 1),
+                                                            QDate(2026, 3, 31));
+                 form->show();
+                 child<QPushButton>(form.get(), "BitBtn4")->click(); // "Alterar Lanc."
+                 return form;
+             },
+             "DBEdit3",
+             [](RegisterRules& t) {
+                 return t.main.queryFirst(QStringLiteral("SELECT HISTORICO FROM ESTFIC WHERE CODIGO = '000010'"))->at(0).toString();
              }},
         };
     }
