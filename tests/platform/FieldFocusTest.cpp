@@ -140,9 +140,13 @@ TEST(AltLetters, AnAltLetterNoControlTakesTypesNothing)
     EXPECT_EQ(form.first->text(), QStringLiteral("SP")) << "no control takes Alt+S";
     EXPECT_EQ(QApplication::focusWidget(), form.first);
 
+    // Pressed at once, before the next key is read: no keys typed after it go astray.
+    QObject::connect(save, &QPushButton::clicked, form.second, [&] { form.second->setFocus(); });
     QTest::keyClick(form.first, Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saved > 0; }, 2000)) << "Alt+G presses Gravar";
-    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(saved, 1) << "Alt+G presses Gravar";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(form.second->text(), QStringLiteral("7"));
+    form.second->clear();
     form.first->setFocus();
     QTest::keyClick(form.first, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), form.second) << "Alt+O goes to the field its caption names";

@@ -2,11 +2,14 @@
 
 #include "platform/widgets/AppFilter.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -20,6 +23,17 @@ bool takesText(const QObject* o)
 
 bool AltLettersFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut) {
+        // Qt presses a button's letter 100 ms later, on a timer: the keys typed
+        // meanwhile went to the field the clerk was leaving. It acts at once.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const auto* tool = qobject_cast<QToolButton*>(watched);
+        if (!button || (tool && tool->menu()) || static_cast<QShortcutEvent*>(event)->isAmbiguous()
+            || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !takesText(watched))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
