@@ -26,10 +26,11 @@ bool AltLettersFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Shortcut) {
         // Qt presses a button's letter 100 ms later, on a timer: the keys typed
         // meanwhile went to the field the clerk was leaving. It acts at once.
+        // A choice (radio, tick box) takes the focus at once already, so the keys go to it.
         auto* button = qobject_cast<QAbstractButton*>(watched);
         const auto* tool = qobject_cast<QToolButton*>(watched);
-        if (!button || (tool && tool->menu()) || static_cast<QShortcutEvent*>(event)->isAmbiguous()
-            || !button->isEnabled())
+        if (!button || button->isCheckable() || (tool && tool->menu())
+            || static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled())
             return false;
         button->click();
         return true;
