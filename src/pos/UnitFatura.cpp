@@ -25,7 +25,6 @@
 #include "pos/ReceiptBox.h"
 #include "pos/SaleHandOff.h"
 #include "pos/SaleOptionsPanel.h"
-#include "pos/SaleParties.h"
 #include "pos/SalePartiesPanel.h"
 #include "pos/SaleTotalsPanel.h"
 #include "pos/TillStatusPanel.h"
