@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <cstdint>
+
 using namespace fatura;
 
 namespace pos {
@@ -40,6 +42,15 @@ void dressCommandButton(QPushButton* button, const FaturaCommand& command, bool 
         button->setToolTip(QStringLiteral("Pesquisar produto pelo codigo ou nome"));
     else if (command.button == QLatin1String("SpeedButton2"))
         button->setToolTip(QStringLiteral("Alterar logo da empresa"));
+}
+
+std::optional<std::pair<int, int>> screenScaling(const QSize& screen)
+{
+    if (screen.width() == 1024 || screen.height() <= 0)
+        return std::nullopt;
+    // 1024 × height / 650, rounded half up.
+    const std::int64_t height = screen.height();
+    return std::make_pair(int((2 * 1024 * height + 650) / (2 * 650)), 1024);
 }
 
 CommandPage::CommandPage(const QString& title, QWidget* parent) : QWidget(parent)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QPushButton;
 
@@ -14,6 +18,11 @@ struct FaturaCommand;
 QPushButton* newCommandButton(const FaturaCommand& command, QWidget* parent);
 // The icon a command's button shows (large beside a page button's three lines) and its hint.
 void dressCommandButton(QPushButton* button, const FaturaCommand& command, bool onPage);
+
+// The billing screen's font scaling for a screen of that size: multiplier and
+// divisor (the height against 650 pixels, over 1024), or nothing when the
+// screen is 1024 pixels wide, the size the screen was laid out for.
+std::optional<std::pair<int, int>> screenScaling(const QSize& screen);
 
 // A page of the billing screen's commands ("Vendas", "Caixa", ...): its
 // buttons in the table's order, wrapping to a second row on a narrow screen.

@@ -14,14 +14,16 @@
 #include "pos/CommandPages.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/HiddenControls.h"
 #include "pos/ItemEntryPanel.h"
+#include "pos/LogoPanel.h"
 #include "pos/PriceLookupPanel.h"
+#include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
 #include "pos/SaleClose.h"
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
-#include "pos/SalePictureChooser.h"
 #include "pos/TillStatusPanel.h"
 #include "pos/UnitDesp.h"
 #include "pos/UnitFecha.h"
@@ -33,8 +35,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -46,16 +46,6 @@ using namespace fatura;
 QPushButton* TFormFatura::command(const QString& button) const
 {
     return findChild<QPushButton*>(button);
-}
-
-QPushButton* TFormFatura::commandButton(const pos::FaturaCommand& c, QWidget* parent)
-{
-    // Buttons built with their fields (the customer searches) are taken as they are.
-    if (QPushButton* existing = command(c.button))
-        return existing;
-    if (c.page.isEmpty())
-        return hiddenButton(c.button, this);
-    return pos::newCommandButton(c, parent);
 }
 
 void TFormFatura::buildCommands()
@@ -77,24 +67,19 @@ void TFormFatura::buildCommands()
         m_pages->addTab(page, title);
         connect(page, &pos::CommandPage::commandClicked, this, &TFormFatura::runCommand);
     }
-    auto* productButtons = new QHBoxLayout;
-    static_cast<QBoxLayout*>(m_productPanel->layout())->addLayout(productButtons);
-    productButtons->addStretch(1);
-
     for (const pos::FaturaCommand& c : pos::faturaCommands()) {
         if (pages.contains(c.page))
             continue;
-        QWidget* parent = c.page == QLatin1String("Status")    ? m_statusBar
-                          : c.page == QLatin1String("Produto") ? m_productPanel
-                          : c.page == QLatin1String("Logo")    ? m_logoPanel
-                                                               : static_cast<QWidget*>(this);
-        QPushButton* b = commandButton(c, parent);
-        if (c.page == QLatin1String("Status"))
-            statusLayout->addWidget(b);
-        else if (c.page == QLatin1String("Produto"))
-            productButtons->addWidget(b);
-        else if (c.page == QLatin1String("Logo"))
-            m_logoPanel->layout()->addWidget(b);
+        // Buttons built with their fields (the customer searches) are taken as they are.
+        QPushButton* b = command(c.button);
+        if (!b && c.page == QLatin1String("Status"))
+            statusLayout->addWidget(b = pos::newCommandButton(c, m_statusBar));
+        else if (!b && c.page == QLatin1String("Produto"))
+            b = m_product->addCommand(c);
+        else if (!b && c.page == QLatin1String("Logo"))
+            b = m_logo->addCommand(c);
+        else if (!b)
+            b = m_hidden->addCommand(c.button);
         pos::dressCommandButton(b, c, /*onPage=*/false);
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
@@ -117,7 +102,7 @@ void TFormFatura::buildCommands()
                 after();
         };
     };
-    const auto retOrca = [this] { BtRetOrca->click(); };
+    const auto retOrca = [this] { m_hidden->step(QStringLiteral("BtRetOrca"))->click(); };
     m_actions = {
         {QStringLiteral("SpeedButton10"), [this] { closeSale(CloseKind::Quick); }},
         {QStringLiteral("SpeedButton11"), [this] { closeSale(CloseKind::Credit); }},
@@ -184,8 +169,6 @@ void TFormFatura::buildCommands()
         {QStringLiteral("BitBtn1"), [this] { m_options->clickConfirmQuantity(); }},
         {QStringLiteral("BitBtn3"), [this] { m_options->toggleAutomaticSale(); }},
     };
-    connect(SpeedButton14, &QPushButton::clicked, this, &TFormFatura::billOrder);
-    connect(BtRetOrca, &QPushButton::clicked, this, &TFormFatura::returnFromOrders);
 
     // The on-screen keypad types into whatever field has the focus.
     m_pages->addTab(new pos::KeypadPage(m_pages), keypadPage);
@@ -307,7 +290,7 @@ void TFormFatura::footerEditor()
         TFormMenComanda editor(this);
         editor.exec();
     }
-    Memo2->setPlainText(comandaini::lines().join(u'\n'));
+    m_hidden->showFooter(comandaini::lines());
 }
 
 void TFormFatura::logoChooser()
@@ -316,7 +299,7 @@ void TFormFatura::logoChooser()
         TFormImgProd chooser(this);
         chooser.exec();
     }
-    m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
+    m_logo->showLogo();
 }
 
 // Leaving

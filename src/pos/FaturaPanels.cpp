@@ -13,6 +13,7 @@
 #include "pos/NameSearchPanel.h"
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
+#include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
@@ -48,7 +49,7 @@ void TFormFatura::buildPanels()
     connect(m_unregistered, &pos::UnregisteredProductPanel::confirmed, this,
             [this](const QString& typedName, Currency price) {
                 m_entry->setPrice(money2(price));
-                Label18->setText(pos::SaleDesk::unregisteredName(typedName));
+                m_product->showProduct(pos::SaleDesk::unregisteredName(typedName));
                 m_entry->focusQuantity();
                 update();
             });

@@ -291,6 +291,51 @@ QString SaleDesk::paymentSettles(int code)
     return form ? form->bx.trimmed() : QString();
 }
 
+// Closes
+
+QString SaleDesk::closePaymentForm(const QString& typed)
+{
+    return itemcode::isWholeNumber(typed.trimmed()) ? typed : kCashPaymentForm;
+}
+
+CloseRequest SaleDesk::closeRequest(const CloseParties& parties, const QString& pendingCode)
+{
+    CloseRequest r;
+    HandOffFacts& facts = r.facts;
+    facts.customer = parties::codeOf(parties.customer);
+    facts.customerLimit = m_customerLimit;
+    facts.availableCredit = m_availableCredit;
+    facts.paymentForm = parties::codeOf(closePaymentForm(parties.paymentForm)).value_or(1);
+    facts.paymentSettles = paymentSettles(facts.paymentForm);
+    // What the customer will pay, from the lines themselves, never read back from a label.
+    facts.grossTotal = totals().net;
+    facts.sessionMaster = m_session.master;
+    facts.pendingCode = pendingCode;
+    facts.saleEmpty = m_sale.isEmpty();
+    r.step = checkHandOff(facts);
+
+    // The quick close is given the customer code without blanks; the credit close as the field holds it.
+    r.quick = {.lines = m_sale.lines(),
+               .amount = facts.grossTotal,
+               .customer = parties.customer.trimmed(),
+               .availableCredit = m_availableCredit,
+               .paymentForm = facts.paymentForm,
+               .seller = parties.seller,
+               .sellerName = parties.sellerName,
+               .priceTable = m_priceTable,
+               .openCash = m_openCash};
+    r.credit = {.lines = m_sale.lines(),
+                .amount = facts.grossTotal,
+                .customer = parties.customer,
+                .customerCaption = parties.customerName,
+                .seller = parties.seller,
+                .sellerName = parties.sellerName,
+                .priceTable = m_priceTable,
+                .openCash = m_openCash,
+                .quote = m_prevenda};
+    return r;
+}
+
 // Totals
 
 Currency SaleDesk::plainTotal() const

@@ -5,6 +5,8 @@
 #include "pos/OrderBilling.h"
 #include "pos/QuantityEntry.h"
 #include "pos/SaleArithmetic.h"
+#include "pos/SaleClose.h"
+#include "pos/SaleHandOff.h"
 #include "registers/GridStock.h"
 #include "store/CupomIni.h"
 
@@ -155,6 +157,23 @@ struct CustomerCheck {
     QString message;    // told when the field named nobody
 };
 
+// The customer, seller and payment form as their fields hold them when a close is asked.
+struct CloseParties {
+    QString customer;
+    QString customerName;
+    QString seller;
+    QString sellerName;
+    QString paymentForm;
+};
+
+// A close asked for: what the hand-off checks and found, and what either close is handed once it goes.
+struct CloseRequest {
+    HandOffFacts facts;
+    HandOffStep step = HandOffStep::Go;
+    QuickCloseInput quick;
+    CreditCloseInput credit;
+};
+
 // One item of the receipt box with the amounts it is charged.
 struct ReceiptItem {
     const PedidoLine* line = nullptr;
@@ -284,6 +303,13 @@ public:
     PartyCheck firstPaymentForm();
     // The settlement flag (BX) of a payment form, empty when none.
     QString paymentSettles(int paymentForm);
+
+    // Closes
+    // The payment form a close goes with: the field's text when it is a whole number, else cash.
+    static QString closePaymentForm(const QString& typed);
+    // A close of the sale as it stands, the customer checked and `pendingCode` left in the code field: the
+    // amount is the lines' net total. A sale or payment form that cannot be read is thrown.
+    CloseRequest closeRequest(const CloseParties& parties, const QString& pendingCode);
 
     // Totals
     // The line amounts the receipt prints, without reading service orders.

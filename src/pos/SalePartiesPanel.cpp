@@ -199,29 +199,9 @@ void SalePartiesPanel::setCustomer(const QString& code, const QString& name)
     m_customerName->setText(name);
 }
 
-QString SalePartiesPanel::customer() const
+CloseParties SalePartiesPanel::fields() const
 {
-    return m_customer->text();
-}
-
-QString SalePartiesPanel::customerName() const
-{
-    return m_customerName->text();
-}
-
-QString SalePartiesPanel::seller() const
-{
-    return m_seller->text();
-}
-
-QString SalePartiesPanel::sellerName() const
-{
-    return m_sellerName->text();
-}
-
-QString SalePartiesPanel::paymentForm() const
-{
-    return m_payment->text();
+    return {m_customer->text(), m_customerName->text(), m_seller->text(), m_sellerName->text(), m_payment->text()};
 }
 
 void SalePartiesPanel::setPaymentForm(const QString& code)

@@ -18,6 +18,7 @@ class QPushButton;
 namespace pos {
 
 class SaleDesk;
+struct CloseParties;
 struct PartyCheck;
 
 // The customer, seller and payment form of the sale on the billing screen,
@@ -43,11 +44,8 @@ public:
     void takeOrder(const orderbilling::BilledOrder& order);
     void setCustomer(const QString& code, const QString& name);
 
-    QString customer() const;
-    QString customerName() const;
-    QString seller() const;
-    QString sellerName() const;
-    QString paymentForm() const;
+    // The fields as they stand, as a close takes them.
+    CloseParties fields() const;
     void setPaymentForm(const QString& code);
 
 signals:

@@ -11,19 +11,21 @@
 #include "kit/uMensagem.h"
 #include "platform/widgets/RoundedCorners.h"
 #include "pos/CancelItemPanel.h"
+#include "pos/CommandPages.h"
 #include "pos/DiscountPanel.h"
 #include "pos/FaturaCommands.h"
 #include "pos/FaturaShared.h"
+#include "pos/HiddenControls.h"
 #include "pos/ItemEntryPanel.h"
+#include "pos/LogoPanel.h"
 #include "pos/NameSearchPanel.h"
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
+#include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/SaleHandOff.h"
 #include "pos/SaleOptionsPanel.h"
-#include "pos/SaleParties.h"
 #include "pos/SalePartiesPanel.h"
-#include "pos/SalePictureChooser.h"
 #include "pos/SaleTotalsPanel.h"
 #include "pos/TillStatusPanel.h"
 #include "pos/UnitFecVenPraz.h"
@@ -36,12 +38,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -61,19 +61,7 @@ QColor darkenColor(const QColor& c, int percent)
     return QColor(f(c.red()), f(c.green()), f(c.blue()));
 }
 
-// a × b / c rounded half up, for the positive sizes of the screen.
-int roundedRatio(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return int((2 * a * b + c) / (2 * c));
-}
-
 } // namespace
-
-const QString& TFormFatura::productPrompt()
-{
-    static const QString prompt = QStringLiteral("Digite Codigo,Referência ou nome ou (0)zero p/pesquisa");
-    return prompt;
-}
 
 TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
     : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_session(ctx.session),
@@ -118,12 +106,8 @@ void TFormFatura::buildControls()
     auto* right = new QVBoxLayout;
     body->addLayout(right, 2);
 
-    m_logoPanel = panel(QStringLiteral("PanelLogo"), m_content);
-    auto* logoLayout = new QVBoxLayout(m_logoPanel);
-    m_image1 = named(new QLabel(m_logoPanel), QStringLiteral("Image1"));
-    m_image1->setAlignment(Qt::AlignCenter);
-    logoLayout->addWidget(m_image1);
-    left->addWidget(m_logoPanel);
+    m_logo = new pos::LogoPanel(m_content);
+    left->addWidget(m_logo);
 
     m_status = new pos::TillStatusPanel(m_content);
     left->addWidget(m_status);
@@ -136,11 +120,8 @@ void TFormFatura::buildControls()
     connect(m_options, &pos::SaleOptionsPanel::tableChosen, this, [this](int index) { m_desk.setPriceTable(index); });
     left->addWidget(m_options);
 
-    m_productPanel = panel(QStringLiteral("PanelProduto"), m_content);
-    auto* product = new QVBoxLayout(m_productPanel);
-    Label18 = named(new QLabel(m_productPanel), QStringLiteral("Label18"));
-    product->addWidget(Label18);
-    left->addWidget(m_productPanel);
+    m_product = new pos::ProductPanel(m_content);
+    left->addWidget(m_product);
 
     m_entry = new pos::ItemEntryPanel(m_desk, *m_options, [this] { return m_ctx.scale; },
                                       [this](const QString& text) { message(text); }, m_content);
@@ -164,31 +145,25 @@ void TFormFatura::buildControls()
     m_priceEntry = new pos::PriceEntryPanel(tell, m_content);
     m_unregistered = new pos::UnregisteredProductPanel(tell, m_content);
 
-    Memo2 = named(new QPlainTextEdit(this), QStringLiteral("Memo2"));
-    Memo2->hide();
-    ComboBox1 = named(new QComboBox(this), QStringLiteral("ComboBox1"));
-    ComboBox1->hide();
-    ComboBox4 = named(new QComboBox(this), QStringLiteral("ComboBox4"));
-    ComboBox4->hide();
-
-    BitBtn2 = hiddenButton(QStringLiteral("BitBtn2"), this);
-    Zerar = hiddenButton(QStringLiteral("Zerar"), this);
-    BtCupom = hiddenButton(QStringLiteral("BtCupom"), this);
-    FecArqProd = hiddenButton(QStringLiteral("FecArqProd"), this);
-    SpeedButton14 = hiddenButton(QStringLiteral("SpeedButton14"), this);
-    VerDebito = hiddenButton(QStringLiteral("VerDebito"), this);
-    BtRetOrca = hiddenButton(QStringLiteral("BtRetOrca"), this);
-    connect(Zerar, &QPushButton::clicked, this, &TFormFatura::zerarClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormFatura::addItemClick);
-    connect(BtCupom, &QPushButton::clicked, this, &TFormFatura::redrawReceipt);
-    connect(FecArqProd, &QPushButton::clicked, this, [] {}); // nothing is kept open between look-ups
-    connect(VerDebito, &QPushButton::clicked, m_parties, &pos::SalePartiesPanel::checkCustomer);
+    m_hidden = new pos::HiddenControls({{QStringLiteral("BitBtn2"), [this] { addItemClick(); }},
+                                        {QStringLiteral("Zerar"), [this] { zerarClick(); }},
+                                        {QStringLiteral("BtCupom"), [this] { redrawReceipt(); }},
+                                        // Nothing is kept open between look-ups.
+                                        {QStringLiteral("FecArqProd"), [] {}},
+                                        {QStringLiteral("SpeedButton14"), [this] { billOrder(); }},
+                                        {QStringLiteral("VerDebito"), [this] { m_parties->checkCustomer(); }},
+                                        {QStringLiteral("BtRetOrca"), [this] { returnFromOrders(); }}},
+                                       this);
+    BitBtn2 = m_hidden->step(QStringLiteral("BitBtn2"));
+    Zerar = m_hidden->step(QStringLiteral("Zerar"));
+    BtCupom = m_hidden->step(QStringLiteral("BtCupom"));
 
     m_entry->setNameSearch(m_names);
     connect(m_entry, &pos::ItemEntryPanel::addAsked, BitBtn2, &QPushButton::click);
-    connect(m_entry, &pos::ItemEntryPanel::billOrderAsked, SpeedButton14, &QPushButton::click);
+    connect(m_entry, &pos::ItemEntryPanel::billOrderAsked, m_hidden->step(QStringLiteral("SpeedButton14")),
+            &QPushButton::click);
     connect(m_entry, &pos::ItemEntryPanel::unregisteredAsked, this, [this] { m_unregistered->open(); });
-    connect(m_entry, &pos::ItemEntryPanel::productNamed, Label18, &QLabel::setText);
+    connect(m_entry, &pos::ItemEntryPanel::productNamed, m_product, &pos::ProductPanel::showProduct);
 
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -205,19 +180,16 @@ void TFormFatura::formCreate()
     setWindowTitle(QStringLiteral("Vendiro 26 / ") + m_session.company.empresa);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (const auto scaling = scalingFor(screen->size())) {
+        if (const auto scaling = pos::screenScaling(screen->size())) {
             QFont f = font();
             f.setPointSizeF(f.pointSizeF() * scaling->first / scaling->second);
             setFont(f);
         }
     }
 
-    // A picture that is missing or cannot be read leaves the panel empty.
-    m_image1->setPixmap(salepictures::load(salepictures::logoPath()));
-
+    m_logo->showLogo();
     m_desk.setPrevenda(0);
     m_priceLookUp->hide();
-    ComboBox4->addItems({QStringLiteral("Nao Imprimir"), QStringLiteral("Visualizar")});
 
     refreshRegisterState();
     readSettingsFiles();
@@ -226,10 +198,7 @@ void TFormFatura::formCreate()
     m_totals->showOpening(Currency());
     m_entry->startSale();
     m_status->showOperator(m_session.user);
-
-    ComboBox1->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    ComboBox1->setCurrentIndex(0);
-    Label18->setText(productPrompt());
+    m_product->showPrompt();
 
     m_timer2->start();
 }
@@ -239,7 +208,7 @@ void TFormFatura::readSettingsFiles()
     bool exists = false;
     const QStringList comanda = settingsLines(QStringLiteral("Comanda.INI"), &exists);
     if (exists)
-        Memo2->setPlainText(comanda.join(u'\n'));
+        m_hidden->showFooter(comanda);
 
     m_options->readOptions();
 
@@ -269,13 +238,6 @@ void TFormFatura::refreshRegisterState()
 void TFormFatura::showRegister()
 {
     m_status->showRegister(m_desk.openCashNumber(), m_session.terminal);
-}
-
-std::optional<std::pair<int, int>> TFormFatura::scalingFor(const QSize& screen)
-{
-    if (screen.width() == 1024 || screen.height() <= 0)
-        return std::nullopt;
-    return std::make_pair(roundedRatio(1024, screen.height(), 650), 1024);
 }
 
 int TFormFatura::priceTableIndex() const
@@ -323,13 +285,14 @@ void TFormFatura::applyHouseLook()
                        static_cast<QWidget*>(m_unregistered)})
         paintHouseBackground(w, colours.background);
     const QColor dark = darkenColor(colours.title, 40);
-    for (QWidget* w : {static_cast<QWidget*>(m_productPanel), static_cast<QWidget*>(m_status),
+    for (QWidget* w : {static_cast<QWidget*>(m_product), static_cast<QWidget*>(m_status),
                        static_cast<QWidget*>(m_totals), static_cast<QWidget*>(m_pages)}) {
         paintHouseBackground(w, dark);
         // Captions on the dark panels would vanish in the program's dark text.
         w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
     }
-    for (QFrame* w : {m_logoPanel, static_cast<QFrame*>(m_status), m_productPanel, static_cast<QFrame*>(m_totals),
+    for (QFrame* w : {static_cast<QFrame*>(m_logo), static_cast<QFrame*>(m_status), static_cast<QFrame*>(m_product),
+                      static_cast<QFrame*>(m_totals),
                       static_cast<QFrame*>(m_entry), static_cast<QFrame*>(m_receipt)})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
@@ -382,7 +345,7 @@ void TFormFatura::zerarClick()
 
     m_desk.clearPedidoGrid();
     m_parties->newSale();
-    Label18->setText(productPrompt());
+    m_product->showPrompt();
 
     BtCupom->click();
     m_entry->focusCode();
@@ -493,7 +456,8 @@ bool TFormFatura::nameSearchPending() const
 
 void TFormFatura::addItemClick()
 {
-    pos::LineRequest request{m_entry->code(), m_entry->price(), m_entry->quantity(), Label18->text(), m_entry->seller()};
+    pos::LineRequest request{m_entry->code(), m_entry->price(), m_entry->quantity(), m_product->product(),
+                              m_entry->seller()};
     pos::AddOutcome outcome;
     try {
         outcome = m_desk.addLine(request);
@@ -600,29 +564,18 @@ void TFormFatura::returnFromOrders()
 void TFormFatura::closeSale(CloseKind kind)
 {
     m_parties->checkCustomer();
-    if (!itemcode::isWholeNumber(m_parties->paymentForm().trimmed()))
-        m_parties->setPaymentForm(kCashPaymentForm);
+    const QString typedForm = m_parties->fields().paymentForm;
+    if (const QString form = pos::SaleDesk::closePaymentForm(typedForm); form != typedForm)
+        m_parties->setPaymentForm(form);
 
-    pos::HandOffFacts facts;
-    Currency amount;
+    pos::CloseRequest close;
     try {
-        facts.customer = parties::codeOf(m_parties->customer());
-        facts.customerLimit = m_desk.customerLimit();
-        facts.availableCredit = m_desk.availableCredit();
-        facts.paymentForm = parties::codeOf(m_parties->paymentForm()).value_or(1);
-        facts.paymentSettles = m_desk.paymentSettles(facts.paymentForm);
-        // What the customer will pay, from the lines themselves, never read back from a label.
-        amount = m_desk.totals().net;
+        close = m_desk.closeRequest(m_parties->fields(), m_entry->trimmedCode());
     } catch (const std::exception& e) {
         ShowErrorDialog(QStringLiteral("Erro ao conferir a venda."), e, this);
         return;
     }
-    facts.grossTotal = amount;
-    facts.sessionMaster = m_session.master;
-    facts.pendingCode = m_entry->trimmedCode();
-    facts.saleEmpty = m_sale.isEmpty();
-
-    const pos::HandOffStep step = pos::checkHandOff(facts);
+    const pos::HandOffStep step = close.step;
     if (step != pos::HandOffStep::Go)
         message(pos::handOffMessage(step));
     if (pos::endsWithoutReset(step)) {
@@ -640,30 +593,10 @@ void TFormFatura::closeSale(CloseKind kind)
     if (step == pos::HandOffStep::Go) {
         CloseResult result;
         if (kind == CloseKind::Quick) {
-            m_parties->setPaymentForm(QString::number(facts.paymentForm));
-            QuickCloseInput input;
-            input.amount = amount;
-            input.customer = m_parties->customer().trimmed();
-            input.availableCredit = m_desk.availableCredit();
-            input.paymentForm = facts.paymentForm;
-            input.seller = m_parties->seller();
-            input.sellerName = m_parties->sellerName();
-            input.priceTable = priceTableIndex();
-            input.openCash = m_desk.openCashNumber();
-            input.lines = m_sale.lines();
-            result = TFormVenRapida::run(input, m_main, m_session, this);
+            m_parties->setPaymentForm(QString::number(close.quick.paymentForm));
+            result = TFormVenRapida::run(close.quick, m_main, m_session, this);
         } else {
-            CreditCloseInput input;
-            input.amount = amount;
-            input.customer = m_parties->customer();
-            input.customerCaption = m_parties->customerName();
-            input.seller = m_parties->seller();
-            input.sellerName = m_parties->sellerName();
-            input.priceTable = priceTableIndex();
-            input.openCash = m_desk.openCashNumber();
-            input.quote = m_desk.prevenda();
-            input.lines = m_sale.lines();
-            result = TFormFecVenPraz::run(input, m_ctx, this);
+            result = TFormFecVenPraz::run(close.credit, m_ctx, this);
         }
         if (result.concluded) {
             // The lines were sold: the next sale starts empty.

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace fb {
@@ -27,11 +25,9 @@ class Connection;
 }
 class TFormSetupBal;
 struct Session;
-class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -39,10 +35,13 @@ namespace pos {
 struct FaturaCommand;
 class CancelItemPanel;
 class DiscountPanel;
+class HiddenControls;
 class ItemEntryPanel;
+class LogoPanel;
 class NameSearchPanel;
 class PriceEntryPanel;
 class PriceLookupPanel;
+class ProductPanel;
 class ReceiptBox;
 class SaleOptionsPanel;
 class SalePartiesPanel;
@@ -83,12 +82,6 @@ public:
     void priceLockTick();
     bool priceLockRunning() const;
 
-    // Pure rules, exposed for the tests
-    // The form's scaling for a screen: multiplier and divisor, or nothing when
-    // the screen is 1024 pixels wide.
-    static std::optional<std::pair<int, int>> scalingFor(const QSize& screen);
-
-    static const QString& productPrompt();
 
     // Every command button by its name (pages, panels, hidden toggles).
     QPushButton* command(const QString& button) const;
@@ -150,7 +143,6 @@ private:
 
     // Commands of the pages, the panels and the keys (FaturaPages.cpp)
     void buildCommands();
-    QPushButton* commandButton(const pos::FaturaCommand& command, QWidget* parent);
     // Runs a command once its rule allows it; the buttons' click handler.
     void runCommand(const QString& button);
     void refreshCommandButtons();
@@ -181,11 +173,8 @@ private:
     QFrame* m_outer = nullptr;
     QFrame* m_content = nullptr;
     QLabel* m_panel50 = nullptr;
-    QFrame* m_productPanel = nullptr;
-    QFrame* m_logoPanel = nullptr;
     QFrame* m_statusBar = nullptr;
     QTabWidget* m_pages = nullptr;
-    QLabel* m_image1 = nullptr;
 
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
@@ -200,20 +189,15 @@ private:
     pos::CancelItemPanel* m_cancel = nullptr;
     pos::DiscountPanel* m_discount = nullptr;
     pos::PriceLookupPanel* m_priceLookUp = nullptr;
+    pos::LogoPanel* m_logo = nullptr;
+    pos::ProductPanel* m_product = nullptr;
+    pos::HiddenControls* m_hidden = nullptr;
 
     // The screen's own controls (named as on the screen; tests find them by that name)
-    QLabel* Label18 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr; // Comanda.INI
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
     QPushButton* SpeedButton3 = nullptr;  // "Sair"
     QPushButton* SpeedButton59 = nullptr; // F10 percent discount
-    // Steps shared with other handlers and forms, clicked by code.
+    // Steps shared with other handlers, clicked by code (the hidden controls').
     QPushButton* BitBtn2 = nullptr;
     QPushButton* Zerar = nullptr;
     QPushButton* BtCupom = nullptr;
-    QPushButton* FecArqProd = nullptr;
-    QPushButton* SpeedButton14 = nullptr;
-    QPushButton* VerDebito = nullptr;
-    QPushButton* BtRetOrca = nullptr;
 };

@@ -30,19 +30,6 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
-struct CreditCloseInput {
-    std::vector<PedidoLine> lines; // the sale's lines as the billing screen has them
-    Currency amount;        // the sale's amount: purchase value and first sub-total
-    QString customer;       // customer code as the billing screen has it
-    QString customerCaption; // the customer's name as the billing screen shows it
-    QString seller;         // seller code and name
-    QString sellerName;
-    int priceTable = 0;     // 0 VALOR, 1 VALOR1, 2 VALOR2
-    int openCash = 0;       // this terminal's open register
-    std::int64_t quote = 0; // the quote or order being billed, 0 when none
-    std::function<QDateTime()> clock; // the sale's date and time; the system clock when empty
-};
-
 // "Fecha Venda a prazo": ends a counter sale paid partly or wholly later, with
 // an optional down payment and up to twelve instalments that become
 // receivables. A concluded sale is written and printed before the form closes

@@ -26,24 +26,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-struct QuickCloseInput {
-    std::vector<PedidoLine> lines;   // the sale's lines, as the billing screen or the delivery order has them
-    Currency amount;                 // the amount to pay: the sale's net total
-    QString customer;                // the customer code as typed on the billing screen
-    Currency availableCredit;        // the customer's available credit as the billing screen found it
-    int paymentForm = 1;             // the sale's payment form, preselected on line 1
-    QString seller;                  // seller code and name
-    QString sellerName;
-    int priceTable = 0;              // 0 VALOR, 1 VALOR1, 2 VALOR2
-    int openCash = 0;                // this terminal's open register
-    std::function<QDateTime()> clock; // the sale's date and time; the system clock when empty
-    // A delivery order's courier (DELICAD.ID) and fee, kept on the sale row.
-    std::optional<int> deliveryCourier{};
-    std::optional<Currency> deliveryFee{};
-    // Runs inside the sale's transaction after its rows; an error rolls the sale back.
-    std::function<void(fb::Transaction&)> withinSale{};
-};
-
 // "Fechamento rápido de venda": ends a counter sale paid now, in up to four
 // payment lines, with change out of cash only. A concluded sale is written and
 // printed before the form closes itself; leaving without a sale closes it with

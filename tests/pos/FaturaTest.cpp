@@ -1,6 +1,8 @@
 #include "pos/UnitFatura.h"
 
 #include "platform/text/SettingsFile.h"
+#include "pos/CommandPages.h"
+#include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/UnitFecVenPraz.h"
 #include "pos/UnitVendaRapida.h"
@@ -375,7 +377,7 @@ TEST_F(BillingScreen, ResetShowsTheTotalOfTheLinesLeftAndRestoresTheDefaults)
     EXPECT_EQ(child<QLabel>(form, "Label27")->text(), QStringLiteral("        0,99"));
     EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(child<QLabel>(form, "Label25")->text(), QStringLiteral("0"));
-    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), TFormFatura::productPrompt());
+    EXPECT_EQ(child<QLabel>(form, "Label18")->text(), pos::ProductPanel::prompt());
     EXPECT_EQ(child<QLineEdit>(form, "Cliente")->text(), QStringLiteral("2"));
     EXPECT_EQ(child<QLabel>(form, "NomeCliente")->text(), QStringLiteral("ANA"));
     EXPECT_EQ(child<QLineEdit>(form, "Vendedor")->text(), QStringLiteral("3"));
@@ -833,10 +835,10 @@ TEST(BillingScreenSizing, ScreenScalingAndReceiptFonts)
         std::optional<std::pair<int, int>> scaling;
     } screens[] = {
         {{1366, 768}, std::pair{1210, 1024}}, {{1024, 768}, std::nullopt}, {{1024, 600}, std::nullopt},
-        {{1280, 1024}, std::pair{1613, 1024}}, {{800, 600}, std::pair{945, 1024}},
+        {{1280, 1024}, std::pair{1613, 1024}}, {{800, 600}, std::pair{945, 1024}}, {{1366, 0}, std::nullopt},
     };
     for (const auto& s : screens)
-        EXPECT_EQ(TFormFatura::scalingFor(s.screen), s.scaling) << s.screen.width() << 'x' << s.screen.height();
+        EXPECT_EQ(pos::screenScaling(s.screen), s.scaling) << s.screen.width() << 'x' << s.screen.height();
 
     const struct {
         int width;

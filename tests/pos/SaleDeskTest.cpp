@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace testing_support;
 using pos::AddOutcome;
@@ -645,6 +646,82 @@ TEST_F(SaleDeskTest, TheSalesPartiesAsTheFieldsNameThem)
     }
     EXPECT_EQ(desk.paymentSettles(2), QStringLiteral("S"));
     EXPECT_EQ(desk.paymentSettles(9), QString());
+}
+
+// What either close is handed: the sale's lines, net total, table, register and quote with the parties as the
+// fields hold them; a payment form that is not a whole number goes as cash, and the quick close takes the
+// customer's code without its blanks.
+TEST_F(SaleDeskTest, TheCloseIsHandedTheSaleWithThePartiesTheFieldsHold)
+{
+    customer({.id = 1, .code = 7, .name = QStringLiteral("MARIA"), .limit = money("150")});
+    paymentForm({.id = 1, .code = 3, .name = QStringLiteral("CREDIARIO"), .settles = false});
+    ASSERT_EQ(sell(QStringLiteral("000123")).kind, AddOutcome::Kind::Added);
+    ASSERT_EQ(sell(QStringLiteral("000777")).kind, AddOutcome::Kind::Added);
+    desk.setPriceTable(2);
+    desk.setPrevenda(31);
+
+    using Step = pos::HandOffStep;
+    const struct {
+        const char* customer;
+        const char* paymentForm;
+        std::optional<int> customerCode; // what the hand-off checks
+        int form;                        // the payment form both the checks and the quick close take
+        const char* quickCustomer;
+        const char* credit; // the credit left that the quick close is given
+        Step step;
+    } cases[] = {
+        {"", "", std::nullopt, 1, "", "0", Step::Go},
+        {"", "abc", std::nullopt, 1, "", "0", Step::Go},
+        {" 7 ", "2,5", 7, 1, "7", "150", Step::Go},
+        {"7", "3", 7, 3, "7", "150", Step::Go},
+        {" 7", " 3 ", 7, 3, "7", "150", Step::Go},
+        // The anonymous consumer may not leave a receivable behind.
+        {"1", "3", 1, 3, "1", "0", Step::ConsumerDeferred},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("customer '") + c.customer + "', payment form '" + c.paymentForm + "'");
+        const QString customer = QString::fromLatin1(c.customer);
+        desk.checkCustomer(customer);
+        const pos::CloseRequest close = desk.closeRequest(
+            {customer, QStringLiteral("MARIA  (L R$ 150,00 )"), QStringLiteral("4"), QStringLiteral("ANA"),
+             QString::fromLatin1(c.paymentForm)},
+            QString());
+        EXPECT_EQ(close.facts.customer, c.customerCode);
+        EXPECT_EQ(close.facts.paymentForm, c.form);
+        EXPECT_EQ(close.facts.grossTotal, money("27,49"));
+        EXPECT_EQ(close.step, c.step);
+
+        const QuickCloseInput& quick = close.quick;
+        EXPECT_EQ(quick.paymentForm, c.form);
+        EXPECT_EQ(quick.customer, QString::fromLatin1(c.quickCustomer));
+        EXPECT_EQ(quick.availableCredit, money(c.credit));
+        EXPECT_EQ(quick.amount, money("27,49"));
+        EXPECT_EQ(quick.lines.size(), 2u);
+        EXPECT_EQ(std::tuple(quick.seller, quick.sellerName), std::tuple(QStringLiteral("4"), QStringLiteral("ANA")));
+        EXPECT_EQ(std::tuple(quick.priceTable, quick.openCash), std::tuple(2, 3));
+
+        const CreditCloseInput& credit = close.credit;
+        EXPECT_EQ(credit.customer, customer);
+        EXPECT_EQ(credit.customerCaption, QStringLiteral("MARIA  (L R$ 150,00 )"));
+        EXPECT_EQ(credit.amount, money("27,49"));
+        EXPECT_EQ(credit.lines.size(), 2u);
+        EXPECT_EQ(std::tuple(credit.seller, credit.sellerName), std::tuple(QStringLiteral("4"), QStringLiteral("ANA")));
+        EXPECT_EQ(std::tuple(credit.priceTable, credit.openCash, credit.quote), std::tuple(2, 3, std::int64_t(31)));
+    }
+
+    const struct {
+        const char* typed;
+        const char* form;
+    } forms[] = {{"", "1"}, {"abc", "1"}, {"2,5", "1"}, {"3", "3"}, {" 3 ", " 3 "}};
+    for (const auto& f : forms)
+        EXPECT_EQ(pos::SaleDesk::closePaymentForm(QString::fromLatin1(f.typed)), QString::fromLatin1(f.form)) << f.typed;
+
+    // A code left in the code field or an empty sale stops the close.
+    EXPECT_EQ(desk.closeRequest({QStringLiteral("7"), {}, {}, {}, QStringLiteral("3")}, QStringLiteral("000050")).step,
+              Step::PendingCode);
+    saleLines.clear();
+    EXPECT_EQ(desk.closeRequest({QStringLiteral("7"), {}, {}, {}, QStringLiteral("3")}, QString()).step,
+              Step::EmptySale);
 }
 
 TEST_F(SaleDeskTest, SaleCounterDefaultsToOneUnlessTheFileHoldsACount)
