@@ -115,14 +115,19 @@ void HouseDialog::reject()
     // One question per closing, also when the close box and Esc meet.
     if (m_closing)
         return;
-    if (isVisible() && unsavedChanges()) {
+    if (isVisible()) {
         m_closing = true;
-        const bool leave = AskDefaultNo(m_discardQuestion, QStringLiteral("ATENÇÃO"), this);
+        const bool leave = mayDropChanges();
         m_closing = false;
         if (!leave)
             return;
     }
     QDialog::reject();
+}
+
+bool HouseDialog::mayDropChanges()
+{
+    return !unsavedChanges() || AskDefaultNo(m_discardQuestion, QStringLiteral("ATENÇÃO"), this);
 }
 
 void HouseDialog::trackChanges(const QList<QWidget*>& fields)
@@ -132,6 +137,8 @@ void HouseDialog::trackChanges(const QList<QWidget*>& fields)
             connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
         else if (auto* c = qobject_cast<QComboBox*>(w))
             connect(c, &QComboBox::activated, this, [this] { m_changed = true; });
+        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            connect(b, &QAbstractButton::clicked, this, [this] { m_changed = true; });
     }
 }
 

@@ -117,8 +117,12 @@ protected:
     virtual bool unsavedChanges() const { return m_changed; }
     // What closing with changes asks; kDiscardQuestion unless a window words it its own way.
     void setDiscardQuestion(const QString& question) { m_discardQuestion = question; }
-    // Typing into these fields (or choosing in a list) counts as a change.
+    // Typing into these fields (or choosing in a list, or ticking a choice) counts as a change.
     void trackChanges(const QList<QWidget*>& fields);
+    // Whether what the window holds may be dropped: nothing unsaved, or the user
+    // answered the closing question yes ("NÃO" being the default). For a window
+    // that drops typed values without closing, as a list that shows its row again.
+    bool mayDropChanges();
     // What is shown is what is stored (after reading or saving it).
     void changesSaved() { m_changed = false; }
 

@@ -79,7 +79,9 @@ TFormInsItens2::TFormInsItens2(fb::Connection& main, qint64 order, std::function
 
     connect(BtPesquisa, &QPushButton::clicked, this, &TFormInsItens2::pick);
     connect(BtConfirmar, &QPushButton::clicked, this, &TFormInsItens2::confirm);
-    connect(BtRetornar, &QPushButton::clicked, this, &QDialog::accept);
+    // Closing by Esc or "Retornar" asks before dropping an item typed and not confirmed.
+    trackChanges({EditCodigo, EditQuant, EditObs});
+    connect(BtRetornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(EditCodigo, &QLineEdit::textEdited, this, &TFormInsItens2::forgetProduct);
     pressedBy(BtPesquisa, QKeySequence(Qt::Key_F2));
     pressedBy(BtRetornar, QKeySequence(Qt::Key_F11));
@@ -186,6 +188,7 @@ void TFormInsItens2::confirm()
     EditQuant->clear();
     EditObs->clear();
     forgetProduct();
+    changesSaved();
     if (m_recorded)
         m_recorded();
     EditCodigo->setFocus();

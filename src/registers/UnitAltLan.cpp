@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -273,6 +274,10 @@ TFormAltLan2::TFormAltLan2(fb::Connection& main, const QString& code, const QDat
     chainTabOrder({DBGrid1, m_navigator[0], m_navigator[1], m_navigator[2], m_navigator[3], BitBtn4, DBEdit1,
                    DBEdit2, DBEdit3, DBEdit4, DBEdit5, BitBtn1, BitBtn2, BitBtn3});
     DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, BitBtn4, BitBtn1,
+                                                      BitBtn2, BitBtn3})
+        w->installEventFilter(this);
     connect(DBGrid1, &RowGrid::currentRowChanged, this, [this] { showCurrent(); });
     connect(BitBtn4, &QPushButton::clicked, this, &TFormAltLan2::startEditing);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormAltLan2::confirm);
@@ -294,13 +299,33 @@ void TFormAltLan2::showEvent(QShowEvent* event)
 
 bool TFormAltLan2::eventFilter(QObject* watched, QEvent* event)
 {
-    // Going back to the list drops what was typed and not confirmed.
-    if (event->type() == QEvent::FocusIn && (watched == DBGrid1 || m_navigator.contains(watched))) {
+    const bool toList = watched == DBGrid1 || m_navigator.contains(watched);
+    if (event->type() == QEvent::FocusOut && !toList)
+        m_leftFrom = qobject_cast<QWidget*>(watched);
+    // Going back to the list drops what was typed and not confirmed: asked first, as closing is.
+    if (event->type() == QEvent::FocusIn && toList) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && DBEdit2->isEnabled()) {
+            if (!mayDropChanges()) {
+                // Kept: the focus goes back where the user was, and the click that left moves no row.
+                if (m_leftFrom && m_leftFrom->isEnabled())
+                    m_leftFrom->setFocus(Qt::OtherFocusReason);
+                else
+                    DBEdit2->setFocus(Qt::OtherFocusReason);
+                if (reason == Qt::MouseFocusReason) {
+                    m_dropClick = true;
+                    QTimer::singleShot(0, this, [this] { m_dropClick = false; });
+                }
+                return true;
+            }
             setEditing(false);
             showCurrent();
         }
+    }
+    if (m_dropClick && (watched == DBGrid1->viewport() || m_navigator.contains(watched))
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        m_dropClick = false;
+        return true;
     }
     return HouseDialog::eventFilter(watched, event);
 }

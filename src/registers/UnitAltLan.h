@@ -4,6 +4,7 @@
 #include "registers/LedgerCorrections.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -85,4 +86,8 @@ private:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn3 = nullptr;
+    // Where the focus was before it came to the list, to go back to when the typing is kept.
+    QPointer<QWidget> m_leftFrom;
+    // The click that brought the focus to the list, once the typing was kept: it moves no row.
+    bool m_dropClick = false;
 };

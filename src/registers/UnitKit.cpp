@@ -140,6 +140,8 @@ TFormKit::TFormKit(fb::Connection& main, QWidget* parent)
     connect(m_confirm, &QPushButton::clicked, this, &TFormKit::confirm);
     connect(remove, &QPushButton::clicked, this, &TFormKit::remove);
     connect(items, &QPushButton::clicked, this, &TFormKit::openComponents);
+    // Closing by Esc or "Retorno" asks before dropping a kit typed and not confirmed.
+    trackChanges({m_name, m_price});
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     connect(verKits, &QAction::triggered, this, &TFormKit::openKitList);
     connect(allKits, &QAction::triggered, this, &TFormKit::printKits);
@@ -155,6 +157,12 @@ void TFormKit::showEvent(QShowEvent* event)
     m_list->grid()->setFocus();
 }
 
+bool TFormKit::unsavedChanges() const
+{
+    return HouseDialog::unsavedChanges() || m_pendingNew
+           || (m_newCode->isVisible() && !m_newCode->text().trimmed().isEmpty());
+}
+
 void TFormKit::reloadAt(const QString& code)
 {
     m_list->reload(code);
@@ -167,10 +175,13 @@ void TFormKit::display(const std::optional<kits::Kit>& kit)
     m_code->setText(kit ? kit->codigo.trimmed() : QString());
     m_name->setText(kit ? kit->nome.trimmed() : QString());
     m_price->setText(kit ? kit->valot.format(2) : QString());
+    changesSaved();
 }
 
 void TFormKit::startNew()
 {
+    // A new kit leaves the one shown: its name and price are no longer what closing would drop.
+    changesSaved();
     m_newCode->clear();
     m_newCode->show();
     m_code->hide();
@@ -187,9 +198,14 @@ void TFormKit::newCodeLeft()
         return;
     }
     if (code.isEmpty()) {
-        // As the form always did: an empty new code closes it, creating nothing.
+        // As the form always did: an empty new code closes it, creating nothing. A new kit
+        // still waiting for "Confirma" is asked about first; kept, the code is asked again.
         m_leaving = true;
         reject();
+        if (isVisible()) {
+            m_leaving = false;
+            m_newCode->setFocus();
+        }
         return;
     }
     bool taken = false;

@@ -25,6 +25,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Also a new kit's code typed, or a new kit not yet confirmed.
+    bool unsavedChanges() const override;
 
 private:
     void display(const std::optional<kits::Kit>& kit);

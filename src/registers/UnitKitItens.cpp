@@ -93,6 +93,8 @@ TFormKitItens::TFormKitItens(const KitItensInput& input, fb::Connection& main, Q
     connect(m_confirm, &QPushButton::clicked, this, &TFormKitItens::confirm);
     connect(removeButton, &QPushButton::clicked, this, &TFormKitItens::remove);
     connect(m_search, &QPushButton::clicked, this, &TFormKitItens::search);
+    // Closing by Esc or "Retorno" asks before dropping a component typed and not confirmed.
+    trackChanges({m_product, m_quantity});
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
 
     hideEntry();
@@ -108,6 +110,7 @@ void TFormKitItens::hideEntry()
     m_product->clear();
     m_name->clear();
     m_quantity->clear();
+    changesSaved();
 }
 
 void TFormKitItens::reload()
@@ -133,6 +136,7 @@ void TFormKitItens::startNew()
     m_product->clear();
     m_name->clear();
     m_quantity->clear();
+    changesSaved();
     m_product->setFocus();
 }
 

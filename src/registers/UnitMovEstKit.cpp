@@ -67,6 +67,8 @@ TFormMovEstKit::TFormMovEstKit(fb::Connection& main, QWidget* parent)
     chainTabOrder({m_code, m_date, m_history, m_quantity, m_back, m_confirm});
 
     connect(m_confirm, &QPushButton::clicked, this, &TFormMovEstKit::confirm);
+    // Closing by Esc or "VOLTAR" asks before dropping a movement typed and not confirmed.
+    trackChanges({m_code, m_date, m_history, m_quantity});
     connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
     resize(560, 260);
 }
@@ -135,6 +137,9 @@ void TFormMovEstKit::confirm()
     const bool wrote = guarded(QStringLiteral("A baixa do kit não foi gravada; nada foi alterado no estoque."), [&] {
         done = kits::stockDown(m_db, {kit->codigo, *date.date, m_history->text().trimmed(), *quantity});
     });
+    // The history stays for the next kit, as written: nothing typed is left to drop.
+    if (wrote)
+        changesSaved();
     if (wrote && !done.missingProducts.isEmpty())
         ShowMessageDialog(kits::missingProductsMessage(done.missingProducts), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("1"), this);

@@ -112,6 +112,8 @@ TFormPromocao::TFormPromocao(fb::Connection& main, QWidget* parent)
     connect(m_search, &QPushButton::clicked, this, &TFormPromocao::searchProduct);
     connect(m_confirm, &QPushButton::clicked, this, &TFormPromocao::confirm);
     connect(printButton, &QPushButton::clicked, this, &TFormPromocao::print);
+    // Closing by Esc or "Fechar" asks before dropping a promotion typed and not confirmed.
+    trackChanges({m_price, m_quantity, m_on, m_off});
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     lock();
@@ -146,6 +148,7 @@ void TFormPromocao::lock()
     for (QWidget* w : std::initializer_list<QWidget*>{m_priceCaption, m_price, m_quantityCaption, m_quantity, m_status})
         w->hide();
     m_confirm->setEnabled(false);
+    changesSaved();
 }
 
 void TFormPromocao::searchProduct()
@@ -175,6 +178,7 @@ void TFormPromocao::display(const promotions::Product& p)
     for (QWidget* w : std::initializer_list<QWidget*>{m_priceCaption, m_price, m_quantityCaption, m_quantity, m_status})
         w->show();
     m_confirm->setEnabled(true);
+    changesSaved();
     m_price->setFocus();
     m_price->selectAll();
 }

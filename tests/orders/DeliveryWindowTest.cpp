@@ -445,6 +445,74 @@ TEST_F(DeliveryWindowTest, EscWithAFeeNotConfirmedAsksFirstAndWritesNothing)
     watcher.setAnswer(QStringLiteral("SIM"));
 }
 
+// An item typed and not confirmed is not dropped by Esc or F11-Retornar unasked: the question
+// opens on NÃO, which keeps the window and the typing; SIM closes writing nothing. Nothing
+// typed, or the item confirmed, closes at once.
+TEST_F(DeliveryWindowTest, LeavingTheItemsWithAnItemNotConfirmedAsksFirstAndWritesNothing)
+{
+    const qint64 id = seededOrder(1111, {});
+    bool answerYes = false;
+    QStringList defaults;
+    watcher.handle(QStringLiteral("FormMensagem"), [&](QWidget* w) {
+        defaults << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, answerYes ? Qt::Key_F3 : Qt::Key_Return);
+    });
+    const auto items = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM DELIITEM")); };
+    const struct {
+        const char* what;
+        const char* quantity; // typed after the code 1; nullptr: nothing typed
+        bool confirmed;
+        Qt::Key key;
+    } cases[] = {
+        {"nothing typed, Esc", nullptr, false, Qt::Key_Escape},
+        {"an item typed, Esc", "2", false, Qt::Key_Escape},
+        {"an item typed, F11-Retornar", "2", false, Qt::Key_F11},
+        {"an item confirmed, F11-Retornar", "2", true, Qt::Key_F11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormInsItens2 dialog(main, id, {});
+        watcher.ignore(&dialog);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* quantity = child<QLineEdit>(&dialog, "EditQuant");
+        if (c.quantity) {
+            auto* code = child<QLineEdit>(&dialog, "EditCodigo");
+            code->setFocus();
+            typeText(code, QStringLiteral("1"));
+            quantity->setFocus();
+            typeText(quantity, QString::fromLatin1(c.quantity));
+        }
+        if (c.confirmed)
+            child<QPushButton>(&dialog, "BtConfirmar")->click();
+        QWidget* where = dialog.focusWidget();
+        const int before = items();
+        answerYes = false;
+        watcher.clear();
+        defaults.clear();
+        QTest::keyClick(where ? where : &dialog, c.key);
+        QTest::qWait(20);
+        if (c.quantity && !c.confirmed) {
+            ASSERT_EQ(watcher.windowsSeen(), 1) << watcher.messages().join(u'|').toStdString();
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion));
+            EXPECT_EQ(defaults, QStringList{QStringLiteral("secondButton")}) << "NÃO has the focus";
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(quantity->text(), QString::fromLatin1(c.quantity)) << "what was typed stays";
+            EXPECT_EQ(dialog.focusWidget(), where) << "back where the user was typing";
+            answerYes = true;
+            QTest::keyClick(dialog.focusWidget(), c.key);
+            QTest::qWait(20);
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(items(), before) << "closing writes nothing";
+        EXPECT_EQ(items(), c.confirmed ? 1 : 0) << "the confirmed item alone";
+    }
+}
+
 TEST_F(DeliveryWindowTest, AWindowOfTheRibbonClosingLeavesTheOrdersShownWithWhatItChanged)
 {
     registerSubsystemWindows();

@@ -1,3 +1,4 @@
+#include "kit/HouseDialog.h"
 #include "platform/report/Export.h"
 #include "registers/Groups.h"
 #include "registers/Promotions.h"
@@ -11,7 +12,10 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -125,6 +129,51 @@ TEST_F(PromotionsTest, TheGroupIsChosenByItsCode)
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             shown << grid->model()->index(r, 0).data().toString();
         EXPECT_EQ(shown, cases[i].codes) << cases[i].text;
+    }
+}
+
+// Ativar or Desativar chosen and not confirmed is a change as a price typed is: Esc asks
+// first, NÃO keeps the window and the choice, SIM closes with the promotion as it was.
+TEST_F(PromotionsTest, EscWithAStatusChosenAndNotConfirmedAsksFirstAndWritesNothing)
+{
+    product({.id = 1, .code = QStringLiteral("000001"), .price = money("6,00")});
+    activate(QStringLiteral("000001"), "4,50", "3");
+    watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "Desativar chosen" : "nothing chosen");
+        TFormPromocao form(main);
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        child<QPushButton>(&form, "BtnPesquisa")->click();
+        auto* off = child<QRadioButton>(&form, "RbDesativar");
+        ASSERT_TRUE(child<QRadioButton>(&form, "RbAtivar")->isChecked()) << "the product as stored";
+        if (chosen)
+            QTest::mouseClick(off, Qt::LeftButton);
+        watcher.clear();
+        watcher.setAnswer(QStringLiteral("NÃO"));
+        QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+        QTest::qWait(20);
+        if (chosen) {
+            ASSERT_EQ(watcher.windowsSeen(), 1);
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(off->isChecked()) << "the choice stays";
+            watcher.setAnswer(QStringLiteral("SIM"));
+            QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+            QTest::qWait(20);
+            EXPECT_EQ(watcher.windowsSeen(), 2);
+        } else {
+            EXPECT_EQ(watcher.windowsSeen(), 0) << watcher.messages().join(u'|').toStdString();
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(promotions::product(main, QStringLiteral("000001"))->active) << "closing writes nothing";
     }
 }
 

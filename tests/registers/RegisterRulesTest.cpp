@@ -1,17 +1,25 @@
 // Rules every register window gets from the house dialog and the register
 // kit, each run against the product register and the company register, and
-// (leaving with changes) the edit windows of a purchase order and of a ledger row.
+// (leaving with changes) the edit windows of a purchase order, of a ledger row,
+// of the kits, their components and their stock-down, and of a promotion.
 
 #include "foundation/UnitEmpresa.h"
 #include "kit/uMensagem.h"
+#include "platform/widgets/RowGrid.h"
+#include "registers/Kits.h"
 #include "registers/PurchaseOrders.h"
 #include "registers/UnitAltLan.h"
 #include "registers/UnitCliente.h"
 #include "registers/UnitCompras.h"
+#include "registers/UnitKit.h"
+#include "registers/UnitKitItens.h"
+#include "registers/UnitMovEstKit.h"
 #include "registers/UnitProd.h"
+#include "registers/UnitPromocao.h"
 #include "store/RegisterKit.h"
 #include "support/FormTesting.h"
 #include "support/ModalWatcher.h"
+#include "support/Money.h"
 #include "support/StoreTest.h"
 #include "support/TestDatabases.h"
 
@@ -24,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -44,6 +53,14 @@ protected:
         purchaseorders::create(main);
         main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
                                     "VALUES ('000010', '2026-03-02', 'AJUSTE', 3, 0)"));
+        EXPECT_TRUE(kits::create(main, {0, QStringLiteral("CESTA"), QStringLiteral("CESTA"), money("10")}).created());
+        // The product search of the promotions picks the first product listed.
+        watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
+            auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
     }
 
     // A register window as the user finds it, the field a change is typed
@@ -59,6 +76,12 @@ protected:
     {
         const auto productName = [](RegisterRules& t) {
             return t.main.queryFirst(QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = 1"))->at(0).toString();
+        };
+        const auto kitName = [](RegisterRules& t) {
+            return t.main.queryFirst(QStringLiteral("SELECT NOME FROM KITMASTER"))->at(0).toString();
+        };
+        const auto kits = [](RegisterRules& t) {
+            return t.main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM KITMASTER"))->at(0).toString();
         };
         return {
             {"a product shown",
@@ -102,6 +125,51 @@ protected:
              "DBEdit3",
              [](RegisterRules& t) {
                  return t.main.queryFirst(QStringLiteral("SELECT HISTORICO FROM ESTFIC WHERE CODIGO = '000010'"))->at(0).toString();
+             }},
+            {"a kit shown",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> { return std::make_unique<TFormKit>(t.main); },
+             "DBEdit2", kitName},
+            {"a new kit's code",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> {
+                 auto form = std::make_unique<TFormKit>(t.main);
+                 form->show();
+                 child<QPushButton>(form.get(), "BitBtn1")->click(); // "Novo Kit"
+                 return form;
+             },
+             "Edit1", kits},
+            {"a kit's component",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> {
+                 auto form = std::make_unique<TFormKitItens>(
+                     KitItensInput{QStringLiteral("CESTA"), QStringLiteral("CESTA"), QStringLiteral("10,00")}, t.main);
+                 form->show();
+                 child<QPushButton>(form.get(), "BitBtn4")->click(); // "Novo Prod"
+                 return form;
+             },
+             "Edit4",
+             [](RegisterRules& t) {
+                 return t.main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM KITPROD"))->at(0).toString();
+             }},
+            {"a kit taken out of stock",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> { return std::make_unique<TFormMovEstKit>(t.main); },
+             "Edit1",
+             [](RegisterRules& t) {
+                 return t.main.queryFirst(QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))->at(0).toString();
+             }},
+            {"a product's promotion",
+             [](RegisterRules& t) -> std::unique_ptr<HouseDialog> {
+                 auto form = std::make_unique<TFormPromocao>(t.main);
+                 t.watcher.ignore(form.get());
+                 form->show();
+                 form->activateWindow();
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+                 child<QPushButton>(form.get(), "BtnPesquisa")->click();
+                 return form;
+             },
+             "EdtPromocao",
+             [](RegisterRules& t) {
+                 return t.main.queryFirst(QStringLiteral("SELECT COALESCE(VLRPROM, 0) FROM PRODUTOS WHERE ID = 1"))
+                     ->at(0)
+                     .toString();
              }},
         };
     }
@@ -179,6 +247,98 @@ TEST_F(RegisterRules, LeavingWithChangesAsksFirstWithNoAsTheDefaultAndWithoutThe
             EXPECT_EQ(r.stored(*this), before) << "leaving writes nothing";
             form->hide();
         }
+    }
+}
+
+// The ledger correction's fields left for the list (a click on another row or
+// on the navigator, Shift+Tab into it) with changes typed: the same question
+// first, NÃO keeping the typing, the focus and the row being corrected; SIM, or
+// nothing typed, goes back to the list at once as it always did. Nothing is written.
+TEST_F(RegisterRules, LeavingWithChangesForTheLedgerListAsksFirstAndNoKeepsTheTypingWhereItWas)
+{
+    main.execute(QStringLiteral("INSERT INTO ESTFIC (CODIGO, DATA, HISTORICO, ENTRADA, SAIDA) "
+                                "VALUES ('000010', '2026-03-05', 'VENDA', 0, 1)"));
+    bool answerYes = false;
+    QStringList defaults;
+    watcher.handle(QStringLiteral("FormMensagem"), [&](QWidget* w) {
+        defaults << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, answerYes ? Qt::Key_F3 : Qt::Key_Return);
+    });
+    const auto stored = [this] {
+        QStringList rows;
+        for (const fb::Row& r : main.query(QStringLiteral("SELECT HISTORICO, ENTRADA, SAIDA FROM ESTFIC ORDER BY ID")))
+            rows << r.at(0).toString() + u'/' + r.at(1).toString() + u'/' + r.at(2).toString();
+        return rows;
+    };
+    enum class Via { ClickOnRow, ClickOnNext, BacktabFromAlterar };
+    const struct {
+        const char* what;
+        const char* typed; // nullptr: nothing typed
+        Via via;
+        bool yes;
+    } cases[] = {
+        {"nothing typed, a click on the next row", nullptr, Via::ClickOnRow, false},
+        {"typed, a click on the next row, the default answer", "XICARA", Via::ClickOnRow, false},
+        {"typed, a click on Próximo, the default answer", "XICARA", Via::ClickOnNext, false},
+        {"typed, Shift+Tab from Alterar Lanc. to the navigator, the default answer", "XICARA",
+         Via::BacktabFromAlterar, false},
+        {"typed, a click on the next row, SIM", "XICARA", Via::ClickOnRow, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = stored();
+        TFormAltLan2 form(main, QStringLiteral("000010"), QDate(2026, 3, 1), QDate(2026, 3, 31));
+        watcher.ignore(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* grid = child<RowGrid>(&form, "DBGrid1");
+        ASSERT_EQ(grid->rowCount(), 2);
+        ASSERT_EQ(grid->currentRow(), 0);
+        child<QPushButton>(&form, "BitBtn4")->click(); // "Alterar Lanc."
+        auto* history = child<QLineEdit>(&form, "DBEdit3");
+        history->setFocus();
+        if (c.typed) {
+            history->selectAll();
+            typeText(history, QString::fromUtf8(c.typed));
+        }
+        QWidget* where = history;
+        answerYes = c.yes;
+        watcher.clear();
+        defaults.clear();
+        switch (c.via) {
+        case Via::ClickOnRow:
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+            break;
+        case Via::ClickOnNext:
+            QTest::mouseClick(child<QPushButton>(&form, "NavNext"), Qt::LeftButton);
+            break;
+        case Via::BacktabFromAlterar:
+            where = child<QPushButton>(&form, "BitBtn4");
+            where->setFocus();
+            QTest::keyClick(where, Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        }
+        QTest::qWait(20);
+
+        const bool kept = c.typed && !c.yes;
+        ASSERT_EQ(watcher.windowsSeen(), c.typed ? 1 : 0) << seen();
+        if (c.typed) {
+            EXPECT_TRUE(watcher.messages().last().contains(HouseDialog::kDiscardQuestion)) << seen();
+            EXPECT_EQ(defaults, QStringList{QStringLiteral("secondButton")}) << "NÃO has the focus";
+        }
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(history->isEnabled(), kept) << "the row is still being corrected only when kept";
+        if (kept) {
+            EXPECT_EQ(history->text(), QString::fromUtf8(c.typed)) << "what was typed stays";
+            EXPECT_EQ(form.focusWidget(), where) << "back where the user was";
+            EXPECT_EQ(grid->currentRow(), 0) << "the row being corrected stays the current one";
+        } else {
+            EXPECT_EQ(grid->currentRow(), c.via == Via::BacktabFromAlterar ? 0 : 1);
+            EXPECT_EQ(history->text(), grid->text(grid->currentRow(), 3)) << "the row as the list shows it";
+        }
+        EXPECT_EQ(stored(), before) << "leaving the fields writes nothing";
+        form.hide();
     }
 }
 
