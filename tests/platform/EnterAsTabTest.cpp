@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -114,6 +116,32 @@ TEST_F(EnterAsTabFixture, ButtonsAndNotesKeepTheirOwnEnter)
     QTest::keyClicks(notes, QStringLiteral("b"));
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("a\nb"));
     EXPECT_EQ(focused(), notes);
+}
+
+// A choice reached by Enter is left by Enter, as it stands: Space is what ticks it.
+TEST_F(EnterAsTabFixture, EnterOnAChoiceMovesOnAndLeavesItAsItStands)
+{
+    for (const bool radio : {true, false}) {
+        SCOPED_TRACE(radio ? "radio button" : "tick box");
+        QAbstractButton* choice = radio ? static_cast<QAbstractButton*>(new QRadioButton(QStringLiteral("Ativar"), &form))
+                                        : new QCheckBox(QStringLiteral("Ativar"), &form);
+        form.layout()->addWidget(choice);
+        choice->show();
+        QWidget::setTabOrder(price, choice);
+        QWidget::setTabOrder(choice, button);
+        int defaults = 0;
+        const auto c = QObject::connect(button, &QPushButton::clicked, [&defaults] { ++defaults; });
+        choice->setChecked(true);
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_Return);
+        ASSERT_EQ(focused(), choice);
+        QTest::keyClick(choice, Qt::Key_Return);
+        EXPECT_EQ(focused(), button);
+        EXPECT_TRUE(choice->isChecked());
+        EXPECT_EQ(defaults, 0);
+        QObject::disconnect(c);
+        delete choice;
+    }
 }
 
 // Reached with Enter from the last field, the button is pressed by the next

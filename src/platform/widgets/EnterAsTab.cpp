@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWidget>
@@ -20,9 +22,16 @@ const char* const kProperty = "enterAsTab";
 // Set while the Tab that a declined Enter became is being delivered.
 bool g_movingByEnter = false;
 
+// A choice (radio button, tick box) takes Space; Enter on it goes on to the next
+// field as from any entry field, else the clerk who reached it by Enter is stuck there.
+bool isChoice(const QWidget* w)
+{
+    return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w);
+}
+
 bool keepsItsOwnEnter(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
+    return (qobject_cast<const QAbstractButton*>(w) && !isChoice(w)) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
 }
 
