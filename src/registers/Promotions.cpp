@@ -45,7 +45,7 @@ std::optional<Product> product(fb::Connection& db, const QString& code)
     if (!r)
         return std::nullopt;
     return Product{r->at(0).toString().trimmed(), r->at(1).toString().trimmed(), moneyOf(r->at(2)),
-                   moneyOf(r->at(3)).roundedToCents(), r->at(4).isNull() ? 0 : r->at(4).toDouble(),
+                   moneyOf(r->at(3)).roundedToCents(), moneyOf(r->at(4)),
                    r->at(5).toString().trimmed() == QLatin1String("S")};
 }
 
@@ -56,7 +56,7 @@ std::vector<Listed> listed(fb::Connection& db, int groupCode)
                                      : db.query(kListGroup, {{QStringLiteral("CLASSE"), groupCode}});
     for (const fb::Row& r : rows)
         out.push_back({r.at(0).toString().trimmed(), r.at(1).toString().trimmed(),
-                       r.at(2).isNull() ? 0 : r.at(2).toDouble(), moneyOf(r.at(3)), moneyOf(r.at(4)).roundedToCents(),
+                       moneyOf(r.at(2)), moneyOf(r.at(3)), moneyOf(r.at(4)).roundedToCents(),
                        moneyOf(r.at(5))});
     return out;
 }

@@ -23,8 +23,7 @@ inline const QString kQuantityCaption = QStringLiteral("Apos vender Quant?");
 
 struct Product {
     QString codigo, nome;
-    Currency valor, vlrprom;
-    double quantprom = 0;
+    Currency valor, vlrprom, quantprom;
     bool active = false;
 };
 std::optional<Product> product(fb::Connection& db, const QString& code);
@@ -32,8 +31,7 @@ std::optional<Product> product(fb::Connection& db, const QString& code);
 // A line of the list: a product whose promotion is on.
 struct Listed {
     QString codigo, nome;
-    double quantprom = 0;
-    Currency valor, vlrprom, custo;
+    Currency quantprom, valor, vlrprom, custo;
 };
 // The promotions that are on, of every group (0) or of one group's code.
 std::vector<Listed> listed(fb::Connection& db, int groupCode);

@@ -6,6 +6,7 @@
 #include "kit/WindowRegistry.h"
 #include "platform/firebird/Connection.h"
 #include "platform/report/ReportPreview.h"
+#include "registers/Quantity.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,11 +24,6 @@
 namespace {
 
 const QString kListFailure = QStringLiteral("Não foi possível ler os produtos em promoção.");
-
-QString quantityText(double q)
-{
-    return QString::number(q, 'f', q == static_cast<long long>(q) ? 0 : 3);
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -79,14 +80,14 @@ TEST_F(PromotionsTest, ActivatingStoresPriceAndQuantityAndARefusalWritesNothing)
     ASSERT_TRUE(p.has_value());
     EXPECT_TRUE(p->active);
     EXPECT_EQ(p->vlrprom, money("4,50"));
-    EXPECT_EQ(p->quantprom, 3);
+    EXPECT_EQ(p->quantprom, money("3"));
     EXPECT_EQ(listedCodes(0), QStringList{QStringLiteral("000001")});
 
     const auto refused = promotions::apply(main, {QStringLiteral("000001"), QStringLiteral("0"), QStringLiteral("5"), true});
     EXPECT_FALSE(refused.refusal.isEmpty());
     p = promotions::product(main, QStringLiteral("000001"));
     EXPECT_EQ(p->vlrprom, money("4,50"));
-    EXPECT_EQ(p->quantprom, 3);
+    EXPECT_EQ(p->quantprom, money("3"));
 
     // Switched off, the product keeps its price and quantity and leaves the list.
     promotions::apply(main, {QStringLiteral("000001"), QStringLiteral("4,50"), QStringLiteral("3"), false});
@@ -175,6 +176,30 @@ TEST_F(PromotionsTest, EscWithAStatusChosenAndNotConfirmedAsksFirstAndWritesNoth
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(promotions::product(main, QStringLiteral("000001"))->active) << "closing writes nothing";
     }
+}
+
+// A quantity with a fraction is shown with the comma, in the field and in the list, so
+// that confirming the product again as shown keeps it (a point would read as thousands).
+TEST_F(PromotionsTest, AFractionalQuantityIsShownWithTheCommaAndConfirmedAgainUnchanged)
+{
+    product({.id = 1, .code = QStringLiteral("000001"), .price = money("6,00")});
+    activate(QStringLiteral("000001"), "4,50", "1.5");
+    watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    TFormPromocao form(main);
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(child<QTableView>(&form, "cxGrid1")->model()->index(0, 2).data().toString(), QStringLiteral("1,5"));
+    child<QPushButton>(&form, "BtnPesquisa")->click();
+    EXPECT_EQ(child<QLineEdit>(&form, "EdtQuant")->text(), QStringLiteral("1,5"));
+    child<QPushButton>(&form, "BtnConfirmar")->click();
+    EXPECT_EQ(promotions::product(main, QStringLiteral("000001"))->quantprom, money("1,5"));
 }
 
 TEST_F(PromotionsTest, TheListPrintsToPdfAndAnEmptyListPrintsItsHeaders)
