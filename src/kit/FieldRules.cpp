@@ -281,6 +281,11 @@ QString captionOf(const QWidget* field)
             QString text = label->text().remove(u'&').trimmed();
             while (text.endsWith(u':'))
                 text.chop(1);
+            // "Periodo 01/12/26 a 31/12/26": the word between two dates names no field.
+            static const QStringList connectives{QStringLiteral("a"), QStringLiteral("à"), QStringLiteral("até"),
+                                                 QStringLiteral("ate")};
+            if (connectives.contains(text.toLower()))
+                return QStringLiteral("Data final");
             if (!text.isEmpty())
                 return text;
         }

@@ -216,4 +216,45 @@ TEST(DateEntry, EnterOnAnImpossibleDateRefusesItNamingTheFieldAndKeepsTheText)
         }
 }
 
+// "Periodo 01/12/26 a 31/12/26" as a form lays it out.
+class PeriodWindow : public HouseDialog {
+public:
+    PeriodWindow() : HouseDialog(QStringLiteral("Periodo"))
+    {
+        auto* grid = new QGridLayout(content());
+        for (QLineEdit* e : {from, to})
+            makeDateField(e);
+        addRow(grid, 0, 0, QStringLiteral("Periodo"), from);
+        addRow(grid, 0, 2, QStringLiteral("a"), to);
+    }
+    QLineEdit* from = new QLineEdit(content());
+    QLineEdit* to = new QLineEdit(content());
+};
+
+// The end of a period is captioned by the word between the dates, which names no
+// field: its refusal calls it the final date.
+TEST(DateEntry, TheEndOfAPeriodIsRefusedAsTheFinalDate)
+{
+    ModalWatcher watcher;
+    PeriodWindow window;
+    watcher.ignore(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        QLineEdit* box;
+        const char* named;
+    } cases[] = {{window.from, "O campo Periodo não tem"}, {window.to, "O campo Data final não tem"}};
+    for (const auto& c : cases) {
+        watcher.clear();
+        c.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(c.box, QStringLiteral("310226"));
+        QTest::keyClick(c.box, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(watcher.messages().size(), 1) << c.named;
+        EXPECT_TRUE(watcher.messages().first().contains(QString::fromUtf8(c.named)))
+            << watcher.messages().first().toStdString();
+    }
+}
+
 } // namespace
