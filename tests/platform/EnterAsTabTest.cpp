@@ -118,30 +118,39 @@ TEST_F(EnterAsTabFixture, ButtonsAndNotesKeepTheirOwnEnter)
     EXPECT_EQ(focused(), notes);
 }
 
-// A choice reached by Enter is left by Enter, as it stands: Space is what ticks it.
-TEST_F(EnterAsTabFixture, EnterOnAChoiceMovesOnAndLeavesItAsItStands)
+// A choice reached by Enter is left by Enter, as it stands (Space is what ticks it):
+// on to the next field, or to the window's default button where it has one.
+TEST(EnterAsTabChoice, EnterOnAChoiceMovesOnOrPressesTheDefaultButtonAndLeavesItAsItStands)
 {
-    for (const bool radio : {true, false}) {
-        SCOPED_TRACE(radio ? "radio button" : "tick box");
-        QAbstractButton* choice = radio ? static_cast<QAbstractButton*>(new QRadioButton(QStringLiteral("Ativar"), &form))
-                                        : new QCheckBox(QStringLiteral("Ativar"), &form);
-        form.layout()->addWidget(choice);
-        choice->show();
-        QWidget::setTabOrder(price, choice);
-        QWidget::setTabOrder(choice, button);
-        int defaults = 0;
-        const auto c = QObject::connect(button, &QPushButton::clicked, [&defaults] { ++defaults; });
-        choice->setChecked(true);
-        price->setFocus();
-        QTest::keyClick(price, Qt::Key_Return);
-        ASSERT_EQ(focused(), choice);
-        QTest::keyClick(choice, Qt::Key_Return);
-        EXPECT_EQ(focused(), button);
-        EXPECT_TRUE(choice->isChecked());
-        EXPECT_EQ(defaults, 0);
-        QObject::disconnect(c);
-        delete choice;
-    }
+    InstallEnterAsTab(qApp);
+    for (const bool withDefault : {false, true})
+        for (const bool radio : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (radio ? "radio button" : "tick box")
+                                            << (withDefault ? ", default button" : ", no default button"));
+            QDialog form;
+            auto* layout = new QVBoxLayout(&form);
+            auto* price = new QLineEdit(&form);
+            QAbstractButton* choice = radio ? static_cast<QAbstractButton*>(new QRadioButton(QStringLiteral("Ativar"), &form))
+                                            : new QCheckBox(QStringLiteral("Ativar"), &form);
+            auto* button = new QPushButton(QStringLiteral("Gerar"), &form);
+            button->setAutoDefault(false);
+            button->setDefault(withDefault);
+            for (QWidget* w : std::initializer_list<QWidget*>{price, choice, button})
+                layout->addWidget(w);
+            int clicks = 0;
+            QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            choice->setChecked(true);
+            price->setFocus();
+            QTest::keyClick(price, Qt::Key_Return);
+            ASSERT_EQ(form.focusWidget(), choice);
+            QTest::keyClick(choice, Qt::Key_Return);
+            EXPECT_EQ(form.focusWidget(), withDefault ? static_cast<QWidget*>(choice) : button);
+            EXPECT_EQ(clicks, withDefault ? 1 : 0);
+            EXPECT_TRUE(choice->isChecked());
+        }
 }
 
 // Reached with Enter from the last field, the button is pressed by the next

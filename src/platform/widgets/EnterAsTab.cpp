@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
@@ -22,16 +23,27 @@ const char* const kProperty = "enterAsTab";
 // Set while the Tab that a declined Enter became is being delivered.
 bool g_movingByEnter = false;
 
-// A choice (radio button, tick box) takes Space; Enter on it goes on to the next
-// field as from any entry field, else the clerk who reached it by Enter is stuck there.
 bool isChoice(const QWidget* w)
 {
     return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w);
 }
 
+bool hasDefaultButton(const QWidget* window)
+{
+    for (const QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible())
+            return true;
+    return false;
+}
+
+// A choice (radio button, tick box) takes Space. Enter on it is the window's:
+// its default button where it has one ("choose, then Enter generates"), else a
+// move to the next field, or the clerk who reached the choice by Enter is stuck there.
 bool keepsItsOwnEnter(const QWidget* w)
 {
-    return (qobject_cast<const QAbstractButton*>(w) && !isChoice(w)) || qobject_cast<const QTextEdit*>(w) ||
+    if (isChoice(w))
+        return hasDefaultButton(w->window());
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
 }
 
