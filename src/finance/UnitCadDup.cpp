@@ -428,6 +428,12 @@ void TFormCadDup::lookUp()
         return;
     }
     m_number->setText(number);
+    // A number this window could never write is told now, not after the whole
+    // title was typed: the clerk retypes it where it stands.
+    if (const QString refusal = handTitleNumberRefusal(number); !refusal.isEmpty()) {
+        refuse(m_number, refusal);
+        return;
+    }
     if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("2"), this) == QLatin1String("S")) {
         Edited fresh;
