@@ -273,7 +273,9 @@ void TFormCadDup::bindFields()
     amount(m_amount, QStringLiteral("Valor"), &Edited::valor);
     amount(m_interest, QStringLiteral("Juros/ -desc"), &Edited::juros);
     code(m_seller, QStringLiteral("O Vendedor não é um número válido."), &Edited::vendedor);
-    code(m_form, QStringLiteral("A Forma Pgto não é um código válido."), &Edited::fpagto);
+    // A title typed by hand is stored with no payment form: the greyed field shows none.
+    bind(m_form, [this] { return m_newTitle ? QString() : codeText(m_edited.fpagto); },
+         [this] { return readCode(m_form, QStringLiteral("A Forma Pgto não é um código válido."), m_edited.fpagto); });
 }
 
 void TFormCadDup::enterInto(QLineEdit* field)
@@ -290,9 +292,13 @@ void TFormCadDup::enterInto(QLineEdit* field)
 // or payment form: those fields take no keys while one is being typed.
 void TFormCadDup::setNewTitle(bool on)
 {
+    const bool changed = m_newTitle != on;
     m_newTitle = on;
     for (QWidget* w : std::initializer_list<QWidget*>{m_types, m_type, m_bank, m_interest, m_form})
         w->setEnabled(!on && !m_showOnly);
+    // Greyed while it took no keys, the payment form holds nothing typed to lose.
+    if (changed)
+        showField(m_form);
 }
 
 void TFormCadDup::readRegisterState()
@@ -428,6 +434,12 @@ void TFormCadDup::lookUp()
         return;
     }
     m_number->setText(number);
+    // A number this window could never write is told now, not after the whole
+    // title was typed: the clerk retypes it where it stands.
+    if (const QString refusal = handTitleNumberRefusal(number); !refusal.isEmpty()) {
+        refuse(m_number, refusal);
+        return;
+    }
     if (ShowMessageDialog(QStringLiteral("Duplicata nao Localizada, Cadastra?"), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("2"), this) == QLatin1String("S")) {
         Edited fresh;

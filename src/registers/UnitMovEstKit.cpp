@@ -17,6 +17,7 @@
 namespace {
 const QString kRequired = QStringLiteral(" Data e ou quantidade obrigatorias.. ");
 const QString kNoKit = QStringLiteral("        Kit Nao Localizado          ");
+const QString kNoComponents = QStringLiteral("O kit %1 não tem componentes: nada foi baixado.");
 } // namespace
 
 void TFormMovEstKit::run(fb::Connection& main, QWidget* parent)
@@ -121,26 +122,29 @@ void TFormMovEstKit::confirm()
         refuse(m_history, refusal);
         return;
     }
-    // A quantity below zero would raise the stock as if the kit came back: refused with 0.
-    if (!date.valid || !date.date || !quantity || *quantity <= Currency()) {
-        ShowMessageDialog(kRequired, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-        return resetForNext();
-    }
+    // Refused, what was typed stays and the first field at fault gets the
+    // focus. A quantity below zero would raise the stock as if the kit came
+    // back: refused with 0.
+    if (!date.valid || !date.date)
+        return void(refuse(m_date, kRequired, MessageKind::Plain));
+    if (!quantity || *quantity <= Currency())
+        return void(refuse(m_quantity, kRequired, MessageKind::Plain));
     std::optional<kits::Kit> kit;
     if (!guarded(QStringLiteral("Não foi possível ler o kit."), [&] { kit = kits::byCode(m_db, code); }))
-        return resetForNext();
-    if (!kit) {
-        ShowMessageDialog(kNoKit, QStringLiteral("ATENÇÃO"), QStringLiteral("1"), this);
-        return resetForNext();
-    }
+        return;
+    if (!kit)
+        return void(refuse(m_code, kNoKit, MessageKind::Plain));
     kits::StockDownResult done;
-    const bool wrote = guarded(QStringLiteral("A baixa do kit não foi gravada; nada foi alterado no estoque."), [&] {
-        done = kits::stockDown(m_db, {kit->codigo, *date.date, m_history->text().trimmed(), *quantity});
-    });
+    if (!guarded(QStringLiteral("A baixa do kit não foi gravada; nada foi alterado no estoque."), [&] {
+            done = kits::stockDown(m_db, {kit->codigo, *date.date, m_history->text().trimmed(), *quantity});
+        }))
+        return;
+    // A kit with no components wrote nothing: the clerk must not take it as done.
+    if (done.rows == 0)
+        return void(refuse(m_code, kNoComponents.arg(kit->codigo.trimmed()), MessageKind::Plain));
     // The history stays for the next kit, as written: nothing typed is left to drop.
-    if (wrote)
-        changesSaved();
-    if (wrote && !done.missingProducts.isEmpty())
+    changesSaved();
+    if (!done.missingProducts.isEmpty())
         ShowMessageDialog(kits::missingProductsMessage(done.missingProducts), QStringLiteral("ATENÇÃO"),
                           QStringLiteral("1"), this);
     resetForNext();

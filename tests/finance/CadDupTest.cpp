@@ -477,6 +477,7 @@ TEST_F(CadDup, ATitleTypedByHandTakesNoKeysInTheSettlementFields)
     for (const QString& name : settlementFields)
         EXPECT_FALSE(field(*form, name.toLatin1().constData())->isEnabled()) << name.toStdString();
     EXPECT_FALSE(child<QComboBox>(*form, "ComboBox1")->isEnabled());
+    EXPECT_EQ(field(*form, "EditFpagto")->text(), QString()) << "the title is stored with no payment form";
     retype(field(*form, "Edit2"), QStringLiteral("25"));
     key(*form, Qt::Key_Return, field(*form, "Edit2"));
     retype(field(*form, "MaskEdit2"), QStringLiteral("20012027"));
@@ -486,13 +487,15 @@ TEST_F(CadDup, ATitleTypedByHandTakesNoKeysInTheSettlementFields)
     key(*form, Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), field(*form, "Edit6")) << "from the amount to the seller";
     key(*form, Qt::Key_Return); // the last field a new title has saves it
-    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, VENCIMENTO, VALOR FROM RECARQ WHERE DUPLICATA = 'X-7'")),
-              QStringList{QStringLiteral("25|2027-01-20|75.5000")});
+    EXPECT_EQ(rowsOf(main, QStringLiteral("SELECT CODIGO, VENCIMENTO, VALOR, FPAGTO FROM RECARQ "
+                                          "WHERE DUPLICATA = 'X-7'")),
+              QStringList{QStringLiteral("25|2027-01-20|75.5000|-")});
     // The title looked up next may be settled: its fields take keys again.
     retype(field(*form, "Edit1"), number());
     key(*form, Qt::Key_Return);
     for (const QString& name : settlementFields)
         EXPECT_TRUE(field(*form, name.toLatin1().constData())->isEnabled()) << name.toStdString();
+    EXPECT_EQ(field(*form, "EditFpagto")->text(), QStringLiteral("1")) << "a settlement comes in cash unless typed";
 }
 
 // Back in the number and out again with it unchanged, the title is not read

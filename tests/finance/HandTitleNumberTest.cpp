@@ -92,9 +92,10 @@ TEST_F(HandTitleWindow, ANumberOfDigitsIsRefusedAndOneWithALetterIsWritten)
     }
 }
 
-// Refused for its digits, the number is typed again with a letter where the refusal left the
-// focus: one F7 writes the title, as the key promises.
-TEST_F(HandTitleWindow, ANumberRetypedAfterItsRefusalIsWrittenByOneF7)
+// A number of digits is refused as soon as the number is left, before a title
+// is begun: the text stays in the number for the clerk to retype, and the
+// title with a letter goes on from there.
+TEST_F(HandTitleWindow, ANumberOfDigitsIsRefusedAtOnceAndKeptToBeRetyped)
 {
     TFormCadDup form(context, [](const WindowContext&, std::int64_t, QWidget*) {});
     watcher.ignore(&form);
@@ -103,20 +104,55 @@ TEST_F(HandTitleWindow, ANumberRetypedAfterItsRefusalIsWrittenByOneF7)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     retype(form, "Edit1", QStringLiteral("4711"));
     key(form, Qt::Key_Return);
+    const QString seen = watcher.messages().join(u'|');
+    EXPECT_TRUE(seen.contains(QStringLiteral("não pode ter só números"))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Cadastra?"))) << "a number that cannot be written is not offered";
+    auto* number = child<QLineEdit>(form, "Edit1");
+    EXPECT_EQ(number->text(), QStringLiteral("4711"));
+    ASSERT_EQ(QApplication::focusWidget(), number) << "the refusal puts the clerk back on the number";
+    EXPECT_TRUE(form.edited().duplicata.isEmpty()) << "no title was begun under the refused number";
+
+    watcher.clear();
+    typeText(number, QStringLiteral("A-4711")); // over the selected refused text
+    key(form, Qt::Key_Return);
+    ASSERT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("Cadastra?")));
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, "Edit2"));
     retype(form, "Edit2", QStringLiteral("25"));
     key(form, Qt::Key_Return);
     retype(form, "MaskEdit2", QStringLiteral("20012027"));
     retype(form, "Edit4", QStringLiteral("75,50"));
     key(form, Qt::Key_F7);
+    EXPECT_EQ(titles("A-4711"), 1) << watcher.messages().join(u'|').toStdString();
+    EXPECT_EQ(titles("4711"), 0);
+}
+
+// A new title's number changed to digits after it was typed is refused at the
+// save, the focus on the number: typed again with a letter, one F7 writes it.
+TEST_F(HandTitleWindow, ANumberChangedToDigitsIsRefusedAtTheSaveAndOneF7WritesItRetyped)
+{
+    TFormCadDup form(context, [](const WindowContext&, std::int64_t, QWidget*) {});
+    watcher.ignore(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    retype(form, "Edit1", QStringLiteral("B-4711"));
+    key(form, Qt::Key_Return); // "Cadastra?" answered yes
+    retype(form, "Edit2", QStringLiteral("25"));
+    key(form, Qt::Key_Return);
+    retype(form, "MaskEdit2", QStringLiteral("20012027"));
+    retype(form, "Edit4", QStringLiteral("75,50"));
+    retype(form, "Edit1", QStringLiteral("4711"));
+    key(form, Qt::Key_F7);
     ASSERT_TRUE(watcher.messages().join(u'|').contains(QStringLiteral("não pode ter só números")));
     auto* number = child<QLineEdit>(form, "Edit1");
     ASSERT_EQ(QApplication::focusWidget(), number) << "the refusal puts the clerk back on the number";
+    EXPECT_EQ(titles("4711"), 0);
 
     number->selectAll();
     typeText(number, QStringLiteral("A-4711"));
     key(form, Qt::Key_F7);
     EXPECT_EQ(titles("A-4711"), 1) << watcher.messages().join(u'|').toStdString();
-    EXPECT_EQ(titles("4711"), 0);
+    EXPECT_EQ(titles("4711") + titles("B-4711"), 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "kit/FieldRules.h"
 #include "kit/WindowRegistry.h"
 #include "registers/Kits.h"
 #include "registers/RegisterWindows.h"
@@ -148,47 +149,70 @@ TEST_F(KitForms, DeletingAKitAsksAndTakesItsComponents)
     EXPECT_TRUE(child<QLineEdit>(form, "DBEdit1")->text().isEmpty());
 }
 
+// A refused stock-down writes nothing and keeps what was typed, the focus on
+// the first field at fault; a kit with no components is told, never taken as
+// done; only a stock-down written empties the code, date and quantity.
 TEST_F(KitForms, StockDownThroughTheFormAndItsRefusals)
 {
     ASSERT_TRUE(kits::create(main, {0, QStringLiteral("CESTA"), QStringLiteral("CESTA"), money("10")}).created());
     kits::addComponent(main, QStringLiteral("CESTA"), QStringLiteral("000010"), 2);
     kits::addComponent(main, QStringLiteral("CESTA"), QStringLiteral("000020"), 0.5);
-    TFormMovEstKit form(main);
-    show(form);
+    ASSERT_TRUE(kits::create(main, {0, QStringLiteral("VAZIO"), QStringLiteral("VAZIO"), money("1")}).created());
     const QString required = QStringLiteral(" Data e ou quantidade obrigatorias.. ");
     const struct {
         const char* code;
         const char* date;
         const char* quantity;
-        QString message; // empty: written
+        QString message;   // empty: written
+        const char* focus; // where the clerk is put
+        bool removedMeanwhile = false; // another terminal deletes the kit before the confirm
     } cases[] = {
-        {"CESTA", "12/12/26", "0", required},
-        {"CESTA", "12/12/26", "-1", required},
-        {"CESTA", "12/12/26", "abc", required},
-        {"CESTA", "31/02/26", "3", required},
-        {"CESTA", "", "3", required},
-        {"NADA", "12/12/26", "3", QStringLiteral("        Kit Nao Localizado          ")},
-        {"cesta", "12/12/26", "3", QString()},
+        {"CESTA", "12/12/26", "0", required, "Edit3"},
+        {"CESTA", "12/12/26", "-1", required, "Edit3"},
+        {"CESTA", "12/12/26", "abc", required, "Edit3"},
+        {"CESTA", "31/02/26", "3", required, "MaskEdit1"},
+        {"CESTA", "", "3", required, "MaskEdit1"},
+        {"CESTA", "", "0", required, "MaskEdit1"},
+        {"VAZIO", "12/12/26", "3", QStringLiteral("O kit VAZIO não tem componentes: nada foi baixado."), "Edit1"},
+        {"SUMIU", "12/12/26", "3", QStringLiteral("        Kit Nao Localizado          "), "Edit1", true},
+        {"cesta", "12/12/26", "3", QString(), "Edit1"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.date + " " + c.quantity);
+        if (c.removedMeanwhile) {
+            ASSERT_TRUE(
+                kits::create(main, {0, QStringLiteral("SUMIU"), QStringLiteral("SUMIU"), money("1")}).created());
+        }
+        TFormMovEstKit form(main);
+        show(form);
         watcher.clear();
         type(form, "Edit1", QString::fromLatin1(c.code));
         enter(form, "MaskEdit1");
         type(form, "MaskEdit1", QString::fromLatin1(c.date));
         type(form, "Edit2", QStringLiteral("feira"));
         type(form, "Edit3", QString::fromLatin1(c.quantity));
+        if (c.removedMeanwhile)
+            kits::remove(main, *kits::byCode(main, QStringLiteral("SUMIU")));
         child<QPushButton>(form, "BitBtn1")->click();
-        if (c.message.isEmpty()) {
+        const bool written = c.message.isEmpty();
+        if (written) {
             EXPECT_TRUE(watcher.messages().isEmpty()) << seen();
         } else {
-            EXPECT_TRUE(told(c.message)) << c.code << c.date << c.quantity << ": " << seen();
+            EXPECT_TRUE(told(c.message)) << seen();
         }
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), c.message.isEmpty() ? 2 : 0) << c.quantity;
-        EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
-        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, "Edit1"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC")), written ? 2 : 0);
+        EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), written ? QString() : QString::fromLatin1(c.code));
+        EXPECT_EQ(fieldrules::dateText(child<QLineEdit>(form, "MaskEdit1")),
+                  written ? QString() : QString::fromLatin1(c.date));
+        EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), written ? QString() : QString::fromLatin1(c.quantity));
+        EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("FEIRA")) << "the history stays";
+        EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.focus));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE HISTORICO = 'Kit/FEIRA' AND "
                                    "((CODIGO = '000010' AND SAIDA = 6) OR (CODIGO = '000020' AND SAIDA = 1.5))")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE (CODIGO = '000010' AND ESTGERAL = -6) OR "
+                                   "(CODIGO = '000020' AND ESTGERAL = -1.5)")),
               2);
 }
 
