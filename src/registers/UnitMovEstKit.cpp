@@ -84,15 +84,20 @@ void TFormMovEstKit::showEvent(QShowEvent* event)
 
 void TFormMovEstKit::codeLeft()
 {
-    m_history->clear();
-    m_quantity->clear();
-    m_date->clear();
     if (const QString refusal = fieldrules::refusal(m_code, QStringLiteral("Código")); !refusal.isEmpty()) {
         refuse(m_code, refusal);
         return;
     }
     const QString code = kits::normalisedCode(m_code->text());
     m_code->setText(code);
+    // Passed again unchanged (on the way back to a refused date or quantity),
+    // the code keeps what was typed for it; another kit begins afresh.
+    if (!code.isEmpty() && code == m_kitShown)
+        return;
+    m_kitShown.clear();
+    m_history->clear();
+    m_quantity->clear();
+    m_date->clear();
     m_name->clear();
     if (code.isEmpty()) {
         m_back->setFocus();
@@ -107,6 +112,7 @@ void TFormMovEstKit::codeLeft()
         return;
     }
     m_name->setText(kit->nome.trimmed());
+    m_kitShown = code;
 }
 
 void TFormMovEstKit::confirm()
@@ -153,6 +159,7 @@ void TFormMovEstKit::confirm()
 void TFormMovEstKit::resetForNext()
 {
     // The history stays until the kit code is left again.
+    m_kitShown.clear();
     m_code->clear();
     m_quantity->clear();
     m_date->clear();

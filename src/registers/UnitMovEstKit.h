@@ -35,4 +35,5 @@ private:
     QLineEdit* m_quantity = nullptr; // Edit3
     QPushButton* m_confirm = nullptr;
     QPushButton* m_back = nullptr;
+    QString m_kitShown; // the kit whose name is shown, looked up when its code was left
 };

@@ -207,6 +207,18 @@ TEST_F(KitForms, StockDownThroughTheFormAndItsRefusals)
         EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), written ? QString() : QString::fromLatin1(c.quantity));
         EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("FEIRA")) << "the history stays";
         EXPECT_EQ(form.focusWidget(), child<QLineEdit>(form, c.focus));
+        if (!written) {
+            // Tab past the code, unchanged, on the way to mend the field at fault: nothing typed goes.
+            auto* code = child<QLineEdit>(form, "Edit1");
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            code->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(code, Qt::Key_Tab);
+            QTest::qWait(20);
+            EXPECT_EQ(fieldrules::dateText(child<QLineEdit>(form, "MaskEdit1")), QString::fromLatin1(c.date));
+            EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), QString::fromLatin1(c.quantity));
+            EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("FEIRA"));
+        }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTFIC WHERE HISTORICO = 'Kit/FEIRA' AND "
                                    "((CODIGO = '000010' AND SAIDA = 6) OR (CODIGO = '000020' AND SAIDA = 1.5))")),
