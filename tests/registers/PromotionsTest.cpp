@@ -34,6 +34,16 @@ protected:
         const auto r = promotions::apply(main, {code, QString::fromLatin1(price), QString::fromLatin1(quantity), true});
         ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     }
+    // The product search answers with its first row, as Enter on it does.
+    void pickTheFirstProductSearched()
+    {
+        watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
+            auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+    }
     QStringList listedCodes(int group)
     {
         QStringList out;
@@ -139,12 +149,7 @@ TEST_F(PromotionsTest, EscWithAStatusChosenAndNotConfirmedAsksFirstAndWritesNoth
 {
     product({.id = 1, .code = QStringLiteral("000001"), .price = money("6,00")});
     activate(QStringLiteral("000001"), "4,50", "3");
-    watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
-        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 0));
-        QTest::keyClick(grid, Qt::Key_Return);
-    });
+    pickTheFirstProductSearched();
     for (const bool chosen : {false, true}) {
         SCOPED_TRACE(chosen ? "Desativar chosen" : "nothing chosen");
         TFormPromocao form(main);
@@ -184,12 +189,7 @@ TEST_F(PromotionsTest, AFractionalQuantityIsShownWithTheCommaAndConfirmedAgainUn
 {
     product({.id = 1, .code = QStringLiteral("000001"), .price = money("6,00")});
     activate(QStringLiteral("000001"), "4,50", "1.5");
-    watcher.handle(QStringLiteral("FormLcPro"), [](QWidget* w) {
-        auto* grid = w->findChild<QTableView*>(QStringLiteral("GridProdutos"));
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 0));
-        QTest::keyClick(grid, Qt::Key_Return);
-    });
+    pickTheFirstProductSearched();
     TFormPromocao form(main);
     watcher.ignore(&form);
     form.show();
