@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <cstdint>
 
@@ -21,6 +22,8 @@ namespace {
 
 // Thirteen keys a row fit the page on a 1024-pixel screen.
 constexpr int kKeysPerRow = 13;
+
+const QString kKeypadPage = QStringLiteral("Teclado");
 
 } // namespace
 
@@ -66,6 +69,46 @@ CommandPage::CommandPage(const QString& title, QWidget* parent) : QWidget(parent
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { emit commandClicked(name); });
     }
+}
+
+CommandPageControl::CommandPageControl(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("cxPageControl1"));
+    // Every page stays in sight: the column keeps the width of all six tabs.
+    tabBar()->setUsesScrollButtons(false);
+}
+
+void CommandPageControl::addCommandPages()
+{
+    for (const QString& title : faturaPages()) {
+        if (title == kKeypadPage)
+            continue;
+        auto* page = new CommandPage(title, this);
+        addTab(page, title);
+        connect(page, &CommandPage::commandClicked, this, &CommandPageControl::commandClicked);
+    }
+}
+
+void CommandPageControl::addKeypadPage()
+{
+    // The on-screen keypad types into whatever field has the focus.
+    addTab(new KeypadPage(this), kKeypadPage);
+}
+
+bool CommandPageControl::turn(int step)
+{
+    const int pages = count();
+    QWidget* focus = QApplication::focusWidget();
+    const bool onPage = focus && currentWidget()->isAncestorOf(focus);
+    setCurrentIndex((currentIndex() + step + pages) % pages);
+    if (!onPage && !(focus && !focus->isVisible()))
+        return true;
+    for (QPushButton* b : currentWidget()->findChildren<QPushButton*>())
+        if ((b->focusPolicy() & Qt::TabFocus) && b->isEnabled()) {
+            b->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
 }
 
 KeypadPage::KeypadPage(QWidget* parent) : QWidget(parent)

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <optional>
@@ -33,6 +34,28 @@ public:
 
 signals:
     // A button was clicked; whether its command may run is the screen's to decide.
+    void commandClicked(const QString& button);
+};
+
+// cxPageControl1: the billing screen's page control, a page of commands for
+// each page of the table and the keypad last; every tab stays in sight.
+class CommandPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit CommandPageControl(QWidget* parent);
+
+    // The pages of commands, in the table's order.
+    void addCommandPages();
+    // "Teclado", the last page: added after every command's button of the
+    // screen, it comes after them all on the Tab road.
+    void addKeypadPage();
+    // Ctrl+PageDown (1) and Ctrl+PageUp (-1), round the pages. A focus on the
+    // page turned away, or out of sight, goes to the first button of the new
+    // page; false when that page has none to take it.
+    bool turn(int step);
+
+signals:
+    // A page's button was clicked; whether its command may run is the screen's to decide.
     void commandClicked(const QString& button);
 };
 
