@@ -27,6 +27,22 @@ const QString kKeypadPage = QStringLiteral("Teclado");
 
 } // namespace
 
+QString keyedCaption(const FaturaCommand& command)
+{
+    QString text = QString(command.caption).replace(u'\r', u'\n');
+    if (command.mnemonic.isNull())
+        return text;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == command.mnemonic && (i == 0 || !text[i - 1].isLetter()))
+            at = i;
+    if (at < 0)
+        at = text.indexOf(command.mnemonic, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, u'&');
+    return text;
+}
+
 QPushButton* newCommandButton(const FaturaCommand& command, QWidget* parent)
 {
     auto* b = named(new QPushButton(keyedCaption(command), parent), command.button);
@@ -109,6 +125,27 @@ bool CommandPageControl::turn(int step)
             return true;
         }
     return false;
+}
+
+const std::vector<KeypadKey>& keypadKeys()
+{
+    static const std::vector<KeypadKey> keys = [] {
+        std::vector<KeypadKey> k;
+        for (char c = '0'; c <= '9'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_0 + (c - '0'), QString(QLatin1Char(c)), false});
+        for (char c = 'A'; c <= 'Z'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_A + (c - 'A'), QString(QLatin1Char(c)), false});
+        k.push_back({QStringLiteral(","), Qt::Key_Comma, QStringLiteral(","), false});
+        k.push_back({QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), false});
+        k.push_back({QStringLiteral("*"), Qt::Key_Asterisk, QStringLiteral("*"), true});
+        k.push_back({QStringLiteral("/"), Qt::Key_Slash, QStringLiteral("/"), true});
+        k.push_back({QStringLiteral("\\"), Qt::Key_Backslash, QStringLiteral("\\"), false});
+        k.push_back({QStringLiteral("Espaço"), Qt::Key_Space, QStringLiteral(" "), false});
+        k.push_back({QStringLiteral("ENTER"), Qt::Key_Return, QStringLiteral("\r"), false});
+        k.push_back({QStringLiteral("<---"), Qt::Key_Backspace, QString(), false});
+        return k;
+    }();
+    return keys;
 }
 
 KeypadPage::KeypadPage(QWidget* parent) : QWidget(parent)

@@ -7,12 +7,17 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QPushButton;
 
 namespace pos {
 
 struct FaturaCommand;
+
+// The caption as the button shows it: line breaks for "\r", and "&" before the
+// mnemonic, at the first word that begins with it (else its first occurrence).
+QString keyedCaption(const FaturaCommand& command);
 
 // A command's button as a page or a panel of the billing screen shows it: the
 // caption with its Alt letter, reached by Tab, never by a click.
@@ -58,6 +63,15 @@ signals:
     // A page's button was clicked; whether its command may run is the screen's to decide.
     void commandClicked(const QString& button);
 };
+
+// One key of the on-screen keypad: the key event it sends to the focused control.
+struct KeypadKey {
+    QString caption;
+    int key = 0;  // Qt::Key
+    QString text; // the character it types, empty for none
+    bool numericKeypad = false;
+};
+const std::vector<KeypadKey>& keypadKeys();
 
 // "Teclado": the on-screen keypad, typing into whatever control has the focus.
 class KeypadPage : public QWidget {
