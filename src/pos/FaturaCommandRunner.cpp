@@ -20,7 +20,6 @@
 #include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
 #include "pos/ReceiptReprint.h"
-#include "pos/SaleClose.h"
 #include "pos/SaleDesk.h"
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"

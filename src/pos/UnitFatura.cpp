@@ -166,7 +166,8 @@ void TFormFatura::buildControls()
                                  .hidden = m_hidden, .receipt = m_receipt, .status = m_status, .entry = m_entry,
                                  .parties = m_parties, .options = m_options},
         pos::FaturaScreenHooks{.tell = tell,
-                               .closeSale = [this](bool credit) { closeSale(credit ? CloseKind::Credit : CloseKind::Quick); },
+                               .closeSale =
+                                   [this](bool credit) { closeSale(credit ? CloseKind::Credit : CloseKind::Quick); },
                                .cancelItem = [this] { cancelItem(); },
                                .percentDiscount = [this] { percentDiscount(); },
                                .openPriceLookUp = [this] { m_priceLookUp->open(this); },
