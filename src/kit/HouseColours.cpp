@@ -138,6 +138,14 @@ void paintHouseBackground(QWidget* widget, const QColor& color)
                               .arg(color.name(QColor::HexRgb)));
 }
 
+void paintHouseDarkPanel(QWidget* widget, const HouseColours& colours)
+{
+    const auto darker = [](int v) { return v * (100 - 40) / 100; };
+    const QColor& t = colours.title;
+    paintHouseBackground(widget, QColor(darker(t.red()), darker(t.green()), darker(t.blue())));
+    widget->setStyleSheet(widget->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
+}
+
 void ApplyHouseColours(const HouseColours& colours, QWidget* outerPanel, QWidget* content, QWidget* titleBar)
 {
     paintHouseBackground(outerPanel, colours.panel);

@@ -60,6 +60,10 @@ HouseColours readHouseColours(fb::Connection& db);
 // Fills a widget's background with a colour, whatever the style sheet says.
 void paintHouseBackground(QWidget* widget, const QColor& color);
 
+// A panel in the house's dark shade, the title colour 40% darker, its captions
+// in white: the program's dark text would vanish on it.
+void paintHouseDarkPanel(QWidget* widget, const HouseColours& colours);
+
 // Paints a form's outer panel, content and title bar in these colours (any of
 // them may be null).
 void ApplyHouseColours(const HouseColours& colours, QWidget* outerPanel, QWidget* content, QWidget* titleBar);

@@ -13,7 +13,7 @@ using namespace fatura;
 
 namespace pos {
 
-CancelItemPanel::CancelItemPanel(QWidget* parent) : QFrame(parent)
+CancelItemPanel::CancelItemPanel(QWidget* parent) : OverlayPanel(parent)
 {
     setObjectName(QStringLiteral("Panel4"));
     auto* cancel = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "pos/OverlayPanel.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -10,7 +11,7 @@ namespace pos {
 
 // "CANCELAR ITEM" over the billing screen: the number of the line to delete,
 // "Sim" or "Não". The screen decides what each answer does and hides the panel.
-class CancelItemPanel : public QFrame {
+class CancelItemPanel : public OverlayPanel {
     Q_OBJECT
 public:
     explicit CancelItemPanel(QWidget* parent);

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <cstdint>
 
@@ -22,7 +23,25 @@ namespace {
 // Thirteen keys a row fit the page on a 1024-pixel screen.
 constexpr int kKeysPerRow = 13;
 
+const QString kKeypadPage = QStringLiteral("Teclado");
+
 } // namespace
+
+QString keyedCaption(const FaturaCommand& command)
+{
+    QString text = QString(command.caption).replace(u'\r', u'\n');
+    if (command.mnemonic.isNull())
+        return text;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == command.mnemonic && (i == 0 || !text[i - 1].isLetter()))
+            at = i;
+    if (at < 0)
+        at = text.indexOf(command.mnemonic, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, u'&');
+    return text;
+}
 
 QPushButton* newCommandButton(const FaturaCommand& command, QWidget* parent)
 {
@@ -66,6 +85,67 @@ CommandPage::CommandPage(const QString& title, QWidget* parent) : QWidget(parent
         const QString name = c.button;
         connect(b, &QPushButton::clicked, this, [this, name] { emit commandClicked(name); });
     }
+}
+
+CommandPageControl::CommandPageControl(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("cxPageControl1"));
+    // Every page stays in sight: the column keeps the width of all six tabs.
+    tabBar()->setUsesScrollButtons(false);
+}
+
+void CommandPageControl::addCommandPages()
+{
+    for (const QString& title : faturaPages()) {
+        if (title == kKeypadPage)
+            continue;
+        auto* page = new CommandPage(title, this);
+        addTab(page, title);
+        connect(page, &CommandPage::commandClicked, this, &CommandPageControl::commandClicked);
+    }
+}
+
+void CommandPageControl::addKeypadPage()
+{
+    // The on-screen keypad types into whatever field has the focus.
+    addTab(new KeypadPage(this), kKeypadPage);
+}
+
+bool CommandPageControl::turn(int step)
+{
+    const int pages = count();
+    QWidget* focus = QApplication::focusWidget();
+    const bool onPage = focus && currentWidget()->isAncestorOf(focus);
+    setCurrentIndex((currentIndex() + step + pages) % pages);
+    if (!onPage && !(focus && !focus->isVisible()))
+        return true;
+    for (QPushButton* b : currentWidget()->findChildren<QPushButton*>())
+        if ((b->focusPolicy() & Qt::TabFocus) && b->isEnabled()) {
+            b->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
+
+const std::vector<KeypadKey>& keypadKeys()
+{
+    static const std::vector<KeypadKey> keys = [] {
+        std::vector<KeypadKey> k;
+        for (char c = '0'; c <= '9'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_0 + (c - '0'), QString(QLatin1Char(c)), false});
+        for (char c = 'A'; c <= 'Z'; ++c)
+            k.push_back({QString(QLatin1Char(c)), Qt::Key_A + (c - 'A'), QString(QLatin1Char(c)), false});
+        k.push_back({QStringLiteral(","), Qt::Key_Comma, QStringLiteral(","), false});
+        k.push_back({QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), false});
+        k.push_back({QStringLiteral("*"), Qt::Key_Asterisk, QStringLiteral("*"), true});
+        k.push_back({QStringLiteral("/"), Qt::Key_Slash, QStringLiteral("/"), true});
+        k.push_back({QStringLiteral("\\"), Qt::Key_Backslash, QStringLiteral("\\"), false});
+        k.push_back({QStringLiteral("Espaço"), Qt::Key_Space, QStringLiteral(" "), false});
+        k.push_back({QStringLiteral("ENTER"), Qt::Key_Return, QStringLiteral("\r"), false});
+        k.push_back({QStringLiteral("<---"), Qt::Key_Backspace, QString(), false});
+        return k;
+    }();
+    return keys;
 }
 
 KeypadPage::KeypadPage(QWidget* parent) : QWidget(parent)

@@ -13,7 +13,7 @@ using namespace fatura;
 
 namespace pos {
 
-DiscountPanel::DiscountPanel(QWidget* parent) : QFrame(parent)
+DiscountPanel::DiscountPanel(QWidget* parent) : OverlayPanel(parent)
 {
     setObjectName(QStringLiteral("Panel36"));
     setFrameShape(QFrame::Box);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "pos/OverlayPanel.h"
+
 #include <QString>
 
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 namespace pos {
 
 // "Desconto (%)" over the billing screen: the percentage taken off the price field.
-class DiscountPanel : public QFrame {
+class DiscountPanel : public OverlayPanel {
     Q_OBJECT
 public:
     explicit DiscountPanel(QWidget* parent);

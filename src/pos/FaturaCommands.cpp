@@ -131,22 +131,6 @@ const std::vector<FaturaCommand>& faturaCommands()
     return commands;
 }
 
-QString keyedCaption(const FaturaCommand& command)
-{
-    QString text = QString(command.caption).replace(u'\r', u'\n');
-    if (command.mnemonic.isNull())
-        return text;
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
-        if (text[i].toUpper() == command.mnemonic && (i == 0 || !text[i - 1].isLetter()))
-            at = i;
-    if (at < 0)
-        at = text.indexOf(command.mnemonic, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.insert(at, u'&');
-    return text;
-}
-
 const FaturaCommand* faturaCommandByButton(const QString& button)
 {
     for (const FaturaCommand& c : faturaCommands())
@@ -200,38 +184,6 @@ bool faturaCommandAllowed(const FaturaCommand& command, int mask,
     }
     // The screen has no command of the other kinds; refuse rather than guess.
     return false;
-}
-
-const std::vector<KeypadKey>& keypadKeys()
-{
-    static const std::vector<KeypadKey> keys = [] {
-        std::vector<KeypadKey> k;
-        for (char c = '0'; c <= '9'; ++c)
-            k.push_back({QString(QLatin1Char(c)), Qt::Key_0 + (c - '0'), QString(QLatin1Char(c)), false});
-        for (char c = 'A'; c <= 'Z'; ++c)
-            k.push_back({QString(QLatin1Char(c)), Qt::Key_A + (c - 'A'), QString(QLatin1Char(c)), false});
-        k.push_back({QStringLiteral(","), Qt::Key_Comma, QStringLiteral(","), false});
-        k.push_back({QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), false});
-        k.push_back({QStringLiteral("*"), Qt::Key_Asterisk, QStringLiteral("*"), true});
-        k.push_back({QStringLiteral("/"), Qt::Key_Slash, QStringLiteral("/"), true});
-        k.push_back({QStringLiteral("\\"), Qt::Key_Backslash, QStringLiteral("\\"), false});
-        k.push_back({QStringLiteral("Espaço"), Qt::Key_Space, QStringLiteral(" "), false});
-        k.push_back({QStringLiteral("ENTER"), Qt::Key_Return, QStringLiteral("\r"), false});
-        k.push_back({QStringLiteral("<---"), Qt::Key_Backspace, QString(), false});
-        return k;
-    }();
-    return keys;
-}
-
-std::optional<Currency> discountedPrice(const QString& price, const QString& percent)
-{
-    const auto p = Currency::parse(price);
-    const auto pct = Currency::parse(percent);
-    if (!p || !pct || pct->isNegative() || *pct > Currency::fromUnits(100))
-        return std::nullopt;
-    // price × (100 − pct) is the new price in hundredths; its whole part is the price in cents.
-    const Currency hundredths = *p * (Currency::fromUnits(100) - *pct);
-    return Currency::fromCents(hundredths.toScaled(0));
 }
 
 } // namespace pos

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "kit/AccessRules.h"
-#include "platform/money/Currency.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 // The billing screen's commands, kept as one table like the ribbon's: the
@@ -48,10 +46,6 @@ struct FaturaCommand {
     bool backToCode = false;
 };
 
-// The caption as the button shows it: line breaks for "\r", and "&" before the
-// mnemonic, at the first word that begins with it (else its first occurrence).
-QString keyedCaption(const FaturaCommand& command);
-
 const std::vector<FaturaCommand>& faturaCommands();
 const FaturaCommand* faturaCommandByButton(const QString& button);
 const FaturaCommand* faturaCommandByKey(int key);
@@ -63,19 +57,5 @@ QStringList faturaPages();
 // decided by the screen and pass here.
 bool faturaCommandAllowed(const FaturaCommand& command, int mask,
                           const std::function<bool(int bit, bool masterOnly)>& confirm);
-
-// One key of the on-screen keypad: the key event it sends to the focused control.
-struct KeypadKey {
-    QString caption;
-    int key = 0;  // Qt::Key
-    QString text; // the character it types, empty for none
-    bool numericKeypad = false;
-};
-const std::vector<KeypadKey>& keypadKeys();
-
-// The price after a percent discount, rounded to cents; nothing when either
-// text is not a number or the percentage lies outside 0 to 100 (a price is
-// never made negative).
-std::optional<Currency> discountedPrice(const QString& price, const QString& percent);
 
 } // namespace pos

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the billing screen's source files (UnitFatura.cpp and its Fatura*.cpp
-// parts) share: the control helpers, the settings reads and the texts that
-// more than one part shows. Not for use outside the screen.
+// What the billing screen's source files (UnitFatura.cpp, its panels and its
+// command runner) share: the control helpers, the settings reads and the texts
+// that more than one part shows. Not for use outside the screen.
 
 #include "kit/UnitBiblioteca.h"
 #include "platform/money/Currency.h"

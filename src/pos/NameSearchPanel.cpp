@@ -14,7 +14,7 @@ using namespace fatura;
 
 namespace pos {
 
-NameSearchPanel::NameSearchPanel(SaleDesk& desk, QWidget* parent) : QFrame(parent), m_desk(desk)
+NameSearchPanel::NameSearchPanel(SaleDesk& desk, QWidget* parent) : OverlayPanel(parent), m_desk(desk)
 {
     setObjectName(QStringLiteral("Panel14"));
     setFrameShape(QFrame::Box); // a dialog over the screen, set off from what it covers

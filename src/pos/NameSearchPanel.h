@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "pos/OverlayPanel.h"
+
 #include <QString>
 
 #include <utility>
@@ -17,7 +18,7 @@ class SaleDesk;
 // (Panel14 over the billing screen, code and name per row). The names come at
 // once from those held; while they are not held yet, the statement runs on a
 // thread of its own, one at a time, the newest text kept.
-class NameSearchPanel : public QFrame {
+class NameSearchPanel : public OverlayPanel {
     Q_OBJECT
 public:
     NameSearchPanel(SaleDesk& desk, QWidget* parent);

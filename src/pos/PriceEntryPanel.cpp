@@ -13,7 +13,7 @@ using namespace fatura;
 
 namespace pos {
 
-PriceEntryPanel::PriceEntryPanel(Tell tell, QWidget* parent) : QFrame(parent), m_tell(std::move(tell))
+PriceEntryPanel::PriceEntryPanel(Tell tell, QWidget* parent) : OverlayPanel(parent), m_tell(std::move(tell))
 {
     setObjectName(QStringLiteral("Panel38"));
     setFrameShape(QFrame::Box);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "pos/OverlayPanel.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace pos {
 
 // "INFORME O VALOR DO PRODUTO" over the billing screen: the price of a line
 // that would be added at zero.
-class PriceEntryPanel : public QFrame {
+class PriceEntryPanel : public OverlayPanel {
     Q_OBJECT
 public:
     using Tell = std::function<void(const QString& message)>;

@@ -18,7 +18,7 @@ using namespace fatura;
 namespace pos {
 
 PriceLookupPanel::PriceLookupPanel(const fb::ConnectionSettings& settings, QWidget* parent)
-    : QFrame(parent), m_settings(settings)
+    : OverlayPanel(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("Panel6"));
     setFrameShape(QFrame::Box);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "pos/OverlayPanel.h"
+
 #include <QString>
 
 #include <optional>
@@ -22,7 +23,7 @@ struct PriceLookupRow;
 // "CONSULTA DE PRECOS" over the billing screen: prices by code, name or barcode
 // as they are typed. The statements may each read the whole catalogue, so they
 // run on a thread of their own; the grid takes the answer to the text last typed.
-class PriceLookupPanel : public QFrame {
+class PriceLookupPanel : public OverlayPanel {
     Q_OBJECT
 public:
     // `settings`: where the look-up connects; read when the first look-up runs.

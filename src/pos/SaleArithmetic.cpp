@@ -82,6 +82,17 @@ Currency lineUnitPrice(const QString& code, Currency typedPrice)
     return isReturnCode(code) ? -magnitude(typedPrice) : typedPrice;
 }
 
+std::optional<Currency> discountedPrice(const QString& price, const QString& percent)
+{
+    const auto p = Currency::parse(price);
+    const auto pct = Currency::parse(percent);
+    if (!p || !pct || pct->isNegative() || *pct > Currency::fromUnits(100))
+        return std::nullopt;
+    // price × (100 − pct) is the new price in hundredths; its whole part is the price in cents.
+    const Currency hundredths = *p * (Currency::fromUnits(100) - *pct);
+    return Currency::fromCents(hundredths.toScaled(0));
+}
+
 Currency amountInCents(Currency quantity, Currency price)
 {
     return quantity.multipliedTo(price, 2);

@@ -57,6 +57,11 @@ bool isReturnCode(const QString& code);
 // of zero or less, whatever sign was typed, so it can never charge the customer.
 Currency lineUnitPrice(const QString& code, Currency typedPrice);
 
+// The price field after a percent discount (F10), rounded to cents; nothing
+// when either text is not a number or the percentage lies outside 0 to 100 (a
+// price is never made negative).
+std::optional<Currency> discountedPrice(const QString& price, const QString& percent);
+
 // Line and sale totals
 
 // quantity × price rounded half away from zero straight to cents, so that a

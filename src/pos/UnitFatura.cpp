@@ -1,6 +1,7 @@
 // The billing screen itself: its controls laid out with its panels, the lines
-// added, the orders billed and the hand-off to a close. What each entry means
-// is the desk's and what the entry fields' keys do is their panel's; this shows it.
+// added, the orders billed, the hand-off to a close and the answers of the
+// panels over it. What each entry means is the desk's, what the entry fields'
+// keys do is their panel's and what a command does is the runner's; this shows it.
 #include "pos/UnitFatura.h"
 
 #include "foundation/UnitSetCup.h"
@@ -13,16 +14,18 @@
 #include "pos/CancelItemPanel.h"
 #include "pos/CommandPages.h"
 #include "pos/DiscountPanel.h"
-#include "pos/FaturaCommands.h"
+#include "pos/FaturaCommandRunner.h"
 #include "pos/FaturaShared.h"
 #include "pos/HiddenControls.h"
 #include "pos/ItemEntryPanel.h"
 #include "pos/LogoPanel.h"
 #include "pos/NameSearchPanel.h"
+#include "pos/OverlayPanel.h"
 #include "pos/PriceEntryPanel.h"
 #include "pos/PriceLookupPanel.h"
 #include "pos/ProductPanel.h"
 #include "pos/ReceiptBox.h"
+#include "pos/SaleArithmetic.h"
 #include "pos/SaleHandOff.h"
 #include "pos/SaleOptionsPanel.h"
 #include "pos/SalePartiesPanel.h"
@@ -46,27 +49,15 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace fatura;
 
-namespace {
-
-QColor darkenColor(const QColor& c, int percent)
-{
-    const auto f = [percent](int v) { return v * (100 - percent) / 100; };
-    return QColor(f(c.red()), f(c.green()), f(c.blue()));
-}
-
-} // namespace
-
 TFormFatura::TFormFatura(const WindowContext& ctx, QWidget* parent)
     : QDialog(parent), m_main(ctx.main), m_local(ctx.local), m_session(ctx.session),
       m_desk(ctx.main, ctx.local, m_sale, ctx.session,
-             {[this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); },
+             {[this](int bit, bool masterOnly) { return m_commands->confirmSupervisor(bit, masterOnly); },
               [this](const QString& code) { return pickGridCell(m_main, code, this); }}),
       m_ctx(ctx)
 {
@@ -115,8 +106,9 @@ void TFormFatura::buildControls()
     m_parties = new pos::SalePartiesPanel(m_desk, m_main, [this](const QString& text) { message(text); }, m_content);
     left->addWidget(m_parties);
 
-    m_options = new pos::SaleOptionsPanel([this](int bit, bool masterOnly) { return confirmSupervisor(bit, masterOnly); },
-                                          [this](const QString& text) { message(text); }, m_content);
+    m_options = new pos::SaleOptionsPanel(
+        [this](int bit, bool masterOnly) { return m_commands->confirmSupervisor(bit, masterOnly); },
+        [this](const QString& text) { message(text); }, m_content);
     connect(m_options, &pos::SaleOptionsPanel::tableChosen, this, [this](int index) { m_desk.setPriceTable(index); });
     left->addWidget(m_options);
 
@@ -134,9 +126,7 @@ void TFormFatura::buildControls()
     right->addWidget(m_receipt, 3);
 
     // The pages are added with the commands of the screen.
-    m_pages = named(new QTabWidget(m_content), QStringLiteral("cxPageControl1"));
-    // Every page stays in sight: the column keeps the width of all six tabs.
-    m_pages->tabBar()->setUsesScrollButtons(false);
+    m_pages = new pos::CommandPageControl(m_content);
     right->addWidget(m_pages, 1);
 
     // Dialog panels, shown over the screen when their step needs them.
@@ -170,7 +160,25 @@ void TFormFatura::buildControls()
     m_timer2->setInterval(1000);
     connect(m_timer2, &QTimer::timeout, this, &TFormFatura::priceLockTick);
 
-    buildCommands();
+    m_commands = std::make_unique<pos::FaturaCommandRunner>(
+        *this, m_ctx, m_desk,
+        pos::FaturaCommandPanels{.content = m_content, .pages = m_pages, .product = m_product, .logo = m_logo,
+                                 .hidden = m_hidden, .receipt = m_receipt, .status = m_status, .entry = m_entry,
+                                 .parties = m_parties, .options = m_options},
+        pos::FaturaScreenHooks{.tell = tell,
+                               .closeSale =
+                                   [this](bool credit) { closeSale(credit ? CloseKind::Credit : CloseKind::Quick); },
+                               .cancelItem = [this] { cancelItem(); },
+                               .percentDiscount = [this] { percentDiscount(); },
+                               .openPriceLookUp = [this] { m_priceLookUp->open(this); },
+                               .billFromQuoteList = [this] { billFromQuoteList(); },
+                               .refreshRegisterState = [this] { refreshRegisterState(); },
+                               .reset = [this] { zerarClick(); },
+                               .pausePriceLock = [this] { m_timer2->stop(); },
+                               .closed = [this] { return m_closed; }});
+    SpeedButton59 = command(QStringLiteral("SpeedButton59"));
+    // The panels the commands show over the screen.
+    buildPanels();
 }
 
 void TFormFatura::formCreate()
@@ -270,7 +278,7 @@ void TFormFatura::showEvent(QShowEvent* event)
     Zerar->click();
 
     m_pages->setCurrentIndex(0);
-    refreshCommandButtons();
+    m_commands->refreshButtons();
     loadPriceTableTitles();
     applyPriceLock();
 }
@@ -278,22 +286,13 @@ void TFormFatura::showEvent(QShowEvent* event)
 void TFormFatura::applyHouseLook()
 {
     const HouseColours& colours = m_ctx.style.colours();
-    paintHouseBackground(m_outer, colours.panel);
-    for (QWidget* w : {static_cast<QWidget*>(m_content), static_cast<QWidget*>(m_cancel),
-                       static_cast<QWidget*>(m_priceLookUp), static_cast<QWidget*>(m_discount),
-                       static_cast<QWidget*>(m_names), static_cast<QWidget*>(m_priceEntry),
-                       static_cast<QWidget*>(m_unregistered)})
+    ApplyHouseColours(colours, m_outer, m_content, nullptr);
+    // The panels over the screen are in the content's colour.
+    for (QWidget* w : m_content->findChildren<pos::OverlayPanel*>(Qt::FindDirectChildrenOnly))
         paintHouseBackground(w, colours.background);
-    const QColor dark = darkenColor(colours.title, 40);
-    for (QWidget* w : {static_cast<QWidget*>(m_product), static_cast<QWidget*>(m_status),
-                       static_cast<QWidget*>(m_totals), static_cast<QWidget*>(m_pages)}) {
-        paintHouseBackground(w, dark);
-        // Captions on the dark panels would vanish in the program's dark text.
-        w->setStyleSheet(w->styleSheet() + QStringLiteral(" QLabel { color: white; }"));
-    }
-    for (QFrame* w : {static_cast<QFrame*>(m_logo), static_cast<QFrame*>(m_status), static_cast<QFrame*>(m_product),
-                      static_cast<QFrame*>(m_totals),
-                      static_cast<QFrame*>(m_entry), static_cast<QFrame*>(m_receipt)})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_product, m_status, m_totals, m_pages})
+        paintHouseDarkPanel(w, colours);
+    for (QFrame* w : std::initializer_list<QFrame*>{m_logo, m_status, m_product, m_totals, m_entry, m_receipt})
         RoundPanelCorners(w, 20, true, 0, Qt::black);
 }
 
@@ -358,15 +357,8 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     // which handles it; it never presses a default button of the dialog.
     // The function keys reach the screen whatever field has the focus, since
     // no field takes them; each clicks its button of the command table.
-    if (const pos::FaturaCommand* c = pos::faturaCommandByKey(event->key());
-        c && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (QPushButton* b = command(c->button); b && b->isEnabled())
-            b->click();
-        else if (b && c->check == pos::FaturaCheck::PriceUnlocked)
-            percentDiscount(); // does nothing itself while the price is locked
+    if (m_commands->pressKey(event))
         return;
-    }
     switch (event->key()) {
     case Qt::Key_Escape:
         event->accept();
@@ -381,33 +373,10 @@ void TFormFatura::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool TFormFatura::focusNextPrevChild(bool next)
-{
-    // A panel over the screen keeps Tab among its own controls: the fields
-    // under it are out of sight, and a key typed there would go unseen.
-    QWidget* focus = QApplication::focusWidget();
-    for (QWidget* panel : {static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_priceLookUp),
-                           static_cast<QWidget*>(m_discount), static_cast<QWidget*>(m_names),
-                           static_cast<QWidget*>(m_priceEntry), static_cast<QWidget*>(m_unregistered)}) {
-        if (!focus || !panel->isVisible() || !panel->isAncestorOf(focus))
-            continue;
-        for (QWidget* w = focus;;) {
-            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (w == focus)
-                return true;
-            if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return true;
-            }
-        }
-    }
-    return QDialog::focusNextPrevChild(next);
-}
-
 void TFormFatura::closeEvent(QCloseEvent* event)
 {
     // No title bar, no close box: the screen is left through "Sair" only.
-    if (!m_leaving) {
+    if (!m_commands->leaving()) {
         event->ignore();
         return;
     }
@@ -436,6 +405,11 @@ void TFormFatura::closeScreen()
 }
 
 // Messages and the fields' own events
+
+QPushButton* TFormFatura::command(const QString& button) const
+{
+    return findChild<QPushButton*>(button);
+}
 
 void TFormFatura::message(const QString& text)
 {
@@ -609,4 +583,138 @@ void TFormFatura::closeSale(CloseKind kind)
         m_entry->resetAfterClose();
     }
     zerarClick();
+}
+
+// The panels over the screen
+void TFormFatura::buildPanels()
+{
+    m_cancel = new pos::CancelItemPanel(m_content);
+    m_discount = new pos::DiscountPanel(m_content);
+    m_priceLookUp = new pos::PriceLookupPanel(m_desk.searchSettings(), m_content);
+
+    connect(m_parties, &pos::SalePartiesPanel::finished, this, [this] { m_entry->focusCode(); });
+    connect(m_names, &pos::NameSearchPanel::picked, m_entry, &pos::ItemEntryPanel::pickSearchedProduct);
+    connect(m_names, &pos::NameSearchPanel::answered, m_entry, &pos::ItemEntryPanel::namesAnswered);
+    connect(m_priceEntry, &pos::PriceEntryPanel::confirmed, this, [this](const QString& price) {
+        if (m_desk.openCashNumber() == 0)
+            m_timer2->start();
+        m_entry->setPrice(price);
+        BitBtn2->click();
+    });
+    connect(m_unregistered, &pos::UnregisteredProductPanel::confirmed, this,
+            [this](const QString& typedName, Currency price) {
+                m_entry->setPrice(money2(price));
+                m_product->showProduct(pos::SaleDesk::unregisteredName(typedName));
+                m_entry->focusQuantity();
+                update();
+            });
+    connect(m_unregistered, &pos::UnregisteredProductPanel::abandoned, this, [this] { m_entry->focusQuantity(); });
+    connect(m_cancel, &pos::CancelItemPanel::confirmed, this, [this] { cancelItemAnswered(true); });
+    connect(m_cancel, &pos::CancelItemPanel::refused, this, [this] { cancelItemAnswered(false); });
+    connect(m_discount, &pos::DiscountPanel::calculated, this, [this](const QString& percent) {
+        m_entry->focusPrice();
+        if (const auto price = pos::discountedPrice(m_entry->price(), percent))
+            m_entry->setPrice(money2(*price));
+    });
+    connect(m_discount, &pos::DiscountPanel::closed, this, [this] { m_entry->focusPrice(); });
+    // Back to the code, where the next item is typed or scanned.
+    connect(m_priceLookUp, &pos::PriceLookupPanel::closed, this, [this] { m_entry->focusCode(); });
+}
+
+bool TFormFatura::priceLookUpPending() const
+{
+    return m_priceLookUp->pending();
+}
+
+// Cancel an item
+
+void TFormFatura::cancelItem()
+{
+    m_entry->lockForCancel();
+    // Over the price tables and entry options, which nobody needs meanwhile; the
+    // customer, seller and payment form stay in sight.
+    const QRect options = m_options->optionsArea();
+    // The panel's Alt letters are unique against the sales page, not against the others.
+    m_pages->setCurrentIndex(0);
+    m_cancel->open(options, m_content->size());
+}
+
+void TFormFatura::enableEntryFields()
+{
+    // The price stays locked for a user whose mask locks it.
+    m_entry->enableFields(m_desk.priceOpen());
+}
+
+void TFormFatura::cancelItemAnswered(bool yes)
+{
+    enableEntryFields();
+    m_cancel->hide();
+    if (yes) {
+        tellReleaseFailure(m_desk.cancelLine(m_cancel->number()).release);
+        // The remaining lines keep their numbers.
+        m_receipt->clearItems();
+        BtCupom->click();
+    }
+    showTotals(/*withDiscounts=*/yes);
+    m_entry->readyForNextLine();
+}
+
+void TFormFatura::closePanelWithFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    const auto holds = [focus](QWidget* panel) { return panel->isVisible() && focus && panel->isAncestorOf(focus); };
+    if (holds(m_cancel)) {
+        cancelItemAnswered(false);
+    } else if (holds(m_discount)) {
+        m_discount->dismiss();
+    } else if (holds(m_priceLookUp)) {
+        m_priceLookUp->close();
+    } else if (holds(m_names)) {
+        m_entry->dismissSearch();
+    } else if (holds(m_unregistered) || holds(m_priceEntry)) {
+        // The unknown or unpriced product is not sold; its code stays selected
+        // for the operator to see, replaced by whatever is typed next.
+        const bool priced = m_priceEntry->isVisible();
+        m_unregistered->hide();
+        m_priceEntry->hide();
+        if (priced && m_desk.openCashNumber() == 0)
+            m_timer2->start();
+        m_entry->dropLine();
+    }
+}
+
+void TFormFatura::percentDiscount()
+{
+    if (m_entry->priceEnabled())
+        m_discount->open(m_entry->price());
+}
+
+// The receipt box and the totals
+
+void TFormFatura::redrawReceipt()
+{
+    m_entry->paintWhite();
+    m_receipt->drawHeading();
+    if (m_sale.isEmpty())
+        return;
+    std::vector<pos::ReceiptItem> items;
+    try {
+        items = m_desk.receiptItems();
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
+        return;
+    }
+    m_receipt->showItems(items);
+}
+
+void TFormFatura::showTotals(bool withDiscounts)
+{
+    pos::SaleTotals totals;
+    try {
+        totals = m_desk.totals();
+    } catch (const std::exception& e) {
+        ShowErrorDialog(QStringLiteral("Erro ao somar a venda."), e, this);
+    }
+    m_totals->showTotals(totals, withDiscounts);
+    m_status->showItemCount(m_sale.count());
 }

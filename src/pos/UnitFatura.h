@@ -10,12 +10,10 @@
 #include "store/TabPedido.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,18 +21,17 @@
 namespace fb {
 class Connection;
 }
-class TFormSetupBal;
 struct Session;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QTabWidget;
 class QTimer;
 namespace pos {
-struct FaturaCommand;
 class CancelItemPanel;
+class CommandPageControl;
 class DiscountPanel;
+class FaturaCommandRunner;
 class HiddenControls;
 class ItemEntryPanel;
 class LogoPanel;
@@ -53,9 +50,10 @@ class UnregisteredProductPanel;
 // "Faturamento": the point-of-sale screen, the view of a pos::SaleDesk. The
 // screen owns the sale's lines, empty at every opening; the desk keeps the rest
 // of the sale being entered and decides what each entry means; the panels show
-// their part and answer by signals. The screen itself says what a key means,
-// moves the focus between the panels, asks the desk, hands the sale's lines to
-// a close and resets itself from what the close tells.
+// their part and answer by signals; the command runner runs the commands of its
+// pages, panels and keys. The screen itself says what a key means, moves the
+// focus between the panels, asks the desk, hands the sale's lines to a close
+// and resets itself from what the close tells.
 class TFormFatura : public QDialog {
     Q_OBJECT
 public:
@@ -96,12 +94,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
-    // The screen (UnitFatura.cpp)
     void buildControls();
     void formCreate();
     void readSettingsFiles();
@@ -129,7 +125,7 @@ private:
     enum class CloseKind { Quick, Credit };
     void closeSale(CloseKind kind);
 
-    // The panels: how the screen builds them and answers them (FaturaPanels.cpp)
+    // The panels over the screen: how the screen builds them and answers them
     void buildPanels();
     void cancelItem();
     void cancelItemAnswered(bool yes);
@@ -141,40 +137,21 @@ private:
     // The totals of the lines: gross, discounts and net when `withDiscounts`, else the net alone.
     void showTotals(bool withDiscounts = false);
 
-    // Commands of the pages, the panels and the keys (FaturaPages.cpp)
-    void buildCommands();
-    // Runs a command once its rule allows it; the buttons' click handler.
-    void runCommand(const QString& button);
-    void refreshCommandButtons();
-    bool confirmSupervisor(int bit, bool masterOnly);
-    void openRegistered(const QString& window);
-    void turnPage(int step); // Ctrl+PageDown (1) and Ctrl+PageUp (-1), round the pages
-    void productSearch();
-    void openCloseRegister();
-    void withdrawals();
-    void scaleSetUp();
-    void footerEditor();
-    void logoChooser();
-    void leaveScreen();
-    QHash<QString, std::function<void()>> m_actions; // what each command does once allowed
-
     fb::Connection& m_main;
     fb::Connection& m_local;
     TabPedido m_sale;
     Session& m_session;
     pos::SaleDesk m_desk;
     WindowContext m_ctx; // handed to the windows this screen opens; its scale weighs
-    std::unique_ptr<TFormSetupBal> m_ownScale; // made by the scale set-up when the context had none
+    std::unique_ptr<pos::FaturaCommandRunner> m_commands;
     bool m_closed = false;
-    bool m_leaving = false; // "Sair" allowed the screen to close
 
     QTimer* m_timer2 = nullptr;
 
     QFrame* m_outer = nullptr;
     QFrame* m_content = nullptr;
     QLabel* m_panel50 = nullptr;
-    QFrame* m_statusBar = nullptr;
-    QTabWidget* m_pages = nullptr;
+    pos::CommandPageControl* m_pages = nullptr;
 
     // The panels of the screen
     pos::SalePartiesPanel* m_parties = nullptr;
@@ -194,7 +171,6 @@ private:
     pos::HiddenControls* m_hidden = nullptr;
 
     // The screen's own controls (named as on the screen; tests find them by that name)
-    QPushButton* SpeedButton3 = nullptr;  // "Sair"
     QPushButton* SpeedButton59 = nullptr; // F10 percent discount
     // Steps shared with other handlers, clicked by code (the hidden controls').
     QPushButton* BitBtn2 = nullptr;

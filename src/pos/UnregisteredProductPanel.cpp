@@ -17,7 +17,7 @@ using namespace fatura;
 namespace pos {
 
 UnregisteredProductPanel::UnregisteredProductPanel(Tell tell, QWidget* parent)
-    : QFrame(parent), m_tell(std::move(tell))
+    : OverlayPanel(parent), m_tell(std::move(tell))
 {
     setObjectName(QStringLiteral("Panel11"));
     setFrameShape(QFrame::Box);

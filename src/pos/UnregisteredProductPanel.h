@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/money/Currency.h"
+#include "pos/OverlayPanel.h"
 
-#include <QFrame>
 #include <QString>
 
 #include <functional>
@@ -15,7 +15,7 @@ namespace pos {
 // "Produto não Cadastrado" over the billing screen: the name and price of a
 // code that is no product, sold anyway. Leaving it for another field of the
 // screen gives it up.
-class UnregisteredProductPanel : public QFrame {
+class UnregisteredProductPanel : public OverlayPanel {
     Q_OBJECT
 public:
     using Tell = std::function<void(const QString& message)>;

@@ -2,11 +2,7 @@
 
 #include "store/Permissions.h"
 
-#include "support/Money.h"
-
 #include <gtest/gtest.h>
-
-using namespace testing_support;
 
 // The billing screen's command table: places, keys, rules and refusals.
 namespace {
@@ -121,49 +117,6 @@ TEST(FaturaCommandTable, RulesAskForASupervisorOnlyWhereTheyShould)
         EXPECT_EQ(allowed, c.allowed);
         EXPECT_EQ(asked, c.asked);
     }
-}
-
-TEST(FaturaCommandTable, PercentDiscountRoundsToCentsAndRefusesWhatIsNoDiscount)
-{
-    const struct {
-        const char* price;
-        const char* percent;
-        std::optional<const char*> expected;
-    } cases[] = {
-        {"10,00", "15", "8,50"},      {"10,00", "0", "10,00"},   {"10,00", "100", "0,00"},
-        {"0,05", "50", "0,03"},       {"3,33", "33,3333", "2,22"}, {"1.234,56", "10", "1.111,10"},
-        {"10,00", "abc", std::nullopt}, {"abc", "10", std::nullopt}, {"", "10", std::nullopt},
-        {"10,00", "100,01", std::nullopt}, {"10,00", "-5", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        const auto got = pos::discountedPrice(QString::fromUtf8(c.price), QString::fromUtf8(c.percent));
-        SCOPED_TRACE(std::string(c.price) + " less " + c.percent + "%");
-        ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) {
-            EXPECT_EQ(*got, money(*c.expected));
-        }
-    }
-}
-
-TEST(FaturaCommandTable, KeypadKeysTypeTheirCharacters)
-{
-    const auto find = [](const char* caption) {
-        for (const pos::KeypadKey& k : pos::keypadKeys())
-            if (k.caption == QString::fromUtf8(caption))
-                return k;
-        ADD_FAILURE() << caption;
-        return pos::KeypadKey{};
-    };
-    EXPECT_EQ(pos::keypadKeys().size(), 10u + 26u + 8u);
-    EXPECT_EQ(find("7").key, int(Qt::Key_7));
-    EXPECT_EQ(find("Q").text, QStringLiteral("Q"));
-    EXPECT_EQ(find(",").text, QStringLiteral(","));
-    EXPECT_TRUE(find("*").numericKeypad);
-    EXPECT_TRUE(find("/").numericKeypad);
-    EXPECT_EQ(find("\\").text, QStringLiteral("\\"));
-    EXPECT_EQ(find("Espaço").key, int(Qt::Key_Space));
-    EXPECT_EQ(find("ENTER").key, int(Qt::Key_Return));
-    EXPECT_EQ(find("<---").key, int(Qt::Key_Backspace));
 }
 
 } // namespace

@@ -299,3 +299,25 @@ TEST(SaleArithmetic, AvailableCreditIsTheLimitLessTheOpenDebt)
         }
     }
 }
+
+TEST(SaleArithmetic, PercentDiscountRoundsToCentsAndRefusesWhatIsNoDiscount)
+{
+    const struct {
+        const char* price;
+        const char* percent;
+        std::optional<const char*> expected;
+    } cases[] = {
+        {"10,00", "15", "8,50"},      {"10,00", "0", "10,00"},   {"10,00", "100", "0,00"},
+        {"0,05", "50", "0,03"},       {"3,33", "33,3333", "2,22"}, {"1.234,56", "10", "1.111,10"},
+        {"10,00", "abc", std::nullopt}, {"abc", "10", std::nullopt}, {"", "10", std::nullopt},
+        {"10,00", "100,01", std::nullopt}, {"10,00", "-5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = pos::discountedPrice(QString::fromUtf8(c.price), QString::fromUtf8(c.percent));
+        SCOPED_TRACE(std::string(c.price) + " less " + c.percent + "%");
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got) {
+            EXPECT_EQ(*got, money(*c.expected));
+        }
+    }
+}
