@@ -15,7 +15,9 @@ class QWidget;
 // filters, and only when the field declined it (and no Enter action of its
 // own ran) does it become a Tab. So a field that acts on Enter, through
 // returnPressed or a filter of its form, needs no declaration. Buttons are
-// pressed by Enter; multi-line text and item views keep their own Enter.
+// pressed by Enter; multi-line text and item views keep their own Enter; on a
+// choice (radio button, tick box) Enter is the window's default button where
+// it has one, else a move to the next field.
 // Installed once on the application.
 class EnterAsTabFilter : public QObject {
     Q_OBJECT
