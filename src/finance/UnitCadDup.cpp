@@ -197,10 +197,10 @@ void TFormCadDup::build()
         {m_paid, m_type},       {m_type, m_bank},     {m_bank, m_amount},    {m_amount, m_interest},
         {m_interest, m_seller}, {m_seller, m_form},   {m_form, nullptr},
     };
-    for (const auto& [from, to] : enterRoad)
+    for (const auto& [from, to] : enterRoad) {
         m_enterRoad.insert(from, to);
-    for (const auto& [from, to] : enterRoad)
         connect(from, &QLineEdit::returnPressed, this, [this, to] { enterInto(to); });
+    }
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
         (m_party->isEnabled() ? static_cast<QWidget*>(m_party) : m_close)->setFocus();
     });
